@@ -40,6 +40,13 @@ bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, con
            tds::values::numericValue(writtenRate) < Decimal(20) && codes.contains(remittanceCode);
 }
 
+QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx) {
+    DeducteeCodeForm f = ctx.deducteeCodeForm;
+    if (f == DeducteeCodeForm::ByForm)
+        f = ctx.form == Form::Q26 ? DeducteeCodeForm::TwoDigits : DeducteeCodeForm::PlainNumber;
+    return f == DeducteeCodeForm::TwoDigits ? twoDigitField(cell) : plainNumberField(cell);
+}
+
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, const DeducteeContext& ctx,
                            const DeducteeCaptions& cap) {
     const int ye = ctx.yearEnd;
@@ -51,7 +58,7 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
     r.set(4, plainNumberField(c.challanSerial));
     r.set(5, plainNumberField(c.ddRecNo));
     r.set(6, QStringLiteral("O"));
-    r.set(8, plainNumberField(c.deducteeCode));
+    r.set(8, deducteeCodeField(c.deducteeCode, ctx));
     r.set(10, m.pan.toUpper(), QStringLiteral("PAN of the deductee master"));
     r.set(12, c.refNo, cap.refNo);
     r.set(13, c.name.toUpper(), cap.name);

@@ -45,11 +45,21 @@ struct DeducteeCaptions {
     static DeducteeCaptions buyer();
 };
 
+// How DD field 8 carries the grid's deductee (buyer) code. The 26Q grid
+// holds the two digits the validation utility wants ("01" companies, "02"
+// others); the 27Q and 27EQ grids hold other codes, written as plain
+// numbers. ByForm picks one of the two by the form.
+enum class DeducteeCodeForm { ByForm, PlainNumber, TwoDigits };
+
 struct DeducteeContext {
     QString batchNumber = QStringLiteral("1");
     Form form = Form::Q26;
     int yearEnd = 0;
+    DeducteeCodeForm deducteeCodeForm = DeducteeCodeForm::ByForm;
 };
+
+// DD field 8 of a deductee code cell under the context's code form.
+QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx);
 
 // Which of DD fields 43..48 a section code fills (26Q and 27Q from the year
 // end 2020): "94N" 43; "4NF" 44 and 45; "4NC" 46; "9FT" 47 and 48; exact.

@@ -206,13 +206,19 @@ Record buildSalaryDetailRecord(const SalaryCells& c, const SalaryContext& ctx, c
               QStringLiteral("Whether contributions paid by the trustees of an approved superannuation fund"));
         if (r.value(59) == QLatin1String("Y")) {
             r.set(60, c.fundName, QStringLiteral("Name of the superannuation fund"));
-            r.set(61, c.fundFrom,
+            const SuperannuationForms& forms = ctx.fundForms;
+            auto date = [&](const QString& cell) { return forms.datesWithoutSlashes ? cellDateField(cell) : cell; };
+            auto amount = [&](const QString& cell) {
+                return forms.amountsWithPaise ? amountField(cell) : plainNumberField(cell);
+            };
+            r.set(61, date(c.fundFrom),
                   QStringLiteral("Date from which the employee has contributed to the superannuation fund"));
-            r.set(62, c.fundTo, QStringLiteral("Date to which the employee has contributed to the superannuation fund"));
-            r.set(63, plainNumberField(c.fundRepaid));
+            r.set(62, date(c.fundTo),
+                  QStringLiteral("Date to which the employee has contributed to the superannuation fund"));
+            r.set(63, amount(c.fundRepaid));
             r.set(64, plainNumberField(c.fundAverageRate));
-            r.set(65, plainNumberField(c.fundTax));
-            r.set(66, plainNumberField(c.grossWithRepayment));
+            r.set(65, amount(c.fundTax));
+            r.set(66, amount(c.grossWithRepayment));
         }
     }
     if (ye >= 2019) {

@@ -75,10 +75,19 @@ struct SalaryCells {
 // any other its first letter, an "O" read as G.
 QString employeeCategoryLetter(const QString& storedCategory);
 
+// The forms of the superannuation fund's fields of the SD record (59 "Y").
+// The validation utility wants dates as ddmmyyyy and amounts with paise;
+// the average rate (64) is a plain number either way.
+struct SuperannuationForms {
+    bool datesWithoutSlashes = true;   // 61, 62: "01/04/2010" -> 01042010
+    bool amountsWithPaise = true;      // 63, 65, 66: "#0.00" (else the plain number)
+};
+
 struct SalaryContext {
     QString batchNumber = QStringLiteral("1");
     int yearEnd = 0;
     QString category;   // employeeCategoryLetter of the employee's master row
+    SuperannuationForms fundForms;
 };
 
 // The employee's S16 records (16(ii), 16(iii), 16(ia), each when not 0)

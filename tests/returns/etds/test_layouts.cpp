@@ -334,7 +334,32 @@ TEST(EtdsDeductee, FieldsByFormAndYear) {
         ctx.yearEnd = c.year;
         auto want = base;
         for (const auto& part : c.parts) for (const auto& [k, v] : part) want[k] = v;
+        // The 26Q deductee code keeps the grid's two digits.
+        if (c.form == Form::Q26) want[8] = "02";
         EXPECT_EQ(buildDeducteeRecord(deductee(), deducteeMaster(), ctx).text(), lineOf(54, want)) << c.name;
+    }
+}
+
+TEST(EtdsDeductee, DeducteeCodeForms) {
+    struct Case { Form form; DeducteeCodeForm codeForm; const char* cell; const char* want; };
+    const Case cases[] = {
+        {Form::Q26, DeducteeCodeForm::ByForm, "01", "01"},
+        {Form::Q26, DeducteeCodeForm::ByForm, "2", "02"},
+        {Form::Q26, DeducteeCodeForm::ByForm, "", ""},
+        {Form::Q27, DeducteeCodeForm::ByForm, "02", "2"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "01", "1"},
+        {Form::Q26, DeducteeCodeForm::PlainNumber, "01", "1"},
+        {Form::Q27, DeducteeCodeForm::TwoDigits, "1", "01"},
+    };
+    for (const Case& c : cases) {
+        DeducteeContext ctx;
+        ctx.form = c.form;
+        ctx.yearEnd = 2025;
+        ctx.deducteeCodeForm = c.codeForm;
+        DeducteeCells cells = deductee();
+        cells.deducteeCode = c.cell;
+        EXPECT_EQ(buildDeducteeRecord(cells, deducteeMaster(), ctx).value(8), c.want)
+            << int(c.form) << " " << int(c.codeForm) << " " << c.cell;
     }
 }
 

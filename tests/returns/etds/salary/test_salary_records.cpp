@@ -202,8 +202,8 @@ TEST(SalaryDetailRecord, FieldsThatChangeWithTheYearEnd) {
     const QString name75(75, u'N');
     const Case cases[] = {
         {2013, {{7, " ABCDE1234"}, {9, name75}, {22, "500000.00"}, {34, ""}, {40, ""}, {59, ""}, {60, ""}, {80, ""}}},
-        {2016, {{34, "100000.00"}, {40, ""}, {59, "Y"}, {60, "Staff Fund"}, {61, "01/04/2015"}, {62, "31/03/2016"},
-                {63, "12500.5"}, {64, "10.25"}, {65, "1250"}, {66, "512500.5"}}},
+        {2016, {{34, "100000.00"}, {40, ""}, {59, "Y"}, {60, "Staff Fund"}, {61, "01042015"}, {62, "31032016"},
+                {63, "12500.50"}, {64, "10.25"}, {65, "1250.00"}, {66, "512500.50"}}},
         {2017, {{39, ""}, {40, "0"}, {50, "0"}}},
         {2018, {{31, ""}, {34, "100000.00"}, {67, ""}, {81, "0.00"}}},
         {2019, {{31, "0.00"}, {34, "120000.00"}, {67, "0.00"}, {79, ""}}},
@@ -214,6 +214,17 @@ TEST(SalaryDetailRecord, FieldsThatChangeWithTheYearEnd) {
         const Record sd = detail(c, k.year);
         EXPECT_EQ(sd.fieldCount(), 88);
         for (const auto& [f, v] : k.fields) EXPECT_EQ(sd.value(f), v) << k.year << " field " << f;
+    }
+    // The fund's fields as typed, for a writer that asks for them so.
+    {
+        SalaryContext ctx;
+        ctx.yearEnd = 2016;
+        ctx.fundForms.datesWithoutSlashes = false;
+        ctx.fundForms.amountsWithPaise = false;
+        const Record sd = buildSalaryDetailRecord(c, ctx, buildSalarySubRecords(c, ctx));
+        const std::map<int, QString> typed = {{61, "01/04/2015"}, {62, "31/03/2016"}, {63, "12500.5"},
+                                              {64, "10.25"},      {65, "1250"},       {66, "512500.5"}};
+        for (const auto& [f, v] : typed) EXPECT_EQ(sd.value(f), v) << "as typed, field " << f;
     }
     c.superannuation = "No";
     const Record sd = detail(c, 2016);
