@@ -29,13 +29,17 @@ int main(int argc, char** argv) {
         {settings::newDatabasePath(), db::schema::Kind::Main},
         {settings::bankDatabasePath(), db::schema::Kind::Bank},
     };
+    int rc = 0;
     for (const File& f : files) {
         try {
             if (QFileInfo::exists(f.path)) {
                 // Existing files keep every row; only what a newer layout
-                // adds is added.
+                // adds is added. An empty file, or one holding none of the
+                // tables, is damaged: it is left for the user to restore,
+                // never filled as if it were new.
                 db::Connection c;
                 c.open(f.path, key);
+                if (c.tableNames().isEmpty()) db::schema::requireLayout(c, f.kind);
                 for (const QString& what : db::schema::upgradeDatabase(c, f.kind))
                     std::printf("%s: added %s\n", qPrintable(QDir::toNativeSeparators(f.path)), qPrintable(what));
                 continue;
@@ -43,9 +47,10 @@ int main(int argc, char** argv) {
             db::schema::createDatabase(f.path, key, f.kind);
             std::printf("made %s\n", qPrintable(QDir::toNativeSeparators(f.path)));
         } catch (const db::DbError& e) {
+            // The other files are still made.
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return 1;
+            rc = 1;
         }
     }
-    return 0;
+    return rc;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
+#include "platform/db/schema.h"
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
@@ -127,6 +128,9 @@ bool Main(const QStringList& arguments) {
         DatabasePath = tds::settings::mainDatabasePath();
         SaveVersionToRegistry();
         OpenConnection(1);
+        // A file without the program's tables would let every window fail
+        // one by one; it is refused here, as a damaged file is.
+        tds::db::schema::requireLayout(Connection(), tds::db::schema::Kind::Main);
         SetSystemDateFormat(QStringLiteral("dd/MM/yyyy"));
 
         ZelEdition = false;

@@ -178,6 +178,11 @@ void Connection::open(const QString& path, const QString& key) {
     path_ = path;
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    // SQLite takes an empty file for a new database and would make tables in
+    // it on the first write: a data file cut to nothing is damaged, not new.
+    if (QFileInfo(path).size() == 0)
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it is empty (0 bytes), so it is damaged. "
+                                     "Restore it from a backup.").arg(path), SQLITE_NOTADB);
     QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <sqlite3.h>
 
 namespace tds::db::schema {
 
@@ -136,6 +137,38 @@ int loadReferenceTable(Connection& c, const QString& table) {
         if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0) return loadReferenceFile(c, d.filePath(f), table);
     return 0;
 }
+}
+
+QStringList missingTables(Connection& c, Kind kind) {
+    Connection ref;
+    ref.create(QStringLiteral(":memory:"), QString());
+    createTables(ref, kind);
+    QStringList have = c.tableNames();
+    for (QString& t : have) t = t.toLower();
+    QStringList missing;
+    for (const QString& t : ref.tableNames())
+        if (!have.contains(t.toLower())) missing << t;
+    missing.sort(Qt::CaseInsensitive);
+    return missing;
+}
+
+void requireLayout(Connection& c, Kind kind) {
+    const QStringList missing = missingTables(c, kind);
+    if (missing.isEmpty()) return;
+    const bool none = c.tableNames().isEmpty();
+    QString why;
+    if (none) {
+        why = QStringLiteral("it holds no tables, so it is empty or damaged");
+    } else {
+        constexpr int kShown = 5;
+        QString names = missing.mid(0, kShown).join(QStringLiteral(", "));
+        if (missing.size() > kShown) names += QStringLiteral(" and %1 more").arg(missing.size() - kShown);
+        why = QStringLiteral("it lacks the tables %1 of this program's data files, so it is damaged or not one of them")
+                  .arg(names);
+    }
+    throw DbError(QStringLiteral("The database file %1 cannot be opened: %2. Restore it from a backup.")
+                      .arg(c.path(), why),
+                  SQLITE_NOTADB);
 }
 
 void createDatabase(const QString& path, const QString& key, Kind kind) {

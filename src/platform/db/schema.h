@@ -29,5 +29,12 @@ void createDatabase(const QString& path, const QString& key, Kind kind);
 // rows: missing tables (with their shipped rows), columns and indexes are
 // added. Returns what was added ("table X", "column X.Y", "index Z").
 QStringList upgradeDatabase(Connection& c, Kind kind);
+// Tables of the current layout that `c` lacks (compared without regard to
+// case), in name order.
+QStringList missingTables(Connection& c, Kind kind);
+// Refuses a file that does not hold the whole current layout (a foreign or
+// damaged file, or one the build has not brought up to date): throws
+// DbError naming the file and the first tables it lacks.
+void requireLayout(Connection& c, Kind kind);
 
 } // namespace tds::db::schema

@@ -2,6 +2,9 @@
 // installation's password, holding the whole layout.
 #include <gtest/gtest.h>
 #include <QFileInfo>
+#include <QProcess>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QSettings>
 #include "platform/db/connection.h"
 #include "support/testsupport.h"
@@ -30,4 +33,23 @@ TEST(BuiltProgramFolder, DataFilesOpenOnlyWithTheInstallationPassword) {
     test::makeDatabase(fresh, tmp.filePath("fresh.mdb"));
     for (const QString& t : fresh.tableNames()) EXPECT_TRUE(built.hasTable(t)) << t.toStdString();
     EXPECT_GE(fresh.tableNames().size(), 69);
+}
+
+TEST(BuiltProgramFolder, TheBuildNeverFillsAnEmptyDataFile) {
+    const QString tdsinit = test::builtProgramDir() + "/tdsinit";
+    if (!QFileInfo::exists(tdsinit)) GTEST_SKIP() << "no built tdsinit at " << tdsinit.toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Data")));
+    const QString cut = dir.filePath("Data/VDB.mdb");
+    { QFile f(cut); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    QProcess p;
+    p.start(tdsinit, {dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QDir::toNativeSeparators(cut)) || err.contains(cut)) << err.toStdString();
+    EXPECT_EQ(QFileInfo(cut).size(), 0);
+    // The missing files are still made.
+    for (const char* f : {"BlankVDB.mdb", "NewVDB.mdb", "bsrcode.mdb"})
+        EXPECT_GT(QFileInfo(dir.filePath(QString("Data/") + f)).size(), 0) << f;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include "platform/db/connection.h"
 #include "platform/db/dbutil.h"
@@ -54,6 +55,16 @@ TEST(Connection, MissingFileAndNotADatabaseAreNamed) {
     junk.close();
     try { c.open(dir.filePath("junk.mdb"), test::kTestKey); FAIL(); }
     catch (const DbError& e) { EXPECT_TRUE(e.message().contains("junk.mdb")); }
+    // An empty file would pass for a new database: it is refused and left empty.
+    QFile empty(dir.filePath("empty.mdb"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    try { c.open(dir.filePath("empty.mdb"), test::kTestKey); FAIL(); }
+    catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("empty.mdb"));
+        EXPECT_TRUE(e.message().contains("is empty"));
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath("empty.mdb")).size(), 0);
 }
 
 TEST_F(DbFixture, BoundParametersNeverBecomeSql) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/db/schema.h"
 #include "platform/ui/testing.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmSplash.h"
@@ -248,6 +249,48 @@ TEST_F(StartUp, ADatabaseThatWillNotOpenIsLoggedAndEnds) {
     EXPECT_TRUE(line.endsWith(QStringLiteral(" Sub - Main \r\n"))) << line.toStdString();
     EXPECT_FALSE(line.contains(tds::settings::databasePassword()));
     EXPECT_FALSE(frmMain::exists());
+}
+
+TEST_F(StartUp, ADataFileWithoutTheTablesIsRefusedByName) {
+    const QString path = tds::settings::mainDatabasePath();
+    const QString key = tds::settings::databasePassword();
+    struct Case { const char* name; std::function<void()> spoil; const char* why; };
+    const std::vector<Case> cases = {
+        {"cut to 0 bytes", [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }, "is empty"},
+        {"keyed but no tables", [&] {
+             QFile::remove(path);
+             tds::db::Connection c;
+             c.create(path, key);
+             c.execute(QStringLiteral("PRAGMA user_version = 1"));
+         }, "holds no tables"},
+        {"a table lost", [&] {
+             tds::db::Connection c;
+             c.open(path, key);
+             c.execute(QStringLiteral("DROP TABLE DEDUCTOR_MASTER"));
+         }, "lacks the tables DEDUCTOR_MASTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
+        c.spoil();
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const qsizetype shownBefore = DialogScript::messages().size();
+        DialogScript::answerMessage(MsgResult::OK);
+        EXPECT_FALSE(DIZO_Main::Main({QStringLiteral("/zel")}));
+        ASSERT_EQ(DialogScript::messages().size(), shownBefore + 1);
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.why))) << shown.toStdString();
+        EXPECT_FALSE(frmMain::exists());
+        // The file is left as it was, for the user to restore.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+        DIZO_Main::OpenConnection(0);
+        SingleInstance::release();
+    }
 }
 
 TEST_F(StartUp, YesOnCloseAtStartUpEndsWithoutTheMainWindow) {
