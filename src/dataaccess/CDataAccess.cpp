@@ -89,7 +89,7 @@ bool Recordset::hasOpenConnection() const { return connection_ && connection_->d
 CDataAccess::~CDataAccess() {
     // No caller can receive a failure here; the connections go in any case.
     try {
-        if (cached_) closeConn(*cached_);
+        if (cached_ && !cachedShared_) closeConn(*cached_);
     } catch (...) {
     }
     cached_.reset();
@@ -170,13 +170,38 @@ bool CDataAccess::BeginTrans(const QString& connect) {
 bool CDataAccess::CacheConnection(const QString& connect) {
     try {
         if (cached_) {
-            closeConn(*cached_);
+            if (!cachedShared_) closeConn(*cached_);
             cached_.reset();
+            cachedShared_ = false;
         }
         if (!connect.isEmpty()) cached_ = openConnection(connect);
         return true;
     } catch (...) {
         cached_.reset();
+        cachedShared_ = false;
+        raiseAgain(std::current_exception());
+    }
+}
+
+bool CDataAccess::ShareConnection(std::shared_ptr<DaConnection> connection) {
+    try {
+        if (cached_ && !cachedShared_) closeConn(*cached_);
+        cached_ = std::move(connection);
+        cachedShared_ = bool(cached_);
+        return true;
+    } catch (...) {
+        cached_.reset();
+        cachedShared_ = false;
+        raiseAgain(std::current_exception());
+    }
+}
+
+std::shared_ptr<DaConnection> CDataAccess::OpenShared(const QString& connect) {
+    try {
+        auto c = std::make_shared<DaConnection>();
+        openOn(*c, connect);
+        return c;
+    } catch (...) {
         raiseAgain(std::current_exception());
     }
 }
@@ -185,7 +210,7 @@ void CDataAccess::endTrans(bool commit, TRANSTYPES keepOpen) {
     if (!trans_) raiseNoObject();
     endOn(*trans_, commit);
     if (keepOpen == TT_DropConnection) {
-        closeConn(*trans_);
+        if (!(cachedShared_ && trans_ == cached_)) closeConn(*trans_);
         trans_.reset();
     }
     inTransaction_ = false;

@@ -136,6 +136,15 @@ public:
     // 2. Closes the cached connection, then caches a new one opened on
     //    `connect` (an empty `connect` only drops the cached one).
     bool CacheConnection(const QString& connect = QString());
+    // 2b. Caches a connection the client keeps itself (see OpenShared):
+    //     calls with an empty connection text run on it, so the client's
+    //     statements and the instance's see each other's rows. Dropping it
+    //     (a later CacheConnection or ShareConnection, the instance's end)
+    //     lets it go without closing it.
+    bool ShareConnection(std::shared_ptr<DaConnection> connection);
+    // Opens a connection on `connect` for a client that keeps it and hands
+    // it to instances with ShareConnection. Raises DataAccessError.
+    static std::shared_ptr<DaConnection> OpenShared(const QString& connect);
     // 3. Commits the transaction; TT_DropConnection closes and lets go the
     //    transaction connection.
     bool CommitTrans(TRANSTYPES keepOpen = TT_DropConnection);
@@ -193,6 +202,7 @@ private:
     void endTrans(bool commit, TRANSTYPES keepOpen);
 
     std::shared_ptr<DaConnection> cached_;
+    bool cachedShared_ = false;   // the client's own: never closed here
     std::shared_ptr<DaConnection> trans_;
     bool inTransaction_ = false;
     int recordsAffected_ = 0;

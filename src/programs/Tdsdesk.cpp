@@ -17,6 +17,9 @@
 #ifdef HAVE_TDS_SALARY
 #include "returns/salary/SalaryCommands.h"
 #endif
+#ifdef HAVE_TDSREVISE
+#include "revised/RevisedCommands.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDS_SALARY
     tds::salary::RegisterSalaryCommands();
+#endif
+#ifdef HAVE_TDSREVISE
+    tds::revised::RegisterRevisedCommands();
 #endif
 
     if (!DIZO_Main::Main(app.arguments().mid(1))) return 0;

@@ -17,14 +17,34 @@ QString PrevEnd;
 bool ClientApp = false;
 QString FormNo;
 
+namespace {
+tds::db::Connection* g_connection = nullptr;   // a component's, while it runs
+tds::db::Recordset* g_recordset = nullptr;
+} // namespace
+
 tds::db::Connection& Connection() {
     static tds::db::Connection c;
-    return c;
+    return g_connection ? *g_connection : c;
 }
 
 tds::db::Recordset& Recordset() {
     static tds::db::Recordset rs;
-    return rs;
+    return g_recordset ? *g_recordset : rs;
+}
+
+ComponentScope::ComponentScope(const ComponentContext& context)
+    : connection_(g_connection), recordset_(g_recordset), title_(modError::Title()), osHigherXP_(OSHigherXP) {
+    g_connection = context.connection;
+    g_recordset = context.recordset;
+    if (!context.logTitle.isEmpty()) modError::SetTitle(context.logTitle);
+    OSHigherXP = context.osHigherXP;
+}
+
+ComponentScope::~ComponentScope() {
+    g_connection = connection_;
+    g_recordset = recordset_;
+    modError::SetTitle(title_);
+    OSHigherXP = osHigherXP_;
 }
 
 void OpenConnection(int flag) {

@@ -36,4 +36,29 @@ QString GetParameter(const QString& code);
 // Throws tds::db::DbError; the old value stays when it fails.
 void SetParameter(const QString& code, const QString& value, const QString& description);
 
+// ---- a component run in process (the revised returns)
+// While a scope lives, the shared services run in the component's context:
+// Connection() and Recordset() are the component's own, the logger's boxes
+// carry its title and the input helpers follow its OSHigherXP. The
+// program's values come back when the scope ends; scopes nest.
+struct ComponentContext {
+    tds::db::Connection* connection = nullptr;
+    tds::db::Recordset* recordset = nullptr;
+    QString logTitle;
+    bool osHigherXP = false;
+};
+class ComponentScope {
+public:
+    explicit ComponentScope(const ComponentContext& context);
+    ~ComponentScope();
+    ComponentScope(const ComponentScope&) = delete;
+    ComponentScope& operator=(const ComponentScope&) = delete;
+
+private:
+    tds::db::Connection* connection_;
+    tds::db::Recordset* recordset_;
+    QString title_;
+    bool osHigherXP_;
+};
+
 } // namespace DIZO_Main

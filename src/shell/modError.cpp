@@ -57,6 +57,7 @@ void appendLine(const QString& message, const QString& place) {
 } // namespace
 
 void SetTitle(const QString& t) { title() = t; }
+QString Title() { return title(); }
 
 void SetNow(std::function<QDateTime()> f) { nowFn() = std::move(f); }
 

@@ -18,6 +18,7 @@ QString FormatLogLine(const QDateTime& when, const QString& message, const QStri
 
 // Title of the warning box; the components set their own.
 void SetTitle(const QString& title);
+QString Title();
 
 // The message of a caught failure: its number, two blanks, its description
 // (a database error's code, 0 for others).

@@ -1,0 +1,13 @@
+#include "revised/RevisedCommands.h"
+
+#include "revised/clsDIZO.h"
+#include "shell/Dispatcher.h"
+
+namespace tds::revised {
+
+void RegisterRevisedCommands() {
+    tds::shell::Dispatcher::registerComponent(tds::shell::Dispatcher::kRevisedReturns,
+                                              [] { return std::make_unique<clsDIZO>(); });
+}
+
+} // namespace tds::revised

@@ -1,0 +1,106 @@
+#pragma once
+// The revised-returns component's shared module: the state every window of
+// one run reads (handed over by the main program through clsDIZO, or set by
+// the windows themselves), the run's one database connection with its
+// shared recordset and data-access object, and the module's procedures that
+// run on that connection.
+//
+// A run (tds::revised::Run) is made fresh for every correction command.
+// While StartDIZO shows a window (or a test holds a RunScope), the shared
+// services of the shell and the masters (DIZO_Main::Connection(), the pick
+// lists, the deductor master, the look-ups, the logger, the input helpers)
+// run in the run's context: on its connection, with the title "DIZO" and
+// with its OSHigherXP. So a window's save, the pick list that follows and
+// the data-access object's reads all see the same rows, and none waits on
+// another connection's lock of the same file.
+#include <memory>
+#include <QString>
+#include "dataaccess/CDataAccess.h"
+#include "platform/db/connection.h"
+#include "shell/DIZO_Main.h"
+
+namespace tds::revised {
+
+// The application title of the component: its boxes and its log lines.
+inline const QString kTitle = QStringLiteral("DIZO");
+
+struct ModuleState {
+    QString DatabasePath;        // DataPath as assigned
+    QString FormName;            // which window StartDIZO opens
+    QString PrevEnd;             // year end, four digits ("" until assigned)
+    QString CorrType;            // "C1".."C9", "Y" or "" (set by the correction-file writers)
+    QString FormNo;              // "26", "27", "27E": the non-salary correction window's form
+    bool FromSalaryReturn = false;
+    int IsOtherDeductor = 0;     // 0 government deductor (type "S" or "A"), else 1
+    QString DeductorTypeCode;    // the current deductor's type letter
+    QString DeductorCategory;    // "C" government, "O" other
+    QString MainBgColor;         // theme colour, decimal text of r + 256 g + 65536 b
+    bool OSHigherXP = false;     // select-all on focus and date typing off
+    QString QuoteChar;           // the double quote, once ClientApp is assigned
+    bool ClientApp = false;
+    bool F16EntryLocked = false;
+};
+
+class Run {
+public:
+    Run();
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    ModuleState state;
+
+    // Closes the run's connection, then opens it on the database file with
+    // the installation's password and hands it to the data-access object.
+    // Throws tds::db::DbError (the message names the file, never the
+    // password); the connection then stays closed.
+    void OpenDataPath(const QString& path);
+    void CloseConnection();
+    bool IsOpen() const;
+
+    tds::db::Connection& Connection();
+    tds::db::Recordset& Recordset();
+    DatagateLib::CDataAccess& DataAccess();
+
+    // The innermost run alive (nullptr when there is none).
+    static Run* current();
+
+private:
+    std::shared_ptr<DatagateLib::DaConnection> connection_;
+    tds::db::Recordset recordset_;
+    std::unique_ptr<DatagateLib::CDataAccess> dataAccess_;
+    Run* outer_ = nullptr;
+};
+
+// The shared services in a run's context for the scope's life (see above).
+class RunScope {
+public:
+    explicit RunScope(Run& run);
+private:
+    DIZO_Main::ComponentScope scope_;
+};
+
+// ---- the module, for the windows of the current run
+// The current run's state; with no run alive, a state of its own that
+// nothing reads.
+ModuleState& State();
+// The current run's connection, shared recordset and data-access object.
+// Outside a run they are the program's (the data-access object one of its
+// own, with nothing cached).
+tds::db::Connection& Connection();
+tds::db::Recordset& Recordset();
+DatagateLib::CDataAccess& DataAccess();
+// Reopens the shared recordset on a query (values bound). Throws.
+void OpenRecordset(const QString& sql, const tds::db::Params& params = {});
+// The column's maximum plus one, "1" on an empty table; the names are the
+// code's own, values of a condition are bound. Throw on a failure.
+QString GetNextNo(const QString& field, const QString& table);
+QString GetNextNoWhere(const QString& field, const QString& table, const QString& condition,
+                       const tds::db::Params& params = {});
+// Sets the state's deductor category (IsOtherDeductor, DeductorTypeCode,
+// DeductorCategory) for a deductor, by the program's rule: a deductor
+// without a type (or none at all) gets "", "O" and 1, never the category of
+// the deductor before it, which would go into its correction file.
+void SetDeductorCategory(int drCode);
+
+} // namespace tds::revised
