@@ -14,7 +14,6 @@
 // by an older installation would otherwise refuse every later import.
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include "platform/core/values.h"
@@ -22,6 +21,7 @@
 #include "platform/files/workbook.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "returns/common/GridImport.h"
 #include "returns/salary/Frm24Columns.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
@@ -100,147 +100,108 @@ QString categoryText(const QString& code) {
 
 // The deductor's employee with this PAN: code and category; code 0 when
 // there is none. An empty PAN names nobody.
-std::pair<long long, QString> findEmployee(int drCode, const QString& pan) {
-    if (pan.isEmpty()) return {0, QString()};
-    const tds::db::Recordset rs = conn().query(
-        QStringLiteral("SELECT DeCode, Ded_Category FROM DEDUCTEE_MASTER WHERE DrCode = ? AND UPPER(PAN) = ? "
-                       "ORDER BY DeCode LIMIT 1"),
-        {Value(drCode), Value(pan.toUpper())});
-    if (rs.eof()) return {0, QString()};
-    return {rs.field(QStringLiteral("DeCode")).toInt64(), rs.text(QStringLiteral("Ded_Category"))};
+tds::returns::FoundDeductee findEmployee(int drCode, const QString& pan) {
+    tds::returns::DeducteeMatch m;
+    m.drCode = drCode;
+    m.pan = pan;
+    return tds::returns::findDeductee(conn(), m);
 }
-
-long long nextEmployeeCode() {
-    return numberOf(DIZO_Main::GetNextNo(QStringLiteral("DeCode"), QStringLiteral("DEDUCTEE_MASTER")));
-}
-
-// The first row (from row 1) whose key cells are all empty; the row count
-// when there is none.
-int firstEmptyRow(const tds::ui::FlexGrid* grid, int keyCells) {
-    for (int r = 1; r < grid->Rows(); ++r) {
-        bool empty = true;
-        for (int c = 0; c < keyCells && empty; ++c) empty = grid->TextMatrix(r, c).trimmed().isEmpty();
-        if (empty) return r;
-    }
-    return grid->Rows();
-}
-
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
 void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
-    BusyPointer busy;
-    const QString path = tds::ui::openFileDialog(QStringLiteral("Open"), QStringLiteral("Excel Files|*.xls;*.xlsx"),
-                                                 QString(), QString(), this)
-                             .trimmed();
-    if (path.isEmpty()) return;
-    const QString sheetName = kind == 1 ? QStringLiteral("deductee") : kind == 2 ? QStringLiteral("challan")
-                                                                                 : QStringLiteral("salary");
-    try {
-        const tds::files::Workbook book = tds::files::Workbook::read(path);
-        const tds::files::Sheet& sheet = book.requireSheet(sheetName);
+    tds::returns::SheetImport import;
+    import.sheetName = kind == 1 ? QStringLiteral("deductee") : kind == 2 ? QStringLiteral("challan")
+                                                                          : QStringLiteral("salary");
+    import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
+    import.keepBlankRow = true;
+    const int cols = grid->Cols();
+    auto buildRow = [&](const tds::files::Sheet& sheet, int r) {
         const int width = sheet.columnCount();
-        const int cols = grid->Cols();
-        auto c = [&sheet](int r, int s) { return sheet.cell(r, s).toText(); };
-
-        std::vector<QStringList> rows;
-        tds::db::Transaction t(conn());
-        // Row 0 holds the sheet's headings.
-        for (int r = 1; r < sheet.rowCount(); ++r) {
-            if (c(r, 0).trimmed().isEmpty()) break;
-            QStringList cells;
-            for (int i = 0; i < cols; ++i) cells << QString();
-            auto put = [&cells, cols](int col, const QString& text) {
-                if (col >= 0 && col < cols) cells[col] = text;
-            };
-            if (kind == 1) {
-                const QString pan = cut(c(r, 3), 10);
-                const QString name = cut(c(r, 5), 75);
-                const QString panRef = cut(c(r, 4), 10);
-                const QString certNo = cut(c(r, 22), 20);
-                put(DedCol::ChSrNo, c(r, 0));
-                put(DedCol::SecCode, c(r, 1));
-                put(DedCol::Name, name);
-                put(DedCol::RefNo, cut(c(r, 2), 9));
-                put(DedCol::PAN, pan);
-                put(DedCol::PanRefNo, panRef);
-                for (int s = 13; s <= 21; ++s) put(DedCol::DtPayCredit + (s - 13), c(r, s));
-                put(DedCol::CertNo, certNo);
-                // Further sheet columns fill the hidden field columns, never
-                // the row's keys.
-                for (int s = 23; s < width && DedCol::FirstField + (s - 23) <= DedCol::LastField; ++s)
-                    put(DedCol::FirstField + (s - 23), c(r, s));
-                long long code = findEmployee(DeductorCode, pan).first;
-                if (code == 0) {
-                    code = nextEmployeeCode();
-                    conn().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DeCode, DName, PAN, Add1, Add2, Add3, "
-                                                  "Add4, Add5, Pin, State, DrCode, GCODE, DeRefNo, CertNoIssued) "
-                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                   {Value(code), Value(name), Value(pan), Value(cut(c(r, 6), 75)),
-                                    Value(cut(c(r, 7), 75)), Value(cut(c(r, 8), 75)), Value(cut(c(r, 9), 75)),
-                                    Value(cut(c(r, 10), 75)), Value(cut(c(r, 12), 6)), Value(cut(c(r, 11), 2)),
-                                    Value(DeductorCode), Value(GroupCode), Value(panRef), Value(certNo)});
-                }
-                put(DedCol::HiddenDecode, QString::number(code));
-            } else if (kind == 2) {
-                for (int s = 0; s <= 15; ++s) put(s, c(r, s));
-                const QString minorHead = c(r, 16);
-                put(ChlCol::MinorHead, DIZO_Main::GetTypeOfPaymentName(codeOf(minorHead)));
-                put(ChlCol::MinorHeadCode, minorHead);
-                put(ChlCol::Remarks, c(r, 17));
-                put(ChlCol::ChqDate, c(r, 18));
-                put(ChlCol::BankName, c(r, 19));
-                put(ChlCol::TaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(c(r, 20))));
-                // Columns after the tax type take the cells after it, up to
-                // the row's key, which stays empty for a new row.
-                for (int s = 21; s < width && ChlCol::TDSInterest + (s - 21) < ChlCol::InternalSrNo; ++s)
-                    put(ChlCol::TDSInterest + (s - 21), c(r, s));
+        auto c = [&sheet, r](int s) { return sheet.cell(r, s).toText(); };
+        QStringList cells;
+        for (int i = 0; i < cols; ++i) cells << QString();
+        auto put = [&cells, cols](int col, const QString& text) {
+            if (col >= 0 && col < cols) cells[col] = text;
+        };
+        if (kind == 1) {
+            const QString pan = cut(c(3), 10);
+            const QString name = cut(c(5), 75);
+            const QString panRef = cut(c(4), 10);
+            const QString certNo = cut(c(22), 20);
+            put(DedCol::ChSrNo, c(0));
+            put(DedCol::SecCode, c(1));
+            put(DedCol::Name, name);
+            put(DedCol::RefNo, cut(c(2), 9));
+            put(DedCol::PAN, pan);
+            put(DedCol::PanRefNo, panRef);
+            for (int s = 13; s <= 21; ++s) put(DedCol::DtPayCredit + (s - 13), c(s));
+            put(DedCol::CertNo, certNo);
+            // Further sheet columns fill the hidden field columns, never
+            // the row's keys.
+            for (int s = 23; s < width && DedCol::FirstField + (s - 23) <= DedCol::LastField; ++s)
+                put(DedCol::FirstField + (s - 23), c(s));
+            long long code = findEmployee(DeductorCode, pan).code;
+            if (code == 0)
+                code = tds::returns::addDeductee(
+                    conn(), {{QStringLiteral("DName"), Value(name)},
+                             {QStringLiteral("PAN"), Value(pan)},
+                             {QStringLiteral("Add1"), Value(cut(c(6), 75))},
+                             {QStringLiteral("Add2"), Value(cut(c(7), 75))},
+                             {QStringLiteral("Add3"), Value(cut(c(8), 75))},
+                             {QStringLiteral("Add4"), Value(cut(c(9), 75))},
+                             {QStringLiteral("Add5"), Value(cut(c(10), 75))},
+                             {QStringLiteral("Pin"), Value(cut(c(12), 6))},
+                             {QStringLiteral("State"), Value(cut(c(11), 2))},
+                             {QStringLiteral("DrCode"), Value(DeductorCode)},
+                             {QStringLiteral("GCODE"), Value(GroupCode)},
+                             {QStringLiteral("DeRefNo"), Value(panRef)},
+                             {QStringLiteral("CertNoIssued"), Value(certNo)}});
+            put(DedCol::HiddenDecode, QString::number(code));
+        } else if (kind == 2) {
+            for (int s = 0; s <= 15; ++s) put(s, c(s));
+            const QString minorHead = c(16);
+            put(ChlCol::MinorHead, DIZO_Main::GetTypeOfPaymentName(codeOf(minorHead)));
+            put(ChlCol::MinorHeadCode, minorHead);
+            put(ChlCol::Remarks, c(17));
+            put(ChlCol::ChqDate, c(18));
+            put(ChlCol::BankName, c(19));
+            put(ChlCol::TaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(c(20))));
+            // Columns after the tax type take the cells after it, up to
+            // the row's key, which stays empty for a new row.
+            for (int s = 21; s < width && ChlCol::TDSInterest + (s - 21) < ChlCol::InternalSrNo; ++s)
+                put(ChlCol::TDSInterest + (s - 21), c(s));
+        } else {
+            const QString pan = cut(c(1), 10);
+            for (int s = 0; s < width; ++s) put(salaryColumn(s), c(s));
+            const tds::returns::FoundDeductee found = findEmployee(DeductorCode, pan);
+            long long code = found.code;
+            QString category;
+            if (code != 0) {
+                category = masterCategory(c(3), found.category);
+                conn().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = ? WHERE DeCode = ?"),
+                               {Value(category), Value(code)});
             } else {
-                const QString pan = cut(c(r, 1), 10);
-                for (int s = 0; s < width; ++s) put(salaryColumn(s), c(r, s));
-                const auto [found, stored] = findEmployee(DeductorCode, pan);
-                long long code = found;
-                QString category;
-                if (code != 0) {
-                    category = masterCategory(c(r, 3), stored);
-                    conn().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = ? WHERE DeCode = ?"),
-                                   {Value(category), Value(code)});
-                } else {
-                    category = masterCategory(c(r, 3), QString());
-                    code = nextEmployeeCode();
-                    conn().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DeCode, DName, PAN, State, DrCode, "
-                                                  "GCODE, Ded_Category) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                   {Value(code), Value(cut(c(r, 2), 75)), Value(pan.toUpper()),
-                                    Value(QStringLiteral("11")), Value(DeductorCode), Value(GroupCode),
-                                    Value(category)});
-                }
-                put(SalCol::Category, categoryText(category));
-                put(SalCol::HiddenDecode, QString::number(code));
-                const tds::db::Recordset stored24 = conn().query(
-                    QStringLiteral("SELECT SRNO FROM [24_Salary_Trans] WHERE DRCODE = ? AND DECODE = ? AND "
-                                   "PREV_YEAR = ? AND FQUARTER = ? ORDER BY SRNO LIMIT 1"),
-                    {Value(DeductorCode), Value(code), Value(PrevYear.trimmed()), Value(QuarterNo)});
-                put(SalCol::InternalSrNo, stored24.eof() ? QStringLiteral("0") : stored24.text(QStringLiteral("SRNO")));
+                category = masterCategory(c(3), QString());
+                code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(cut(c(2), 75))},
+                                                          {QStringLiteral("PAN"), Value(pan.toUpper())},
+                                                          {QStringLiteral("State"), Value(QStringLiteral("11"))},
+                                                          {QStringLiteral("DrCode"), Value(DeductorCode)},
+                                                          {QStringLiteral("GCODE"), Value(GroupCode)},
+                                                          {QStringLiteral("Ded_Category"), Value(category)}});
             }
-            rows.push_back(cells);
+            put(SalCol::Category, categoryText(category));
+            put(SalCol::HiddenDecode, QString::number(code));
+            const tds::db::Recordset stored24 = conn().query(
+                QStringLiteral("SELECT SRNO FROM [24_Salary_Trans] WHERE DRCODE = ? AND DECODE = ? AND "
+                               "PREV_YEAR = ? AND FQUARTER = ? ORDER BY SRNO LIMIT 1"),
+                {Value(DeductorCode), Value(code), Value(PrevYear.trimmed()), Value(QuarterNo)});
+            put(SalCol::InternalSrNo, stored24.eof() ? QStringLiteral("0") : stored24.text(QStringLiteral("SRNO")));
         }
-        t.commit();
-
-        const int start = firstEmptyRow(grid, kind == 2 ? 2 : 3);
-        const bool hadEmptyRow = start < grid->Rows();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int at = start + int(i);
-            grid->addItem(QString(), at);
-            for (int col = 0; col < cols; ++col)
-                if (!rows[i][col].isEmpty()) grid->setTextMatrix(at, col, rows[i][col]);
-        }
-        // The grid keeps a blank row at its end for typing.
-        if (!hadEmptyRow && !rows.empty()) grid->addItem(QString());
-
+        return cells;
+    };
+    try {
+        if (tds::returns::importSheetRows(this, grid, import, buildRow) < 0) return;
         call(hooks.SetTotals_Challan);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);

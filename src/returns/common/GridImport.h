@@ -1,0 +1,78 @@
+#pragma once
+// Rows brought into an editor's grid from a worksheet of a workbook (.xls or
+// .xlsx) the user picks. Every editor reads its sheet by position: row 0
+// holds the headings, the first row whose first cell is empty ends the data.
+//
+// One import is all or nothing: the master rows its rows need are written
+// in one transaction, and the grid receives the rows only after that
+// transaction has committed. A failure (a file that is no workbook, a
+// missing sheet, a refused insert) leaves the grid and the masters as they
+// were.
+#include <functional>
+#include <utility>
+#include <vector>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/connection.h"
+
+class QWidget;
+
+namespace tds::files { struct Sheet; }
+namespace tds::ui { class FlexGrid; }
+
+namespace tds::returns {
+
+// A cell as the imports take it: its text trimmed, cut to `length`
+// characters when one is given.
+QString sheetText(const tds::files::Sheet& sheet, int row, int col, int length = -1);
+
+// The first row from row 1 whose cells in `keyColumns` are all empty; the
+// grid's row count when there is none.
+int firstEmptyRow(const tds::ui::FlexGrid* grid, const std::vector<int>& keyColumns);
+
+// Inserts `rows` (one text per grid column) at `at`; the rows there and
+// below move down. With `keepBlankRow`, a grid whose rows were all filled
+// gets one empty row at its end for typing.
+void insertRows(tds::ui::FlexGrid* grid, int at, const std::vector<QStringList>& rows, bool keepBlankRow);
+
+struct SheetImport {
+    QString sheetName;             // found by name, then ignoring case and blanks
+    std::vector<int> keyColumns;   // a row with these cells empty takes the rows
+    bool keepBlankRow = false;
+    // Called after each sheet row with the rows done and the rows in the
+    // sheet (less its heading row); may be empty.
+    std::function<void(int done, int total)> progress;
+};
+
+// Asks for the workbook, reads the sheet and builds one grid row per sheet
+// row with `buildRow` (which may write master rows: it runs inside the
+// import's transaction), then inserts the rows at the first empty row.
+// Returns the number of rows imported, or -1 when the user cancelled.
+// Throws std::exception on failure, with nothing changed.
+int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport& import,
+                    const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow);
+
+// The deductee of an imported row in DEDUCTEE_MASTER: of the statement's
+// deductor, or of the deductor's group when it has one (groupCode not 0 and
+// `includeGroup`), by PAN, and by name too when `byName`; both without
+// regard to case. An empty PAN names nobody.
+struct DeducteeMatch {
+    int drCode = 0;
+    int groupCode = 0;
+    bool includeGroup = false;
+    QString pan;
+    QString name;
+    bool byName = false;
+};
+struct FoundDeductee {
+    long long code = 0;   // 0: none
+    QString category;     // Ded_Category of the row found
+};
+FoundDeductee findDeductee(tds::db::Connection& conn, const DeducteeMatch& match);
+
+// A new DEDUCTEE_MASTER row with the next free code and the given columns
+// (names as the table spells them); returns the code.
+long long addDeductee(tds::db::Connection& conn, const std::vector<std::pair<QString, tds::db::Value>>& columns);
+
+} // namespace tds::returns

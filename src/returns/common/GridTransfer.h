@@ -1,0 +1,41 @@
+#pragma once
+// A grid written out as the text a spreadsheet program opens, and text from
+// the clipboard pasted into a grid.
+#include <functional>
+#include <set>
+#include <QString>
+
+class QWidget;
+
+namespace tds::ui { class FlexGrid; }
+
+namespace tds::returns {
+
+// The grid export file: one line per grid row, the heading row first and
+// the empty rows at the end included, each the cells' texts in column order
+// separated by tabs, CR LF after every line, UTF-8. A cell's own tabs and
+// line breaks become blanks so that every line keeps the grid's columns.
+// The columns in `leaveOut` are not written.
+QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut = {});
+
+// Asks where to write the export (the program folder and `defaultName`
+// offered), writes it whole or not at all, and opens it with the desktop's
+// program for it. A file that cannot be written is told and nothing opens.
+// Returns the path written, "" when cancelled or failed.
+QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
+                   QWidget* parent);
+
+// Pastes a spreadsheet's copy (lines ended by CR LF, cells separated by
+// tabs; blanks around the whole text dropped) at the grid's current cell:
+// one empty row is added at the grid's end for every line break, the block
+// from the current row down one row per line break is selected in the
+// current column, and each line's cells go across from the current column
+// (cells beyond the last column are dropped), or, without `acrossColumns`,
+// only each line's first cell into the current column. The empty remainder after a
+// closing line break leaves its row as it was. When `accept` is given, every
+// cell is offered to it first (row, column, text) and a refusal pastes
+// nothing. Returns false when nothing was pasted.
+bool pasteIntoGrid(tds::ui::FlexGrid* grid, const QString& clipboardText, bool acrossColumns = true,
+                   const std::function<bool(int row, int col, const QString& text)>& accept = {});
+
+} // namespace tds::returns
