@@ -162,7 +162,9 @@ QPageLayout layoutOf(const QTextDocument& doc) {
 } // namespace
 
 void ReportRequest::setFormula(const QString& assignment) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(.*?)\\s*$"),
+    // A name may begin with a digit: the statement prints flag sections
+    // with formulas such as "194E=1".
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z0-9_]+)\\s*=\\s*(.*?)\\s*$"),
                                        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = re.match(assignment);
     auto bad = [&]() {

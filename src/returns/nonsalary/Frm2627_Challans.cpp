@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Input.h"
@@ -1135,24 +1136,14 @@ void Frm2627_Q_NewLatest::mnuFind_Click() {
 }
 
 void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
-    try {
-        FlexGrid* g = currentGrid();
-        if (!g || g->Row() < 1 || g->Col() < 0 || !QApplication::clipboard()) return;
-        QString clip = QApplication::clipboard()->text().trimmed();
-        clip.remove(u'\n');
-        const QStringList lines = clip.split(u'\r');
-        const int col = g->Col();
-        const int row = g->Row();
-        QStringList values;
-        for (const QString& line : lines) values << line.section(u'\t', 0, 0);
-        if (g == Flx1 && IsAmountColumn(col))
-            for (const QString& v : values)
-                if (refuseAmount(v)) return;
-        for (int i = 1; i < lines.size(); ++i) g->addItem(QString());
-        for (int i = 0; i < values.size(); ++i) g->setTextMatrix(row + i, col, values[i]);
-        g->select(row, col, row + int(values.size()) - 1, col);
-    } catch (...) {
-    }
+    FlexGrid* g = currentGrid();
+    if (!g || !QApplication::clipboard()) return;
+    // Each line's first cell goes into the current column; an amount column
+    // of the challan grid takes only amounts (nothing is pasted otherwise).
+    tds::returns::pasteIntoGrid(g, QApplication::clipboard()->text(), false,
+                                [this, g](int, int col, const QString& text) {
+                                    return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
+                                });
 }
 
 void Frm2627_Q_NewLatest::mnuPrintChallan_Click() {

@@ -45,6 +45,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "returns/common/StatementPrints.h"
 #include "returns/nonsalary/DeducteeTabHooks.h"
 
 class QAction;
@@ -150,6 +151,8 @@ public:
     // The folder of the last statement file written from this window
     // (with its trailing separator); set by the e-file command.
     QString LastGenPath;
+    // Where the window's prints go: the preview window unless told.
+    tds::returns::ReportOutput ReportTarget;
 
     // ---- challan grid column numbers (set by SetChlCols)
     short ChlColSrNo = 0, ChlColSection = 1, ChlColSectionCode = 2, ChlColTax = 3, ChlColSurcharge = 4,

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "returns/nonsalary/DeducteeTab.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/ImportExportPrint.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/Dispatcher.h"
 
@@ -60,6 +61,7 @@ void RegisterNonSalaryCommands() {
     };
     s.showDeductorMaster = showDeductorMasterModal;
     tds::nonsalary::RegisterDeducteeTab();
+    tds::nonsalary::RegisterImportExportPrintCommands();
     Dispatcher::registerEditor(Dispatcher::Editor::NonSalary, [](const tds::shell::EditorRequest& request) {
         Frm2627_Q_NewLatest::ShowEditor(request);
     });

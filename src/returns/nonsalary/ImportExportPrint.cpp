@@ -1,0 +1,408 @@
+#include "returns/nonsalary/ImportExportPrint.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <cmath>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/files/workbook.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "returns/common/GridImport.h"
+#include "returns/common/GridTransfer.h"
+#include "returns/common/StatementPrints.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Main.h"
+#include "shell/modError.h"
+
+namespace tds::nonsalary {
+
+using tds::db::Value;
+using tds::returns::sheetText;
+
+namespace {
+
+CertificateOpener& certificateOpener() {
+    static CertificateOpener opener;
+    return opener;
+}
+
+tds::db::Connection& conn() { return DIZO_Main::Connection(); }
+
+bool isCollection(const Frm2627_Q_NewLatest& w) { return w.Tag() == QLatin1String("27E"); }
+
+Decimal cellValue(const tds::ui::FlexGrid* g, int row, int col) {
+    return tds::values::numericValue(g->TextMatrix(row, col));
+}
+
+// The whole number a code cell stands for, rounded.
+int codeOf(const QString& text) {
+    const double v = tds::values::numericValueDouble(text);
+    return v < -32768 || v > 32767 ? 0 : int(std::lround(v));
+}
+
+void logFailure(const std::exception& e, const char* place) {
+    modError::LogError(QString::fromUtf8(e.what()), Frm2627_Q_NewLatest::kName + QLatin1String(place));
+}
+
+// The country of a deductee of the sheet: a PIN beginning with 99 marks a
+// deductee abroad, whose country code is the next column's; any other is
+// in India ("113").
+QString countryOf(const tds::files::Sheet& sheet, int r) {
+    const QString pin = sheetText(sheet, r, 12);
+    if (tds::values::numericValue(pin.left(2)) == Decimal(99)) return sheetText(sheet, r, 13, 3);
+    return QStringLiteral("113");
+}
+
+QStringList deducteeRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, int r) {
+    const DeducteeSheetLayout& layout = deducteeSheetLayout(w.Tag());
+    const int cols = w.flx->Cols();
+    QStringList cells;
+    for (int i = 0; i < cols; ++i) cells << QString();
+    auto put = [&cells, cols](int col, const QString& text) {
+        if (col >= 0 && col < cols) cells[col] = text;
+    };
+    auto cell = [&sheet, r](int c, int length = -1) { return sheetText(sheet, r, c, length); };
+
+    put(ColChallanSrNo, cell(0));
+    put(ColSrNo, cell(1));
+    QString section = cell(2);
+    if (section.isEmpty()) section = QStringLiteral("0");
+    QString tdsCode;
+    if (isCollection(w)) {
+        tdsCode = section;
+        put(ColSectionCode, w.GetNtrPayField(section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
+    } else {
+        put(ColSectionCode, section);
+        tdsCode = w.GetNtrPayField(section, QStringLiteral("m_Section"), QStringLiteral("tds_code"));
+    }
+    put(ColTdsCode, tdsCode);
+    put(ColSecId, w.GetNtrPayField(tdsCode, QStringLiteral("tds_code"), QStringLiteral("Sec_Id")));
+    put(ColDeducteeCode, cell(3));
+    const QString pan = cell(4);
+    const QString name = cell(6);
+    put(ColPan, pan);
+    put(ColDeducteeRefNo, cell(5));
+    put(ColDeducteeName, name);
+
+    if (layout.totalValuePurchases >= 0) put(ColTotalValuePurchases, cell(layout.totalValuePurchases));
+    const std::vector<int>& run = deducteeRunColumns();
+    for (size_t i = 0; i < run.size(); ++i) {
+        QString text = cell(layout.amountPaid + int(i));
+        if (run[i] == ColGrossingUp && layout.grossingUpFirstCharacter) text = text.left(1);
+        if (run[i] == ColRemark) text = text.left(1);
+        if (run[i] == ColCertNoIssuedByAO) text = text.left(20);
+        put(run[i], text);
+    }
+    const QString country = countryOf(sheet, r);
+    if (layout.remittance) {
+        const int after = layout.amountPaid + int(run.size());
+        put(ColRateActOrDtaa, cell(after));
+        const QString remit = cell(after + 1, 2);
+        put(ColRemittanceCode, remit);
+        put(ColRemittanceName, DIZO_Main::GetRemittanceName(remit));
+        put(ColAck15CA, cell(after + 2));
+        put(ColCountryCode, country);
+        put(ColCountryName, DIZO_Main::GetCountryName(country));
+    }
+
+    // The deductee: one of this deductor's (or its group's) by name and PAN,
+    // or a new master row. A deductee abroad has the state "99"; the sheet
+    // gives no state for one in India, which stays unset.
+    tds::returns::DeducteeMatch m;
+    m.drCode = w.CurDrCode;
+    m.groupCode = w.CurGCode;
+    m.includeGroup = true;
+    m.pan = pan;
+    m.name = name;
+    m.byName = true;
+    long long code = tds::returns::findDeductee(conn(), m).code;
+    if (code == 0) {
+        const bool abroad = country != QLatin1String("113");
+        code = tds::returns::addDeductee(
+            conn(), {{QStringLiteral("DName"), Value(name.left(75))},
+                     {QStringLiteral("PAN"), Value(pan.toUpper().left(10))},
+                     {QStringLiteral("Add1"), Value(cell(7, 25))},
+                     {QStringLiteral("Add2"), Value(cell(8, 25))},
+                     {QStringLiteral("Add3"), Value(cell(9, 25))},
+                     {QStringLiteral("Add4"), Value(cell(10, 25))},
+                     {QStringLiteral("Add5"), Value(cell(11, 25))},
+                     {QStringLiteral("Pin"), Value(cell(12, 6))},
+                     {QStringLiteral("State"), abroad ? Value(QStringLiteral("99")) : Value()},
+                     {QStringLiteral("DrCode"), Value(w.CurDrCode)},
+                     {QStringLiteral("GCODE"), Value(w.CurGCode)},
+                     {QStringLiteral("DeRefNo"), Value(cell(5, 10))},
+                     {QStringLiteral("CertNoIssued"), Value(cell(layout.amountPaid + int(run.size()) - 1, 20))},
+                     {QStringLiteral("CntryCode"), Value(country)}});
+    }
+    put(ColDeCode, QString::number(code));
+    return cells;
+}
+
+QStringList challanRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, int r) {
+    const int cols = w.Flx1->Cols();
+    QStringList cells;
+    for (int i = 0; i < cols; ++i) cells << QString();
+    auto put = [&cells, cols](int col, const QString& text) {
+        if (col >= 0 && col < cols) cells[col] = text;
+    };
+    auto cell = [&sheet, r](int c) { return sheetText(sheet, r, c); };
+    put(w.ChlColSrNo, cell(0));
+    QString section = cell(1);
+    if (section.isEmpty()) section = QStringLiteral("0");
+    if (isCollection(w)) {
+        put(w.ChlColSectionCode, section);
+        put(w.ChlColSection, w.GetNtrPayField(section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
+    } else {
+        put(w.ChlColSection, section);
+        put(w.ChlColSectionCode, w.GetNtrPayField(section, QStringLiteral("m_Section"), QStringLiteral("tds_code")));
+    }
+    const short inOrder[] = {w.ChlColTax,      w.ChlColSurcharge,  w.ChlColCess,       w.ChlColInterest,
+                             w.ChlColFee,      w.ChlColOthers,     w.ChlColTotal,      w.ChlColChequeNo,
+                             w.ChlColBSRCode,  w.ChlColChallanDate, w.ChlColChallanNo, w.ChlColBookEntry,
+                             w.ChlColReceipt24G, w.ChlColDDOSeqNo};
+    int s = 2;
+    for (short col : inOrder) put(col, cell(s++));
+    const QString minorHead = cell(16);
+    put(w.ChlColMinorHeadCode, minorHead);
+    put(w.ChlColMinorHead, DIZO_Main::GetTypeOfPaymentName(codeOf(minorHead)));
+    put(w.ChlColRemarks, cell(17));
+    put(w.ChlColChequeDate, cell(18));
+    put(w.ChlColBankName, cell(19));
+    put(w.ChlColTaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(cell(20))));
+    return cells;
+}
+
+} // namespace
+
+const std::vector<DeducteeSheetLayout>& deducteeSheetLayouts() {
+    static const std::vector<DeducteeSheetLayout> layouts = {
+        {QStringLiteral("26"), -1, 14, true, false},
+        {QStringLiteral("27"), -1, 15, true, true},
+        {QStringLiteral("27E"), 14, 15, false, false},
+    };
+    return layouts;
+}
+
+const DeducteeSheetLayout& deducteeSheetLayout(const QString& tag) {
+    for (const DeducteeSheetLayout& l : deducteeSheetLayouts())
+        if (l.tag == tag) return l;
+    return deducteeSheetLayouts().front();
+}
+
+const std::vector<int>& deducteeRunColumns() {
+    static const std::vector<int> run = {
+        ColAmountPaid,       ColPaymentDate,       ColBookEntry,        ColRate,       ColGrossingUp,
+        ColTds,              ColSurcharge,         ColCess,             ColTotalTaxDeducted,
+        ColTotalTaxDeposited, ColDeductionDate,    ColTaxDepositedDate, ColCertificateDate, ColRemark,
+        ColCertNoIssuedByAO};
+    return run;
+}
+
+void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
+    const bool deductees = kind == 1;
+    tds::returns::SheetImport import;
+    import.sheetName = deductees ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("CHALLAN");
+    import.keyColumns = deductees ? std::vector<int>{ColChallanSrNo, ColBankBranchCode, ColChallanDepositDate}
+                                  : std::vector<int>{w.ChlColSrNo};
+    import.progress = [&w](int done, int total) {
+        if (done == 1) w.InitProgress(QStringLiteral("Importing..."), total);
+        w.StepProgress();
+    };
+    tds::ui::FlexGrid* grid = deductees ? w.flx : w.Flx1;
+    try {
+        const int rows = tds::returns::importSheetRows(&w, grid, import, [&](const tds::files::Sheet& s, int r) {
+            return deductees ? deducteeRow(w, s, r) : challanRow(w, s, r);
+        });
+        w.EndProgress();
+        if (rows < 0) return;
+        if (deductees) {
+            w.deducteeTab().SetTotals_Deductee();
+            w.deducteeTab().SetDedChallanDetails();
+        } else {
+            w.SetTotals_Challan();
+            w.deducteeTab().SetChlDedTotals();
+        }
+        w.SetGrdColor();
+    } catch (const std::exception& e) {
+        w.EndProgress();
+        tds::ui::msgBox(QString::fromUtf8(e.what()), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical,
+                        QStringLiteral("Error"), &w);
+    }
+}
+
+void cmdDeducteeImport(Frm2627_Q_NewLatest& w) {
+    if (!w.deducteeTab().CheckDupDDRecNo()) return;
+    w.deducteeTab().SaveDeducteeDetails();
+    ImportFromExcel(w, 1);
+}
+
+void cmdChallanImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 2); }
+
+void cmdExportDeductee(Frm2627_Q_NewLatest& w) {
+    try {
+        if (!w.deducteeTab().CheckDupDDRecNo()) return;
+        w.deducteeTab().SaveDeducteeDetails();
+        tds::returns::exportGrid(w.flx, QStringLiteral("Form26DedExport.xls"), {}, &w);
+    } catch (const std::exception& e) {
+        modError::LogError(QString::fromUtf8(e.what()), Frm2627_Q_NewLatest::kName + QStringLiteral(" - cmdExportDeductee_Click"),
+                           1);
+    }
+}
+
+void cmdExportChallan(Frm2627_Q_NewLatest& w) {
+    try {
+        // The row keys stay out of the file.
+        tds::returns::exportGrid(w.Flx1, QStringLiteral("Form26ChExport.xls"), {w.ChlColRowId}, &w);
+    } catch (const std::exception& e) {
+        modError::LogError(QString::fromUtf8(e.what()), Frm2627_Q_NewLatest::kName + QStringLiteral(" - cmdExportChallan_Click"),
+                           1);
+    }
+}
+
+void cmdPrint27A(Frm2627_Q_NewLatest& w) {
+    if (w.txtF27[3]) w.txtF27[3]->setFocus();
+    w.cmdPrint27A->setEnabled(false);
+    try {
+        w.Update27ADetails();
+        tds::returns::Form27AFigures f;
+        f.formTag = w.Tag();
+        // The deductee rows up to the first one without a name.
+        for (int r = 1; r < w.flx->Rows(); ++r) {
+            if (w.flx->TextMatrix(r, ColDeducteeName).trimmed().isEmpty()) break;
+            f.amountPaid += cellValue(w.flx, r, ColAmountPaid);
+            f.taxDeducted += cellValue(w.flx, r, ColTotalTaxDeducted);
+        }
+        for (int r = 1; r < w.Flx1->Rows(); ++r) f.challanTotal += cellValue(w.Flx1, r, w.ChlColTotal);
+        // The stored rows of the statement are counted, not the grid's.
+        f.records = conn()
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE Prev_Year = ? AND DrCode = ? "
+                                               "AND FMNo = ? AND Quarter = ? AND FQuarter = ?"),
+                                {Value(w.CurPrevYear), Value(w.CurDrCode), Value(w.Tag()), Value(w.CurQuarterCode),
+                                 Value(int(w.CurFQuarter))})
+                        .toInt();
+        f.drCode = w.CurDrCode;
+        f.statementYear = w.CurPrevYear;
+        f.quarterText = w.CurQuarterCode;
+        f.yearEnd = int(tds::values::numericValueDouble(w.CurPrevYear));
+        f.quarterIndex = w.Combo1[3]->currentIndex();
+        const bool b = isCollection(w);
+        tds::returns::runReport(b ? QStringLiteral("\\Report\\f27B.rpt") : QStringLiteral("\\Report\\f27A.rpt"),
+                                b ? QStringLiteral("Form No. 27B ") : QStringLiteral("Form No. 27A "),
+                                tds::returns::form27AFormulas(f), true, w.ReportTarget, &w);
+    } catch (const std::exception& e) {
+        logFailure(e, "- cmdPrint27A_Click");
+    }
+    w.cmdPrint27A->setEnabled(true);
+}
+
+void PrintChallan(Frm2627_Q_NewLatest& w) {
+    try {
+        if (w.CurDrCode == 0) return;
+        const int row = w.Flx1->Row();
+        if (row < 1) return;
+        auto cell = [&w, row](int col) { return w.Flx1->TextMatrix(row, col); };
+        auto amount = [&w, row](int col) { return cellValue(w.Flx1, row, col); };
+        const QString year = w.CurPrevYear;
+
+        tds::returns::Itns281Challan c;
+        c.srNo = amount(w.ChlColSrNo);
+        c.typeOfPay = isCollection(w)
+                          ? w.GetNtrPayField(cell(w.ChlColSectionCode), QStringLiteral("tds_code"), QStringLiteral("Tds_Code"))
+                          : w.GetNtrPayField(cell(w.ChlColSection), QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
+        if (c.typeOfPay.isEmpty()) c.typeOfPay = cell(w.ChlColSection);
+        c.taxApplicable = cell(w.ChlColTaxAppl);
+        c.tax = amount(w.ChlColTax);
+        c.surcharge = amount(w.ChlColSurcharge);
+        c.cess = amount(w.ChlColCess);
+        c.interest = amount(w.ChlColInterest);
+        c.others = amount(w.ChlColOthers);
+        c.fee = amount(w.ChlColFee);
+        c.total = amount(w.ChlColTotal);
+        // No cheque number, or 0, is a payment in cash.
+        c.payMode = amount(w.ChlColChequeNo) == Decimal() ? QStringLiteral("C") : QStringLiteral("Q");
+        c.chequeNo = cell(w.ChlColChequeNo);
+        c.bankName = cell(w.ChlColBankName);
+        c.chequeDate = cell(w.ChlColChequeDate);
+        c.depositDate = cell(w.ChlColChallanDate);
+        c.minorHeadCode = cell(w.ChlColMinorHeadCode);
+        tds::returns::storeItns281(conn(), w.CurDrCode, year, c);
+        // A fresh request: no formula of an earlier print narrows this one.
+        tds::returns::runReport(QStringLiteral("\\Report\\fitns281N_data.rpt"), QStringLiteral("TDS - Challan"),
+                                tds::returns::itns281Formulas(w.CurDrCode, year, c), true, w.ReportTarget, &w);
+    } catch (const std::exception& e) {
+        logFailure(e, "- PrintChallan");
+    }
+}
+
+void CmdPrint27(Frm2627_Q_NewLatest& w) {
+    if (w.txtF27[3]) w.txtF27[3]->setFocus();
+    // A failed store of the page has been told; the stored statement still prints.
+    w.Update27ADetails();
+    try {
+        auto q = [](const QString& t) {
+            QString v = t;
+            return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        };
+        QStringList formulas = {QStringLiteral("FMNO= ") + q(w.Tag()),
+                                QStringLiteral("DrCode= ") + QString::number(w.CurDrCode),
+                                QStringLiteral("Prev_Year= ") + q(w.CurPrevYear),
+                                QStringLiteral("Qtr= ") + q(w.CurQuarterCode),
+                                QStringLiteral("YrHead= ") + q(w.CurPrevYear)};
+        // The statement's sections, compared exactly as stored: a flag
+        // missing would print the statement wrong, so a failed query stops
+        // the print.
+        tds::db::Recordset rs = conn().query(
+            QStringLiteral("SELECT DISTINCT SECCODE COLLATE BINARY AS SECCODE FROM Challan_Trans WHERE FMNO = ? AND "
+                           "Prev_year = ? AND Drcode = ? AND QUARTER = ? AND FQuarter = ?"),
+            {Value(w.Tag()), Value(w.CurPrevYear), Value(w.CurDrCode), Value(w.CurQuarterCode),
+             Value(int(w.CurFQuarter))});
+        static const QStringList flagged = {QStringLiteral("194E"), QStringLiteral("195"),  QStringLiteral("196A"),
+                                            QStringLiteral("196B"), QStringLiteral("196C"), QStringLiteral("196D"),
+                                            QStringLiteral("194LBC")};
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.text(QStringLiteral("SECCODE"));
+            if (flagged.contains(code)) formulas << code + QStringLiteral("=1");
+        }
+        formulas << QStringLiteral("FQuarter = ") + QString::number(w.CurFQuarter);
+        tds::returns::runReport(QStringLiteral("\\Report\\dos\\f27Q.rpt"), QStringLiteral("Form No. 27"), formulas,
+                                true, w.ReportTarget, &w);
+    } catch (const std::exception& e) {
+        logFailure(e, "- CmdPrint27_Click");
+    }
+}
+
+void cmdPrint16A(Frm2627_Q_NewLatest& w) {
+    try {
+        if (!w.Update27ADetails()) return;
+        const CertificateOpener& open = certificateOpener();
+        if (!open) return;
+        open(w.CurDrCode, w.CurPrevYear, w.Tag(), w.CurQuarterCode, w.Text1[0]->text(), w.CurFQuarter);
+    } catch (const std::exception& e) {
+        logFailure(e, "- cmdPrint16A_Click");
+    }
+}
+
+void SetCertificateOpener(CertificateOpener opener) { certificateOpener() = std::move(opener); }
+
+void RegisterImportExportPrintCommands() {
+    using C = Frm2627_Q_NewLatest::Command;
+    Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeImport, [](Frm2627_Q_NewLatest& w) { cmdDeducteeImport(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ChallanImport, [](Frm2627_Q_NewLatest& w) { cmdChallanImport(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeExport, [](Frm2627_Q_NewLatest& w) { cmdExportDeductee(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::ChallanExport, [](Frm2627_Q_NewLatest& w) { cmdExportChallan(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::Print27A, [](Frm2627_Q_NewLatest& w) { cmdPrint27A(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::PrintChallan, [](Frm2627_Q_NewLatest& w) { PrintChallan(w); });
+    Frm2627_Q_NewLatest::SetCommandHandler(C::Print16A, [](Frm2627_Q_NewLatest& w) { cmdPrint16A(w); });
+    // "Print Form 2&7" shares the statement-print slot with the 26Q print;
+    // only the Form 27 button prints here.
+    Frm2627_Q_NewLatest::SetCommandHandler(C::PrintStatement, [](Frm2627_Q_NewLatest& w) {
+        if (!w.CmdPrint27->isHidden()) CmdPrint27(w);
+    });
+}
+
+} // namespace tds::nonsalary
