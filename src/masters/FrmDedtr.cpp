@@ -14,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -110,7 +111,7 @@ void FrmDedtr::build() {
     for (int i = 0; i < 30; ++i) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        if (maxLengthOf(i) > 0) e->setMaxLength(maxLengthOf(i));
+        if (maxLengthOf(i) > 0) tds::ui::setTypingLimit(e, maxLengthOf(i));
         text_[i] = e;
         const Typing typing = typingOf(i);
         if (typing != Typing::AsTyped) {

@@ -11,6 +11,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -55,9 +56,9 @@ frmMasterGroup::frmMasterGroup(QWidget* parent) : QDialog(parent) {
         edit->installEventFilter(this);
     }
     text_[0]->setReadOnly(true);
-    text_[0]->setMaxLength(5);
+    tds::ui::setTypingLimit(text_[0], 5);
     text_[0]->hide();
-    text_[2]->setMaxLength(100);
+    tds::ui::setTypingLimit(text_[2], 100);
 
     struct Button {
         int index, left;

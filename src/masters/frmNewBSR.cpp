@@ -11,6 +11,7 @@
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/WindowHelpers.h"
@@ -64,7 +65,7 @@ frmNewBSR::frmNewBSR(QWidget* parent) : QDialog(parent) {
     txtBSR_ = new QLineEdit(frame);
     txtBSR_->setObjectName(QStringLiteral("txtBSR"));
     txtBSR_->setGeometry(px(1065), py(990), px(1575), py(285));
-    txtBSR_->setMaxLength(7);
+    tds::ui::setTypingLimit(txtBSR_, 7);
     txtBSR_->setToolTip(QStringLiteral("7 digit Code"));
     lbs->setBuddy(txtBSR_);
     cmdSave_ = new QPushButton(QStringLiteral("&Save"), this);

@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
@@ -53,7 +54,7 @@ frmYearSel::frmYearSel(QWidget* parent)
     lblYear = new QLabel(QStringLiteral("Year &End on 31/03/"), fraMain);
     txtYear = new QLineEdit(fraMain);
     txtYear->setObjectName(QStringLiteral("txtYear"));
-    txtYear->setMaxLength(4);
+    tds::ui::setTypingLimit(txtYear, 4);
     QFont bold = txtYear->font();
     bold.setBold(true);
     txtYear->setFont(bold);

@@ -402,3 +402,33 @@ TEST_F(DeductorWindowTest, LeavingTheTanPanAndEmailBoxes) {
     EXPECT_FALSE(w.Text1(0)->isEnabled());
     EXPECT_EQ(w.CmdClose()->text(), QStringLiteral("&Close"));
 }
+
+// A stored value longer than its box's typing limit is shown whole and
+// written back whole by Update; typing stays limited.
+TEST_F(DeductorWindowTest, StoredValuesLongerThanTheirBoxesAreKeptWhole) {
+    Dialogs dialogs;
+    const QString name = QStringLiteral("ACME ENGINEERING AND CONSTRUCTION WORKS OF WESTERN INDIA PRIVATE LIMITED MUMBAI");
+    const QString address = QStringLiteral("TOWER ONE, BANDRA KURLA COMPLEX");
+    addDeductor(4, name, 0, QStringLiteral("19"));
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = ?, TAN = 'MUMA12345B', "
+                                "PAN = 'AAACA1234F' WHERE DRCODE = 4"),
+                 {address});
+    FrmDedtr w;
+    open(w, 4);
+    EXPECT_EQ(w.Text1(0)->text().toStdString(), name.toStdString());
+    EXPECT_EQ(w.Text1(1)->text().toStdString(), address.toStdString());
+    ASSERT_TRUE(clickButton(&w, QStringLiteral("&Update")));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = 4")).toText().toStdString(), name.toStdString());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ADD1 FROM DEDUCTOR_MASTER WHERE DRCODE = 4")).toText().toStdString(), address.toStdString());
+
+    // Typing into a full box adds nothing; the box may be shortened.
+    open(w, 4);
+    QLineEdit* box = w.Text1(1);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("X"));
+    EXPECT_EQ(box->text().toStdString(), address.toStdString());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text().toStdString(), address.chopped(1).toStdString());
+}

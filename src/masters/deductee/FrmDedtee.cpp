@@ -19,6 +19,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -165,7 +166,7 @@ void FrmDedtee::BuildControls() {
     int row = 0;
     auto addBox = [&](const BoxRow& r) {
         QLineEdit* b = Text1[r.index];
-        if (r.maxLength > 0) b->setMaxLength(r.maxLength);
+        if (r.maxLength > 0) tds::ui::setTypingLimit(b, r.maxLength);
         grid->addWidget(new QLabel(QString::fromLatin1(r.label), this), row, 0);
         grid->addWidget(b, row, 1, 1, 2);
         ++row;
@@ -183,7 +184,7 @@ void FrmDedtee::BuildControls() {
     addCombo("Country  :", CmbCountry, "CmbCountry");
     addBox({7, "PIN  :", 6});
     // PAN with its verify button beside it.
-    Text1[8]->setMaxLength(10);
+    tds::ui::setTypingLimit(Text1[8], 10);
     grid->addWidget(new QLabel(QStringLiteral("Permanant Account Number  :"), this), row, 0);
     grid->addWidget(Text1[8], row, 1);
     cmdPanVerify = new QPushButton(QStringLiteral("&PAN Verify"), this);

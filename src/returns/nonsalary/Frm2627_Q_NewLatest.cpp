@@ -26,6 +26,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
@@ -156,7 +157,7 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, double minWidth
 QLineEdit* makeBox(QWidget* parent, const QString& name, double width, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
     design(e, width, 300);
     return e;
 }

@@ -29,6 +29,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/tabdialog.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "returns/salary/Frm24Columns.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
@@ -499,26 +500,26 @@ void Frm24_Q_NewLatest::wireControls() {
     using DIZO_Main::InstallProperCase;
     // Deductor page: limits and typing rules.
     Text1[3]->setReadOnly(true);
-    Text1[3]->setMaxLength(4);
+    tds::ui::setTypingLimit(Text1[3], 4);
     Text1[1]->setReadOnly(true);
-    Text1[1]->setMaxLength(7);
+    tds::ui::setTypingLimit(Text1[1], 7);
     Text1[0]->setReadOnly(true);   // keys open the pick list
     for (int i : {14, 17}) {
         Text1[size_t(i)]->setReadOnly(true);
-        Text1[size_t(i)]->setMaxLength(20);
+        tds::ui::setTypingLimit(Text1[size_t(i)], 20);
     }
     for (int i : {16, 10, 13, 11, 2, 4, 5, 6, 12}) InstallProperCase(Text1[size_t(i)]);
-    for (int i : {2, 4, 5, 6, 12}) Text1[size_t(i)]->setMaxLength(25);
-    Text1[23]->setMaxLength(10);
+    for (int i : {2, 4, 5, 6, 12}) tds::ui::setTypingLimit(Text1[size_t(i)], 25);
+    tds::ui::setTypingLimit(Text1[23], 10);
     installCase(Text1[23], true);
     const std::pair<int, int> numeric[] = {{7, 6}, {18, 5}, {8, 10}, {20, 5}, {21, 10}, {19, 10}};
     for (auto [i, len] : numeric) {
         InstallNumericKey(Text1[size_t(i)], 0);
-        Text1[size_t(i)]->setMaxLength(len);
+        tds::ui::setTypingLimit(Text1[size_t(i)], len);
     }
-    Text1[9]->setMaxLength(20);
+    tds::ui::setTypingLimit(Text1[9], 20);
     for (int i : {15, 22}) {
-        Text1[size_t(i)]->setMaxLength(75);
+        tds::ui::setTypingLimit(Text1[size_t(i)], 75);
         installCase(Text1[size_t(i)], false);
     }
     for (QLineEdit* box : Text1) DIZO_Main::InstallSelectOnFocus(box);
@@ -532,12 +533,12 @@ void Frm24_Q_NewLatest::wireControls() {
     DIZO_Main::InstallDateMask(txtF27[6]);
     DIZO_Main::InstallDateMask(txtF27[0]);
     InstallNumericKey(txtF27[11], 0);
-    for (int i : {0, 6}) txtF27[size_t(i)]->setMaxLength(10);
-    for (int i : {1, 2, 11, 12}) txtF27[size_t(i)]->setMaxLength(15);
-    txtF27[8]->setMaxLength(200);
-    txtF27[9]->setMaxLength(100);
-    txtF27[10]->setMaxLength(7);
-    txtFileAck->setMaxLength(15);
+    for (int i : {0, 6}) tds::ui::setTypingLimit(txtF27[size_t(i)], 10);
+    for (int i : {1, 2, 11, 12}) tds::ui::setTypingLimit(txtF27[size_t(i)], 15);
+    tds::ui::setTypingLimit(txtF27[8], 200);
+    tds::ui::setTypingLimit(txtF27[9], 100);
+    tds::ui::setTypingLimit(txtF27[10], 7);
+    tds::ui::setTypingLimit(txtFileAck, 15);
     installCase(txtFileAck, true);
     connect(cmbRetrnFiledEarlier, &QComboBox::currentIndexChanged, this, [this] { cmbRetrnFiledEarlier_Click(); });
 

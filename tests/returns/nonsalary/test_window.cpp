@@ -157,6 +157,34 @@ TEST_F(EditorTest, DeductorPageIsStoredAsTheStatementHeaderAndComesBack) {
     EXPECT_EQ(w->Combo1[5]->currentText(), QStringLiteral("Yes"));
 }
 
+// Values longer than their boxes' typing limits, from the deductor master
+// and from the stored statement, are shown whole and stored back whole: an
+// address of 46 characters in a box of 25, the assessment year "2099-100" in
+// a box of 7.
+TEST_F(EditorTest, StoredValuesLongerThanTheirBoxesComeBackWhole) {
+    const QString address = QStringLiteral("12 MG Road, opposite the old general post office");
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = ? WHERE DRCODE = 1"), {address});
+    DIZO_Main::PrevEnd = QStringLiteral("2099");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "from the deductor master" : "from the stored statement");
+        Frm2627_Q_NewLatest* w = open(4010);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        EXPECT_EQ(w->Text1[13]->text(), address);
+        EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("2099-100"));
+        answerLists(w);
+        w->Text1[10]->setText(QStringLiteral("Ravi"));
+        w->Text1[18]->setText(QStringLiteral("022"));
+        w->Text1[25]->setText(QStringLiteral("ABCPK1234F"));
+        ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        EXPECT_EQ(value(QStringLiteral("SELECT RESPADD1 FROM DEDUCTOR_TRANS")), address);
+        EXPECT_EQ(value(QStringLiteral("SELECT ASTYR FROM DEDUCTOR_TRANS")), QStringLiteral("2099-100"));
+        closeEditor(w);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS")), 1);
+}
+
 // The checks of the deductor page, in their order, with the seller wording
 // for Form 27EQ.
 TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
