@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
@@ -251,6 +252,23 @@ tds::db::Connection& DeducteeHost::connection() { return DIZO_Main::Connection()
 // The grid
 
 namespace {
+
+// The most the cell editor takes typed into a column; 0: no limit.
+int editorLengthOf(int col) {
+    switch (col) {
+    case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
+    case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
+    case ColCash20LTo3CrA: case ColCashOver3CrB: case ColAck15CA:
+        return 15;
+    case ColRate: return 5;
+    case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:
+    case ColDDRecNo: case ColDeducteeRefNo:
+        return 10;
+    case ColDeducteeCode: return 2;
+    case ColCertNoIssuedByAO: return 100;
+    default: return 0;
+    }
+}
 
 bool isDateColumn(int col) {
     return col == ColPaymentDate || col == ColDeductionDate || col == ColTaxDepositedDate || col == ColCertificateDate;
@@ -885,11 +903,11 @@ void DeducteeGrid::Set_Text(int keyAscii, bool rightAlign) {
         }
         editing_ = true;
         ++editSerial_;
+        // The column's limit, set before the editor takes the cell's text:
+        // the first key then replaces the selected text.
+        tds::ui::setTypingLimit(ed->lineEdit(), editorLengthOf(col));
         ed->open(row, col, text, rightAlign ? kRight : kLeft, QColor(251, 200, 79));
-        if (QLineEdit* le = ed->lineEdit()) {
-            le->setMaxLength(32767);
-            le->selectAll();
-        }
+        if (QLineEdit* le = ed->lineEdit()) le->selectAll();
         if (keyAscii != 32) ed->typeKey(QString(QChar(keyAscii == 8 ? u'\b' : char16_t(keyAscii))));
     } catch (const std::exception& e) {
         logError(e, "- Set_Text");
@@ -924,34 +942,19 @@ void DeducteeGrid::TxtGrd_KeyPress(int& keyAscii) {
             return;
         }
         const int col = ed->col();
-        const auto limit = [&](int n) {
-            if (le) le->setMaxLength(n > 0 ? std::max<int>(n, int(le->text().size())) : 32767);
-        };
         switch (col) {
         case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
         case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
-        case ColCash20LTo3CrA: case ColCashOver3CrB:
-            limit(15);
-            DIZO_Main::NumericKey(keyAscii, 1, ed->text(), 0);
-            break;
-        case ColRate:
-            limit(5);
+        case ColCash20LTo3CrA: case ColCashOver3CrB: case ColRate:
             DIZO_Main::NumericKey(keyAscii, 1, ed->text(), 0);
             break;
         case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:
-            limit(10);
             if (le) DIZO_Main::DateMaskKey(le, keyAscii);
             break;
-        case ColDeducteeCode:
-            limit(2);
-            DIZO_Main::NumericKey(keyAscii, 0, ed->text(), 0);
-            break;
-        case ColDDRecNo:
-            limit(10);
+        case ColDeducteeCode: case ColDDRecNo:
             DIZO_Main::NumericKey(keyAscii, 0, ed->text(), 0);
             break;
         case ColDeducteeRefNo: case ColCertNoIssuedByAO: case ColAck15CA:
-            limit(col == ColDeducteeRefNo ? 10 : col == ColCertNoIssuedByAO ? 100 : 15);
             if (keyAscii > 0) keyAscii = QChar(keyAscii).toUpper().unicode();
             break;
         default:
@@ -1120,7 +1123,7 @@ void DeducteeGrid::closeEditor() {
     CellEditor* ed = host_.editor();
     editing_ = false;
     ed->hide();
-    if (QLineEdit* le = ed->lineEdit()) le->setMaxLength(32767);
+    tds::ui::setTypingLimit(ed->lineEdit(), 0);
     SetTotals_Deductee();
     SetGrdColor();
     SetChlDedTotals();

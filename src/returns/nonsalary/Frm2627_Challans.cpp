@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
@@ -805,6 +806,16 @@ void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAs
     }
 }
 
+int Frm2627_Q_NewLatest::challanEditorLength(int col) const {
+    if (IsAmountColumn(col) || col == ChlColChequeNo) return 15;
+    if (col == ChlColChallanNo || col == ChlColDDOSeqNo) return 9;
+    if (col == ChlColChallanDate || col == ChlColChequeDate) return 10;
+    if (col == ChlColBSRCode || col == ChlColReceipt24G) return 7;
+    if (col == ChlColRemarks) return 14;
+    if (col == ChlColBankName) return 100;
+    return 0;
+}
+
 void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) {
     const int row = Flx1->Row();
     const int col = Flx1->Col();
@@ -815,11 +826,14 @@ void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) {
     } else if (keyAscii != 32) {
         text.clear();   // the typed character starts the text
     }
+    // The column's limit, set before the editor takes the text: the typed
+    // key then replaces the selected text, so a date typed over the offered
+    // one takes its place.
+    tds::ui::setTypingLimit(TxtGrd1->lineEdit(), challanEditorLength(col));
     // A Space or a double-click opens the editor on the cell's own value,
     // so that Enter stores it back unchanged.
     TxtGrd1->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
     if (auto* le = TxtGrd1->lineEdit()) {
-        le->setMaxLength(32767);
         QPalette p = le->palette();
         p.setColor(QPalette::Text, Qt::black);
         le->setPalette(p);
@@ -838,17 +852,15 @@ void Frm2627_Q_NewLatest::TxtGrd1_KeyPress(QKeyEvent* e) {
         committing_ = true;   // abandoned: hiding the editor stores nothing
         TxtGrd1->hide();
         committing_ = false;
-        le->setMaxLength(32767);
+        tds::ui::setTypingLimit(le, 0);
         Flx1->setFocus();
         return;
     }
     const int col = TxtGrd1->col();
     const QString text = le->text();
-    int maxLength = 32767;
     if (col == ChlColSrNo) {
         DIZO_Main::NumericKey(k, 1, text);
     } else if (IsAmountColumn(col)) {
-        maxLength = 15;
         // Amounts are never negative and carry at most two decimals.
         DIZO_Main::NumericKey(k, 1, text, 1);
         if (k >= '0' && k <= '9') {
@@ -858,28 +870,15 @@ void Frm2627_Q_NewLatest::TxtGrd1_KeyPress(QKeyEvent* e) {
             const int point = int(after.indexOf(u'.'));
             if (point >= 0 && after.size() - point - 1 > 2) k = 0;
         }
-    } else if (col == ChlColChequeNo) {
-        maxLength = 15;
-    } else if (col == ChlColChallanNo) {
-        maxLength = 9;
     } else if (col == ChlColChallanDate || col == ChlColChequeDate) {
-        maxLength = 10;
-        le->setMaxLength(maxLength);
         DIZO_Main::DateMaskKey(le, k);
     } else if (col == ChlColBSRCode || col == ChlColReceipt24G) {
-        maxLength = 7;
         if (k > 31) k = QChar(k).toUpper().unicode();
     } else if (col == ChlColDDOSeqNo) {
-        maxLength = 9;
         DIZO_Main::NumericKey(k, 0, text);
-    } else if (col == ChlColRemarks) {
-        maxLength = 14;
-        DIZO_Main::ProperCaseKey(text, k);
-    } else if (col == ChlColBankName) {
-        maxLength = 100;
+    } else if (col == ChlColRemarks || col == ChlColBankName) {
         DIZO_Main::ProperCaseKey(text, k);
     }
-    le->setMaxLength(maxLength);
     const int typed = keyAsciiOf(e);
     if (k == 13) {
         TxtGrd1->cancelKey();
@@ -977,7 +976,7 @@ bool Frm2627_Q_NewLatest::commitChallanEditor() {
     committing_ = true;
     TxtGrd1->hide();
     committing_ = false;
-    if (le) le->setMaxLength(32767);
+    tds::ui::setTypingLimit(le, 0);
     SetTotals_Challan();
     SetGrdColor();
     return true;

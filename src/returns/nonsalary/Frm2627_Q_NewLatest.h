@@ -359,6 +359,8 @@ private:
     bool commitChallanEditor();
     bool refuseAmount(const QString& text);
     void openChallanEditor(int keyAscii, bool rightAlign);
+    // The most the challan cell editor takes typed into a column; 0: no limit.
+    int challanEditorLength(int col) const;
 
     QString tag_;
     std::unique_ptr<DeducteeTabHooks> deducteeTab_;

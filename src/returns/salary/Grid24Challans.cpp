@@ -8,6 +8,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -32,7 +33,7 @@ bool listColumn(int col) { return in(col, {Chl::BookEntry, Chl::TaxAppl, Chl::Mi
 enum class Keys { Free, Amount, Whole, Date, Upper, Proper };
 struct Rule {
     bool has = false;
-    int maxLength = -1;    // -1: the editor keeps the length it has
+    int maxLength = -1;    // -1: no limit of its own
     Keys keys = Keys::Free;
     int target = -1;
 };
@@ -393,6 +394,11 @@ QString Grid24Challans::pickBankName() {
 
 void Grid24Challans::openEditor(int keyAscii, bool rightAligned) {
     editing_ = true;
+    // The column's limit, set before the editor takes the cell's text: the
+    // first key then replaces the selected text, and a longer stored text
+    // is shown whole.
+    const Rule rule = ruleOf(c_.Flx1->Col());
+    tds::ui::setTypingLimit(editor_->lineEdit(), rule.has && rule.maxLength > 0 ? rule.maxLength : 0);
     host_.openEditor(*c_.Flx1, *editor_, keyAscii, rightAligned);
 }
 
@@ -419,7 +425,6 @@ void Grid24Challans::TxtGrd1_KeyPress(QKeyEvent* event) {
             return;
         }
         const Rule rule = ruleOf(editor_->col());
-        if (rule.has && rule.maxLength > 0 && box) box->setMaxLength(rule.maxLength);
         if (code == 13) {
             editor_->cancelKey();
             if (rule.target >= 0) {
@@ -526,7 +531,7 @@ void Grid24Challans::commit() {
             }
         }
         editor_->hide();
-        if (QLineEdit* box = editor_->lineEdit()) box->setMaxLength(32767);
+        tds::ui::setTypingLimit(editor_->lineEdit(), 0);
         editing_ = false;
         SetTotals_Challan();
         SetGrdColor();

@@ -7,6 +7,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
@@ -61,7 +62,7 @@ Action actionOf(int col) {
 
 enum class Keys { Free, Date, Amount, Whole };
 struct Rule {
-    bool has = false;     // a column without a rule leaves the key and the length alone
+    bool has = false;     // a column without a rule leaves the key alone and has no limit
     int maxLength = 0;
     Keys keys = Keys::Free;
     int target = -1;      // where Enter goes on the same row; -1 nowhere
@@ -514,6 +515,11 @@ void Grid24Deductees::reasonLookup() {
 
 void Grid24Deductees::openEditor(int keyAscii, bool rightAligned) {
     editing_ = true;
+    // The column's limit, set before the editor takes the cell's text: the
+    // first key then replaces the selected text, and a longer stored text
+    // is shown whole.
+    const Rule rule = ruleOf(c_.flx->Col());
+    tds::ui::setTypingLimit(editor_->lineEdit(), rule.has ? rule.maxLength : 0);
     host_.openEditor(*c_.flx, *editor_, keyAscii, rightAligned);
 }
 
@@ -542,7 +548,6 @@ void Grid24Deductees::TxtGrd_KeyPress(QKeyEvent* event) {
             return;
         }
         const Rule rule = ruleOf(editor_->col());
-        if (rule.has && box) box->setMaxLength(rule.maxLength);
         if (code == 13) {
             editor_->cancelKey();
             if (rule.target >= 0) {
@@ -674,7 +679,7 @@ void Grid24Deductees::commit() {
             }
         }
         editor_->hide();
-        if (QLineEdit* box = editor_->lineEdit()) box->setMaxLength(32767);
+        tds::ui::setTypingLimit(editor_->lineEdit(), 0);
         editing_ = false;
         SetTotals();
         SetGrdColor();

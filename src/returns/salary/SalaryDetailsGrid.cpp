@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "platform/ui/typinglimit.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
@@ -150,11 +151,9 @@ int shiftState(Qt::KeyboardModifiers m) {
 
 QString display(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
-// A changed length only: setting it again drops the box's selection.
-void setMaxLength(QLineEdit* box, int length) {
-    const int wanted = length > 0 ? length : 32767;
-    if (box && box->maxLength() != wanted) box->setMaxLength(wanted);
-}
+// The editor's typing limit (0: none); a stored text longer than it is
+// shown whole.
+void setMaxLength(QLineEdit* box, int length) { tds::ui::setTypingLimit(box, length); }
 
 QString noTaxTableMessage(const QString& year) {
     return QStringLiteral("Income tax rates for the year ending on 31 March %1 are not available.\n"

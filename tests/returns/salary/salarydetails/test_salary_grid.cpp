@@ -355,3 +355,33 @@ TEST_F(SalaryGridTest, DuplicateSDRecordNumbersAreRefused) {
     g.setTextMatrix(4, SD::SDRecNo, QStringLiteral("4"));
     EXPECT_TRUE(w.page->CheckDupSDRecNo());
 }
+
+TEST_F(SalaryGridTest, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
+    struct Case {
+        int col;
+        const char* above;   // row 1
+        const char* cell;    // row 2, typed over
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {SD::Sal17_1, "", "100.00", "7", "7.00"},
+        {SD::Perq17_2, "100.25", "", "12.5", "12.50"},
+        {SD::EmpFrom, "", "15/06/2024", "31012025", "31/01/2025"},
+        {SD::EmpTo, "15/06/2024", "", "31012025", "31/01/2025"},
+        {SD::SAFFrom, "", "15/06/2024", "31012025", "31/01/2025"},
+        {SD::SAFFrom, "15/06/2024", "", "31012025", "31/01/2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("column %1, typed %2 over \"%3\" under \"%4\"")
+                         .arg(c.col).arg(QLatin1String(c.typed), QLatin1String(c.cell), QLatin1String(c.above))
+                         .toStdString());
+        PageWindow w(db, k2024);
+        for (int row : {1, 2}) w.grid->setTextMatrix(row, SD::Name, QStringLiteral("Arun"));
+        w.grid->setTextMatrix(1, c.col, QLatin1String(c.above));
+        w.grid->setTextMatrix(2, c.col, QLatin1String(c.cell));
+        w.type(2, c.col, QLatin1String(c.typed));
+        EXPECT_FALSE(w.page->editor()->isOpen());
+        EXPECT_EQ(w.cell(2, c.col).toStdString(), c.stored);
+        EXPECT_EQ(w.cell(1, c.col).toStdString(), c.above);
+    }
+}
