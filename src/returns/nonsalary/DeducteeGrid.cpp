@@ -1227,7 +1227,7 @@ void DeducteeGrid::mnufuncRound_Click() {
                 if (!IsDeducteeAmountColumn(col)) continue;
                 const auto v = Decimal::parse(grid.TextMatrix(row, col).trimmed());
                 if (!v) continue;
-                grid.setTextMatrix(row, col, formatAmount(tds::values::roundRupees(*v)));
+                grid.setTextMatrix(row, col, tds::values::roundRupees(*v).toString(0));   // whole rupees, no decimals
             }
         }
         SetTotals_Deductee();

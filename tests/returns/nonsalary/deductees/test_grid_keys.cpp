@@ -180,10 +180,11 @@ TEST_F(DeducteeGridKeys, RoundChangesOnlyTheAmountsAndRecomputesTheTotals) {
     grid().select(1, ColAmountPaid, 2, ColCess);
     host->totalsRuns = 0;
     dg->mnufuncRound_Click();
-    EXPECT_EQ(grid().TextMatrix(1, ColAmountPaid), QStringLiteral("1234.00"));
-    EXPECT_EQ(grid().TextMatrix(1, ColTds), QStringLiteral("1236.00"));
-    EXPECT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("99.00"));
-    EXPECT_EQ(grid().TextMatrix(2, ColTds), QStringLiteral("0.00"));
+    // Whole numbers, written without decimals.
+    EXPECT_EQ(grid().TextMatrix(1, ColAmountPaid), QStringLiteral("1234"));
+    EXPECT_EQ(grid().TextMatrix(1, ColTds), QStringLiteral("1236"));
+    EXPECT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("99"));
+    EXPECT_EQ(grid().TextMatrix(2, ColTds), QStringLiteral("0"));
     EXPECT_EQ(grid().TextMatrix(1, ColPaymentDate), QStringLiteral("15/06/2024"));
     EXPECT_EQ(grid().TextMatrix(1, ColRate), QStringLiteral("10.5"));
     EXPECT_EQ(grid().TextMatrix(1, ColSurcharge), QStringLiteral("abc"));
