@@ -249,6 +249,33 @@ TEST_F(Salary24DeductorPage, TheForm27ABoxesAreWrittenIntoTheRowAndReadBack) {
     EXPECT_EQ(w().cmbRetrnFiledEarlier->currentIndex(), -1);
 }
 
+// Stored values longer than their boxes' typing limits are read whole and
+// written back whole.
+TEST_F(Salary24DeductorPage, Form27AValuesLongerThanTheirBoxesComeBackWhole) {
+    openChallans(1, 3);
+    w().EnableTab(3);
+    w().cmbMedia->setCurrentIndex(0);
+    w().cmbTDSAsse->setCurrentIndex(0);
+    w().txtF27[6]->setText(QStringLiteral("15/05/2024"));
+    w().txtF27[0]->setText(QStringLiteral("31/03/2024"));
+    w().cmbRetrnFiledEarlier->setCurrentIndex(0);
+    ASSERT_TRUE(w().Update27ADetails());
+    const QString ack = QStringLiteral("ACK-2024-Q3-000123456");   // box of 15
+    const QString token = QStringLiteral("TOKEN-2024-0000042");    // box of 15
+    const QString pin = QStringLiteral("110002-A");                // box of 7
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET QtrAckNo = ?, ToknNoFiledEarlier = ?, CITPin = ?"),
+                 {Value(ack), Value(token), Value(pin)});
+    w().Load27ADetails();
+    EXPECT_EQ(w().txtFileAck->text(), ack);
+    EXPECT_EQ(w().txtF27[12]->text(), token);
+    EXPECT_EQ(w().txtF27[10]->text(), pin);
+    ASSERT_TRUE(w().Update27ADetails());
+    const tds::db::Recordset r = statement(1);
+    EXPECT_EQ(r.text(QStringLiteral("QtrAckNo")), ack);
+    EXPECT_EQ(r.text(QStringLiteral("ToknNoFiledEarlier")), token);
+    EXPECT_EQ(r.text(QStringLiteral("CITPin")), pin);
+}
+
 TEST_F(Salary24DeductorPage, Form27AWritesNothingBeforeTheDeductorPageWasLeft) {
     pick(1);
     EXPECT_TRUE(w().Update27ADetails());   // no year end kept yet
