@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <shapefil.h>
+#include "platform/files/importbounds.h"
 
 namespace tds::files {
 
@@ -89,6 +90,12 @@ QString headerProblem(const QString& path) {
         return QStringLiteral("it is not a dBase file");
     if (quint64(f.size()) < quint64(headerLen) + quint64(records) * recordLen)
         return QStringLiteral("it is shorter than its %1 records (the file is cut off)").arg(records);
+    // Each field takes 32 bytes of the header after its first 32 and before
+    // its closing byte.
+    const int fields = (headerLen - 33) / 32;
+    if (records > quint32(kMaxImportRows) || fields > kMaxImportColumns)
+        return QStringLiteral("it holds %1 records of %2 fields, beyond the %3 an import reads")
+            .arg(records).arg(fields).arg(importBoundText());
     return QString();
 }
 

@@ -5,8 +5,9 @@
 // A workbook is read whole: read() gives every sheet with every row, or
 // throws a FileError naming the file; nothing half-read comes back. Rows are
 // the sheet's rows from its first (the heading row included: the imports
-// skip it themselves), each as long as the sheet is wide; cells past the
-// last used one read as empty.
+// skip it themselves) to its last with a value, each as long as its own last
+// cell with a value; Sheet::cell reads every other place as empty. A sheet
+// with a value beyond the bound of importbounds.h is refused.
 #include <vector>
 #include <QDate>
 #include <QString>

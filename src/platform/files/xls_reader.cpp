@@ -1,6 +1,7 @@
 // The .xls (Excel 97-2003) reader, over FreeXL.
 #include <QFile>
 #include <freexl.h>
+#include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
 
 namespace tds::files {
@@ -20,6 +21,11 @@ QString freexlError(int rc) {
     case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
     case FREEXL_CFBF_READ_ERROR:
     case FREEXL_CFBF_SEEK_ERROR: return QStringLiteral("the file is damaged (its container is broken)");
+    // The reader gives up on a sheet it cannot lay out (a size beyond its
+    // means, cells outside the sheet) and leaves no handle behind.
+    case FREEXL_NULL_HANDLE:
+    case FREEXL_INVALID_HANDLE:
+    case FREEXL_ILLEGAL_CELL_ROW_COL:
     case FREEXL_BIFF_INVALID_BOF:
     case FREEXL_BIFF_INVALID_SST:
     case FREEXL_BIFF_ILLEGAL_SST_INDEX:
@@ -28,7 +34,7 @@ QString freexlError(int rc) {
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("it holds no workbook");
     case FREEXL_INVALID_CHARACTER:
     case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("its texts are in an unknown character set");
-    default: return QStringLiteral("error %1").arg(rc);
+    default: return QStringLiteral("the file is damaged (the Excel reader's error %1)").arg(rc);
     }
 }
 
@@ -70,13 +76,19 @@ Workbook readXls(const QString& path) {
             check(freexl_worksheet_dimensions(h.h, &rows, &cols));
             Sheet s;
             s.name = QString::fromUtf8(name ? name : "");
-            s.rows.resize(rows);
+            if (rows > unsigned(kMaxImportRows) || cols > unsigned(kMaxImportColumns))
+                throw FileError(path, QStringLiteral("The workbook %1 cannot be read: the sheet \"%2\" claims %3 rows and "
+                                                     "%4 columns, beyond the %5 an import reads.")
+                                          .arg(path, s.name).arg(rows).arg(cols).arg(importBoundText()));
+            // Rows end at their last cell with a value and the sheet at its
+            // last row with one, as the .xlsx reader leaves them.
             for (unsigned int r = 0; r < rows; ++r) {
-                auto& out = s.rows[r];
-                out.resize(cols);
+                std::vector<Cell> out;
                 for (unsigned short c = 0; c < cols; ++c) {
                     FreeXL_CellValue v;
                     check(freexl_get_cell_value(h.h, r, c, &v));
+                    if (v.type == FREEXL_CELL_NULL) continue;
+                    if (out.size() <= c) out.resize(size_t(c) + 1);
                     switch (v.type) {
                     case FREEXL_CELL_INT: out[c] = Cell::number(v.value.int_value); break;
                     case FREEXL_CELL_DOUBLE: out[c] = Cell::number(v.value.double_value); break;
@@ -98,9 +110,13 @@ Workbook readXls(const QString& path) {
                         break;
                     }
                     case FREEXL_CELL_TIME: out[c] = Cell::text(QString::fromUtf8(v.value.text_value)); break;
-                    default: break;   // FREEXL_CELL_NULL
+                    default: break;
                     }
                 }
+                while (!out.empty() && out.back().isEmpty()) out.pop_back();
+                if (out.empty()) continue;
+                s.rows.resize(size_t(r));
+                s.rows.push_back(std::move(out));
             }
             wb.sheets_.push_back(std::move(s));
         }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <zip.h>
+#include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
 
 namespace tds::files {
@@ -214,7 +215,6 @@ Sheet readSheet(const Archive& a, const QString& part, const QString& name, cons
         const QStringView ref = at.value(QLatin1String("r"));
         if (!ref.isEmpty() && (!parseRef(ref, row, col) || row != rowIndex))
             throw Damaged{QStringLiteral("the sheet \"%1\" has a bad cell reference \"%2\"").arg(name, ref.toString())};
-        if (col >= kMaxColumns) throw Damaged{QStringLiteral("the sheet \"%1\" is too wide").arg(name)};
         nextCol = col + 1;
         const QString t = at.value(QLatin1String("t")).toString();
         const int style = at.value(QLatin1String("s")).toInt();
@@ -262,14 +262,17 @@ Sheet readSheet(const Archive& a, const QString& part, const QString& name, cons
             cell = isDate ? Cell::dateSerial(n, epoch1904) : Cell::number(n);
         }
         if (cell.isEmpty()) continue;
+        // Only cells that hold something count: formatting alone may reach
+        // the sheet's last cell without any cost.
+        if (row >= kMaxImportRows || col >= kMaxImportColumns)
+            throw Damaged{QStringLiteral("the sheet \"%1\" has a value in cell %2%3, beyond the %4 an import reads")
+                              .arg(name, columnLetters(col)).arg(row + 1).arg(importBoundText())};
         if (sheet.rows.size() <= size_t(row)) sheet.rows.resize(size_t(row) + 1);
         auto& cells = sheet.rows[size_t(row)];
         if (cells.size() <= size_t(col)) cells.resize(size_t(col) + 1);
         cells[size_t(col)] = cell;
     }
     checkXml(x, part);
-    const int width = sheet.columnCount();
-    for (auto& r : sheet.rows) r.resize(size_t(width));
     return sheet;
 }
 

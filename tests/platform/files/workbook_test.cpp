@@ -2,12 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <zip.h>
 #include "platform/files/workbook.h"
 #include "xlsfixture.h"
+#include "zipfixture.h"
 
 using namespace tds;
 using namespace tds::files;
+using tds::test::writeZip;
 
 namespace {
 
@@ -15,21 +16,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-// A zip archive of the given parts, as an .xlsx producer would leave it.
-void writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts) {
-    QFile::remove(path);
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    std::vector<QByteArray> keep;
-    for (const auto& [name, data] : parts) {
-        keep.push_back(data);
-        zip_source_t* src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
-        ASSERT_GE(zip_file_add(z, name, src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
 }
 
 const QByteArray kWorkbookXml =

@@ -97,9 +97,9 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
         {
             QByteArray d;
             put32(d, 0);
-            put32(d, quint32(rows));
+            put32(d, s.claimedRows ? s.claimedRows : quint32(rows));
             put16(d, 0);
-            put16(d, quint16(cols));
+            put16(d, s.claimedCols ? s.claimedCols : quint16(cols));
             put16(d, 0);
             record(out, 0x0200, d);
         }

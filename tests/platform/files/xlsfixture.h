@@ -19,6 +19,9 @@ struct XlsCell {
 struct XlsSheet {
     QString name;
     std::vector<XlsCell> cells;
+    // The size the sheet's DIMENSION record claims; 0 takes it from the cells.
+    quint32 claimedRows = 0;
+    quint16 claimedCols = 0;
 };
 
 QByteArray makeXls(const std::vector<XlsSheet>& sheets);

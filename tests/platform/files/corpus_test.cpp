@@ -1,0 +1,349 @@
+// Damaged, cut and oversized workbooks and dBase files, read under a 1 GB
+// address-space limit that the test sets itself: every file must end in a
+// FileError that names it, never in a crash or a runaway allocation. A small
+// file that claims a huge sheet (the 2 KB workbook with one value at
+// XFD1048576) once made the reader fill every row to that width.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <functional>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include "platform/files/dbase.h"
+#include "platform/files/workbook.h"
+#include "xlsfixture.h"
+#include "zipfixture.h"
+
+using namespace tds;
+using namespace tds::files;
+using tds::test::XlsCell;
+
+namespace {
+
+constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
+
+class Corpus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        rlimit lim{};
+        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
+        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
+        lim.rlim_cur = kMemoryLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
+    }
+
+    QTemporaryDir dir;
+    QString file(const QString& name) const { return dir.filePath(name); }
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ------------------------------------------------------------ .xlsx
+
+const QByteArray kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "</Types>";
+const QByteArray kRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+    "</Relationships>";
+const QByteArray kWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"deductee\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+QByteArray workbookRels(const QByteArray& target = "worksheets/sheet1.xml") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+           "Target=\"" + target + "\"/></Relationships>";
+}
+QByteArray sheet(const QByteArray& dimension, const QByteArray& rows) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<dimension ref=\"" + dimension + "\"/><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+// A whole .xlsx package of one sheet, with shared texts when given.
+void writeXlsx(const QString& path, const QByteArray& sheetXml, const QByteArray& shared = {},
+               const QByteArray& target = "worksheets/sheet1.xml") {
+    test::ZipParts parts = {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRootRels},
+                            {"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", workbookRels(target)},
+                            {"xl/worksheets/sheet1.xml", sheetXml}};
+    if (!shared.isEmpty()) parts.push_back({"xl/sharedStrings.xml", shared});
+    test::writeZip(path, parts);
+}
+
+QByteArray goodSheet() {
+    return sheet("A1:C3", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>PAN</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+                          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>AAAPA1234A</t></is></c><c r=\"C2\"><v>1500.5</v></c></row>");
+}
+
+// Sets the size a zip entry claims when unpacked, in its local header and
+// in the central directory alike.
+void claimUnpackedSize(QByteArray& zip, const QByteArray& name, quint32 size) {
+    for (const auto& [sig, nameAt, sizeAt] : {std::tuple{QByteArray("PK\x03\x04"), 30, 22}, std::tuple{QByteArray("PK\x01\x02"), 46, 24}}) {
+        for (qsizetype at = zip.indexOf(sig); at >= 0; at = zip.indexOf(sig, at + 1)) {
+            if (zip.mid(at + nameAt, name.size()) != name) continue;
+            qToLittleEndian(size, zip.data() + at + sizeAt);
+        }
+    }
+}
+
+// ------------------------------------------------------------ .xls
+
+QByteArray goodXls() {
+    return test::makeXls({{"deductee", {{XlsCell::Kind::Text, 0, 0, "PAN", 0}, {XlsCell::Kind::Text, 1, 0, "AAAPA1234A", 0},
+                                        {XlsCell::Kind::Number, 1, 1, "", 1500.5}}}});
+}
+
+// ------------------------------------------------------------ dBase
+
+// A dBase III table of `fields` one-character text fields and `records`
+// records of "x", as its header describes it.
+QByteArray dbf(quint32 records, int fields, quint32 claimedRecords = 0) {
+    QByteArray h(32, '\0');
+    h[0] = 0x03;
+    h[1] = 124; h[2] = 6; h[3] = 1;
+    qToLittleEndian(claimedRecords ? claimedRecords : records, h.data() + 4);
+    qToLittleEndian(quint16(32 + 32 * fields + 1), h.data() + 8);
+    qToLittleEndian(quint16(1 + fields), h.data() + 10);
+    for (int i = 0; i < fields; ++i) {
+        QByteArray f(32, '\0');
+        const QByteArray name = "F" + QByteArray::number(i);
+        f.replace(0, name.size(), name);
+        f[11] = 'C';
+        f[16] = 1;
+        h += f;
+    }
+    h += '\r';
+    const QByteArray record = " " + QByteArray(fields, 'x');
+    for (quint32 r = 0; r < records; ++r) h += record;
+    h += '\x1A';
+    return h;
+}
+
+QByteArray goodDbf() {
+    QTemporaryDir d;
+    const QString path = d.filePath("good.dbf");
+    DbfTable t;
+    t.fields = {{"PAN", DbfField::Type::Text, 10, 0}, {"AMOUNT", DbfField::Type::Number, 14, 2},
+                {"PAYDATE", DbfField::Type::Date, 8, 0}, {"RESIDENT", DbfField::Type::Logical, 1, 0}};
+    t.rows = {{DbfValue::text("AAAPA1234A"), DbfValue::number(Decimal::parse("1500.5").value()),
+               DbfValue::date(QDate(2024, 3, 31)), DbfValue::logical(true)}};
+    writeDbf(path, t);
+    return readBytes(path);
+}
+
+enum class Reader { Workbook, Dbase };
+
+void readWith(Reader reader, const QString& path) {
+    if (reader == Reader::Workbook) Workbook::read(path);
+    else readDbf(path);
+}
+
+struct Case {
+    const char* name;
+    Reader reader;
+    std::function<void(const QString&)> make;
+    const char* why;   // a part of the message
+};
+
+void expectRefused(const Case& c, const QString& path) {
+    try {
+        readWith(c.reader, path);
+        ADD_FAILURE() << "read without an error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.why))) << e.message().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(Corpus, EveryDamagedOrOversizedFileEndsInAnErrorNamingIt) {
+    const QByteArray xls = goodXls();
+    const QByteArray dbase = goodDbf();
+    QByteArray xlsx;
+    {
+        writeXlsx(file("good.xlsx"), goodSheet());
+        xlsx = readBytes(file("good.xlsx"));
+        ASSERT_NO_THROW(Workbook::read(file("good.xlsx")));
+    }
+    const std::vector<Case> cases = {
+        // .xlsx: values beyond what an import reads.
+        {"xfd1048576.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("XFD1048576", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"));
+             EXPECT_LT(QFile(p).size(), 2048 + 512);
+         }, "cell XFD1048576, beyond the 65536 rows and 256 columns"},
+        {"iw1.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1:IW1", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"IW1\"><v>2</v></c></row>"));
+         }, "cell IW1"},
+        {"a65537.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1:A65537", "<row r=\"65537\"><c r=\"A65537\" t=\"inlineStr\"><is><t>x</t></is></c></row>"));
+         }, "cell A65537"},
+        {"unnumbered-wide.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1", "<row>" + QByteArray("<c><v>7</v></c>").repeated(300) + "</row>"));
+         }, "cell IW1"},
+        {"part-claims-2gb.xlsx", Reader::Workbook, [&](const QString& p) {
+             QByteArray z = xlsx;
+             claimUnpackedSize(z, "xl/worksheets/sheet1.xml", 0x7FFFFFFF);
+             writeBytes(p, z);
+         }, "is too large"},
+        // .xlsx: cut and malformed.
+        {"cut-at-a-tenth.xlsx", Reader::Workbook, [&](const QString& p) { writeBytes(p, xlsx.left(xlsx.size() / 10)); }, "cannot be read"},
+        {"cut-at-half.xlsx", Reader::Workbook, [&](const QString& p) { writeBytes(p, xlsx.left(xlsx.size() / 2)); }, "cannot be read"},
+        {"cut-by-one.xlsx", Reader::Workbook, [&](const QString& p) { writeBytes(p, xlsx.left(xlsx.size() - 1)); }, "cannot be read"},
+        {"only-signature.xlsx", Reader::Workbook, [](const QString& p) { writeBytes(p, "PK\x03\x04"); }, "cannot be read"},
+        {"entity-expansion.xlsx", Reader::Workbook, [](const QString& p) {
+             QByteArray dtd = "<!DOCTYPE sst [<!ENTITY a0 \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+             for (int i = 1; i < 12; ++i)
+                 dtd += "<!ENTITY a" + QByteArray::number(i) + " \"" + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+             dtd += "]>";
+             writeXlsx(p, goodSheet(), "<?xml version=\"1.0\"?>" + dtd +
+                                           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&a11;</t></si></sst>");
+         }, "not readable XML"},
+        {"rows-backwards.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1:A5", "<row r=\"5\"><c r=\"A5\"><v>1</v></c></row><row r=\"3\"><c r=\"A3\"><v>1</v></c></row>"));
+         }, "bad row number \"3\""},
+        {"row-past-the-format.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1", "<row r=\"99999999999\"><c><v>1</v></c></row>"));
+         }, "bad row number"},
+        {"cell-outside-a-row.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1", "<c r=\"A1\"><v>1</v></c>"));
+         }, "cell outside a row"},
+        {"sheet-outside-the-package.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, goodSheet(), {}, "../../../../etc/passwd");
+         }, "is missing"},
+        {"shared-text-index.xlsx", Reader::Workbook, [](const QString& p) {
+             writeXlsx(p, sheet("A1", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>-1</v></c></row>"),
+                       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>x</t></si></sst>");
+         }, "missing shared text"},
+        // .xls: sizes beyond the bound, cut and damaged containers.
+        {"claims-2g-rows.xls", Reader::Workbook, [](const QString& p) {
+             writeBytes(p, test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 0, "", 1}}, 0x7FFFFFFF, 1}}));
+         }, "the file is damaged"},
+        {"claims-300-columns.xls", Reader::Workbook, [](const QString& p) {
+             writeBytes(p, test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 299, "", 1}}}}));
+         }, "claims 1 rows and 300 columns"},
+        {"claims-65537-rows.xls", Reader::Workbook, [](const QString& p) {
+             writeBytes(p, test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 0, "", 1}}, 65537, 1}}));
+         }, "claims 65537 rows and 1 columns"},
+        {"cut-in-the-header.xls", Reader::Workbook, [&](const QString& p) { writeBytes(p, xls.left(100)); }, "cannot be read"},
+        {"cut-at-half.xls", Reader::Workbook, [&](const QString& p) { writeBytes(p, xls.left(xls.size() / 2)); }, "cannot be read"},
+        {"cut-before-the-directory.xls", Reader::Workbook, [&](const QString& p) { writeBytes(p, xls.left(xls.size() - 512)); }, "cannot be read"},
+        {"sector-size.xls", Reader::Workbook, [&](const QString& p) {
+             QByteArray b = xls;
+             b[30] = 30;   // 2^30-byte sectors
+             writeBytes(p, b);
+         }, "cannot be read"},
+        {"allocation-table-far.xls", Reader::Workbook, [&](const QString& p) {
+             QByteArray b = xls;
+             qToLittleEndian(quint32(0x00FFFFF0), b.data() + 76);   // first allocation table sector
+             writeBytes(p, b);
+         }, "cannot be read"},
+        // dBase: tables beyond the bound, cut and damaged headers.
+        {"65537-records.dbf", Reader::Dbase, [](const QString& p) { writeBytes(p, dbf(65537, 1)); }, "65537 records of 1 fields, beyond"},
+        {"300-fields.dbf", Reader::Dbase, [](const QString& p) { writeBytes(p, dbf(1, 300)); }, "1 records of 300 fields, beyond"},
+        {"claims-4g-records.dbf", Reader::Dbase, [](const QString& p) { writeBytes(p, dbf(2, 3, 0xFFFFFFFF)); }, "cut off"},
+        {"header-longer-than-file.dbf", Reader::Dbase, [&](const QString& p) {
+             QByteArray b = dbase;
+             qToLittleEndian(quint16(0xFFFF), b.data() + 8);
+             writeBytes(p, b);
+         }, "cut off"},
+        {"cut-in-the-fields.dbf", Reader::Dbase, [&](const QString& p) { writeBytes(p, dbase.left(50)); }, "cut off"},
+        {"cut-by-one-record-byte.dbf", Reader::Dbase, [&](const QString& p) { writeBytes(p, dbase.left(dbase.size() - 2)); }, "cut off"},
+        {"record-length-0.dbf", Reader::Dbase, [&](const QString& p) {
+             QByteArray b = dbase;
+             qToLittleEndian(quint16(0), b.data() + 10);
+             writeBytes(p, b);
+         }, "not a dBase file"},
+    };
+    writeBytes(file("good.xls"), xls);
+    ASSERT_NO_THROW(Workbook::read(file("good.xls")));
+    writeBytes(file("good.dbf"), dbase);
+    ASSERT_NO_THROW(readDbf(file("good.dbf")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        c.make(path);
+        expectRefused(c, path);
+    }
+}
+
+// Every cut and every damaged byte of three good files: each read gives the
+// file's rows or a FileError naming it.
+TEST_F(Corpus, CutAndScrambledCopiesOfGoodFilesReadOrAreRefused) {
+    writeXlsx(file("good.xlsx"), goodSheet());
+    struct Good { const char* name; Reader reader; QByteArray bytes; };
+    const Good goods[] = {{"xlsx", Reader::Workbook, readBytes(file("good.xlsx"))},
+                          {"xls", Reader::Workbook, goodXls()},
+                          {"dbf", Reader::Dbase, goodDbf()}};
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.name);
+        ASSERT_FALSE(g.bytes.isEmpty());
+        const QString path = file(QStringLiteral("mutant.") + QLatin1String(g.name));
+        auto attempt = [&](const QByteArray& bytes, const std::string& what) {
+            writeBytes(path, bytes);
+            try {
+                readWith(g.reader, path);
+            } catch (const FileError& e) {
+                EXPECT_TRUE(e.message().contains(path)) << what << ": " << e.message().toStdString();
+            }
+        };
+        const qsizetype n = g.bytes.size();
+        for (qsizetype cut = 0; cut < n; cut += std::max<qsizetype>(1, n / 97)) attempt(g.bytes.left(cut), "cut at " + std::to_string(cut));
+        // A fixed sequence, so that a failure can be repeated.
+        quint32 seed = 20251;
+        auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+        for (int i = 0; i < 300; ++i) {
+            QByteArray b = g.bytes;
+            for (int k = 0; k < 4; ++k) b[qsizetype(next() % quint32(n))] = char(next() & 0xFF);
+            attempt(b, "mutant " + std::to_string(i));
+        }
+    }
+}
+
+// The bound itself is read, in the same memory: a value in the last row and
+// column an import takes, and a full-length dBase table.
+TEST_F(Corpus, TheLargestSheetAnImportTakesIsRead) {
+    writeXlsx(file("iv65536.xlsx"), sheet("A1:IV65536", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                                        "<row r=\"65536\"><c r=\"IV65536\"><v>2</v></c></row>"));
+    writeBytes(file("iv65536.xls"), test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 0, "", 1},
+                                                                 {XlsCell::Kind::Number, 65535, 255, "", 2}}}}));
+    for (const char* name : {"iv65536.xlsx", "iv65536.xls"}) {
+        SCOPED_TRACE(name);
+        const Workbook wb = Workbook::read(file(QString::fromLatin1(name)));
+        const Sheet& s = wb.requireSheet("deductee");
+        EXPECT_EQ(s.rowCount(), 65536);
+        EXPECT_EQ(s.columnCount(), 256);
+        EXPECT_EQ(s.cell(0, 0), Cell::number(1));
+        EXPECT_EQ(s.cell(65535, 255), Cell::number(2));
+        EXPECT_TRUE(s.cell(1, 0).isEmpty());
+        // Rows are as long as their last value, not as the sheet is wide.
+        EXPECT_EQ(s.rows[0].size(), 1u);
+        EXPECT_TRUE(s.rows[1].empty());
+    }
+    writeBytes(file("long.dbf"), dbf(65536, 1));
+    EXPECT_EQ(readDbf(file("long.dbf")).rows.size(), 65536u);
+    writeBytes(file("wide.dbf"), dbf(2, 256));
+    const DbfTable wide = readDbf(file("wide.dbf"));
+    EXPECT_EQ(wide.fields.size(), 256u);
+    EXPECT_EQ(wide.value(1, "F255").toText(), "x");
+}
