@@ -1,0 +1,670 @@
+// The editor's workbook imports (one deductee layout per form, one challan
+// layout), paste, grid exports, and its prints: Form 27A/27B, the ITNS 281
+// challan, the Form 27 statement with its section flags, and the
+// certificate command. The prints are made for a statement whose year end
+// is not the one selected in the main window any more.
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "editor_fixture.h"
+#include "platform/files/workbook.h"
+#include "platform/process/process.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/ImportExportPrint.h"
+#include "shell/ModInWords.h"
+#include "shell/frmMain.h"
+#include "xlsfixture.h"
+
+using namespace nonsalary_test;
+using namespace tds::nonsalary;
+using tds::files::Cell;
+
+namespace {
+
+using Row = std::vector<Cell>;
+
+Cell t(const char* s) { return Cell::text(QString::fromUtf8(s)); }
+Cell n(double v) { return Cell::number(v); }
+Cell d(int y, int m, int day) { return Cell::date(QDate(y, m, day)); }
+
+// Sheet column of a letter: "A" 0, "AA" 26.
+int col(const char* letters) {
+    int c = 0;
+    for (const char* p = letters; *p; ++p) c = c * 26 + (*p - 'A' + 1);
+    return c - 1;
+}
+
+tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
+    tds::files::Sheet s;
+    s.name = QString::fromLatin1(name);
+    size_t width = 0;
+    for (const Row& r : rows) width = std::max(width, r.size());
+    Row head;
+    for (size_t i = 0; i < width; ++i) head.push_back(Cell::text(QStringLiteral("Heading %1").arg(i)));
+    s.rows.push_back(head);
+    for (Row& r : rows) s.rows.push_back(std::move(r));
+    return s;
+}
+
+// The same sheet as an Excel 97-2003 file.
+void writeXls(const QString& path, const tds::files::Sheet& s) {
+    tds::test::XlsSheet x{s.name, {}};
+    for (int r = 0; r < s.rowCount(); ++r)
+        for (int c = 0; c < int(s.rows[size_t(r)].size()); ++c) {
+            const Cell& cell = s.rows[size_t(r)][size_t(c)];
+            using K = tds::test::XlsCell::Kind;
+            // An empty text is an empty cell to the import.
+            if (cell.type() == Cell::Type::Text && cell.toText().isEmpty()) continue;
+            if (cell.type() == Cell::Type::Text) x.cells.push_back({K::Text, r, c, cell.toText(), 0});
+            else if (cell.type() == Cell::Type::Number) x.cells.push_back({K::Number, r, c, {}, cell.toNumber()});
+            else if (cell.type() == Cell::Type::Date) x.cells.push_back({K::Date, r, c, {}, cell.toNumber()});
+        }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tds::test::makeXls({x}));
+}
+
+// Cells at sheet columns given by letter.
+Row cells(std::initializer_list<std::pair<const char*, Cell>> list) {
+    Row r;
+    for (const auto& [letters, cell] : list) {
+        const int c = col(letters);
+        if (int(r.size()) <= c) r.resize(size_t(c) + 1);
+        r[size_t(c)] = cell;
+    }
+    return r;
+}
+
+// The forms and where their deductee sheets keep the columns from O on.
+struct Form {
+    int command;
+    const char* tag;
+    const char* section;       // column C / challan column B
+    const char* sectionCode;   // the grid's "Section Code"
+    const char* tdsCode;       // the grid's "TDS Code" ("TCS Code")
+    const char* secId;
+    bool xls;
+    const char* purchases;     // "Total Value of Purchases", "" for none
+    // amount paid, date of payment, book entry, rate, grossing up, TDS,
+    // surcharge, cess, tax deducted, tax deposited, date of deduction, date
+    // of deposit, certificate date, remark, certificate number u/s 197
+    const char* run[15];
+    const char* grossingUp;    // what "Yes" becomes
+    const char* rateBasis;     // 27Q: "Whether TDS rate ...", "" for none
+};
+const Form kForms[] = {
+    {4010, "26", "194C", "194C", "94C", "14", false, "",
+     {"O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC"}, "Y", ""},
+    {4012, "27", "195", "195", "195", "42", true, "",
+     {"P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC", "AD"}, "Y", "AE"},
+    {4013, "27E", "6CE", "206C", "6CE", "50", false, "O",
+     {"P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC", "AD"}, "Yes", ""},
+};
+const int kRunColumns[15] = {ColAmountPaid,        ColPaymentDate,      ColBookEntry,       ColRate,
+                             ColGrossingUp,        ColTds,              ColSurcharge,       ColCess,
+                             ColTotalTaxDeducted,  ColTotalTaxDeposited, ColDeductionDate,  ColTaxDepositedDate,
+                             ColCertificateDate,   ColRemark,           ColCertNoIssuedByAO};
+
+// A deductee sheet row of a form: the fixed columns A to N, then the run.
+Row deducteeRow(const Form& f, double serial, const char* name, const char* pan, const char* pin,
+                const char* country) {
+    Row r = cells({{"A", n(1)}, {"B", n(serial)}, {"C", t(f.section)}, {"D", t("02")}, {"E", t(pan)},
+                   {"F", t("REF-000001-XYZ")}, {"G", t(name)}, {"H", t("A first address line longer than allowed")},
+                   {"I", t("Street 2")}, {"J", t("Area 3")}, {"K", t("City 4")}, {"L", t("District 5")},
+                   {"M", t(pin)}, {"N", t(country)}});
+    const Cell run[15] = {n(10000),  d(2023, 5, 15), t("N"),   n(2),   t("Yes"),
+                          n(200),    n(0),           n(0),     n(200), n(200),
+                          d(2023, 5, 15), d(2023, 6, 7), Cell(), t("ABC"), t("CERT-197-ABCDEFGHIJKLMNOP")};
+    auto put = [&r](const char* letters, const Cell& c) {
+        const int i = col(letters);
+        if (int(r.size()) <= i) r.resize(size_t(i) + 1);
+        r[size_t(i)] = c;
+    };
+    for (int i = 0; i < 15; ++i) put(f.run[i], run[i]);
+    if (*f.purchases) put(f.purchases, n(50000));
+    if (*f.rateBasis) {
+        put("AE", t("A"));
+        put("AF", t("16X"));
+        put("AG", t("ACK15CA"));
+    }
+    return r;
+}
+
+Row challanRow(const char* section, double serial, double minorHead, double taxType, bool withCheque) {
+    return cells({{"A", n(serial)}, {"B", t(section)}, {"C", n(10000)}, {"D", n(0)}, {"E", n(0)}, {"F", n(50)},
+                  {"G", n(0)}, {"H", n(10)}, {"I", n(10060)}, {"J", t(withCheque ? "123456" : "")},
+                  {"K", t("0510001")}, {"L", d(2023, 6, 7)}, {"M", t("00042")}, {"N", t("N")}, {"O", t("24G-1")},
+                  {"P", t("DDO7")}, {"Q", n(minorHead)}, {"R", t("note")}, {"S", d(2023, 6, 5)},
+                  {"T", t("State Bank")}, {"U", n(taxType)}});
+}
+
+class ImportExportPrint : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        recording_ = std::make_unique<tds::process::RecordingScope>();
+        // A deductee of the deductor, one of another deductor with a PAN
+        // the sheets use, and one of another member of the deductor's group.
+        db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET GCODE = 7 WHERE DRCODE = 1"));
+        addDeductor(2, QStringLiteral("OTHER LTD"), 9);
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES "
+                                    "(101, 'Arun Traders', 'AAAPA1234A', 1, 7), (102, 'New Party', 'AAAPN5678Q', 2, 0), "
+                                    "(103, 'Group Member', 'AAAPG7777G', 5, 7)"));
+        QDir().mkpath(dir_->file(QStringLiteral("Report/dos")));
+    }
+    void TearDown() override {
+        SetCertificateOpener({});
+        recording_.reset();
+        EditorTest::TearDown();
+        frmMain::destroyInstance();
+    }
+
+    // The editor of a form on its challan page, for deductor 1 and the
+    // selected year end, with the main window's year changed afterwards.
+    Frm2627_Q_NewLatest* openStatement(int command, int quarterIndex = 0) {
+        Frm2627_Q_NewLatest* w = open(command);
+        if (!w) return nullptr;
+        w->Combo1[3]->setCurrentIndex(quarterIndex);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        w->CmdPrevious->click();
+        EXPECT_EQ(w->SSTab->currentIndex(), 2);
+        w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
+        return w;
+    }
+    QString path(const char* name) { return dir_->file(QString::fromLatin1(name)); }
+    QString pdf() { return dir_->file(QStringLiteral("out.pdf")); }
+    void copyReport(const QString& name) {
+        const QString from = tds::test::sourceDir() + QStringLiteral("/resources/Report/") + name;
+        ASSERT_TRUE(QFile::copy(from, dir_->file(QStringLiteral("Report/") + name))) << from.toStdString();
+    }
+    static QString pdfText(const QString& file) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString formula(const char* name) {
+        return frmMain::instance()->crpt().request().formulas.value(QLatin1String(name)).toText();
+    }
+    tds::db::Recordset master(long long code) {
+        return db().query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(code)});
+    }
+    void importChallans(Frm2627_Q_NewLatest* w, const Form& f) {
+        const tds::files::Sheet s = sheet("CHALLAN", {challanRow(f.section, 1, 400, 2, true),
+                                                      challanRow("", 2, 300, 1, false), {t(""), t("after")}});
+        const QString file = path(f.xls ? "challans.xls" : "challans.xlsx");
+        if (f.xls) writeXls(file, s);
+        else tds::files::writeXlsx(file, {s});
+        DialogScript::answerOpenFile(file);
+        w->cmdChallanImport->click();
+    }
+    void importDeductees(Frm2627_Q_NewLatest* w, const Form& f, bool fails = false) {
+        const tds::files::Sheet s = sheet(
+            "DEDUCTEEDETAILS",
+            {deducteeRow(f, 1, "  arun traders ", "aaapa1234a", "400001", ""),
+             deducteeRow(f, 2, "New Party", "aaapn5678q", "400002", ""),
+             deducteeRow(f, 3, "Foreign Co", "", "999999", "12"),
+             deducteeRow(f, 4, "NEW PARTY", "AAAPN5678Q", "400002", ""),
+             deducteeRow(f, 5, "Group Member", "AAAPG7777G", "110001", ""),
+             {t(""), n(6), t("after the end")}, deducteeRow(f, 7, "Never Read", "ZZZZZ9999Z", "1", "")});
+        const QString file = path(f.xls ? "deductees.xls" : "deductees.xlsx");
+        if (f.xls) writeXls(file, s);
+        else tds::files::writeXlsx(file, {s});
+        DialogScript::answerOpenFile(file);
+        if (fails) ok();
+        w->cmdDeducteeImport->click();
+    }
+
+    std::unique_ptr<tds::process::RecordingScope> recording_;
+};
+
+} // namespace
+
+TEST_F(ImportExportPrint, EachFormsSheetsLandInTheirGridColumnsAndMasterRows) {
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.tag);
+        db().execute(QStringLiteral("DELETE FROM DEDUCTEE_MASTER WHERE DECODE > 103"));
+        Frm2627_Q_NewLatest* w = openStatement(f.command);
+        ASSERT_NE(w, nullptr);
+        importChallans(w, f);
+        tds::ui::FlexGrid* c = w->Flx1;
+        const bool tcs = QLatin1String(f.tag) == QLatin1String("27E");
+        const std::pair<int, QString> challan[] = {
+            {w->ChlColSrNo, "1"},           {w->ChlColSection, tcs ? "206C" : f.section},
+            {w->ChlColSectionCode, tcs ? f.section : f.tdsCode}, {w->ChlColTax, "10000"},
+            {w->ChlColSurcharge, "0"},      {w->ChlColCess, "0"},         {w->ChlColInterest, "50"},
+            {w->ChlColFee, "0"},            {w->ChlColOthers, "10"},      {w->ChlColChequeNo, "123456"},
+            {w->ChlColBSRCode, "0510001"},  {w->ChlColChallanDate, "07/06/2023"}, {w->ChlColChallanNo, "00042"},
+            {w->ChlColBookEntry, "N"},      {w->ChlColReceipt24G, "24G-1"}, {w->ChlColDDOSeqNo, "DDO7"},
+            {w->ChlColMinorHead, "TDS/TCS Regular Assessment"}, {w->ChlColMinorHeadCode, "400"},
+            {w->ChlColRemarks, "note"},     {w->ChlColChequeDate, "05/06/2023"}, {w->ChlColBankName, "State Bank"},
+            {w->ChlColTaxAppl, "Non Company Deductees"}, {w->ChlColRowId, ""}};
+        for (const auto& [column, text] : challan) EXPECT_EQ(c->TextMatrix(1, column), text) << "challan col " << column;
+        // An empty section reads "0"; codes without a name leave it empty.
+        EXPECT_EQ(c->TextMatrix(2, tcs ? w->ChlColSectionCode : w->ChlColSection), QStringLiteral("0"));
+        EXPECT_EQ(c->TextMatrix(2, w->ChlColMinorHead), QString());
+        EXPECT_EQ(c->TextMatrix(2, w->ChlColMinorHeadCode), QStringLiteral("300"));
+        EXPECT_EQ(c->TextMatrix(2, w->ChlColTaxAppl), QStringLiteral("Company Deductees"));
+        EXPECT_TRUE(c->TextMatrix(3, w->ChlColSrNo).isEmpty());
+
+        w->EnableTab(1);
+        importDeductees(w, f);
+        tds::ui::FlexGrid* g = w->flx;
+        std::vector<std::pair<int, QString>> first = {
+            {ColChallanSrNo, "1"},      {ColSrNo, "1"},           {ColSectionCode, f.sectionCode},
+            {ColTdsCode, f.tdsCode},    {ColSecId, f.secId},      {ColDeducteeCode, "02"},
+            {ColPan, "aaapa1234a"},     {ColDeducteeRefNo, "REF-000001-XYZ"}, {ColDeducteeName, "arun traders"},
+            {ColDeCode, "101"},
+            // Filled from the challan of the row's serial after the import.
+            {ColBankBranchCode, "0510001"}, {ColChallanDepositDate, "07/06/2023"}, {ColChallanNo, "00042"}};
+        const char* run[15] = {"10000", "15/05/2023", "N", "2", f.grossingUp, "200", "0", "0", "200", "200",
+                               "15/05/2023", "07/06/2023", "", "A", "CERT-197-ABCDEFGHIJK"};
+        for (int i = 0; i < 15; ++i) first.push_back({kRunColumns[i], QString::fromUtf8(run[i])});
+        first.push_back({ColTotalValuePurchases, *f.purchases ? "50000" : ""});
+        const bool q27 = *f.rateBasis;
+        first.push_back({ColRateActOrDtaa, q27 ? "A" : ""});
+        first.push_back({ColRemittanceCode, q27 ? "16" : ""});
+        first.push_back({ColRemittanceName, q27 ? "Dividend" : ""});
+        first.push_back({ColAck15CA, q27 ? "ACK15CA" : ""});
+        first.push_back({ColCountryCode, q27 ? "113" : ""});
+        first.push_back({ColCountryName, q27 ? "India" : ""});
+        for (const auto& [column, text] : first) EXPECT_EQ(g->TextMatrix(1, column), text) << "deductee col " << column;
+        if (q27) {
+            EXPECT_EQ(g->TextMatrix(3, ColCountryName), QStringLiteral("Armenia"));
+        }
+
+        // The deductor's own deductee by name and PAN in any case; the same
+        // PAN under another deductor is not this deductor's; an empty PAN
+        // names nobody; the second row of a new deductee finds the first;
+        // a deductee of another member of the group is found.
+        const QString fresh = g->TextMatrix(2, ColDeCode);
+        EXPECT_NE(fresh, QStringLiteral("102"));
+        EXPECT_EQ(g->TextMatrix(4, ColDeCode), fresh);
+        EXPECT_EQ(g->TextMatrix(5, ColDeCode), QStringLiteral("103"));
+        EXPECT_TRUE(g->TextMatrix(6, ColDeducteeName).isEmpty());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 5);
+
+        const tds::db::Recordset india = master(fresh.toLongLong());
+        ASSERT_FALSE(india.eof());
+        const std::pair<const char*, QString> columns[] = {
+            {"DNAME", "New Party"},  {"PAN", "AAAPN5678Q"}, {"ADD1", "A first address line long"},
+            {"ADD5", "District 5"},  {"PIN", "400002"},     {"DrCode", "1"},
+            {"GCODE", "7"},          {"DeRefNo", "REF-000001"}, {"CertNoIssued", "CERT-197-ABCDEFGHIJK"},
+            {"CntryCode", "113"}};
+        for (const auto& [column, value] : columns) EXPECT_EQ(india.text(QLatin1String(column)), value) << column;
+        // A deductee in India takes no state from its PIN.
+        EXPECT_TRUE(india.field(QStringLiteral("STATE")).isNull());
+        const tds::db::Recordset abroad = master(g->TextMatrix(3, ColDeCode).toLongLong());
+        EXPECT_EQ(abroad.text(QStringLiteral("STATE")), QStringLiteral("99"));
+        EXPECT_EQ(abroad.text(QStringLiteral("CntryCode")), QStringLiteral("12"));
+        closeEditor(w);
+    }
+}
+
+TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothing) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* c = w->Flx1;
+    for (int r = 1; r <= 3; ++r) c->setTextMatrix(r, w->ChlColSrNo, QString::number(r + 6));
+    const int rowsBefore = c->Rows();
+    importChallans(w, kForms[0]);
+    EXPECT_EQ(c->Rows(), rowsBefore + 2);
+    EXPECT_EQ(c->TextMatrix(3, w->ChlColSrNo), QStringLiteral("9"));
+    EXPECT_EQ(c->TextMatrix(4, w->ChlColSrNo), QStringLiteral("1"));
+    EXPECT_EQ(c->TextMatrix(5, w->ChlColSrNo), QStringLiteral("2"));
+    EXPECT_TRUE(c->TextMatrix(6, w->ChlColSrNo).isEmpty());
+
+    // The third master row is refused: neither the two before it nor any
+    // grid row stay.
+    w->EnableTab(1);
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DNAME = 'Foreign Co' "
+                                "BEGIN SELECT RAISE(ABORT, 'deductee refused'); END"));
+    const int deducteeRows = w->flx->Rows();
+    importDeductees(w, kForms[0], true);
+    ASSERT_FALSE(DialogScript::log().isEmpty());
+    EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("deductee refused")));
+    EXPECT_EQ(w->flx->Rows(), deducteeRows);
+    EXPECT_TRUE(w->flx->TextMatrix(1, ColDeducteeName).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
+
+    // A cancelled dialog changes nothing.
+    DialogScript::answerOpenFile(QString());
+    w->cmdDeducteeImport->click();
+    EXPECT_EQ(w->flx->Rows(), deducteeRows);
+}
+
+TEST_F(ImportExportPrint, PasteAddsARowPerLineBreakAndFillsTheCurrentColumn) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(1);
+    tds::ui::FlexGrid* g = w->flx;
+    ASSERT_EQ(g->Rows(), 15);
+    g->setTextMatrix(8, ColDeducteeRefNo, QStringLiteral("keep"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("  R1\tx\r\nR 2\r\nR3\r\n"));
+    g->setRow(5);
+    g->setCol(ColDeducteeRefNo);
+    w->mnuPasteExcel_Click();
+    EXPECT_EQ(g->Rows(), 18);
+    const auto sel = g->selectedRange();
+    EXPECT_EQ(sel.row1, 5);
+    EXPECT_EQ(sel.row2, 8);
+    EXPECT_EQ(g->TextMatrix(5, ColDeducteeRefNo), QStringLiteral("R1"));
+    EXPECT_EQ(g->TextMatrix(6, ColDeducteeRefNo), QStringLiteral("R 2"));
+    EXPECT_EQ(g->TextMatrix(7, ColDeducteeRefNo), QStringLiteral("R3"));
+    EXPECT_EQ(g->TextMatrix(8, ColDeducteeRefNo), QStringLiteral("keep"));
+    EXPECT_TRUE(g->TextMatrix(5, ColDeducteeRefNo + 1).isEmpty());
+
+    // An amount column of the challan grid takes only amounts.
+    w->EnableTab(2);
+    const int rows = w->Flx1->Rows();
+    QGuiApplication::clipboard()->setText(QStringLiteral("100\r\n12.345\r\n"));
+    w->Flx1->setRow(1);
+    w->Flx1->setCol(w->ChlColTax);
+    ok();
+    w->mnuPasteExcel_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
+    EXPECT_EQ(w->Flx1->Rows(), rows);
+    EXPECT_TRUE(w->Flx1->TextMatrix(1, w->ChlColTax).isEmpty());
+}
+
+TEST_F(ImportExportPrint, ExportsWriteTheGridsLinesAndTheDeducteeGridIsSavedFirst) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    importChallans(w, kForms[0]);
+    DialogScript::answerSaveFile(path("challans.xls"));
+    w->cmdExportChallan->click();
+
+    // The challan grid's captions and cells, without "Internal SerialNo".
+    const QStringList captions = {
+        "Sr. No.", "Section", "Section Code", "TDS Rs", "SurCharge", "Education Cess", "TDS Interest", "Fee",
+        "TDS Others", "Total Tax Deposit", "Cheque / DD No.", "Bank-Branch Code",
+        "Date of Bank Challan No / Transfer Voucher No", "Transfer Voucher No", "TDS deposited by Book Entry",
+        "Receipt No of  24G", "DDO Sequence No", "Minor Head of Challan", "Minor Head of Challan Code", "Remarks",
+        "Bank Cheque Date", "Bank Name", "Type of Tax Applicable", "TDS Interest Amount", "TDS Others Amount",
+        "Total Tax Deposit Amount as per Deductee Annexure", "TDS Income Tax", "TDS Surcharge", "TDS Cess"};
+    auto line = [](std::initializer_list<const char*> first, int width) {
+        QStringList f;
+        for (const char* s : first) f << QString::fromUtf8(s);
+        while (f.size() < width) f << QString();
+        return f.join(u'\t') + QStringLiteral("\r\n");
+    };
+    QString expected = captions.join(u'\t') + QStringLiteral("\r\n");
+    expected += line({"1", "194C", "94C", "10000", "0", "0", "50", "0", "10", "10060.00", "123456", "0510001",
+                      "07/06/2023", "00042", "N", "24G-1", "DDO7", "TDS/TCS Regular Assessment", "400", "note",
+                      "05/06/2023", "State Bank", "Non Company Deductees"},
+                     29);
+    expected += line({"2", "0", "", "10000", "0", "0", "50", "0", "10", "10060.00", "", "0510001", "07/06/2023",
+                      "00042", "N", "24G-1", "DDO7", "", "300", "note", "05/06/2023", "State Bank",
+                      "Company Deductees"},
+                     29);
+    for (int r = 3; r < w->Flx1->Rows(); ++r) expected += line({}, 29);
+    QFile file(path("challans.xls"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
+    ASSERT_FALSE(tds::process::recordedRequests().empty());
+    EXPECT_EQ(tds::process::recordedRequests().back().url.toLocalFile(), path("challans.xls"));
+
+    // The deductee export stores the grid first and writes all 52 columns.
+    w->EnableTab(1);
+    importDeductees(w, kForms[0]);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans")), 0);
+    DialogScript::answerSaveFile(path("deductees.xls"));
+    w->cmdExportDeductee->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '26' AND DRCODE = 1")), 5);
+    QFile ded(path("deductees.xls"));
+    ASSERT_TRUE(ded.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(ded.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), w->flx->Rows() + 1);
+    EXPECT_EQ(lines[1].split(u'\t').size(), 52);
+    EXPECT_EQ(lines[1].split(u'\t')[ColDeducteeName], QStringLiteral("arun traders"));
+    EXPECT_EQ(lines[0].split(u'\t')[ColPan], QStringLiteral("PAN"));
+
+    // A file that cannot be written is told; nothing opens.
+    const size_t opened = tds::process::recordedRequests().size();
+    w->EnableTab(2);
+    DialogScript::answerSaveFile(path("no/such/folder/x.xls"));
+    ok();
+    w->cmdExportChallan->click();
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("The grid could not be exported to")));
+    EXPECT_EQ(tds::process::recordedRequests().size(), opened);
+}
+
+TEST_F(ImportExportPrint, Form27AAnd27BPrintTheStatementsOwnYearAndPeriod) {
+    struct Case {
+        int command;
+        const char* report;
+        const char* title;
+        const char* formName;
+        const char* heading;
+    } cases[] = {{4010, "f27A.html", "Form No. 27A ", "26Q", "Form No. 27A"},
+                 {4013, "f27B.html", "Form No. 27B ", "27EQ", "Form No. 27B"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.formName);
+        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        Frm2627_Q_NewLatest* w = openStatement(k.command, 3);
+        ASSERT_NE(w, nullptr);
+        const Form& f = k.command == 4010 ? kForms[0] : kForms[2];
+        importChallans(w, f);
+        w->EnableTab(1);
+        importDeductees(w, f);
+        w->deducteeTab().SaveDeducteeDetails();
+        // One more row typed, not saved: in the totals, not in the count.
+        w->flx->setTextMatrix(6, ColDeducteeName, QStringLiteral("Typed Later"));
+        w->flx->setTextMatrix(6, ColAmountPaid, QStringLiteral("5000.50"));
+        w->flx->setTextMatrix(6, ColTotalTaxDeducted, QStringLiteral("100"));
+        // Below a row without a name nothing counts.
+        w->flx->setTextMatrix(8, ColAmountPaid, QStringLiteral("999"));
+        // The main window moves on to another year.
+        DIZO_Main::PrevEnd = QStringLiteral("2026");
+        w->EnableTab(3);
+        w->txtF27[5]->setFocus();
+        static_cast<QLineEdit*>(w->txtF27[5])->setText(QStringLiteral("Pune"));
+
+        // Without its layout the print fails, is told, and the button is
+        // usable again.
+        ok();
+        w->cmdPrint27A->click();
+        EXPECT_TRUE(lastMessage().contains(QString::fromLatin1(k.report).section(u'.', 0, 0))) << lastMessage().toStdString();
+        EXPECT_TRUE(w->cmdPrint27A->isEnabled());
+
+        copyReport(QString::fromLatin1(k.report));
+        w->cmdPrint27A->click();
+        EXPECT_TRUE(w->cmdPrint27A->isEnabled());
+        EXPECT_EQ(frmMain::instance()->crpt().request().title, QString::fromLatin1(k.title));
+        const std::pair<const char*, QString> formulas[] = {
+            {"FMName", f.tag},        {"TotAmtPaid", "55000.5"},  {"TotTDS", "1100"},   {"NOP", "5"},
+            {"DrCode", "1"},          {"PrYr", "2024"},          {"Qrtr", "Y"},        {"FYear", "2023-24"},
+            {"DtFrom", "01/01/2024"}, {"DtTo", "31/03/2024"},    {"TotChlAmt", "20120"}, {"FQuarter", "4"},
+            {"FRMNAME", k.formName}};
+        for (const auto& [name, value] : formulas) EXPECT_EQ(formula(name), value) << name;
+        ASSERT_TRUE(QFile::exists(pdf()));
+        const QString text = pdfText(pdf());
+        QFile::remove(pdf());
+        if (text.isEmpty()) {
+            closeEditor(w);
+            frmMain::destroyInstance();
+            continue;   // pdftotext not available
+        }
+        const QString tan = value(QStringLiteral("SELECT TAN FROM DEDUCTOR_MASTER WHERE DRCODE = 1"));
+        for (const QString& want : {QString::fromLatin1(k.heading), QStringLiteral("01/01/2024 to 31/03/2024"),
+                                    QStringLiteral("2023-24"), QStringLiteral("ACME TRADERS"), tan,
+                                    QStringLiteral("Place: Pune")})
+            EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("%1\\s+5\\s+55000\\.50\\s+1100\\.00\\s+20120\\.00")
+                                                         .arg(QString::fromLatin1(k.formName)))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("2025-26")));
+        closeEditor(w);
+        frmMain::destroyInstance();
+    }
+}
+
+TEST_F(ImportExportPrint, TheChallanOfARowIsStoredForTheStatementsYearThenPrinted) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    copyReport(QStringLiteral("fitns281N_data.html"));
+    importChallans(w, kForms[0]);
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    db().execute(QStringLiteral("INSERT INTO ITNS281_NON (srno, cid, prev_year) VALUES (9, 1, '2024'), (9, 1, '2023'), "
+                                "(9, 2, '2024')"));
+    w->Flx1->setRow(1);
+    yes();
+    w->mnuPrintChallan_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Do you want to Print the Challan Srno 1"));
+
+    auto stored = [this] {
+        return db().query(QStringLiteral("SELECT * FROM ITNS281_NON WHERE cid = 1 AND prev_year = '2024'"));
+    };
+    tds::db::Recordset r = stored();
+    ASSERT_EQ(r.recordCount(), 1);
+    const QString state = value(QStringLiteral("SELECT STNAME FROM MASTER_STATE WHERE STCODE = '27'"));
+    const QString tan = value(QStringLiteral("SELECT TAN FROM DEDUCTOR_MASTER WHERE DRCODE = 1"));
+    const QString pan = value(QStringLiteral("SELECT PAN FROM DEDUCTOR_MASTER WHERE DRCODE = 1"));
+    const std::pair<const char*, QString> expected[] = {
+        {"srno", "1"},          {"optval", "2"},          {"typeofpay", "94C"},      {"AsstYear", "2024-25"},
+        {"PayIncome", "10000"}, {"PaySChrg", "0"},        {"Interest", "50"},        {"Penalty", "0"},
+        {"Othany", "10"},       {"Paymode", "Q"},         {"ChqNo", "123456"},       {"Bank", "State Bank"},
+        {"chqdated", "2023-06-05"}, {"ChallanDt", "2023-06-07"}, {"Amount", "10060"}, {"Name", "ACME TRADERS"},
+        {"add1", "12 MG Road"}, {"add2", "Fort"},         {"add5", "Mumbai"},        {"ostate", state},
+        {"TAN", tan},           {"status", "1"},          {"PAN", pan},              {"prvended", ""},
+        {"CrDate", "2023-06-07"}, {"Place", ""},          {"PayEdCess", "0"},        {"optpay_reg", "2"},
+        {"monthval", "0"},      {"pin", "400001"},        {"phone", "22001100"},     {"Fee", "0"}};
+    for (const auto& [column, v] : expected) EXPECT_EQ(r.text(QLatin1String(column)), v) << column;
+    // Rows of other years and deductors stay.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ITNS281_NON")), 3);
+    EXPECT_EQ(formula("Srno"), QStringLiteral("1"));
+    EXPECT_EQ(formula("Prev_Year"), QStringLiteral("2024"));
+    EXPECT_EQ(formula("deductor"), QStringLiteral("1"));
+    EXPECT_EQ(formula("totwords"), ModInWords::AmountInWords(QStringLiteral("10060")).toUpper());
+    ASSERT_TRUE(QFile::exists(pdf()));
+    const QString text = pdfText(pdf());
+    if (!text.isEmpty()) {
+        for (const QString& want : {QStringLiteral("ITNS 281"), QStringLiteral("ACME TRADERS"), tan,
+                                    QStringLiteral("2024-25"), QStringLiteral("10060.00"), QStringLiteral("(400) [X]")})
+            EXPECT_TRUE(text.contains(want)) << want.toStdString();
+    }
+
+    // No cheque number is cash; a section without a payment code is
+    // written as it stands; any other minor head is 3.
+    w->Flx1->setRow(2);
+    yes();
+    w->mnuPrintChallan_Click();
+    r = stored();
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.text(QStringLiteral("srno")), QStringLiteral("2"));
+    EXPECT_EQ(r.text(QStringLiteral("Paymode")), QStringLiteral("C"));
+    EXPECT_EQ(r.text(QStringLiteral("typeofpay")), QStringLiteral("0"));
+    EXPECT_EQ(r.text(QStringLiteral("optpay_reg")), QStringLiteral("3"));
+    EXPECT_EQ(r.text(QStringLiteral("optval")), QStringLiteral("1"));
+
+    // A refused insert is logged and keeps the row printed before.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ITNS281_NON BEGIN "
+                                "SELECT RAISE(ABORT, 'challan refused'); END"));
+    w->Flx1->setRow(1);
+    yes();
+    ok();
+    w->mnuPrintChallan_Click();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("challan refused")));
+    EXPECT_EQ(stored().text(QStringLiteral("srno")), QStringLiteral("2"));
+    QFile log(dir_->file(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("Frm2627_Q_NewLatest- PrintChallan")));
+}
+
+TEST_F(ImportExportPrint, Form27PrintsTheStoredStatementWithItsSectionFlags) {
+    DIZO_Main::PrevEnd = QStringLiteral("2005");
+    Frm2627_Q_NewLatest* w = openStatement(4012, 2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->CmdPrint27->isHidden());
+    copyReport(QStringLiteral("dos/f27Q.html"));
+    // Stored challans of the statement, and some of other quarters.
+    const struct { const char* code; const char* quarter; int fq; } challans[] = {
+        {"195", "Q3", 3}, {"195", "Q3", 3}, {"196A", "Q3", 3}, {"196a", "Q3", 3}, {"194LBC ", "Q3", 3},
+        {"194LBC", "Q3", 3}, {"192", "Q3", 3}, {"196B", "Q2", 2}, {"196C", "Q2", 3}};
+    int srno = 0;
+    for (const auto& c : challans)
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, AmtDed, TotDeposit, FMNo, DRCODE, "
+                                    "PREV_YEAR, QUARTER, FQUARTER) VALUES (?, ?, ?, 1000, 1000, '27', 1, '2005', ?, ?)"),
+                     {++srno, srno, QString::fromLatin1(c.code), QString::fromLatin1(c.quarter), c.fq});
+    db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DECODE, SECCODE, AMTPAY, AmtDed, FMNo, DRCODE, "
+                                "PREV_YEAR, QUARTER, FQUARTER, CHSRNO, Pan) VALUES "
+                                "(1, 101, '195', 25000, 2500, '27', 1, '2005', 'Q3', 3, 1, 'AAAPA1234A')"));
+    DIZO_Main::PrevEnd = QStringLiteral("2006");
+    w->EnableTab(3);
+    w->CmdPrint27->click();
+
+    const QMap<QString, tds::db::Value>& set = frmMain::instance()->crpt().request().formulas;
+    QStringList names = set.keys();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"194LBC", "195", "196A", "DrCode", "FMNO", "FQuarter", "Prev_Year", "Qtr", "YrHead"}));
+    const std::pair<const char*, QString> values[] = {
+        {"FMNO", "27"}, {"DrCode", "1"}, {"Prev_Year", "2005"}, {"Qtr", "Q3"}, {"YrHead", "2005"},
+        {"194LBC", "1"}, {"195", "1"}, {"196A", "1"}, {"FQuarter", "3"}};
+    for (const auto& [name, v] : values) EXPECT_EQ(formula(name), v) << name;
+    EXPECT_EQ(frmMain::instance()->crpt().request().title, QStringLiteral("Form No. 27"));
+    ASSERT_TRUE(QFile::exists(pdf()));
+    const QString text = pdfText(pdf());
+    QFile::remove(pdf());
+    if (!text.isEmpty()) {
+        for (const char* want : {"FORM No. 27", "Q3", "ACME TRADERS", "Arun Traders", "AAAPA1234A", "25000.00",
+                                 "2500.00", "7000.00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        // 195, 196A and 194LBC ticked; 194E, 196B, 196C and 196D not.
+        EXPECT_EQ(text.count(QStringLiteral("[X]")), 3) << text.toStdString();
+    }
+
+    // Without its challans' sections the print is not made: the failure is told.
+    db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS RENAME TO CHALLAN_TRANS_AWAY"));
+    ok();
+    w->CmdPrint27->click();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("no such table: Challan_Trans"))) << lastMessage().toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+    db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS_AWAY RENAME TO CHALLAN_TRANS"));
+}
+
+TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertificates) {
+    struct Call {
+        int drCode;
+        QString year, tag, quarter, name;
+        int fQuarter;
+    };
+    std::vector<Call> calls;
+    // Until the certificates register their window the command only stores.
+    Frm2627_Q_NewLatest* w = openStatement(4013, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdPrint16A->text(), QStringLiteral("Print &Form 27D"));
+    w->EnableTab(3);
+    w->cmdPrint16A->click();
+    SetCertificateOpener([&calls](int dr, const QString& y, const QString& tag, const QString& q, const QString& name,
+                                  int fq) { calls.push_back({dr, y, tag, q, name, fq}); });
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    w->cmdPrint16A->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].drCode, 1);
+    EXPECT_EQ(calls[0].year, QStringLiteral("2024"));
+    EXPECT_EQ(calls[0].tag, QStringLiteral("27E"));
+    EXPECT_EQ(calls[0].quarter, QStringLiteral("Y"));
+    EXPECT_EQ(calls[0].name, QStringLiteral("ACME TRADERS"));
+    EXPECT_EQ(calls[0].fQuarter, 2);
+    closeEditor(w);
+    frmMain::destroyInstance();
+
+    // Form 27Q passes its quarter text.
+    DIZO_Main::PrevEnd = QStringLiteral("2024");
+    w = openStatement(4012, 2);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(3);
+    w->cmdPrint16A->click();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].tag, QStringLiteral("27"));
+    EXPECT_EQ(calls[1].quarter, QStringLiteral("Q3"));
+    EXPECT_EQ(calls[1].fQuarter, 3);
+}
