@@ -16,17 +16,21 @@ function(tds_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# tds_test(<name> DIR <folder> DEPS ...)
+# tds_test(<name> DIR <folder> DEPS ... [PLATFORM <platform>])
 # One test program of every .cpp in <folder>; its cases are registered with
-# CTest one by one and run on Qt's offscreen platform.
+# CTest one by one and run on Qt's offscreen platform (PLATFORM gives its
+# options, e.g. a screen of another size).
 function(tds_test name)
-  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;PLATFORM" "DEPS" ${ARGN})
+  if(NOT A_PLATFORM)
+    set(A_PLATFORM offscreen)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${name} PRIVATE ${A_DEPS} tds_testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${A_PLATFORM}"
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -114,7 +114,12 @@ QString PickListWindow::keyOf(const QTreeWidgetItem* item) const {
 
 int PickListWindow::itemCount() const { return lstList_->topLevelItemCount(); }
 
-void PickListWindow::placeAt(int leftTwips, int topTwips) { move(px(leftTwips), py(topTwips)); }
+void PickListWindow::placeAt(int leftTwips, int topTwips) {
+    move(px(leftTwips), py(topTwips));
+    // Asked for beside a box or cell near the screen's edge, the list still
+    // opens whole on the screen.
+    DIZO_Main::KeepOnScreen(this);
+}
 
 void PickListWindow::SetSelection() {
     const QString typed = txtFind_->text();

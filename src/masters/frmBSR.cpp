@@ -205,6 +205,13 @@ QString frmBSR::ShowBranches(int left, int top, bool byName, int bankCode) {
             w.SetListView(QStringLiteral("BSRCode"));
             w.setWindowTitle(QStringLiteral("Enter BSR Code"));
         }
+        // "New" at the right end of the find box's row, the box ending
+        // before it.
+        QPushButton* add = w.cmdNew_;
+        add->resize(qMax(add->width(), add->sizeHint().width()), add->height());
+        add->move(w.width() - px(60) - add->width(), add->y());
+        QLineEdit* find = w.findBox();
+        find->resize(add->x() - px(60) - find->x(), find->height());
         if (w.LoadBranches(byName, bankCode)) tds::ui::showModal(w);
         return w.ReturnValue;
     } catch (const std::exception& e) {

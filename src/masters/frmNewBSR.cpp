@@ -38,9 +38,11 @@ frmNewBSR::frmNewBSR(QWidget* parent) : QDialog(parent) {
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraMain"));
     frame->setGeometry(px(45), 0, px(5595), py(1425));
+    // Captions are given room for a font wider than the one the window was
+    // drawn with; the boxes begin after them.
     auto label = [frame](const char* text, int top) {
         auto* l = new QLabel(QString::fromUtf8(text), frame);
-        l->setGeometry(px(120), py(top), px(940), py(285));
+        l->setGeometry(px(120), py(top), px(1230), py(285));
         return l;
     };
     QLabel* lb = label("Ban&k Name", 240);
@@ -48,7 +50,7 @@ frmNewBSR::frmNewBSR(QWidget* parent) : QDialog(parent) {
     cmbBank_->setObjectName(QStringLiteral("cmbBank"));
     cmbBank_->setEditable(true);
     cmbBank_->setInsertPolicy(QComboBox::NoInsert);
-    cmbBank_->setGeometry(px(1080), py(210), px(3330), py(315));
+    cmbBank_->setGeometry(px(1380), py(210), px(3030), py(315));
     lb->setBuddy(cmbBank_);
     cmdNewBank_ = new QPushButton(QStringLiteral("&Add"), frame);
     cmdNewBank_->setObjectName(QStringLiteral("cmdNewBank"));
@@ -59,12 +61,12 @@ frmNewBSR::frmNewBSR(QWidget* parent) : QDialog(parent) {
     QLabel* lbr = label("Branc&h Name", 615);
     txtBranch_ = new QLineEdit(frame);
     txtBranch_->setObjectName(QStringLiteral("txtBranch"));
-    txtBranch_->setGeometry(px(1080), py(615), px(3315), py(285));
+    txtBranch_->setGeometry(px(1380), py(615), px(3030), py(285));
     lbr->setBuddy(txtBranch_);
     QLabel* lbs = label("BS&R Code", 990);
     txtBSR_ = new QLineEdit(frame);
     txtBSR_->setObjectName(QStringLiteral("txtBSR"));
-    txtBSR_->setGeometry(px(1065), py(990), px(1575), py(285));
+    txtBSR_->setGeometry(px(1380), py(990), px(1575), py(285));
     tds::ui::setTypingLimit(txtBSR_, 7);
     txtBSR_->setToolTip(QStringLiteral("7 digit Code"));
     lbs->setBuddy(txtBSR_);

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QEvent>
 #include <QTextEdit>
 #include <QWidget>
 #include <cmath>
@@ -44,6 +45,28 @@ double screenDpiY() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
+
+// The frame the window system puts around the window; known only once the
+// window is shown (none before).
+QMargins frameMargins(const QWidget* window) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+void placeOnScreen(QWidget* window);
+
+// Places its window again whenever it is shown: only then are its frame
+// and its screen known for certain.
+class OnScreenWatcher : public QObject {
+public:
+    explicit OnScreenWatcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) placeOnScreen(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -97,13 +120,110 @@ bool CenterForm(QWidget* window) {
     if (!window) return false;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return false;
+    // Before its first show a window has Qt's default size, not the one its
+    // layout gives it.
+    if (!window->isVisible() && window->layout()) window->adjustSize();
     const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
+    const QSize size = window->size().grownBy(frameMargins(window));
     // Halves go to the even neighbour.
     const int top = area.top() + int(std::nearbyint((area.height() - size.height()) / 2.0));
     const int left = area.left() + int(std::nearbyint((area.width() - size.width()) / 2.0));
     window->move(qMax(left, area.left()), qMax(top, area.top()));
+    KeepOnScreen(window);
     return true;
+}
+
+void KeepOnScreen(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    static const char* const kWatched = "keptOnScreen";
+    if (!window->property(kWatched).toBool()) {
+        window->setProperty(kWatched, true);
+        new OnScreenWatcher(window);
+    }
+    placeOnScreen(window);
+}
+
+namespace {
+
+void placeOnScreen(QWidget* window) {
+    if (!window->isWindow()) return;
+    QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+    if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    // The room the client part has once the frame is inside the area.
+    const QRect room = area.marginsRemoved(frame);
+    QSize size = window->size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room.size()).expandedTo(window->minimumSize());
+        window->resize(size);
+    }
+    // move() places the frame's top left corner.
+    const QRect outer(window->pos(), size.grownBy(frame));
+    int left = qMin(outer.left(), area.right() + 1 - outer.width());
+    int top = qMin(outer.top(), area.bottom() + 1 - outer.height());
+    window->move(qMax(left, area.left()), qMax(top, area.top()));
+}
+
+} // namespace
+
+void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
+    QWidget* parent = tip ? tip->parentWidget() : nullptr;
+    if (!parent) return;
+    auto* label = tip->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (label) {
+        label->setText(text);
+        // The label keeps its place in the panel and the panel its width;
+        // the height is what the text takes.
+        const int pad = label->x();
+        const int width = tip->width() - 2 * pad;
+        label->setWordWrap(true);
+        const int height = qMax(label->fontMetrics().height(), label->heightForWidth(width));
+        label->setGeometry(pad, label->y(), width, height);
+        tip->resize(tip->width(), label->y() + height + label->y());
+    }
+    const QRect room = parent->rect();
+    QList<QRect> taken;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != tip && !w->isWindow() && w->isVisibleTo(parent)) taken << w->geometry();
+    const QSize size = tip->size();
+    auto isFree = [&](const QRect& r) {
+        if (!room.contains(r)) return false;
+        for (const QRect& t : taken)
+            if (t.intersects(r)) return false;
+        return true;
+    };
+    // Nearest free place: every position on a fine raster, by its distance
+    // from the rectangle it is about.
+    const int step = qMax(4, TwipsToPixelsX(60));
+    QRect best;
+    long long bestDistance = -1;
+    for (int y = 0; y + size.height() <= room.height(); y += step)
+        for (int x = 0; x + size.width() <= room.width(); x += step) {
+            const QRect r(QPoint(x, y), size);
+            if (!isFree(r)) continue;
+            const int dx = r.left() > near.right() ? r.left() - near.right()
+                                                   : (r.right() < near.left() ? near.left() - r.right() : 0);
+            const int dy = r.top() > near.bottom() ? r.top() - near.bottom()
+                                                   : (r.bottom() < near.top() ? near.top() - r.bottom() : 0);
+            const long long d = 1LL * dx * dx + 1LL * dy * dy;
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = r;
+            }
+        }
+    if (bestDistance < 0) {
+        // No free place: under the rectangle, inside the parent.
+        QPoint at(near.left(), near.bottom() + 4);
+        at.setX(qBound(0, at.x(), qMax(0, room.width() - size.width())));
+        at.setY(qBound(0, at.y(), qMax(0, room.height() - size.height())));
+        best = QRect(at, size);
+    }
+    tip->move(best.topLeft());
+    tip->raise();
+    tip->show();
+    tip->update();
 }
 
 } // namespace DIZO_Main

@@ -1,5 +1,6 @@
 #pragma once
 // Fonts and placement of the program's windows.
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -22,9 +23,25 @@ void SetFormFont(QWidget* window, const QString& fontName);
 void PlaceUnderRibbon(QWidget* window);
 
 // Centres the window in the work area of its screen (the screen without its
-// panels), never above or left of the work area. False when it cannot be
-// placed.
+// panels), never above or left of the work area. A window laid out by a
+// layout and not shown yet takes its size first, so that its centre is the
+// one it shows with. False when it cannot be placed.
 bool CenterForm(QWidget* window);
+
+// Moves a top-level window, title bar and frame included, into the work
+// area of its screen (or of the screen under it); one larger than the area
+// is made as small as it may be and put at the area's top left. A window
+// placed at a point (a pick list beside a box or a cell) calls it once it
+// has its size, and again when it is shown.
+void KeepOnScreen(QWidget* window);
+
+// Shows a tip panel (a frame holding one word-wrapped label) with its text
+// next to `near` (a rectangle in the panel's parent, e.g. the cell being
+// edited): the panel keeps its width, takes the height its text needs, and
+// goes to the free place of its parent nearest to `near` where it covers
+// no other visible control; only when there is none does it go under
+// `near`, inside the parent.
+void ShowTip(QWidget* tip, const QString& text, const QRect& near);
 
 // Twips (1440 an inch) in pixels of the primary screen, across and down.
 int TwipsToPixelsX(int twips);

@@ -201,8 +201,18 @@ frmMain::frmMain() {
     workspace_->setDocumentMode(true);
     ShowStatusText();
     ApplySavedTheme();
-    // The whole work area, also where no window manager maximises it.
+    // Opened maximised: the whole work area, its frame included.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The bottom panel gives its room to the editors while any is open.
+    connect(workspace_, &QMdiArea::subWindowActivated, this, [this] { ShowBottomPanel(); });
+}
+
+void frmMain::ShowBottomPanel() {
+    bool childShown = false;
+    for (QMdiSubWindow* sub : workspace_->subWindowList())
+        if (sub && !sub->isHidden()) childShown = true;
+    Picture1->setVisible(!childShown);
 }
 
 void frmMain::InitCommandBars() {
@@ -256,8 +266,12 @@ QMdiSubWindow* frmMain::showChild(QWidget* editor) {
             editor->show();
             return sub;
         }
+    // The workspace takes the panel's room before the child is placed in it.
+    Picture1->hide();
+    if (centralWidget()->layout()) centralWidget()->layout()->activate();
     QMdiSubWindow* sub = workspace_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, [this] { ShowBottomPanel(); });
     editor->show();
     sub->show();
     workspace_->setActiveSubWindow(sub);

@@ -83,6 +83,8 @@ private:
     void InitCommandBars();
     void BuildRibbon();
     void ShowStatusText();
+    // The bottom panel shows only while the workspace holds no window.
+    void ShowBottomPanel();
 
     tds::ui::Ribbon* ribbon_ = nullptr;
     QColor ownBlue_;

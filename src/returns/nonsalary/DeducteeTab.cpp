@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "masters/deductee/FrmDedtee.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "shell/WindowHelpers.h"
 
 namespace tds::nonsalary {
 
@@ -122,17 +124,11 @@ void DeducteeTab::showTotals(const DeducteeTotalsCaptions& c) {
 
 void DeducteeTab::showTip(const QString& text, const QRect& cell) {
     if (!w_.picTip || !w_.lblTip || cell.isEmpty()) return;
-    QWidget* parent = w_.picTip->parentWidget();
-    const QPoint below = w_.flx->mapTo(parent, cell.bottomLeft() + QPoint(0, 4));
-    // Below the cell, moved left as far as it takes to stay over the grid.
-    const int gridLeft = w_.flx->mapTo(parent, QPoint(0, 0)).x();
-    const int gridRight = gridLeft + w_.flx->width();
-    int left = below.x();
-    if (left + w_.picTip->width() > gridRight) left = std::max(gridLeft, gridRight - w_.picTip->width());
-    w_.picTip->move(left, below.y());
-    w_.lblTip->setText(text);
-    w_.picTip->raise();
-    w_.picTip->show();
+    // On the deductee page, in its free room nearest the cell: over no cell
+    // and no other control.
+    QWidget* page = w_.Frame[1];
+    if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
+    DIZO_Main::ShowTip(w_.picTip, text, QRect(w_.flx->mapTo(page, cell.topLeft()), cell.size()));
 }
 
 void DeducteeTab::hideTip() {

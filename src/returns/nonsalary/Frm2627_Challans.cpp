@@ -2,6 +2,7 @@
 // floating cell editor with its checks and tips, and the challans of the
 // statement (CHALLAN_TRANS) loaded into and saved from the grid, with their
 // duplicate-serial check and totals.
+#include <QGroupBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
+#include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
 using tds::Decimal;
@@ -1062,18 +1064,10 @@ void Frm2627_Q_NewLatest::SetToolTip1_Flx1() {
         picTip->hide();
         const QString text = ChallanTip(Flx1->Col());
         const QRect cell = Flx1->cellRect(Flx1->Row(), Flx1->Col());
-        QWidget* canvas = picTip->parentWidget();
-        const QPoint cellTop = Flx1->mapTo(canvas, cell.topLeft());
-        const QPoint gridTop = Flx1->mapTo(canvas, QPoint(0, 0));
-        int top = cellTop.y() + cell.height() + tds::ui::pixelsFromTwips(800, this, Qt::Vertical);
-        int left = cellTop.x();
-        if (Flx1->width() < left - gridTop.x() + picTip->width())
-            left = cellTop.x() - tds::ui::pixelsFromTwips(1000, this, Qt::Horizontal);
-        picTip->move(left, top);
-        picTip->raise();
-        picTip->show();
-        lblTip->setText(text);
-        picTip->update();
+        // On the challan page, in its free room nearest the cell: over no
+        // cell and no other control.
+        if (picTip->parentWidget() != Frame[2]) picTip->setParent(Frame[2]);
+        DIZO_Main::ShowTip(picTip, text, QRect(Flx1->mapTo(Frame[2], cell.topLeft()), cell.size()));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetToolTip1_Flx1"));
     }

@@ -915,9 +915,13 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     const double Lt = -45;
     SSTab->setGeometry(0, 0, tds::ui::pixelsFromTwips(Wt + Lt, this, Qt::Horizontal),
                        tds::ui::pixelsFromTwips(Ht + Tt, this, Qt::Vertical));
+    // Each page's frame is as large as the page, so that what lies on it
+    // is not cut at the page's edges.
+    const double pageW = Wt + Lt;
+    const double pageH = Ht + Tt;
 
     // 3. Deductee page.
-    design(Frame[1], Wt, Ht);
+    design(Frame[1], pageW, pageH);
     flx->setProperty(kT, Tt + 1300);
     flx->setProperty(kL, Lt + 200);
     design(flx, Wt - 250, Ht / 2 / 2 + Ht / 2 - 580);
@@ -958,12 +962,13 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     setT(cmdDeducteeImport, T(CmdSaveDed));
     setL(cmdDeducteeImport, right(cmd27ANew) + 50);
     setT(cmdGenFVU, bottom(cmd27ANew) + 30);
-    setL(cmdGenFVU, L(cmd27ANew));
     setT(cmdExportDeductee, T(cmdGenFVU));
-    setL(cmdExportDeductee, L(cmdDeducteeImport));
+    // Ends where the button above it ends (it is the wider of the two).
+    setL(cmdExportDeductee, right(cmdDeducteeImport) - W(cmdExportDeductee));
+    setL(cmdGenFVU, qMin(L(cmd27ANew), L(cmdExportDeductee) - 50 - W(cmdGenFVU)));
 
     // 6. Challan page.
-    design(Frame[2], Wt, Ht);
+    design(Frame[2], pageW, pageH);
     Flx1->setProperty(kT, Tt + 1300);
     Flx1->setProperty(kL, Lt + 200);
     design(Flx1, Wt - 250, Ht / 2 / 2 + Ht / 2 - 150);
@@ -983,7 +988,7 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     setL(Label6[1], L(Flx1));
 
     // 7. Deductor page and its captions.
-    design(Frame[0], Wt, Ht);
+    design(Frame[0], pageW, pageH);
     if (tds) {
         CmdAdd->setText(QStringLiteral("New Deductor..."));
         Label1->setText(QStringLiteral("Deductor Details"));
@@ -1090,10 +1095,11 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     setL(Label2[28], L(Label2[26]));
     setT(Text1[24], T(Text1[16]));
     setL(Text1[24], L(Text1[21]));
+    setW(Text1[24], qMin(W(Text1[24]), pageW - L(Text1[24]) - 100));
     row(Text1[20], Label2[25]);
 
     // 10. Form 27A page: captions, buttons, rows.
-    design(Frame[3], Wt, Ht);
+    design(Frame[3], pageW, pageH);
     if (tds) {
         Label5->setText(QStringLiteral("Form 27A Details"));
         Label4[5]->setText(QStringLiteral("Whether existing TDS Assessee"));
@@ -1108,18 +1114,6 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     fitCaption(Label5, 0, 300);
     setT(Label5, T(Label3[1]));
     setL(Label5, L(Label3[1]));
-    setT(cmdPrint16A, Ht / 2 / 2 + Ht / 2 + 500);
-    setL(cmdPrint16A, L(cmdDeductorDet) + W(cmdDeductorDet) / 2);
-    QWidget* before = cmdPrint16A;
-    for (QPushButton* b : {cmdPrint27A, cmdEFile, cmdValidate, CmdPrint26}) {
-        setT(b, T(cmdPrint16A));
-        setL(b, right(before) + 100);
-        before = b;
-    }
-    setT(CmdPrint27, T(CmdPrint26));
-    setL(CmdPrint27, L(CmdPrint26));
-    setT(lblFileLog, bottom(cmdPrint16A) + 100);
-    setL(lblFileLog, L(cmdPrint16A));
 
     const double C2 = L(Label5);
     const short gap27A = short(rowGap + 5);
@@ -1163,7 +1157,22 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     row27(txtF27[9], Label4[13]);
     row27(txtF27[10], Label4[14]);
 
-    design(Frame[4], Wt, Ht);
+    // The buttons under the rows: where the design puts them, or lower when
+    // a taller row gap brings the last row down to them.
+    setT(cmdPrint16A, qMax(Ht / 2 / 2 + Ht / 2 + 500, bottom(txtF27[10]) + 2 * gap27A));
+    setL(cmdPrint16A, L(cmdDeductorDet) + W(cmdDeductorDet) / 2);
+    QWidget* before = cmdPrint16A;
+    for (QPushButton* b : {cmdPrint27A, cmdEFile, cmdValidate, CmdPrint26}) {
+        setT(b, T(cmdPrint16A));
+        setL(b, right(before) + 100);
+        before = b;
+    }
+    setT(CmdPrint27, T(CmdPrint26));
+    setL(CmdPrint27, L(CmdPrint26));
+    setT(lblFileLog, bottom(cmdPrint16A) + 100);
+    setL(lblFileLog, L(cmdPrint16A));
+
+    design(Frame[4], pageW, pageH);
 }
 
 // ---------------------------------------------------------------------------

@@ -278,8 +278,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The row gap of the two form pages: the screen's, made smaller where
+    // the window is too low for all the rows with it.
+    void fitRowGaps();
     void buildPages();
     QWidget* buildDeductorPage();
     QWidget* buildGridPage(int page);
@@ -306,6 +310,8 @@ private:
     int layoutQuarter_ = 0;       // the quarter the deductee page's buttons follow
     QGridLayout* deductorRows_ = nullptr;
     QGridLayout* form27ARows_ = nullptr;
+    int rowGapPixels_ = 0;         // the gap the screen's height asks for
+    bool fittingRows_ = false;
     QBoxLayout* dedButtons1_ = nullptr;
     QBoxLayout* dedButtons2_ = nullptr;
     tds::report::Destination output_ = tds::report::Destination::Preview;

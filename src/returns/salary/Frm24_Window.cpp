@@ -5,6 +5,8 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QResizeEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -217,10 +219,15 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     deductorRows_ = g;
     int row = 0;
     auto line = [&](const QString& label, QWidget* field, const QString& label2 = QString(), QWidget* field2 = nullptr) {
-        g->addWidget(caption(label, page), row, 0);
+        // A caption with an access key moves the focus to its box.
+        QLabel* first = caption(label, page);
+        if (label.contains(QLatin1Char('&'))) first->setBuddy(field);
+        g->addWidget(first, row, 0);
         g->addWidget(field, row, 1);
         if (field2) {
-            g->addWidget(caption(label2, page), row, 2);
+            QLabel* second = caption(label2, page);
+            if (label2.contains(QLatin1Char('&'))) second->setBuddy(field2);
+            g->addWidget(second, row, 2);
             g->addWidget(field2, row, 3);
         }
         ++row;
@@ -486,13 +493,40 @@ void Frm24_Q_NewLatest::SetControlSize() {
         // deductee page's buttons by the quarter.
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const int pixels = s ? s->size().height() : 768;
-        const int gap = rowGapTwips(pixels);
-        deductorRows_->setVerticalSpacing(tds::ui::pixelsFromTwips(gap, this, Qt::Vertical));
-        form27ARows_->setVerticalSpacing(tds::ui::pixelsFromTwips(gap + 5, this, Qt::Vertical));
+        rowGapPixels_ = tds::ui::pixelsFromTwips(rowGapTwips(pixels), this, Qt::Vertical);
+        fitRowGaps();
         arrangeDeducteeButtons(layoutQuarter_ == 4);
     } catch (const std::exception& e) {
         logError(e, " - SetControlSize");
     }
+}
+
+void Frm24_Q_NewLatest::fitRowGaps() {
+    if (!deductorRows_ || !form27ARows_ || !layout() || fittingRows_) return;
+    fittingRows_ = true;
+    // The height the window has: inside the main window's workspace, what
+    // the workspace leaves it (it cannot be made lower than its rows need).
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* workspace = sub ? sub->mdiArea() : nullptr;
+    const int room = workspace ? workspace->viewport()->height() - (sub->height() - height()) : height();
+    // Within a window shown at its size, the gap shrinks a pixel at a time
+    // until every row of the taller page fits; never below none.
+    const int extra = tds::ui::pixelsFromTwips(5, this, Qt::Vertical);
+    for (int gap = rowGapPixels_; gap >= 0; --gap) {
+        deductorRows_->setVerticalSpacing(gap);
+        form27ARows_->setVerticalSpacing(gap + extra);
+        layout()->invalidate();
+        if (!isVisible() || layout()->minimumSize().height() <= room) break;
+    }
+    // A child window held at its old, taller size takes the workspace again.
+    if (workspace && isVisible() && sub->height() > workspace->viewport()->height())
+        sub->setGeometry(workspace->viewport()->rect());
+    fittingRows_ = false;
+}
+
+void Frm24_Q_NewLatest::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitRowGaps();
 }
 
 void Frm24_Q_NewLatest::wireControls() {
