@@ -515,10 +515,14 @@ TEST_F(ImportExportPrint, TheChallanOfARowIsStoredForTheStatementsYearThenPrinte
     DIZO_Main::PrevEnd = QStringLiteral("2026");
     db().execute(QStringLiteral("INSERT INTO ITNS281_NON (srno, cid, prev_year) VALUES (9, 1, '2024'), (9, 1, '2023'), "
                                 "(9, 2, '2024')"));
+    // A formula left by an earlier print does not reach this one.
+    frmMain::instance()->crpt().SetFormula(QStringLiteral("FQuarter = 4"));
     w->Flx1->setRow(1);
     yes();
     w->mnuPrintChallan_Click();
     EXPECT_EQ(lastMessage(), QStringLiteral("Do you want to Print the Challan Srno 1"));
+    EXPECT_EQ(frmMain::instance()->crpt().request().formulas.keys(),
+              (QStringList{"Prev_Year", "Srno", "deductor", "monval", "totwords"}));
 
     auto stored = [this] {
         return db().query(QStringLiteral("SELECT * FROM ITNS281_NON WHERE cid = 1 AND prev_year = '2024'"));
