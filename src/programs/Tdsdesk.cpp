@@ -17,6 +17,9 @@
 #ifdef HAVE_TDS_SALARY
 #include "returns/salary/SalaryCommands.h"
 #endif
+#ifdef HAVE_TDS_CERTIFICATES
+#include "certificates/CertificateCommands.h"
+#endif
 #ifdef HAVE_TDSREVISE
 #include "revised/RevisedCommands.h"
 #endif
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDS_SALARY
     tds::salary::RegisterSalaryCommands();
+#endif
+#ifdef HAVE_TDS_CERTIFICATES
+    tds::certificates::RegisterCertificateCommands();
 #endif
 #ifdef HAVE_TDSREVISE
     tds::revised::RegisterRevisedCommands();

@@ -1,0 +1,16 @@
+#include "certificates/CertificateCommands.h"
+
+#include "certificates/frmAckDetails.h"
+#include "shell/Dispatcher.h"
+#include "shell/frmMain.h"
+
+namespace tds::certificates {
+
+void RegisterCertificateCommands() {
+    using tds::shell::Dispatcher;
+    Dispatcher::registerCommand(kAcknowledgementCommand, [] {
+        frmAckDetails::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
+    });
+}
+
+} // namespace tds::certificates
