@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -174,24 +175,34 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     auto* label = tip->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     if (label) {
         label->setText(text);
-        // The label keeps its place in the panel and the panel its width;
-        // the height is what the text takes.
-        const int pad = label->x();
-        const int width = tip->width() - 2 * pad;
         label->setWordWrap(true);
-        const int height = qMax(label->fontMetrics().height(), label->heightForWidth(width));
-        label->setGeometry(pad, label->y(), width, height);
-        tip->resize(tip->width(), label->y() + height + label->y());
+        // The panel keeps its width; its height is what the text takes.
+        if (QLayout* layout = tip->layout()) {
+            layout->activate();
+            const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(tip->width())
+                                                           : layout->totalSizeHint().height();
+            tip->resize(tip->width(), height);
+        } else {
+            // The label keeps its place in the panel, as far from the
+            // bottom and right edges as from the top and left ones.
+            const int width = tip->width() - 2 * label->x();
+            const int height = qMax(label->fontMetrics().height(), label->heightForWidth(width));
+            label->setGeometry(label->x(), label->y(), width, height);
+            tip->resize(tip->width(), label->y() + height + label->y());
+        }
     }
     const QRect room = parent->rect();
     QList<QRect> taken;
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != tip && !w->isWindow() && w->isVisibleTo(parent)) taken << w->geometry();
     const QSize size = tip->size();
+    // A free place keeps a small gap to the parent's edges and to every
+    // other control, so that the panel never seems part of one.
+    const int gap = qMax(3, TwipsToPixelsX(60));
     auto isFree = [&](const QRect& r) {
-        if (!room.contains(r)) return false;
+        if (!room.contains(r.adjusted(-gap, -gap, gap, gap))) return false;
         for (const QRect& t : taken)
-            if (t.intersects(r)) return false;
+            if (t.intersects(r.adjusted(-gap, -gap, gap, gap))) return false;
         return true;
     };
     // Nearest free place: every position on a fine raster, by its distance
@@ -207,7 +218,8 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
                                                    : (r.right() < near.left() ? near.left() - r.right() : 0);
             const int dy = r.top() > near.bottom() ? r.top() - near.bottom()
                                                    : (r.bottom() < near.top() ? near.top() - r.bottom() : 0);
-            const long long d = 1LL * dx * dx + 1LL * dy * dy;
+            // Of places as near, the one that begins where the rectangle does.
+            const long long d = (1LL * dx * dx + 1LL * dy * dy) * 4096 + qMin(4095, qAbs(r.left() - near.left()));
             if (bestDistance < 0 || d < bestDistance) {
                 bestDistance = d;
                 best = r;

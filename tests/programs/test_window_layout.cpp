@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -210,6 +211,10 @@ const WindowCase kWindows[] = {
          look(w);
          ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("&New")));
          look(w, QStringLiteral("new entry"));
+         for (int box : {8, 11}) {
+             w->box(box)->setFocus();
+             look(w, QStringLiteral("new entry, tip of box %1").arg(box));
+         }
      }},
     {"PickList",
      [](Look& look) {
@@ -266,6 +271,12 @@ const WindowCase kWindows[] = {
          for (int page : {2, 1, 3, 6}) {
              w->EnableTab(page);
              look(w, QString::fromLatin1(pages[page]));
+             tds::ui::FlexGrid* grid = page == 1 ? w->flx : page == 2 ? w->Flx1 : page == 6 ? w->flxSal : nullptr;
+             if (!grid) continue;
+             // A cell entered shows its tip.
+             grid->setFocus();
+             grid->select(1, grid->FixedCols() + 2);
+             look(w, QString::fromLatin1(pages[page]) + QStringLiteral(", tip shown"));
          }
      }},
 };

@@ -222,6 +222,9 @@ void FrmDedtee::BuildControls() {
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
+    // Room above the buttons where the tips of the boxes show, covering
+    // none of them.
+    outer->addSpacing(3 * fontMetrics().lineSpacing() + tds::ui::pixelsFromTwips(600, this, Qt::Vertical));
     outer->addLayout(buttons);
 
     // Tip panel, shown under a box by ShowTip.
@@ -477,19 +480,13 @@ void FrmDedtee::ShowDrDetails(const QString& code) {
 
 void FrmDedtee::ShowTip(QLineEdit* box, const QString& text) {
     using tds::ui::pixelsFromTwips;
-    lblTip->setText(text);
-    lblTip->adjustSize();
-    const QPoint at = box->mapTo(this, QPoint(0, 0));
-    int x = at.x() + pixelsFromTwips(1000, this);
-    const int y = at.y() + box->height() + pixelsFromTwips(50, this, Qt::Vertical);
-    const int w = lblTip->width() + pixelsFromTwips(300, this);
-    const int h = lblTip->height() + pixelsFromTwips(300, this, Qt::Vertical);
-    // Kept inside the window.
-    if (x + w > width()) x = qMax(0, width() - w);
-    picTip->setGeometry(x, y, w, h);
-    lblTip->move((w - lblTip->width()) / 2, (h - lblTip->height()) / 2);
-    picTip->raise();
-    picTip->show();
+    // As wide as its longest line (at most half the window), in the
+    // window's free room nearest the box.
+    const int pad = pixelsFromTwips(150, this);
+    lblTip->move(pad, pad);
+    const QRect lines = lblTip->fontMetrics().boundingRect(QRect(0, 0, width() / 2, 10000), Qt::TextWordWrap, text);
+    picTip->resize(lines.width() + 2 * pad + 2, picTip->height());
+    DIZO_Main::ShowTip(picTip, text, QRect(box->mapTo(this, QPoint(0, 0)), box->size()));
 }
 
 // ---------------------------------------------------------------- checks

@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "returns/salary/Grid24Columns.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
@@ -149,24 +150,15 @@ void Grid24Page::SetGrdColor() {
     }
 }
 
-void Grid24Page::showTip(FlexGrid& grid, const QString& text, bool keepInsideGrid) {
+void Grid24Page::showTip(FlexGrid& grid, const QString& text, bool) {
     QFrame* tip = c_.picTip;
-    if (!tip) return;
-    tip->hide();
-    QWidget* container = tip->parentWidget();
+    QWidget* page = grid.parentWidget();
+    if (!tip || !page) return;
+    // On the grid's page, in its free room nearest the cell: over no cell
+    // and no other control.
+    if (tip->parentWidget() != page) tip->setParent(page);
     const QRect cell = grid.cellRect(grid.Row(), grid.Col());
-    QPoint at(cell.left(), cell.bottom() + 1);
-    if (keepInsideGrid && grid.width() < at.x() + tip->width())
-        at.rx() -= tds::ui::pixelsFromTwips(1000, &grid);
-    if (container) at = container->mapFromGlobal(grid.mapToGlobal(at));
-    tip->move(at);
-    tip->raise();
-    tip->show();
-    if (c_.lblTip) {
-        c_.lblTip->setText(labelText(text));
-        c_.lblTip->repaint();
-    }
-    tip->repaint();
+    DIZO_Main::ShowTip(tip, labelText(text), QRect(grid.mapTo(page, cell.topLeft()), cell.size()));
 }
 
 void Grid24Page::hideTip() {

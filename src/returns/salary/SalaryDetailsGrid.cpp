@@ -16,6 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
@@ -463,20 +464,15 @@ void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
     if (!host_.salaryPageShowing() || !tip_) return;
     try {
         tip_->hide();
-        const QString text = TipText(col, grid_->Row());
-        if (tipLabel_) tipLabel_->setText(display(text));
-        tip_->adjustSize();
-        QWidget* owner = tip_->parentWidget();
+        if (!visible) return;
+        // On the grid's page, in its free room nearest the cell: over no
+        // cell and no other control.
+        QWidget* page = grid_->parentWidget();
+        if (!page) return;
+        if (tip_->parentWidget() != page) tip_->setParent(page);
         const QRect cell = grid_->cellRect(grid_->Row(), col);
-        const QPoint gridPos = owner && owner != grid_ ? grid_->mapTo(owner, QPoint(0, 0)) : QPoint(0, 0);
-        const int below = tds::ui::pixelsFromTwips(800, grid_, Qt::Vertical);
-        QPoint at(gridPos.x() + cell.left(), gridPos.y() + cell.top() + cell.height() + below);
-        if (grid_->width() < at.x() + tip_->width())
-            at.setX(gridPos.x() + cell.left() - tds::ui::pixelsFromTwips(1000, grid_));
-        tip_->move(at);
-        tip_->raise();
-        tip_->setVisible(visible);
-        tip_->update();
+        DIZO_Main::ShowTip(tip_, display(TipText(col, grid_->Row())),
+                           QRect(grid_->mapTo(page, cell.topLeft()), cell.size()));
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - SetToolTip_Flx");
     }
