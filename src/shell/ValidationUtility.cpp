@@ -39,8 +39,22 @@ QString withExtension(const QString& statement, const QString& ext) {
 
 QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
-void notFound(QWidget* parent) {
-    tds::ui::msgBox(kNotFound, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QString(), parent);
+// The message names what was looked for and where, so that a user can put
+// the utility's files in place or point the setting at them.
+void notFound(QWidget* parent, const QString& folder, const QStringList& files, bool needsJava) {
+    QStringList missing;
+    for (const QString& f : files)
+        if (!QFileInfo(folder + u'/' + f).isFile()) missing << f;
+    QString text = kNotFound;
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n\n%1 %2 not in the folder %3 (the setting FVUFolder of installation.ini; "
+                               "the program folder when it is not set).")
+                    .arg(missing.join(QStringLiteral(" and ")),
+                         missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                         QDir::toNativeSeparators(folder));
+    if (needsJava && FindJava().isEmpty())
+        text += QStringLiteral("\n\nNo Java run time (the program java) is on the PATH.");
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QString(), parent);
 }
 
 } // namespace
@@ -120,7 +134,7 @@ void ValidateGeneratedEFile(const QString& statement, const QString& challanFile
     const QString java = FindJava();
     const QString jar = FvuFolder() + u'/' + FvuJarName(yearEnd);
     if (java.isEmpty() || !QFileInfo(jar).isFile()) {
-        notFound(window);
+        notFound(window, FvuFolder(), {FvuJarName(yearEnd)}, true);
         return;
     }
     QStringList args = {QStringLiteral("-jar"), jar};
@@ -135,14 +149,15 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
     if (year > 2005) {
         const QString folder = FvuFolder();
         const bool current = year >= 2011;
-        const QString jar = folder + u'/' +
-            (current ? QStringLiteral("TDS_STANDALONE_FVU.jar") : QStringLiteral("TDS_STANDALONE_FVU_2.166.jar"));
-        const QString bat = folder + u'/' + (current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.166.bat"));
+        const QString jarName = current ? QStringLiteral("TDS_STANDALONE_FVU.jar") : QStringLiteral("TDS_STANDALONE_FVU_2.166.jar");
+        const QString batName = current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.166.bat");
+        const QString jar = folder + u'/' + jarName;
+        const QString bat = folder + u'/' + batName;
         const QString java = FindJava();
         // The batch file only starts the jar; the jar is started here in its
         // place, but a utility folder without its batch file is incomplete.
         if (!QFileInfo(jar).isFile() || !QFileInfo(bat).isFile() || java.isEmpty()) {
-            notFound(mainWindow);
+            notFound(mainWindow, folder, {jarName, batName}, true);
             return;
         }
         QString error;
@@ -152,7 +167,7 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
     }
     const QString retcheck = tds::settings::programPath(QStringLiteral("Retcheck"));
     if (!QFileInfo(retcheck).isFile()) {
-        notFound(mainWindow);
+        notFound(mainWindow, tds::settings::programDir(), {QStringLiteral("Retcheck")}, false);
         return;
     }
     if (!tds::process::startDetached(retcheck, {}, tds::settings::programDir()))
@@ -163,16 +178,16 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
 void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place) {
     const bool current = tds::values::numericValueDouble(yearEnd) >= 2011;
     const QString folder = FvuFolder();
-    const QString jar = folder + u'/' +
-        (current ? QStringLiteral("TDS_FVU_STANDALONE.jar") : QStringLiteral("TDS_FVU_STANDALONE_2.133.jar"));
-    const QString bat = folder + u'/' + (current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.133.bat"));
+    const QString jarName = current ? QStringLiteral("TDS_FVU_STANDALONE.jar") : QStringLiteral("TDS_FVU_STANDALONE_2.133.jar");
+    const QString batName = current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.133.bat");
+    const QString jar = folder + u'/' + jarName;
+    const QString bat = folder + u'/' + batName;
     const QString java = FindJava();
     // The batch file only starts the jar, which is started here directly
     // with an argument list; a folder without its batch file is still an
     // incomplete utility.
     if (!QFileInfo(jar).isFile() || !QFileInfo(bat).isFile() || java.isEmpty()) {
-        tds::ui::msgBox(QStringLiteral("e-TDS file validation utility is not found."), tds::ui::MsgButtons::OK,
-                        tds::ui::MsgIcon::Critical, QString(), window);
+        notFound(window, folder, {jarName, batName}, true);
         return;
     }
     QString error;

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 #include <unordered_map>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace tds::db {
 
@@ -161,8 +163,39 @@ Connection& Connection::operator=(Connection&& o) noexcept {
     return *this;
 }
 
+namespace {
+
+// A write needs the folder as well as the file: the journal is made beside
+// the file. SQLite says only "unable to open database file" (or "attempt to
+// write a readonly database"), which a user cannot act on.
+QString unwritableDataText(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("The data folder %1 cannot be written, so the database file %2 cannot be changed "
+                              "(its journal is made beside it). Let this user write to the folder, not only to the file.")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("The database file %1 cannot be written: it is read-only. Let this user write to it.")
+            .arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
+// Throws the message above for a failed write to a folder or file that
+// cannot be written; returns for every other failure.
+void throwIfUnwritable(const QString& path, const QString& what, int rc, const QString& msg) {
+    const int primary = rc & 0xFF;
+    if ((primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) || path.isEmpty() || path == u":memory:") return;
+    const QString why = unwritableDataText(path);
+    if (!why.isEmpty()) throw DbError(QStringLiteral("%1 (%2: %3)").arg(why, what, msg), rc);
+}
+
+} // namespace
+
 void Connection::fail(const QString& what, int rc) const {
     QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throwIfUnwritable(path_, what, rc, msg);
     throw DbError(QStringLiteral("%1 (%2): %3").arg(what, path_, msg), rc);
 }
 
@@ -248,6 +281,7 @@ void Connection::executeScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
+        throwIfUnwritable(path_, QStringLiteral("Script failed"), rc, msg);
         throw DbError(QStringLiteral("Script failed (%1): %2").arg(path_, msg), rc);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -52,4 +53,21 @@ TEST(BuiltProgramFolder, TheBuildNeverFillsAnEmptyDataFile) {
     // The missing files are still made.
     for (const char* f : {"BlankVDB.mdb", "NewVDB.mdb", "bsrcode.mdb"})
         EXPECT_GT(QFileInfo(dir.filePath(QString("Data/") + f)).size(), 0) << f;
+}
+
+// Starting the program builds only what its folder needs: the programs and
+// their libraries and the prepared data files, not the test programs and
+// benchmarks (hundreds of targets on a first start).
+TEST(BuiltProgramFolder, TheProgramTargetLeavesOutTestsAndBenchmarks) {
+    const QString build = QFileInfo(test::builtProgramDir()).absolutePath();
+    const QString ninja = QStandardPaths::findExecutable("ninja");
+    if (ninja.isEmpty() || !QFileInfo::exists(build + "/build.ninja")) GTEST_SKIP() << "no Ninja build at " << build.toStdString();
+    QProcess p;
+    p.start(ninja, {"-C", build, "-t", "commands", "program"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString commands = QString::fromLocal8Bit(p.readAllStandardOutput());
+    for (const char* made : {"program/Tdsdesk", "program/tdsinit", "copy_directory"})
+        EXPECT_TRUE(commands.contains(QLatin1String(made))) << made;
+    for (const char* left : {"tests-bin/", "bench-bin/"}) EXPECT_FALSE(commands.contains(QLatin1String(left))) << left;
 }

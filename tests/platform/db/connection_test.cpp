@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -231,4 +237,66 @@ TEST_F(DbFixture, RepeatedStatementsStayCorrectAcrossErrorsAndSchemaChanges) {
     for (; !outer.eof(); outer.moveNext())
         seen += c.query("SELECT SrNo FROM [24_T] WHERE SrNo <= ? ORDER BY SrNo", {outer["SrNo"].toInt()}).recordCount();
     EXPECT_EQ(seen, 1 + 2 + 3);
+}
+
+namespace {
+// A folder no one may write to, root included (root passes over the mode
+// bits, not over the immutable flag); undone when the object ends.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& dir) : dir_(QFile::encodeName(dir)) {
+        if (::geteuid() != 0) { ok_ = ::chmod(dir_.constData(), 0555) == 0; return; }
+        immutable_ = setFlag(true);
+        ok_ = immutable_;
+    }
+    ~UnwritableFolder() {
+        if (immutable_) setFlag(false);
+        else ::chmod(dir_.constData(), 0755);
+    }
+    bool ok() const { return ok_; }
+private:
+    bool setFlag(bool on) {
+        const int fd = ::open(dir_.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    QByteArray dir_;
+    bool ok_ = false;
+    bool immutable_ = false;
+};
+} // namespace
+
+// A data folder that cannot be written lets the file open and read, then
+// fails every change with "unable to open database file" (the journal is
+// made beside the file): the message says which folder cannot be written.
+TEST(Connection, AnUnwritableDataFolderIsNamedOnTheFirstChange) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("Data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString path = data + "/VDB.mdb";
+    Connection c;
+    test::makeDatabase(c, path);
+    c.close();
+    UnwritableFolder readOnly(data);
+    QFile probe(data + "/probe");
+    if (!readOnly.ok() || probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the folder cannot be made read-only here";
+    c.open(path, test::kTestKey);
+    EXPECT_GT(c.tableNames().size(), 1);
+    for (const char* sql : {"CREATE TABLE T9 (A INTEGER)", "INSERT INTO SYSPARAM (PR_CODE, PR_VALUE) VALUES ('X', 'Y')"}) {
+        SCOPED_TRACE(sql);
+        try {
+            if (QByteArray(sql).startsWith("CREATE")) c.executeScript(sql);
+            else c.execute(sql);
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("The data folder " + data + " cannot be written")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path));
+        }
+    }
+    c.close();
 }

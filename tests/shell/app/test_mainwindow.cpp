@@ -514,7 +514,11 @@ TEST_F(MainWindow, ValidationUtilityCommandStartsTheUtilityOfTheYear) {
     DIZO_Main::PrevEnd = QStringLiteral("2005");   // the program folder's Retcheck, not installed here
     DialogScript::answerMessage(MsgResult::OK);
     frmMain::instance()->RibbonBar()->button(4024)->click();
-    EXPECT_EQ(DialogScript::messages(), (QStringList{"e-TDS file validation utility is not found."}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(DialogScript::messages()[0],
+              "e-TDS file validation utility is not found.\n\nRetcheck is not in the folder " +
+                  QDir::toNativeSeparators(tds::settings::programDir()) +
+                  " (the setting FVUFolder of installation.ini; the program folder when it is not set).");
     EXPECT_TRUE(recording.requests().empty());
 }
 

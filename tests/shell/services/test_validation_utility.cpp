@@ -26,6 +26,15 @@ void touch(const QString& path, const QByteArray& content = "x") {
     f.write(content);
 }
 
+// The box of a utility not found: what was looked for and where, and the
+// missing Java run time when it was needed.
+QString notFound(const QString& folder, const QString& missing, bool javaNeeded = true) {
+    QString t = "e-TDS file validation utility is not found.\n\n" + missing + " not in the folder " +
+                QDir::toNativeSeparators(folder) + " (the setting FVUFolder of installation.ini; the program folder when it is not set).";
+    if (javaNeeded && FindJava().isEmpty()) t += "\n\nNo Java run time (the program java) is on the PATH.";
+    return t;
+}
+
 // Clears the utility folder setting when a test ends.
 struct FvuFolderSetting {
     explicit FvuFolderSetting(const QString& dir) { tds::settings::setInstallationValue("FVUFolder", dir); }
@@ -79,7 +88,7 @@ TEST(ValidationUtility, RpuBatLineByteForByte) {
     EXPECT_EQ(readAll(program.file("rpu.bat")),
               "start javaw -jar TDS_STANDALONE_FVU.jar \"" + f + "Q1 final.txt\" \"" + f + "Q1 final.err\" \"" + f +
                   "Q1 final.fvu\" \"0\" \"9.2\" \"1\" \"" + f + "Q1.csi\" \"\"\r\n");
-    EXPECT_EQ(d.messages(), QStringList{"e-TDS file validation utility is not found."});
+    EXPECT_EQ(d.messages(), QStringList{notFound(program.path(), "TDS_STANDALONE_FVU.jar is")});
 
     // Each run writes the file anew; before 2011 the old jar and version,
     // and no consolidated-file argument.
@@ -98,8 +107,26 @@ TEST(ValidationUtility, RpuBatLineByteForByte) {
     FvuFolderSetting setting(fvu.path());
     d.expectMessage();
     ValidateGeneratedEFile(stmt, csi, "2011", nullptr);
+    EXPECT_EQ(d.messages().last(), notFound(fvu.path(), "TDS_STANDALONE_FVU.jar is"));
     EXPECT_TRUE(readAll(fvu.filePath("rpu.bat"))
                     .startsWith("start javaw -jar " + fvu.path().toLocal8Bit() + "/TDS_STANDALONE_FVU.jar \""));
+}
+
+TEST(ValidationUtility, NotFoundNamesTheFolderAndTheFilesLookedFor) {
+    tds::test::TempProgramDir program;
+    QTemporaryDir fvu;
+    FvuFolderSetting setting(fvu.path() + "/");
+    Dialogs d;
+    d.expectMessage();
+    StartValidationUtilityForEditor("2024", nullptr, "Sub : cmdValidate_Click");
+    touch(fvu.filePath("TDS_FVU_STANDALONE.jar"));
+    d.expectMessage();
+    StartValidationUtilityForEditor("2024", nullptr, "Sub : cmdValidate_Click");
+    d.expectMessage();
+    StartValidationUtilityForEditor("2010", nullptr, "Sub : cmdValidate_Click");
+    EXPECT_EQ(d.messages(), (QStringList{notFound(fvu.path(), "TDS_FVU_STANDALONE.jar and TDS_FVU.bat are"),
+                                         notFound(fvu.path(), "TDS_FVU.bat is"),
+                                         notFound(fvu.path(), "TDS_FVU_STANDALONE_2.133.jar and TDS_FVU_2.133.bat are")}));
 }
 
 TEST(ValidationUtility, UnwritableBatchFileIsLogged) {
@@ -178,8 +205,9 @@ TEST_F(StandInJar, MissingJavaRuntimeIsReported) {
     Dialogs d;
     d.expectMessage();
     ValidateGeneratedEFile("/r/Q1.txt", "/r/Q1.csi", "2024", nullptr);
+    EXPECT_EQ(d.messages(), QStringList{"e-TDS file validation utility is not found.\n\n"
+                                        "No Java run time (the program java) is on the PATH."});
     qputenv("PATH", path);
-    EXPECT_EQ(d.messages(), QStringList{"e-TDS file validation utility is not found."});
     EXPECT_TRUE(QFile::exists(program.file("rpu.bat")));
 }
 
@@ -203,7 +231,9 @@ TEST_F(StandInJar, ToolsCommandStartsTheUtilityOfTheYear) {
     install(program.path(), "TDS_STANDALONE_FVU_2.166.jar");
     d.expectMessage();
     StartFileValidationUtility("2010", nullptr);   // no TDS_FVU_2.166.bat
-    EXPECT_EQ(d.messages(), QStringList(3, "e-TDS file validation utility is not found."));
+    EXPECT_EQ(d.messages(), (QStringList{notFound(program.path(), "TDS_FVU.bat is"),
+                                         notFound(program.path(), "TDS_STANDALONE_FVU_2.166.jar and TDS_FVU_2.166.bat are"),
+                                         notFound(program.path(), "TDS_FVU_2.166.bat is")}));
     QFile::remove(program.file("args.txt"));
     touch(program.file("TDS_FVU_2.166.bat"));
     StartFileValidationUtility("2006", nullptr);
@@ -215,7 +245,7 @@ TEST(ValidationUtility, ToolsCommandUpTo2005StartsRetcheck) {
     Dialogs d;
     d.expectMessage();
     StartFileValidationUtility("2005", nullptr);
-    EXPECT_EQ(d.messages(), QStringList{"e-TDS file validation utility is not found."});
+    EXPECT_EQ(d.messages(), QStringList{notFound(program.path(), "Retcheck is", false)});
 
     const QString retcheck = program.file("Retcheck");
     touch(retcheck, "#!/bin/sh\ntouch started\n");

@@ -194,7 +194,9 @@ TEST_F(EFileCommand, ValidateStartsTheUtilityOnlyWhenItIsComplete) {
     w_->EnableTab(3);
     DialogScript::answerMessage(MsgResult::OK);
     w_->cmdValidate->click();
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("e-TDS file validation utility is not found.")});
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("e-TDS file validation utility is not found.\n\nTDS_FVU.bat is not in the folder "))
+        << messages()[0].toStdString();
     EXPECT_TRUE(utilityStarts().empty());
 
     QFile(bat).open(QIODevice::WriteOnly);

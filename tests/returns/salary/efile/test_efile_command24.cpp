@@ -198,7 +198,9 @@ TEST_F(EFile24Test, ValidateButtonStartsTheUtilityOfTheYearEnd) {
         DialogScript::answerMessage(MsgResult::OK);
         w().EnableTab(3);
         w().cmdValidate->click();
-        EXPECT_EQ(messages().last(), "e-TDS file validation utility is not found.");
+        EXPECT_TRUE(messages().last().startsWith("e-TDS file validation utility is not found.\n\n" +
+                                                 QString::fromLatin1(c.batch) + " is not in the folder "))
+            << messages().last().toStdString();
         EXPECT_TRUE(utilityStarts().empty());
 
         QFile(batch).open(QIODevice::WriteOnly);
