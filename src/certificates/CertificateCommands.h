@@ -1,11 +1,13 @@
 #pragma once
 // Hooks the certificate windows into the main window's command dispatcher:
 // "&Acknowledgement Details" (4029) opens frmAckDetails modally over the
-// main window. The main program calls this once, before start-up.
+// main window, "Form No. 12BA" (5008) the one modeless frm12BA. The main
+// program calls this once, before start-up.
 
 namespace tds::certificates {
 
 inline constexpr int kAcknowledgementCommand = 4029;
+inline constexpr int kForm12BACommand = 5008;
 
 void RegisterCertificateCommands();
 

@@ -1,0 +1,276 @@
+// The Form 12BA window: an employee's perquisite statement typed, saved to
+// Form_12BA and its nineteen F12BA_GRD rows, loaded again, and printed.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+#include "certificates/CertificateCommands.h"
+#include "certificates/frm12BA.h"
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+#include "shell/frmMain.h"
+#include "support/testsupport.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using tds::certificates::frm12BA;
+using tds::db::Value;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
+
+namespace {
+
+class Form12BA : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::make_unique<tds::test::TempProgramDir>();
+        dir_->makeDatabases();
+        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+        DIZO_Main::OpenConnection(1);
+        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
+            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        saved_ = frm12BA::deductorList();
+        frm12BA::deductorList() = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, GCODE) VALUES "
+                                    "(1, 'ACME TRADERS', 'MUMA01234B', 0), (2, 'GROUP ONE', 'MUMG01234B', 5), "
+                                    "(3, 'GROUP TWO', 'MUMG04321B', 5)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES "
+                                    "(11, 'Ravi Kumar', 'ABCPK1234M', 1, 0), (12, 'Sita Rao', 'ABCPR1234S', 1, 0), "
+                                    "(21, 'Group Staff', 'ABCPG1234G', 3, 5), (22, 'Other Staff', 'ABCPO1234O', 9, 0)"));
+    }
+    void TearDown() override {
+        delete frm12BA::instance();
+        frm12BA::deductorList() = saved_;
+        dialogs_.reset();
+        frmMain::destroyInstance();
+        DIZO_Main::OpenConnection(0);
+        DIZO_Main::DatabasePath.clear();
+        dir_.reset();
+    }
+    tds::db::Connection& db() { return DIZO_Main::Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+    frm12BA& w() {
+        frm12BA* f = frm12BA::instance();
+        if (!f) {
+            f = frm12BA::ShowF12BA(nullptr);
+            QApplication::setActiveWindow(f);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        }
+        return *f;
+    }
+    void chooseDeductor(const QString& code) {
+        picks << code;
+        w().Text1(0)->setFocus();
+        QTest::keyClick(w().Text1(0), Qt::Key_A);
+    }
+    QStringList employees() {
+        w().LoadDeducteeToCombo();
+        QStringList names;
+        for (int i = 0; i < w().cmbDeductee->count(); ++i) names << w().cmbDeductee->itemText(i);
+        return names;
+    }
+    void chooseEmployee(const QString& name) {
+        w().LoadDeducteeToCombo();
+        w().cmbDeductee->setCurrentIndex(w().cmbDeductee->findText(name));
+    }
+    void fill() {
+        const std::pair<int, const char*> boxes[] = {{1, "Range 4(1)"}, {2, "  Anil O'Brien  "}, {3, "Mohan"},
+                                                     {4, "Director"},   {5, "Manager"},          {7, "600000"},
+                                                     {8, "52000"},      {9, "0"},                {11, "52000.5"},
+                                                     {12, "07/04/2024"}, {13, "Mumbai"},         {14, "15/05/2024"}};
+        for (const auto& [i, t] : boxes) w().Text1(i)->setText(QString::fromUtf8(t));
+        w().Combo1->setCurrentText(QStringLiteral("No"));
+        w().flx->setTextMatrix(2, 2, QStringLiteral("1000"));
+        w().flx->setTextMatrix(2, 3, QStringLiteral("200"));
+        w().flx->setTextMatrix(3, 2, QStringLiteral("150"));
+    }
+    QString lastMessage() const {
+        const QStringList m = DialogScript::messages();
+        return m.isEmpty() ? QString() : m.back();
+    }
+
+    QStringList picks;
+    frm12BA::DeductorList saved_;
+    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+};
+
+} // namespace
+
+TEST_F(Form12BA, OpensEmptyOnTheSelectedYearAndListsTheEmployerGroupsEmployees) {
+    tds::certificates::RegisterCertificateCommands();
+    tds::shell::Dispatcher::execute(tds::certificates::kForm12BACommand);
+    ASSERT_NE(frm12BA::instance(), nullptr);
+    EXPECT_EQ(w().Text1(10)->text(), QStringLiteral("2024"));
+    EXPECT_TRUE(w().Text1(0)->text().isEmpty());
+    EXPECT_EQ(w().cmbDeductee->count(), 0);
+    tds::ui::FlexGrid* g = w().flx;
+    EXPECT_EQ(g->Rows(), 21);
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("(3)"));
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("1."));
+    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("Accomodation"));
+    EXPECT_EQ(g->TextMatrix(20, 1), QStringLiteral("Total Value of Profits in Liu of Salary as per section 17(3)"));
+    for (int r = 2; r <= 20; ++r) EXPECT_TRUE(g->TextMatrix(r, 4).isEmpty());
+
+    chooseDeductor(QStringLiteral("1"));
+    EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("ACME TRADERS"));
+    EXPECT_EQ(employees(), (QStringList{"Ravi Kumar", "Sita Rao"}));
+    EXPECT_EQ(w().cmbDeductee->currentIndex(), -1);
+    chooseDeductor(QStringLiteral("2"));
+    EXPECT_EQ(employees(), (QStringList{"Group Staff"}));
+}
+
+TEST_F(Form12BA, TheChargeableColumnIsTheValueLessTheRecoveredAmount) {
+    const struct { const char* value; const char* recovered; const char* chargeable; const char* shown; } cases[] = {
+        {"1000", "200", "800.00", "1000.00"}, {"150", "", "150.00", "150.00"}, {"100", "300", "-200.00", "100.00"},
+        {"abc", "", "0.00", "abc"}};
+    tds::ui::FlexGrid* g = w().flx;
+    int row = 2;
+    for (const auto& c : cases) {
+        g->setTextMatrix(row, 2, QString::fromLatin1(c.value));
+        g->setTextMatrix(row, 3, QString::fromLatin1(c.recovered));
+        EXPECT_EQ(g->TextMatrix(row, 4), QString::fromLatin1(c.chargeable)) << c.value;
+        EXPECT_EQ(g->TextMatrix(row, 2), QString::fromLatin1(c.shown)) << c.value;
+        ++row;
+    }
+    // The chargeable column is never typed into.
+    g->select(2, 4);
+    EXPECT_FALSE(g->editable());
+    g->select(2, 3);
+    EXPECT_TRUE(g->editable());
+}
+
+TEST_F(Form12BA, SavesTheStatementAndItsNineteenRowsAndLoadsThemAgain) {
+    // The checks, in their order.
+    w().Text1(10)->clear();
+    DialogScript::answerMessage(MsgResult::OK);
+    w().CmdSave->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Enter Previous year ended on."));
+    w().Text1(10)->setText(QStringLiteral("2024"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().CmdSave->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
+    chooseDeductor(QStringLiteral("1"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().CmdSave->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Deductee From Combo box."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("0"));
+
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    fill();
+    w().CmdSave->click();
+    const tds::db::Recordset h = db().query(QStringLiteral("SELECT * FROM Form_12BA"));
+    ASSERT_EQ(h.recordCount(), 1);
+    const std::pair<const char*, QString> header[] = {
+        {"SRNO", "1"},       {"Prev_Year", "2024"},        {"DrCode", "1"},       {"DeCode", "11"},
+        {"AstYr", "2024-25"}, {"m_Range", "Range 4(1)"},   {"PerName", "Anil O'Brien"}, {"Fname", "Mohan"},
+        {"Desig", "Director"}, {"Emp_Des", "Manager"},     {"f5", "No"},          {"f6", "600000"},
+        {"f9_a", "52000"},   {"f9_b", "0"},                {"f9_c", "52000.5"},   {"f9_d", "2024-04-07"},
+        {"r_Place", "Mumbai"}, {"R_DATE", "2024-05-15"}};
+    for (const auto& [column, v] : header) EXPECT_EQ(h.text(QLatin1String(column)), v) << column;
+    auto gridRows = [this] {
+        QStringList out;
+        tds::db::Recordset r = db().query(
+            QStringLiteral("SELECT SRNO, fcol2, fcol3, fcol4, fcol5 FROM F12BA_GRD ORDER BY rowid"));
+        for (; !r.eof(); r.moveNext())
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(r.text(QStringLiteral("SRNO")), r.text(QStringLiteral("fcol2")), r.text(QStringLiteral("fcol3")),
+                            r.text(QStringLiteral("fcol4")), r.text(QStringLiteral("fcol5")));
+        return out;
+    };
+    QStringList expected;
+    for (int i = 0; i < 19; ++i)
+        expected << QStringLiteral("1|%1|%2|%3|%4")
+                        .arg(frm12BA::natures().at(i), i == 0 ? "1000" : i == 1 ? "150" : "0", i == 0 ? "200" : "0",
+                             i == 0 ? "800" : i == 1 ? "150" : "0");
+    EXPECT_EQ(gridRows(), expected);
+
+    // A second save updates the statement and replaces its rows.
+    w().flx->setTextMatrix(3, 3, QStringLiteral("50"));
+    w().CmdSave->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("1"));
+    expected[1] = QStringLiteral("1|%1|150|50|100").arg(frm12BA::natures().at(1));
+    EXPECT_EQ(gridRows(), expected);
+
+    // Another employee has no statement: the boxes empty; back to the first,
+    // it loads with its chargeable amounts.
+    chooseEmployee(QStringLiteral("Sita Rao"));
+    EXPECT_FALSE(w().stored());
+    EXPECT_TRUE(w().Text1(2)->text().isEmpty());
+    EXPECT_EQ(w().flx->TextMatrix(2, 4), QStringLiteral("0.00"));
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    EXPECT_TRUE(w().stored());
+    EXPECT_EQ(w().Text1(2)->text(), QStringLiteral("Anil O'Brien"));
+    EXPECT_EQ(w().Text1(7)->text(), QStringLiteral("600000.00"));
+    EXPECT_EQ(w().Text1(12)->text(), QStringLiteral("07/04/2024"));
+    EXPECT_EQ(w().flx->TextMatrix(3, 2), QStringLiteral("150.00"));
+    EXPECT_EQ(w().flx->TextMatrix(3, 4), QStringLiteral("100.00"));
+}
+
+TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
+    chooseDeductor(QStringLiteral("1"));
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    fill();
+    w().CmdSave->click();
+    ASSERT_TRUE(w().stored());
+    // The year changes after the load: the next save is 2025's statement,
+    // and 2024's stays as it was.
+    w().Text1(10)->setFocus();
+    w().Text1(10)->setText(QStringLiteral("2025"));
+    w().Text1(1)->setFocus();
+    EXPECT_FALSE(w().stored());
+    w().Text1(1)->setText(QStringLiteral("Range 9"));
+    w().CmdSave->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT m_Range FROM Form_12BA WHERE Prev_Year = '2024'")), QStringLiteral("Range 4(1)"));
+    EXPECT_EQ(value(QStringLiteral("SELECT m_Range || AstYr FROM Form_12BA WHERE Prev_Year = '2025'")),
+              QStringLiteral("Range 92025-26"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F12BA_GRD")), QStringLiteral("38"));
+
+    // A refused save: told, nothing printed, the window and its boxes stay.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON F12BA_GRD BEGIN "
+                                "SELECT RAISE(ABORT, 'perquisites refused'); END"));
+    QDir().mkpath(dir_->file(QStringLiteral("Report")));
+    QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/f12BA.html"),
+                dir_->file(QStringLiteral("Report/f12BA.html")));
+    const QString pdf = dir_->file(QStringLiteral("12ba.pdf"));
+    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    w().Text1(1)->setText(QStringLiteral("Range 10"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().CmdPrint->click();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("perquisites refused")));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(value(QStringLiteral("SELECT m_Range FROM Form_12BA WHERE Prev_Year = '2025'")), QStringLiteral("Range 9"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().cmdDone->click();
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().Text1(1)->text(), QStringLiteral("Range 10"));
+
+    // Saved, it prints.
+    db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    w().CmdPrint->click();
+    EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("SRNO")).toText(),
+              QStringLiteral("2"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (p.waitForFinished(30000) && p.exitCode() == 0) {
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* want : {"FORM NO. 12BA", "ACME TRADERS", "MUMA01234B", "Ravi Kumar", "ABCPK1234M", "Range 10",
+                                 "Accomodation", "1000.00", "800.00", "600000.00", "52000.50", "07/04/2024",
+                                 "2024-2025", "Anil O'Brien", "Place: Mumbai"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    }
+}
