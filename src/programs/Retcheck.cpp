@@ -1,0 +1,14 @@
+// Retcheck: checks a statement file of the older fixed-width formats and
+// writes its response file, PAN report and upload file. One window; the
+// program ends when it closes.
+#include <QApplication>
+#include "validator/CValidateDlg.h"
+#include "validator/CValidationSession.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tds::validator::CValidateDlg dialog;
+    dialog.setVersionText(QString::fromLatin1(tds::validator::kRunVersion));
+    dialog.exec();
+    return 0;
+}

@@ -1,0 +1,335 @@
+#include "validator/CRecordReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "validator/ErrorCodeTable.h"
+
+namespace tds::validator {
+
+namespace {
+
+const char* const kFileTypeCodes = "TDSSALENSESAXSAXNSNS1PN3SL1PS3SL3NS3";
+const char* const kCityCodes =
+    "AGRAHMALDAMRBBNBLRBPLBRDCALCHECHNCMBDELHYDJBPJDHJLDJPRKLPKNPLKNMRIMRTMUMNGPNSKPNEPTLPTNRCHRKTRTKSHLSRTTVDVPN";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+char toUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A ddmmyyyy text as a date; invalid (QDate()) unless all digits and real.
+QDate parseDate(std::string_view d) {
+    if (d.size() != 8 || !CRecordReader::IsDigits(d)) return QDate();
+    const int day = int(CRecordReader::GetFieldInt(d.substr(0, 2)));
+    const int month = int(CRecordReader::GetFieldInt(d.substr(2, 2)));
+    const int year = int(CRecordReader::GetFieldInt(d.substr(4, 4)));
+    if (day == 0 || month == 0 || year == 0) return QDate();
+    return QDate(year, month, day);
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    std::string s;
+    if (text.size() < width) s.assign(width - text.size(), ' ');
+    s.append(text);
+    return s;
+}
+
+} // namespace
+
+CRecordReader::CRecordReader(QDate today) : today_(today) {}
+
+CRecordReader::~CRecordReader() { responseFile.close(); }
+
+int CRecordReader::fileTypeIndexOf(std::string_view firstLine) {
+    if (firstLine.size() < 14) return 12;
+    char code[3] = {toUpper(firstLine[11]), toUpper(firstLine[12]), toUpper(firstLine[13])};
+    for (int i = 0; i < 12; ++i)
+        if (std::memcmp(kFileTypeCodes + 3 * i, code, 3) == 0) return i;
+    return 12;
+}
+
+int CRecordReader::ParseFileHeader(std::string_view firstLine) {
+    fileTypeIndex = fileTypeIndexOf(firstLine);
+    if (fileTypeIndex == 12) {
+        errorCode = 998;
+        return 0;
+    }
+    return 1;
+}
+
+int CRecordReader::ValidateLine(std::string_view line) {
+    line_ = line;
+    lineLength = int(line.size());
+    return errorFlag;
+}
+
+std::string_view CRecordReader::col(int position, int length) const {
+    const std::size_t from = std::size_t(position - 1);
+    if (from >= line_.size()) return {};
+    return line_.substr(from, std::size_t(length));
+}
+
+char CRecordReader::upperAt(int position) const {
+    const std::string_view c = col(position, 1);
+    return c.empty() ? '\0' : toUpper(c[0]);
+}
+
+void CRecordReader::fail(std::string_view recordName, int code) {
+    errorCode = errorCodeCopy = code;
+    ReportError(recordName, code);
+    errorFlag = 1;
+}
+
+void CRecordReader::failAt(std::string_view recordName, int code, std::string_view lineText) {
+    errorCode = errorCodeCopy = code;
+    ReportError(recordName, code, lineText);
+    errorFlag = 1;
+}
+
+const char* CRecordReader::recordNameOf(std::string_view) const { return kUnknownName; }
+
+void CRecordReader::RejectOverlongLine(std::string_view line) {
+    line_ = line;
+    lineLength = int(line.size());
+    lineNumber = num(1, 9);
+    previousLineNumber = lineNumber;
+    fail(recordNameOf(col(10, 2)), 990);
+}
+
+int CRecordReader::CheckFields(const RecordLayout& layout) {
+    const std::string_view name = layout.recordName;
+    if (lineNumber != previousLineNumber + 1) fail(name, 1000);
+    previousLineNumber = lineNumber;
+    if (lineLength != layout.recordLength) {
+        fail(name, 990);
+        return errorFlag;
+    }
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const FieldDescriptor& d = layout.fields[i];
+        fieldIndex_ = int(i) + 1;
+        if (CheckField(line_.substr(std::size_t(d.position - 1), std::size_t(d.length)), d) != 0)
+            fail(name, d.errorCode);
+    }
+    fieldIndex_ = 0;
+    return errorFlag;
+}
+
+int CRecordReader::CheckField(std::string_view f, const FieldDescriptor& d) {
+    const std::string_view t = trimmed(f);
+    const int error = d.errorCode;
+    if (olderFormat_ && d.kind > FK_YEAR_PAIR) return 0;
+    switch (d.kind) {
+    case FK_NUMBER:
+    case FK_AMOUNT:
+    case FK_PIN_CODE:
+        if (!IsDigits(f)) return error;
+        if (d.mandatory && GetFieldInt(f) == 0) return error;
+        return 0;
+    case FK_TEXT:
+        if (!IsAllowedText(f, d.allowedChars)) return error;
+        return (t.empty() && d.mandatory) ? error : 0;
+    case FK_DATE:
+        if (t.empty()) return d.mandatory ? error : 0;
+        return CheckDate(f) ? 0 : error;
+    case FK_STATE_CODE:
+        return IsDigits(f) ? 0 : error;
+    case FK_CODE:
+        if (!IsAllowedText(f, d.allowedChars)) return error;
+        if (t.empty()) return d.mandatory ? error : 0;
+        return t.find(' ') == std::string_view::npos ? 0 : error;
+    case FK_TAN:
+        if (t.empty()) return d.mandatory ? error : 0;
+        return CheckTAN(f) ? 0 : error;
+    case FK_PAN:
+        if (t.empty() && d.mandatory) return error;
+        if (!CheckPANFormat(f)) {
+            missingPanFlag = 1;
+            ++missingPanCount;
+        }
+        return 0;
+    case FK_FREE_TEXT:
+        if (t.empty()) return d.mandatory ? error : 0;
+        return (olderFormat_ || IsAscii(f)) ? 0 : error;
+    case FK_YEAR_PAIR: {
+        if (t.empty() && d.mandatory) return error;
+        if (!CheckAssessmentYear(t)) return error;
+        const std::int64_t y = GetFieldInt(t.substr(0, 4));
+        if (y == 2005) return 0;
+        return y > today_.year() ? error : 0;
+    }
+    case FK_RRR_NUMBER:
+        if (!paperReturn) return 0;
+        if (f.size() != 14 || !IsDigits(f)) return error;
+        if (GetFieldInt(f.substr(0, 2)) == 0 || GetFieldInt(f.substr(2, 3)) == 0 || GetFieldInt(f.substr(7, 7)) == 0)
+            return error;
+        return 0;
+    case FK_BLANK:
+        return t.empty() ? 0 : error;
+    default:
+        return 0;
+    }
+}
+
+bool CRecordReader::ReportError(std::string_view recordName, int code) {
+    // The current line's first nine columns name it.
+    return ReportError(recordName, code, line_.substr(0, std::min<std::size_t>(9, line_.size())));
+}
+
+bool CRecordReader::ReportError(std::string_view recordName, int code, std::string_view detail) {
+    const char* message = errorMessage(code);
+    if (!message) return false;
+    WriteErrorRow(recordName, detail, std::to_string(code), message);
+    return true;
+}
+
+void CRecordReader::WriteErrorRow(std::string_view recordName, std::string_view lineText, std::string_view codeText,
+                                  std::string_view message) {
+    std::string row;
+    row.reserve(96 + message.size());
+    row += '|';
+    row += recordName;
+    row += "\t|";
+    row += padLeft(lineText, 11);
+    row += '|';
+    row += padLeft(codeText, 13);
+    row += '|';
+    row += padLeft(message, 30);
+    row += "   ";
+    responseFile.writeLine(row);
+}
+
+bool CRecordReader::IsDigits(std::string_view text) {
+    for (char c : text)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+bool CRecordReader::IsAllowedText(std::string_view text, const char* allowed) {
+    for (char c : text) {
+        if (isLetter(c) || isDigit(c) || isSpace(c)) continue;
+        if (c != '\0' && allowed && std::strchr(allowed, c)) continue;
+        return false;
+    }
+    return true;
+}
+
+bool CRecordReader::IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > 127) return false;
+    return true;
+}
+
+bool CRecordReader::CheckTAN(std::string_view text) const {
+    if (text.size() < 10) return false;
+    const char city[3] = {toUpper(text[0]), toUpper(text[1]), toUpper(text[2])};
+    bool listed = false;
+    for (const char* p = kCityCodes; *p && !listed; p += 3) listed = std::memcmp(p, city, 3) == 0;
+    if (!listed) return false;
+    if (!paperReturn) return true;
+    const std::string_view serial = text.substr(4, 5);
+    if (!IsDigits(serial)) return false;
+    const char check = char('A' + GetFieldInt(serial) % 7);
+    return toUpper(text[9]) == check;
+}
+
+bool CRecordReader::CheckPANFormat(std::string_view text) {
+    if (text.size() < 10) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!isLetter(text[std::size_t(i)])) return false;
+    for (int i = 5; i < 9; ++i)
+        if (!isDigit(text[std::size_t(i)])) return false;
+    return true;
+}
+
+bool CRecordReader::CheckDate(std::string_view date) const {
+    const QDate d = parseDate(date);
+    return d.isValid() && d <= today_;
+}
+
+bool CRecordReader::CheckAssessmentYear(std::string_view text) {
+    if (text.size() != 6 || !IsDigits(text)) return false;
+    const std::int64_t a = GetFieldInt(text.substr(2, 2));
+    const std::int64_t b = GetFieldInt(text.substr(4, 2));
+    return (b != 0 && b == a + 1) || (b == 0 && a == 99);
+}
+
+bool CRecordReader::CheckFinancialYear(std::string_view first, std::string_view second) {
+    return GetFieldInt(second.substr(0, 4)) - GetFieldInt(first.substr(0, 4)) == 1;
+}
+
+bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
+                                      std::string_view year) {
+    const int a = int(GetFieldInt(year.substr(0, 4)));
+    auto dmy = [](int d, int m, int y) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d%02d%04d", d, m, y);
+        return std::string(b);
+    };
+    std::string from, to;
+    const std::string_view f = trimmed(form);
+    if (f == "24" || f == "26" || f == "27E") {
+        from = dmy(1, 4, a);
+        to = dmy(31, 3, a + 1);
+    } else if (periodicity == "Q1") {
+        from = dmy(1, 4, a);
+        to = dmy(30, 6, a);
+    } else if (periodicity == "Q2") {
+        from = dmy(1, 7, a);
+        to = dmy(30, 9, a);
+    } else if (periodicity == "Q3") {
+        from = dmy(1, 10, a);
+        to = dmy(31, 12, a);
+    } else {
+        from = dmy(1, 1, a + 1);
+        to = dmy(31, 3, a + 1);
+    }
+    return IsDateInRange(date, from, to);
+}
+
+bool CRecordReader::IsDateInRange(std::string_view date, std::string_view from, std::string_view to) {
+    const QDate d = parseDate(date), f = parseDate(from), t = parseDate(to);
+    return d.isValid() && f.isValid() && t.isValid() && f <= d && d <= t;
+}
+
+std::int64_t CRecordReader::GetFieldInt(std::string_view text) {
+    std::int64_t v = 0;
+    for (char c : text) v = v * 10 + (isDigit(c) ? c - '0' : 0);
+    return v;
+}
+
+void CRecordReader::WriteSummary() {
+    std::string s;
+    auto line = [&](const char* label, const std::string& value) {
+        s += label;
+        s += value;
+    };
+    line("\nName of the Deductor  :  ", deductorName);
+    line("\nTAN of the Deductor   :  ", tan);
+    line("\nPAN of the Deductor   :  ", deductorPan);
+    line("\nFinancial Year        :  ", financialYear);
+    line("\nAssessment Year       :  ", assessmentYear);
+    s += "\n\nSummary Information";
+    s += "\n|----------|-----------------|-----------------|-----------|-----------|-----------------|";
+    s += "\n|  Form    |  Total          |  Total          |No Of Ded  |No Of      |Total Amt.of     |";
+    s += "\n|  Type    |  Amount Paid    |    TDS          |Records    |Challans   |Challans (Rs.)   |";
+    s += "\n|          |    (Rs.)        |  (Rs.)          |           |           |                 |";
+    s += "\n|----------|---------------- |-----------------|-----------|-----------|-----------------|";
+    std::string row(256 + formType.size(), '\0');
+    const int n = std::snprintf(row.data(), row.size(), "\n|%10s  %14.2f  %14.2f %9lld %9lld        %14.2f",
+                                formType.c_str(), totalAmountPaid / 100, totalTds / 100,
+                                static_cast<long long>(deducteeRecords), static_cast<long long>(challanRecords),
+                                totalChallanAmount / 100);
+    row.resize(std::size_t(std::max(0, n)));
+    s += row;
+    s += "\n|----------|-----------------|-----------------|---------- |-----------|-----------------|";
+    responseFile.writeText(s);
+}
+
+} // namespace tds::validator

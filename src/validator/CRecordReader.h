@@ -1,0 +1,122 @@
+#pragma once
+// The record reader: what the six validators of the older fixed-width
+// statement formats share. It holds the current line, the error state, the
+// response file and the summary figures; checks a record field by field
+// against its layout; knows the rules of the field kinds and the checks of
+// identifiers, dates and year pairs; and writes the summary of a valid file.
+//
+// A fault in the data is never an exception: it becomes one row of the
+// response file, the error flag goes to 1 for the rest of the run, and
+// checking goes on to the end of the file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <QDate>
+#include <QString>
+#include "validator/RecordLayout.h"
+#include "validator/TextFiles.h"
+
+namespace tds::validator {
+
+// Longest line the validator takes as a record; a longer one is one 990 row.
+inline constexpr int kMaxLineLength = 4095;
+
+class CRecordReader {
+public:
+    // `today` is the local date of the run: dates may not lie after it, and
+    // year pairs may not begin after its year.
+    explicit CRecordReader(QDate today);
+    virtual ~CRecordReader();
+    CRecordReader(const CRecordReader&) = delete;
+    CRecordReader& operator=(const CRecordReader&) = delete;
+
+    // Columns 12-14 of the first line, upper-cased, looked up in the list
+    // "TDS", "SAL", "ENS", "ESA", "XSA", "XNS", "NS1", "PN3", "SL1", "PS3",
+    // "SL3", "NS3": its position, 12 when it is not there.
+    static int fileTypeIndexOf(std::string_view firstLine);
+    // Sets fileTypeIndex; 1 when the type is listed, else 0 (error code 998).
+    int ParseFileHeader(std::string_view firstLine);
+
+    void SetResponseFile(const QString& path) { responsePath_ = path; }
+    const QString& responsePath() const { return responsePath_; }
+    TextWriter responseFile;
+
+    // Nonzero when the current line's record type is one the validator
+    // knows; otherwise the validator reports 998 itself.
+    virtual int CheckRecordType() { return 0; }
+    // Checks one line (without its line end); returns the error flag.
+    virtual int ValidateLine(std::string_view line);
+    // 0 when the field passes, else nonzero (the descriptor's code).
+    virtual int CheckField(std::string_view field, const FieldDescriptor& d);
+    // A line too long to be any record: one 990 row under the record's name.
+    void RejectOverlongLine(std::string_view line);
+
+    // Line number sequence, record length, then every field in table order.
+    int CheckFields(const RecordLayout& layout);
+
+    // One response row; false (and nothing written) for a code that is not
+    // in the error table. The caller sets the error state.
+    bool ReportError(std::string_view recordName, int code);
+    bool ReportError(std::string_view recordName, int code, std::string_view detail);
+    void WriteErrorRow(std::string_view recordName, std::string_view lineText, std::string_view codeText,
+                       std::string_view message);
+
+    // Checks, each true when the text passes.
+    static bool IsDigits(std::string_view text);
+    static bool IsAllowedText(std::string_view text, const char* allowed);
+    static bool IsAscii(std::string_view text);
+    bool CheckTAN(std::string_view text) const;
+    static bool CheckPANFormat(std::string_view text);
+    bool CheckDate(std::string_view date) const;
+    static bool CheckAssessmentYear(std::string_view text);
+    static bool CheckFinancialYear(std::string_view first, std::string_view second);
+    static bool CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
+                                  std::string_view year);
+    static bool IsDateInRange(std::string_view date, std::string_view from, std::string_view to);
+    // The digits read as a number (other characters count as 0).
+    static std::int64_t GetFieldInt(std::string_view text);
+
+    void WriteSummary();
+
+    // The run's view of the state.
+    int fileTypeIndex = 12;
+    int errorCode = 0;
+    int errorCodeCopy = 0;
+    int errorFlag = 0;
+    int singleBatch = 0;
+    int paperReturn = 0;
+    std::int64_t lineNumber = 0;
+    std::int64_t previousLineNumber = 0;
+    int lineLength = 0;
+    // Set when a PAN field of the current line fails its shape test; the
+    // run clears it before every line and counts nothing itself.
+    int missingPanFlag = 0;
+    int missingPanCount = 0;
+
+protected:
+    // Columns `position`.. of the current line (shorter near its end).
+    std::string_view col(int position, int length) const;
+    std::int64_t num(int position, int length) const { return GetFieldInt(col(position, length)); }
+    char upperAt(int position) const;
+    // One reported fault of the current line.
+    void fail(std::string_view recordName, int code);
+    void failAt(std::string_view recordName, int code, std::string_view lineText);
+    // Record name of a record type code ("FH" ...) for the overlong-line row.
+    virtual const char* recordNameOf(std::string_view type) const;
+
+    QDate today_;
+    std::string_view line_;
+    int fieldIndex_ = 0;           // field being checked, from 1
+    // The older types' kind rules: free text of any bytes, kinds above 10 pass.
+    bool olderFormat_ = false;
+
+    // Summary figures (texts as they stand in the file).
+    std::string deductorName, tan, deductorPan, financialYear, assessmentYear, formType;
+    double totalAmountPaid = 0, totalTds = 0, totalChallanAmount = 0;   // hundredths of a rupee
+    std::int64_t deducteeRecords = 0, challanRecords = 0;
+
+private:
+    QString responsePath_;
+};
+
+} // namespace tds::validator

@@ -1,0 +1,367 @@
+#include "validator/CValidationSession.h"
+
+#include <algorithm>
+#include <QFileInfo>
+#include "validator/Integrity.h"
+#include "validator/NonSalaryValidators.h"
+#include "validator/SalaryValidators.h"
+
+namespace tds::validator {
+
+namespace {
+
+const char* const kResponseDashes =
+    "|-----------------------|-----------|-------------|------------------------------------------";
+const char* const kPanDashes = "|-----------|---------------------|--------------------------|";
+const char* const kEndOfFileLine = "000000000FE123456789";
+// The older types are accepted only before this day.
+const QDate kOlderTypesEnd(2005, 5, 1);
+
+std::unique_ptr<CRecordReader> validatorFor(FileType t, QDate today) {
+    switch (t) {
+    case FileType::NS1: return std::make_unique<CValidatorNS1>(today);
+    case FileType::PN3: return std::make_unique<CValidatorPN3>(today);
+    case FileType::SL1: return std::make_unique<CValidatorSL1>(today);
+    case FileType::PS3: return std::make_unique<CValidatorPS3>(today);
+    case FileType::SL3: return std::make_unique<CValidatorSL3>(today);
+    case FileType::NS3: return std::make_unique<CValidatorNS3>(today);
+    }
+    return nullptr;
+}
+
+int kindOf(FileType t) {
+    switch (t) {
+    case FileType::NS1: return 3;
+    case FileType::SL1: return 4;
+    case FileType::PN3: return 5;
+    case FileType::PS3: return 6;
+    case FileType::SL3: return 7;
+    case FileType::NS3: return 8;
+    }
+    return 0;
+}
+
+std::string_view recordType(std::string_view line) { return line.size() >= 11 ? line.substr(9, 2) : std::string_view(); }
+
+QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+} // namespace
+
+QString versionStamp(const QString& version) {
+    return QStringLiteral("V") + version + QStringLiteral("00000") + QStringLiteral("00000");
+}
+
+QString derivedPath(const QString& path, const QString& suffix) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    // Only a dot inside the file name (not its first character) starts the
+    // extension; a dot in a folder's name is left alone.
+    if (dot > slash + 1) return path.left(dot) + suffix;
+    return path + suffix;
+}
+
+CValidationSession::CValidationSession(Messenger messenger, Clock today)
+    : messenger_(std::move(messenger)), today_(std::move(today)),
+      versionStamp_(versionStamp().toStdString()) {
+    if (!today_) today_ = [] { return QDate::currentDate(); };
+}
+
+CValidationSession::~CValidationSession() = default;
+
+void CValidationSession::SetUploadPath(const QString& path) {
+    uploadPath_ = path;
+    workPath_ = derivedPath(path, QStringLiteral("_t.txt"));
+}
+
+void CValidationSession::tell(const QString& text, MessageKind kind) {
+    if (messenger_) messenger_(text, kind);
+}
+
+bool CValidationSession::openPanReport() {
+    if (!pan_.create(panPath_)) return false;
+    pan_.writeLine(kPanDashes);
+    pan_.writeLine("|LINE NUMBER|DEDUCTEE RECORD NO.  |ERROR DESCRIPTION         |");
+    pan_.writeLine(kPanDashes);
+    panOpen_ = true;
+    return true;
+}
+
+void CValidationSession::writePanLine(std::string_view row) {
+    pan_.writeLine(row);
+    pan_.writeLine(kPanDashes);
+}
+
+void CValidationSession::integrityHeader(std::string_view line) {
+    ++lineCounter_;
+    workLine_.assign(line);
+    workLine_ += 'H';
+    workLine_ += FormatHashValue(ComputeFileHeaderHash(line, fileType_));
+    work_.writeLine(workLine_);
+}
+
+void CValidationSession::completeBatch(std::size_t i) {
+    suffixText_ += "HR";
+    suffixText_ += FormatHashValue(batchValueA_[i]);
+    batchSuffixValueB_[i] = ComputeLineHash(suffixText_);
+    batchFinalValueC_[i] = wrapAdd(wrapMul(batchSuffixValueB_[i], positionWeight(headerPosition_)), batchSum_);
+}
+
+void CValidationSession::integrityLine(std::string_view line) {
+    if (recordType(line) == "BH") {
+        const std::int64_t u = ComputeUploadLineHash(line, fileType_);
+        ++batchIndex_;
+        if (batchIndex_ > 0) completeBatch(std::size_t(batchIndex_ - 1));
+        batchValueA_.push_back(0);
+        batchSuffixValueB_.push_back(0);
+        batchFinalValueC_.push_back(0);
+        batchSum_ = 0;
+        headerPosition_ = lineCounter_;
+        batchValueA_.back() = wrapMul(u, positionWeight(lineCounter_));
+        work_.writeLine(line);
+        suffixText_.assign(line);
+        suffixText_ += versionStamp_;
+    } else {
+        const std::int64_t v = ComputeLineHash(line);
+        workLine_.assign(line);
+        workLine_ += 'H';
+        workLine_ += FormatHashValue(v);
+        work_.writeLine(workLine_);
+        const std::int64_t weighted = wrapMul(v, positionWeight(lineCounter_));
+        batchSum_ = wrapAdd(batchSum_, weighted);
+        if (batchIndex_ >= 0) batchValueA_.back() = wrapAdd(batchValueA_.back(), weighted);
+    }
+    ++lineCounter_;
+}
+
+bool CValidationSession::writeUploadFile() {
+    if (!upload_.create(uploadPath_)) return false;
+    LineReader work;
+    if (!work.open(workPath_)) {
+        upload_.close();
+        return false;
+    }
+    std::string_view line;
+    bool ended = false;
+    std::size_t batch = 0;
+    std::string out;
+    while (work.next(line, ended)) {
+        if (recordType(line) != "BH" || batch >= batchValueA_.size()) {
+            upload_.writeLine(line);
+            continue;
+        }
+        out.assign(line);
+        out += versionStamp_;
+        out += "HR";
+        out += FormatHashValue(batchValueA_[batch]);
+        out += 'H';
+        out += FormatHashValue(batchSuffixValueB_[batch]);
+        out += "HF";
+        out += FormatHashValue(batchFinalValueC_[batch]);
+        upload_.writeLine(out);
+        ++batch;
+    }
+    work.close();
+    return upload_.close();
+}
+
+void CValidationSession::discardAll() {
+    input_.close();
+    upload_.close();
+    work_.close();
+    pan_.close();
+    removeFile(workPath_);
+    removeFile(uploadPath_);
+    removeFile(panPath_);
+}
+
+int CValidationSession::Run() {
+    failed_ = 0;
+    discardOutputs_ = 0;
+    panPath_ = panReportPath();
+
+    // No output may overwrite the statement or another output.
+    const QString paths[] = {inputPath_, responsePath_, uploadPath_, workPath_, panPath_};
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        for (std::size_t j = i + 1; j < std::size(paths); ++j)
+            if (samePlace(paths[i]) == samePlace(paths[j])) {
+                failed_ = 1;
+                tell(QStringLiteral("Invalid Input or Error/Response or Upload file"), MessageKind::Error);
+                return -1;
+            }
+
+    if (!input_.open(inputPath_)) {
+        failed_ = 1;
+        tell(QStringLiteral("Can Not Open File"), MessageKind::Error);
+        return -1;
+    }
+    if (!upload_.create(uploadPath_)) {
+        failed_ = 1;
+        tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
+        return -1;
+    }
+    if (!work_.create(workPath_)) {
+        // The work file sits beside the upload file: the same cause.
+        failed_ = 1;
+        upload_.close();
+        removeFile(uploadPath_);
+        tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
+        return -1;
+    }
+    std::string_view line;
+    bool ended = false;
+    if (!input_.next(line, ended)) {
+        tell(QStringLiteral("Empty File"), MessageKind::Error);
+        return -1;
+    }
+    auto withoutEnd = [](std::string_view l, bool hadEnd) {
+        // A last line without its line end loses its last character, so it
+        // never passes as a whole record.
+        if (!hadEnd && !l.empty()) l.remove_suffix(1);
+        return l;
+    };
+    std::string first(withoutEnd(line, ended));
+
+    const QDate today = today_();
+    reader_ = std::make_unique<CRecordReader>(today);
+    bool accepted = reader_->ParseFileHeader(first) == 1 && reader_->fileTypeIndex >= int(FileType::NS1);
+    if (accepted) {
+        fileType_ = FileType(reader_->fileTypeIndex);
+        if ((fileType_ == FileType::NS1 || fileType_ == FileType::SL1) && today >= kOlderTypesEnd) accepted = false;
+    }
+    if (accepted) {
+        reader_ = validatorFor(fileType_, today);
+        fileKind_ = kindOf(fileType_);
+        paperReturn_ = isPaper(fileType_) ? 1 : 0;
+    } else {
+        tell(QStringLiteral("Invalid File Type"), MessageKind::Error);
+        failed_ = 1;
+        discardOutputs_ = 1;
+        work_.close();
+        upload_.close();
+        removeFile(workPath_);
+        removeFile(uploadPath_);
+    }
+    reader_->SetResponseFile(responsePath_);
+    const QString panMessage = QStringLiteral("Please Check ") + panPath_ + QStringLiteral(" for Missing/Incorrect Pan Details");
+    TextWriter& response = reader_->responseFile;
+    if (!response.create(responsePath_)) {
+        failed_ = 1;
+        tell(QStringLiteral("Can Not Open Response File"), MessageKind::Error);
+        return -1;
+    }
+    response.writeLine(kResponseDashes);
+    response.writeLine("|    Record             |   Line    |   Error     |\tError Description\t\t\t");
+    response.writeLine("|    Type               |   No      |   Code      |\t\t\t\t");
+    response.writeLine(kResponseDashes);
+    if (failed_) {
+        response.writeLine("|" + std::string(96, ' '));
+        response.writeLine("|" + std::string(18, ' ') + "Invalid File Type" + std::string(60, ' '));
+        response.writeLine("|-----------------------|-----------|-----------------------------------------------------------");
+        response.close();
+        return -1;
+    }
+
+    auto validate = [&](std::string_view l) {
+        if (l.size() > std::size_t(kMaxLineLength)) {
+            reader_->RejectOverlongLine(l);
+            return reader_->errorFlag;
+        }
+        return reader_->ValidateLine(l);
+    };
+    // The PAN report could not be made: the run ends here.
+    auto panFailed = [&] {
+        failed_ = 1;
+        tell(QStringLiteral("Pan File Open Filed"), MessageKind::Error);
+        discardAll();
+        response.writeLine(kResponseDashes);
+        response.close();
+        return -1;
+    };
+
+    failed_ = validate(first);
+    if (!failed_) integrityHeader(first);
+    else discardOutputs_ = 1;
+
+    std::string row;
+    while (input_.next(line, ended)) {
+        const std::string_view l = withoutEnd(line, ended);
+        if (recordType(l) == "DD") ++deducteeCounter_;
+        reader_->missingPanFlag = 0;
+        failed_ = validate(l);
+        if (reader_->missingPanFlag) {
+            row = "|";
+            row += l.substr(0, std::min<std::size_t>(9, l.size()));
+            row += "  |";
+            row += std::to_string(deducteeCounter_);
+            row += "                    |MISSING/INCORRECT PAN     |";
+            if (!panOpen_ && !openPanReport()) return panFailed();
+            writePanLine(row);
+        }
+        if (failed_ || discardOutputs_) {
+            discardOutputs_ = 1;
+            continue;
+        }
+        integrityLine(l);
+    }
+    failed_ = reader_->ValidateLine(kEndOfFileLine);
+    if (failed_) discardOutputs_ = 1;
+
+    const int missing = reader_->missingPanCount;
+    const QString countMessage = QStringLiteral("The Number of Missing/Incorrect Pans is ") + QString::number(missing);
+    if (missing == 0) {
+        if (!panOpen_ && !openPanReport()) return panFailed();
+        writePanLine("No Missing/Incorrect Pan Present in the file");
+    }
+    pan_.close();
+    input_.close();
+
+    // The upload file is made before the user is told where it is.
+    if (!failed_ && !discardOutputs_ && batchIndex_ >= 0) completeBatch(std::size_t(batchIndex_));
+    upload_.close();
+    work_.close();
+    if (discardOutputs_) {
+        removeFile(workPath_);
+        removeFile(uploadPath_);
+        removeFile(panPath_);
+    } else if (!failed_) {
+        const bool written = writeUploadFile();
+        removeFile(workPath_);
+        if (!written) {
+            failed_ = 1;
+            removeFile(uploadPath_);
+            removeFile(panPath_);
+            tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
+            response.writeLine(kResponseDashes);
+            response.close();
+            return -1;
+        }
+    }
+
+    if (failed_) {
+        tell(QStringLiteral("Invalid File"), MessageKind::Error);
+        tell(QStringLiteral("Please Check ") + responsePath_ + QStringLiteral(" for Error file details"),
+             MessageKind::Error);
+    } else {
+        tell(QStringLiteral("Valid File"));
+        tell(QStringLiteral("Please Check ") + responsePath_ + QStringLiteral(" for Response File details"));
+        tell(QStringLiteral("Please Check %1 for Upload File details").arg(uploadPath_));
+        tell(countMessage);
+        tell(panMessage);
+    }
+
+    response.writeLine(kResponseDashes);
+    if (!failed_) {
+        response.close();
+        if (!response.create(responsePath_)) {
+            failed_ = 1;
+            tell(QStringLiteral("Can Not Open Response File"), MessageKind::Error);
+            return -1;
+        }
+        if (reader_->singleBatch == 1) reader_->WriteSummary();
+        else response.writeText("\n\n\t Control Totals For Multiple Batches Not Shown\n");
+    }
+    response.close();
+    return 1;
+}
+
+} // namespace tds::validator

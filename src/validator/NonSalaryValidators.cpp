@@ -1,0 +1,321 @@
+#include "validator/NonSalaryValidators.h"
+
+#include <cstring>
+
+namespace tds::validator {
+
+// The code each rule reports, by code series; 0 where a type has no such rule.
+struct CNonSalaryValidator::Codes {
+    int duplicateHeader, uploadType, challanCount, deducteeCount, batchWithoutHeader, tanAck, addressChange,
+        yearOrder, form, status, periodicity, previousRrr, financialYear, batchSequence, challanWithoutBatch,
+        batchMismatch, section, challanSequence, collectionCode, challanBookEntry, grossingUp, lowerDeduction,
+        deducteeCode, deducteeSequence, deducteeBookEntry, purchaseValue, paymentDate, batchTotal,
+        assessmentYearOrder;
+};
+
+namespace {
+
+const char* const kRecordTypes = "FHBHCDDDFE";
+constexpr std::string_view kZeros14 = "00000000000000";
+
+struct Section {
+    const char* form;
+    const char* code;
+};
+
+// Sections by form; the older layout knows neither 194LA nor 206C.
+const Section kSections[] = {
+    {"27  ", "193  "}, {"27  ", "194E "}, {"27  ", "195  "}, {"27  ", "196A "}, {"27  ", "196B "},
+    {"27  ", "196C "}, {"27  ", "196D "}, {"26  ", "193  "}, {"26  ", "194  "}, {"26  ", "194A "},
+    {"26  ", "194B "}, {"26  ", "194BB"}, {"26  ", "194C "}, {"26  ", "194D "}, {"26  ", "194EE"},
+    {"26  ", "194F "}, {"26  ", "194G "}, {"26  ", "194H "}, {"26  ", "194I "}, {"26  ", "194J "},
+    {"26  ", "194LA"}, {"26  ", "194K "}, {"27E ", "206C "},
+};
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+} // namespace
+
+namespace {
+const CNonSalaryValidator::Codes& codesOf(FileType t) {
+    static const CNonSalaryValidator::Codes electronic{
+        2077, 2004, 2072, 2073, 2074, 2069, 2022, 2063, 2012, 2023, 2025, 2111, 2063, 2088, 2075,
+        2091, 2038, 2089, 2108, 2107, 2051, 2058, 2039, 2090, 2110, 2109, 2049, 2071, 0};
+    static const CNonSalaryValidator::Codes paper{
+        4077, 4004, 4072, 4073, 4074, 0, 4022, 0, 4012, 4023, 4025, 4112, 4063, 4088, 4075,
+        4091, 0, 4089, 4109, 4108, 4051, 4058, 0, 4090, 4111, 4110, 0, 4071, 4015};
+    return t == FileType::PN3 ? paper : electronic;
+}
+} // namespace
+
+CNonSalaryValidator::CNonSalaryValidator(FileType type, QDate today)
+    : CRecordReader(today), type_(type), codes_(codesOf(type)), layouts_(startingLayouts(type)) {
+    paperReturn = type == FileType::PN3 ? 1 : 0;
+    olderFormat_ = type == FileType::NS1;
+    fileTypeIndex = int(type);
+}
+
+int CNonSalaryValidator::CheckRecordType() {
+    const std::string_view t = col(10, 2);
+    if (t.size() == 2)
+        for (int i = 0; i < 5; ++i)
+            if (std::memcmp(kRecordTypes + 2 * i, t.data(), 2) == 0) {
+                recordTypeIndex = i;
+                return 1;
+            }
+    fail(kUnknownName, 998);
+    return 0;
+}
+
+const char* CNonSalaryValidator::recordNameOf(std::string_view t) const {
+    if (t == "FH") return kFileHeaderName;
+    if (t == "BH") return kBatchHeaderName;
+    if (t == "CD") return kChallanName;
+    if (t == "DD") return kDeducteeName;
+    return kUnknownName;
+}
+
+int CNonSalaryValidator::ValidateLine(std::string_view line) {
+    line_ = line;
+    lineLength = int(line.size());
+    lineNumber = num(1, 9);
+    if (!CheckRecordType()) {
+        previousLineNumber = lineNumber;
+        errorFlag = 1;
+        return 1;
+    }
+    switch (recordTypeIndex) {
+    case 0: fileHeader(); break;
+    case 1: batchHeader(); break;
+    case 2: challan(); break;
+    case 3: deductee(); break;
+    case 4: fileEnd(); break;
+    default: fail(kUnknownName, 998); break;
+    }
+    return errorFlag;
+}
+
+void CNonSalaryValidator::fileHeader() {
+    const bool paper = type_ == FileType::PN3;
+    if (fileHeaderSeen) fail(kFileHeaderName, codes_.duplicateHeader);
+    else fileHeaderSeen = 1;
+    if (!paper) {
+        layouts_.fileHeader.field(7).kind = FK_FREE_TEXT;
+        layouts_.fileHeader.field(7).mandatory = 0;
+        layouts_.batchHeader.field(8).kind = FK_TAN;
+        layouts_.batchHeader.field(8).mandatory = 0;
+    }
+    CheckFields(layouts_.fileHeader);
+    uploadType = upperAt(15);
+    if (uploadType != 'C' && uploadType != 'R') fail(kFileHeaderName, codes_.uploadType);
+    if (!paper) {
+        for (int n : {27, 7}) {
+            layouts_.batchHeader.field(n).kind = FK_FREE_TEXT;
+            layouts_.batchHeader.field(n).mandatory = 0;
+        }
+    }
+    if (type_ != FileType::NS1) {
+        layouts_.batchHeader.field(30).kind = FK_NUMBER;
+        layouts_.batchHeader.field(30).mandatory = uploadType == 'C' ? 1 : 0;
+    }
+    declaredBatches = num(43, 9);
+}
+
+void CNonSalaryValidator::batchHeader() {
+    const bool paper = type_ == FileType::PN3;
+    const bool ns1 = type_ == FileType::NS1;
+    const char* bh = kBatchHeaderName;
+    inChallan = 0;
+    if (!paper) {
+        layouts_.batchHeader.field(29).kind = FK_TEXT;
+        layouts_.batchHeader.field(29).mandatory = 0;
+    }
+    if (batchOpen) {
+        if (declaredChallans != challanCount) fail(bh, codes_.challanCount);
+        if (declaredDeductees != deducteeCount) fail(bh, codes_.deducteeCount);
+    }
+    if (!fileHeaderSeen) fail(bh, codes_.batchWithoutHeader);
+    else {
+        batchOpen = 1;
+        ++batchCount;
+    }
+    declaredChallans = num(21, 9);
+    declaredDeductees = num(30, 9);
+    if (!paper) tan = std::string(col(51, 10));
+    const std::string_view assessment = col(71, 6), financial = col(77, 6);
+    if (paper) {
+        layouts_.batchHeader.field(25).mandatory = declaredChallans == 0 ? 0 : 1;
+        if (!CheckFinancialYear(financial, assessment)) fail(bh, codes_.financialYear);
+        if (GetFieldInt(assessment) <= GetFieldInt(financial)) fail(bh, codes_.assessmentYearOrder);
+        if (uploadType == 'R' && col(456, 14) != kZeros14) fail(bh, codes_.previousRrr);
+    } else if (col(442, 14) != kZeros14) {
+        fail(bh, codes_.tanAck);
+    }
+    CheckFields(layouts_.batchHeader);
+    const std::string_view change = col(291, 1);
+    if (change.empty() || !std::strchr("YyNn", change[0])) fail(bh, codes_.addressChange);
+    if (!paper && GetFieldInt(financial) >= GetFieldInt(assessment)) fail(bh, codes_.yearOrder);
+    formNumber = upper(col(39, 4));
+    const bool formKnown = formNumber == "26  " || formNumber == "27  " || (!ns1 && formNumber == "27E ");
+    if (!formKnown) {
+        fail(bh, codes_.form);
+    } else {
+        const char status = upperAt(292);
+        if (status != 'C' && status != 'O') fail(bh, codes_.status);
+    }
+    periodicity = upper(col(293, 2));
+    const bool yearly = formNumber == "26  " || (!ns1 && formNumber == "27E ");
+    const bool periodOk = yearly ? periodicity == "Y "
+                                 : (periodicity == "Q1" || periodicity == "Q2" || periodicity == "Q3" ||
+                                    periodicity == "Q4");
+    if (!periodOk) fail(bh, codes_.periodicity);
+    currentBatchNo = num(12, 9);
+    totalAmountPaid = totalTds = 0;
+    lastChallanNo = lastDeducteeNo = 0;
+    financialYearText = std::string(financial);
+    assessmentYear = std::string(assessment);
+    if (!ns1) previousRrr = std::string(col(456, 14));
+    if (type_ == FileType::NS3 && uploadType == 'R' && previousRrr != kZeros14) fail(bh, codes_.previousRrr);
+    if (!paper && !CheckFinancialYear(financial, assessment)) fail(bh, codes_.financialYear);
+    if (currentBatchNo != lastBatchNo + 1) fail(bh, codes_.batchSequence);
+    if (declaredBatches == 1) {
+        singleBatch = 1;
+        financialYear = financialYearText;
+        if (paper) tan = std::string(col(51, 10));
+    }
+    formType = formNumber;
+    formCode = formNumber;
+    deductorPan = std::string(col(61, 10));
+    deductorName = std::string(col(83, 75));
+    deducteeRecords = declaredDeductees;
+    challanRecords = declaredChallans;
+    lastBatchNo = currentBatchNo;
+    lastBatchLineText = std::string(col(1, 9));
+    challanCount = deducteeCount = 0;
+    challanSeen = deducteeSeen = 0;
+}
+
+bool CNonSalaryValidator::isKnownSection() {
+    sectionCode = upper(sectionCode);
+    for (const Section& s : kSections) {
+        if (type_ == FileType::NS1 && (std::strcmp(s.code, "194LA") == 0 || std::strcmp(s.code, "206C ") == 0))
+            continue;
+        if (formNumber == s.form && sectionCode == s.code) return true;
+    }
+    return false;
+}
+
+void CNonSalaryValidator::challan() {
+    const bool paper = type_ == FileType::PN3;
+    const bool ns1 = type_ == FileType::NS1;
+    const char* cd = kChallanName;
+    ++challanCount;
+    challanAmountIndex = 0;
+    inChallan = 1;
+    if (!batchOpen) fail(cd, codes_.challanWithoutBatch);
+    if (deducteeSeen) fail(cd, codes_.challanWithoutBatch);
+    challanSeen = 1;
+    CheckFields(layouts_.challan);
+    if (num(12, 9) != currentBatchNo) fail(cd, codes_.batchMismatch);
+    if (!paper) {
+        sectionCode = std::string(col(30, 5));
+        if (!isKnownSection()) fail(cd, codes_.section);
+    }
+    currentChallanNo = num(21, 9);
+    if (currentChallanNo != lastChallanNo + 1) fail(cd, codes_.challanSequence);
+    if (!ns1) {
+        const std::string_view collection = col(158, 1);
+        const char c = collection.empty() ? '\0' : collection[0];
+        const bool ok = formCode == "27E " ? (c >= 'A' && c <= 'H') : c == ' ';
+        if (!ok) fail(cd, codes_.collectionCode);
+        const char book = upperAt(157);
+        if (book != 'Y' && book != 'N') fail(cd, codes_.challanBookEntry);
+    }
+    if (declaredBatches == 1) totalChallanAmount += double(ns1 ? num(35, 14) : num(105, 14));
+    lastChallanNo = currentChallanNo;
+}
+
+void CNonSalaryValidator::deductee() {
+    const bool paper = type_ == FileType::PN3;
+    const bool ns1 = type_ == FileType::NS1;
+    const char* dd = kDeducteeName;
+    inChallan = 0;
+    deducteeSeen = 1;
+    ++deducteeCount;
+    // The dates of deduction and of the certificate (and in the older
+    // layout the date of payment to the Government) are needed only when
+    // tax was deducted.
+    const int taxAt = ns1 ? 282 : 297;
+    const int dated = col(taxAt, 14) == kZeros14 ? 0 : 1;
+    if (ns1) {
+        for (int n : {21, 22, 25}) layouts_.deductee.field(n).mandatory = dated;
+    } else {
+        for (int n : {23, 27}) layouts_.deductee.field(n).mandatory = dated;
+    }
+    CheckFields(layouts_.deductee);
+    if (!paper) {
+        sectionCode = std::string(col(30, 5));
+        if (!isKnownSection()) fail(dd, codes_.section);
+    }
+    const char gross = upperAt(ns1 ? 281 : 296);
+    const bool grossOk = formNumber == "27  " ? (gross == 'Y' || gross == 'N') : gross == ' ';
+    if (!grossOk) fail(dd, codes_.grossingUp);
+    const char reason = upperAt(ns1 ? 336 : 351);
+    const bool reasonOk = (!ns1 && formCode == "27E ") ? (reason == 'X' || reason == 'Y' || reason == ' ')
+                                                       : (reason == 'A' || reason == 'B' || reason == ' ');
+    if (!reasonOk) fail(dd, codes_.lowerDeduction);
+    if (!paper) {
+        const std::string_view code = col(35, 2);
+        if (code != "01" && code != "02") fail(dd, codes_.deducteeCode);
+    }
+    if (num(12, 9) != currentBatchNo) fail(dd, codes_.batchMismatch);
+    currentDeducteeNo = num(21, 9);
+    if (currentDeducteeNo != lastDeducteeNo + 1) fail(dd, codes_.deducteeSequence);
+    lastDeducteeNo = currentDeducteeNo;
+    if (declaredBatches == 1) {
+        totalAmountPaid += double(num(ns1 ? 255 : 269, 14));
+        totalTds += double(num(taxAt, 14));
+    }
+    if (ns1) return;
+    const std::string_view bookText = col(291, 1);
+    const char book = bookText.empty() ? '\0' : bookText[0];
+    const bool bookOk = formCode == "26  " ? (book == 'B' || book == 'C') : book == ' ';
+    if (!bookOk) fail(dd, codes_.deducteeBookEntry);
+    if (formCode != "27E " && col(255, 14) != kZeros14) fail(dd, codes_.purchaseValue);
+    if (type_ == FileType::NS3 && !CheckDateInPeriod(col(283, 8), periodicity, formNumber, financialYearText))
+        fail(dd, codes_.paymentDate);
+}
+
+void CNonSalaryValidator::fileEnd() {
+    if (batchOpen) {
+        if (declaredChallans != challanCount) failAt(kBatchHeaderName, codes_.challanCount, lastBatchLineText);
+        if (declaredDeductees != deducteeCount) failAt(kBatchHeaderName, codes_.deducteeCount, lastBatchLineText);
+    }
+    if (declaredBatches != batchCount) failAt(kFileHeaderName, codes_.batchTotal, "000000001");
+}
+
+int CNonSalaryValidator::CheckField(std::string_view f, const FieldDescriptor& d) {
+    if (d.kind == FK_AMOUNT && type_ != FileType::PN3) {
+        if (recordTypeIndex == 1 && fieldIndex_ == 25 && declaredChallans == 0)
+            return IsDigits(f) ? 0 : d.errorCode;   // no challans: the total may be zero
+        if (recordTypeIndex == 2 && type_ == FileType::NS3) {
+            const int n = ++challanAmountIndex;
+            const bool digits = IsDigits(f);
+            const std::int64_t value = digits ? GetFieldInt(f) : 0;
+            if (n <= 5) challanAmounts[n - 1] = value;
+            if (n == 6) {
+                const std::int64_t sum =
+                    challanAmounts[0] + challanAmounts[1] + challanAmounts[2] + challanAmounts[3] + challanAmounts[4];
+                if (digits && value != sum) return d.errorCode;
+            }
+        }
+    }
+    return CRecordReader::CheckField(f, d);
+}
+
+} // namespace tds::validator
