@@ -24,14 +24,30 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// A ddmmyyyy text as a date; invalid (QDate()) unless all digits and real.
-QDate parseDate(std::string_view d) {
-    if (d.size() != 8 || !CRecordReader::IsDigits(d)) return QDate();
-    const int day = int(CRecordReader::GetFieldInt(d.substr(0, 2)));
-    const int month = int(CRecordReader::GetFieldInt(d.substr(2, 2)));
-    const int year = int(CRecordReader::GetFieldInt(d.substr(4, 4)));
-    if (day == 0 || month == 0 || year == 0) return QDate();
-    return QDate(year, month, day);
+// A ddmmyyyy text as the number yyyymmdd; 0 unless all digits, no part
+// zero and a real calendar date.
+int dateKey(std::string_view d) {
+    if (d.size() != 8) return 0;
+    for (char c : d)
+        if (!isDigit(c)) return 0;
+    const int day = (d[0] - '0') * 10 + (d[1] - '0');
+    const int month = (d[2] - '0') * 10 + (d[3] - '0');
+    const int year = (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    if (day == 0 || month == 0 || month > 12 || year == 0) return 0;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int last = month == 2 && leap ? 29 : days[month - 1];
+    if (day > last) return 0;
+    return year * 10000 + month * 100 + day;
+}
+
+int dateKey(int day, int month, int year) { return year * 10000 + month * 100 + day; }
+
+// True when every character is white space (the trimmed text is empty).
+bool allBlank(std::string_view s) {
+    for (char c : s)
+        if (!isSpace(c)) return false;
+    return true;
 }
 
 std::string padLeft(std::string_view text, std::size_t width) {
@@ -43,7 +59,8 @@ std::string padLeft(std::string_view text, std::size_t width) {
 
 } // namespace
 
-CRecordReader::CRecordReader(QDate today) : today_(today) {}
+CRecordReader::CRecordReader(QDate today)
+    : today_(today), todayKey_(today.isValid() ? dateKey(today.day(), today.month(), today.year()) : 0) {}
 
 CRecordReader::~CRecordReader() { responseFile.close(); }
 
@@ -122,42 +139,59 @@ int CRecordReader::CheckFields(const RecordLayout& layout) {
 }
 
 int CRecordReader::CheckField(std::string_view f, const FieldDescriptor& d) {
-    const std::string_view t = trimmed(f);
     const int error = d.errorCode;
     if (olderFormat_ && d.kind > FK_YEAR_PAIR) return 0;
     switch (d.kind) {
     case FK_NUMBER:
     case FK_AMOUNT:
-    case FK_PIN_CODE:
-        if (!IsDigits(f)) return error;
-        if (d.mandatory && GetFieldInt(f) == 0) return error;
-        return 0;
+    case FK_PIN_CODE: {
+        unsigned bad = 0, nonZero = 0;
+        for (char c : f) {
+            const unsigned v = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+            bad |= unsigned(v > 9);
+            nonZero |= v;
+        }
+        if (bad) return error;
+        return (d.mandatory && nonZero == 0) ? error : 0;
+    }
     case FK_TEXT:
         if (!IsAllowedText(f, d.allowedChars)) return error;
-        return (t.empty() && d.mandatory) ? error : 0;
+        return (d.mandatory && allBlank(f)) ? error : 0;
     case FK_DATE:
-        if (t.empty()) return d.mandatory ? error : 0;
+        if (allBlank(f)) return d.mandatory ? error : 0;
         return CheckDate(f) ? 0 : error;
     case FK_STATE_CODE:
         return IsDigits(f) ? 0 : error;
-    case FK_CODE:
+    case FK_CODE: {
         if (!IsAllowedText(f, d.allowedChars)) return error;
+        const std::string_view t = trimmed(f);
         if (t.empty()) return d.mandatory ? error : 0;
         return t.find(' ') == std::string_view::npos ? 0 : error;
+    }
     case FK_TAN:
-        if (t.empty()) return d.mandatory ? error : 0;
+        if (allBlank(f)) return d.mandatory ? error : 0;
         return CheckTAN(f) ? 0 : error;
     case FK_PAN:
-        if (t.empty() && d.mandatory) return error;
+        if (d.mandatory && allBlank(f)) return error;
         if (!CheckPANFormat(f)) {
             missingPanFlag = 1;
             ++missingPanCount;
         }
         return 0;
-    case FK_FREE_TEXT:
-        if (t.empty()) return d.mandatory ? error : 0;
-        return (olderFormat_ || IsAscii(f)) ? 0 : error;
+    case FK_FREE_TEXT: {
+        // One pass that the compiler can widen: any byte above 127, any
+        // byte that is not a plain blank.
+        unsigned bits = 0;
+        unsigned notBlank = 0;
+        for (char c : f) {
+            bits |= static_cast<unsigned char>(c);
+            notBlank |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
+        }
+        if (notBlank == 0 || allBlank(f)) return d.mandatory ? error : 0;
+        return (olderFormat_ || (bits & 0x80u) == 0) ? 0 : error;
+    }
     case FK_YEAR_PAIR: {
+        const std::string_view t = trimmed(f);
         if (t.empty() && d.mandatory) return error;
         if (!CheckAssessmentYear(t)) return error;
         const std::int64_t y = GetFieldInt(t.substr(0, 4));
@@ -171,7 +205,7 @@ int CRecordReader::CheckField(std::string_view f, const FieldDescriptor& d) {
             return error;
         return 0;
     case FK_BLANK:
-        return t.empty() ? 0 : error;
+        return allBlank(f) ? 0 : error;
     default:
         return 0;
     }
@@ -249,8 +283,8 @@ bool CRecordReader::CheckPANFormat(std::string_view text) {
 }
 
 bool CRecordReader::CheckDate(std::string_view date) const {
-    const QDate d = parseDate(date);
-    return d.isValid() && d <= today_;
+    const int d = dateKey(date);
+    return d != 0 && d <= todayKey_;
 }
 
 bool CRecordReader::CheckAssessmentYear(std::string_view text) {
@@ -267,35 +301,31 @@ bool CRecordReader::CheckFinancialYear(std::string_view first, std::string_view 
 bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
                                       std::string_view year) {
     const int a = int(GetFieldInt(year.substr(0, 4)));
-    auto dmy = [](int d, int m, int y) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%02d%02d%04d", d, m, y);
-        return std::string(b);
-    };
-    std::string from, to;
+    int from, to;
     const std::string_view f = trimmed(form);
     if (f == "24" || f == "26" || f == "27E") {
-        from = dmy(1, 4, a);
-        to = dmy(31, 3, a + 1);
+        from = dateKey(1, 4, a);
+        to = dateKey(31, 3, a + 1);
     } else if (periodicity == "Q1") {
-        from = dmy(1, 4, a);
-        to = dmy(30, 6, a);
+        from = dateKey(1, 4, a);
+        to = dateKey(30, 6, a);
     } else if (periodicity == "Q2") {
-        from = dmy(1, 7, a);
-        to = dmy(30, 9, a);
+        from = dateKey(1, 7, a);
+        to = dateKey(30, 9, a);
     } else if (periodicity == "Q3") {
-        from = dmy(1, 10, a);
-        to = dmy(31, 12, a);
+        from = dateKey(1, 10, a);
+        to = dateKey(31, 12, a);
     } else {
-        from = dmy(1, 1, a + 1);
-        to = dmy(31, 3, a + 1);
+        from = dateKey(1, 1, a + 1);
+        to = dateKey(31, 3, a + 1);
     }
-    return IsDateInRange(date, from, to);
+    const int d = dateKey(date);
+    return d != 0 && from <= d && d <= to;
 }
 
 bool CRecordReader::IsDateInRange(std::string_view date, std::string_view from, std::string_view to) {
-    const QDate d = parseDate(date), f = parseDate(from), t = parseDate(to);
-    return d.isValid() && f.isValid() && t.isValid() && f <= d && d <= t;
+    const int d = dateKey(date), f = dateKey(from), t = dateKey(to);
+    return d != 0 && f != 0 && t != 0 && f <= d && d <= t;
 }
 
 std::int64_t CRecordReader::GetFieldInt(std::string_view text) {

@@ -105,6 +105,7 @@ protected:
     virtual const char* recordNameOf(std::string_view type) const;
 
     QDate today_;
+    int todayKey_;                 // yyyymmdd of today_
     std::string_view line_;
     int fieldIndex_ = 0;           // field being checked, from 1
     // The older types' kind rules: free text of any bytes, kinds above 10 pass.

@@ -1,6 +1,7 @@
 #include "validator/CValidationSession.h"
 
 #include <algorithm>
+#include <QFile>
 #include <QFileInfo>
 #include "validator/Integrity.h"
 #include "validator/NonSalaryValidators.h"
@@ -16,6 +17,8 @@ const char* const kPanDashes = "|-----------|---------------------|-------------
 const char* const kEndOfFileLine = "000000000FE123456789";
 // The older types are accepted only before this day.
 const QDate kOlderTypesEnd(2005, 5, 1);
+// After a batch header's version stamp: "HR" A, "H" B, "HF" C.
+constexpr std::size_t kBatchValuesLength = 2 + 20 + 1 + 20 + 2 + 20;
 
 std::unique_ptr<CRecordReader> validatorFor(FileType t, QDate today) {
     switch (t) {
@@ -117,7 +120,12 @@ void CValidationSession::integrityLine(std::string_view line) {
         batchSum_ = 0;
         headerPosition_ = lineCounter_;
         batchValueA_.back() = wrapMul(u, positionWeight(lineCounter_));
-        work_.writeLine(line);
+        // The header's values are known once the batch is complete: room is
+        // kept for them and they are written in at the end.
+        batchHeaderOffset_.push_back(work_.position() + std::int64_t(line.size()));
+        workLine_.assign(line);
+        workLine_.append(versionStamp_.size() + kBatchValuesLength, '0');
+        work_.writeLine(workLine_);
         suffixText_.assign(line);
         suffixText_ += versionStamp_;
     } else {
@@ -133,35 +141,25 @@ void CValidationSession::integrityLine(std::string_view line) {
     ++lineCounter_;
 }
 
+// The work file already holds every line with its value and room for the
+// batch values: they are written in, and the work file becomes the upload
+// file.
 bool CValidationSession::writeUploadFile() {
-    if (!upload_.create(uploadPath_)) return false;
-    LineReader work;
-    if (!work.open(workPath_)) {
-        upload_.close();
-        return false;
+    std::string values;
+    for (std::size_t j = 0; j < batchHeaderOffset_.size(); ++j) {
+        values = versionStamp_;
+        values += "HR";
+        values += FormatHashValue(batchValueA_[j]);
+        values += 'H';
+        values += FormatHashValue(batchSuffixValueB_[j]);
+        values += "HF";
+        values += FormatHashValue(batchFinalValueC_[j]);
+        values.resize(versionStamp_.size() + kBatchValuesLength, ' ');
+        work_.overwrite(batchHeaderOffset_[j], values);
     }
-    std::string_view line;
-    bool ended = false;
-    std::size_t batch = 0;
-    std::string out;
-    while (work.next(line, ended)) {
-        if (recordType(line) != "BH" || batch >= batchValueA_.size()) {
-            upload_.writeLine(line);
-            continue;
-        }
-        out.assign(line);
-        out += versionStamp_;
-        out += "HR";
-        out += FormatHashValue(batchValueA_[batch]);
-        out += 'H';
-        out += FormatHashValue(batchSuffixValueB_[batch]);
-        out += "HF";
-        out += FormatHashValue(batchFinalValueC_[batch]);
-        upload_.writeLine(out);
-        ++batch;
-    }
-    work.close();
-    return upload_.close();
+    if (!work_.close()) return false;
+    removeFile(uploadPath_);
+    return QFile::rename(workPath_, uploadPath_);
 }
 
 void CValidationSession::discardAll() {
@@ -318,8 +316,8 @@ int CValidationSession::Run() {
     // The upload file is made before the user is told where it is.
     if (!failed_ && !discardOutputs_ && batchIndex_ >= 0) completeBatch(std::size_t(batchIndex_));
     upload_.close();
-    work_.close();
     if (discardOutputs_) {
+        work_.close();
         removeFile(workPath_);
         removeFile(uploadPath_);
         removeFile(panPath_);

@@ -85,6 +85,7 @@ private:
     std::vector<std::int64_t> batchValueA_, batchSuffixValueB_, batchFinalValueC_;
     std::int64_t batchSum_ = 0;
     std::int64_t headerPosition_ = 0;
+    std::vector<std::int64_t> batchHeaderOffset_;   // where each header's values go in the work file
     std::string suffixText_;
     std::string workLine_;
 };

@@ -1,15 +1,17 @@
 #include "validator/Integrity.h"
 
+#include <algorithm>
+
 namespace tds::validator {
 
 std::int64_t ComputeLineHash(std::string_view text, const std::vector<ColumnRange>& leftOut) {
     std::uint32_t sum = 0;
     const int n = int(text.size());
     int from = 1;
+    const signed char* p = reinterpret_cast<const signed char*>(text.data());
     auto add = [&](int first, int last) {
-        for (int c = first; c <= last && c <= n; ++c)
-            sum += std::uint32_t(std::int32_t(static_cast<signed char>(text[std::size_t(c - 1)])) *
-                                 std::int32_t(columnWeight(c)));
+        const int end = std::min(last, n);
+        for (int c = first; c <= end; ++c) sum += std::uint32_t(std::int32_t(p[c - 1]) * std::int32_t(columnWeight(c)));
     };
     for (const ColumnRange& r : leftOut) {
         add(from, r.first - 1);

@@ -19,8 +19,8 @@ const char* const kRecordTypes = "FHBHCDDDFE";
 constexpr std::string_view kZeros14 = "00000000000000";
 
 struct Section {
-    const char* form;
-    const char* code;
+    std::string_view form;
+    std::string_view code;
 };
 
 // Sections by form; the older layout knows neither 194LA nor 206C.
@@ -203,8 +203,7 @@ void CNonSalaryValidator::batchHeader() {
 bool CNonSalaryValidator::isKnownSection() {
     sectionCode = upper(sectionCode);
     for (const Section& s : kSections) {
-        if (type_ == FileType::NS1 && (std::strcmp(s.code, "194LA") == 0 || std::strcmp(s.code, "206C ") == 0))
-            continue;
+        if (type_ == FileType::NS1 && (s.code == "194LA" || s.code == "206C ")) continue;
         if (formNumber == s.form && sectionCode == s.code) return true;
     }
     return false;

@@ -79,6 +79,7 @@ TextWriter::~TextWriter() { close(); }
 bool TextWriter::create(const QString& path) {
     close();
     failed_ = false;
+    position_ = 0;
     file_ = openFile(path, "wb");
     if (!file_) return false;
     buffer_.resize(kBufferSize);
@@ -97,6 +98,15 @@ bool TextWriter::close() {
 void TextWriter::write(std::string_view text) {
     if (!file_ || text.empty()) return;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    position_ += std::int64_t(text.size());
+}
+
+void TextWriter::overwrite(std::int64_t offset, std::string_view text) {
+    if (!file_) return;
+    if (std::fflush(file_) != 0 || fseeko(file_, off_t(offset), SEEK_SET) != 0 ||
+        std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0 ||
+        fseeko(file_, 0, SEEK_END) != 0)
+        failed_ = true;
 }
 
 void TextWriter::writeLine(std::string_view text) {

@@ -4,6 +4,7 @@
 // Both work on bytes (the statement formats are single-byte text) through
 // large buffers, so a file of some hundred megabytes is read and written at
 // the speed of the disk.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -57,11 +58,17 @@ public:
     // `text` with every "\n" written as CR LF.
     void writeText(std::string_view text);
     bool failed() const { return failed_; }
+    // Bytes written so far (the offset of the next byte).
+    std::int64_t position() const { return position_; }
+    // Writes `text` over bytes already written at `offset`; the file goes on
+    // at its end afterwards.
+    void overwrite(std::int64_t offset, std::string_view text);
 
 private:
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     bool failed_ = false;
+    std::int64_t position_ = 0;
 };
 
 // Removes the file; quiet when there is none.

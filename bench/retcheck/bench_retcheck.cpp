@@ -1,0 +1,140 @@
+// Validates a generated valid NS3 statement file of about 100 MB, upload file
+// written, beside reading the same file line by line in the same run.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "validator/CValidationSession.h"
+#include "validator/NonSalaryValidators.h"
+#include "validator/TextFiles.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+constexpr int kBatches = 100;
+constexpr int kDeducteesPerBatch = 2850;
+
+// A record of `length` blanks with values placed at their first columns.
+struct Line {
+    std::string s;
+    explicit Line(int length) : s(std::size_t(length), ' ') {}
+    Line& at(int column, const std::string& v) {
+        s.replace(std::size_t(column - 1), v.size(), v);
+        return *this;
+    }
+    Line& num(int column, int width, long long v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%0*lld", width, v);
+        return at(column, b);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString in = dir.filePath("ns3.txt");
+    long long lineNo = 0;
+    {
+        std::ofstream out(in.toStdString(), std::ios::binary);
+        auto put = [&](Line& l) {
+            l.num(1, 9, ++lineNo);
+            out << l.s << "\r\n";
+        };
+        Line fh(51);
+        fh.at(10, "FHNS3R15042005").num(24, 9, 1).num(43, 9, kBatches);
+        put(fh);
+        for (int b = 1; b <= kBatches; ++b) {
+            Line bh(469);
+            bh.at(10, "BH").num(12, 9, b).num(21, 9, 1).num(30, 9, kDeducteesPerBatch).at(39, "26  ");
+            bh.at(51, "DELA12345BAAACA1234A200506200405ACME TRADERS").at(283, "07110001NCY RAM KUMAR");
+            bh.at(370, "MANAGER").num(390, 14, 100000).num(404, 14, 0).num(442, 14, 0).num(456, 14, 0);
+            put(bh);
+            Line cd(158);
+            cd.at(10, "CD").num(12, 9, b).num(21, 9, 1).at(30, "194C ").num(35, 14, 100000);
+            for (int c = 49; c <= 119; c += 14) cd.num(c, 14, c == 105 ? 100000 : 0);
+            cd.at(133, "05100010705200412345    N");
+            put(cd);
+            for (int d = 1; d <= kDeducteesPerBatch; ++d) {
+                Line dd(365);
+                dd.at(10, "DD").num(12, 9, b).num(21, 9, d).at(30, "194C 01ABCDE1234FSHYAM LAL");
+                dd.at(247, "07110002").num(255, 14, 0).num(269, 14, 5000000 + d).at(283, "01052004B0200 ");
+                dd.num(297, 14, 100000).at(311, "01052004051000107052004").at(334, "12345    01062004 ").num(352, 14, 0);
+                put(dd);
+            }
+        }
+    }
+    const double mb = double(QFileInfo(in).size()) / (1024.0 * 1024.0);
+
+    // Baseline: the same file read line by line.
+    auto readLines = [&] {
+        tds::validator::LineReader r;
+        r.open(in);
+        std::string_view l;
+        bool ended;
+        long long n = 0, bytes = 0;
+        while (r.next(l, ended)) {
+            ++n;
+            bytes += static_cast<long long>(l.size());
+        }
+        return n + bytes;
+    };
+    readLines();   // the file in the cache for both
+    auto t0 = Clock::now();
+    const long long seen = readLines();
+    const double readMs = msSince(t0);
+
+    // The same read through the standard library's getline.
+    t0 = Clock::now();
+    long long getlineLines = 0;
+    {
+        std::ifstream f(in.toStdString(), std::ios::binary);
+        std::string l;
+        while (std::getline(f, l)) ++getlineLines;
+    }
+    const double getlineMs = msSince(t0);
+
+    // The checks alone, no output files: where the time of a run goes.
+    t0 = Clock::now();
+    {
+        tds::validator::CValidatorNS3 v(QDate::currentDate());
+        tds::validator::LineReader r;
+        r.open(in);
+        std::string_view l;
+        bool ended;
+        while (r.next(l, ended)) v.ValidateLine(l);
+    }
+    const double checkMs = msSince(t0);
+
+    QStringList messages;
+    tds::validator::CValidationSession s([&](const QString& m, auto) { messages << m; });
+    s.SetInputPath(in);
+    s.SetResponsePath(dir.filePath("resp.txt"));
+    s.SetUploadPath(dir.filePath("up.txt"));
+    t0 = Clock::now();
+    const int result = s.Run();
+    const double runMs = msSince(t0);
+
+    std::printf("retcheck: %lld lines, %.1f MB (%lld)\n", lineNo, mb, seen);
+    std::printf("  read line by line (baseline, the run's own reader):\n                                %8.1f ms\n", readMs);
+    std::printf("  read with std::getline:       %8.1f ms  (run %.2f x)\n", getlineMs, runMs / getlineMs);
+    std::printf("  field and record checks only:  %8.1f ms\n", checkMs);
+    std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 3 x)\n", runMs,
+                runMs / readMs);
+    std::printf("  result %d, %s, upload %.1f MB\n", result, qPrintable(messages.value(0)),
+                double(QFileInfo(dir.filePath("up.txt")).size()) / (1024.0 * 1024.0));
+    if (messages.value(0) != QStringLiteral("Valid File")) {
+        std::ifstream resp(dir.filePath("resp.txt").toStdString());
+        std::string l;
+        for (int i = 0; i < 12 && std::getline(resp, l); ++i) std::printf("  %s\n", l.c_str());
+    }
+    return result == 1 && messages.value(0) == QStringLiteral("Valid File") ? 0 : 1;
+}
