@@ -1,6 +1,8 @@
 // The run itself: refused file types and the date gate, the PAN report, the
 // derived paths, and the cases where a file cannot be made.
 #include <QDir>
+#include <QFileInfo>
+#include "support/testsupport.h"
 #include <gtest/gtest.h>
 #include "statements.h"
 #include "validator/CValidationSession.h"
@@ -256,6 +258,17 @@ TEST(RetcheckTables, ErrorTableAndLayoutsHoldTogether) {
         for (const auto* r : {&l.fileHeader, &l.batchHeader, &l.challan, &l.deductee, &l.perk})
             for (const auto& d : r->fields) EXPECT_NE(tds::validator::errorMessage(d.errorCode), nullptr) << d.errorCode;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RetcheckRun, TheProgramIsBuiltBesideTdsdesk) {
+    const QFileInfo program(tds::test::builtProgramDir() + "/Retcheck");
+    EXPECT_TRUE(program.isFile());
+    EXPECT_TRUE(program.isExecutable());
+    EXPECT_TRUE(QFileInfo(tds::test::builtProgramDir() + "/Tdsdesk").isFile());
 }
 
 } // namespace

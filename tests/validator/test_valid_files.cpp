@@ -96,3 +96,78 @@ TEST(RetcheckValidFiles, TwoRunsGiveTheSameUploadAndLeftOutColumnsDoNotChangeThe
 }
 
 } // namespace
+
+namespace {
+
+// Variants at the edge of a rule that must still pass.
+TEST(RetcheckValidFiles, EdgesThatStillPass) {
+    const struct {
+        const char* what;
+        File file;
+    } cases[] = {
+        {"SL3 total salary exactly 1000 paise off",
+         [] {
+             File f;
+             f.add(fileHeader("SL3")).add(slBatch()).add(slChallan());
+             f.add(slDeductee().set(14, 30001000).set(16, 30001000).set(19, 30001000).set(24, 30001000)).add(slPerk());
+             return f;
+         }()},
+        {"SL3 refund of 500 rupees with flag N",
+         [] {
+             File f;
+             f.add(fileHeader("SL3")).add(slBatch().set(33, 2050000)).add(slChallan());
+             f.add(slDeductee().set(33, 2050000).set(36, 2050000).set(37, "N").set(38, 50000)).add(slPerk());
+             return f;
+         }()},
+        {"SL1 total salary 1000 off and a perquisite total 1000 off",
+         [] {
+             File f;
+             f.add(fileHeader("SL1")).add(slBatch(false, true)).add(slChallan(true));
+             f.add(slDeductee(true).set(14, 30001000).set(16, 30001000).set(19, 30001000).set(24, 30001000));
+             f.add(slPerk().set(20, 601000));
+             return f;
+         }()},
+        {"NS1 name above 127 and filler 3 with content",
+         [] {
+             File f;
+             f.add(fileHeader("NS1")).add(nsBatch(false, true).set(28, "ANYTHING")).add(ns1Challan());
+             f.add(ns1Deductee().set(8, "JOS\xC9"));
+             return f;
+         }()},
+        {"PN3 TAN check letter in small letters",
+         [] {
+             File f;
+             f.add(fileHeader("PN3", 1, "AGENT01")).add(nsBatch(true).set(8, "DELA12345e")).add(nsChallan(true));
+             f.add(nsDeductee(true));
+             return f;
+         }()},
+        {"section code in small letters, no tax deducted and no dates",
+         [] {
+             File f;
+             f.add(fileHeader("NS3")).add(nsBatch()).add(nsChallan().set(5, "194c"));
+             f.add(nsDeductee().set(5, "194c").set(22, 0).set(23, "").set(27, ""));
+             return f;
+         }()},
+        {"a batch without challans may have a zero challan total",
+         [] {
+             File f;
+             f.add(fileHeader("NS3")).add(nsBatch(false, false, 1, 0, 0).set(25, 0));
+             return f;
+         }()},
+        {"upload type C with a previous RRR number",
+         [] {
+             File f;
+             f.add(fileHeader("SL3").set(4, "C")).add(slBatch().set(37, 42)).add(slChallan()).add(slDeductee());
+             f.add(slPerk());
+             return f;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const Outcome o = run(dir, c.file.text());
+        EXPECT_EQ(o.messages.value(0), "Valid File") << o.response;
+    }
+}
+
+} // namespace
