@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -102,6 +104,18 @@ int main(int argc, char** argv) {
     }
     const double getlineMs = msSince(t0);
 
+    // The same read as text lines (QTextStream, each line a QString).
+    t0 = Clock::now();
+    long long textLines = 0;
+    {
+        QFile f(in);
+        f.open(QIODevice::ReadOnly);
+        QTextStream ts(&f);
+        QString l;
+        while (ts.readLineInto(&l)) ++textLines;
+    }
+    const double textMs = msSince(t0);
+
     // The checks alone, no output files: where the time of a run goes.
     t0 = Clock::now();
     {
@@ -126,6 +140,7 @@ int main(int argc, char** argv) {
     std::printf("retcheck: %lld lines, %.1f MB (%lld)\n", lineNo, mb, seen);
     std::printf("  read line by line (baseline, the run's own reader):\n                                %8.1f ms\n", readMs);
     std::printf("  read with std::getline:       %8.1f ms  (run %.2f x)\n", getlineMs, runMs / getlineMs);
+    std::printf("  read with QTextStream:        %8.1f ms  (run %.2f x)\n", textMs, runMs / textMs);
     std::printf("  field and record checks only:  %8.1f ms\n", checkMs);
     std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 3 x)\n", runMs,
                 runMs / readMs);

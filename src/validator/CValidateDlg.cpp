@@ -27,23 +27,26 @@ CValidateDlg::CValidateDlg(QWidget* parent)
     setWindowTitle(kTitle);
     auto* group = new QGroupBox(QStringLiteral("Select the File"), this);
     auto* grid = new QGridLayout(group);
-    auto row = [&](int r, const QString& label, QLineEdit*& editOut, const QString& name, Field f) {
-        auto* l = new QLabel(label, group);
+    auto row = [&](int r, const QStringList& label, QLineEdit*& editOut, const QString& name, Field f) {
+        // The response row's label is written on two lines.
+        auto* labels = new QVBoxLayout;
+        labels->setSpacing(0);
+        for (const QString& text : label) labels->addWidget(new QLabel(text, group));
         editOut = new QLineEdit(group);
         editOut->setObjectName(name);
-        l->setBuddy(editOut);
         auto* browse = new QPushButton(QStringLiteral("<<"), group);
         browse->setObjectName(name + QStringLiteral("Browse"));
         browse->setAutoDefault(false);
         browse->setMaximumWidth(32);
         connect(browse, &QPushButton::clicked, this, [this, f] { OnBrowse(f); });
-        grid->addWidget(l, r, 0);
+        grid->addLayout(labels, r, 0);
         grid->addWidget(editOut, r, 1);
         grid->addWidget(browse, r, 2);
     };
-    row(0, QStringLiteral("Input File "), input_, QStringLiteral("input"), Field::Input);
-    row(1, QStringLiteral("Error / Response File"), response_, QStringLiteral("response"), Field::Response);
-    row(2, QStringLiteral("Upload File"), upload_, QStringLiteral("upload"), Field::Upload);
+    row(0, {QStringLiteral("Input File ")}, input_, QStringLiteral("input"), Field::Input);
+    row(1, {QStringLiteral("Error / "), QStringLiteral("Response File")}, response_, QStringLiteral("response"),
+        Field::Response);
+    row(2, {QStringLiteral("Upload File")}, upload_, QStringLiteral("upload"), Field::Upload);
 
     auto* validate = new QPushButton(QStringLiteral("Validate"), this);
     validate->setDefault(true);
