@@ -1,5 +1,6 @@
 #include "revised/RevisedCommands.h"
 
+#include "revised/Frm2627CorrWindow.h"
 #include "revised/clsDIZO.h"
 #include "shell/Dispatcher.h"
 
@@ -8,6 +9,7 @@ namespace tds::revised {
 void RegisterRevisedCommands() {
     tds::shell::Dispatcher::registerComponent(tds::shell::Dispatcher::kRevisedReturns,
                                               [] { return std::make_unique<clsDIZO>(); });
+    RegisterNonSalaryCorrectionWindow();
 }
 
 } // namespace tds::revised

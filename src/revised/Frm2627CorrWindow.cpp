@@ -1,0 +1,1998 @@
+// The non-salary correction window: its pages and moves, the deductor and
+// Form 27A pages over DEDUCTOR_TRANS_CORR, and the challan grid over
+// CHALLAN_TRANS_CORR, each seeded from the filed statement until a
+// correction of it is saved.
+#include "revised/Frm2627CorrWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "platform/core/settings.h"
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "revised/CorrectionWindows.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/frmFind.h"
+#include "shell/modError.h"
+#include "shell/modetds.h"
+
+using tds::Decimal;
+using tds::db::DbError;
+using tds::db::Params;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+
+namespace tds::revised {
+
+namespace {
+
+const QColor kEditorBack(0xC0, 0xFF, 0xC0);     // &HC0FFC0
+const QColor kShade(201, 201, 228);              // 14993865
+
+Frm2627_Q_NewLatest::DeducteeHooksFactory& hooksFactory() {
+    static Frm2627_Q_NewLatest::DeducteeHooksFactory f;
+    return f;
+}
+std::map<int, Frm2627_Q_NewLatest::CommandHandler>& handlers() {
+    static std::map<int, Frm2627_Q_NewLatest::CommandHandler> m;
+    return m;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
+    return QString::fromUtf8(e.what());
+}
+
+QString yesNo(const QComboBox* c) {
+    if (c->currentIndex() == 0) return QStringLiteral("Y");
+    if (c->currentIndex() == 1) return QStringLiteral("N");
+    return QString();
+}
+// Exactly "Y" or "N" select; anything else leaves the box alone.
+void selectYesNo(QComboBox* c, const QString& v) {
+    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
+    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
+}
+void selectText(QComboBox* c, const QString& v) {
+    if (v.trimmed().isEmpty()) return;
+    const int i = c->findText(v);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+// A typed date as stored: ISO for a dd/mm/yyyy day, NULL when empty, any
+// other text as it stands (the file checks report it).
+Value dateValue(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+QString amountCell(const Value& v, bool emptyWhenZero = false) {
+    if (v.isNull()) return QString();
+    const Decimal d = v.toDecimal();
+    if (emptyWhenZero && d.isZero()) return QString();
+    return formatAmount(d);
+}
+QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+// The deductor type's serial for its code: -1 for no such code, 0 when its
+// serial is empty.
+int dedTypeNo(const QString& code) {
+    const tds::db::Recordset rs =
+        Connection().query(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});
+    if (rs.eof()) return -1;
+    return int(tds::values::numericValueDouble(rs.text(QStringLiteral("Srno"))));
+}
+
+QLineEdit* box(QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
+    return e;
+}
+QComboBox* combo(QWidget* parent, const QStringList& items = {}) {
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+QPushButton* button(QWidget* parent, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+int FindDuplicateDDRecNo(const FlexGrid& grid, int chSrNoCol, int ddRecNoCol) {
+    std::set<std::pair<qint64, Decimal>> seen;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const qint64 serial = whole(grid.TextMatrix(r, chSrNoCol));
+        const Decimal dd = numericValue(grid.TextMatrix(r, ddRecNoCol));
+        if (serial == 0 || dd.isZero()) continue;
+        if (!seen.emplace(serial, dd).second) return r;
+    }
+    return 0;
+}
+
+void Frm2627_Q_NewLatest::SetDeducteeHooksFactory(DeducteeHooksFactory factory) { hooksFactory() = std::move(factory); }
+
+void Frm2627_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
+    if (handler) handlers()[int(command)] = std::move(handler);
+    else handlers().erase(int(command));
+}
+
+void Frm2627_Q_NewLatest::runCommand(Command c) {
+    auto it = handlers().find(int(c));
+    if (it == handlers().end()) return;
+    CommandHandler h = it->second;
+    h(*this);
+}
+
+Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+    setObjectName(kName);
+    tag_ = State().FormNo;
+    buildControls();
+    hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
+    if (!hooks_) hooks_ = std::make_unique<CorrectionDeducteeHooks>();
+    hooks_->attach();
+    Form_Load();
+}
+
+Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
+
+QString Frm2627_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
+void Frm2627_Q_NewLatest::setText1Tag(int index, const QString& tag) {
+    Text1[size_t(index)]->setProperty("Tag", tag);
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void Frm2627_Q_NewLatest::buildControls() {
+    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
+    auto* outer = new QVBoxLayout(this);
+    SSTab = new QTabWidget(this);
+    SSTab->tabBar()->hide();   // pages change only through the buttons below
+    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details",
+                              "Error Checking Result"};
+    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(), nullptr};
+    auto* errPage = new QWidget;
+    auto* el = new QVBoxLayout(errPage);
+    flxerr = new FlexGrid(errPage);
+    el->addWidget(flxerr);
+    pages[4] = errPage;
+    for (int i = 0; i < 5; ++i) {
+        Frame[size_t(i)] = pages[i];
+        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
+        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
+    }
+    outer->addWidget(SSTab, 1);
+
+    auto* status = new QHBoxLayout;
+    lblStat = new QLabel(this);
+    pbr = new QProgressBar(this);
+    lblStat->hide();
+    pbr->hide();
+    status->addWidget(lblStat);
+    status->addWidget(pbr, 1);
+    outer->addLayout(status);
+
+    auto* buttons = new QHBoxLayout;
+    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
+    CmdPrevious = button(this, QStringLiteral("C&hallan"));
+    CmdNext = button(this, QStringLiteral("&Deductee"));
+    CmdDone = button(this, QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
+    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
+    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
+    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+}
+
+QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
+    auto* page = new QWidget;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* g = new QGridLayout(inner);
+    scroll->setWidget(inner);
+    auto* pl = new QVBoxLayout(page);
+    pl->addWidget(scroll);
+
+    const int limits[26] = {0, 7, 10, 4, 25, 25, 25, 6, 10, 20, 75, 25, 25, 25, 75, 10, 75, 75, 10, 5, 10, 10, 5, 10, 75, 10};
+    for (int i = 0; i < 26; ++i) {
+        Text1[size_t(i)] = box(inner, limits[i]);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->installEventFilter(this);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Combo1[size_t(i)] = combo(inner);
+        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+    }
+    for (int i : {0, 5, 6}) Combo1[size_t(i)]->addItems(kYesNo);
+    Combo1[2]->addItems({QStringLiteral("1 - For Companies"), QStringLiteral("2 - Other Then Companies.")});
+    Combo1[2]->hide();
+    for (QComboBox* c : Combo1) c->setCurrentIndex(-1);   // a filled list starts on no answer
+    Combo1[3]->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec"),
+                         QStringLiteral("Jan - Mar")});
+    Text1[3]->setReadOnly(true);
+    Text1[1]->hide();
+    Text1[18]->setReadOnly(true);
+    Text1[21]->setReadOnly(true);
+
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        g->addWidget(new QLabel(caption, inner), row, 0);
+        g->addWidget(w, row, 1);
+        if (w2) g->addWidget(w2, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Previous Year Ended on 31-03- "), Text1[3]);
+    add(QStringLiteral("Select Quarter "), Combo1[3]);
+    add(QStringLiteral("Name of Company / Person "), Text1[0]);
+    add(QStringLiteral("Changes in Deductor or Responsible Person's Details "), Combo1[6]);
+    add(QStringLiteral("TAN "), Text1[15]);
+    add(QStringLiteral("Last TAN "), Text1[18]);
+    add(QStringLiteral("PAN "), Text1[20]);
+    add(QStringLiteral("Last PAN "), Text1[21]);
+    add(QStringLiteral("Change of Address of TAN since last Return "), Combo1[0]);
+    add(QStringLiteral("Branch / Division (if any) "), Text1[17]);
+    add(QStringLiteral("Status of Deductor "), Combo1[1], Combo1[7]);
+    add(QStringLiteral("Change of Address of Responsible  Person's since last Return "), Combo1[5]);
+    add(QStringLiteral("Name of the Person responsible for deduction "), Text1[10]);
+    add(QStringLiteral("Father's Name of the Person responsible for deduction "), Text1[14]);
+    add(QStringLiteral("Designation of the Person Responsible for Deduction "), Text1[11]);
+    add(QStringLiteral("Responsible Person PAN"), Text1[25]);
+    add(QStringLiteral("Address  :  Flat / Door / Block No "), Text1[13]);
+    add(QStringLiteral("Name of Premises / Building "), Text1[4]);
+    add(QStringLiteral("Road / Street / Lane "), Text1[5]);
+    add(QStringLiteral("Area / Locality "), Text1[6]);
+    add(QStringLiteral("Town / District / City "), Text1[12]);
+    add(QStringLiteral("State "), Combo1[4]);
+    add(QStringLiteral("Pin Code "), Text1[7]);
+    add(QStringLiteral("Telephone "), Text1[19], Text1[8]);
+    add(QStringLiteral("Alternate Telephone "), Text1[22], Text1[23]);
+    add(QStringLiteral("Fax "), Text1[9]);
+    add(QStringLiteral("e-Mail "), Text1[16]);
+    add(QStringLiteral("Alternate e-Mail "), Text1[24]);
+    add(QStringLiteral("Mobile"), Text1[2]);
+    g->addWidget(Text1[1], row, 1);
+
+    // The quarter list clears the chosen deductor, so that the statement of
+    // the new quarter is looked up again.
+    connect(Combo1[3], QOverload<int>::of(&QComboBox::activated), this, [this](int) { QuarterChanged(); });
+    connect(Combo1[3], &QComboBox::currentIndexChanged, this, [this](int) { QuarterChanged(); });
+    for (int i : {5, 6}) {
+        Combo1[size_t(i)]->installEventFilter(this);
+    }
+    return page;
+}
+
+QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx = new FlexGrid(page);
+    Flx->setObjectName(QStringLiteral("Flx"));
+    TxtGrd = new CellEditor(Flx);
+    l->addWidget(Flx, 1);
+    auto* totals = new QHBoxLayout;
+    lblDedAmtPaid = new QLabel(page);
+    lblDedTaxDed = new QLabel(page);
+    totals->addWidget(lblDedAmtPaid);
+    totals->addWidget(lblDedTaxDed);
+    l->addLayout(totals);
+    auto* b = new QHBoxLayout;
+    CmdNewD = button(page, QStringLiteral("&Add New Deductee..."));
+    CmdSaveDed = button(page, QStringLiteral("&Save"));
+    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
+    cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
+    for (QPushButton* p : {CmdNewD, CmdSaveDed, cmd27ANew, cmdExportDeductee}) b->addWidget(p);
+    l->addLayout(b);
+    connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
+    connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
+        if (hooks_->CheckDupDDRecNo()) hooks_->SaveDeducteeDetails();
+    });
+    connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::ExportDeductee); });
+    return page;
+}
+
+QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx1 = new FlexGrid(page);
+    Flx1->setObjectName(QStringLiteral("Flx1"));
+    TxtGrd1 = new CellEditor(Flx1);
+    l->addWidget(Flx1, 1);
+    lblChAmtDed = new QLabel(page);
+    lblChTotTaxDed = new QLabel(page);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(lblChAmtDed);
+    totals->addWidget(lblChTotTaxDed);
+    l->addLayout(totals);
+    auto* b = new QHBoxLayout;
+    CmdSaveChl = button(page, QStringLiteral("&Save"));
+    cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
+    b->addWidget(CmdSaveChl);
+    b->addWidget(cmdExportChallan);
+    b->addStretch(1);
+    l->addLayout(b);
+    connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
+    connect(cmdExportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ExportChallan); });
+    connectChallanGrid();
+    return page;
+}
+
+QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
+    auto* page = new QWidget;
+    auto* g = new QGridLayout(page);
+    const int limits[13] = {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15};
+    for (int i = 0; i < 13; ++i) {
+        txtF27[size_t(i)] = box(page, limits[i]);
+        txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
+        txtF27[size_t(i)]->installEventFilter(this);
+    }
+    txtF27[8]->hide();
+    txtAckQtr = box(page, 15);
+    txtAckQtr->setObjectName(QStringLiteral("txtAckQtr"));
+    txtAckQtr->installEventFilter(this);
+    cmbMedia = combo(page, {QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
+    cmbTDSAsse = combo(page, kYesNo);
+    cmbTypeReturn = combo(page, {QStringLiteral("Regular"), QStringLiteral("Revised Return")});
+    cmbTypeReturn->setEnabled(false);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row, 1);
+        ++row;
+        return l;
+    };
+    add(QStringLiteral("Media Used"), cmbMedia);
+    add(QStringLiteral("No. of Media"), txtF27[3]);
+    add(QStringLiteral("Whether existing TDS Assessee"), cmbTDSAsse);
+    add(QStringLiteral("Assessing Officer Code"), txtF27[4]);
+    add(QStringLiteral("Place"), txtF27[5]);
+    add(QStringLiteral("Date"), txtF27[6]);
+    add(QStringLiteral("Period Ending Date"), txtF27[0]);
+    add(QStringLiteral("Receipt No"), txtAckQtr);
+    add(QStringLiteral("Token No"), txtF27[12]);
+    add(QStringLiteral("Type of Return"), cmbTypeReturn);
+    lblToken = add(QStringLiteral("Token No of Original Statement"), txtF27[2]);
+    add(QStringLiteral("Token No of Previous Accepted Statement:"), txtF27[1]);
+    add(QStringLiteral("Other Information "), txtF27[7]);
+    add(QStringLiteral("CIT(TDS) Address"), txtF27[11]);
+    add(QStringLiteral("CIT(TDS) City"), txtF27[9]);
+    add(QStringLiteral("CIT(TDS) Pin"), txtF27[10]);
+    g->addWidget(txtF27[8], row++, 1);
+    auto* note = new QLabel(QStringLiteral("Note: If you are doing first time Correction please specify original Token "
+                                           "and Previous Accepted Token must be same."),
+                            page);
+    note->setWordWrap(true);
+    g->addWidget(note, row++, 0, 1, 2);
+    lblTokenLink = new QLabel(QStringLiteral("Click here to Check your last accepted Token No from NSDL site"), page);
+    lblTokenLink->setCursor(Qt::UpArrowCursor);
+    lblTokenLink->installEventFilter(this);
+    g->addWidget(lblTokenLink, row++, 0, 1, 2);
+    auto* b = new QHBoxLayout;
+    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
+    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    CmdPrint26 = button(page, QStringLiteral("&Print Form 26Q"));
+    CmdPrint27 = button(page, QStringLiteral("&Print Form 27Q"));
+    CmdPrint27E = button(page, QStringLiteral("&Print Form 27EQ"));
+    for (QPushButton* p : {cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E}) b->addWidget(p);
+    g->addLayout(b, row, 0, 1, 2);
+    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    connect(cmdPrint27A, &QPushButton::clicked, this, [this] { runCommand(Command::Print27A); });
+    connect(cmdEFile, &QPushButton::clicked, this, [this] {
+        Update27ADetails();
+        runCommand(Command::EFile);
+    });
+    for (QPushButton* p : {CmdPrint26, CmdPrint27, CmdPrint27E})
+        connect(p, &QPushButton::clicked, this, [this] { runCommand(Command::PrintStatement); });
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// Opening, pages and moves
+
+void Frm2627_Q_NewLatest::Form_Load() {
+    EnableTab(0);
+    const bool f26 = tag_ == QLatin1String("26"), f27 = tag_ == QLatin1String("27"), f27e = tag_ == QLatin1String("27E");
+    CmdPrint26->setVisible(f26);
+    CmdPrint27->setVisible(f27);
+    CmdPrint27E->setVisible(f27e);
+    {
+        const QSignalBlocker b(Combo1[3]);
+        Combo1[3]->setCurrentIndex(0);
+    }
+    CurQtr = (f26 || f27e) ? QStringLiteral("Y") : QString();
+    Text1[3]->setText(State().PrevEnd);
+    setText1Tag(3, QStringLiteral("0"));
+    Text1_Validate(3);
+    try {
+        DIZO_Main::FillStateCombo(Combo1[4], 0);
+        DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
+        DIZO_Main::FillDeductorTypeCombo(Combo1[7]);
+        Combo1[1]->setCurrentIndex(-1);
+        Combo1[7]->setCurrentIndex(-1);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Form_Load"));
+    }
+    hooks_->SetGrdCols();
+    SetChlCols();
+    SetErrGrdCols();
+    cmbTypeReturn->setCurrentIndex(1);
+    Combo1[6]->setCurrentIndex(1);
+    CmdNext->setEnabled(false);
+    SetGrdColor();
+    if (Combo1[4]->count() > 0) Combo1[4]->setCurrentIndex(0);
+    SetChangeLocks();
+    ChCopiedRow = QStringList(kChallanCols, QString());
+}
+
+void Frm2627_Q_NewLatest::EnableTab(int tab) {
+    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
+    SSTab->setCurrentIndex(tab);
+    FrameEnable(tab);
+}
+
+void Frm2627_Q_NewLatest::FrameEnable(int tab) {
+    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
+}
+
+void Frm2627_Q_NewLatest::InitProgress(const QString& status, int maximum) {
+    lblStat->setText(status);
+    lblStat->show();
+    pbr->setMinimum(0);
+    pbr->setMaximum(qMax(0, maximum));
+    pbr->setValue(0);
+    pbr->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Frm2627_Q_NewLatest::EndProgress() {
+    pbr->hide();
+    lblStat->hide();
+}
+
+void Frm2627_Q_NewLatest::SetErrGrdCols() {
+    flxerr->clear();
+    flxerr->setRows(2);
+    flxerr->setCols(2);
+    flxerr->setTextMatrix(0, 0, QStringLiteral("Error Description"));
+    flxerr->setTextMatrix(0, 1, QStringLiteral("Field"));
+    flxerr->setColWidth(0, 7000);
+    flxerr->setColWidth(1, 3000);
+}
+
+bool Frm2627_Q_NewLatest::CheckDeductor() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool seller = tag_ == QLatin1String("27E");
+    auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) {
+        msgBox(text, MsgButtons::OK, icon, QString(), this);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    if (Text1[3]->text().trimmed().isEmpty())
+        return fail(QStringLiteral("Enter Previous year ended on."), MsgIcon::Exclamation, Text1[3]);
+    if (Text1[1]->text().trimmed().isEmpty()) return fail(QStringLiteral("Enter Assessment Year."), MsgIcon::Exclamation, nullptr);
+    const QString status = seller ? QStringLiteral("Select Status of Seller. (Change Seller Status from Deductor Master)")
+                                  : QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)");
+    if (CurDrCode != 0) {
+        if (Combo1[0]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+        if (Combo1[1]->currentIndex() < 0) return fail(status, MsgIcon::Information, nullptr);
+        if (Combo1[7]->currentIndex() < 0) return fail(status, MsgIcon::Information, nullptr);
+        if (Combo1[4]->currentIndex() < 0)
+            return fail(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[4]);
+        if (Combo1[5]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
+        if (Combo1[6]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[6]);
+    } else if (!Text1Tag(0).isEmpty()) {
+        CurDrCode = int(whole(Text1Tag(0)));
+    } else {
+        return fail(seller ? QStringLiteral("Select the Seller.") : QStringLiteral("Select the Deductor."),
+                    MsgIcon::Exclamation, Text1[0]);
+    }
+    if (Combo1[3]->currentIndex() < 0) return fail(QStringLiteral("Select the Quarter."), MsgIcon::Information, Combo1[3]);
+    return true;
+}
+
+void Frm2627_Q_NewLatest::leavePageZero() {
+    CurPrevYear = Text1[3]->text();
+    CurDrCode = int(whole(Text1Tag(0)));
+    CurFQuarter = Combo1[3]->currentIndex() + 1;
+    CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Frm2627_Q_NewLatest::CmdPrevious_Click() {
+    try {
+        const int page = SSTab->currentIndex();
+        if (page == 0) {
+            if (!CheckDeductor()) return;
+            leavePageZero();
+            // A header that could not be stored, or challans that could not
+            // be read, stop the move: nothing half-loaded is saved later.
+            if (!SaveDeductorDetails()) return;
+            if (!LoadChallanDetails()) return;
+            CmdNext->setEnabled(true);
+            SetTotals_Challan();
+            SetGrdColor();
+            EnableTab(2);
+            Flx1->setFocus();
+            Flx1->select(1, ChColSrNo);
+        } else if (page == 1) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!hooks_->CheckDupDDRecNo()) return;
+            if (!hooks_->SaveDeducteeDetails()) return;
+            if (!LoadChallanDetails()) return;
+            SetTotals_Challan();
+            SetGrdColor();
+            EnableTab(2);
+        } else if (page == 3) {
+            Update27ADetails();
+            SetTotals_Challan();
+            EnableTab(2);
+        } else {
+            SetTotals_Challan();
+        }
+        hooks_->SetTotals_Deductee();
+        hooks_->SetChallanTotalsByMode();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdPrevious_Click"));
+    }
+}
+
+void Frm2627_Q_NewLatest::CmdNext_Click() {
+    try {
+        const int page = SSTab->currentIndex();
+        if (page == 2) {
+            if (!CheckDupChSrNo()) return;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            cmd27ANew->setEnabled(false);
+            if (!SaveChallanDetails()) {
+                cmd27ANew->setEnabled(true);
+                return;
+            }
+            hooks_->LoadDeducteeDetails();
+            hooks_->CopyChallanToDeductees();
+            hooks_->SetTotals_Deductee();
+            cmd27ANew->setEnabled(true);
+            EnableTab(1);
+            Flx->setFocus();
+        } else if (page == 3) {
+            Update27ADetails();
+            EnableTab(1);
+        }
+        hooks_->SetTotals_Deductee();
+        SetTotals_Challan();
+        hooks_->SetChallanTotalsByMode();
+        SetGrdColor();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdNext_Click"));
+    }
+}
+
+void Frm2627_Q_NewLatest::cmd27ANew_Click() {
+    try {
+        if (SSTab->currentIndex() != 1) return;
+        if (!hooks_->CheckDupDDRecNo()) return;
+        if (!hooks_->SaveDeducteeDetails()) return;
+        EnableTab(3);
+        Load27ADetails();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmd27ANew_Click"));
+    }
+}
+
+void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
+    const int page = SSTab->currentIndex();
+    if (page < 1 || page > 3) return;
+    EnableTab(0);
+    CmdNext->setEnabled(false);
+}
+
+void Frm2627_Q_NewLatest::CmdDone_Click() { CancelOrClose(); }
+
+void Frm2627_Q_NewLatest::CancelOrClose() {
+    if (CmdDone->text() != QLatin1String("&Close")) return;
+    closing_ = true;
+    QDialog::reject();
+}
+
+void Frm2627_Q_NewLatest::reject() {
+    // Esc and the window's close box close as the button does; nothing is
+    // saved.
+    if (!closing_) CancelOrClose();
+}
+
+void Frm2627_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QWidget* f = QApplication::focusWidget();
+        const bool gridOwns = f == Flx || f == Flx1 || (TxtGrd && f == TxtGrd->widget()) || (TxtGrd1 && f == TxtGrd1->widget());
+        if (!gridOwns) {
+            focusNextChild();
+            e->accept();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();   // Esc belongs to the cell editors, not to closing
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    const int t1 = int(std::find(Text1.begin(), Text1.end(), w) - Text1.begin());
+    const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (t1 == 0) {
+            switch (ke->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_Meta: return false;
+            default: break;
+            }
+            Text1_KeyDown(0, ke->key());
+            return true;
+        }
+        auto* le = qobject_cast<QLineEdit*>(w);
+        if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
+            int k = keyAsciiOf(ke);
+            if (k == 13) {   // the window's Enter: on to the next box
+                focusNextChild();
+                return true;
+            }
+            if (k == 27 && f27 < 13) return true;
+            if (k == 0 || k == 8) return false;
+            static const std::set<int> digits1{2, 3, 7, 8, 19, 22, 23};
+            static const std::set<int> proper1{4, 5, 6, 10, 11, 12, 13, 14};
+            static const std::set<int> digitsF{1, 2, 12};
+            static const std::set<int> properF{5, 9, 10, 11};
+            const int typed = k;
+            if ((t1 < 26 && digits1.count(t1)) || (f27 < 13 && digitsF.count(f27))) {
+                DIZO_Main::NumericKey(k, 0, le->text());
+            } else if ((t1 < 26 && proper1.count(t1)) || (f27 < 13 && properF.count(f27))) {
+                DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
+            } else if (t1 == 16 || t1 == 24) {
+                k = QChar(k).toLower().unicode();
+            } else if (t1 == 25 || w == txtAckQtr) {
+                k = QChar(k).toUpper().unicode();
+            } else if (f27 == 0 || f27 == 6) {
+                DIZO_Main::DateMaskKey(le, k);
+            }
+            if (k == 0) return true;
+            if (k != typed) {
+                DIZO_Main::TypeKey(le, k);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (t1 < 26) {
+            if (t1 == 3) Text1_Validate(3);
+            Text1_LostFocus(t1);
+        } else if (f27 < 13) {
+            txtF27_LostFocus(f27);
+        } else if (w == txtAckQtr) {
+            txtAckQtr_LostFocus();
+        } else if (w == Combo1[5] || w == Combo1[6]) {
+            SetChangeLocks();
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && w == lblTokenLink) {
+        Label4_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Deductor page
+
+void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
+    if (index != 0) return;
+    try {
+        if (key == Qt::Key_Delete) {
+            Text1[0]->clear();   // the chosen deductor (the tag) stays
+            return;
+        }
+        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
+        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
+                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
+        if (code.isEmpty()) return;
+        ChooseDeductor(code);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
+    }
+}
+
+void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
+    const tds::db::Recordset rs = Connection().query(
+        QStringLiteral("SELECT DRCODE, DNAME, GCODE, Tan, pan, DedType FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
+        {Value(whole(code))});
+    if (!rs.eof()) {
+        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
+        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
+        CurDrCode = rs.field(QStringLiteral("DRCODE")).toInt();
+        CurGCode = int(whole(rs.text(QStringLiteral("GCODE"))));
+        Text1[15]->setText(rs.text(QStringLiteral("Tan")));
+        Text1[18]->setText(rs.text(QStringLiteral("Tan")));
+        Text1[20]->setText(rs.text(QStringLiteral("pan")));
+        const int dedType = int(whole(rs.text(QStringLiteral("DedType"))));
+        Combo1[1]->setCurrentIndex(dedType > 0 ? Combo1[1]->findData(dedType) : -1);
+        if (Text1[0]->hasFocus()) QTimer::singleShot(0, this, [this] { focusNextChild(); });
+    } else {
+        Text1[0]->clear();
+        setText1Tag(0, QString());
+        CurDrCode = 0;
+        CurGCode = 0;
+        for (int i : {15, 18, 20}) Text1[size_t(i)]->clear();
+        Combo1[7]->setCurrentIndex(-1);
+        Text1[0]->setFocus();
+    }
+    if (!CheckQtrEntry()) return;
+    SetQtrValues();
+    LoadDeductorDetails();
+    for (int i : {1, 7}) {
+        Combo1[size_t(i)]->setEnabled(false);
+        Combo1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+    }
+    SetDeductorCategory(CurDrCode);
+    UpdateCaption();
+}
+
+bool Frm2627_Q_NewLatest::CheckQtrEntry() {
+    if (Combo1[3]->currentIndex() >= 0) return true;
+    msgBox(QStringLiteral("Select Quarter"), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quarter"), this);
+    Combo1[3]->setFocus();
+    return false;
+}
+
+void Frm2627_Q_NewLatest::SetQtrValues() {
+    CurFQuarter = Combo1[3]->currentIndex() + 1;
+    CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
+}
+
+void Frm2627_Q_NewLatest::QuarterChanged() {
+    Text1[0]->clear();
+    setText1Tag(0, QString());
+    CurDrCode = 0;
+    CurGCode = 0;
+}
+
+void Frm2627_Q_NewLatest::SetChangeLocks() {
+    const bool dedr = Combo1[6]->currentIndex() == 0;
+    Combo1[0]->setEnabled(dedr);
+    Combo1[5]->setEnabled(dedr);
+    for (int i : {15, 17, 20}) Text1[size_t(i)]->setReadOnly(!dedr);
+    const bool resp = Combo1[5]->currentIndex() == 0;
+    Combo1[4]->setEnabled(resp);
+    for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 22, 23, 24, 25}) Text1[size_t(i)]->setReadOnly(!resp);
+}
+
+bool Frm2627_Q_NewLatest::Text1_Validate(int index) {
+    if (index != 3) return true;
+    const QString year = Text1[3]->text().trimmed();
+    if (year.size() < 4) {
+        if (!year.isEmpty() || isVisible())
+            msgBox(QStringLiteral("Invalid Previous Year Ending."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        return false;
+    }
+    const qint64 next = whole(year.right(2)) + 1;
+    Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
+    return true;
+}
+
+void Frm2627_Q_NewLatest::Text1_LostFocus(int index) {
+    if (index == 0) {
+        UpdateCaption();
+    } else if (index == 25) {
+        const QString pan = Text1[25]->text();
+        if (!pan.isEmpty() && !DIZO_Main::IsValidPAN(pan)) {
+            msgBox(QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), this);
+            QTimer::singleShot(0, Text1[25], [b = Text1[25]] { b->setFocus(); });
+        }
+    }
+}
+
+void Frm2627_Q_NewLatest::UpdateCaption() {
+    setWindowTitle(QStringLiteral("Form No ") + tag_ + QStringLiteral("Q     ") + Text1[0]->text() +
+                   QStringLiteral("           F.Y. - ") + QString::number(whole(Text1[3]->text()) - 1) + u'-' +
+                   Text1[3]->text() + QStringLiteral("  [") + Combo1[3]->currentText() + u']');
+}
+
+void Frm2627_Q_NewLatest::cmbTypeReturn_Click() {
+    const bool revised = cmbTypeReturn->currentIndex() == 1;
+    lblToken->setVisible(revised);
+    txtF27[2]->setVisible(revised);
+}
+
+void Frm2627_Q_NewLatest::Label4_Click() {
+    // The page's address is the installation's; the result is not looked at.
+    const QString address = tds::settings::installationValue(QStringLiteral("Web/LastTokenPage"));
+    if (!address.isEmpty()) modetds::ShellOpen(address, 1);
+}
+
+void Frm2627_Q_NewLatest::txtF27_LostFocus(int index) {
+    if (index != 0 && index != 6) return;
+    if (!isVisible() || SSTab->currentIndex() != 3) return;
+    const QString text = txtF27[size_t(index)]->text();
+    if (text.size() > 10)
+        msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+    else if (!tds::values::parseDmy(text.trimmed()))
+        msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
+}
+
+void Frm2627_Q_NewLatest::txtAckQtr_LostFocus() {
+    if (SSTab->currentIndex() == 3) Update27ADetails();
+}
+
+// ---------------------------------------------------------------------------
+// The statement header
+
+void Frm2627_Q_NewLatest::ClearDeductorDetails() {
+    for (int i : {0, 1, 2, 5, 7}) Combo1[size_t(i)]->setCurrentIndex(-1);
+    cmbMedia->setCurrentIndex(-1);
+    cmbTDSAsse->setCurrentIndex(-1);
+    cmbTypeReturn->setCurrentIndex(-1);
+    for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 21, 25}) Text1[size_t(i)]->clear();
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12}) txtF27[size_t(i)]->clear();
+    txtAckQtr->clear();
+    setText1Tag(3, QStringLiteral("0"));
+}
+
+bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
+    if (Text1[3]->text().trimmed().isEmpty()) return true;
+    cmdDeductorDet->setEnabled(true);
+    CmdPrevious->setEnabled(true);
+    try {
+        const Params key{Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
+        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ?");
+        OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
+        tds::db::Recordset rs = Recordset();
+        bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
+            if (filed && !filed->eof()) rs = filed->rows();
+        }
+        if (rs.eof()) {
+            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
+                   MsgIcon::None, QString(), this);
+            ClearDeductorDetails();
+            cmdDeductorDet->setEnabled(false);
+            CmdPrevious->setEnabled(false);
+            return true;
+        }
+        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        // Every box the statement fills starts empty, so that nothing of the
+        // statement shown before is saved into this one; the deductor
+        // master's TAN and status, put there by the look-up, stay.
+        const QString tan = Text1[15]->text();
+        const int status = Combo1[1]->currentIndex();
+        ClearDeductorDetails();
+        Text1[15]->setText(tan);
+        Combo1[1]->setCurrentIndex(status);
+        Combo1[6]->setCurrentIndex(1);
+        txtF27[8]->clear();
+        txtF27[3]->clear();
+        for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
+
+        selectYesNo(Combo1[0], t("ChAddr"));
+        const QString stDed = t("StDed");
+        auto byCode = [&] { Combo1[7]->setCurrentIndex(stDed == QLatin1String("C") ? 0 : qMin(8, Combo1[7]->count() - 1)); };
+        if (corr) {
+            const int n = int(whole(t("LastDedType")));
+            if (n != -1 && n != 0) Combo1[7]->setCurrentIndex(n - 1);
+            else byCode();
+        } else {
+            const int n = dedTypeNo(stDed);
+            if (n == -1) byCode();
+            else Combo1[7]->setCurrentIndex(n - 1);
+        }
+        if (Combo1[1]->currentIndex() < 0) Combo1[1]->setCurrentIndex(Combo1[7]->currentIndex());
+        if (corr) Combo1[6]->setCurrentIndex(t("ChDedrResDet") == QLatin1String("Y") ? 0 : 1);
+        Text1[10]->setText(t("PerName"));
+        Text1[11]->setText(t("Desig"));
+        Text1[14]->setText(t("FName"));
+        Text1[13]->setText(t("RESPADD1"));
+        Text1[4]->setText(t("RESPADD2"));
+        Text1[5]->setText(t("RESPADD3"));
+        Text1[6]->setText(t("RESPADD4"));
+        Text1[12]->setText(t("RESPADD5"));
+        Text1[16]->setText(t("EMAIL"));
+        const QString state = t("RESPSTATE").trimmed();
+        if (!state.isEmpty()) {
+            const int i = Combo1[4]->findData(int(whole(state)));
+            if (i >= 0) Combo1[4]->setCurrentIndex(i);
+        }
+        Text1[7]->setText(t("RESPPIN"));
+        Text1[8]->setText(t("RESPPH"));
+        Text1[9]->setText(t("RESPFAX"));
+        Text1[17]->setText(t("BranchDiv"));
+        setText1Tag(3, corr ? t("SRNO") : QStringLiteral("0"));
+        Text1[19]->setText(t("STDCODE"));
+        Text1[2]->setText(t("ResMob"));
+        Text1[22]->setText(t("RespPerAltrntSTDCODE"));
+        Text1[23]->setText(t("RespPerAltrntPh"));
+        Text1[24]->setText(t("RespPerAltrntEMail"));
+        Text1[25]->setText(t("RespPerPAN"));
+        selectYesNo(Combo1[5], t("CHRESADDR"));
+        selectText(cmbMedia, t("MEDIAUSED"));
+        txtF27[3]->setText(t("NOMEDIA").isEmpty() ? QStringLiteral("0") : t("NOMEDIA"));
+        selectText(cmbTDSAsse, t("ETDSASS"));
+        txtF27[4]->setText(t("ACODE"));
+        txtF27[5]->setText(t("PLACE"));
+        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        cmbTypeReturn->setCurrentIndex(1);
+        txtF27[1]->setText(t("PrevYrRecNo"));
+        txtF27[7]->setText(t("OthInfo"));
+        Text1[18]->setText(corr ? t("LastTan") : t("ACKNO"));
+        Text1[21]->setText(corr ? t("LastPAN") : t("DrPan"));
+        if (Text1[21]->text().trimmed().isEmpty()) Text1[21]->setText(Text1[20]->text());
+        if (corr) {
+            txtF27[2]->setText(modetds::PadText(t("RRRNum") == QLatin1String("0") ? QString() : t("RRRNum"), 15,
+                                                QStringLiteral("0"), 1));
+            txtF27[8]->setText(t("LastRRRNum"));
+            txtF27[12]->setText(t("RecptNo"));
+        } else {
+            txtF27[2]->setText(t("RecptNo"));
+        }
+        txtAckQtr->setText(t("QtrAckNo"));
+        txtF27[11]->setText(t("CITAddr"));
+        txtF27[9]->setText(t("CITCity"));
+        txtF27[10]->setText(t("CITPin"));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- LoadDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
+    try {
+        if (Combo1[1]->currentIndex() < 0 || Combo1[7]->currentIndex() < 0)
+            throw DbError(QStringLiteral("The status of the deductor is not chosen."));
+        const QString stDed = DIZO_Main::GetDedTypeCode(Combo1[1]->currentData().toString());
+        const QString lastDedType = QString::number(Combo1[7]->currentData().toInt());
+        const QString state = Combo1[4]->currentIndex() >= 0 ? QString::number(Combo1[4]->currentData().toInt()) : QString();
+        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
+        auto num = [](const QLineEdit* e) { return Value(numericValue(e->text())); };
+        const qint64 srno = whole(Text1Tag(3));
+        // Columns and values in one list, so that insert and update cannot
+        // drift apart.
+        const std::vector<std::pair<const char*, Value>> cols = {
+            {"ChAddr", yesNo(Combo1[0])},
+            {"StDed", stDed},
+            {"PerName", tx(Text1[10])},
+            {"Desig", tx(Text1[11])},
+            {"FMNo", tag_},
+            {"quarter", tag_ == QLatin1String("27") ? CurQtr : QStringLiteral("Y")},
+            {"prev_year", tx(Text1[3])},
+            {"RESPADD1", tx(Text1[13])},
+            {"RESPADD2", tx(Text1[4])},
+            {"RESPADD3", tx(Text1[5])},
+            {"RESPADD4", tx(Text1[6])},
+            {"RESPADD5", tx(Text1[12])},
+            {"RESPSTATE", state},
+            {"RESPPIN", tx(Text1[7])},
+            {"RESPPH", tx(Text1[8])},
+            {"RESPFAX", tx(Text1[9])},
+            {"ASTYR", tx(Text1[1])},
+            {"MediaUsed", cmbMedia->currentText()},
+            {"NoMedia", num(txtF27[3])},
+            {"DIZOAss", cmbTDSAsse->currentText()},
+            {"ETDSASS", cmbTDSAsse->currentText()},
+            {"ACode", tx(txtF27[4])},
+            {"Place", tx(txtF27[5])},
+            {"RDate", dateValue(txtF27[6]->text())},
+            {"DtPeriod", dateValue(txtF27[0]->text())},
+            {"FName", tx(Text1[14])},
+            {"ACKNO", tx(Text1[15])},
+            {"EMAIL", tx(Text1[16])},
+            {"PrevYrRecNo", tx(txtF27[1])},
+            {"RRRNum", num(txtF27[2])},
+            {"RetType", cmbTypeReturn->currentIndex()},
+            {"BranchDiv", tx(Text1[17])},
+            {"FQUARTER", CurFQuarter},
+            {"OthInfo", tx(txtF27[7])},
+            {"LASTTAN", tx(Text1[18])},
+            {"LastRRRNum", tx(txtF27[8])},
+            {"STDCODE", numericValue(Text1[19]->text()).toShortString()},
+            {"CHRESADDR", yesNo(Combo1[5])},
+            {"LastDedType", lastDedType},
+            {"QtrAckNo", tx(txtAckQtr)},
+            {"DrPan", tx(Text1[20])},
+            {"LastPAN", tx(Text1[21])},
+            {"ChDedrResDet", yesNo(Combo1[6])},
+            {"CITAddr", tx(txtF27[11])},
+            {"CITCity", tx(txtF27[9])},
+            {"CITPin", tx(txtF27[10])},
+            {"ResMob", tx(Text1[2])},
+            {"RecptNo", tx(txtF27[12])},
+            {"RespPerAltrntSTDCODE", tx(Text1[22])},
+            {"RespPerAltrntPh", tx(Text1[23])},
+            {"RespPerAltrntEMail", tx(Text1[24])},
+            {"RespPerPAN", tx(Text1[25])},
+        };
+        QStringList names;
+        Params values;
+        for (const auto& [n, v] : cols) {
+            names << QString::fromLatin1(n);
+            values.push_back(v);
+        }
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        QString newSrno;
+        if (srno == 0) {
+            newSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS_CORR"));
+            Params p{Value(newSrno.toLongLong()), Value(whole(Text1Tag(0)))};
+            p.insert(p.end(), values.begin(), values.end());
+            c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, DRCODE, %1) VALUES (?, ?%2)")
+                          .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
+                      p);
+        } else {
+            values.push_back(Value(srno));
+            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE SRNO = ?")
+                              .arg(names.join(QStringLiteral(" = ?, "))),
+                          values) != 1)
+                throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) is no longer stored.")
+                                  .arg(srno));
+        }
+        t.commit();
+        // The new row's number is the window's only once it is stored.
+        if (!newSrno.isEmpty()) setText1Tag(3, newSrno);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::Load27ADetails() {
+    try {
+        const Params key{Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
+        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ?");
+        tds::db::Recordset rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
+        const bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
+            if (filed && !filed->eof()) rs = filed->rows();
+        }
+        if (rs.eof()) return true;
+        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        cmbMedia->setCurrentIndex(-1);
+        cmbTDSAsse->setCurrentIndex(-1);
+        for (QLineEdit* e : txtF27) e->clear();
+        txtAckQtr->clear();
+        selectText(cmbMedia, t("MEDIAUSED"));
+        txtF27[3]->setText(t("NOMEDIA").isEmpty() ? QStringLiteral("0") : t("NOMEDIA"));
+        selectText(cmbTDSAsse, t("ETDSASS"));
+        txtF27[4]->setText(t("ACODE"));
+        txtF27[5]->setText(t("PLACE"));
+        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        txtF27[1]->setText(t("PrevYrRecNo"));
+        txtF27[7]->setText(t("OthInfo"));
+        txtF27[11]->setText(t("CITAddr"));
+        txtF27[9]->setText(t("CITCity"));
+        txtF27[10]->setText(t("CITPin"));
+        txtAckQtr->setText(t("QtrAckNo"));
+        if (corr) {
+            txtF27[2]->setText(modetds::PadText(t("RRRNum") == QLatin1String("0") ? QString() : t("RRRNum"), 15,
+                                                QStringLiteral("0"), 1));
+            txtF27[8]->setText(t("LastRRRNum"));
+            txtF27[12]->setText(t("RecptNo"));
+        } else {
+            txtF27[2]->setText(t("RecptNo"));
+        }
+        cmbTypeReturn->setCurrentIndex(1);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Load27ADetails"));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::Update27ADetails() {
+    if (CurDrCode == 0 || CurPrevYear.trimmed().isEmpty()) return true;
+    if (cmbTypeReturn->currentIndex() < 0) cmbTypeReturn->setCurrentIndex(0);
+    const qint64 srno = whole(Text1Tag(3));
+    if (srno == 0) return true;
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        const int changed = c.execute(
+            QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, ACODE = ?, PLACE = ?, "
+                           "RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RetType = ?, OTHINFO = ?, RRRNum = ?, "
+                           "LastRRRNum = ?, QtrAckNo = ?, CITAddr = ?, CITCity = ?, CITPin = ?, RecptNo = ? WHERE SRNO = ?"),
+            {cmbMedia->currentText(), Value(numericValue(txtF27[3]->text())), cmbTDSAsse->currentText(),
+             txtF27[4]->text().trimmed(), txtF27[5]->text().trimmed(), dateValue(txtF27[6]->text()),
+             dateValue(txtF27[0]->text()), txtF27[1]->text().trimmed(), cmbTypeReturn->currentIndex(),
+             txtF27[7]->text().trimmed(), Value(numericValue(txtF27[2]->text())), txtF27[8]->text().trimmed(),
+             txtAckQtr->text().trimmed(), txtF27[11]->text().trimmed(), txtF27[9]->text().trimmed(),
+             txtF27[10]->text().trimmed(), txtF27[12]->text().trimmed(), Value(srno)});
+        if (changed != 1)
+            throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) is no longer stored.").arg(srno));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral("- Update27ADetails"));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Challan grid: layout, load and save
+
+void Frm2627_Q_NewLatest::SetChlCols() {
+    try {
+        committing_ = true;
+        TxtGrd1->hide();
+        committing_ = false;
+        Flx1->clear();
+        Flx1->clearStyles();
+        Flx1->setRows(20);
+        Flx1->setCols(kChallanCols);
+        Flx1->setRowHeight(0, 900);
+        Flx1->setHeaderWordWrap(true);
+        Flx1->setEditable(false);
+        for (int c = 0; c < kChallanCols; ++c) Flx1->setFixedAlignment(c, Qt::AlignCenter);
+        ChColUpdtMode = 0; ChColSrNo = 1; ChColSecCode = 2; ChColTdsCode = 3; ChColTDS = 4; ChColSurcharge = 5;
+        ChColCess = 6; ChColInterest = 7; ChColFee = 8; ChColOthers = 9; ChColTotTaxDep = 10; ChColChequeNo = 11;
+        ChColBSRCode = 12; ChColDtChallan = 13; ChColChNo = 14; ChColBookEntry = 15; ChColRecNo24G = 16;
+        ChColDDOSeqNo = 17; ChColMinorHead = 18; ChColMinorHeadCode = 19; ChColRemarks = 20; ChColChequeDate = 21;
+        ChColBankName = 22; ChColTaxType = 23; ChColDedInterest = 24; ChColDedOthers = 25; ChColDedTotTaxDep = 26;
+        ChColDedIncomeTax = 27; ChColDedSurcharge = 28; ChColDedCess = 29; ChColInternalSrNo = 30;
+        ChColLastTotTaxDep = 31; ChColLastBSRCode = 32; ChColLastDtChallan = 33; ChColLastChNo = 34;
+        ChColLastDDOSeqNo = 35; ChColLastRecNo24G = 36; ChColCorrTotTaxDep = 37; ChColCorrIncomeTax = 38;
+        ChColCorrSurcharge = 39; ChColCorrCess = 40;
+        const bool tcs = tag_ == QLatin1String("27E");
+        const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter;
+        struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
+        const Col cols[] = {
+            {ChColUpdtMode, "Updation Mode for Challan (Add/Update)", nullptr, 1400, C},
+            {ChColSrNo, "Sr. No.", nullptr, 1000, C},
+            {ChColSecCode, "Section Code", nullptr, 1200, C},
+            {ChColTdsCode, "Section Code", nullptr, -1, C},
+            {ChColTDS, "TDS Rs", "TCS Rs", 1500, R},
+            {ChColSurcharge, "SurCharge", nullptr, 1500, R},
+            {ChColCess, "Education Cess", nullptr, 1500, R},
+            {ChColInterest, "TDS Interest", "TCS Interest", 1500, R},
+            {ChColFee, "Fee", nullptr, 1500, R},
+            {ChColOthers, "TDS Others", "TCS Others", 1500, R},
+            {ChColTotTaxDep, "Total Tax Deposit", nullptr, 1500, R},
+            {ChColChequeNo, "Cheque / DD No.", nullptr, 1000, L},
+            {ChColBSRCode, "Bank-Branch Code", nullptr, 1200, L},
+            {ChColDtChallan, "Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, L},
+            {ChColChNo, "Transfer Voucher No", nullptr, 1200, L},
+            {ChColBookEntry, "TDS deposited by Book Entry", "TCS deposited by Book Entry", 1500, C},
+            {ChColRecNo24G, "Receipt No of 24G", "BAMS Number given by PAO/CDDO/TO", 1500, L},
+            {ChColDDOSeqNo, "DDO Sequence No", nullptr, 1500, L},
+            {ChColMinorHead, "Minor Head of Challan", nullptr, 3000, L},
+            {ChColMinorHeadCode, "Minor Head of Challan Code", nullptr, 1200, C},
+            {ChColRemarks, "Remarks", nullptr, 2500, L},
+            {ChColChequeDate, "Bank Cheque Date", nullptr, 1300, L},
+            {ChColBankName, "Bank Name", nullptr, 2500, L},
+            {ChColTaxType, "Type of Tax Applicable", nullptr, 2500, L},
+            {ChColDedInterest, "TDS Interest Amount", "TCS Interest Amount", 0, R},
+            {ChColDedOthers, "TDS Others Amount", "TCS Others Amount", 0, R},
+            {ChColDedTotTaxDep, "Total Tax Deposit Amount as per Deductee Annexure",
+             "Total Tax Deposit Amount as per Buyer Annexure", 1800, R},
+            {ChColDedIncomeTax, "TDS Income Tax", "TCS Income Tax", 1800, R},
+            {ChColDedSurcharge, "TDS Surcharge", "TCS Surcharge", 1400, R},
+            {ChColDedCess, "TDS Cess", "TCS Cess", 1500, R},
+            {ChColInternalSrNo, "Internal SerialNo", nullptr, 0, L},
+            {ChColLastTotTaxDep, "Last Total Tax Deposited", nullptr, 1000, R},
+            {ChColLastBSRCode, "Last Bank-Branch Code", nullptr, 1200, C},
+            {ChColLastDtChallan, "Last Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, C},
+            {ChColLastChNo, "Last Transfer Voucher No", nullptr, 1200, C},
+            {ChColLastDDOSeqNo, "Last DDO Sequence No", nullptr, 1500, L},
+            {ChColLastRecNo24G, "Last Receipt No of 24G", "Last BAMS Number given by PAO/CDDO/TO", 1500, L},
+            {ChColCorrTotTaxDep, "Total Tax Deposit Amount as per Deductee Annexure in Correction", nullptr, 1800, L},
+            {ChColCorrIncomeTax, "TDS Income Tax in Correction", "TCS Income Tax in Correction", 1800, L},
+            {ChColCorrSurcharge, "TDS Surcharge in Correction", "TCS Surcharge in Correction", 1400, L},
+            {ChColCorrCess, "TDS Cess in Correction", "TCS Cess in Correction", 1500, L},
+        };
+        for (const Col& c : cols) {
+            Flx1->setTextMatrix(0, c.col, QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds));
+            Flx1->setColAlignment(c.col, c.align);
+            if (c.width >= 0) Flx1->setColWidth(c.col, c.width);
+        }
+        Flx1->setColComboList(ChColUpdtMode, QStringLiteral("Add|Update"));
+        Flx1->setColComboList(ChColBookEntry, QStringLiteral("Y|N"));
+        Flx1->setColComboList(ChColTaxType, QStringLiteral("Company Deductees|Non Company Deductees"));
+        Flx1->setColComboList(ChColMinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
+    }
+}
+
+void Frm2627_Q_NewLatest::SetGrdColor() {
+    try {
+        const int last = Flx1->Rows() - 1;
+        if (last >= 1)
+            for (int c : {ChColTdsCode, ChColTotTaxDep, ChColDedTotTaxDep, ChColDedIncomeTax, ChColDedSurcharge,
+                          ChColDedCess, ChColMinorHeadCode, ChColLastTotTaxDep, ChColLastBSRCode, ChColLastDtChallan,
+                          ChColLastChNo, ChColLastDDOSeqNo, ChColLastRecNo24G, ChColCorrTotTaxDep, ChColCorrIncomeTax,
+                          ChColCorrSurcharge, ChColCorrCess})
+                Flx1->setCellBackColor(1, c, last, c, kShade);
+    } catch (...) {
+    }
+    try {
+        hooks_->SetGrdColor();
+    } catch (...) {
+    }
+}
+
+QString Frm2627_Q_NewLatest::GetNtrPayField(const QString& value, const QString& column, const QString& field) {
+    // Only the names the window itself passes: a name never comes from input.
+    static const QStringList known{QStringLiteral("m_Section"), QStringLiteral("Tds_Code"), QStringLiteral("Sec_Id")};
+    auto ok = [](const QString& n) {
+        return std::any_of(known.begin(), known.end(),
+                           [&n](const QString& k) { return k.compare(n, Qt::CaseInsensitive) == 0; });
+    };
+    if (!ok(column) || !ok(field)) throw DbError(QStringLiteral("Unknown column of NTR_PAY_Master"));
+    const tds::db::Recordset rs = Connection().query(
+        QStringLiteral("SELECT %1 FROM NTR_PAY_Master WHERE %2 = ?").arg(field, column), {value.toUpper()});
+    return rs.eof() ? QString() : rs.field(0).toText();
+}
+
+bool Frm2627_Q_NewLatest::LoadChallanDetails() {
+    try {
+        InitProgress(QStringLiteral("Loading..."), 1);
+        SetChlCols();
+        const Params key{CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter};
+        const QString where =
+            QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ? ORDER BY CHSRNO");
+        OpenRecordset(QStringLiteral("SELECT * FROM CHALLAN_TRANS_CORR") + where, key);
+        tds::db::Recordset rs = Recordset();
+        const bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM CHALLAN_TRANS") + where, filed, key);
+            if (filed) rs = filed->rows();
+        }
+        pbr->setMaximum(rs.recordCount());
+        // The rows are put together first and shown whole: a row that cannot
+        // be read leaves the grid laid out and empty, never half filled.
+        std::vector<QStringList> rows;
+        const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList r(kChallanCols, QString());
+            auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
+            auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
+            auto set = [&r](int c, const QString& v) { r[c] = v; };
+            set(ChColUpdtMode, corr ? t("Updt_Code") : QString());
+            set(ChColSrNo, serialCell(f("CHSRNO")));
+            set(ChColSecCode, t("SecCode"));
+            set(ChColTdsCode, t("CollCode"));
+            set(ChColTDS, amountCell(f("AmtDed")));
+            set(ChColSurcharge, amountCell(f("SurChg")));
+            set(ChColCess, amountCell(f("Cess")));
+            set(ChColInterest, amountCell(f("Interest")));
+            set(ChColFee, amountCell(f("Fee")));
+            set(ChColOthers, amountCell(f("Others")));
+            set(ChColTotTaxDep, amountCell(f("TotDeposit")));
+            set(ChColChequeNo, t("ChqNo"));
+            set(ChColBSRCode, t("BBC"));
+            set(ChColDtChallan, shownDate(f("DtTrans")));
+            set(ChColChNo, t("ChNo"));
+            set(ChColBookEntry, t("BookEntry"));
+            set(ChColRecNo24G, t("RecNo24G"));
+            set(ChColDDOSeqNo, t("DDOSeqNo"));
+            set(ChColRemarks, t("Remarks"));
+            set(ChColChequeDate, shownDate(f("ChqDt")));
+            set(ChColBankName, t("BankName"));
+            set(ChColTaxType, t("TaxAppl"));
+            set(ChColDedInterest, amountCell(f("TDSINTERESTAMT")));
+            set(ChColDedOthers, amountCell(f("TDSOTHERSAMT")));
+            const int totals = corr ? ChColCorrTotTaxDep : ChColDedTotTaxDep;
+            set(totals, amountCell(f("TDSTotTaxDepo"), true));
+            set(totals + 1, amountCell(f("TDSIncomeTax"), true));
+            set(totals + 2, amountCell(f("TDSSurCharge"), true));
+            set(totals + 3, amountCell(f("TDSCess"), true));
+            if (corr) {
+                set(ChColInternalSrNo, t("SRNO"));
+                set(ChColLastTotTaxDep, amountCell(f("LastTotTaxDep")));
+                set(ChColLastBSRCode, t("LastBSRCode"));
+                set(ChColLastDtChallan, shownDate(f("LastDateTaxDepo")));
+                set(ChColLastChNo, t("LastTrChNo"));
+                set(ChColLastDDOSeqNo, t("LastDDOSeqNo"));
+                set(ChColLastRecNo24G, t("LastRecNo24G"));
+            } else {
+                set(ChColLastTotTaxDep, r[ChColTotTaxDep]);
+                set(ChColLastBSRCode, r[ChColBSRCode]);
+                set(ChColLastDtChallan, r[ChColDtChallan]);
+                set(ChColLastChNo, r[ChColChNo]);
+                set(ChColLastDDOSeqNo, r[ChColDDOSeqNo]);
+                set(ChColLastRecNo24G, r[ChColRecNo24G]);
+            }
+            if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
+                set(ChColTdsCode, GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code")));
+            const QString head = DIZO_Main::GetTypeOfPaymentName(int(qRound(tds::values::numericValueDouble(t("MinorHeadofChln")))));
+            set(ChColMinorHead, head);
+            set(ChColMinorHeadCode, DIZO_Main::GetTypeOfPaymentCode(head));
+            rows.push_back(std::move(r));
+            pbr->setValue(pbr->value() + 1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        const int n = int(rows.size());
+        for (int i = 0; i < n; ++i) {
+            if (Flx1->Rows() == i + 2) Flx1->addItem(QString());
+            for (int c = 0; c < kChallanCols; ++c) Flx1->setTextMatrix(i + 1, c, rows[size_t(i)][c]);
+        }
+        EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        SetChlCols();
+        EndProgress();
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- LoadChallanDetails"));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::SaveChallanDetails() {
+    InitProgress(QStringLiteral("Saving..."), Flx1->Rows() - 1);
+    std::vector<std::pair<int, QString>> assigned;   // rows inserted by this save and their new SRNO
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        const int rows = Flx1->Rows();
+        qint64 next = 0;
+        for (int r = 1; r < rows; ++r) {
+            if (Flx1->TextMatrix(r, ChColSecCode).trimmed().isEmpty()) continue;
+            pbr->setValue(pbr->value() + 1);
+            auto tx = [&](int col) { return Value(Flx1->TextMatrix(r, col).trimmed()); };
+            auto num = [&](int col) { return Value(numericValue(Flx1->TextMatrix(r, col))); };
+            for (int col : {ChColTDS, ChColSurcharge, ChColCess, ChColInterest, ChColFee, ChColOthers})
+                if (!::Frm2627_Q_NewLatest::IsValidAmountText(Flx1->TextMatrix(r, col)))
+                    throw DbError(QStringLiteral("Row %1, \"%2\": \"%3\" is not an amount.")
+                                      .arg(r)
+                                      .arg(Flx1->TextMatrix(0, col), Flx1->TextMatrix(r, col)));
+            const QString tax = Flx1->TextMatrix(r, ChColTDS).trimmed();
+            const qint64 srno = whole(Flx1->TextMatrix(r, ChColInternalSrNo));
+            const Params values = {
+                tx(ChColSecCode),
+                tax.isEmpty() ? Value() : Value(numericValue(tax)),
+                tx(ChColChNo),
+                dateValue(Flx1->TextMatrix(r, ChColDtChallan)),
+                tx(ChColBSRCode),
+                tag_,
+                CurDrCode,
+                CurPrevYear,
+                CurQtr,
+                num(ChColSurcharge),
+                num(ChColCess),
+                num(ChColInterest),
+                num(ChColOthers),
+                num(ChColTotTaxDep),
+                tx(ChColChequeNo),
+                tx(ChColBookEntry),
+                CurFQuarter,
+                num(ChColSrNo),
+                num(ChColDedInterest),
+                num(ChColDedOthers),
+                num(ChColDedTotTaxDep),
+                num(ChColDedIncomeTax),
+                num(ChColDedSurcharge),
+                num(ChColDedCess),
+                tx(ChColUpdtMode),
+                num(ChColLastTotTaxDep),
+                tx(ChColLastBSRCode),
+                dateValue(Flx1->TextMatrix(r, ChColLastDtChallan)),
+                tx(ChColLastChNo),
+                srno == 0 ? tx(ChColTdsCode) : Value(Flx1->TextMatrix(r, ChColTdsCode)),
+                tx(ChColRecNo24G),
+                tx(ChColDDOSeqNo),
+                dateValue(Flx1->TextMatrix(r, ChColChequeDate)),
+                tx(ChColBankName),
+                tx(ChColTaxType),
+                tx(ChColMinorHead),
+                tx(ChColLastRecNo24G),
+                tx(ChColLastDDOSeqNo),
+                num(ChColFee),
+                tx(ChColMinorHeadCode),
+                tx(ChColRemarks),
+            };
+            static const QString kColumns = QStringLiteral(
+                "SecCode, AmtDed, ChNo, DtTrans, BBC, FMNo, DRCODE, PREV_YEAR, QUARTER, SurChg, Cess, Interest, Others, "
+                "TotDeposit, ChqNo, BookEntry, FQUARTER, CHSRNO, TDSINTERESTAMT, TDSOTHERSAMT, TDSTOTTAXDEPO, "
+                "TDSINCOMETAX, TDSSURCHARGE, TDSCESS, Updt_Code, LastTotTaxDep, LastBSRCode, LastDateTaxDepo, "
+                "LastTrChNo, CollCode, RecNo24G, DDOSeqNo, ChqDt, BankName, TaxAppl, TypPay, LastRecNo24G, "
+                "LastDDOSeqNo, Fee, MinorHeadofChln, Remarks");
+            if (srno == 0) {
+                // Numbered on from the stored maximum and this save's own rows.
+                if (next == 0) next = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS_CORR")).toLongLong();
+                else ++next;
+                Params p{Value(next)};
+                p.insert(p.end(), values.begin(), values.end());
+                c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, %1) VALUES (?%2)")
+                              .arg(kColumns, QStringLiteral(", ?").repeated(int(values.size()))),
+                          p);
+                assigned.emplace_back(r, QString::number(next));
+            } else {
+                Params p = values;
+                p.push_back(Value(srno));
+                if (c.execute(QStringLiteral("UPDATE CHALLAN_TRANS_CORR SET %1 = ? WHERE SRNO = ?")
+                                  .arg(QString(kColumns).replace(QStringLiteral(", "), QStringLiteral(" = ?, "))),
+                              p) != 1)
+                    throw DbError(QStringLiteral("The challan of row %1 (row %2 of CHALLAN_TRANS_CORR) is no longer stored.")
+                                      .arg(r)
+                                      .arg(srno));
+            }
+        }
+        t.commit();
+        for (const auto& [r, s] : assigned) Flx1->setTextMatrix(r, ChColInternalSrNo, s);
+        EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        EndProgress();
+        modError::LogError(errorText(e), kName + QStringLiteral("- SaveChallanDetails"));
+        return false;
+    }
+}
+
+void Frm2627_Q_NewLatest::SetTotals_Challan() {
+    try {
+        Decimal deposits, deducted;
+        for (int r = 1; r < Flx1->Rows(); ++r) {
+            if (Flx1->TextMatrix(r, ChColSecCode).isEmpty()) break;
+            Decimal sum;
+            for (int c : {ChColTDS, ChColSurcharge, ChColCess, ChColInterest, ChColOthers, ChColFee})
+                sum += numericValue(Flx1->TextMatrix(r, c));
+            Flx1->setTextMatrix(r, ChColTotTaxDep, formatAmount(sum));
+            deposits += sum;
+            for (int c : {ChColDedIncomeTax, ChColDedSurcharge, ChColDedCess}) deducted += numericValue(Flx1->TextMatrix(r, c));
+        }
+        const bool tcs = tag_ == QLatin1String("27E");
+        lblChAmtDed->setText((tcs ? QStringLiteral("Total Amount Collected as per Challan Details : ")
+                                  : QStringLiteral("Total Amount Deducted as per Challan Details : ")) +
+                             formatAmount(deposits));
+        lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
+                                     : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
+                                formatAmount(deducted));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Challan"));
+    }
+}
+
+bool Frm2627_Q_NewLatest::CheckDupChSrNo() {
+    const int rows = Flx1->Rows();
+    for (int i = 1; i < rows; ++i) {
+        const Decimal v = numericValue(Flx1->TextMatrix(i, ChColSrNo));
+        if (v.isZero()) continue;
+        for (int j = 1; j < rows; ++j) {
+            if (j == i || numericValue(Flx1->TextMatrix(j, ChColSrNo)) != v) continue;
+            msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."), MsgButtons::OK,
+                   MsgIcon::Information, QString(), this);
+            Flx1->select(j, ChColSrNo);
+            Flx1->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Frm2627_Q_NewLatest::DeleteChallanCorr(const QString& srNo) {
+    Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
+}
+
+void Frm2627_Q_NewLatest::DeleteDeducteeCorr(const QString& srNo) {
+    Connection().execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
+}
+
+bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const {
+    return col == ChColTDS || col == ChColSurcharge || col == ChColCess || col == ChColInterest || col == ChColFee ||
+           col == ChColOthers;
+}
+
+QString Frm2627_Q_NewLatest::RowMode(int row) const { return Flx1->TextMatrix(row, ChColUpdtMode).trimmed(); }
+
+// ---------------------------------------------------------------------------
+// Challan grid: keys, typing and the cell editor
+
+void Frm2627_Q_NewLatest::connectChallanGrid() {
+    connect(Flx1, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) {
+        bool swallowed = false;
+        Flx1_KeyDown(key, m, &swallowed);
+        if (swallowed) Flx1->cancelKey();
+    });
+    connect(Flx1, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
+        int k = keyAsciiOf(e);
+        if (k == 0) return;
+        Flx1_KeyPress(k);
+        if (k == 0) e->accept();
+    });
+    connect(Flx1, &FlexGrid::dblClick, this, [this] {
+        int k = 32;
+        Flx1_KeyPress(k);
+    });
+    connect(Flx1, &FlexGrid::leaveCell, this, [this] { Flx1_LeaveCell(); });
+    connect(Flx1, &FlexGrid::cellChanged, this, [this](int r, int c) { Flx1_AfterEdit(r, c); });
+    connect(TxtGrd1, &CellEditor::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F2) return;
+        TxtGrd1->cancelKey();
+        const int col = TxtGrd1->col();
+        committing_ = true;   // the lists are windows of their own: the editor stays open
+        if (col == ChColBSRCode) {
+            const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
+            if (!bank.isEmpty()) {
+                const QString bsr = tds::nonsalary::ShowBranches(0, 0, true, long(whole(bank)));
+                if (!bsr.isEmpty()) TxtGrd1->setText(bsr);
+            }
+        } else if (col == ChColBankName) {
+            const QString name = tds::nonsalary::ShowBanks(0, 0, true);
+            if (!name.isEmpty()) TxtGrd1->setText(name);
+        }
+        committing_ = false;
+    });
+    connect(TxtGrd1, &CellEditor::keyPress, this, [this](QKeyEvent* e) { challanEditorKey(e); });
+    connect(TxtGrd1, &CellEditor::lostFocus, this, [this] {
+        if (committing_) return;
+        if (QApplication::focusWidget() == TxtGrd1->widget() || !QApplication::activeWindow() ||
+            QApplication::activeWindow() != window())
+            return;
+        TxtGrd1_LostFocus();
+    });
+}
+
+void Frm2627_Q_NewLatest::Flx1_BeforeEdit(int row, int col) {
+    if (col != ChColUpdtMode) return;
+    // A filed challan (it has a serial) can only be updated; a new one added.
+    Flx1->setColComboList(ChColUpdtMode, Flx1->TextMatrix(row, ChColSrNo).isEmpty() ? QStringLiteral("Add")
+                                                                                     : QStringLiteral("Update"));
+}
+
+void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
+    auto swallow = [swallowed] {
+        if (swallowed) *swallowed = true;
+    };
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    try {
+        const int row = Flx1->Row();
+        const int col = Flx1->Col();
+        if (row < 1) return;
+        const bool noMode = RowMode(row).isEmpty();
+        if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
+            swallow();
+            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
+                       this, MsgResult::No) != MsgResult::Yes)
+                return;
+            const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
+            // A challan that deductee rows point to stays: its rows would be
+            // left without their challan.
+            int linked = 0;
+            if (!numericValue(serial).isZero()) {
+                linked = hooks_->RowsOfChallan(serial);
+                if (linked == 0 && CurDrCode != 0)
+                    linked = Connection()
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR WHERE DRCODE = ? AND "
+                                                        "PREV_YEAR = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ? AND "
+                                                        "CHSRNO = ?"),
+                                         {CurDrCode, CurPrevYear, tag_, CurQtr, CurFQuarter, Value(whole(serial))})
+                                 .toInt();
+            }
+            if (linked > 0) {
+                msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
+                                      "Delete those entries, or move them to another challan, first.")
+                           .arg(tag_ == QLatin1String("27E") ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
+                       MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+                return;
+            }
+            try {
+                DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
+            } catch (const std::exception& e) {
+                modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
+                return;   // the row stays
+            }
+            if (row == Flx1->Rows() - 1) Flx1->addItem(QString());
+            Flx1->removeItem(row);
+            SetTotals_Challan();
+            return;
+        }
+        if (key == Qt::Key_F && m == Qt::ControlModifier) {
+            swallow();
+            frmFind::ShowFindWindow(this, Flx1);
+            return;
+        }
+        if (key == Qt::Key_F12) {
+            swallow();
+            frmFind::ShowFindWindow(this, Flx1);
+            return;
+        }
+        if (key == Qt::Key_F3) {
+            swallow();
+            for (int c : {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
+                          ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
+                          ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
+                          ChColFee, ChColMinorHeadCode, ChColRemarks})
+                ChCopiedRow[c] = Flx1->TextMatrix(row, c);
+            return;
+        }
+        if (key == Qt::Key_C && m == Qt::ControlModifier) {
+            swallow();
+            CopiedCellText = Flx1->Text();
+            return;
+        }
+        if (key == Qt::Key_V && m == Qt::ControlModifier) {
+            if (col > ChColTaxType) return;
+            swallow();
+            if (IsAmountColumn(col) && !::Frm2627_Q_NewLatest::IsValidAmountText(CopiedCellText)) {
+                msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
+                       MsgButtons::OK, MsgIcon::Information, QString(), this);
+                return;
+            }
+            Flx1->setText(CopiedCellText);
+            return;
+        }
+        if (key == Qt::Key_Delete) {
+            if (noMode) return;
+            if (col > ChColTaxType) return;
+            swallow();
+            Flx1->setText(QString());
+            SetTotals_Challan();
+            return;
+        }
+        if (noMode && (key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5)) {
+            swallow();
+            return;
+        }
+        if (key == Qt::Key_F2) {
+            swallow();
+            if (col == ChColBSRCode) {
+                const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
+                if (bank.isEmpty()) return;
+                const QString bsr = tds::nonsalary::ShowBranches(0, 0, true, long(whole(bank)));
+                if (!bsr.isEmpty()) Flx1->setTextMatrix(row, ChColBSRCode, bsr);
+            } else if (col == ChColBankName) {
+                const QString name = tds::nonsalary::ShowBanks(0, 0, true);
+                if (!name.isEmpty()) Flx1->setTextMatrix(row, ChColBankName, name);
+            }
+            return;
+        }
+        if (key == Qt::Key_F4) {
+            swallow();
+            if (RowMode(row).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return;
+            for (int c : {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
+                          ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
+                          ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
+                          ChColFee, ChColMinorHeadCode, ChColRemarks})
+                Flx1->setTextMatrix(row, c, ChCopiedRow.value(c));
+            if (row == Flx1->Rows() - 1) {
+                Flx1->addItem(QString());
+                SetGrdColor();
+            }
+            return;
+        }
+        if (key == Qt::Key_F5) {
+            swallow();
+            Flx1->addItem(QString(), row);
+            SetGrdColor();
+            return;
+        }
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
+    }
+}
+
+void Frm2627_Q_NewLatest::moveAfterEnter(int col) {
+    const int row = Flx1->Row();
+    auto go = [this](int c) { Flx1->setCol(c); };
+    if (col == ChColUpdtMode) go(ChColSrNo);
+    else if (col == ChColSrNo) go(ChColSecCode);
+    else if (col == ChColSecCode) {
+        if (!Flx1->TextMatrix(row, ChColSecCode).trimmed().isEmpty()) go(ChColTDS);
+        else focusNextChild();
+    } else if (col == ChColTDS) go(ChColSurcharge);
+    else if (col == ChColSurcharge) go(ChColCess);
+    else if (col == ChColCess) go(ChColInterest);
+    else if (col == ChColInterest) go(ChColFee);
+    else if (col == ChColFee) go(ChColOthers);
+    else if (col == ChColOthers || col == ChColTotTaxDep) go(ChColChequeNo);
+    else if (col == ChColChequeNo) go(ChColBSRCode);
+    else if (col == ChColBSRCode) go(ChColDtChallan);
+    else if (col == ChColDtChallan) go(ChColChNo);
+    else if (col == ChColChNo) go(ChColBookEntry);
+    else if (col == ChColBookEntry)
+        go(Flx1->TextMatrix(row, ChColBookEntry).toUpper() == QLatin1String("Y") ? ChColRecNo24G : ChColMinorHead);
+    else if (col == ChColRecNo24G) go(ChColDDOSeqNo);
+    else if (col == ChColDDOSeqNo) go(ChColMinorHead);
+    else if (col == ChColMinorHead || col == ChColMinorHeadCode) go(ChColRemarks);
+    else if (col == ChColRemarks) go(ChColChequeDate);
+    else if (col == ChColChequeDate) go(ChColBankName);
+    else if (col == ChColBankName) go(ChColTaxType);
+    else if (col == ChColTaxType) {
+        if (row < Flx1->Rows() - 1) Flx1->select(row + 1, ChColUpdtMode);
+        else Flx1->setCol(ChColUpdtMode);
+    }
+}
+
+void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) {
+    if (keyAscii == 3 || keyAscii == 22) return;
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        moveAfterEnter(Flx1->Col());
+        return;
+    }
+    Flx1->setEditable(false);
+    if (keyAscii == 27) return;
+    const int key = keyAscii;
+    const int row = Flx1->Row();
+    const int col = Flx1->Col();
+    if (row < 1 || col < 0) {
+        keyAscii = 0;
+        return;
+    }
+    if (col != ChColUpdtMode && RowMode(row).isEmpty()) {
+        keyAscii = 0;
+        return;
+    }
+    auto blank = [this](int r, int c) { return Flx1->TextMatrix(r, c).trimmed().isEmpty(); };
+    const bool noSerial = blank(row, ChColSrNo);
+    if (col == ChColSrNo) {
+        keyAscii = 0;
+        if (row > 1 && blank(row - 1, ChColSrNo)) return;
+        openChallanEditor(key, true);
+    } else if (col == ChColSecCode) {
+        keyAscii = 0;
+        if (noSerial) return;
+        const QRect cell = Flx1->cellRect(row, col);
+        const QPoint at = Flx1->mapToGlobal(cell.topLeft());
+        const QString id = tds::nonsalary::ShowSection(tds::ui::twipsFromPixels(at.x(), this, Qt::Horizontal),
+                                                       tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical), QString(), tag_);
+        if (id.isEmpty()) return;
+        try {
+            const tds::db::Recordset rs = Connection().query(
+                QStringLiteral("SELECT m_section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"), {Value(whole(id))});
+            Flx1->setTextMatrix(row, ChColSecCode, rs.eof() ? QString() : rs.text(QStringLiteral("m_section")));
+            Flx1->setTextMatrix(row, ChColTdsCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
+        } catch (...) {
+        }
+        Flx1->setTextMatrix(row, ChColBookEntry, State().IsOtherDeductor == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    } else if (IsAmountColumn(col)) {
+        keyAscii = 0;
+        if (noSerial) return;
+        openChallanEditor(key, true);
+    } else if (col == ChColChequeNo || col == ChColBSRCode || col == ChColDtChallan || col == ChColChNo ||
+               col == ChColRemarks || col == ChColChequeDate || col == ChColBankName) {
+        keyAscii = 0;
+        if (noSerial) return;
+        openChallanEditor(key, false);
+    } else if (col == ChColRecNo24G || col == ChColDDOSeqNo) {
+        keyAscii = 0;
+        if (noSerial || Flx1->TextMatrix(row, ChColBookEntry).toUpper() == QLatin1String("N")) return;
+        openChallanEditor(key, false);
+    } else if (col == ChColBookEntry || col == ChColMinorHead || col == ChColTaxType || col == ChColUpdtMode) {
+        Flx1_BeforeEdit(row, col);
+        Flx1->setEditable(true);   // the key starts the grid's own list
+        return;
+    } else {
+        keyAscii = 0;
+        return;
+    }
+    if (!Flx1->ColIsVisible(col)) Flx1->setLeftCol(col);
+    SetTotals_Challan();
+}
+
+void Frm2627_Q_NewLatest::Flx1_LeaveCell() {
+    ChCurCol = Flx1->Col();
+    ChCurRow = Flx1->Row();
+    Flx1->setEditable(false);
+}
+
+void Frm2627_Q_NewLatest::Flx1_AfterEdit(int row, int col) {
+    if (col != ChColMinorHead || row < 1) return;
+    const QString name = Flx1->TextMatrix(row, col);
+    const QString code = name == QLatin1String("TDS/TCS Payable by Taxpayer")   ? QStringLiteral("200")
+                         : name == QLatin1String("TDS/TCS Regular Assessment") ? QStringLiteral("400")
+                                                                                : QString();
+    Flx1->setTextMatrix(row, ChColMinorHeadCode, code);
+    Flx1->setEditable(false);
+}
+
+void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
+    try {
+        const int row = grid->Row();
+        const int col = grid->Col();
+        QString text = grid->TextMatrix(row, col);
+        if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
+        editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
+        if (keyAscii != 32) {
+            if (auto* le = editor->lineEdit()) le->selectAll();
+            editor->typeKey(QString(QChar(keyAscii)));
+        }
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Set_Text"));
+    }
+}
+
+int Frm2627_Q_NewLatest::challanEditorLength(int col) const {
+    if (IsAmountColumn(col) || col == ChColChequeNo) return 15;
+    if (col == ChColChNo || col == ChColDDOSeqNo) return 9;
+    if (col == ChColDtChallan || col == ChColChequeDate) return 10;
+    if (col == ChColBSRCode || col == ChColRecNo24G) return 7;
+    if (col == ChColRemarks) return 14;
+    if (col == ChColBankName) return 100;
+    return 0;
+}
+
+void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) {
+    tds::ui::setTypingLimit(TxtGrd1->lineEdit(), challanEditorLength(Flx1->Col()));
+    Set_Text(Flx1, TxtGrd1, keyAscii, rightAlign);
+}
+
+void Frm2627_Q_NewLatest::challanEditorKey(QKeyEvent* e) {
+    QLineEdit* le = TxtGrd1->lineEdit();
+    if (!le) return;
+    int k = keyAsciiOf(e);
+    if (k == 0) return;
+    if (k == 27) {
+        TxtGrd1->cancelKey();
+        committing_ = true;   // abandoned: nothing is written
+        TxtGrd1->hide();
+        committing_ = false;
+        tds::ui::setTypingLimit(le, 0);
+        Flx1->setFocus();
+        return;
+    }
+    const int col = TxtGrd1->col();
+    const QString text = le->text();
+    const int typed = k;
+    if (col == ChColSrNo || IsAmountColumn(col)) DIZO_Main::NumericKey(k, 1, text);
+    else if (col == ChColDtChallan || col == ChColChequeDate) DIZO_Main::DateMaskKey(le, k);
+    else if (col == ChColBSRCode || col == ChColRecNo24G) k = k > 31 ? QChar(k).toUpper().unicode() : k;
+    else if (col == ChColDDOSeqNo) DIZO_Main::NumericKey(k, 0, text);
+    else if (col == ChColRemarks || col == ChColBankName) DIZO_Main::ProperCaseKey(text, k);
+    if (k == 13) {
+        TxtGrd1->cancelKey();
+        Flx1->setRow(TxtGrd1->row());
+        moveAfterEnter(col);
+        if (commitChallanEditor()) Flx1->setFocus();
+        return;
+    }
+    if (k == 0) {
+        TxtGrd1->cancelKey();
+        return;
+    }
+    if (k != typed) {
+        TxtGrd1->cancelKey();
+        DIZO_Main::TypeKey(le, k);
+    }
+}
+
+bool Frm2627_Q_NewLatest::TxtGrd1_LostFocus() {
+    try {
+        if (QApplication::focusWidget() == TxtGrd1->widget()) return true;
+        return commitChallanEditor();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- TxtGrd1_LostFocus"));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::commitChallanEditor() {
+    if (!TxtGrd1->isOpen()) return true;
+    QLineEdit* le = TxtGrd1->lineEdit();
+    const int row = TxtGrd1->row();
+    const int col = TxtGrd1->col();
+    ChCurRow = row;
+    ChCurCol = col;
+    const QString text = TxtGrd1->text();
+    auto keepEditing = [&] {
+        committing_ = true;
+        Flx1->setCol(col);
+        TxtGrd1->widget()->show();
+        TxtGrd1->widget()->setFocus();
+        committing_ = false;
+        return false;
+    };
+    if (IsAmountColumn(col)) {
+        // "12,500" is no amount: told, never stored as the 12 it begins with.
+        if (!::Frm2627_Q_NewLatest::IsValidAmountText(text)) {
+            msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
+                   MsgButtons::OK, MsgIcon::Information, QString(), this);
+            return keepEditing();
+        }
+        Flx1->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
+    } else if (col == ChColDtChallan || col == ChColChequeDate) {
+        if (text.size() != 10) {
+            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+            return keepEditing();
+        }
+        if (!DIZO_Main::IsValidDate(text, 1)) {
+            msgBox(QStringLiteral("Invlid Date"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+            return keepEditing();
+        }
+        Flx1->setTextMatrix(row, col, text);
+    } else {
+        Flx1->setTextMatrix(row, col, text);
+    }
+    if (Flx1->Row() == Flx1->Rows() - 1) Flx1->addItem(QString());
+    committing_ = true;
+    TxtGrd1->hide();
+    committing_ = false;
+    tds::ui::setTypingLimit(le, 0);
+    SetTotals_Challan();
+    SetGrdColor();
+    return true;
+}
+
+void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
+    if (!CheckDupChSrNo()) return;
+    SaveChallanDetails();
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterNonSalaryCorrectionWindow() {
+    for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})
+        registerCorrectionWindow(QString::fromLatin1(name),
+                                 [](QWidget* parent) { return std::make_unique<Frm2627_Q_NewLatest>(parent); });
+}
+
+} // namespace tds::revised

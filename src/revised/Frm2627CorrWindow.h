@@ -1,0 +1,237 @@
+#pragma once
+// The correction window of a filed 26Q, 27Q or 27EQ statement (form tags
+// "26", "27", "27E"). StartDIZO opens it modally for "FORM26Q", "FORM27Q"
+// and "FORM27EQ". The user picks the deductor and quarter of the filed
+// statement on the deductor page; the window loads the statement from the
+// correction tables (DEDUCTOR_TRANS_CORR, CHALLAN_TRANS_CORR,
+// Deductee_Trans_CORR) when a correction of it was saved before, else from
+// the filed tables, with the filed values kept in the "Last" columns. Every
+// move between the pages checks the page left, saves it into the correction
+// tables and loads the page entered.
+//
+// The deductee page plugs in through CorrectionDeducteeHooks (below), as the
+// main editor's deductee tab does through DeducteeTabHooks: the window owns
+// the grid `Flx` and its page, the hooks know the rows. The correction file
+// and the page commands plug in through SetCommandHandler.
+#include <array>
+#include <functional>
+#include <memory>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace tds::ui {
+class CellEditor;
+class FlexGrid;
+}
+
+namespace tds::revised {
+
+class Frm2627_Q_NewLatest;
+
+// The deductee page's entry points as the window's moves call them. The
+// defaults do nothing and let the checks pass.
+class CorrectionDeducteeHooks {
+public:
+    virtual ~CorrectionDeducteeHooks() = default;
+    // Once, after the window has built its controls.
+    virtual void attach() {}
+    // Lays `Flx` out for the window's tag (at load and before every load).
+    virtual void SetGrdCols() {}
+    // The statement's Deductee_Trans_CORR rows (or the filed rows) into Flx.
+    virtual void LoadDeducteeDetails() {}
+    // Flx into Deductee_Trans_CORR in one transaction; false when it failed
+    // (told).
+    virtual bool SaveDeducteeDetails() { return true; }
+    // False (after its message, cursor on the repeated cell) when two rows
+    // of one challan share a DD record number.
+    virtual bool CheckDupDDRecNo() { return true; }
+    virtual void CopyChallanToDeductees() {}
+    virtual void SetTotals_Deductee() {}
+    // The challan grid's per-challan deductee sums and their change by mode.
+    virtual void SetChallanTotalsByMode() {}
+    // Shades the deductee grid's computed columns.
+    virtual void SetGrdColor() {}
+    // The deductee rows that name a challan serial (Shift+Delete of a
+    // challan is refused while any does).
+    virtual int RowsOfChallan(const QString& challanSerial) const { (void)challanSerial; return 0; }
+};
+
+// The first row, from the top, whose DD record number repeats that of an
+// earlier row of the same challan serial; 0 when none. Rows whose serial or
+// number reads 0 take no part. `chSrNoCol` and `ddRecNoCol` are the grid's
+// own column numbers.
+int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRecNoCol);
+
+class Frm2627_Q_NewLatest : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
+
+    explicit Frm2627_Q_NewLatest(QWidget* parent = nullptr);
+    ~Frm2627_Q_NewLatest() override;
+
+    // ---- plug-ins
+    using DeducteeHooksFactory = std::function<std::unique_ptr<CorrectionDeducteeHooks>(Frm2627_Q_NewLatest&)>;
+    static void SetDeducteeHooksFactory(DeducteeHooksFactory factory);
+    enum class Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
+    using CommandHandler = std::function<void(Frm2627_Q_NewLatest&)>;
+    static void SetCommandHandler(Command command, CommandHandler handler);
+    CorrectionDeducteeHooks& deductees() { return *hooks_; }
+
+    // The form tag: the run's FormNo while the window loads.
+    QString Tag() const { return tag_; }
+
+    // ---- the statement in hand
+    int CurDrCode = 0;
+    int CurGCode = 0;
+    QString CurPrevYear;
+    QString CurQtr;          // "Y" (26, 27E) or "Q1".."Q4" (27)
+    int CurFQuarter = 0;     // 1 to 4
+
+    // ---- challan grid columns (SetChlCols)
+    int ChColUpdtMode = 0, ChColSrNo = 1, ChColSecCode = 2, ChColTdsCode = 3, ChColTDS = 4, ChColSurcharge = 5,
+        ChColCess = 6, ChColInterest = 7, ChColFee = 8, ChColOthers = 9, ChColTotTaxDep = 10, ChColChequeNo = 11,
+        ChColBSRCode = 12, ChColDtChallan = 13, ChColChNo = 14, ChColBookEntry = 15, ChColRecNo24G = 16,
+        ChColDDOSeqNo = 17, ChColMinorHead = 18, ChColMinorHeadCode = 19, ChColRemarks = 20, ChColChequeDate = 21,
+        ChColBankName = 22, ChColTaxType = 23, ChColDedInterest = 24, ChColDedOthers = 25, ChColDedTotTaxDep = 26,
+        ChColDedIncomeTax = 27, ChColDedSurcharge = 28, ChColDedCess = 29, ChColInternalSrNo = 30,
+        ChColLastTotTaxDep = 31, ChColLastBSRCode = 32, ChColLastDtChallan = 33, ChColLastChNo = 34,
+        ChColLastDDOSeqNo = 35, ChColLastRecNo24G = 36, ChColCorrTotTaxDep = 37, ChColCorrIncomeTax = 38,
+        ChColCorrSurcharge = 39, ChColCorrCess = 40;
+    static constexpr int kChallanCols = 41;
+    int ChCurCol = -1, ChCurRow = -1;
+    QString CopiedCellText;    // Ctrl+C / Ctrl+V of both grids
+    QStringList ChCopiedRow;   // F3 / F4
+
+    // ---- controls
+    QTabWidget* SSTab = nullptr;
+    std::array<QWidget*, 5> Frame{};
+    QPushButton *cmdDeductorDet = nullptr, *CmdPrevious = nullptr, *CmdNext = nullptr, *CmdDone = nullptr;
+    QLabel* lblStat = nullptr;
+    QProgressBar* pbr = nullptr;
+    // deductor page
+    std::array<QLineEdit*, 26> Text1{};
+    std::array<QComboBox*, 8> Combo1{};
+    // deductee page
+    tds::ui::FlexGrid* Flx = nullptr;
+    tds::ui::CellEditor* TxtGrd = nullptr;
+    QLabel *lblDedAmtPaid = nullptr, *lblDedTaxDed = nullptr;
+    QPushButton *CmdNewD = nullptr, *CmdSaveDed = nullptr, *cmd27ANew = nullptr, *cmdExportDeductee = nullptr;
+    // challan page
+    tds::ui::FlexGrid* Flx1 = nullptr;
+    tds::ui::CellEditor* TxtGrd1 = nullptr;
+    QLabel *lblChAmtDed = nullptr, *lblChTotTaxDed = nullptr;
+    QPushButton *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
+    // Form 27A page
+    std::array<QLineEdit*, 13> txtF27{};
+    QLineEdit* txtAckQtr = nullptr;
+    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
+    QLabel* lblToken = nullptr;          // "Token No of Original Statement"
+    QLabel* lblTokenLink = nullptr;      // the last accepted token page
+    QPushButton *cmdPrint27A = nullptr, *cmdEFile = nullptr, *CmdPrint26 = nullptr, *CmdPrint27 = nullptr,
+                *CmdPrint27E = nullptr;
+    // error page
+    tds::ui::FlexGrid* flxerr = nullptr;
+
+    QString Text1Tag(int index) const;
+    void setText1Tag(int index, const QString& tag);
+
+    // ---- window and moves
+    void Form_Load();
+    void EnableTab(int tab);
+    void FrameEnable(int tab);
+    bool CheckDeductor();
+    void CmdPrevious_Click();
+    void CmdNext_Click();
+    void cmdDeductorDet_Click();
+    void cmd27ANew_Click();
+    void CmdDone_Click();
+    void CancelOrClose();
+    void SetErrGrdCols();
+    void SetGrdColor();
+    void InitProgress(const QString& status, int maximum);
+    void EndProgress();
+
+    // ---- deductor and Form 27A pages
+    void Text1_KeyDown(int index, int key);
+    void ChooseDeductor(const QString& code);
+    bool CheckQtrEntry();
+    void SetQtrValues();
+    void QuarterChanged();
+    void SetChangeLocks();
+    bool Text1_Validate(int index);
+    void Text1_LostFocus(int index);
+    void UpdateCaption();
+    void cmbTypeReturn_Click();
+    void Label4_Click();
+    void txtF27_LostFocus(int index);
+    void txtAckQtr_LostFocus();
+
+    bool LoadDeductorDetails();
+    void ClearDeductorDetails();
+    bool SaveDeductorDetails();
+    bool Load27ADetails();
+    bool Update27ADetails();
+
+    // ---- challans
+    void SetChlCols();
+    bool LoadChallanDetails();
+    bool SaveChallanDetails();
+    void SetTotals_Challan();
+    bool CheckDupChSrNo();
+    // Deletes a stored challan row (by its SRNO); throws on failure.
+    void DeleteChallanCorr(const QString& srNo);
+    void DeleteDeducteeCorr(const QString& srNo);
+    QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
+    bool IsAmountColumn(int col) const;
+    // The row's mode, trimmed ("" for a row left as filed).
+    QString RowMode(int row) const;
+
+    void Flx1_BeforeEdit(int row, int col);
+    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
+    void Flx1_KeyPress(int& keyAscii);
+    void Flx1_LeaveCell();
+    void Flx1_AfterEdit(int row, int col);
+    void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign);
+    bool TxtGrd1_LostFocus();
+    void CmdSaveChl_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    QWidget* buildDeductorPage();
+    QWidget* buildDeducteePage();
+    QWidget* buildChallanPage();
+    QWidget* buildForm27APage();
+    void connectChallanGrid();
+    void runCommand(Command c);
+    void leavePageZero();
+    void moveAfterEnter(int col);
+    void openChallanEditor(int keyAscii, bool rightAlign);
+    void challanEditorKey(QKeyEvent* e);
+    bool commitChallanEditor();
+    int challanEditorLength(int col) const;
+
+    QString tag_;
+    std::unique_ptr<CorrectionDeducteeHooks> hooks_;
+    bool committing_ = false;
+    bool closing_ = false;
+};
+
+// Registers the window for "FORM26Q", "FORM27Q" and "FORM27EQ".
+void RegisterNonSalaryCorrectionWindow();
+
+} // namespace tds::revised

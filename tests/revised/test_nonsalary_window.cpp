@@ -1,0 +1,496 @@
+// The 26Q/27Q/27EQ correction window driven offscreen: opening from the
+// program's commands, the moves with their checks, the header and challans
+// seeded from the filed statement and then read back from the correction
+// tables, the challan grid's mode rules, duplicate checks, a failed save and
+// the refused challan delete.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/Frm2627CorrWindow.h"
+#include "revised/RevisedCommands.h"
+#include "revised/clsDIZO.h"
+#include "revised_support.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+using tds::db::Value;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class CorrWindow : public revised_test::RevisedTest {
+protected:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        s.showSection = [this](int, int, const QString&, const QString&) {
+            return sections.isEmpty() ? QString() : sections.takeFirst();
+        };
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+    }
+    void TearDown() override {
+        w.reset();
+        tds::nonsalary::editorServices() = {};
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+    int count(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
+
+    // The filed statement of quarter 2: its header and two challans.
+    void fileStatement(const QString& form = QStringLiteral("26"), const QString& quarter = QStringLiteral("Y")) {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ChAddr, "
+                                    "StDed, PerName, ACKNO, DrPan, RESPSTATE, CHRESADDR, MediaUsed, ETDSASS, RecptNo, "
+                                    "OthInfo, STDCODE) VALUES (5, 70000, '2024', ?, ?, 2, 'N', 'K', 'Ravi Kumar', "
+                                    "'MUMA09999Z', '', '27', 'N', 'DVD', 'Yes', '123456789012345', 'filed note', '22')"),
+                     {form, quarter});
+        const char* sql = "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, SecCode, "
+                          "CollCode, AmtDed, SurChg, Cess, TotDeposit, BBC, DtTrans, ChNo, BookEntry, MinorHeadofChln, "
+                          "TDSTOTTAXDEPO, TDSINCOMETAX, DDOSeqNo, RecNo24G) VALUES (?, 70000, '2024', ?, ?, 2, ?, '194C', "
+                          "?, ?, 0, 10, ?, '0510001', '2023-07-07', ?, 'N', ?, ?, ?, '', '')";
+        db().execute(QString::fromLatin1(sql), {11, form, quarter, 1, QString(), 250, 260, QStringLiteral("00021"), 200, 260, 250});
+        db().execute(QString::fromLatin1(sql), {12, form, quarter, 2, QStringLiteral("94C"), 1000, 1010, QStringLiteral("00022"),
+                                                400, 0, 0});
+    }
+
+    void open(const QString& tag = QStringLiteral("26")) {
+        State().FormNo = tag;
+        w = std::make_unique<Frm2627_Q_NewLatest>();
+        w->setProperty("Tag", tag);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    // The deductor from its list, then the quarter chosen first.
+    void pick(int quarterIndex = 1) {
+        w->Combo1[3]->setCurrentIndex(quarterIndex);
+        picks << QStringLiteral("70000");
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+    }
+    void answer() {
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+    }
+    void typeCell(int row, int col, const QString& text) {
+        w->Flx1->setFocus();
+        w->Flx1->select(row, col);
+        QTest::keyClicks(w->Flx1, text.left(1));
+        if (!w->TxtGrd1->isOpen()) return;
+        QTest::keyClicks(w->TxtGrd1->lineEdit(), text.mid(1));
+        QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Return);
+    }
+    int page() const { return w->SSTab->currentIndex(); }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm2627_Q_NewLatest> w;
+    QStringList picks, sections;
+};
+
+TEST_F(CorrWindow, CorrectionCommandsOpenTheWindowOfTheirForm) {
+    scope_.reset();   // the command makes a run of its own
+    RegisterRevisedCommands();
+    DIZO_Main::DatabasePath = databasePath();
+    DIZO_Main::PrevEnd = QStringLiteral("2024");
+    struct Case { int command; const char* tag; const char* tax; bool p26, p27, p27e; } cases[] = {
+        {5002, "26", "TDS Rs", true, false, false},
+        {5009, "27", "TDS Rs", false, true, false},
+        {5010, "27E", "TCS Rs", false, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        Dialogs d;
+        bool seen = false;
+        d.modal([&](QDialog& dlg) {
+            auto* win = dynamic_cast<Frm2627_Q_NewLatest*>(&dlg);
+            ASSERT_NE(win, nullptr);
+            seen = true;
+            EXPECT_EQ(win->Tag(), QString::fromLatin1(k.tag));
+            EXPECT_EQ(win->Text1[3]->text(), QStringLiteral("2024"));
+            EXPECT_EQ(win->Text1[1]->text(), QStringLiteral("2024-25"));
+            EXPECT_EQ(win->Flx1->Cols(), 41);
+            EXPECT_EQ(win->Flx1->Rows(), 20);
+            EXPECT_EQ(win->Flx1->TextMatrix(0, win->ChColTDS), QString::fromLatin1(k.tax));
+            EXPECT_TRUE(win->Flx1->ColHidden(win->ChColInternalSrNo));
+            EXPECT_EQ(win->CmdPrint26->isVisibleTo(win->Frame[3]), k.p26);
+            EXPECT_EQ(win->CmdPrint27->isVisibleTo(win->Frame[3]), k.p27);
+            EXPECT_EQ(win->CmdPrint27E->isVisibleTo(win->Frame[3]), k.p27e);
+            EXPECT_EQ(win->CurQtr, QString::fromLatin1(k.p27 ? "" : "Y"));
+            EXPECT_FALSE(win->CmdNext->isEnabled());
+            EXPECT_EQ(win->SSTab->currentIndex(), 0);
+            win->CmdDone->click();
+        });
+        tds::shell::Dispatcher::execute(k.command);
+        EXPECT_TRUE(seen);
+    }
+    tds::shell::Dispatcher::unregisterComponent(tds::shell::Dispatcher::kRevisedReturns);
+    for (const char* n : {"FORM26Q", "FORM27Q", "FORM27EQ"}) unregisterCorrectionWindow(QString::fromLatin1(n));
+    DIZO_Main::DatabasePath.clear();
+    DIZO_Main::PrevEnd.clear();
+}
+
+TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    // The header as filed: the master's TAN, the filed one as Last TAN.
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+    EXPECT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA01234B"));
+    EXPECT_EQ(w->Text1[18]->text(), QStringLiteral("MUMA09999Z"));
+    EXPECT_EQ(w->Text1[21]->text(), QStringLiteral("AAACA1234F"));   // no filed PAN: the PAN box's
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+    EXPECT_EQ(w->Combo1[7]->currentText(), QStringLiteral("Company"));
+    EXPECT_FALSE(w->Combo1[1]->isEnabled());
+    EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("123456789012345"));   // the filed token, as stored
+    EXPECT_EQ(w->txtF27[7]->text(), QStringLiteral("filed note"));
+
+    answer();
+    w->CmdPrevious->click();
+    ASSERT_EQ(page(), 2);
+    EXPECT_TRUE(w->CmdNext->isEnabled());
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ACKNO || '|' || LastTan || '|' || StDed || '|' || LastDedType || '|' || "
+                                   "quarter || FQUARTER || '|' || OthInfo || '|' || DIZOAss || ETDSASS || '|' || STDCODE "
+                                   "FROM DEDUCTOR_TRANS_CORR")),
+              QStringLiteral("MUMA01234B|MUMA09999Z|K|9|Y2|filed note|YesYes|22"));
+
+    // Seeded challans: no mode, no row of their own, Last columns as filed.
+    auto* g = w->Flx1;
+    EXPECT_EQ(g->TextMatrix(1, w->ChColUpdtMode), QString());
+    EXPECT_EQ(g->TextMatrix(1, w->ChColInternalSrNo), QString());
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("250.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTdsCode), QStringLiteral("94C"));   // from the section
+    EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QStringLiteral("07/07/2023"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColLastTotTaxDep), QStringLiteral("260.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColLastChNo), QStringLiteral("00021"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColMinorHead), QStringLiteral("TDS/TCS Payable by Taxpayer"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColMinorHeadCode), QStringLiteral("200"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColDedTotTaxDep), QStringLiteral("260.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColCorrTotTaxDep), QString());
+    EXPECT_EQ(g->TextMatrix(2, w->ChColDedTotTaxDep), QString());   // a filed 0 shows empty
+    EXPECT_EQ(g->TextMatrix(2, w->ChColMinorHeadCode), QStringLiteral("400"));
+
+    // A row left as filed takes no typing; marked "Update" it does.
+    typeCell(1, w->ChColTDS, QStringLiteral("300"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("250.00"));
+    g->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    typeCell(1, w->ChColTDS, QStringLiteral("300"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("300.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTotTaxDep), QStringLiteral("310.00"));
+    // An added challan typed in the third row.
+    g->setTextMatrix(3, w->ChColUpdtMode, QStringLiteral("Add"));
+    typeCell(3, w->ChColSrNo, QStringLiteral("3"));
+    sections << QStringLiteral("14");
+    g->select(3, w->ChColSecCode);
+    QTest::keyClicks(g, QStringLiteral("s"));
+    typeCell(3, w->ChColTDS, QStringLiteral("50"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColSecCode), QStringLiteral("194C"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColBookEntry), QStringLiteral("N"));   // not a government deductor
+
+    w->CmdNext->click();
+    ASSERT_EQ(page(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || CHSRNO || ':' || COALESCE(Updt_Code, '') || ':' || "
+                                   "AmtDed || ':' || LastTotTaxDep || ':' || CollCode || ':' || COALESCE(DtTrans, ''), ' ') "
+                                   "FROM (SELECT * FROM CHALLAN_TRANS_CORR ORDER BY SRNO)")),
+              QStringLiteral("1:1:Update:300:260:94C:2023-07-07 2:2::1000:1010:94C:2023-07-07 3:3:Add:50:0:94C:"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColInternalSrNo), QStringLiteral("3"));
+
+    // Reopened: the correction rows, not the filed ones.
+    w->CmdDone->click();
+    open();
+    pick();
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("1"));
+    EXPECT_EQ(w->Text1[18]->text(), QStringLiteral("MUMA09999Z"));
+    EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("123456789012345"));   // the correction's token
+    answer();
+    w->CmdPrevious->click();
+    ASSERT_EQ(page(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
+    g = w->Flx1;
+    EXPECT_EQ(g->TextMatrix(1, w->ChColUpdtMode), QStringLiteral("Update"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("300.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColLastTotTaxDep), QStringLiteral("260.00"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColInternalSrNo), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColUpdtMode), QStringLiteral("Add"));
+    EXPECT_EQ(g->TextMatrix(4, w->ChColSrNo), QString());
+}
+
+TEST_F(CorrWindow, AStatementNeverFiledIsToldAndTheMovesStayShut) {
+    Dialogs d;
+    open(QStringLiteral("27"));
+    d.ok();
+    pick(2);
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Regular Entries Not Found for 3 Quarter"));
+    EXPECT_EQ(w->CurQtr, QStringLiteral("Q3"));
+    EXPECT_FALSE(w->CmdPrevious->isEnabled());
+    EXPECT_FALSE(w->cmdDeductorDet->isEnabled());
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+}
+
+// Every failed check of the deductor page moves nothing and saves nothing.
+TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
+    fileStatement();
+    struct Case {
+        const char* message;
+        std::function<void(Frm2627_Q_NewLatest&)> arrange;
+    } cases[] = {
+        {"Select the Deductor.", [](Frm2627_Q_NewLatest&) {}},
+        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); x.Combo1[0]->setCurrentIndex(-1); }},
+        {"Select Status of Deductor. (Change Deductor Status from Deductor Master)",
+         [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[1]->setCurrentIndex(-1); }},
+        {"Select State of Responsible person.",
+         [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[4]->setCurrentIndex(-1); }},
+        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[6]->setCurrentIndex(-1); }},
+        {"Enter Assessment Year.", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Text1[1]->clear(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message);
+        Dialogs d;
+        open();
+        k.arrange(*w);
+        d.ok();
+        w->CmdPrevious->click();
+        EXPECT_EQ(d.messages().value(0), QString::fromLatin1(k.message));
+        EXPECT_EQ(page(), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
+        w.reset();
+    }
+}
+
+// The moves of the other pages: Deductor goes back without saving, the
+// Form 27A page is reached from the deductee page and left both ways.
+TEST_F(CorrWindow, MovesBetweenThePages) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    ASSERT_EQ(page(), 2);
+    w->cmdDeductorDet->click();
+    EXPECT_EQ(page(), 0);
+    EXPECT_FALSE(w->CmdNext->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    ASSERT_EQ(page(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
+    w->CmdNext->click();   // on the deductee page: totals only
+    EXPECT_EQ(page(), 1);
+    w->cmd27ANew->click();
+    ASSERT_EQ(page(), 3);
+    EXPECT_EQ(w->cmbTypeReturn->currentText(), QStringLiteral("Revised Return"));
+    EXPECT_FALSE(w->cmbTypeReturn->isEnabled());
+    w->txtF27[5]->setText(QStringLiteral("Pune"));
+    w->txtF27[2]->setText(QStringLiteral("12345"));
+    w->txtF27[7]->setText(QStringLiteral("second note"));
+    w->CmdPrevious->click();
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Place || '|' || RRRNum || '|' || OthInfo || '|' || RetType FROM "
+                                   "DEDUCTOR_TRANS_CORR")),
+              QStringLiteral("Pune|12345|second note|1"));
+    w->CmdNext->click();
+    w->cmd27ANew->click();
+    EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("000000000012345"));
+    w->CmdNext->click();
+    EXPECT_EQ(page(), 1);
+}
+
+TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    auto* g = w->Flx1;
+    w->Flx1_BeforeEdit(1, w->ChColUpdtMode);
+    EXPECT_EQ(g->ColComboList(w->ChColUpdtMode), QStringLiteral("Update"));
+    w->Flx1_BeforeEdit(3, w->ChColUpdtMode);
+    EXPECT_EQ(g->ColComboList(w->ChColUpdtMode), QStringLiteral("Add"));
+
+    // F3 copies any row; F4 pastes only into an "Add" row.
+    g->select(1, w->ChColSrNo);
+    w->Flx1_KeyDown(Qt::Key_F3, Qt::NoModifier);
+    g->select(2, w->ChColSrNo);
+    g->setTextMatrix(2, w->ChColUpdtMode, QStringLiteral("Update"));
+    w->Flx1_KeyDown(Qt::Key_F4, Qt::NoModifier);
+    EXPECT_EQ(g->TextMatrix(2, w->ChColTDS), QStringLiteral("1000.00"));
+    g->setTextMatrix(3, w->ChColUpdtMode, QStringLiteral("Add"));
+    g->select(3, w->ChColSrNo);
+    w->Flx1_KeyDown(Qt::Key_F4, Qt::NoModifier);
+    EXPECT_EQ(g->TextMatrix(3, w->ChColTDS), QStringLiteral("250.00"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColSrNo), QString());   // the serial is not copied
+
+    // A serial waits for the row above; Ctrl+V and Delete stop at the
+    // computed columns.
+    g->setTextMatrix(5, w->ChColUpdtMode, QStringLiteral("Add"));
+    typeCell(5, w->ChColSrNo, QStringLiteral("5"));
+    EXPECT_EQ(g->TextMatrix(5, w->ChColSrNo), QString());
+    g->select(1, w->ChColTDS);
+    w->Flx1_KeyDown(Qt::Key_C, Qt::ControlModifier);
+    g->select(1, w->ChColLastChNo);
+    w->Flx1_KeyDown(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, w->ChColLastChNo), QStringLiteral("00021"));
+
+    // A pasted amount is checked: "12,500" is refused, never stored as the
+    // 12 it begins with.
+    w->CopiedCellText = QStringLiteral("12,500");
+    g->select(1, w->ChColSurcharge);
+    d.ok();
+    w->Flx1_KeyDown(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColSurcharge), QStringLiteral("0.00"));
+}
+
+TEST_F(CorrWindow, DuplicateChecks) {
+    Dialogs d;
+    open();
+    auto* g = w->Flx1;
+    struct Case { QStringList serials; bool ok; int cursorRow; } cases[] = {
+        {{"1", "2", "3"}, true, 0},
+        {{"1", "", "", "1"}, false, 4},
+        {{"0", "0"}, true, 0},
+        {{"2", "1", "2.0"}, false, 3},
+    };
+    for (const Case& k : cases) {
+        w->SetChlCols();
+        for (int i = 0; i < k.serials.size(); ++i) g->setTextMatrix(i + 1, w->ChColSrNo, k.serials[i]);
+        if (!k.ok) d.ok();
+        EXPECT_EQ(w->CheckDupChSrNo(), k.ok) << k.serials.join(u',').toStdString();
+        if (!k.ok) EXPECT_EQ(g->Row(), k.cursorRow);
+    }
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."));
+
+    // DD record numbers repeat only within one challan.
+    tds::ui::FlexGrid dd;
+    dd.setCols(3);
+    struct DD { std::vector<std::pair<const char*, const char*>> rows; int dup; } ddCases[] = {
+        {{{"1", "1"}, {"1", "2"}, {"2", "1"}}, 0},
+        {{{"1", "1"}, {"2", "1"}, {"1", "1"}}, 3},
+        {{{"1", "0"}, {"1", "0"}, {"0", "4"}, {"0", "4"}}, 0},
+        {{{"3", "7"}, {"3", "7.00"}}, 2},
+    };
+    for (const DD& k : ddCases) {
+        dd.setRows(1);
+        dd.setRows(int(k.rows.size()) + 1);
+        for (size_t i = 0; i < k.rows.size(); ++i) {
+            dd.setTextMatrix(int(i) + 1, 2, QString::fromLatin1(k.rows[i].first));
+            dd.setTextMatrix(int(i) + 1, 0, QString::fromLatin1(k.rows[i].second));
+        }
+        EXPECT_EQ(FindDuplicateDDRecNo(dd, 2, 0), k.dup);
+    }
+}
+
+// A save that fails half way leaves the table and the grid's keys as they
+// were, and is told.
+TEST_F(CorrWindow, AFailedChallanSaveLeavesTableAndGridAsTheyWere) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON CHALLAN_TRANS_CORR WHEN NEW.CHSRNO = 2 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    d.ok();
+    w->CmdNext->click();
+    EXPECT_EQ(page(), 2);   // the move stops
+    EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("disk full")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 0);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QString());
+    EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChColInternalSrNo), QString());
+    db().execute(QStringLiteral("DROP TRIGGER stop"));
+    w->CmdNext->click();
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
+}
+
+TEST_F(CorrWindow, AFailedHeaderSaveKeepsTheWindowOnThePage) {
+    fileStatement();
+    db().execute(QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON DEDUCTOR_TRANS_CORR "
+                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    d.ok();
+    w->CmdPrevious->click();
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+    EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("locked")));
+    EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("- SaveDeductorDetails")) ||
+                d.messages().value(0).contains(QStringLiteral("locked")));
+}
+
+TEST_F(CorrWindow, ShiftDeleteRefusesAChallanWithDeducteeRows) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    w->CmdPrevious->click();   // back on the stored challans
+    ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QStringLiteral("1"));
+    db().execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO) "
+                                "VALUES (1, 70000, '2024', '26', 'Y', 2, 1)"));
+    auto* g = w->Flx1;
+    g->select(1, w->ChColSrNo);
+    d.yes();
+    d.ok();
+    w->Flx1_KeyDown(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_TRUE(d.messages().value(1).startsWith(QStringLiteral("This challan cannot be deleted")));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColSrNo), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
+
+    g->select(2, w->ChColSrNo);
+    d.yes();
+    w->Flx1_KeyDown(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(g->TextMatrix(2, w->ChColSrNo), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 2")), 0);
+    EXPECT_EQ(g->Rows(), 19);   // a blank row is added only when the last row goes
+}
+
+TEST_F(CorrWindow, LocksFollowTheChangeAnswers) {
+    Dialogs d;
+    open();
+    EXPECT_TRUE(w->Text1[15]->isReadOnly());
+    EXPECT_TRUE(w->Text1[10]->isReadOnly());
+    w->Combo1[6]->setCurrentIndex(0);
+    w->SetChangeLocks();
+    EXPECT_FALSE(w->Text1[15]->isReadOnly());
+    EXPECT_TRUE(w->Combo1[5]->isEnabled());
+    EXPECT_TRUE(w->Text1[10]->isReadOnly());
+    w->Combo1[5]->setCurrentIndex(0);
+    w->SetChangeLocks();
+    EXPECT_FALSE(w->Text1[10]->isReadOnly());
+    EXPECT_TRUE(w->Combo1[4]->isEnabled());
+    w->Combo1[6]->setCurrentIndex(1);
+    w->SetChangeLocks();
+    EXPECT_FALSE(w->Combo1[5]->isEnabled());
+    EXPECT_FALSE(w->Text1[10]->isReadOnly());   // rule 2 looks at Combo1(5) only
+}
+
+} // namespace
