@@ -197,6 +197,22 @@ TEST_F(MastersTest, SectionLists) {
         escape(w);
     });
     EXPECT_EQ(frmLister::ShowSections(0, 0, QStringLiteral("24")), QString());
+    // The 26Q deductee rows list the partners' remuneration of 194T among
+    // the shipped sections, and no other form does.
+    pick([](PickListWindow& w) {
+        const int at = int(column(w, 0).indexOf(QStringLiteral("194T")));
+        ASSERT_GE(at, 0);
+        EXPECT_TRUE(column(w, 1)[at].startsWith(QStringLiteral("Payment Of Salary, Remuneration"))) << column(w, 1)[at].toStdString();
+        typeAndChoose(w, QStringLiteral("194T"));
+    });
+    const QString partners = frmLister::ShowSection(0, 0, QString(), QStringLiteral("26"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"), {partners}).toText(),
+              QStringLiteral("94T"));
+    pick([](PickListWindow& w) {
+        EXPECT_FALSE(column(w, 0).contains(QStringLiteral("194T")));
+        escape(w);
+    });
+    EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QStringLiteral("27")), QString());
 
     db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));   // small rows of the test's own
     db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "

@@ -14,7 +14,7 @@ QString readResource(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Missing built-in file %1.").arg(path));
     return QString::fromUtf8(f.readAll());
 }
-int loadReferenceFile(Connection& c, const QString& resource, const QString& table);
+int loadReferenceFile(Connection& c, const QString& resource, const QString& table, bool onlyNewKeys = false);
 }
 
 QStringList schemaFiles(Kind kind) {
@@ -30,7 +30,9 @@ void createTables(Connection& c, Kind kind) {
 }
 
 namespace {
-int loadReferenceFile(Connection& c, const QString& resource, const QString& table) {
+// With onlyNewKeys, rows whose key the table already holds are passed over
+// (the table keeps its own version of them); the count is of rows added.
+int loadReferenceFile(Connection& c, const QString& resource, const QString& table, bool onlyNewKeys) {
     const QString text = readResource(resource);
     const QString f = QFileInfo(resource).fileName();
     QStringList columns;
@@ -46,7 +48,8 @@ int loadReferenceFile(Connection& c, const QString& resource, const QString& tab
             columns = cells;
             QStringList names, marks;
             for (const QString& col : columns) { names << quoteName(col.trimmed()); marks << QStringLiteral("?"); }
-            insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            insert = QStringLiteral("INSERT %1INTO %2 (%3) VALUES (%4)")
+                         .arg(onlyNewKeys ? QStringLiteral("OR IGNORE ") : QString())
                          .arg(quoteName(table), names.join(u','), marks.join(u','));
             continue;
         }
@@ -55,8 +58,7 @@ int loadReferenceFile(Connection& c, const QString& resource, const QString& tab
                               .arg(f).arg(lineNo).arg(cells.size()).arg(columns.size()));
         Params p;
         for (const QString& cell : cells) p.push_back(cell == QStringLiteral("\\N") ? Value() : Value(cell));
-        c.execute(insert, p);
-        ++total;
+        total += c.execute(insert, p);
     }
     return total;
 }
@@ -75,7 +77,15 @@ int loadReferenceData(Connection& c) {
 
 namespace {
 // Loads the rows of one reference table (used for tables an upgrade adds).
-int loadReferenceTable(Connection& c, const QString& table);
+int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys = false);
+// Whether the table has a key of one column, by which shipped rows can be
+// told from the table's own.
+bool hasSingleKey(Connection& c, const QString& table) {
+    int keys = 0;
+    for (Recordset cols = c.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table))); !cols.eof(); cols.moveNext())
+        if (cols.field(QStringLiteral("pk")).toInt() > 0) ++keys;
+    return keys == 1;
+}
 }
 
 QStringList upgradeDatabase(Connection& c, Kind kind) {
@@ -116,10 +126,14 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
                 c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(name), quoteName(col), decl));
                 added << QStringLiteral("column %1.%2").arg(name, col);
             }
-            // A reference table shipped empty by an older layout gets its rows.
-            if (c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(name))).toInt() == 0 &&
-                loadReferenceTable(c, name) > 0)
-                refilled = true;
+            // A reference table shipped empty by an older layout gets its
+            // rows; a keyed one gets the rows shipped since (new section
+            // codes), and keeps the ones it has.
+            if (c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(name))).toInt() == 0) {
+                refilled = loadReferenceTable(c, name) > 0;
+            } else if (hasSingleKey(c, name)) {
+                refilled = loadReferenceTable(c, name, true) > 0;
+            }
             if (refilled) added << QStringLiteral("rows of ") + name;
         } else if (type == QStringLiteral("index") && !exists) {
             c.execute(sql);
@@ -131,10 +145,11 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
 }
 
 namespace {
-int loadReferenceTable(Connection& c, const QString& table) {
+int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys) {
     QDir d(QStringLiteral(":/refdata"));
     for (const QString& f : d.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
-        if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0) return loadReferenceFile(c, d.filePath(f), table);
+        if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0)
+            return loadReferenceFile(c, d.filePath(f), table, onlyNewKeys);
     return 0;
 }
 }

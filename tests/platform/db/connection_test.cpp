@@ -212,6 +212,26 @@ TEST(Schema, UpgradeAddsMissingTablesAndColumnsKeepingRows) {
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
 }
 
+// A code shipped after a file was made (94T for 194T) reaches the file on
+// the next build; rows the file holds, changed or not, stay as they are, and
+// a table without a key is never filled twice.
+TEST(Schema, UpgradeAddsShippedRowsByTheirKeyKeepingTheFilesOwn) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    const int shipped = c.scalar("SELECT count(*) FROM NTR_PAY_Master").toInt();
+    const int reasons = c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction").toInt();
+    c.execute("DELETE FROM NTR_PAY_Master WHERE Tds_Code = '94T'");
+    c.execute("UPDATE NTR_PAY_Master SET Short_Name = 'Mine' WHERE Tds_Code = '94C'");
+    c.execute("DELETE FROM ReasonMaster_Low_High_No_Deduction WHERE ReasonCode = 'T'");
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main), QStringList{"rows of NTR_PAY_Master"});
+    EXPECT_EQ(c.scalar("SELECT m_Section FROM NTR_PAY_Master WHERE Tds_Code = '94T'").toText(), "194T");
+    EXPECT_EQ(c.scalar("SELECT Short_Name FROM NTR_PAY_Master WHERE Tds_Code = '94C'").toText(), "Mine");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM NTR_PAY_Master").toInt(), shipped);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction").toInt(), reasons - 1);
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+}
+
 TEST_F(DbFixture, RepeatedStatementsStayCorrectAcrossErrorsAndSchemaChanges) {
     // The same statement text runs many times, with different values,
     // after a failure, and after the table it reads is changed.

@@ -103,6 +103,8 @@ TEST_F(RefData, CodesTheSystemUsesAreThereWithTheirNames) {
         {"Collection_Code", "6CA", "CODE", "DESCRIPTION", "Alcoholic liquor"},
         {"Collection_Code", "6CT", "CODE", "DESCRIPTION", "medical treatment"},
         {"NTR_PAY_Master", "6CT", "Tds_Code", "m_Section", "206C"},
+        {"NTR_PAY_Master", "94T", "Tds_Code", "m_Section", "194T"},
+        {"NTR_PAY_Master", "94T", "Tds_Code", "NTPay", "remuneration, commission, bonus or interest to a partner"},
         {"ReasonMaster_Low_High_No_Deduction", "H", "ReasonCode", "ReasonDesc", "196D(1A)"},
         {"ReasonMaster_Low_High_No_Deduction", "I", "ReasonCode", "ReasonDesc", "Foreign Institutional Investor"},
         {"ReasonMaster_Low_High_No_Deduction", "J", "ReasonCode", "ReasonDesc", "206AB"},
