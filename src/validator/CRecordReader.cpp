@@ -131,8 +131,11 @@ int CRecordReader::CheckFields(const RecordLayout& layout) {
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldDescriptor& d = layout.fields[i];
         fieldIndex_ = int(i) + 1;
-        if (CheckField(line_.substr(std::size_t(d.position - 1), std::size_t(d.length)), d) != 0)
-            fail(name, d.errorCode);
+        const std::string_view f(line_.data() + (d.position - 1), std::size_t(d.length));
+        // Only amounts carry rules of the validators; every other kind is
+        // checked here directly.
+        const int result = d.kind == FK_AMOUNT ? CheckField(f, d) : CRecordReader::CheckField(f, d);
+        if (result != 0) fail(name, d.errorCode);
     }
     fieldIndex_ = 0;
     return errorFlag;

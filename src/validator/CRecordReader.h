@@ -46,7 +46,8 @@ public:
     virtual int CheckRecordType() { return 0; }
     // Checks one line (without its line end); returns the error flag.
     virtual int ValidateLine(std::string_view line);
-    // 0 when the field passes, else nonzero (the descriptor's code).
+    // 0 when the field passes, else nonzero (the descriptor's code). The
+    // validators add their rules to amount fields only.
     virtual int CheckField(std::string_view field, const FieldDescriptor& d);
     // A line too long to be any record: one 990 row under the record's name.
     void RejectOverlongLine(std::string_view line);
