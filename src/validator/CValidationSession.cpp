@@ -130,10 +130,11 @@ void CValidationSession::integrityLine(std::string_view line) {
         suffixText_ += versionStamp_;
     } else {
         const std::int64_t v = ComputeLineHash(line);
-        workLine_.assign(line);
-        workLine_ += 'H';
-        workLine_ += FormatHashValue(v);
-        work_.writeLine(workLine_);
+        workLine_.assign("H");
+        AppendHashValue(workLine_, v);
+        workLine_ += "\r\n";
+        work_.write(line);
+        work_.write(workLine_);
         const std::int64_t weighted = wrapMul(v, positionWeight(lineCounter_));
         batchSum_ = wrapAdd(batchSum_, weighted);
         if (batchIndex_ >= 0) batchValueA_.back() = wrapAdd(batchValueA_.back(), weighted);

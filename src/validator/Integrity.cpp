@@ -48,9 +48,23 @@ std::int64_t ComputeUploadLineHash(std::string_view text, FileType type) {
     return ComputeLineHash(text, batchHeaderLeftOut(type));
 }
 
+void AppendHashValue(std::string& out, std::int64_t value) {
+    char digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    std::uint64_t v = negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (negative) digits[n++] = '-';
+    if (n < 20) out.append(std::size_t(20 - n), '0');
+    while (n) out += digits[--n];
+}
+
 std::string FormatHashValue(std::int64_t value) {
-    std::string s = std::to_string(value);
-    if (s.size() < 20) s.insert(0, 20 - s.size(), '0');
+    std::string s;
+    AppendHashValue(s, value);
     return s;
 }
 

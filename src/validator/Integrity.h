@@ -40,6 +40,8 @@ const std::vector<ColumnRange>& batchHeaderLeftOut(FileType type);
 // The value's decimal text, with "0" characters put in front of the whole
 // text (its minus sign included) to 20 characters.
 std::string FormatHashValue(std::int64_t value);
+// The same 20 characters appended to `out`.
+void AppendHashValue(std::string& out, std::int64_t value);
 
 // Wrapping 64-bit arithmetic for the batch values.
 inline std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {

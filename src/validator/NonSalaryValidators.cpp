@@ -201,7 +201,8 @@ void CNonSalaryValidator::batchHeader() {
 }
 
 bool CNonSalaryValidator::isKnownSection() {
-    sectionCode = upper(sectionCode);
+    for (char& c : sectionCode)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     for (const Section& s : kSections) {
         if (type_ == FileType::NS1 && (s.code == "194LA" || s.code == "206C ")) continue;
         if (formNumber == s.form && sectionCode == s.code) return true;
@@ -222,7 +223,7 @@ void CNonSalaryValidator::challan() {
     CheckFields(layouts_.challan);
     if (num(12, 9) != currentBatchNo) fail(cd, codes_.batchMismatch);
     if (!paper) {
-        sectionCode = std::string(col(30, 5));
+        sectionCode.assign(col(30, 5));
         if (!isKnownSection()) fail(cd, codes_.section);
     }
     currentChallanNo = num(21, 9);
@@ -258,7 +259,7 @@ void CNonSalaryValidator::deductee() {
     }
     CheckFields(layouts_.deductee);
     if (!paper) {
-        sectionCode = std::string(col(30, 5));
+        sectionCode.assign(col(30, 5));
         if (!isKnownSection()) fail(dd, codes_.section);
     }
     const char gross = upperAt(ns1 ? 281 : 296);
