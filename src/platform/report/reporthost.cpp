@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <kainjow/mustache.hpp>
 
+#include <functional>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -39,8 +41,14 @@ struct BoundQuery {
     bool usesSelection = false;
 };
 
+// The enclosing row of a nested query: its field names and values.
+struct ParentRow {
+    const QStringList* names = nullptr;
+    const std::vector<db::Value>* values = nullptr;
+};
+
 BoundQuery bindQuery(const ReportQuery& q, const ReportTemplate& t, const SqlCondition& sel,
-                     const QMap<QString, db::Value>& formulas) {
+                     const QMap<QString, db::Value>& formulas, const ParentRow& parent = {}) {
     BoundQuery out;
     const QString& s = q.sql;
     qsizetype i = 0;
@@ -76,6 +84,19 @@ BoundQuery bindQuery(const ReportQuery& q, const ReportTemplate& t, const SqlCon
                                       .arg(t.path, name));
             out.sql += u'?';
             out.params.push_back(it.value());
+        } else if (mark.startsWith(u'.') && mark.size() > 1) {
+            const QString field = mark.mid(1);
+            const qsizetype at = parent.names ? parent.names->indexOf(field, 0) : -1;
+            qsizetype found = at;
+            if (found < 0 && parent.names)
+                for (qsizetype k = 0; k < parent.names->size(); ++k)
+                    if (parent.names->at(k).compare(field, Qt::CaseInsensitive) == 0) { found = k; break; }
+            if (found < 0)
+                throw ReportError(QStringLiteral("The query \"%1\" of the report layout %2 names {.%3}, which its enclosing "
+                                                 "query \"%4\" does not give.")
+                                      .arg(q.name, t.path, field, q.parent));
+            out.sql += u'?';
+            out.params.push_back(parent.values->at(size_t(found)));
         } else {
             throw ReportError(QStringLiteral("The query \"%1\" of the report layout %2 has the unknown mark {%3}.")
                                   .arg(q.name, t.path, mark));
@@ -114,7 +135,10 @@ void checkFields(db::Connection& conn, const SqlCondition& sel, const QString& t
     }
 }
 
-mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx) {
+// The rows of a recordset for the template; `nested` adds a row's own lists
+// (its nested queries) to it.
+mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
+                  const std::function<void(mu::data& row, const std::vector<db::Value>& values)>& nested = {}) {
     mu::data list{mu::data::type::list};
     const QStringList& names = rs.fieldNames();
     std::vector<Decimal> totals(size_t(names.size()));
@@ -141,6 +165,10 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx) {
         r.set("_amount", amount);
         r.set("_dmy", dmy);
         r.set("_n", std::to_string(++n));
+        // For page breaks between groups: {{^_first}}...{{/_first}}.
+        r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
+        r.set("_last", mu::data(n == rs.recordCount() ? mu::data::type::bool_true : mu::data::type::bool_false));
+        if (nested) nested(r, row);
         list.push_back(r);
     }
     mu::data total{mu::data::type::object};
@@ -248,13 +276,20 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
     try {
         if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
         bool selectionUsed = false;
-        for (const ReportQuery& q : t.queries) {
-            const BoundQuery b = bindQuery(q, t, sel, request.formulas);
-            selectionUsed = selectionUsed || b.usesSelection;
-            checkReadOnly(conn_, b.sql, q.name, t.path);
-            const db::Recordset rs = conn_.query(b.sql, b.params);
-            ctx.set(u8(q.name), rowsData(rs, q.name, ctx));
-        }
+        // A query's list; the queries nested in it run once per row.
+        std::function<mu::data(const ReportQuery&, const ParentRow&, mu::data&)> listOf =
+            [&](const ReportQuery& q, const ParentRow& parent, mu::data& owner) {
+                const BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
+                selectionUsed = selectionUsed || b.usesSelection;
+                checkReadOnly(conn_, b.sql, q.name, t.path);
+                const db::Recordset rs = conn_.query(b.sql, b.params);
+                return rowsData(rs, q.name, owner, [&](mu::data& row, const std::vector<db::Value>& values) {
+                    for (const ReportQuery& child : t.queries)
+                        if (child.parent == q.name) row.set(u8(child.name), listOf(child, {&rs.fieldNames(), &values}, row));
+                });
+            };
+        for (const ReportQuery& q : t.queries)
+            if (q.parent.isEmpty()) ctx.set(u8(q.name), listOf(q, {}, ctx));
         if (!sel.isEmpty() && !selectionUsed)
             throw ReportError(QStringLiteral("The report layout %1 takes no selection formula, but the request gives one.").arg(t.path));
     } catch (const db::DbError& e) {

@@ -57,7 +57,8 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
     // Line numbers count from the file's first line.
     int line = int(s.left(start).count(u'\n')) + 1;
     const QStringList lines = s.mid(start, end - start).split(u'\n');
-    static const QRegularExpression queryRe(QStringLiteral("^query\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*:(.*)$"),
+    static const QRegularExpression queryRe(
+        QStringLiteral("^query\\s+([A-Za-z_][A-Za-z0-9_]*)(?:\\s+in\\s+([A-Za-z_][A-Za-z0-9_]*))?\\s*:(.*)$"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keyRe(QStringLiteral("^([A-Za-z]+)\\s*:(.*)$"));
     QSet<QString> names;
@@ -78,8 +79,12 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
             const QString name = m.captured(1);
             if (reservedNames().contains(name)) headerError(path, line, QStringLiteral("\"%1\" cannot name a query").arg(name));
             if (names.contains(name)) headerError(path, line, QStringLiteral("the query \"%1\" is declared twice").arg(name));
+            const QString parent = m.captured(2);
+            if (!parent.isEmpty() && !names.contains(parent))
+                headerError(path, line, QStringLiteral("the query \"%1\" is inside \"%2\", which is not declared before it")
+                                            .arg(name, parent));
             names.insert(name);
-            t.queries.push_back({name, m.captured(2).trimmed(), line});
+            t.queries.push_back({name, m.captured(3).trimmed(), parent, line});
             open = int(t.queries.size()) - 1;
             continue;
         }
@@ -91,7 +96,7 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
             if (!tableRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a table name").arg(value));
             if (names.contains(QStringLiteral("rows"))) headerError(path, line, QStringLiteral("the query \"rows\" is declared twice"));
             names.insert(QStringLiteral("rows"));
-            t.queries.push_back({QStringLiteral("rows"), QStringLiteral("SELECT * FROM [%1] {where}").arg(value), line});
+            t.queries.push_back({QStringLiteral("rows"), QStringLiteral("SELECT * FROM [%1] {where}").arg(value), QString(), line});
         } else if (key == u"page") {
             parsePage(value, t, line);
         } else {

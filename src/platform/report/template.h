@@ -16,6 +16,11 @@
 //
 //  - "query NAME: SQL" gives the template a list NAME of the rows of one
 //    SELECT statement; a line that begins with a blank continues the SQL.
+//  - "query NAME in PARENT: SQL" runs once for every row of the query
+//    PARENT (declared before it) and gives each of those rows its own list
+//    NAME (with NAME_count and NAME_total): the groups and sub-reports of a
+//    layout, such as the payment rows of each certificate. In its SQL,
+//    {.FIELD} becomes a bound parameter holding the enclosing row's FIELD.
 //  - "table: T" is short for "query rows: SELECT * FROM [T] {where}".
 //  - In the SQL, {where} becomes "WHERE (selection)" and {and} becomes
 //    "AND (selection)" when the request has a selection formula, and nothing
@@ -35,7 +40,8 @@ namespace tds::report {
 
 struct ReportQuery {
     QString name;
-    QString sql;        // with its {where}/{and}/{@Name} marks
+    QString sql;        // with its {where}/{and}/{@Name}/{.Field} marks
+    QString parent;     // the enclosing query of a nested one, "" for none
     int line = 0;       // header line, for messages
 };
 

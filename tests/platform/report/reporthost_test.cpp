@@ -161,6 +161,55 @@ TEST_F(ReportFixture, RefusesBadRequestsAndLayouts) {
     EXPECT_EQ(conn.scalar("SELECT count(*) FROM SYSPARAM").toInt(), 3);
 }
 
+TEST_F(ReportFixture, NestedQueriesGiveEachRowItsOwnListOnItsOwnPage) {
+    writeFile(dir.file("Report/Groups.html"),
+              "<!--report\n"
+              "query ded: SELECT DISTINCT DrCode FROM Z_TEST WHERE DrCode <= {@Last} ORDER BY DrCode\n"
+              "query pays in ded: SELECT Name, Amount FROM Z_TEST WHERE DrCode = {.drcode}\n"
+              "    ORDER BY Name\n"
+              "-->\n"
+              "{{#ded}}<div{{^_first}} style=\"page-break-before: always\"{{/_first}}><h2>D{{DrCode}} n={{pays_count}} "
+              "t={{pays_total.Amount}}</h2>{{#pays}}<p>{{_n}}:{{Name}}</p>{{/pays}}</div>{{/ded}}");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Groups.rpt");
+    r.title = QStringLiteral("Groups");
+    r.setFormula(QStringLiteral("Last=2"));
+    const QString html = host.renderHtml(r);
+    EXPECT_TRUE(html.contains("<h2>D1 n=2 t=1599.50</h2><p>1:A &amp; B &lt;Traders&gt;</p><p>2:O&apos;Brien</p>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<h2>D2 n=1 t=7.00</h2><p>1:Other</p>")) << html.toStdString();
+    // One group to a page.
+    const QString pdf = dir.file("groups.pdf");
+    host.writePdf(r, pdf);
+    const QString text = pdfText(pdf);
+    if (text != QStringLiteral("<pdftotext failed>")) {
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        QStringList withText;
+        for (const QString& p : pages)
+            if (!p.trimmed().isEmpty()) withText << p;
+        ASSERT_EQ(withText.size(), 2) << text.toStdString();
+        EXPECT_TRUE(withText[0].contains("D1") && !withText[0].contains("D2"));
+    }
+
+    // A field the enclosing row does not have, and an enclosing query not
+    // declared before, are refused.
+    writeFile(dir.file("Report/NoField.html"),
+              "<!--report\nquery ded: SELECT DrCode FROM Z_TEST\nquery pays in ded: SELECT {.Nope}\n-->x");
+    writeFile(dir.file("Report/NoParent.html"),
+              "<!--report\nquery pays in ded: SELECT 1\nquery ded: SELECT 2\n-->x");
+    for (const auto& [file, part] : {std::pair<const char*, const char*>{"NoField", "{.Nope}"},
+                                     {"NoParent", "not declared before it"}}) {
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(file));
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << file << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(part))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST(ReportFormula, AssignmentsAsTheWindowsWriteThem) {
     struct Case { const char* text; const char* name; db::Value value; };
     const std::vector<Case> good = {
@@ -171,6 +220,8 @@ TEST(ReportFormula, AssignmentsAsTheWindowsWriteThem) {
         {"Amount='1500.50'", "Amount", db::Value("1500.50")},
         {"Rate = 1.5", "Rate", db::Value(Decimal::parse("1.5").value())},
         {"FYear= \"2023-24\"", "FYear", db::Value("2023-24")},
+        // The statement prints' section flags begin with a digit.
+        {"194LBC=1", "194LBC", db::Value(1)},
     };
     for (const Case& c : good) {
         SCOPED_TRACE(c.text);
