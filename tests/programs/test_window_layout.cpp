@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "layout_check.h"
+#include "certificates/CertificateCommands.h"
 #include "masters/MasterCommands.h"
 #include "masters/frmBSR.h"
 #include "masters/frmNewBSR.h"
@@ -253,6 +255,22 @@ const WindowCase kWindows[] = {
          look.modal(QStringLiteral("series"));
          w->mnuFill_Series_Click();
      }},
+    {"ReportPreview",
+     [](Look& look) {
+         frmMain* m = mainWindow();
+         ASSERT_TRUE(QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/Sysparam_List.html"),
+                                 tds::settings::programPath(QStringLiteral("Report/Sysparam_List.html"))));
+         m->Set_Report(QStringLiteral("\\Report\\Sysparam_List.rpt"), QStringLiteral("System Parameters"), true, false,
+                       QString());
+         m->crpt().PrintReport(m);
+         look(shownWindow("reportPreview"));
+     }},
+    {"AcknowledgementDetails",
+     [](Look& look) {
+         mainWindow();
+         look.modal();
+         Dispatcher::execute(tds::certificates::kAcknowledgementCommand);
+     }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},
     {"Form27EQ", [](Look& look) { openNonSalaryEditor(look, 4013); }},
@@ -304,6 +322,7 @@ protected:
         RegisterNonSalaryCommands();
         tds::nonsalary::RegisterEFileCommands();
         tds::salary::RegisterSalaryCommands();
+        tds::certificates::RegisterCertificateCommands();
         auto& db = DIZO_Main::Connection();
         db.execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "
