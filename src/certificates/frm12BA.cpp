@@ -113,6 +113,8 @@ frm12BA* frm12BA::ShowF12BA(QWidget* owner) {
             theInstance() = w;
         }
         w->SetGrdCols();
+        // Opened at the size its layout asks for, in the middle of the screen.
+        if (!w->isVisible()) DIZO_Main::CenterForm(w);
         w->show();
         w->raise();
         w->activateWindow();

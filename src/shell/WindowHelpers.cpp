@@ -121,10 +121,16 @@ bool CenterForm(QWidget* window) {
     if (!window) return false;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return false;
-    // Before its first show a window has Qt's default size, not the one its
-    // layout gives it.
-    if (!window->isVisible() && window->layout()) window->adjustSize();
     const QRect area = screen->availableGeometry();
+    // Before its first show a window has Qt's default size, not the one its
+    // layout gives it: it takes what its layout asks for (captions that wrap
+    // included), up to the work area.
+    if (!window->isVisible() && window->layout()) {
+        QLayout* layout = window->layout();
+        QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
+        if (layout->hasHeightForWidth()) size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
+        window->resize(size.boundedTo(area.size()).expandedTo(window->minimumSize()));
+    }
     const QSize size = window->size().grownBy(frameMargins(window));
     // Halves go to the even neighbour.
     const int top = area.top() + int(std::nearbyint((area.height() - size.height()) / 2.0));

@@ -271,6 +271,12 @@ const WindowCase kWindows[] = {
          look.modal();
          Dispatcher::execute(tds::certificates::kAcknowledgementCommand);
      }},
+    {"Form12BA",
+     [](Look& look) {
+         mainWindow();
+         Dispatcher::execute(tds::certificates::kForm12BACommand);
+         look(shownWindow("frm12BA"));
+     }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},
     {"Form27EQ", [](Look& look) { openNonSalaryEditor(look, 4013); }},
