@@ -47,6 +47,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmYearSel.h"
 #include "support/testsupport.h"
+#include "validator/CValidateDlg.h"
 
 using tds::shell::Dispatcher;
 using tds::ui::DialogScript;
@@ -276,6 +277,13 @@ const WindowCase kWindows[] = {
          mainWindow();
          Dispatcher::execute(tds::certificates::kForm12BACommand);
          look(shownWindow("frm12BA"));
+     }},
+    {"Retcheck",
+     [](Look& look) {
+         // The statement checker's one window, as its program shows it.
+         tds::validator::CValidateDlg dialog;
+         dialog.show();
+         look(&dialog);
      }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},
