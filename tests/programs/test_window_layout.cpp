@@ -39,6 +39,8 @@
 #include "returns/nonsalary/NonSalaryCommands.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "returns/salary/SalaryCommands.h"
+#include "revised/Frm2627CorrWindow.h"
+#include "revised/RevisedCommands.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/SingleInstance.h"
@@ -285,6 +287,23 @@ const WindowCase kWindows[] = {
          dialog.show();
          look(&dialog);
      }},
+    {"Correction26Q",
+     [](Look& look) {
+         mainWindow();
+         DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+         DialogScript::answerModal([&look](QDialog& d) {
+             look(&d, QStringLiteral("deductor page"));
+             auto* w = dynamic_cast<tds::revised::Frm2627_Q_NewLatest*>(&d);
+             ASSERT_NE(w, nullptr);
+             const char* pages[] = {nullptr, "deductee page", "challan page", "Form 27A page", "error page"};
+             for (int tab : {2, 1, 3, 4}) {
+                 w->EnableTab(tab);
+                 look(&d, QString::fromLatin1(pages[tab]));
+             }
+             d.reject();
+         });
+         Dispatcher::execute(5002);
+     }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},
     {"Form27EQ", [](Look& look) { openNonSalaryEditor(look, 4013); }},
@@ -337,6 +356,7 @@ protected:
         tds::nonsalary::RegisterEFileCommands();
         tds::salary::RegisterSalaryCommands();
         tds::certificates::RegisterCertificateCommands();
+        tds::revised::RegisterRevisedCommands();
         auto& db = DIZO_Main::Connection();
         db.execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "
