@@ -33,6 +33,7 @@
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/CorrectionWindows.h"
+#include "revised/Frm2627CorrDeductees.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -187,7 +188,7 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
     tag_ = State().FormNo;
     buildControls();
     hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
-    if (!hooks_) hooks_ = std::make_unique<CorrectionDeducteeHooks>();
+    if (!hooks_) hooks_ = std::make_unique<CorrectionDeducteePage>(*this);
     hooks_->attach();
     Form_Load();
 }
@@ -610,7 +611,10 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
                 cmd27ANew->setEnabled(true);
                 return;
             }
-            hooks_->LoadDeducteeDetails();
+            if (!hooks_->LoadDeducteeDetails()) {
+                cmd27ANew->setEnabled(true);
+                return;   // nothing half read is saved over the correction rows later
+            }
             hooks_->CopyChallanToDeductees();
             hooks_->SetTotals_Deductee();
             cmd27ANew->setEnabled(true);

@@ -46,8 +46,9 @@ public:
     virtual void attach() {}
     // Lays `Flx` out for the window's tag (at load and before every load).
     virtual void SetGrdCols() {}
-    // The statement's Deductee_Trans_CORR rows (or the filed rows) into Flx.
-    virtual void LoadDeducteeDetails() {}
+    // The statement's Deductee_Trans_CORR rows (or the filed rows) into Flx;
+    // false when they could not be read (told; the grid is left empty).
+    virtual bool LoadDeducteeDetails() { return true; }
     // Flx into Deductee_Trans_CORR in one transaction; false when it failed
     // (told).
     virtual bool SaveDeducteeDetails() { return true; }

@@ -379,7 +379,9 @@ TEST_F(CorrWindow, DuplicateChecks) {
         for (int i = 0; i < k.serials.size(); ++i) g->setTextMatrix(i + 1, w->ChColSrNo, k.serials[i]);
         if (!k.ok) d.ok();
         EXPECT_EQ(w->CheckDupChSrNo(), k.ok) << k.serials.join(u',').toStdString();
-        if (!k.ok) EXPECT_EQ(g->Row(), k.cursorRow);
+        if (!k.ok) {
+            EXPECT_EQ(g->Row(), k.cursorRow);
+        }
     }
     EXPECT_EQ(d.messages().value(0), QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."));
 

@@ -1,0 +1,827 @@
+#include "revised/Frm2627CorrDeductees.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <map>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "returns/nonsalary/DeducteeRows.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/modError.h"
+
+using tds::Decimal;
+using tds::db::DbError;
+using tds::db::Params;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::msgBox;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+
+namespace tds::revised {
+
+namespace {
+
+const QColor kShade(201, 201, 228);
+const QColor kHeaderText(192, 0, 0);
+const QColor kEditorBack(0xC0, 0xFF, 0xC0);
+
+QString amountCell(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
+QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+Value dateValue(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
+    return QString::fromUtf8(e.what());
+}
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+} // namespace
+
+CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}
+
+QString CorrectionDeducteePage::statementKey() const {
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(w_.CurDrCode).arg(w_.CurPrevYear, w_.Tag(), w_.CurQtr).arg(w_.CurFQuarter);
+}
+
+bool CorrectionDeducteePage::loadedForCurrentStatement() const {
+    return !loadedKey_.isEmpty() && loadedKey_ == statementKey();
+}
+
+void CorrectionDeducteePage::attach() {
+    FlexGrid* g = w_.Flx;
+    QObject::connect(g, &FlexGrid::keyPress, &w_, [this](QKeyEvent* e) {
+        int k = keyAsciiOf(e);
+        if (k == 0) return;
+        Flx_KeyPress(k);
+        if (k == 0) e->accept();
+    });
+    QObject::connect(g, &FlexGrid::dblClick, &w_, [this] {
+        int k = 32;
+        Flx_KeyPress(k);
+    });
+    QObject::connect(g, &FlexGrid::leaveCell, &w_, [this] { Flx_LeaveCell(); });
+    QObject::connect(g, &FlexGrid::enterCell, &w_, [this] {
+        w_.Flx->setCellForeColor(0, 0, 0, w_.Flx->Cols() - 1, kHeaderText);
+    });
+    QObject::connect(w_.TxtGrd, &CellEditor::keyPress, &w_, [this](QKeyEvent* e) { editorKey(e); });
+    QObject::connect(w_.TxtGrd, &CellEditor::lostFocus, &w_, [this] {
+        if (committing_) return;
+        if (QApplication::focusWidget() == w_.TxtGrd->widget() || !QApplication::activeWindow() ||
+            QApplication::activeWindow() != w_.window())
+            return;
+        commitEditor();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void CorrectionDeducteePage::SetGrdCols() {
+    FlexGrid* g = w_.Flx;
+    try {
+        committing_ = true;
+        w_.TxtGrd->hide();
+        committing_ = false;
+        g->clear();
+        g->clearStyles();
+        g->setCols(kCols);
+        g->setRows(10);
+        g->setHeaderWordWrap(true);
+        g->setRowHeight(0, 1000);
+        g->setEditable(false);
+        for (int c = 0; c < kCols; ++c) g->setFixedAlignment(c, Qt::AlignCenter);
+        const QString tag = w_.Tag();
+        const bool f26 = tag == QLatin1String("26"), f27 = tag == QLatin1String("27"), tcs = tag == QLatin1String("27E");
+        const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter;
+        const Qt::Alignment G = Qt::Alignment();
+        // heading of 26Q/27Q (nullptr: none), of 27EQ (nullptr: the same;
+        // "" none), width (-1 default), alignment.
+        struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
+        const char* none = "";
+        const Col cols[] = {
+            {ColUpdtMode, "Updation Mode for deductee (Add /Delete /Update /Pan Update)", nullptr, 1200, C},
+            {ColChSrNo, "Challan SrNo.", nullptr, 1000, C},
+            {ColBSRCode, "Bank Branch Code", nullptr, 1000, C},
+            {ColDtTaxDep, "Date on which tax deposited", nullptr, 1000, L},
+            {ColChNo, "Challan No.", nullptr, 1000, L},
+            {ColSecCode, "Section Code", nullptr, 1000, L},
+            {ColTdsCode, "TDS Code", "TCS Code", -1, L},
+            {ColTotAlloc, "Total TDS Allocated among deductees", "Total TCS Allocated among buyers", 1000, R},
+            {ColInterest, "Interest", nullptr, 1000, R},
+            {ColFee, "Fee", nullptr, 1000, R},
+            {ColOthers, "Others", nullptr, 1000, R},
+            {ColTotal, "Total", nullptr, 1000, R},
+            {ColSrNo, "Sr. No.", nullptr, 0, L},
+            {ColDeName, "Deductee Name", "Buyer Name", 2500, L},
+            {ColDeCode, "DeCode", nullptr, 0, L},
+            {ColDeRefNo, "Deductee Reference Number", "Buyer Reference Number", 2000, L},
+            {ColDeducteeCode, "Deductee Code", "Buyer Code", 1200, C},
+            {ColPurchaseValue, "Total Value of Purchases", nullptr, tcs ? 1500 : 0, R},
+            {ColAmtPaid, "Amount of Payment/ Credited", "Amount of Payment/ Dedited", 1500, R},
+            {ColDtPaid, "Date of Payment", "Date of Receipt", 1000, L},
+            {ColBookEntry, "Paid by Book Entry", nullptr, 1000, C},
+            {ColRate, "Rate at which deducted", "Rate at which Collected", 1000, R},
+            {ColTDS, "TDS", "TCS", 1500, R},
+            {ColSurcharge, "Surcharge", nullptr, 1500, R},
+            {ColCess, "Education Cess", nullptr, 1500, R},
+            {ColTotTaxDed, "Total Tax Deducted", "Total Tax Collected", 1500, R},
+            {ColTotTaxDep, "Total tax Deposited", nullptr, 1500, R},
+            {ColDtTaxDed, "Date of Deduction", "Date of Collection", 1000, R},
+            {ColDtDepGovt, "Tax Deposited Date to Central Govt.", nullptr, 2000, R},
+            {ColDtCertFurnished, "Tax Ded. Certificate Furnishing Date", "Tax Coll. Certificate Furnishing Date", 2000, L},
+            {ColSecID, "SecID", nullptr, 0, L},
+            {ColCertNo, "Cert No", nullptr, 0, L},
+            {ColGrossingUp, "Grossing Up", nullptr, 1000, C},
+            {ColRemark, "Remark", nullptr, 2400, C},
+            {ColResident, none, "Whether resident or non resident (Y/N)", tcs ? 2000 : 0, C},
+            {ColPermEstablishment, none, "Deductee is having Permanent Establishment in India", tcs ? 2000 : 0, C},
+            {ColCert197No, "Certificate No Issued by the Assessing Officer u/s 197", nullptr, 2500, L},
+            {ColInternalSrNo, "InternalSrNo", nullptr, 0, G},
+            {ColRateAct, f27 ? "Whether TDS rate of TDS is IT act (a) and DTAA (b)" : none, none, f27 ? 1500 : 0, C},
+            {ColRemitName, f27 ? "Nature of Remittance" : none, none, f27 ? 3000 : 0, L},
+            {ColAck15CA, f27 ? "Unique Acknowledgement of the Corrosponding Form No 15CA (if available)" : none, none,
+             f27 ? 2500 : 0, L},
+            {ColCountryName, f27 ? "Country of Residence of the Deductee" : none, none, f27 ? 3000 : 0, L},
+            {ColCash194N, "Amount of cash withdrawal in excess of Rs. 1 crore as referred to in section 194N", none,
+             tcs ? 0 : 3000, G},
+            {ColCash194N_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 1 crore for cases "
+             "covered by sub- clause (a) of clause (ii) of first proviso to section 194N",
+             none, tcs ? 0 : 3000, G},
+            {ColCash194N_b,
+             "Amount of cash withdrawal in excess of Rs. 1 crore for cases covered by sub clause (b) of clause (ii) of "
+             "first proviso to section 194N",
+             none, tcs ? 0 : 3000, G},
+            {ColCash194N_Coop,
+             "Amount of cash withdrawal in excess of Rs. 3 crore in case of co-operative societies as covered by third "
+             "proviso to section 194N",
+             none, tcs ? 0 : 3000, G},
+            {ColCash194N_Coop_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 3 crore for cases "
+             "covered by sub-clause (a) of clause (ii) of first proviso read with third proviso to section 194N",
+             none, tcs ? 0 : 3000, G},
+            {ColCash194N_Coop_b,
+             "Amount of cash withdrawal which is in excess of Rs. 3 crore for cases covered by sub-clause (b) of clause "
+             "(ii) of first proviso read with third proviso to section 194N",
+             none, tcs ? 0 : 3000, G},
+            {ColOpt115BAC, f27 ? "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)" : none,
+             "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)", f26 ? 0 : 2000, C},
+            {ColRemitCode, f27 ? "Nature of Remittance Code" : none, none, 0, G},
+            {ColCountryCode, f27 ? "Country Code of Residence of the Deductee" : none, none, 0, G},
+            {ColPAN, "PAN of Deductee", nullptr, 1200, C},
+            {ColLastDeRefNo, "Last Deductee Reference Number", "Last Buyer Reference Number", 2000, L},
+            {ColLastPAN, "Last PAN of Deductee", nullptr, 1200, C},
+            {ColLastTotTaxDed, "Last Total Tax Deducted", nullptr, 1000, R},
+            {ColLastTotTaxDep, "Last Total Tax Deposited", nullptr, 1000, R},
+            {ColLastTDS, "Last TDS Rs", nullptr, 1000, R},
+            {ColLastSurcharge, "Last Surcharge", nullptr, 1000, R},
+            {ColLastCess, "Last Education Cess", nullptr, 1000, R},
+            {ColDDRecNo, "DD Record No", nullptr, 1200, L},
+        };
+        for (const Col& c : cols) {
+            const char* heading = tcs && c.tcs ? c.tcs : c.tds;
+            g->setTextMatrix(0, c.col, QString::fromLatin1(heading));
+            if (c.align != G) g->setColAlignment(c.col, c.align);
+            if (c.width >= 0) g->setColWidth(c.col, c.width);
+        }
+        g->setColComboList(ColUpdtMode, QStringLiteral("Add|Update|Delete|PAN Update"));
+        for (int c : {ColBookEntry, ColGrossingUp, ColResident, ColPermEstablishment, ColOpt115BAC})
+            g->setColComboList(c, QStringLiteral("Y|N"));
+        g->setColComboList(ColRateAct, QStringLiteral("A|B"));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SetGrdCols"));
+    }
+}
+
+void CorrectionDeducteePage::SetGrdColor() {
+    FlexGrid* g = w_.Flx;
+    const int last = g->Rows() - 1;
+    if (last < 1) return;
+    for (int c : {ColBSRCode, ColDtTaxDep, ColChNo, ColTotAlloc, ColInterest, ColOthers, ColTotal, ColTotTaxDed,
+                  ColTdsCode, ColDeRefNo, ColFee, ColPAN, ColLastDeRefNo, ColLastPAN, ColLastTotTaxDed,
+                  ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess}) {
+        try {
+            g->setCellBackColor(1, c, last, c, kShade);
+        } catch (...) {
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Load and save
+
+bool CorrectionDeducteePage::LoadDeducteeDetails() {
+    FlexGrid* g = w_.Flx;
+    loadedKey_.clear();
+    try {
+        w_.InitProgress(QStringLiteral("Loading..."), 1);
+        SetGrdCols();
+        const QString tag = w_.Tag();
+        const Params key{w_.CurDrCode, w_.CurPrevYear, w_.CurQtr, tag, w_.CurFQuarter};
+        const QString where =
+            QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ?");
+        OpenRecordset(QStringLiteral("SELECT * FROM Deductee_Trans_CORR") + where + QStringLiteral(" ORDER BY RowNo"), key);
+        tds::db::Recordset rs = Recordset();
+        const bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(),
+                                      QStringLiteral("SELECT * FROM Deductee_Trans") + where +
+                                          QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo"),
+                                      filed, key);
+            if (filed) rs = filed->rows();
+        }
+        w_.pbr->setMaximum(rs.recordCount());
+        // Each deductee's master row is read once per load, and the section
+        // rows once per code.
+        struct Master { bool found = false; QString name, pan, refNo; };
+        std::map<qint64, Master> masters;
+        std::map<QString, std::pair<QString, QString>> sections;   // key -> (SEC_ID, Tds_Code), absent: no row
+        std::map<QString, bool> sectionFound;
+        std::vector<QStringList> rows;
+        int named = 0, orphans = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList r(kCols, QString());
+            auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
+            auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
+            auto required = [&](const char* n) {
+                if (f(n).isNull())
+                    throw DbError(QStringLiteral("Row %1 of the statement has no %2.").arg(rows.size() + 1).arg(QLatin1String(n)));
+                return t(n);
+            };
+            if (corr) r[ColInternalSrNo] = required("SRNO");
+            r[ColSecCode] = required("SECCODE");
+            r[ColDeCode] = required("DECODE");
+            r[ColDeducteeCode] = tds::nonsalary::ShownDeducteeCode(required("DEDUCTCODE"), tag);
+            r[ColTdsCode] = t("COLLCODE");
+            r[ColPAN] = t("PAN");
+            r[ColDeRefNo] = t("DeRefNo").toUpper();
+            if (!corr) {
+                r[ColLastPAN] = t("PAN");
+                r[ColLastDeRefNo] = t("DeRefNo").toUpper();
+            }
+            const qint64 deCode = qint64(tds::values::numericValueDouble(r[ColDeCode]));
+            auto mit = masters.find(deCode);
+            if (mit == masters.end()) {
+                Master m;
+                const tds::db::Recordset ms = Connection().query(
+                    QStringLiteral("SELECT DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(deCode)});
+                if (!ms.eof()) {
+                    m.found = true;
+                    m.name = ms.text(QStringLiteral("DNAME"));
+                    m.pan = ms.text(QStringLiteral("PAN"));
+                    m.refNo = ms.text(QStringLiteral("DeRefNo")).toUpper();
+                }
+                mit = masters.emplace(deCode, m).first;
+            }
+            if (mit->second.found) {
+                r[ColDeName] = mit->second.name;
+                if (r[ColPAN].trimmed().isEmpty() || r[ColPAN].size() < 10) r[ColPAN] = mit->second.pan;
+                if (!corr && (r[ColLastPAN].trimmed().isEmpty() || r[ColLastPAN].size() < 10)) r[ColLastPAN] = mit->second.pan;
+                r[ColDeRefNo] = mit->second.refNo;
+                ++named;
+            } else {
+                ++orphans;
+            }
+            r[ColAmtPaid] = amountCell(f("AMTPAY"));
+            r[ColDtPaid] = shownDate(f("DtAmtPaid"));
+            r[ColRate] = t("TaxDed");
+            r[ColTDS] = amountCell(f("AmtDed"));
+            r[ColDtTaxDed] = shownDate(f("DtTaxDed"));
+            r[ColDtDepGovt] = shownDate(f("DtTaxPaid"));
+            r[ColBSRCode] = t("BBC");
+            r[ColChNo] = t("ChNo");
+            r[ColDtCertFurnished] = shownDate(f("DtTaxCert"));
+            r[ColGrossingUp] = t("GInd").toUpper();
+            r[ColRemark] = t("NLDed");
+            // The section by its code (27EQ) or its section text.
+            const bool tcs = tag == QLatin1String("27E");
+            const QString sKey = tcs ? r[ColTdsCode] : r[ColSecCode];
+            if (!sectionFound.count(sKey)) {
+                const tds::db::Recordset ss = Connection().query(
+                    tcs ? QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE Tds_Code = ?")
+                        : QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ?"),
+                    {sKey});
+                sectionFound[sKey] = !ss.eof();
+                if (!ss.eof()) {
+                    const Value id = ss.field(QStringLiteral("SEC_ID"));
+                    sections[sKey] = {id.isNull() ? QStringLiteral("0") : id.toText(), ss.text(QStringLiteral("TDS_Code"))};
+                }
+            }
+            if (sectionFound[sKey]) {
+                r[ColSecID] = sections[sKey].first;
+                r[ColTdsCode] = sections[sKey].second;
+            }
+            r[ColBookEntry] = t("BookEntry");
+            r[ColCertNo] = t("CertNo");
+            r[ColSurcharge] = amountCell(f("DedSChg"));
+            r[ColCess] = amountCell(f("DedCess"));
+            for (int c : {ColSurcharge, ColCess})
+                if (numericValue(r[c]).isZero()) r[c].clear();
+            r[ColTotTaxDed] = formatAmount(numericValue(r[ColTDS]) + numericValue(r[ColSurcharge]) + numericValue(r[ColCess]));
+            r[ColChSrNo] = serialCell(f("CHSRNO"));
+            r[ColSrNo] = serialCell(f("DEDSRNO"));
+            r[ColTotTaxDep] = amountCell(f("DEDTOTTAXDEPO"));
+            r[ColPurchaseValue] = amountCell(f("TOTVALPUR"));
+            if (corr) {
+                r[ColLastDeRefNo] = t("LastDeRefNo").toUpper();
+                r[ColLastPAN] = t("LastPAN");
+                r[ColLastTotTaxDed] = amountCell(f("LasttotDed"));
+                r[ColLastTotTaxDep] = amountCell(f("LasttotDep"));
+                r[ColLastTDS] = amountCell(f("LastAmtDed"));
+                r[ColLastSurcharge] = amountCell(f("LastDedSChg"));
+                r[ColLastCess] = amountCell(f("LastDedCess"));
+                r[ColUpdtMode] = t("Updt_Code");
+            } else {
+                r[ColLastTotTaxDed] = r[ColTotTaxDed];
+                r[ColLastTotTaxDep] = formatAmount(numericValue(r[ColTotTaxDep]));
+                r[ColLastTDS] = amountCell(f("AmtDed"));
+                r[ColLastSurcharge] = amountCell(f("DedSChg"));
+                r[ColLastCess] = amountCell(f("DedCess"));
+            }
+            r[ColDDRecNo] = t("DDRecNo");
+            r[ColResident] = t("NonResident");
+            r[ColPermEstablishment] = t("PermntEstblshmntIndia");
+            r[ColCert197No] = t("CertNoIssuedAssngOffc");
+            r[ColRateAct] = t("TDSRatebyIT_DTAA");
+            r[ColRemitCode] = t("Natr_Remit_ID");
+            r[ColRemitName] = r[ColRemitCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetRemittanceName(r[ColRemitCode]);
+            r[ColAck15CA] = t("Ack_15CCA");
+            r[ColCountryCode] = t("Remit_CtryCode");
+            r[ColCountryName] = r[ColCountryCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetCountryName(r[ColCountryCode]);
+            r[ColCash194N] = amountCell(f("AmtCashWitdrwlExces1Cr"));
+            r[ColCash194N_a] = amountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
+            r[ColCash194N_b] = amountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
+            r[ColCash194N_Coop] = amountCell(f("AmtCashWitdrwlExces3Cr"));
+            r[ColCash194N_Coop_a] = amountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
+            r[ColCash194N_Coop_b] = amountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
+            r[ColOpt115BAC] = t("CollctOptOutTaxReg115BAC1A");
+            rows.push_back(std::move(r));
+            w_.pbr->setValue(w_.pbr->value() + 1);
+        }
+        // Shown whole: a row that cannot be read leaves the grid empty.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int gr = int(i) + 1;
+            if (g->Rows() == gr + 1) g->addItem(QString());
+            for (int c = 0; c < kCols; ++c) g->setTextMatrix(gr, c, rows[i][c]);
+        }
+        if (!rows.empty()) {
+            SetGrdColor();
+            CopyChallanToDeductees();
+        }
+        w_.EndProgress();
+        loadedKey_ = statementKey();
+        (void)named;
+        if (orphans > 0)
+            msgBox(QStringLiteral("%1 row(s) of this statement name a deductee who is no longer in the deductee master. "
+                                  "They are kept as filed, without a name.")
+                       .arg(orphans),
+                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+        return true;
+    } catch (const std::exception& e) {
+        SetGrdCols();
+        w_.EndProgress();
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- LoadDeducteeDetails"));
+        return false;
+    }
+}
+
+bool CorrectionDeducteePage::SaveDeducteeDetails() {
+    FlexGrid* g = w_.Flx;
+    // A grid not loaded for this statement holds nothing of it to store.
+    if (!loadedForCurrentStatement()) return true;
+    w_.InitProgress(QStringLiteral("Saving..."), g->Rows() - 1);
+    std::vector<std::tuple<int, QString, QString>> assigned;   // row, DD record number, SRNO
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        const QString tag = w_.Tag();
+        // The next DD record number of each challan: above both the stored
+        // numbers and the grid's own.
+        std::map<qint64, qint64> nextDD;
+        for (int r = 1; r < g->Rows(); ++r) {
+            const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
+            const qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
+            nextDD[ch] = std::max(nextDD[ch], dd);
+        }
+        qint64 nextSrno = 0;
+        for (int r = 1; r < g->Rows(); ++r) {
+            // A row is its deductee's code: one whose deductee left the master
+            // (no name shown) is stored all the same.
+            if (g->TextMatrix(r, ColDeName).isEmpty() && g->TextMatrix(r, ColDeCode).trimmed().isEmpty()) continue;
+            w_.pbr->setValue(w_.pbr->value() + 1);
+            if (g->TextMatrix(r, ColDeCode).trimmed().isEmpty())
+                throw DbError(QStringLiteral("Row %1 (\"%2\") has no deductee code: choose the deductee again.")
+                                  .arg(r)
+                                  .arg(g->TextMatrix(r, ColDeName).trimmed()));
+            const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
+            qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
+            if (dd == 0) {
+                const qint64 stored =
+                    GetNextNoWhere(QStringLiteral("DDRecNo"), QStringLiteral("Deductee_Trans_CORR"),
+                                   QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
+                                                  "AND CHSRNO = ?"),
+                                   {w_.CurDrCode, w_.CurPrevYear, tag, w_.CurQtr, w_.CurFQuarter, Value(ch)})
+                        .toLongLong();
+                dd = std::max(stored, nextDD[ch] + 1);
+                nextDD[ch] = dd;
+            }
+            auto tx = [&](int col) { return Value(g->TextMatrix(r, col).trimmed()); };
+            auto num = [&](int col) { return Value(numericValue(g->TextMatrix(r, col))); };
+            const qint64 srno = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColInternalSrNo)));
+            const std::vector<std::pair<const char*, Value>> cols = {
+                {"SECCODE", tx(ColSecCode)},
+                {"DEDUCTCODE", tx(ColDeducteeCode)},
+                {"DECODE", Value(qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColDeCode))))},
+                {"AMTPAY", num(ColAmtPaid)},
+                {"DtAmtPaid", dateValue(g->TextMatrix(r, ColDtPaid))},
+                {"TaxDed", num(ColRate)},
+                {"GInd", tx(ColGrossingUp)},
+                {"AmtDed", num(ColTDS)},
+                {"DtTaxDed", dateValue(g->TextMatrix(r, ColDtTaxDed))},
+                {"DtTaxPaid", dateValue(g->TextMatrix(r, ColDtDepGovt))},
+                {"BBC", tx(ColBSRCode)},
+                {"ChNo", tx(ColChNo)},
+                {"DtTaxCert", dateValue(g->TextMatrix(r, ColDtCertFurnished))},
+                {"NLDed", tx(ColRemark)},
+                {"FMNo", tag},
+                {"DRCODE", w_.CurDrCode},
+                {"PREV_YEAR", w_.CurPrevYear},
+                {"QUARTER", w_.CurQtr},
+                {"Sec_Id", num(ColSecID)},
+                {"BookEntry", tx(ColBookEntry)},
+                {"FQUARTER", w_.CurFQuarter},
+                {"CertNo", tx(ColCertNo)},
+                {"CHSRNO", Value(ch)},
+                {"CHDTTAXDEPO", dateValue(g->TextMatrix(r, ColDtTaxDep))},
+                {"CHTOTTDS", num(ColTotAlloc)},
+                {"CHINTEREST", num(ColInterest)},
+                {"CHOTHERS", num(ColOthers)},
+                {"CHTOTAL", num(ColTotal)},
+                {"DEDSRNO", num(ColSrNo)},
+                {"DEDSCHG", num(ColSurcharge)},
+                {"DEDCESS", num(ColCess)},
+                {"DEDTOTTAXDEPO", num(ColTotTaxDep)},
+                {"LastPAN", tx(ColLastPAN)},
+                {"LasttotDed", num(ColLastTotTaxDed)},
+                {"LasttotDep", num(ColLastTotTaxDep)},
+                {"Updt_Code", tx(ColUpdtMode)},
+                {"Pan", tx(ColPAN)},
+                {"LastAmtDed", num(ColLastTDS)},
+                {"LastDedSChg", num(ColLastSurcharge)},
+                {"LastDedCess", num(ColLastCess)},
+                {"TOTVALPUR", num(ColPurchaseValue)},
+                {"COLLCODE", srno == 0 ? Value(g->TextMatrix(r, ColTdsCode)) : tx(ColTdsCode)},
+                {"RowNo", r},
+                {"DDRecNo", Value(dd)},
+                {"CertNoIssuedAssngOffc", tx(ColCert197No)},
+                {"TDSRatebyIT_DTAA", tx(ColRateAct)},
+                {"Natr_Remit_ID", tx(ColRemitCode)},
+                {"Ack_15CCA", tx(ColAck15CA)},
+                {"Remit_CtryCode", tx(ColCountryCode)},
+                {"LastDeRefNo", tx(ColLastDeRefNo)},
+                {"AmtCashWitdrwlExces1Cr", num(ColCash194N)},
+                {"AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", num(ColCash194N_a)},
+                {"AmtCshWitdrwlAcces1CrSubClasBofClasii", num(ColCash194N_b)},
+                {"NonResident", tx(ColResident)},
+                {"PermntEstblshmntIndia", tx(ColPermEstablishment)},
+                {"AmtCashWitdrwlExces3Cr", num(ColCash194N_Coop)},
+                {"AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", num(ColCash194N_Coop_a)},
+                {"AmtCshWitdrwlAcces3CrSubClasBofClasii", num(ColCash194N_Coop_b)},
+                {"CollctOptOutTaxReg115BAC1A", tx(ColOpt115BAC)},
+                {"DeRefNo", tx(ColDeRefNo)},
+            };
+            QStringList names;
+            Params values;
+            for (const auto& [n, v] : cols) {
+                names << QString::fromLatin1(n);
+                values.push_back(v);
+            }
+            QString newSrno;
+            if (srno == 0) {
+                if (nextSrno == 0) nextSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans_CORR")).toLongLong();
+                else ++nextSrno;
+                Params p{Value(nextSrno)};
+                p.insert(p.end(), values.begin(), values.end());
+                c.execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, %1) VALUES (?%2)")
+                              .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
+                          p);
+                newSrno = QString::number(nextSrno);
+            } else {
+                values.push_back(Value(srno));
+                if (c.execute(QStringLiteral("UPDATE Deductee_Trans_CORR SET %1 = ? WHERE SRNO = ?")
+                                  .arg(names.join(QStringLiteral(" = ?, "))),
+                              values) != 1)
+                    throw DbError(QStringLiteral("The entry of row %1 (row %2 of Deductee_Trans_CORR) is no longer stored.")
+                                      .arg(r)
+                                      .arg(srno));
+            }
+            assigned.emplace_back(r, QString::number(dd), newSrno);
+            DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(g->TextMatrix(r, ColDeCode).trimmed(),
+                                                                    g->TextMatrix(r, ColDeRefNo).trimmed(),
+                                                                    g->TextMatrix(r, ColCert197No).trimmed());
+        }
+        t.commit();
+        // Numbers reach the grid only once they are stored.
+        for (const auto& [r, dd, s] : assigned) {
+            g->setTextMatrix(r, ColDDRecNo, dd);
+            if (!s.isEmpty()) g->setTextMatrix(r, ColInternalSrNo, s);
+        }
+        w_.EndProgress();
+        SetChallanTotalsByMode();
+        return true;
+    } catch (const std::exception& e) {
+        w_.EndProgress();
+        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"));
+        return false;
+    }
+}
+
+bool CorrectionDeducteePage::CheckDupDDRecNo() {
+    const int row = FindDuplicateDDRecNo(*w_.Flx, ColChSrNo, ColDDRecNo);
+    if (row == 0) return true;
+    msgBox(QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."), MsgButtons::OK,
+           MsgIcon::Information, QString(), &w_);
+    w_.Flx->select(row, ColDDRecNo);
+    w_.Flx->setFocus();
+    return false;
+}
+
+int CorrectionDeducteePage::RowsOfChallan(const QString& challanSerial) const {
+    if (!loadedForCurrentStatement()) return 0;
+    const Decimal s = numericValue(challanSerial);
+    int n = 0;
+    for (int r = 1; r < w_.Flx->Rows(); ++r)
+        if (!s.isZero() && numericValue(w_.Flx->TextMatrix(r, ColChSrNo)) == s) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Challan values and totals
+
+void CorrectionDeducteePage::CopyChallanToDeductees() {
+    FlexGrid* g = w_.Flx;
+    FlexGrid* ch = w_.Flx1;
+    std::map<Decimal, int> challanRow;
+    for (int i = 1; i < ch->Rows(); ++i) {
+        const Decimal s = numericValue(ch->TextMatrix(i, w_.ChColSrNo));
+        if (!s.isZero()) challanRow.emplace(s, i);
+    }
+    for (int r = 1; r < g->Rows(); ++r) {
+        const Decimal s = numericValue(g->TextMatrix(r, ColChSrNo));
+        if (s.isZero()) continue;
+        auto it = challanRow.find(s);
+        if (it == challanRow.end()) continue;
+        const int i = it->second;
+        g->setTextMatrix(r, ColBSRCode, ch->TextMatrix(i, w_.ChColBSRCode));
+        g->setTextMatrix(r, ColDtTaxDep, ch->TextMatrix(i, w_.ChColDtChallan));
+        g->setTextMatrix(r, ColChNo, ch->TextMatrix(i, w_.ChColChNo));
+        g->setTextMatrix(r, ColSecCode, ch->TextMatrix(i, w_.ChColSecCode));
+        const Decimal alloc = numericValue(ch->TextMatrix(i, w_.ChColTDS)) + numericValue(ch->TextMatrix(i, w_.ChColSurcharge)) +
+                              numericValue(ch->TextMatrix(i, w_.ChColCess));
+        g->setTextMatrix(r, ColTotAlloc, formatAmount(alloc));
+        g->setTextMatrix(r, ColInterest, ch->TextMatrix(i, w_.ChColInterest));
+        g->setTextMatrix(r, ColOthers, ch->TextMatrix(i, w_.ChColOthers));
+        g->setTextMatrix(r, ColTotal, formatAmount(alloc + numericValue(g->TextMatrix(r, ColInterest)) +
+                                                   numericValue(g->TextMatrix(r, ColOthers))));
+    }
+}
+
+void CorrectionDeducteePage::SetTotals_Deductee() {
+    try {
+        FlexGrid* g = w_.Flx;
+        Decimal paid, deducted;
+        for (int r = 1; r < g->Rows(); ++r) {
+            paid += numericValue(g->TextMatrix(r, ColAmtPaid));
+            deducted += numericValue(g->TextMatrix(r, ColTotTaxDed));
+        }
+        const bool tcs = w_.Tag() == QLatin1String("27E");
+        w_.lblDedAmtPaid->setText(QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(paid));
+        w_.lblDedTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected : ") : QStringLiteral("Total Tax Deducted : ")) +
+                                 formatAmount(deducted));
+        w_.lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
+                                        : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
+                                   formatAmount(deducted));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral(" - SetTotals_Deductee"));
+    }
+}
+
+void CorrectionDeducteePage::SetChallanTotalsByMode() {
+    // The annexure totals stored with the challans stand until the rows of
+    // this very statement are on the page.
+    if (!loadedForCurrentStatement()) return;
+    FlexGrid* g = w_.Flx;
+    FlexGrid* ch = w_.Flx1;
+    const int amounts[4] = {ColTotTaxDep, ColTDS, ColSurcharge, ColCess};
+    const int last[4] = {ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess};
+    const int annex[4] = {w_.ChColDedTotTaxDep, w_.ChColDedIncomeTax, w_.ChColDedSurcharge, w_.ChColDedCess};
+    const int corr[4] = {w_.ChColCorrTotTaxDep, w_.ChColCorrIncomeTax, w_.ChColCorrSurcharge, w_.ChColCorrCess};
+    for (int i = 1; i < ch->Rows(); ++i) {
+        Decimal sum[4], change[4];
+        const Decimal serial = numericValue(ch->TextMatrix(i, w_.ChColSrNo));
+        for (int j = 1; j < g->Rows(); ++j) {
+            const Decimal s = numericValue(g->TextMatrix(j, ColChSrNo));
+            if (s.isZero() || s != serial) continue;
+            const QString m1 = g->TextMatrix(j, ColUpdtMode).left(1).toUpper();
+            const QChar mode = m1.isEmpty() ? QChar() : m1.at(0);
+            for (int k = 0; k < 4; ++k) {
+                const Decimal a = numericValue(g->TextMatrix(j, amounts[k]));
+                sum[k] += a;
+                if (mode == u'U') change[k] += a - numericValue(g->TextMatrix(j, last[k]));
+                else if (mode == u'D') change[k] -= a;
+                else if (mode == u'A') change[k] += a;
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            ch->setTextMatrix(i, annex[k], sum[k].isZero() ? QString() : formatAmount(sum[k]));
+            ch->setTextMatrix(i, corr[k], change[k].isZero() ? QString() : formatAmount(change[k]));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Typing
+
+bool CorrectionDeducteePage::isAmountColumn(int col) const {
+    for (int c : {ColAmtPaid, ColRate, ColTDS, ColSurcharge, ColCess, ColTotTaxDep, ColPurchaseValue, ColCash194N,
+                  ColCash194N_a, ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b})
+        if (c == col) return true;
+    return false;
+}
+
+void CorrectionDeducteePage::Flx_BeforeEdit(int row, int col) {
+    if (col != ColUpdtMode) return;
+    // A filed entry (it names its challan) can be updated, deleted or given
+    // a new PAN; a new one only added.
+    w_.Flx->setColComboList(ColUpdtMode, w_.Flx->TextMatrix(row, ColChSrNo).isEmpty()
+                                             ? QStringLiteral("Add")
+                                             : QStringLiteral("Update|Delete|PAN Update"));
+}
+
+void CorrectionDeducteePage::Flx_LeaveCell() {
+    CurCol = w_.Flx->Col();
+    CurRow = w_.Flx->Row();
+    if (CurCol == ColRateAct || CurCol == ColUpdtMode || CurCol == ColBookEntry || CurCol == ColGrossingUp)
+        w_.Flx->setEditable(false);
+}
+
+void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
+    FlexGrid* g = w_.Flx;
+    if (keyAscii == 3 || keyAscii == 22) return;
+    const int row = g->Row();
+    const int col = g->Col();
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        if (col < kCols - 1) g->setCol(col + 1);
+        return;
+    }
+    g->setEditable(false);
+    if (keyAscii == 27 || row < 1 || col < 0) {
+        keyAscii = 0;
+        return;
+    }
+    if (col != ColUpdtMode && g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) {
+        keyAscii = 0;   // a row's mode comes first
+        return;
+    }
+    const bool noChallan = g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
+    static const auto listCols = [](const CorrectionDeducteePage& p) {
+        return std::vector<int>{p.ColUpdtMode, p.ColBookEntry, p.ColGrossingUp, p.ColRateAct, p.ColResident,
+                                p.ColPermEstablishment, p.ColOpt115BAC};
+    };
+    for (int c : listCols(*this))
+        if (c == col) {
+            Flx_BeforeEdit(row, col);
+            g->setEditable(true);
+            return;
+        }
+    const std::vector<int> textCols{ColDtPaid, ColDtTaxDed, ColDtCertFurnished, ColDeducteeCode, ColPAN, ColDDRecNo,
+                                    ColLastPAN, ColDeRefNo, ColCert197No, ColAck15CA, ColChSrNo};
+    const bool text = std::find(textCols.begin(), textCols.end(), col) != textCols.end();
+    const bool amount = isAmountColumn(col) || col == ColDtDepGovt || col == ColTotTaxDed;
+    const int key = keyAscii;
+    keyAscii = 0;
+    if (!(text || amount)) return;
+    if (col != ColChSrNo && noChallan) return;
+    if (col == ColChSrNo && row > 1 && g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty()) return;
+    w_.Set_Text(g, w_.TxtGrd, key, amount);
+}
+
+void CorrectionDeducteePage::editorKey(QKeyEvent* e) {
+    QLineEdit* le = w_.TxtGrd->lineEdit();
+    if (!le) return;
+    int k = keyAsciiOf(e);
+    if (k == 0) return;
+    const int col = w_.TxtGrd->col();
+    if (k == 27) {
+        w_.TxtGrd->cancelKey();
+        committing_ = true;
+        w_.TxtGrd->hide();
+        committing_ = false;
+        w_.Flx->setFocus();
+        return;
+    }
+    if (k == 13) {
+        w_.TxtGrd->cancelKey();
+        w_.Flx->setRow(w_.TxtGrd->row());
+        if (commitEditor()) {
+            if (col < kCols - 1) w_.Flx->setCol(col + 1);
+            w_.Flx->setFocus();
+        }
+        return;
+    }
+    const int typed = k;
+    if (isAmountColumn(col)) DIZO_Main::NumericKey(k, 1, le->text());
+    else if (col == ColChSrNo || col == ColDDRecNo) DIZO_Main::NumericKey(k, 0, le->text());
+    else if (col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt)
+        DIZO_Main::DateMaskKey(le, k);
+    else if (col == ColPAN || col == ColLastPAN || col == ColDeRefNo) k = k > 31 ? QChar(k).toUpper().unicode() : k;
+    if (k == 0) {
+        w_.TxtGrd->cancelKey();
+        return;
+    }
+    if (k != typed) {
+        w_.TxtGrd->cancelKey();
+        DIZO_Main::TypeKey(le, k);
+    }
+}
+
+bool CorrectionDeducteePage::commitEditor() {
+    CellEditor* ed = w_.TxtGrd;
+    if (!ed->isOpen()) return true;
+    FlexGrid* g = w_.Flx;
+    const int row = ed->row();
+    const int col = ed->col();
+    const QString text = ed->text();
+    auto keep = [&] {
+        committing_ = true;
+        ed->widget()->show();
+        ed->widget()->setFocus();
+        committing_ = false;
+        return false;
+    };
+    if (isAmountColumn(col) && col != ColRate) {
+        if (!::Frm2627_Q_NewLatest::IsValidAmountText(text)) {
+            msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
+                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+            return keep();
+        }
+        g->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
+    } else if ((col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt) &&
+               !text.trimmed().isEmpty() && !tds::values::parseDmy(text.trimmed())) {
+        msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+        return keep();
+    } else {
+        g->setTextMatrix(row, col, text);
+    }
+    if (col == ColTDS || col == ColSurcharge || col == ColCess)
+        g->setTextMatrix(row, ColTotTaxDed,
+                         formatAmount(numericValue(g->TextMatrix(row, ColTDS)) + numericValue(g->TextMatrix(row, ColSurcharge)) +
+                                      numericValue(g->TextMatrix(row, ColCess))));
+    if (row == g->Rows() - 1) g->addItem(QString());
+    committing_ = true;
+    ed->hide();
+    committing_ = false;
+    SetTotals_Deductee();
+    SetChallanTotalsByMode();
+    return true;
+}
+
+} // namespace tds::revised

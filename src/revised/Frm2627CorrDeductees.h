@@ -1,0 +1,66 @@
+#pragma once
+// The deductee (buyer) page of the non-salary correction window: the grid
+// `Flx` of 60 columns (`Col*`), its rows with their update modes ("Add",
+// "Update", "Delete", "PAN Update") stored in Deductee_Trans_CORR and seeded
+// from the filed Deductee_Trans rows, the challan values copied into the
+// rows, the totals, the shading and the challan totals by mode.
+//
+// It plugs into the window as its CorrectionDeducteeHooks; the window
+// installs it by default (RegisterNonSalaryCorrectionWindow).
+#include <QString>
+#include "revised/Frm2627CorrWindow.h"
+
+class QKeyEvent;
+
+namespace tds::revised {
+
+class CorrectionDeducteePage : public CorrectionDeducteeHooks {
+public:
+    explicit CorrectionDeducteePage(Frm2627_Q_NewLatest& window);
+
+    // ---- columns (SetGrdCols)
+    int ColUpdtMode = 0, ColChSrNo = 1, ColBSRCode = 2, ColDtTaxDep = 3, ColChNo = 4, ColSecCode = 5, ColTdsCode = 6,
+        ColTotAlloc = 7, ColInterest = 8, ColFee = 9, ColOthers = 10, ColTotal = 11, ColSrNo = 12, ColDeName = 13,
+        ColDeCode = 14, ColDeRefNo = 15, ColDeducteeCode = 16, ColPurchaseValue = 17, ColAmtPaid = 18, ColDtPaid = 19,
+        ColBookEntry = 20, ColRate = 21, ColTDS = 22, ColSurcharge = 23, ColCess = 24, ColTotTaxDed = 25,
+        ColTotTaxDep = 26, ColDtTaxDed = 27, ColDtDepGovt = 28, ColDtCertFurnished = 29, ColSecID = 30, ColCertNo = 31,
+        ColGrossingUp = 32, ColRemark = 33, ColResident = 34, ColPermEstablishment = 35, ColCert197No = 36,
+        ColInternalSrNo = 37, ColRateAct = 38, ColRemitName = 39, ColAck15CA = 40, ColCountryName = 41,
+        ColCash194N = 42, ColCash194N_a = 43, ColCash194N_b = 44, ColCash194N_Coop = 45, ColCash194N_Coop_a = 46,
+        ColCash194N_Coop_b = 47, ColOpt115BAC = 48, ColRemitCode = 49, ColCountryCode = 50, ColPAN = 51,
+        ColLastDeRefNo = 52, ColLastPAN = 53, ColLastTotTaxDed = 54, ColLastTotTaxDep = 55, ColLastTDS = 56,
+        ColLastSurcharge = 57, ColLastCess = 58, ColDDRecNo = 59;
+    static constexpr int kCols = 60;
+    int CurCol = -1, CurRow = -1;
+
+    void attach() override;
+    void SetGrdCols() override;
+    bool LoadDeducteeDetails() override;
+    bool SaveDeducteeDetails() override;
+    bool CheckDupDDRecNo() override;
+    void CopyChallanToDeductees() override;
+    void SetTotals_Deductee() override;
+    void SetChallanTotalsByMode() override;
+    void SetGrdColor() override;
+    int RowsOfChallan(const QString& challanSerial) const override;
+
+    // The grid holds the rows of the window's statement as last loaded (the
+    // challan totals by mode are computed from it only then).
+    bool loadedForCurrentStatement() const;
+
+    void Flx_BeforeEdit(int row, int col);
+    void Flx_KeyPress(int& keyAscii);
+    void Flx_LeaveCell();
+    bool commitEditor();
+
+private:
+    QString statementKey() const;
+    void editorKey(QKeyEvent* e);
+    bool isAmountColumn(int col) const;
+
+    Frm2627_Q_NewLatest& w_;
+    QString loadedKey_;
+    bool committing_ = false;
+};
+
+} // namespace tds::revised

@@ -1,0 +1,279 @@
+// The deductee page of the 26Q/27Q/27EQ correction window: rows seeded from
+// the filed statement and stored in Deductee_Trans_CORR with their modes and
+// DD record numbers, typing by mode, the challan totals by mode, and a save
+// that fails half way.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/Frm2627CorrDeductees.h"
+#include "revised/Frm2627CorrWindow.h"
+#include "revised_support.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+using tds::db::Value;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class CorrDeductees : public revised_test::RevisedTest {
+protected:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        tds::nonsalary::editorServices() = {};
+        tds::nonsalary::editorServices().showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 9)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DeRefNo, DEDUCTEETYPE) VALUES "
+                                    "(501, 70000, 'Sunil Rao', 'ABCPR1234K', 'ref-9', '2'), "
+                                    "(502, 70000, 'Beta Ltd', 'AABCB1234L', '', 'C')"));
+    }
+    void TearDown() override {
+        w.reset();
+        tds::nonsalary::editorServices() = {};
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return Connection(); }
+    QString value(const QString& sql) { return db().scalar(sql).toText(); }
+    int count(const QString& sql) { return db().scalar(sql).toInt(); }
+
+    // A filed 27Q statement of quarter 1: one challan and three entries, the
+    // third of a deductee no longer in the master.
+    void fileStatement(const QString& form = QStringLiteral("27"), const QString& quarter = QStringLiteral("Q1")) {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, StDed, "
+                                    "ACKNO, RESPSTATE) VALUES (5, 70000, '2024', ?, ?, 1, 'K', 'MUMA01234B', '27')"),
+                     {form, quarter});
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "SecCode, AmtDed, SurChg, Cess, Interest, Others, TotDeposit, BBC, DtTrans, ChNo) VALUES "
+                                    "(11, 70000, '2024', ?, ?, 1, 1, '195', 300, 0, 12, 5, 0, 317, '0510001', "
+                                    "'2023-05-07', '00021')"),
+                     {form, quarter});
+        const char* sql = "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, DDRecNo, "
+                          "RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DedSChg, DedCess, DEDTOTTAXDEPO, PAN, "
+                          "DeRefNo, DtAmtPaid) VALUES (?, 70000, '2024', ?, ?, 1, 1, ?, ?, '195', ?, ?, ?, ?, 0, ?, ?, ?, "
+                          "'', '2023-04-30')";
+        db().execute(QString::fromLatin1(sql), {21, form, quarter, 1, 1, QStringLiteral("02"), 501, 1000, 100, 4, 104,
+                                                QStringLiteral("ABC")});
+        db().execute(QString::fromLatin1(sql), {22, form, quarter, 2, 2, QStringLiteral("01"), 502, 2000, 200, 8, 208,
+                                                QStringLiteral("AABCB9999Z")});
+        db().execute(QString::fromLatin1(sql), {23, form, quarter, 3, 3, QStringLiteral("05"), 999, 50, 0, 0, 0,
+                                                QStringLiteral("AAAPZ1111Q")});
+    }
+
+    CorrectionDeducteePage& page() { return static_cast<CorrectionDeducteePage&>(w->deductees()); }
+
+    // Opens the window and walks to the deductee page of quarter 1.
+    void toDeductees(Dialogs& d, const QString& tag = QStringLiteral("27"), bool orphanMessage = true) {
+        State().FormNo = tag;
+        w = std::make_unique<Frm2627_Q_NewLatest>();
+        w->setProperty("Tag", tag);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        if (orphanMessage) d.ok();
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm2627_Q_NewLatest> w;
+};
+
+TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    EXPECT_TRUE(d.messages().value(0).contains(QStringLiteral("no longer in the deductee master")));
+    auto& p = page();
+    auto* g = w->Flx;
+    EXPECT_EQ(g->Cols(), 60);
+    EXPECT_EQ(g->TextMatrix(0, p.ColTotal), QStringLiteral("Total"));
+    EXPECT_EQ(g->TextMatrix(0, p.ColRemitName), QStringLiteral("Nature of Remittance"));
+    // Row 1: the master's name and reference, its PAN for a short one.
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Sunil Rao"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColPAN), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeRefNo), QStringLiteral("REF-9"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("10"));   // 27Q shows "02" as 10
+    EXPECT_EQ(g->TextMatrix(1, p.ColSurcharge), QString());
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("104.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColLastTotTaxDed), QStringLiteral("104.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColLastSurcharge), QStringLiteral("0.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColUpdtMode), QString());
+    EXPECT_EQ(g->TextMatrix(1, p.ColInternalSrNo), QString());
+    EXPECT_EQ(g->TextMatrix(1, p.ColDtPaid), QStringLiteral("30/04/2023"));
+    // The challan's values copied in.
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotAlloc), QStringLiteral("312.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotal), QStringLiteral("317.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColBSRCode), QStringLiteral("0510001"));
+    // Row 2 keeps its own ten-letter PAN; row 3's deductee left the master.
+    EXPECT_EQ(g->TextMatrix(2, p.ColPAN), QStringLiteral("AABCB9999Z"));
+    EXPECT_EQ(g->TextMatrix(2, p.ColDeducteeCode), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(3, p.ColDeName), QString());
+    EXPECT_EQ(g->TextMatrix(3, p.ColDeCode), QStringLiteral("999"));
+
+    // Marked, and one entry added under the challan.
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    g->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Delete"));
+    g->setTextMatrix(4, p.ColUpdtMode, QStringLiteral("Add"));
+    g->setTextMatrix(4, p.ColChSrNo, QStringLiteral("1"));
+    g->setTextMatrix(4, p.ColDeName, QStringLiteral("Sunil Rao"));
+    g->setTextMatrix(4, p.ColDeCode, QStringLiteral("501"));
+    g->setTextMatrix(4, p.ColSecCode, QStringLiteral("195"));
+    g->setTextMatrix(4, p.ColDeducteeCode, QStringLiteral("10"));
+    g->setTextMatrix(4, p.ColTDS, QStringLiteral("40.00"));
+    w->CmdSaveDed->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SRNO || ':' || COALESCE(Updt_Code, '') || ':' || DDRecNo || ':' || "
+                                   "DECODE || ':' || RowNo || ':' || LasttotDed, ' ') FROM (SELECT * FROM "
+                                   "Deductee_Trans_CORR ORDER BY SRNO)")),
+              QStringLiteral("1:Update:1:501:1:104 2:Delete:2:502:2:208 3::3:999:3:0 4:Add:4:501:4:0"));
+    // The new entry's number lies above every number of its challan, the
+    // grid's included; the row whose deductee left the master is kept.
+    EXPECT_EQ(g->TextMatrix(4, p.ColDDRecNo), QStringLiteral("4"));
+    EXPECT_EQ(g->TextMatrix(4, p.ColInternalSrNo), QStringLiteral("4"));
+
+    // Totals by mode: update by the difference, delete negatively, add.
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("340.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("-160.00"));
+
+    // Reopened: the stored rows, in their row order, with their modes.
+    w.reset();
+    Dialogs d2;
+    toDeductees(d2, QStringLiteral("27"));
+    g = w->Flx;
+    EXPECT_EQ(g->TextMatrix(1, page().ColUpdtMode), QStringLiteral("Update"));
+    EXPECT_EQ(g->TextMatrix(4, page().ColUpdtMode), QStringLiteral("Add"));
+    EXPECT_EQ(g->TextMatrix(4, page().ColInternalSrNo), QStringLiteral("4"));
+    EXPECT_EQ(g->TextMatrix(1, page().ColLastTotTaxDed), QStringLiteral("104.00"));
+}
+
+TEST_F(CorrDeductees, ChallanTotalsByMode) {
+    Dialogs d;
+    State().FormNo = QStringLiteral("26");
+    w = std::make_unique<Frm2627_Q_NewLatest>();
+    auto& p = page();
+    p.LoadDeducteeDetails();   // the page holds this (empty) statement
+    auto* g = w->Flx;
+    auto* ch = w->Flx1;
+    ch->setTextMatrix(1, w->ChColSrNo, QStringLiteral("1"));
+    ch->setTextMatrix(2, w->ChColSrNo, QStringLiteral("2"));
+    struct Case { const char* mode; const char* tds; const char* last; const char* sum; const char* change; } cases[] = {
+        {"Add", "50", "", "50.00", "50.00"},
+        {"Update", "120", "100", "120.00", "20.00"},
+        {"update", "80", "100", "80.00", "-20.00"},
+        {"Delete", "70", "70", "70.00", "-70.00"},
+        {"PAN Update", "60", "60", "60.00", ""},
+        {"", "30", "30", "30.00", ""},
+        {"Update", "100", "100", "100.00", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        g->setTextMatrix(1, p.ColChSrNo, QStringLiteral("1"));
+        g->setTextMatrix(1, p.ColUpdtMode, QString::fromLatin1(k.mode));
+        g->setTextMatrix(1, p.ColTDS, QString::fromLatin1(k.tds));
+        g->setTextMatrix(1, p.ColLastTDS, QString::fromLatin1(k.last));
+        p.SetChallanTotalsByMode();
+        EXPECT_EQ(ch->TextMatrix(1, w->ChColDedIncomeTax), QString::fromLatin1(k.sum));
+        EXPECT_EQ(ch->TextMatrix(1, w->ChColCorrIncomeTax), QString::fromLatin1(k.change));
+        EXPECT_EQ(ch->TextMatrix(2, w->ChColDedIncomeTax), QString());
+    }
+    // Another statement's rows never overwrite the stored totals.
+    ch->setTextMatrix(1, w->ChColDedIncomeTax, QStringLiteral("999.00"));
+    w->CurDrCode = 12;
+    p.SetChallanTotalsByMode();
+    EXPECT_EQ(ch->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("999.00"));
+}
+
+TEST_F(CorrDeductees, TypingFollowsTheRowsMode) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    p.Flx_BeforeEdit(1, p.ColUpdtMode);
+    EXPECT_EQ(g->ColComboList(p.ColUpdtMode), QStringLiteral("Update|Delete|PAN Update"));
+    p.Flx_BeforeEdit(5, p.ColUpdtMode);
+    EXPECT_EQ(g->ColComboList(p.ColUpdtMode), QStringLiteral("Add"));
+    auto type = [&](int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        if (!w->TxtGrd->isOpen()) return;
+        QTest::keyClicks(w->TxtGrd->lineEdit(), text.mid(1));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+    };
+    struct Case { const char* mode; int row; bool takes; } cases[] = {
+        {"", 1, false}, {"Update", 1, true}, {"Delete", 2, true}, {"PAN Update", 2, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        g->setTextMatrix(k.row, p.ColUpdtMode, QString::fromLatin1(k.mode));
+        const QString before = g->TextMatrix(k.row, p.ColTDS);
+        type(k.row, p.ColTDS, QStringLiteral("77"));
+        EXPECT_EQ(g->TextMatrix(k.row, p.ColTDS), k.takes ? QStringLiteral("77.00") : before);
+    }
+    // The total deducted follows the edited amount.
+    EXPECT_EQ(g->TextMatrix(2, p.ColTotTaxDed), QStringLiteral("85.00"));
+}
+
+TEST_F(CorrDeductees, AFailedSaveLeavesTableAndGridAsTheyWere) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON Deductee_Trans_CORR WHEN NEW.RowNo = 2 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    d.ok();
+    w->CmdSaveDed->click();
+    EXPECT_TRUE(d.messages().value(1).contains(QStringLiteral("disk full")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 0);
+    EXPECT_EQ(g->TextMatrix(1, p.ColInternalSrNo), QString());
+    EXPECT_EQ(g->TextMatrix(1, p.ColDDRecNo), QStringLiteral("1"));
+
+    // A named row without its deductee's code fails the save, naming it.
+    db().execute(QStringLiteral("DROP TRIGGER stop"));
+    g->setTextMatrix(1, p.ColDeCode, QString());
+    d.ok();
+    w->cmd27ANew->click();
+    EXPECT_EQ(w->SSTab->currentIndex(), 1);
+    EXPECT_TRUE(d.messages().value(2).contains(QStringLiteral("Row 1 (\"Sunil Rao\") has no deductee code")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 0);
+}
+
+TEST_F(CorrDeductees, DuplicateDDRecordNumbersStopTheMove) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    w->Flx->setTextMatrix(2, p.ColDDRecNo, QStringLiteral("1"));
+    d.ok();
+    w->cmd27ANew->click();
+    EXPECT_EQ(d.messages().value(1), QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."));
+    EXPECT_EQ(w->SSTab->currentIndex(), 1);
+    EXPECT_EQ(w->Flx->Row(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 0);
+}
+
+} // namespace
