@@ -1,10 +1,10 @@
 // Every window and page of the program as a user sees it on a 1366 x 768
-// screen (the smallest the program is made for) and on a 1920 x 1080 one:
-// each window wholly on the
-// screen, each control inside its window and frame, no two visible controls
-// of one frame over each other, no caption cut short, no stray '&'.
+// screen (the smallest the program is made for) and on larger ones: each
+// window wholly on the screen, each control inside its window and frame, no
+// two visible controls of one frame over each other, no caption cut short,
+// no stray '&'.
 //
-// The screen comes from screen_1366x768.json or screen_1920x1080.json (see
+// The screen comes from one of the screen_*.json files (see
 // CMakeLists.txt). A window is added as one row of kWindows: its name and
 // the steps that open it the way the program does and call look() on each
 // page worth seeing (look.modal() before the step that opens a modal one).

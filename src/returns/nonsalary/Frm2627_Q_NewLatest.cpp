@@ -1116,61 +1116,65 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     setL(Label5, L(Label3[1]));
 
     const double C2 = L(Label5);
-    const short gap27A = short(rowGap + 5);
-    QWidget* previousBox = nullptr;
-    auto row27 = [&](QWidget* box, QLabel* label) {
-        const bool first = previousBox == nullptr;
-        setL(box, C2);
-        setT(box, first ? bottom(Label5) + 150 : bottom(previousBox) + gap27A);
-        for (QLabel* l : {label}) fitCaption(l, 0, 240);
-        setT(label, T(box) + (first ? 50 : 40));
-        setL(label, C2 - (W(label) + 50));
-        previousBox = box;
-    };
-    row27(cmbMedia, Label4[3]);
-    row27(txtF27[3], Label4[4]);
-    row27(cmbTDSAsse, Label4[5]);
-    row27(txtF27[4], Label4[6]);
-    row27(txtF27[5], Label4[7]);
-    row27(txtF27[6], Label4[8]);
-    row27(txtF27[0], Label4[0]);
-    row27(cmbTypeReturn, Label4[2]);
-    setT(Label4[9], T(Label4[2]));
-    setL(Label4[9], right(cmbTypeReturn) + 5);
-    setT(txtF27[2], T(cmbTypeReturn));
-    setL(txtF27[2], right(Label4[9]));
-    row27(txtAckQtr, Label4[11]);
-    setT(Label4[15], T(Label4[11]));
-    setL(Label4[15], right(txtAckQtr) + 50);
-    setT(txtF27[11], T(txtAckQtr));
-    setL(txtF27[11], right(Label4[15]) + 50);
-    row27(txtF27[1], Label4[1]);
-    Label4[16]->setText(QStringLiteral("Whether regular statement for Form ") + form +
-                        QStringLiteral("Q filed for earlier period:"));
-    row27(cmbRetrnFiledEarlier, Label4[16]);
-    setT(Label4[17], T(Label4[16]));
-    setL(Label4[17], right(cmbRetrnFiledEarlier) + 50);
-    setT(txtF27[12], T(cmbRetrnFiledEarlier));
-    setL(txtF27[12], right(Label4[17]) + 50);
-    row27(txtF27[7], Label4[10]);
-    row27(txtF27[8], Label4[12]);
-    row27(txtF27[9], Label4[13]);
-    row27(txtF27[10], Label4[14]);
+    // The rows with the screen's gap, or a smaller one where the page is too
+    // low for all of them and the buttons under them.
+    for (short gap27A = short(rowGap + 5);; gap27A = short(qMax(0, gap27A - 20))) {
+        QWidget* previousBox = nullptr;
+        auto row27 = [&](QWidget* box, QLabel* label) {
+            const bool first = previousBox == nullptr;
+            setL(box, C2);
+            setT(box, first ? bottom(Label5) + 150 : bottom(previousBox) + gap27A);
+            for (QLabel* l : {label}) fitCaption(l, 0, 240);
+            setT(label, T(box) + (first ? 50 : 40));
+            setL(label, C2 - (W(label) + 50));
+            previousBox = box;
+        };
+        row27(cmbMedia, Label4[3]);
+        row27(txtF27[3], Label4[4]);
+        row27(cmbTDSAsse, Label4[5]);
+        row27(txtF27[4], Label4[6]);
+        row27(txtF27[5], Label4[7]);
+        row27(txtF27[6], Label4[8]);
+        row27(txtF27[0], Label4[0]);
+        row27(cmbTypeReturn, Label4[2]);
+        setT(Label4[9], T(Label4[2]));
+        setL(Label4[9], right(cmbTypeReturn) + 5);
+        setT(txtF27[2], T(cmbTypeReturn));
+        setL(txtF27[2], right(Label4[9]));
+        row27(txtAckQtr, Label4[11]);
+        setT(Label4[15], T(Label4[11]));
+        setL(Label4[15], right(txtAckQtr) + 50);
+        setT(txtF27[11], T(txtAckQtr));
+        setL(txtF27[11], right(Label4[15]) + 50);
+        row27(txtF27[1], Label4[1]);
+        Label4[16]->setText(QStringLiteral("Whether regular statement for Form ") + form +
+                            QStringLiteral("Q filed for earlier period:"));
+        row27(cmbRetrnFiledEarlier, Label4[16]);
+        setT(Label4[17], T(Label4[16]));
+        setL(Label4[17], right(cmbRetrnFiledEarlier) + 50);
+        setT(txtF27[12], T(cmbRetrnFiledEarlier));
+        setL(txtF27[12], right(Label4[17]) + 50);
+        row27(txtF27[7], Label4[10]);
+        row27(txtF27[8], Label4[12]);
+        row27(txtF27[9], Label4[13]);
+        row27(txtF27[10], Label4[14]);
 
-    // The buttons under the rows: where the design puts them, or lower when
-    // a taller row gap brings the last row down to them.
-    setT(cmdPrint16A, qMax(Ht / 2 / 2 + Ht / 2 + 500, bottom(txtF27[10]) + 2 * gap27A));
-    setL(cmdPrint16A, L(cmdDeductorDet) + W(cmdDeductorDet) / 2);
-    QWidget* before = cmdPrint16A;
-    for (QPushButton* b : {cmdPrint27A, cmdEFile, cmdValidate, CmdPrint26}) {
-        setT(b, T(cmdPrint16A));
-        setL(b, right(before) + 100);
-        before = b;
+        // The buttons under the rows: where the design puts them, or lower
+        // when a taller row gap brings the last row down to them.
+        setT(cmdPrint16A, qMax(Ht / 2 / 2 + Ht / 2 + 500, bottom(txtF27[10]) + 2 * gap27A));
+        setL(cmdPrint16A, L(cmdDeductorDet) + W(cmdDeductorDet) / 2);
+        QWidget* before = cmdPrint16A;
+        for (QPushButton* b : {cmdPrint27A, cmdEFile, cmdValidate, CmdPrint26}) {
+            setT(b, T(cmdPrint16A));
+            setL(b, right(before) + 100);
+            before = b;
+        }
+        setT(CmdPrint27, T(CmdPrint26));
+        setL(CmdPrint27, L(CmdPrint26));
+        setT(lblFileLog, bottom(cmdPrint16A) + 100);
+        setL(lblFileLog, L(cmdPrint16A));
+        if (gap27A == 0 || bottom(lblFileLog) + 100 <= pageH) break;
     }
-    setT(CmdPrint27, T(CmdPrint26));
-    setL(CmdPrint27, L(CmdPrint26));
-    setT(lblFileLog, bottom(cmdPrint16A) + 100);
-    setL(lblFileLog, L(cmdPrint16A));
 
     design(Frame[4], pageW, pageH);
 }
