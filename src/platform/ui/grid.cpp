@@ -149,7 +149,17 @@ public:
 
     bool fixed(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
 
+    bool checkColumn(int r, int c, bool header) const {
+        return !header && !fixed(r, c) && size_t(c) < checkCols_.size() && checkCols_[size_t(c)];
+    }
+
     QVariant cellRole(int r, int c, int role, bool header) const {
+        if (checkColumn(r, c, header)) {
+            // A check-box column shows its box, not its text ("True"/"False").
+            if (role == Qt::CheckStateRole)
+                return text(r, c).compare(u"True", Qt::CaseInsensitive) == 0 ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole) return {};
+        }
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -209,11 +219,17 @@ public:
         const int r = i.row() + headerRows();
         if (fixed(r, i.column())) return Qt::ItemIsEnabled;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (checkColumn(r, i.column(), false)) return editable_ ? f | Qt::ItemIsUserCheckable : f;
         if (editable_) f |= Qt::ItemIsEditable;
         return f;
     }
 
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (i.isValid() && role == Qt::CheckStateRole && checkColumn(i.row() + headerRows(), i.column(), false)) {
+            const bool on = v.toInt() == Qt::Checked;
+            grid_->setTextMatrix(i.row() + headerRows(), i.column(), on ? QStringLiteral("True") : QStringLiteral("False"));
+            return true;
+        }
         if (!i.isValid() || role != Qt::EditRole) return false;
         grid_->setTextMatrix(i.row() + headerRows(), i.column(), v.toString());
         return true;
@@ -366,6 +382,7 @@ public:
     bool headerWrap_ = false;
     std::vector<Qt::Alignment> colAlign_, fixedAlign_;
     std::vector<QString> comboLists_;
+    std::vector<char> checkCols_;
     StyleLayer<QColor> back_, fore_;
     StyleLayer<bool> bold_;
 };
@@ -512,6 +529,7 @@ void FlexGrid::setCols(int cols) {
     model_->colAlign_.resize(size_t(cols));
     model_->fixedAlign_.resize(size_t(cols));
     model_->comboLists_.resize(size_t(cols));
+    model_->checkCols_.resize(size_t(cols), 0);
     for (int i = old; i < cols; ++i) applyColumnLayout(i);
     silent_ = was;
     if (!currentIndex().isValid() || c < 0) restoreCurrent(r, c);
@@ -747,6 +765,17 @@ QString FlexGrid::ColComboList(int col) const {
 void FlexGrid::setColComboList(int col, const QString& list) {
     if (col < 0 || col >= Cols()) return;
     model_->comboLists_[size_t(col)] = list;
+}
+
+bool FlexGrid::ColCheckBox(int col) const {
+    return col >= 0 && col < Cols() && model_->checkCols_[size_t(col)];
+}
+
+void FlexGrid::setColCheckBox(int col, bool on) {
+    if (col < 0 || col >= Cols()) return;
+    model_->checkCols_[size_t(col)] = on ? 1 : 0;
+    if (model_->rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, col), model_->index(model_->rowCount() - 1, col));
 }
 
 bool FlexGrid::editable() const { return editable_; }

@@ -100,6 +100,11 @@ public:
     // separated by "|" ("Y|N"); "" for none.
     QString ColComboList(int col) const;
     void setColComboList(int col, const QString& list);
+    // A check-box column (the "Select to Print" boxes): its data cells show a
+    // box, ticked when the text is "True"; while the grid is editable a
+    // click or Space toggles it, writing "True" or "False" (cellChanged).
+    bool ColCheckBox(int col) const;
+    void setColCheckBox(int col, bool on);
     // The grid's own editing: off, or on for keyboard and mouse (a column
     // with a drop-down list is edited through that list, others as text).
     bool editable() const;

@@ -405,3 +405,41 @@ TEST(FlexGrid, HeaderCaptionsBreakAtCarriageReturns) {
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
     EXPECT_EQ(g.TextMatrix(0, 0), "Gross\rSalary");   // the cell keeps its text
 }
+
+TEST(FlexGrid, CheckBoxColumnsTickWithTheMouseAndSpace) {
+    FlexGrid g;
+    fill(g, 4, 3);
+    g.setColCheckBox(2, true);
+    g.setTextMatrix(1, 2, QStringLiteral("True"));
+    g.setTextMatrix(2, 2, QString());
+    EXPECT_TRUE(g.ColCheckBox(2));
+    EXPECT_FALSE(g.ColCheckBox(1));
+    auto state = [&g](int row) { return g.model()->index(row - 1, 2).data(Qt::CheckStateRole).toInt(); };
+    EXPECT_EQ(state(1), Qt::Checked);
+    EXPECT_EQ(state(2), Qt::Unchecked);
+    EXPECT_TRUE(shown(g, 1, 2).isEmpty());   // the box, not the text
+    EXPECT_EQ(shown(g, 0, 2), QStringLiteral("H2"));
+    g.resize(400, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QList<std::pair<int, int>> changed;
+    QObject::connect(&g, &FlexGrid::cellChanged, [&](int r, int c) { changed.push_back({r, c}); });
+
+    // Read-only, a click changes nothing.
+    const QPoint box = g.viewport()->mapFrom(&g, g.cellRect(2, 2).center());
+    g.setFocus();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(state(2), Qt::Unchecked);
+
+    g.setEditable(true);
+    g.select(2, 2);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("True"));
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("False"));
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.front(), std::make_pair(2, 2));
+    // Other columns keep their text editing.
+    EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.model()->flags(g.model()->index(0, 2)) & Qt::ItemIsEditable);
+}
