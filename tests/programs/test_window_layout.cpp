@@ -229,6 +229,28 @@ const WindowCase kWindows[] = {
          look.modal(QStringLiteral("deductees of the deductee master"));
          ASSERT_TRUE(tds::ui::uitest::clickButton(FrmDedtee::instance(), QStringLiteral("&Edit")));
      }},
+    {"PickListsOfTheEditor",
+     [](Look& look) {
+         mainWindow();
+         Dispatcher::execute(4010);
+         Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+         ASSERT_NE(w, nullptr);
+         // A key in the deductor box lists the deductors under it.
+         look.modal(QStringLiteral("deductors"));
+         w->Text1[0]->setFocus();
+         QTest::keyClick(w->Text1[0], Qt::Key_A);
+         w->ChooseDeductor(QStringLiteral("1"));
+         w->Combo1[0]->setCurrentIndex(1);
+         w->Combo1[5]->setCurrentIndex(0);
+         w->CmdPrevious->click();
+         ASSERT_EQ(w->SSTab->currentIndex(), 2);
+         // A key in a section cell lists the sections by the cell.
+         look.modal(QStringLiteral("sections"));
+         w->Flx1->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
+         w->Flx1->setFocus();
+         w->Flx1->select(1, w->ChlColSection);
+         QTest::keyClicks(w->Flx1, QStringLiteral("s"));
+     }},
     {"RateEditor",
      [](Look& look) {
          mainWindow();
