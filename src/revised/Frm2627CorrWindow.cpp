@@ -32,6 +32,7 @@
 #include "platform/ui/units.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "revised/CorrectionFile.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/RevisedState.h"
@@ -1994,6 +1995,8 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
 // ---------------------------------------------------------------------------
 
 void RegisterNonSalaryCorrectionWindow() {
+    if (!handlers().count(int(Frm2627_Q_NewLatest::Command::EFile)))
+        Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile, &GenerateCorrectionFile);
     for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})
         registerCorrectionWindow(QString::fromLatin1(name),
                                  [](QWidget* parent) { return std::make_unique<Frm2627_Q_NewLatest>(parent); });

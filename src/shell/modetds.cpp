@@ -1,6 +1,7 @@
 #include "shell/modetds.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -100,6 +101,26 @@ bool ShellOpen(const QString& file, int showMode, const QString& parameters, con
     if (fi.isDir()) return tds::process::openFolder(fi.absoluteFilePath()) || fail(31);
     if (!tds::process::openDocument(fi.absoluteFilePath())) return fail(31);
     return true;
+}
+
+std::optional<QString> GenTDSFileHashCode(const QString& path, QString* error) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The consolidated statement file %1 cannot be read: %2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString());
+        return std::nullopt;
+    }
+    // Only the first line counts; a line end of either kind ends it.
+    QByteArray line = f.readLine(1 << 20);
+    if (line.isEmpty() && f.error() != QFileDevice::NoError) {
+        if (error) *error = QStringLiteral("The consolidated statement file %1 cannot be read: %2")
+                                .arg(QDir::toNativeSeparators(path), f.errorString());
+        return std::nullopt;
+    }
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const QList<QByteArray> fields = line.split('^');
+    return fields.size() >= 15 ? QString::fromLatin1(fields.at(14)) : QString();
 }
 
 } // namespace modetds

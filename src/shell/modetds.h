@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Thin wrappers around the operating system and one text routine: a
 // fixed-width field, opening a file, program or web address, and the
 // program's registry values.
@@ -47,6 +48,11 @@ ShellError LastShellError();
 // working folder (none: the program's own folder). False when it cannot be
 // started.
 bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder);
+
+// The hash of a consolidated statement file: field 15 of its first line
+// ("" when the line has fewer fields). A file that cannot be read gives
+// nullopt and `error` (naming the file); the caller stops and tells it.
+std::optional<QString> GenTDSFileHashCode(const QString& path, QString* error = nullptr);
 
 // The program's registry values: "ERROR" for a value never written.
 QString RegRead(const QString& name);

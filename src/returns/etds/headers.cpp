@@ -15,6 +15,22 @@ Record buildFileHeader(const FileHeader& h) {
     r.set(8, h.tan, QStringLiteral("TAN of the deductor"));
     r.set(9, QString::number(h.batchCount));
     r.set(10, h.utility);
+    r.set(18, h.consolidatedHash, QStringLiteral("Hash of the consolidated statement file"));
+    return r;
+}
+
+Record buildCorrectionBatchHeader(const BatchHeader& h, const CorrectionBatchFields& c, const BatchHeaderStyle& style) {
+    BatchHeader regular = h;
+    regular.filedEarlier = false;
+    Record r = buildBatchHeader(regular, style);
+    r.set(6, c.correctionType);
+    r.set(7, c.detailsChanged);
+    r.set(8, c.originalToken, QStringLiteral("Token No of Original Statement"));
+    r.set(9, c.previousToken, QStringLiteral("Token No of Previous Accepted Statement"));
+    r.set(12, c.lastTan.toUpper(), QStringLiteral("Last TAN"));
+    r.set(13, c.lastTan.toUpper(), QStringLiteral("Last TAN"));
+    r.set(52, QString());
+    r.set(53, c.lastDeductorType, QStringLiteral("Last deductor type"));
     return r;
 }
 

@@ -16,6 +16,8 @@ namespace tds::etds {
 inline constexpr int kFileHeaderFields = 18;
 inline constexpr int kBatchHeaderFields = 72;
 inline const QString kPreparationUtility = QStringLiteral("VELMAR dIZO Ver11.0.0");
+// The utility text of the correction statements.
+inline const QString kCorrectionUtility = QStringLiteral("VELMAR dIZO Ver10.1.1");
 
 struct FileHeader {
     QString fileType;                  // "NS1" (26Q, 27Q), "TC1" (27EQ), "SL1" (24Q)
@@ -24,6 +26,9 @@ struct FileHeader {
     QString tan;                       // as it is to be written
     qint64 batchCount = 1;
     QString utility = kPreparationUtility;
+    // Field 18 of a correction file: the hash of the consolidated statement
+    // file of the statement corrected ("" in a regular file).
+    QString consolidatedHash;
 };
 
 // FH: 1 line number, 2 "FH", 3 file type, 4 upload type, 5 date, 6 "1",
@@ -68,5 +73,22 @@ struct BatchHeaderStyle {
 // alternate contacts and GSTN 62-69 from the year end 2014, the AIN 68 only
 // for government types; field 51 "N"; field 52 Y/N by filedEarlier).
 Record buildBatchHeader(const BatchHeader& h, const BatchHeaderStyle& style = {});
+
+// The fields a correction batch header holds beyond the regular one.
+struct CorrectionBatchFields {
+    QString correctionType;      // field 6: "C1", "C2", "C3", "C5", "C9", "Y"
+    QString detailsChanged;      // field 7 ("" where the batch leaves it empty)
+    QString originalToken;       // field 8
+    QString previousToken;       // field 9
+    QString lastTan;             // fields 12 and 13, upper-cased
+    QString lastDeductorType;    // field 53
+};
+
+// A correction statement's BH: the regular layout of `h` (its challan
+// count, field 4, and deposit total, field 47, as the batch fills them),
+// with the correction's fields; field 52 (earlier statement) stays empty.
+// Every form's correction writers use it (26Q, 27Q, 27EQ and 24Q).
+Record buildCorrectionBatchHeader(const BatchHeader& h, const CorrectionBatchFields& c,
+                                  const BatchHeaderStyle& style = {});
 
 } // namespace tds::etds

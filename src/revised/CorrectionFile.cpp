@@ -1,0 +1,256 @@
+#include "revised/CorrectionFile.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QLineEdit>
+
+#include "platform/core/settings.h"
+#include "platform/core/values.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "returns/etds/statementfile.h"
+#include "returns/nonsalary/EFileCommand.h"
+#include "returns/nonsalary/GenEFile26_27.h"
+#include "revised/Frm2627CorrDeductees.h"
+#include "revised/Frm2627CorrWindow.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/ValidationUtility.h"
+#include "shell/modError.h"
+#include "shell/modetds.h"
+
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+
+namespace tds::revised {
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("Velmar dIZO");
+
+double number(const QString& text) { return tds::values::numericValueDouble(text); }
+
+QString withExtension(const QString& name, const QString& ext) {
+    return name.endsWith(ext, Qt::CaseInsensitive) ? name : name + ext;
+}
+
+} // namespace
+
+DueBatches DecideBatches(const CorrectionFileInput& in) {
+    DueBatches due;
+    if (in.tan.trimmed().toUpper() != in.lastTan.trimmed().toUpper()) {
+        due.cancellation = true;
+        return due;
+    }
+    due.c1 = in.detailsChanged;
+    for (const CorrectionChallanRow& ch : in.challans) {
+        if (ch.section.trimmed().isEmpty()) continue;
+        const QString m = ch.mode.toUpper();
+        if (m == QLatin1String("ADD")) due.c9 = true;
+        bool changedDeductees = false;
+        const double s = number(ch.serial);
+        for (const CorrectionDeducteeRow& d : in.deductees) {
+            if (number(d.challanSerial) != s) continue;
+            const QString dm = d.mode.toUpper();
+            if ((dm == QLatin1String("ADD") || dm == QLatin1String("UPDATE") || dm == QLatin1String("DELETE")) &&
+                m != QLatin1String("ADD")) {
+                due.c3 = true;
+                changedDeductees = true;
+            }
+            if (dm == QLatin1String("PAN UPDATE")) due.c5 = true;
+        }
+        if (!changedDeductees && m == QLatin1String("UPDATE")) due.c2 = true;
+    }
+    if (due.c2 && due.c1) due.c1 = false;   // the C2 batch carries the details
+    return due;
+}
+
+int CountBatches(const DueBatches& due) {
+    if (due.cancellation) return 1;
+    return int(due.c1) + int(due.c2) + int(due.c3) + int(due.c5) + int(due.c9);
+}
+
+CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash) {
+    CorrectionFileResult result;
+    auto refuse = [&result](const QString& why) {
+        result.outcome = CorrectionFileResult::Outcome::Refused;
+        result.message = why;
+        return result;
+    };
+    if (in.lastTan.trimmed().isEmpty())
+        return refuse(QStringLiteral("The Last TAN is empty: the TAN of the statement as filed is needed for its "
+                                     "correction."));
+    if (in.correction.lastDeductorType.trimmed().isEmpty())
+        return refuse(QStringLiteral("Select the last status of the deductor (\"Last :\") before the file is generated."));
+    const DueBatches due = DecideBatches(in);
+    const int batches = CountBatches(due);
+    if (batches == 0) {
+        result.outcome = CorrectionFileResult::Outcome::NothingToWrite;
+        result.message = QStringLiteral("No Correction Found in this File.");
+        return result;
+    }
+    if (due.cancellation || due.c2 || due.c3 || due.c5 || due.c9)
+        return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write yet; no file "
+                                     "was written.")
+                          .arg(due.cancellation ? QStringLiteral("Y, the TAN changed")
+                                                : QStringList{due.c2 ? QStringLiteral("C2") : QString(),
+                                                              due.c3 ? QStringLiteral("C3") : QString(),
+                                                              due.c5 ? QStringLiteral("C5") : QString(),
+                                                              due.c9 ? QStringLiteral("C9") : QString()}
+                                                      .filter(QRegularExpression(QStringLiteral(".")))
+                                                      .join(QStringLiteral(", "))));
+
+    tds::etds::StatementFile file(path);
+    auto failed = [&file, &result] {
+        result.outcome = CorrectionFileResult::Outcome::Failed;
+        result.message = file.errorText();
+        return result;
+    };
+    if (!file.open()) return failed();
+    tds::etds::FileHeader fh;
+    fh.fileType = in.tag == QLatin1String("27E")                                 ? QStringLiteral("TC1")
+                  : (in.tag == QLatin1String("26") || in.tag == QLatin1String("27")) ? QStringLiteral("NS1")
+                                                                                      : QString();
+    fh.uploadType = in.typeOfReturnIndex == 0 ? QStringLiteral("R") : QStringLiteral("C");
+    fh.created = in.created;
+    fh.tan = in.lastTan.toUpper();
+    fh.batchCount = batches;
+    fh.utility = tds::etds::kCorrectionUtility;
+    fh.consolidatedHash = hash;
+    tds::etds::Record header = tds::etds::buildFileHeader(fh);
+    if (!file.write(header)) return failed();
+
+    int batchNo = 0;
+    tds::etds::BatchHeaderStyle style;
+    style.mobileFromYear = 2011;
+    if (due.c1) {
+        tds::etds::BatchHeader bh = in.header;
+        bh.batchNumber = QString::number(++batchNo);
+        bh.challanCount.clear();
+        bh.depositTotal.clear();
+        bh.formNumber = in.tag + u'Q';
+        tds::etds::CorrectionBatchFields c = in.correction;
+        c.correctionType = QStringLiteral("C1");
+        c.detailsChanged.clear();
+        State().CorrType = c.correctionType;
+        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
+        if (!file.write(r)) return failed();
+    }
+    if (!file.commit()) return failed();
+    result.outcome = CorrectionFileResult::Outcome::Written;
+    return result;
+}
+
+CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
+    CorrectionFileInput in;
+    in.tag = w.Tag();
+    in.tan = w.Text1[15]->text();
+    in.lastTan = w.Text1[18]->text();
+    in.detailsChanged = w.Combo1[6]->currentIndex() == 0;
+    in.typeOfReturnIndex = w.cmbTypeReturn->currentIndex();
+    in.created = QDate::currentDate();
+    tds::etds::BatchHeader& h = in.header;
+    h.deductorName = w.Text1[0]->text();
+    h.assessmentYear = w.Text1[1]->text();
+    h.branch = w.Text1[17]->text();
+    h.deductorAddressChanged = w.Combo1[0]->currentText();
+    h.quarterIndex = w.Combo1[3]->currentIndex();
+    h.typeCode = State().DeductorTypeCode;
+    h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? w.Text1[3]->text() : w.CurPrevYear));
+    h.master = tds::nonsalary::ReadDeductorMaster(Connection(), qint64(number(w.Text1Tag(0))));
+    tds::etds::ResponsiblePerson& p = h.responsible;
+    p.name = w.Text1[10]->text();
+    p.designation = w.Text1[11]->text();
+    p.address = {w.Text1[13]->text(), w.Text1[4]->text(), w.Text1[5]->text(), w.Text1[6]->text(), w.Text1[12]->text()};
+    p.stateCode = w.Combo1[4]->currentIndex() >= 0 ? QString::number(w.Combo1[4]->currentData().toInt()) : QString();
+    p.pin = w.Text1[7]->text();
+    p.email = w.Text1[16]->text();
+    p.mobile = w.Text1[2]->text();
+    p.stdCode = w.Text1[19]->text();
+    p.phone = w.Text1[8]->text();
+    p.addressChanged = w.Combo1[5]->currentText();
+    p.pan = w.Text1[25]->text();
+    p.altStdCode = w.Text1[22]->text();
+    p.altPhone = w.Text1[23]->text();
+    p.altEmail = w.Text1[24]->text();
+    in.correction.originalToken = w.txtF27[2]->text();
+    in.correction.previousToken = w.txtF27[1]->text();
+    in.correction.lastTan = w.Text1[18]->text();
+    if (w.Combo1[7]->currentIndex() >= 0)
+        in.correction.lastDeductorType = DIZO_Main::GetDedTypeCode(QString::number(w.Combo1[7]->currentData().toInt()));
+    for (int r = 1; r < w.Flx1->Rows(); ++r)
+        in.challans.push_back({w.Flx1->TextMatrix(r, w.ChColUpdtMode), w.Flx1->TextMatrix(r, w.ChColSrNo),
+                               w.Flx1->TextMatrix(r, w.ChColSecCode)});
+    if (auto* page = dynamic_cast<CorrectionDeducteePage*>(&w.deductees()))
+        for (int r = 1; r < w.Flx->Rows(); ++r)
+            in.deductees.push_back({w.Flx->TextMatrix(r, page->ColChSrNo), w.Flx->TextMatrix(r, page->ColUpdtMode)});
+    return in;
+}
+
+void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
+    try {
+        SetDeductorCategory(w.CurDrCode);
+        if (msgBox(QStringLiteral("Do you have Downlaoded Consolidated file from NSDL site?"), MsgButtons::YesNo,
+                   MsgIcon::Question, kQuestionTitle, &w) != MsgResult::Yes) {
+            msgBox(QStringLiteral("Without Consolidated File you can not file Revised File."), MsgButtons::OK,
+                   MsgIcon::Exclamation, kQuestionTitle, &w);
+            return;
+        }
+        QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
+                                                       QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), &w);
+        if (consolidated.trimmed().isEmpty()) return;
+        consolidated = withExtension(consolidated, QStringLiteral(".tds"));
+        if (msgBox(QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
+                   MsgIcon::Question, kQuestionTitle, &w) != MsgResult::Yes) {
+            if (msgBox(QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
+                       MsgButtons::YesNo, MsgIcon::Question, kQuestionTitle, &w) == MsgResult::Yes)
+                modetds::ShellOpen(tds::settings::installationValue(tds::nonsalary::kChallanStatusPageSetting), 1);
+            else
+                msgBox(QStringLiteral("Challan Verification is mandatory for FVU Generation."), MsgButtons::OK,
+                       MsgIcon::Exclamation, kQuestionTitle, &w);
+            return;
+        }
+        QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
+                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
+        if (challans.trimmed().isEmpty()) return;
+        challans = withExtension(challans, QStringLiteral(".csi"));
+        QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
+                                                 QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
+        if (output.trimmed().isEmpty()) return;
+        output = withExtension(output, QStringLiteral(".txt"));
+        for (const QString& input : {consolidated, challans})
+            if (!QFileInfo(input).isFile()) {
+                msgBox(QStringLiteral("The file %1 does not exist.").arg(input), MsgButtons::OK, MsgIcon::Exclamation,
+                       kQuestionTitle, &w);
+                return;
+            }
+        QString error;
+        const std::optional<QString> hash = modetds::GenTDSFileHashCode(consolidated, &error);
+        if (!hash) {
+            msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, kQuestionTitle, &w);
+            return;
+        }
+        const CorrectionFileResult r = WriteCorrectionFile(CorrectionFileInputFromWindow(w), output, *hash);
+        switch (r.outcome) {
+        case CorrectionFileResult::Outcome::NothingToWrite:
+            msgBox(r.message, MsgButtons::OK, MsgIcon::None, QString(), &w);
+            return;
+        case CorrectionFileResult::Outcome::Refused:
+            msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation, QString(), &w);
+            return;
+        case CorrectionFileResult::Outcome::Failed:
+            modError::LogError(r.message, Frm2627_Q_NewLatest::kName + QStringLiteral("- GenEFile26_27"));
+            return;
+        case CorrectionFileResult::Outcome::Written: break;
+        }
+        msgBox(QStringLiteral("File generated - ") + output, MsgButtons::OK, MsgIcon::Information, QString(), &w);
+        DIZO_Main::ValidateGeneratedEFile(output, challans, w.CurPrevYear, &w);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdEFile_Click"));
+    }
+}
+
+} // namespace tds::revised

@@ -1,0 +1,181 @@
+// The correction file of a 26Q/27Q/27EQ statement: which batches are due,
+// the consolidated file's hash, and a file with its header and batch C1
+// compared byte for byte with lines built here from the field lists.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "revised/CorrectionFile.h"
+#include "revised_support.h"
+#include "shell/modetds.h"
+
+using namespace tds::revised;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(CorrectionBatches, OneSelectionDecidesTheBatches) {
+    struct Case {
+        const char* name;
+        const char* tan;
+        bool details;
+        std::vector<CorrectionChallanRow> challans;
+        std::vector<CorrectionDeducteeRow> deductees;
+        DueBatches due;
+    } cases[] = {
+        {"nothing", "MUMA01234B", false, {{"", "1", "194C"}}, {{"1", ""}}, {}},
+        {"details only", "MUMA01234B", true, {{"", "1", "194C"}}, {}, {true, false, false, false, false, false}},
+        {"TAN compared trimmed and in any case", " muma01234b ", false, {}, {}, {}},
+        {"TAN changed", "MUMA05555C", true, {{"Update", "1", "194C"}}, {}, {false, false, false, false, false, true}},
+        {"updated challan takes the details", "MUMA01234B", true, {{"Update", "1", "194C"}}, {},
+         {false, true, false, false, false, false}},
+        {"changed deductees go into C3 only", "MUMA01234B", false, {{"UPDATE", "1", "194C"}}, {{"1.0", "Update"}},
+         {false, false, true, false, false, false}},
+        {"modes in any case", "MUMA01234B", false, {{"", "1", "194C"}}, {{"1", "delete"}, {"1", "pan update"}},
+         {false, false, true, true, false, false}},
+        {"added challan", "MUMA01234B", false, {{"Add", "2", "194C"}}, {{"2", "Add"}},
+         {false, false, false, false, true, false}},
+        {"a row without a section takes no part", "MUMA01234B", false, {{"Add", "2", " "}}, {{"2", "Update"}}, {}},
+        {"an untrimmed mode is no mode", "MUMA01234B", false, {{"Update ", "1", "194C"}}, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CorrectionFileInput in;
+        in.tan = QString::fromLatin1(k.tan);
+        in.lastTan = QStringLiteral("MUMA01234B");
+        in.detailsChanged = k.details;
+        in.challans = k.challans;
+        in.deductees = k.deductees;
+        const DueBatches d = DecideBatches(in);
+        EXPECT_EQ(d.c1, k.due.c1);
+        EXPECT_EQ(d.c2, k.due.c2);
+        EXPECT_EQ(d.c3, k.due.c3);
+        EXPECT_EQ(d.c5, k.due.c5);
+        EXPECT_EQ(d.c9, k.due.c9);
+        EXPECT_EQ(d.cancellation, k.due.cancellation);
+    }
+}
+
+TEST(CorrectionBatches, ConsolidatedFileHash) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    EXPECT_EQ(modetds::GenTDSFileHashCode(write("a.tds", "1^FH^NS1^R^01012024^1^D^TAN^1^X^^^^^HASH42^^\r\n2^BH\r\n")),
+              QStringLiteral("HASH42"));
+    EXPECT_EQ(modetds::GenTDSFileHashCode(write("b.tds", "1^FH^NS1")), QString());
+    QString error;
+    EXPECT_FALSE(modetds::GenTDSFileHashCode(dir.filePath(QStringLiteral("missing.tds")), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.tds")));
+}
+
+class CorrectionFileTest : public ::testing::Test {
+protected:
+    CorrectionFileInput input() {
+        CorrectionFileInput in;
+        in.tag = QStringLiteral("26");
+        in.tan = QStringLiteral("MUMA01234B");
+        in.lastTan = QStringLiteral("muma01234b");
+        in.detailsChanged = true;
+        in.typeOfReturnIndex = 1;
+        in.created = QDate(2024, 8, 5);
+        auto& h = in.header;
+        h.deductorName = QStringLiteral("ACME TRADERS");
+        h.assessmentYear = QStringLiteral("2024-25");
+        h.branch = QStringLiteral("Fort");
+        h.deductorAddressChanged = QStringLiteral("No");
+        h.quarterIndex = 1;
+        h.typeCode = QStringLiteral("K");
+        h.yearEnd = 2024;
+        h.master.found = true;
+        h.master.pan = QStringLiteral("aaaca1234f");
+        h.master.address = {QStringLiteral("12 MG Road"), QStringLiteral("Fort"), QString(), QString(), QStringLiteral("Mumbai")};
+        h.master.state = QStringLiteral("19");
+        h.master.pin = QStringLiteral("400001");
+        h.master.email = QStringLiteral("Accounts@Acme.in");
+        h.master.stdCode = QStringLiteral("22");
+        h.master.phone = QStringLiteral("22001100");
+        h.master.paoCode = QStringLiteral("PAO1");   // not a government deductor: not written
+        h.master.gstn = QStringLiteral("27AAACA1234F1Z5");
+        auto& p = h.responsible;
+        p.name = QStringLiteral("Ravi Kumar");
+        p.designation = QStringLiteral("Manager");
+        p.address = {QStringLiteral("Flat 4"), QString(), QString(), QString(), QStringLiteral("Mumbai")};
+        p.stateCode = QStringLiteral("7");
+        p.pin = QStringLiteral("400002");
+        p.email = QStringLiteral("Ravi@Acme.in");
+        p.mobile = QStringLiteral("9820000000");
+        p.stdCode = QStringLiteral("22");
+        p.phone = QStringLiteral("22001101");
+        p.addressChanged = QStringLiteral("Yes");
+        p.pan = QStringLiteral("ABCPK1234M");
+        p.altEmail = QStringLiteral("Alt@Acme.in");
+        in.correction.originalToken = QStringLiteral("000000123456789");
+        in.correction.previousToken = QStringLiteral("987654321012345");
+        in.correction.lastTan = in.lastTan;
+        in.correction.lastDeductorType = QStringLiteral("K");
+        in.challans = {{QString(), QStringLiteral("1"), QStringLiteral("194C")}};
+        return in;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(CorrectionFileTest, BatchC1AloneByteForByte) {
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(input(), path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+
+    QStringList fh(18);
+    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
+    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
+    QStringList bh(72);
+    auto set = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
+    set(1, "2"); set(2, "BH"); set(3, "1"); set(5, "26Q"); set(6, "C1");
+    set(8, "000000123456789"); set(9, "987654321012345"); set(12, "MUMA01234B"); set(13, "MUMA01234B");
+    set(15, "AAACA1234F"); set(16, "202425"); set(17, "202324"); set(18, "Q2"); set(19, "ACME TRADERS"); set(20, "Fort");
+    set(21, "12 MG Road"); set(22, "Fort"); set(25, "Mumbai"); set(26, "19"); set(27, "400001");
+    set(28, "accounts@acme.in"); set(29, "22"); set(30, "22001100"); set(31, "N"); set(32, "K");
+    set(33, "Ravi Kumar"); set(34, "Manager"); set(35, "Flat 4"); set(39, "Mumbai"); set(40, "07"); set(41, "400002");
+    set(42, "ravi@acme.in"); set(43, "9820000000"); set(44, "22"); set(45, "22001101"); set(46, "Y");
+    set(51, "N"); set(53, "K"); set(59, "ABCPK1234M"); set(67, "Alt@Acme.in"); set(69, "27AAACA1234F1Z5");
+    const QByteArray expected = (fh.join(u'^') + QStringLiteral("\r\n") + bh.join(u'^') + QStringLiteral("\r\n")).toLatin1();
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST_F(CorrectionFileTest, RefusalsWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(CorrectionFileInput&)> change;
+        CorrectionFileResult::Outcome outcome;
+        const char* message;
+    } cases[] = {
+        {"no correction", [](CorrectionFileInput& in) { in.detailsChanged = false; },
+         CorrectionFileResult::Outcome::NothingToWrite, "No Correction Found in this File."},
+        {"empty Last TAN", [](CorrectionFileInput& in) { in.lastTan = QStringLiteral("  "); },
+         CorrectionFileResult::Outcome::Refused, "The Last TAN is empty"},
+        {"no last deductor type", [](CorrectionFileInput& in) { in.correction.lastDeductorType.clear(); },
+         CorrectionFileResult::Outcome::Refused, "Select the last status"},
+        {"a batch not written yet", [](CorrectionFileInput& in) { in.challans[0].mode = QStringLiteral("Add"); },
+         CorrectionFileResult::Outcome::Refused, "C9"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        CorrectionFileInput in = input();
+        k.change(in);
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QString());
+        EXPECT_EQ(r.outcome, k.outcome);
+        EXPECT_TRUE(r.message.contains(QString::fromLatin1(k.message))) << r.message.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+} // namespace
