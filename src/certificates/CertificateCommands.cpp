@@ -1,7 +1,9 @@
 #include "certificates/CertificateCommands.h"
 
 #include "certificates/frm12BA.h"
+#include "certificates/frm16A_Q.h"
 #include "certificates/frmAckDetails.h"
+#include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
 
@@ -11,6 +13,11 @@ void RegisterCertificateCommands() {
     using tds::shell::Dispatcher;
     Dispatcher::registerCommand(kAcknowledgementCommand, [] {
         frmAckDetails::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
+    });
+    // The non-salary editor's certificate button.
+    tds::nonsalary::SetCertificateOpener([](int code, const QString& year, const QString& tag, const QString& quarter,
+                                            const QString& name, int fQuarter) {
+        frm16A_Q::Show_16A(code, year, tag, quarter, name, fQuarter);
     });
     Dispatcher::registerCommand(kForm12BACommand, [] {
         frm12BA::ShowF12BA(frmMain::exists() ? frmMain::instance() : nullptr);

@@ -1,0 +1,82 @@
+#pragma once
+// Form 16A (26Q, 27Q) and Form 27D (27EQ) of one statement: the deductee
+// rows that carry a certificate furnishing date, one grid row per deductee,
+// section and date, with their certificate numbers and a box to tick for
+// printing. Preview writes the numbers into the rows of each certificate,
+// stores the header (circle and period) in Form_16A, fills the work table
+// Z_16A with the ticked certificates in one transaction and previews them.
+// A fill that fails is told and nothing is previewed.
+//
+// Reached only through Show_16A, which the non-salary editor's certificate
+// button calls through the opener RegisterCertificateCommands() sets.
+#include <QDialog>
+#include <QString>
+
+#include "returns/common/StatementPrints.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tds::ui { class FlexGrid; }
+
+namespace tds::certificates {
+
+class frm16A_Q : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm16A_Q(QWidget* parent = nullptr);
+
+    // Fills and shows the one window (modeless) for a statement.
+    static frm16A_Q* Show_16A(int code, const QString& yearEnd, const QString& tag, const QString& quarter,
+                              const QString& deductorName, int fQuarter);
+    static frm16A_Q* instance();
+
+    // Grid columns; column 6 (hidden) keeps the furnishing date as stored,
+    // so every write reaches exactly its own certificate's rows.
+    enum Col { ColDeCode = 0, ColName = 1, ColSection = 2, ColDate = 3, ColCertNo = 4, ColSelect = 5, ColStoredDate = 6 };
+
+    QLabel* Title = nullptr;
+    QLabel* CircleLabel = nullptr;
+    QLineEdit* Circle = nullptr;        // Text1(0)
+    QLineEdit* PeriodFrom = nullptr;    // Text1(1)
+    QLineEdit* PeriodTo = nullptr;      // Text1(2)
+    tds::ui::FlexGrid* flx = nullptr;
+    QCheckBox* chkSelAll = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+    tds::returns::ReportOutput ReportTarget;
+
+    bool LoadDetails();
+    void Load16ADetails();
+    bool UpdateDeducteeDetails();
+    bool Save16ADetails();
+    bool SaveDetails();
+    bool ReportPrint();
+    void cmdPrint_Click();
+    void chkSelAll_Click();
+    // The report file and title for the window's form and year end, and the
+    // answer to "Do you want Detailed Report ?".
+    static std::pair<QString, QString> reportFor(const QString& tag, int yearEnd, bool detailed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setKey(int code, const QString& yearEnd, const QString& tag, const QString& quarter, int fQuarter);
+    void setGridColumns();
+    void followCell();
+    bool named(int row) const;
+    bool ticked(int row) const;
+
+    int drCode_ = 0;
+    QString year_;
+    QString tag_;
+    QString quarter_;
+    int fQuarter_ = 0;
+    bool loading_ = false;
+};
+
+} // namespace tds::certificates

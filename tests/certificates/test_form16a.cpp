@@ -1,0 +1,222 @@
+// The Form 16A / 27D window of a statement: its certificates listed by
+// deductee, section and furnishing date, numbered, ticked, filled into the
+// work table Z_16A in one transaction and previewed one to a page.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+#include "certificates/frm16A_Q.h"
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "shell/DIZO_Main.h"
+#include "shell/ModInWords.h"
+#include "shell/frmMain.h"
+#include "support/testsupport.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using tds::certificates::frm16A_Q;
+using tds::db::Value;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
+
+namespace {
+
+class Form16A : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::make_unique<tds::test::TempProgramDir>();
+        dir_->makeDatabases();
+        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+        DIZO_Main::OpenConnection(1);
+        DIZO_Main::PrevEnd = QStringLiteral("2026");
+        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
+            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
+                                    "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F')"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
+                                    "(101, 'Arun Traders', 'AAAPA1234A', 1), (102, 'Bina Rao', 'AAAPB1234B', 1), "
+                                    "(103, NULL, 'AAAPC1234C', 1)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, PerName, "
+                                    "Desig, FName, Place, CITAddr, QtrAckNo) VALUES "
+                                    "(1, 1, '2024', '26', 'Y', 1, 'Ravi Kumar', 'Director', 'Mohan', 'Pune', 'CIT Pune', "
+                                    "'ACKQ1'), (2, 1, '2024', '26', 'Y', 3, NULL, NULL, NULL, NULL, NULL, 'ACKQ3')"));
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, "
+                                    "ChqNo, RecNo24G) VALUES (1, 1, '2024', '26', 'Y', 1, 1, '556677', 'R24G')"));
+        // Deductee rows: 101 has two certificates under 194C (two dates),
+        // 102 one, 103 has no name; one row has no date, one is another form.
+        const struct { int srno, decode; const char* sec; const char* date; const char* amount; const char* form; } rows[] = {
+            {1, 101, "194C", "2024-07-15", "100", "26"}, {2, 101, "194C", "2024-07-15", "62.5", "26"},
+            {3, 101, "194C", "2024-06-20", "40", "26"},  {4, 102, "194J", "2024-07-15", "500", "26"},
+            {5, 103, "194C", "2024-07-20", "10", "26"},  {6, 101, "194C", "", "999", "26"},
+            {7, 101, "194C", "2024-07-15", "888", "27"}};
+        for (const auto& r : rows)
+            db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, DtTaxCert, DEDTOTTAXDEPO, AMTPAY, "
+                                        "AmtDed, FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, CertNo) "
+                                        "VALUES (?, ?, ?, ?, ?, 1000, 10, ?, 1, '2024', 'Y', 1, 1, ?, 'old')"),
+                         {r.srno, r.decode, QString::fromLatin1(r.sec), QString::fromLatin1(r.date),
+                          QString::fromLatin1(r.amount), QString::fromLatin1(r.form), r.srno});
+        QDir().mkpath(dir_->file(QStringLiteral("Report")));
+        for (const char* f : {"f16AQ_New.html", "f16A_Selected_Q_Summary.html"})
+            QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/") + QLatin1String(f),
+                        dir_->file(QStringLiteral("Report/") + QLatin1String(f)));
+    }
+    void TearDown() override {
+        delete frm16A_Q::instance();
+        dialogs_.reset();
+        frmMain::destroyInstance();
+        DIZO_Main::OpenConnection(0);
+        DIZO_Main::DatabasePath.clear();
+        dir_.reset();
+    }
+    tds::db::Connection& db() { return DIZO_Main::Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+    frm16A_Q* show(const QString& tag = QStringLiteral("26"), int fQuarter = 1) {
+        frm16A_Q* w = frm16A_Q::Show_16A(1, QStringLiteral("2024"), tag, QStringLiteral("Y"), QStringLiteral("ACME TRADERS"),
+                                         fQuarter);
+        if (w) w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
+        return w;
+    }
+    QString pdf() { return dir_->file(QStringLiteral("16a.pdf")); }
+    QStringList column(frm16A_Q* w, int col) {
+        QStringList out;
+        for (int r = 1; r < w->flx->Rows(); ++r) out << w->flx->TextMatrix(r, col);
+        return out;
+    }
+    QString lastMessage() const {
+        const QStringList m = DialogScript::messages();
+        return m.isEmpty() ? QString() : m.back();
+    }
+    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+};
+
+} // namespace
+
+TEST_F(Form16A, ListsTheStatementsCertificatesByDateWithTheirNumbers) {
+    frm16A_Q* w = show();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Form No 16A     ACME TRADERS           P.Y. - 2023-2024"));
+    EXPECT_EQ(w->Title->text(), QStringLiteral("Form No. 16A Details"));
+    EXPECT_TRUE(w->CircleLabel->text().startsWith(QStringLiteral("TDS Circle")));
+    EXPECT_EQ(w->PeriodFrom->text(), QStringLiteral("01/04/2023"));
+    EXPECT_EQ(w->PeriodTo->text(), QStringLiteral("30/06/2023"));
+    EXPECT_EQ(column(w, frm16A_Q::ColName), (QStringList{"Arun Traders", "Arun Traders", "Bina Rao", ""}));
+    EXPECT_EQ(column(w, frm16A_Q::ColDate), (QStringList{"20/06/2024", "15/07/2024", "15/07/2024", "20/07/2024"}));
+    EXPECT_EQ(column(w, frm16A_Q::ColCertNo), (QStringList{"old", "old", "old", "old"}));
+
+    // Form 27D texts for a 27EQ statement; a whole year's period.
+    frm16A_Q::Show_16A(1, QStringLiteral("2024"), QStringLiteral("27E"), QStringLiteral("Y"), QStringLiteral("ACME"), 0);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Form No 27D     ACME")));
+    EXPECT_EQ(w->Title->text(), QStringLiteral("Form No. 27D Details"));
+    EXPECT_TRUE(w->CircleLabel->text().startsWith(QStringLiteral("TCS Circle")));
+    EXPECT_EQ(w->PeriodFrom->text() + w->PeriodTo->text(), QStringLiteral("01/04/202331/03/2024"));
+    EXPECT_EQ(w->flx->Rows(), 1);
+
+    // The report of each form, year end and answer.
+    const struct { const char* tag; int year; bool detailed; const char* file; const char* title; } reports[] = {
+        {"26", 2011, false, "\\Report\\f16AQ_New.rpt", "Form No. 16A"},
+        {"27", 2010, true, "\\Report\\f16A_Selected_Q.rpt", "Form No. 16A"},
+        {"26", 2010, false, "\\Report\\f16A_Selected_Q_Summary.rpt", "Form No. 16A"},
+        {"27E", 2024, true, "\\Report\\f27DQ_New.rpt", "Form No. 27D"},
+        {"27E", 2009, false, "\\Report\\f27D_Selected_Q_Summary.rpt", "Form No. 27D"}};
+    for (const auto& r : reports) {
+        const auto [file, title] = frm16A_Q::reportFor(QString::fromLatin1(r.tag), r.year, r.detailed);
+        EXPECT_EQ(file, QString::fromLatin1(r.file));
+        EXPECT_EQ(title, QString::fromLatin1(r.title));
+    }
+}
+
+TEST_F(Form16A, PreviewNumbersTheCertificatesFillsTheWorkTableAndPrintsThem) {
+    frm16A_Q* w = show();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->flx;
+    g->setTextMatrix(1, frm16A_Q::ColCertNo, QStringLiteral("cert-a1"));
+    EXPECT_EQ(g->TextMatrix(1, frm16A_Q::ColCertNo), QStringLiteral("CERT-A1"));
+    g->setTextMatrix(2, frm16A_Q::ColCertNo, QStringLiteral(" CERT-A2 "));
+    g->setTextMatrix(3, frm16A_Q::ColCertNo, QStringLiteral("CERT-B"));
+    // Select All ticks every named row; the row without a name stays out.
+    w->chkSelAll->setChecked(true);
+    EXPECT_EQ(column(w, frm16A_Q::ColSelect), (QStringList{"True", "True", "True", "False"}));
+    g->setTextMatrix(3, frm16A_Q::ColSelect, QStringLiteral("False"));
+    w->Circle->setText(QStringLiteral("Ward 1(2)"));
+
+    DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+    w->cmdPrint->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Do you want Detailed Report ?"));
+    // Each certificate's rows carry the number of its own grid row.
+    auto cert = [this](int srno) { return value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = ?"), {srno}); };
+    EXPECT_EQ(cert(3), QStringLiteral("CERT-A1"));
+    EXPECT_EQ(cert(1), QStringLiteral("CERT-A2"));
+    EXPECT_EQ(cert(2), QStringLiteral("CERT-A2"));
+    EXPECT_EQ(cert(4), QStringLiteral("CERT-B"));
+    EXPECT_EQ(cert(7), QStringLiteral("old"));
+    EXPECT_EQ(value(QStringLiteral("SELECT TDS_CIRCLE || '|' || FROM_PERIOD || '|' || FMNO || QUARTER || FQUARTER FROM "
+                                   "Form_16A")),
+              QStringLiteral("Ward 1(2)|2023-04-01|26Y1"));
+    // The work table: the two ticked certificates, numbered on, each with
+    // the words of its own total.
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(Srno || ':' || DeCode || ':' || DedTotTaxDepo, ' ') FROM "
+                                   "(SELECT * FROM Z_16A ORDER BY Srno)")),
+              QStringLiteral("1:101:40 2:101:100 3:101:62.5"));
+    EXPECT_EQ(value(QStringLiteral("SELECT AmtInwords FROM Z_16A WHERE Srno = 1")),
+              ModInWords::AmountInWords(QStringLiteral("40.00")));
+    EXPECT_EQ(value(QStringLiteral("SELECT AmtInwords FROM Z_16A WHERE Srno = 3")),
+              ModInWords::AmountInWords(QStringLiteral("162.50")));
+    const tds::db::Recordset z = db().query(QStringLiteral("SELECT * FROM Z_16A WHERE Srno = 2"));
+    const std::pair<const char*, QString> columns[] = {
+        {"PerName", "Ravi Kumar"}, {"Place", "Pune"}, {"CITAddr", "CIT Pune"}, {"Dedchqno", "556677"},
+        {"RecNo24G", "R24G"}, {"AckQ1", "ACKQ1"}, {"AckQ2", ""}, {"AckQ3", "ACKQ3"}, {"TDS_Circle", "Ward 1(2)"},
+        {"CertNo", "CERT-A2"}, {"FMNo", "26"}};
+    for (const auto& [c, v] : columns) EXPECT_EQ(z.text(QLatin1String(c)), v) << c;
+    EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ1")).toText(), QStringLiteral("True"));
+    ASSERT_TRUE(QFile::exists(pdf()));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+    if (p.waitForFinished(30000) && p.exitCode() == 0) {
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QStringList pages;
+        for (const QString& page : text.split(u'\f'))
+            if (page.contains(QStringLiteral("FORM No. 16A"))) pages << page;
+        ASSERT_EQ(pages.size(), 2) << text.toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("CERT-A1")));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("CERT-A2")));
+        for (const char* want : {"ACME TRADERS", "Arun Traders", "AAAPA1234A", "MUMA01234B", "162.50", "Q1 ACKQ1", "Pune"})
+            EXPECT_TRUE(pages[1].contains(QString::fromUtf8(want))) << want << "\n" << pages[1].toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Bina Rao")));
+    }
+}
+
+TEST_F(Form16A, NothingTickedPrintsNothingAndAFailedFillPreviewsNothing) {
+    frm16A_Q* w = show();
+    ASSERT_NE(w, nullptr);
+    w->flx->setTextMatrix(3, frm16A_Q::ColCertNo, QStringLiteral("B-1"));
+    w->cmdPrint->click();   // no question, no report
+    EXPECT_EQ(value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = 4")), QStringLiteral("B-1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_16A")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16A")), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    // An earlier fill's rows, then a fill refused on its second row: the
+    // earlier rows stay and nothing is previewed.
+    db().execute(QStringLiteral("INSERT INTO Z_16A (Srno, DeCode) VALUES (1, 999)"));
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Z_16A WHEN NEW.Srno = 2 "
+                                "BEGIN SELECT RAISE(ABORT, 'work row refused'); END"));
+    w->chkSelAll->setChecked(true);
+    DialogScript::answerMessage(MsgResult::OK);
+    w->cmdPrint->click();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("work row refused")));
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")), QStringLiteral("999"));
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
