@@ -2,6 +2,7 @@
 
 #include "certificates/frm12BA.h"
 #include "certificates/frm16A_Q.h"
+#include "certificates/frm16Q_LastQ.h"
 #include "certificates/frmAckDetails.h"
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/Dispatcher.h"
@@ -11,6 +12,7 @@ namespace tds::certificates {
 
 void RegisterCertificateCommands() {
     using tds::shell::Dispatcher;
+    frm16Q_LastQ::InstallEditorButton();
     Dispatcher::registerCommand(kAcknowledgementCommand, [] {
         frmAckDetails::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
     });
