@@ -9,6 +9,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
 #include "returns/nonsalary/EFileCommand.h"
 #include "returns/nonsalary/GenEFile26_27.h"
@@ -39,6 +40,31 @@ QString withExtension(const QString& name, const QString& ext) {
 
 } // namespace
 
+namespace {
+
+// The challans of batch C2: filed challans marked "UPDATE" whose own
+// deductee rows are not added, updated or deleted (those go into C3).
+std::vector<const CorrectionChallanRow*> challanDetailsChallans(const CorrectionFileInput& in) {
+    std::vector<const CorrectionChallanRow*> out;
+    for (const CorrectionChallanRow& ch : in.challans) {
+        if (ch.section.trimmed().isEmpty()) continue;
+        const QString m = ch.mode.toUpper();
+        if (m != QLatin1String("UPDATE")) continue;
+        const double s = number(ch.serial);
+        bool changed = false;
+        for (const CorrectionDeducteeRow& d : in.deductees) {
+            const QString dm = d.mode.toUpper();
+            if (number(d.challanSerial) == s &&
+                (dm == QLatin1String("ADD") || dm == QLatin1String("UPDATE") || dm == QLatin1String("DELETE")))
+                changed = true;
+        }
+        if (!changed) out.push_back(&ch);
+    }
+    return out;
+}
+
+} // namespace
+
 DueBatches DecideBatches(const CorrectionFileInput& in) {
     DueBatches due;
     if (in.tan.trimmed().toUpper() != in.lastTan.trimmed().toUpper()) {
@@ -62,8 +88,9 @@ DueBatches DecideBatches(const CorrectionFileInput& in) {
             }
             if (dm == QLatin1String("PAN UPDATE")) due.c5 = true;
         }
-        if (!changedDeductees && m == QLatin1String("UPDATE")) due.c2 = true;
+        (void)changedDeductees;
     }
+    due.c2 = !challanDetailsChallans(in).empty();
     if (due.c2 && due.c1) due.c1 = false;   // the C2 batch carries the details
     return due;
 }
@@ -92,12 +119,11 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         result.message = QStringLiteral("No Correction Found in this File.");
         return result;
     }
-    if (due.cancellation || due.c2 || due.c3 || due.c5 || due.c9)
+    if (due.cancellation || due.c3 || due.c5 || due.c9)
         return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write yet; no file "
                                      "was written.")
                           .arg(due.cancellation ? QStringLiteral("Y, the TAN changed")
-                                                : QStringList{due.c2 ? QStringLiteral("C2") : QString(),
-                                                              due.c3 ? QStringLiteral("C3") : QString(),
+                                                : QStringList{due.c3 ? QStringLiteral("C3") : QString(),
                                                               due.c5 ? QStringLiteral("C5") : QString(),
                                                               due.c9 ? QStringLiteral("C9") : QString()}
                                                       .filter(QRegularExpression(QStringLiteral(".")))
@@ -126,7 +152,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     int batchNo = 0;
     tds::etds::BatchHeaderStyle style;
     style.mobileFromYear = 2011;
-    if (due.c1) {
+    if (due.c1 && !due.c2) {
         tds::etds::BatchHeader bh = in.header;
         bh.batchNumber = QString::number(++batchNo);
         bh.challanCount.clear();
@@ -138,6 +164,46 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         State().CorrType = c.correctionType;
         tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
         if (!file.write(r)) return failed();
+    }
+    if (due.c2) {
+        // One selection gives the records, and their count and total.
+        const auto selected = challanDetailsChallans(in);
+        tds::Decimal total;
+        for (const CorrectionChallanRow* ch : selected) total += tds::values::numericValue(ch->cells.total);
+        tds::etds::BatchHeader bh = in.header;
+        bh.batchNumber = QString::number(++batchNo);
+        bh.challanCount = QString::number(selected.empty() ? 1 : selected.size());
+        bh.depositTotal = tds::etds::amountField(total);
+        bh.formNumber = in.tag + u'Q';
+        tds::etds::CorrectionBatchFields c = in.correction;
+        c.correctionType = QStringLiteral("C2");
+        c.detailsChanged = in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0");
+        State().CorrType = c.correctionType;
+        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
+        if (in.detailsChanged) {
+            r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
+        } else {
+            // Unchanged details are not repeated; the state and type stay.
+            for (int f : {15, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31})
+                r.set(f, QString());
+            for (int f = 33; f <= 46; ++f) r.set(f, QString());
+            for (int f = 53; f <= 69; ++f) r.set(f, QString());
+        }
+        if (!file.write(r)) return failed();
+        if (selected.empty()) {
+            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(bh.batchNumber, in.created);
+            if (!file.write(nil)) return failed();
+        }
+        for (const CorrectionChallanRow* ch : selected) {
+            tds::etds::CorrectionChallanContext ctx;
+            ctx.kind = tds::etds::CorrectionBatchKind::ChallanDetails;
+            ctx.batchNumber = bh.batchNumber;
+            ctx.yearEnd = in.header.yearEnd;
+            ctx.isOtherDeductor = in.isOtherDeductor;
+            ctx.sectionCode = ch->sectionCode;
+            tds::etds::Record cd = tds::etds::buildCorrectionChallanRecord(ch->cells, ctx);
+            if (!file.write(cd)) return failed();
+        }
     }
     if (!file.commit()) return failed();
     result.outcome = CorrectionFileResult::Outcome::Written;
@@ -181,9 +247,47 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     in.correction.lastTan = w.Text1[18]->text();
     if (w.Combo1[7]->currentIndex() >= 0)
         in.correction.lastDeductorType = DIZO_Main::GetDedTypeCode(QString::number(w.Combo1[7]->currentData().toInt()));
-    for (int r = 1; r < w.Flx1->Rows(); ++r)
-        in.challans.push_back({w.Flx1->TextMatrix(r, w.ChColUpdtMode), w.Flx1->TextMatrix(r, w.ChColSrNo),
-                               w.Flx1->TextMatrix(r, w.ChColSecCode)});
+    in.isOtherDeductor = State().IsOtherDeductor;
+    for (int r = 1; r < w.Flx1->Rows(); ++r) {
+        auto t = [&w, r](int col) { return w.Flx1->TextMatrix(r, col); };
+        CorrectionChallanRow row;
+        row.mode = t(w.ChColUpdtMode);
+        row.serial = t(w.ChColSrNo);
+        row.section = t(w.ChColSecCode);
+        auto& c = row.cells;
+        c.mode = row.mode;
+        c.serial = row.serial;
+        c.tax = t(w.ChColTDS);
+        c.surcharge = t(w.ChColSurcharge);
+        c.cess = t(w.ChColCess);
+        c.interest = t(w.ChColInterest);
+        c.fee = t(w.ChColFee);
+        c.others = t(w.ChColOthers);
+        c.total = t(w.ChColTotTaxDep);
+        c.chequeNo = t(w.ChColChequeNo);
+        c.bsrCode = t(w.ChColBSRCode);
+        c.depositDate = t(w.ChColDtChallan);
+        c.challanNo = t(w.ChColChNo);
+        c.bookEntry = t(w.ChColBookEntry);
+        c.receiptNo = t(w.ChColRecNo24G);
+        c.ddoSeqNo = t(w.ChColDDOSeqNo);
+        c.minorHeadCode = t(w.ChColMinorHeadCode);
+        c.lastTotal = t(w.ChColLastTotTaxDep);
+        c.lastBsrCode = t(w.ChColLastBSRCode);
+        c.lastDepositDate = t(w.ChColLastDtChallan);
+        c.lastChallanNo = t(w.ChColLastChNo);
+        c.lastDdoSeqNo = t(w.ChColLastDDOSeqNo);
+        c.lastReceiptNo = t(w.ChColLastRecNo24G);
+        c.corrTotal = t(w.ChColCorrTotTaxDep);
+        c.corrTax = t(w.ChColCorrIncomeTax);
+        c.corrSurcharge = t(w.ChColCorrSurcharge);
+        c.corrCess = t(w.ChColCorrCess);
+        if (!row.section.trimmed().isEmpty())
+            row.sectionCode = in.tag == QLatin1String("27E")
+                                  ? t(w.ChColTdsCode)
+                                  : w.GetNtrPayField(row.section, QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
+        in.challans.push_back(std::move(row));
+    }
     if (auto* page = dynamic_cast<CorrectionDeducteePage*>(&w.deductees()))
         for (int r = 1; r < w.Flx->Rows(); ++r)
             in.deductees.push_back({w.Flx->TextMatrix(r, page->ColChSrNo), w.Flx->TextMatrix(r, page->ColUpdtMode)});

@@ -6,12 +6,13 @@
 // (returns/etds); the file is all-or-nothing.
 //
 // Built so far: the dispatch (one selection that decides, counts and
-// writes the batches), the file header and batch C1. A file that needs a
-// batch not built yet (C2, C3, C5, C9, or the cancellation "Y" with its
-// regular statement) is refused before anything is written.
+// writes the batches), the file header and the batches C1 and C2. A file
+// that needs a batch not built yet (C3, C5, C9, or the cancellation "Y"
+// with its regular statement) is refused before anything is written.
 #include <QDate>
 #include <QString>
 #include <vector>
+#include "returns/etds/challan.h"
 #include "returns/etds/headers.h"
 
 namespace tds::revised {
@@ -22,6 +23,8 @@ struct CorrectionChallanRow {
     QString mode;      // as the grid holds it
     QString serial;    // "Sr. No."
     QString section;   // the first "Section Code"
+    tds::etds::CorrectionChallanCells cells;
+    QString sectionCode;   // the record's section code (26Q/27Q: the section's code; 27EQ: the second column)
 };
 struct CorrectionDeducteeRow {
     QString challanSerial;
@@ -30,6 +33,7 @@ struct CorrectionDeducteeRow {
 
 struct CorrectionFileInput {
     QString tag;                    // "26", "27", "27E"
+    int isOtherDeductor = 1;        // 0 government
     QString tan, lastTan;           // the TAN and Last TAN boxes
     bool detailsChanged = false;    // "Changes in Deductor or Responsible Person's Details " is "Yes"
     int typeOfReturnIndex = 1;      // cmbTypeReturn ("Regular" 0 writes upload type "R")

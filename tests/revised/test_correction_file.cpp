@@ -150,6 +150,115 @@ TEST_F(CorrectionFileTest, BatchC1AloneByteForByte) {
     EXPECT_EQ(readAll(path), expected);
 }
 
+// An updated challan without changed deductee rows: batch C2, its header
+// without the unchanged details, and one challan record; the challan left
+// as filed is not written.
+TEST_F(CorrectionFileTest, BatchC2ByteForByte) {
+    CorrectionFileInput in = input();
+    in.detailsChanged = false;
+    in.isOtherDeductor = 1;
+    CorrectionChallanRow ch;
+    ch.mode = QStringLiteral("Update");
+    ch.serial = QStringLiteral("1");
+    ch.section = QStringLiteral("194C");
+    auto& c = ch.cells;
+    c.mode = ch.mode;
+    c.serial = QStringLiteral(" 1");
+    c.tax = QStringLiteral("1500.75");
+    c.cess = QStringLiteral("10");
+    c.interest = QStringLiteral("5");
+    c.fee = QStringLiteral("200.5");
+    c.total = QStringLiteral("1716.25");
+    c.bsrCode = QStringLiteral("0510001");
+    c.depositDate = QStringLiteral("07/07/2023");
+    c.challanNo = QStringLiteral("00021");
+    c.bookEntry = QStringLiteral("N");
+    c.minorHeadCode = QStringLiteral("200");
+    c.lastTotal = QStringLiteral("260");
+    c.lastBsrCode = QStringLiteral("0510002");
+    c.lastDepositDate = QStringLiteral("06/07/2023");
+    c.lastChallanNo = QStringLiteral("00020");
+    in.challans = {ch, {QString(), QStringLiteral("2"), QStringLiteral("194C")}};
+    in.deductees = {{QStringLiteral("2"), QStringLiteral("PAN")}};   // no mode of a batch
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+
+    QStringList fh(18);
+    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
+    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
+    QStringList bh(72);
+    auto setB = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
+    setB(1, "2"); setB(2, "BH"); setB(3, "1"); setB(4, "1"); setB(5, "26Q"); setB(6, "C2"); setB(7, "0");
+    setB(8, "000000123456789"); setB(9, "987654321012345"); setB(12, "MUMA01234B"); setB(13, "MUMA01234B");
+    setB(16, "202425"); setB(17, "202324"); setB(18, "Q2"); setB(19, "ACME TRADERS"); setB(26, "19"); setB(32, "K");
+    setB(47, "1716.25"); setB(51, "N");
+    QStringList cd(41);
+    auto setC = [&cd](int field, const char* v) { cd[field - 1] = QString::fromLatin1(v); };
+    setC(1, "3"); setC(2, "CD"); setC(3, "1"); setC(4, "1"); setC(6, "N"); setC(11, "00020"); setC(12, "00021");
+    setC(15, "0510002"); setC(16, "0510001"); setC(17, "06072023"); setC(18, "07072023");
+    setC(22, "1500.00"); setC(23, "0.00"); setC(24, "10.00"); setC(25, "5.00"); setC(26, "0.00"); setC(27, "1716.00");
+    setC(28, "260.00"); setC(34, "5.00"); setC(35, "0.00"); setC(37, "N"); setC(39, "200.50"); setC(40, "200");
+    const QString crlf = QStringLiteral("\r\n");
+    EXPECT_EQ(readAll(path), (fh.join(u'^') + crlf + bh.join(u'^') + crlf + cd.join(u'^') + crlf).toLatin1());
+}
+
+// The challan record's rules by deductor, year and batch.
+TEST(CorrectionChallanRecord, FieldsByDeductorYearAndBatch) {
+    tds::etds::CorrectionChallanCells c;
+    c.mode = QStringLiteral("");
+    c.serial = QStringLiteral("4");
+    c.challanNo = QStringLiteral("00021");
+    c.lastChallanNo = QStringLiteral("00020");
+    c.ddoSeqNo = QStringLiteral("D2");
+    c.lastDdoSeqNo = QStringLiteral("D1");
+    c.receiptNo = QStringLiteral("R2");
+    c.lastReceiptNo = QStringLiteral("R1");
+    c.chequeNo = QStringLiteral("ECS");
+    c.tax = QStringLiteral("100");
+    c.corrTax = QStringLiteral("100.004");
+    c.corrSurcharge = QStringLiteral("10.006");
+    c.corrCess = QStringLiteral("3");
+    struct Case {
+        const char* name;
+        tds::etds::CorrectionBatchKind kind;
+        int year, other;
+        QString mode;
+        std::vector<std::pair<int, const char*>> fields;
+    } cases[] = {
+        {"government 2012", tds::etds::CorrectionBatchKind::ChallanDetails, 2012, 0, "Update",
+         {{11, ""}, {12, ""}, {13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {21, "94C"}, {36, ""}}},
+        {"government 2010", tds::etds::CorrectionBatchKind::ChallanDetails, 2010, 0, "Update",
+         {{11, "00020"}, {12, "00021"}, {13, "00020"}, {14, "00021"}, {15, ""}, {16, ""}}},
+        {"other 2013 cheque ECS", tds::etds::CorrectionBatchKind::ChallanDetails, 2013, 1, "Update",
+         {{13, ""}, {36, "0"}, {40, ""}, {39, "0.00"}}},
+        {"C3 challan as filed", tds::etds::CorrectionBatchKind::DeducteeDetails, 2024, 1, "",
+         {{5, "2"}, {6, "N"}, {7, "0"}, {22, ""}, {26, ""}, {34, "0.00"}, {30, "100.00"}, {31, "10.01"}, {33, "113.01"}}},
+        {"C3 updated challan 2012", tds::etds::CorrectionBatchKind::DeducteeDetails, 2012, 1, "update ",
+         {{7, "1"}, {21, "94C"}, {22, "100.00"}, {36, "0"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tds::etds::CorrectionChallanCells cells = c;
+        cells.mode = k.mode;
+        tds::etds::CorrectionChallanContext ctx;
+        ctx.kind = k.kind;
+        ctx.yearEnd = k.year;
+        ctx.isOtherDeductor = k.other;
+        ctx.sectionCode = QStringLiteral("94C");
+        ctx.deducteeCount = 2;
+        const tds::etds::Record r = tds::etds::buildCorrectionChallanRecord(cells, ctx);
+        EXPECT_EQ(r.fieldCount(), 41);
+        for (const auto& [f, v] : k.fields) EXPECT_EQ(r.value(f), QString::fromLatin1(v)) << "field " << f;
+    }
+    const tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(QStringLiteral("2"), QDate(2024, 8, 5));
+    EXPECT_EQ(nil.fieldCount(), 39);
+    EXPECT_EQ(nil.text(), QStringLiteral("^CD^000000002^1^0^Y^^^^^^^^^^^^05082024^^^193^000000000000.00^000000000000.00^"
+                                         "000000000000.00^000000000000.00^000000000000.00^000000000000.00^^"
+                                         "000000000000.00^000000000000.00^000000000000.00^000000000000.00^"
+                                         "000000000000.00^000000000000.00^000000000000.00^^^^"));
+}
+
 TEST_F(CorrectionFileTest, RefusalsWriteNothing) {
     struct Case {
         const char* name;

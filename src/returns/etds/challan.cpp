@@ -61,4 +61,89 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
     return r;
 }
 
+Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx) {
+    const bool c3 = ctx.kind == CorrectionBatchKind::DeducteeDetails;
+    const bool other = ctx.isOtherDeductor != 0;
+    const int ye = ctx.yearEnd;
+    const bool updated = c.mode.trimmed().toUpper() == QLatin1String("UPDATE");
+    const bool amounts = !c3 || updated;   // C3 writes the challan's own amounts only for an updated challan
+    Record r(QStringLiteral("CD"), kChallanFields);
+    r.setSource(QStringLiteral("Challan Sr. No. %1").arg(c.serial.trimmed()));
+    r.set(3, ctx.batchNumber);
+    r.set(4, c.serial.trimmed(), QStringLiteral("Sr. No."));
+    if (c3) r.set(5, QString::number(ctx.deducteeCount));
+    if (c3) {
+        bool nil = true;
+        for (const QString* v : {&c.tax, &c.surcharge, &c.cess, &c.interest, &c.others, &c.fee})
+            if (!tds::values::numericValue(*v).isZero()) nil = false;
+        r.set(6, nil ? QStringLiteral("Y") : QStringLiteral("N"));
+        r.set(7, updated ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        r.set(6, QStringLiteral("N"));
+    }
+    if (other || ye < 2011) {
+        r.set(11, c.lastChallanNo, QStringLiteral("Last Transfer Voucher No"));
+        r.set(12, c.challanNo, QStringLiteral("Transfer Voucher No"));
+    }
+    if (!other) {
+        r.set(13, ye >= 2011 ? c.lastDdoSeqNo : c.lastChallanNo, QStringLiteral("Last DDO Sequence No"));
+        r.set(14, ye >= 2011 ? c.ddoSeqNo : c.challanNo, QStringLiteral("DDO Sequence No"));
+        if (ye >= 2011) {
+            r.set(15, c.lastReceiptNo, QStringLiteral("Last Receipt No of 24G"));
+            r.set(16, c.receiptNo, QStringLiteral("Receipt No of 24G"));
+        }
+    } else {
+        r.set(15, c.lastBsrCode, QStringLiteral("Last Bank-Branch Code"));
+        r.set(16, c.bsrCode, QStringLiteral("Bank-Branch Code"));
+    }
+    r.set(17, cellDateField(c.lastDepositDate), QStringLiteral("Last Date of Bank Challan No / Transfer Voucher No"));
+    r.set(18, cellDateField(c.depositDate), QStringLiteral("Date of Bank Challan No / Transfer Voucher No"));
+    if (ye < 2014 && (!c3 || updated || ye >= 2011)) r.set(21, ctx.sectionCode, QStringLiteral("Section Code"));
+    if (amounts) {
+        r.set(22, wholeRupeeField(c.tax));
+        r.set(23, wholeRupeeField(c.surcharge));
+        r.set(24, wholeRupeeField(c.cess));
+        r.set(25, wholeRupeeField(c.interest));
+        r.set(26, wholeRupeeField(c.others));
+    }
+    r.set(27, wholeRupeeField(c.total));
+    r.set(28, wholeRupeeField(c.lastTotal));
+    if (c3) {
+        r.set(29, amountField(c.corrTotal));
+        r.set(30, amountField(c.corrTax));
+        r.set(31, amountField(c.corrSurcharge));
+        r.set(32, amountField(c.corrCess));
+        r.set(33, amountField(tds::values::numericValue(amountField(c.corrTax)) +
+                              tds::values::numericValue(amountField(c.corrSurcharge)) +
+                              tds::values::numericValue(amountField(c.corrCess))));
+    }
+    r.set(34, wholeRupeeField(c.interest));
+    r.set(35, wholeRupeeField(c.others));
+    if (amounts && other && ye < 2014) {
+        const QString t = c.chequeNo.trimmed();
+        r.set(36, t.isEmpty() || t == QLatin1String("ECS") ? QStringLiteral("0") : c.chequeNo,
+              QStringLiteral("Cheque / DD No."));
+    }
+    r.set(37, c.bookEntry, QStringLiteral("TDS deposited by Book Entry"));
+    if (ye >= 2013) r.set(39, amountField(c.fee));
+    if (c3 ? (updated && ye >= 2014) : ye >= 2013)
+        r.set(40, c.minorHeadCode, QStringLiteral("Minor Head of Challan Code"));
+    return r;
+}
+
+Record buildNilCorrectionChallan(const QString& batchNumber, const QDate& today) {
+    const QString zero = QStringLiteral("000000000000.00");
+    Record r(QStringLiteral("CD"), 39);
+    r.setSource(QStringLiteral("The nil challan"));
+    r.set(3, batchNumber.rightJustified(9, u'0'));
+    r.set(4, QStringLiteral("1"));
+    r.set(5, QStringLiteral("0"));
+    r.set(6, QStringLiteral("Y"));
+    r.set(18, dateField(today));
+    r.set(21, QStringLiteral("193"));
+    for (int f = 22; f <= 27; ++f) r.set(f, zero);
+    for (int f = 29; f <= 35; ++f) r.set(f, zero);
+    return r;
+}
+
 } // namespace tds::etds

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 // The challan record (CD) of the regular quarterly statements: 41 fields,
 // the same layout in 24Q, 26Q, 27Q and 27EQ. The writers differ in where
 // the section code of the old years comes from (a look-up, a cell) and in
@@ -54,5 +55,36 @@ struct ChallanStyle {
 bool isNilChallan(const ChallanCells& c);
 
 Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, const ChallanStyle& style = {});
+
+// ---- the challan record (CD, 41 fields) of the correction batches
+
+// A correction challan row: the corrected values beside the values as
+// filed ("last"), and the change the correction makes to the deductee
+// totals.
+struct CorrectionChallanCells {
+    QString mode;                   // "Add", "Update" or ""
+    QString serial;
+    QString tax, surcharge, cess, interest, fee, others, total;
+    QString chequeNo, bsrCode, depositDate, challanNo, bookEntry, receiptNo, ddoSeqNo, minorHeadCode;
+    QString lastTotal, lastBsrCode, lastDepositDate, lastChallanNo, lastDdoSeqNo, lastReceiptNo;
+    QString corrTotal, corrTax, corrSurcharge, corrCess;   // the "in Correction" totals
+};
+
+enum class CorrectionBatchKind { ChallanDetails /* C2 */, DeducteeDetails /* C3 */ };
+
+struct CorrectionChallanContext {
+    CorrectionBatchKind kind = CorrectionBatchKind::ChallanDetails;
+    QString batchNumber = QStringLiteral("1");
+    int yearEnd = 0;
+    int isOtherDeductor = 1;        // 0 government, 1 other
+    QString sectionCode;            // field 21 before the year end 2014 (looked up by the caller)
+    qint64 deducteeCount = 0;       // field 5 of a C3 challan
+};
+
+Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx);
+
+// The challan line of a correction batch that has no challan to report
+// (39 fields); the file writer numbers it like any line.
+Record buildNilCorrectionChallan(const QString& batchNumber, const QDate& today);
 
 } // namespace tds::etds
