@@ -14,7 +14,9 @@
 #include <memory>
 #include <ostream>
 
+#include "certificates/CertificateCommands.h"
 #include "certificates/frm16A_Q.h"
+#include "returns/nonsalary/ImportExportPrint.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -219,4 +221,16 @@ TEST_F(Form16A, NothingTickedPrintsNothingAndAFailedFillPreviewsNothing) {
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("work row refused")));
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(DeCode) FROM Z_16A")), QStringLiteral("999"));
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(Form16A, TheEditorsCertificateButtonOpensThisWindow) {
+    tds::nonsalary::SetCertificateOpener({});
+    tds::certificates::RegisterCertificateCommands();
+    const auto& open = tds::nonsalary::RegisteredCertificateOpener();
+    ASSERT_TRUE(bool(open));
+    open(1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), QStringLiteral("ACME TRADERS"), 1);
+    ASSERT_NE(frm16A_Q::instance(), nullptr);
+    EXPECT_TRUE(frm16A_Q::instance()->isVisible());
+    EXPECT_EQ(frm16A_Q::instance()->flx->Rows(), 5);
+    tds::nonsalary::SetCertificateOpener({});
 }

@@ -389,6 +389,8 @@ void cmdPrint16A(Frm2627_Q_NewLatest& w) {
 
 void SetCertificateOpener(CertificateOpener opener) { certificateOpener() = std::move(opener); }
 
+const CertificateOpener& RegisteredCertificateOpener() { return certificateOpener(); }
+
 void RegisterImportExportPrintCommands() {
     using C = Frm2627_Q_NewLatest::Command;
     Frm2627_Q_NewLatest::SetCommandHandler(C::DeducteeImport, [](Frm2627_Q_NewLatest& w) { cmdDeducteeImport(w); });

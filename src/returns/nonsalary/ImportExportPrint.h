@@ -63,5 +63,7 @@ void cmdPrint16A(Frm2627_Q_NewLatest& w);
 using CertificateOpener = std::function<void(int drCode, const QString& yearEnd, const QString& formTag,
                                              const QString& quarter, const QString& deductorName, int fQuarter)>;
 void SetCertificateOpener(CertificateOpener opener);
+// The opener registered (empty when none).
+const CertificateOpener& RegisteredCertificateOpener();
 
 } // namespace tds::nonsalary
