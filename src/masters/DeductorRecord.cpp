@@ -210,7 +210,14 @@ QString GroupChangeRefusal(Connection& c, int drCode, int chosenGroup) {
     return QString();
 }
 
-UpdateOutcome UpdateDeductor(Connection& c, const DeductorRecord& r) {
+QStringList ShortLayoutColumns() {
+    return {QStringLiteral("DNAME"), QStringLiteral("TAN"),  QStringLiteral("PAN"),   QStringLiteral("ADD1"),
+            QStringLiteral("ADD2"),  QStringLiteral("ADD3"), QStringLiteral("ADD4"),  QStringLiteral("ADD5"),
+            QStringLiteral("PIN"),   QStringLiteral("STATE"), QStringLiteral("PHONE"), QStringLiteral("FAX"),
+            QStringLiteral("EMAIL"), QStringLiteral("ACKNO"), QStringLiteral("STDCode")};
+}
+
+UpdateOutcome UpdateDeductor(Connection& c, const DeductorRecord& r, const QStringList& only) {
     UpdateOutcome out;
     out.refusal = GroupChangeRefusal(c, r.drCode, r.gcode);
     if (!out.refusal.isEmpty()) return out;
@@ -221,6 +228,7 @@ UpdateOutcome UpdateDeductor(Connection& c, const DeductorRecord& r) {
     for (int i = 0; i < columns().size(); ++i) {
         const QString& col = columns()[i];
         if (col == QLatin1String("DRCODE") || col == QLatin1String("GCODE")) continue;
+        if (!only.isEmpty() && !only.contains(col, Qt::CaseInsensitive)) continue;
         sets << col + QStringLiteral(" = ?");
         values.push_back(all[size_t(i)]);
     }

@@ -92,7 +92,14 @@ struct UpdateOutcome {
 // DRCODE and GCODE, then the chosen group (r.gcode) into the deductor's row
 // and into every deductee of the deductor. Throws on a database failure
 // (nothing written).
-UpdateOutcome UpdateDeductor(tds::db::Connection& c, const DeductorRecord& r);
+// With `only` given, just those columns (and the group) are written and the
+// others keep what is stored: the short layout of the revised returns shows
+// no type, ministry, portal or alternate fields.
+UpdateOutcome UpdateDeductor(tds::db::Connection& c, const DeductorRecord& r, const QStringList& only = {});
+
+// The columns of the short layout (DNAME, TAN, PAN, ADD1-ADD5, PIN, STATE,
+// PHONE, FAX, EMAIL, ACKNO, STDCode).
+QStringList ShortLayoutColumns();
 
 // The tables whose rows belong to a deductor by their DRCODE column (the
 // deductee master, the statements, challans, certificates, corrections,

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +37,14 @@ const char* kTag = "Tag";
 
 enum class Typing { Upper, Lower, Numeric, Nothing, AsTyped };
 
-Typing typingOf(int index) {
+Typing typingOf(int index, DeductorLayout layout) {
+    if (layout == DeductorLayout::Short) {
+        switch (index) {
+        case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: return Typing::Upper;
+        case 12: return Typing::Nothing;
+        default: return Typing::AsTyped;
+        }
+    }
     switch (index) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 17: case 18: case 19: case 21: case 24:
     case 28: case 29:
@@ -76,11 +86,29 @@ int twipsY(int px) { return tds::ui::twipsFromPixels(px, nullptr, Qt::Vertical);
 
 } // namespace
 
-FrmDedtr::FrmDedtr(QWidget* owner) : QWidget(owner, Qt::Window) {
+FrmDedtr::FrmDedtr(QWidget* owner, DeductorLayout layout)
+    : QWidget(owner, layout == DeductorLayout::Short ? Qt::Widget : Qt::Window), layout_(layout) {
     setObjectName(QStringLiteral("FrmDedtr"));
-    setWindowTitle(QStringLiteral("Deductor Master"));
+    setWindowTitle(layout == DeductorLayout::Short ? QStringLiteral("Deductor/Seller Master")
+                                                   : QStringLiteral("Deductor Master"));
     build();
     load();
+}
+
+int FrmDedtr::ShowShortModal(QWidget* owner, const std::function<void(QWidget&)>& prepare) {
+    QDialog host(owner);
+    host.setObjectName(QStringLiteral("FrmDedtrWindow"));
+    host.setWindowTitle(QStringLiteral("Deductor/Seller Master"));
+    host.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* form = new FrmDedtr(&host, DeductorLayout::Short);
+    auto* box = new QVBoxLayout(&host);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(form);
+    host.adjustSize();
+    host.setFixedSize(host.sizeHint());
+    DIZO_Main::CenterForm(&host);
+    if (prepare) prepare(host);
+    return tds::ui::showModal(host);
 }
 
 FrmDedtr* FrmDedtr::ShowWindow(QWidget* owner) {
@@ -113,7 +141,7 @@ void FrmDedtr::build() {
         e->setObjectName(QStringLiteral("Text1_%1").arg(i));
         if (maxLengthOf(i) > 0) tds::ui::setTypingLimit(e, maxLengthOf(i));
         text_[i] = e;
-        const Typing typing = typingOf(i);
+        const Typing typing = typingOf(i, layout_);
         if (typing != Typing::AsTyped) {
             DIZO_Main::InstallKeyFilter(e, [typing](QLineEdit* box, int& key) {
                 if (key == 8 || key == 13 || key == 27) {
@@ -173,6 +201,32 @@ void FrmDedtr::build() {
     picTAN_->setMaximumWidth(tds::ui::pixelsFromTwips(3200));
     picTAN_->hide();
 
+    if (layout_ == DeductorLayout::Short) layoutShort();
+    else layoutFull();
+
+    connect(cmdNew_, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(cmdEdit_, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdDelete_, &QPushButton::clicked, this, [this] { CmdDelete_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdTanVerify_, &QPushButton::clicked, this, [this] { cmdTanVerify_Click(); });
+    connect(cmdPanVerify_, &QPushButton::clicked, this, [this] { cmdPanVerify_Click(); });
+    connect(cmbDedType_, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            typeRule();
+        } catch (const std::exception& e) {
+            logFailure(QStringLiteral("- cmbDedType_Click"), e);
+        }
+    });
+    connect(cmbMinistryName_, &QComboBox::currentIndexChanged, this, [this] { ministryRule(); });
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            combo1Chosen();
+        } catch (...) {
+        }
+    });
+}
+
+void FrmDedtr::layoutFull() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(3);
@@ -260,27 +314,78 @@ void FrmDedtr::build() {
     // Installed last, so the window sees each key before the boxes' own
     // filters do.
     for (QWidget* w : order) w->installEventFilter(this);
+}
 
-    connect(cmdNew_, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdEdit_, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdDelete_, &QPushButton::clicked, this, [this] { CmdDelete_Click(); });
-    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdTanVerify_, &QPushButton::clicked, this, [this] { cmdTanVerify_Click(); });
-    connect(cmdPanVerify_, &QPushButton::clicked, this, [this] { cmdPanVerify_Click(); });
-    connect(cmbDedType_, &QComboBox::currentIndexChanged, this, [this] {
-        try {
-            typeRule();
-        } catch (const std::exception& e) {
-            logFailure(QStringLiteral("- cmbDedType_Click"), e);
+void FrmDedtr::layoutShort() {
+    // The controls of the full layout that this one does not show stay
+    // hidden, empty and out of the tab order.
+    for (int i : {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) text_[i]->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbDedType_, cmbStName_, cmbMinistryName_, cmdTanVerify_,
+                                                      cmdPanVerify_})
+        w->hide();
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    auto line = [&](const char* caption, QWidget* w, QWidget* extra = nullptr, QWidget* extra2 = nullptr) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        grid->addWidget(l, row, 0);
+        if (extra) {
+            auto* h = new QHBoxLayout;
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(w);
+            h->addWidget(extra);
+            if (extra2) h->addWidget(extra2);
+            grid->addLayout(h, row, 1);
+        } else {
+            grid->addWidget(w, row, 1);
         }
-    });
-    connect(cmbMinistryName_, &QComboBox::currentIndexChanged, this, [this] { ministryRule(); });
-    connect(combo1_, &QComboBox::currentIndexChanged, this, [this] {
-        try {
-            combo1Chosen();
-        } catch (...) {
-        }
-    });
+        ++row;
+        return l;
+    };
+    line("Name of the Organisation", text_[0]);
+    line("Name of the Group", text_[12]);
+    grid->addWidget(picGrpTip_, row++, 1);
+    line("Address  :  Flat / Door / Block No.", text_[1]);
+    line("Name of Premises / Building.", text_[2]);
+    line("Road / Street / Lane", text_[3]);
+    line("Area / Locality", text_[4]);
+    line("Town / District / City.", text_[5]);
+    line("State", combo1_, text_[6]);
+    line("PIN", text_[7]);
+    const int tanRow = row;
+    line("TAN of Deductor/Seller", text_[8]);
+    ackLabel_ = new QLabel(QStringLiteral("Acknowledge No"), this);
+    grid->addWidget(ackLabel_, tanRow, 2);
+    grid->addWidget(text_[14], tanRow, 3);
+    grid->addWidget(picTAN_, tanRow, 2, 3, 2, Qt::AlignTop);
+    line("PAN Number of TAN", text_[9]);
+    line("STD Code - Phone No", text_[15], new QLabel(QStringLiteral("-"), this), text_[10]);
+    line("Fax", text_[11]);
+    line("E-Mail", text_[13]);
+    grid->setColumnStretch(1, 3);
+    ackLabel_->setObjectName(QStringLiteral("Label2_14"));
+    ackLabel_->hide();
+    text_[14]->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {cmdNew_, cmdEdit_, cmdDelete_, cmdClose_}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setProperty("Tag", QStringLiteral("N"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addSpacing(6);
+    outer->addWidget(separator);
+    outer->addLayout(buttons);
+
+    QWidget* order[] = {text_[0], text_[12], text_[1],  text_[2],  text_[3],  text_[4], text_[5],
+                        combo1_,  text_[6],  text_[7],  text_[8],  text_[14], text_[9], text_[15],
+                        text_[10], text_[11], text_[13], cmdNew_,  cmdEdit_,  cmdDelete_, cmdClose_};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (QWidget* w : order) w->installEventFilter(this);
 }
 
 void FrmDedtr::load() {
@@ -547,7 +652,15 @@ DeductorRecord FrmDedtr::WindowRecord() const {
 
 bool FrmDedtr::CheckDetails() {
     try {
-        const std::optional<CheckFailure> failure = CheckDeductor(db(), WindowRecord());
+        std::optional<CheckFailure> failure;
+        if (layout_ == DeductorLayout::Short) {
+            // A name and a state; the rest is stored as typed.
+            const DeductorRecord r = WindowRecord();
+            if (r.dname.trimmed().isEmpty()) failure = CheckFailure{QStringLiteral("Enter the Organisation Name."), DeductorField::Name};
+            else if (combo1_->currentIndex() < 0) failure = CheckFailure{QStringLiteral("Select State."), DeductorField::State};
+        } else {
+            failure = CheckDeductor(db(), WindowRecord());
+        }
         if (!failure) return true;
         tds::ui::msgBox(failure->message, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation);
         QWidget* focus = nullptr;
@@ -621,7 +734,8 @@ void FrmDedtr::cmdEdit_Click() {
             if (!CheckDetails()) return;
             const DeductorRecord r = WindowRecord();
             if (r.drCode == 0) return;
-            const UpdateOutcome out = UpdateDeductor(db(), r);
+            const UpdateOutcome out =
+                UpdateDeductor(db(), r, layout_ == DeductorLayout::Short ? ShortLayoutColumns() : QStringList());
             if (!out.refusal.isEmpty())
                 tds::ui::msgBox(out.refusal, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QStringLiteral("Edit"));
             SetControls(QStringLiteral("CANCEL"));
@@ -653,6 +767,8 @@ void FrmDedtr::cmdClose_Click() {
     try {
         if (cmdClose_->text() == QLatin1String("&Cancel"))
             ButtonEnabled(QStringLiteral("CANCEL"));
+        else if (layout_ == DeductorLayout::Short)
+            window()->close();   // the modal window it sits in
         else
             close();
     } catch (const std::exception& e) {
@@ -710,10 +826,12 @@ void FrmDedtr::lostFocus(int index) {
                 text_[14]->show();
                 text_[14]->setFocus();
             }
-            if (!tan.isEmpty() && !DIZO_Main::IsValidTAN(tan)) {
+            if (layout_ == DeductorLayout::Full && !tan.isEmpty() && !DIZO_Main::IsValidTAN(tan)) {
                 tell("Enter Valid TAN FORMAT XXXX99999X");
                 text_[8]->setFocus();
             }
+        } else if (layout_ == DeductorLayout::Short) {
+            // TAN, PAN and e-mail are taken as typed.
         } else if (index == 9) {
             const QString pan = text_[9]->text();
             if (!pan.isEmpty() && !DIZO_Main::IsValidPAN(pan)) {

@@ -10,6 +10,7 @@
 // "Tag" of its name box Text1(0), the chosen group's code in that of the
 // group box Text1(12), and the chosen address state's code in the hidden
 // box Text1(6).
+#include <functional>
 #include <QString>
 #include <QWidget>
 #include "masters/DeductorRecord.h"
@@ -21,10 +22,22 @@ class QPushButton;
 
 namespace tds::masters {
 
+// The program's full layout, or the short one of the revised returns:
+// name, group, address, state, PIN, TAN (with the acknowledgement number of
+// "TANAPPLIED"), PAN, phone, fax and e-mail; two checks (a name, a state);
+// TAN, PAN and e-mail stored as typed; an update writes only those columns.
+enum class DeductorLayout { Full, Short };
+
 class FrmDedtr : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmDedtr(QWidget* owner = nullptr);
+    // The short layout is a plain widget, to be placed in a window.
+    explicit FrmDedtr(QWidget* owner = nullptr, DeductorLayout layout = DeductorLayout::Full);
+
+    // The short layout in a modal window captioned "Deductor/Seller
+    // Master"; `prepare` runs on the window before it shows (colours).
+    static int ShowShortModal(QWidget* owner, const std::function<void(QWidget&)>& prepare = {});
+    DeductorLayout layout() const { return layout_; }
 
     // The one modeless window of the Deductor command: made once, brought
     // forward in whatever state it is when it is open already.
@@ -73,6 +86,8 @@ protected:
 
 private:
     void build();
+    void layoutFull();
+    void layoutShort();
     void load();
     void typeRule();
     void ministryRule();
@@ -82,6 +97,7 @@ private:
     void logFailure(const QString& label, const std::exception& e) const;
     int tagNumber(int index) const;
 
+    DeductorLayout layout_ = DeductorLayout::Full;
     QLineEdit* text_[30] = {};
     QComboBox* combo1_ = nullptr;
     QComboBox* cmbDedType_ = nullptr;

@@ -371,13 +371,16 @@ QString frmLister::ShowGroups(int left, int top) {
 }
 
 QString frmLister::ShowChSrNos(int left, int top, int drCode, const QString& prevYear, const QString& fQuarter,
-                               const QString& formTag) {
+                               const QString& formTag, StatementTables tables) {
+    const QString table =
+        tables == StatementTables::Correction ? QStringLiteral("CHALLAN_TRANS_CORR") : QStringLiteral("challan_trans");
     return run("ShowChSrNos", left, top, [&](frmLister& w) {
         w.setWindowTitle(QStringLiteral("Challan Serial Nos."));
         w.SetListView(QStringLiteral("CHSERIAL"));
         w.clearItems();
-        tds::db::Recordset rs = db().query(QStringLiteral("select * from challan_trans where drcode = ? and prev_year = ? "
-                                                          "and fquarter = ? and FMNO = ? order by chsrno"),
+        tds::db::Recordset rs = db().query(QStringLiteral("select * from ") + table +
+                                               QStringLiteral(" where drcode = ? and prev_year = ? "
+                                                              "and fquarter = ? and FMNO = ? order by chsrno"),
                                            {drCode, prevYear, quarterValue(fQuarter), formTag});
         if (rs.eof()) return false;
         for (; !rs.eof(); rs.moveNext())
@@ -390,13 +393,16 @@ QString frmLister::ShowChSrNos(int left, int top, int drCode, const QString& pre
 }
 
 QString frmLister::Show24DeducteeEntries(int left, int top, int drCode, const QString& prevYear,
-                                         const QString& fQuarter, const QString&) {
+                                         const QString& fQuarter, const QString&, StatementTables tables) {
+    const QString table = tables == StatementTables::Correction ? QStringLiteral("[24_Deductee_Trans_CORR]")
+                                                                : QStringLiteral("[24_Deductee_Trans]");
     return run("Show24DeducteeEntries", left, top, [&](frmLister& w) {
         w.setWindowTitle(QStringLiteral("Form No. 24 Entries"));
         w.SetListView(QStringLiteral("F24ENT"));
         w.clearItems();
         tds::db::Recordset rs =
-            db().query(QStringLiteral("select * from [24_Deductee_Trans] where drcode = ? and prev_year = ? and Fquarter = ?"),
+            db().query(QStringLiteral("select * from ") + table +
+                           QStringLiteral(" where drcode = ? and prev_year = ? and Fquarter = ?"),
                        {drCode, prevYear, quarterValue(fQuarter)});
         if (rs.eof()) return false;
         for (; !rs.eof(); rs.moveNext()) {

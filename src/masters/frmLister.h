@@ -14,6 +14,11 @@
 
 namespace tds::masters {
 
+// Which rows the challan and salary-entry lists show: the filed statement's
+// (CHALLAN_TRANS, 24_DEDUCTEE_TRANS) or the correction being prepared
+// (CHALLAN_TRANS_CORR, 24_Deductee_Trans_CORR) in the revised returns.
+enum class StatementTables { Filed, Correction };
+
 class frmLister : public PickListWindow {
     Q_OBJECT
 public:
@@ -28,10 +33,12 @@ public:
     // while the group list is already showing (from the group master that
     // F5 opened), it moves and reloads that list and returns "".
     static QString ShowGroups(int left, int top);
+    // Both return the chosen row's SRNO; a NULL column shows empty.
     static QString ShowChSrNos(int left, int top, int drCode, const QString& prevYear, const QString& fQuarter,
-                               const QString& formTag);
+                               const QString& formTag, StatementTables tables = StatementTables::Filed);
     static QString Show24DeducteeEntries(int left, int top, int drCode, const QString& prevYear,
-                                         const QString& fQuarter, const QString& formTag);
+                                         const QString& fQuarter, const QString& formTag,
+                                         StatementTables tables = StatementTables::Filed);
     // "LL" stands for the entry "All Clients".
     static QString ShowClients(int left, int top, bool byName, bool all, const QString& tag);
     static QString ShowReasonCodes(int left, int top, const QString& formTag);

@@ -163,8 +163,12 @@ Palette PaletteFor(const QString& look, const QString& themeColor) {
 }
 
 void ApplyColorScheme(QWidget* window, bool light, bool labelFlag) {
+    ApplyColorScheme(window, light, labelFlag, DIZO_Main::ThemeColor);
+}
+
+void ApplyColorScheme(QWidget* window, bool light, bool labelFlag, const QString& themeColor) {
     if (!window) return;
-    const Palette pal = PaletteFor(tds::settings::regRead(QStringLiteral("ProdctLook")), DIZO_Main::ThemeColor);
+    const Palette pal = PaletteFor(tds::settings::regRead(QStringLiteral("ProdctLook")), themeColor);
     freezeLeftAlone(window);
     if (window->objectName() != QLatin1String("FrmMain")) setBack(window, pal.windowBack);
     visit(window, pal, labelFlag);

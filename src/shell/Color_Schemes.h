@@ -41,6 +41,9 @@ QColor FromColorNumber(qint64 number);
 // `light` is accepted for the callers' sake (no window asks for the light
 // look); `labelFlag` makes every label black whatever its Tag.
 void ApplyColorScheme(QWidget* window, bool light, bool labelFlag);
+// The same on another theme colour (the revised-returns component's
+// MainBgColor).
+void ApplyColorScheme(QWidget* window, bool light, bool labelFlag, const QString& themeColor);
 
 } // namespace Color_Schemes
 

@@ -113,6 +113,21 @@ QString GetDedMinistryCode(const QString& srno) {
                   Value(numberOf(srno)), QStringLiteral("Funtn : GetDedMinistryCode"));
 }
 
+QString GetDedTypeNo(const QString& typeCode) {
+    try {
+        // dtypCode is text without regard to case in the schema; the code
+        // is compared exactly.
+        const tds::db::Recordset rs = Connection().query(
+            QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ? COLLATE BINARY"), {Value(typeCode)});
+        if (rs.eof()) return QStringLiteral("-1");
+        const Value& v = rs.field(0);
+        return v.isNull() ? QStringLiteral("0") : v.toText();
+    } catch (const DbError& e) {
+        logFailure(e, QStringLiteral("Funtn : GetDedTypeNo"));
+        return QStringLiteral("-1");
+    }
+}
+
 int GetDeductorDedType(int drCode) {
     const QString t = lookUp(QStringLiteral("SELECT DedType FROM DEDUCTOR_MASTER WHERE DrCode = ?"), Value(drCode),
                              QStringLiteral("Funtn : GetDeductorDedType"));
@@ -158,6 +173,20 @@ QString GetTaxApplicableCode(const QString& text) {
 QString GetTaxApplicableName(int code) {
     if (code == 1) return kCompany;
     if (code == 2) return kNonCompany;
+    return QString();
+}
+
+QString GetCorrTypeText(const QString& code) {
+    static const std::pair<const char*, const char*> texts[] = {
+        {"C1", "C1 - Correction in Deductor Details"},
+        {"C2", "C2 - Correction in Challan and Deductor Details"},
+        {"C3", "C3 - Correction in Challan and Deductee and Deductor Details"},
+        {"C5", "C5 - Correction in PAN of Deductee"},
+        {"C9", "C9 - Correction Return, Add New Challan entry"},
+        {"Y", "Cancellation of a Statement"},
+    };
+    for (const auto& [c, text] : texts)
+        if (code == QLatin1String(c)) return QString::fromLatin1(text);
     return QString();
 }
 

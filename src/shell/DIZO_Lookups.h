@@ -32,6 +32,10 @@ void FillCountryCombo(QComboBox* combo);
 // read fails, which is logged)
 QString GetDedTypeCode(const QString& srno);
 QString GetDedMinistryCode(const QString& srno);
+// The Srno (as text) of the deductor type with the letter code (exact
+// comparison); "-1" when no type has it or the read fails (logged at
+// "Funtn : GetDedTypeNo"), "0" when the row's Srno is null.
+QString GetDedTypeNo(const QString& typeCode);
 int GetDeductorDedType(int drCode);
 QString GetCountryName(const QString& ctryCode);      // proper case
 QString GetRemittanceName(const QString& remitCode);  // proper case
@@ -44,6 +48,9 @@ QString GetTypeOfPaymentCode(const QString& text);   // "200", "400" or ""
 QString GetTypeOfPaymentName(int code);              // "" for other codes
 QString GetTaxApplicableCode(const QString& text);   // "1", "2" or "3"
 QString GetTaxApplicableName(int code);              // "" for other codes
+// The text of a correction type ("C1", "C2", "C3", "C5", "C9", "Y",
+// compared exactly); "" for any other code, "C4" and "" included.
+QString GetCorrTypeText(const QString& code);
 
 // Sets the three category globals for a deductor. A deductor without a type
 // (or none at all) gets the empty type code and "O" / 1.

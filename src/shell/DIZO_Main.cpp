@@ -3,6 +3,7 @@
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
 #include "platform/db/dbutil.h"
+#include "platform/ui/dialogs.h"
 #include "shell/modError.h"
 
 namespace DIZO_Main {
@@ -33,10 +34,14 @@ tds::db::Recordset& Recordset() {
 }
 
 ComponentScope::ComponentScope(const ComponentContext& context)
-    : connection_(g_connection), recordset_(g_recordset), title_(modError::Title()), osHigherXP_(OSHigherXP) {
+    : connection_(g_connection), recordset_(g_recordset), title_(modError::Title()), uiTitle_(tds::ui::applicationTitle()),
+      osHigherXP_(OSHigherXP) {
     g_connection = context.connection;
     g_recordset = context.recordset;
-    if (!context.logTitle.isEmpty()) modError::SetTitle(context.logTitle);
+    if (!context.logTitle.isEmpty()) {
+        modError::SetTitle(context.logTitle);
+        tds::ui::setApplicationTitle(context.logTitle);
+    }
     OSHigherXP = context.osHigherXP;
 }
 
@@ -44,6 +49,7 @@ ComponentScope::~ComponentScope() {
     g_connection = connection_;
     g_recordset = recordset_;
     modError::SetTitle(title_);
+    tds::ui::setApplicationTitle(uiTitle_);
     OSHigherXP = osHigherXP_;
 }
 

@@ -40,7 +40,8 @@ void SetParameter(const QString& code, const QString& value, const QString& desc
 // While a scope lives, the shared services run in the component's context:
 // Connection() and Recordset() are the component's own, the logger's boxes
 // carry its title and the input helpers follow its OSHigherXP. The
-// program's values come back when the scope ends; scopes nest.
+// program's values come back when the scope ends; scopes nest. Boxes that
+// give no title of their own carry the log title too.
 struct ComponentContext {
     tds::db::Connection* connection = nullptr;
     tds::db::Recordset* recordset = nullptr;
@@ -58,6 +59,7 @@ private:
     tds::db::Connection* connection_;
     tds::db::Recordset* recordset_;
     QString title_;
+    QString uiTitle_;
     bool osHigherXP_;
 };
 

@@ -65,18 +65,20 @@ bool IsValidDate(const QString& text, int quiet) {
     return true;
 }
 
-bool IsValidPAN(const QString& text) {
+bool IsValidPAN(const QString& text, PanRule rule) {
     static const QStringList words = {
         QStringLiteral("PANNOTAVBL"), QStringLiteral("PANAPPLIED"), QStringLiteral("PANINVALID"),
         QStringLiteral("NOTAPPLIED"), QStringLiteral("APPLIEDFOR"), QStringLiteral("PANNOTREQD"),
         QStringLiteral("GOVERNMENT"), QStringLiteral("NONRESDENT"), QStringLiteral("OTHERVALUE")};
-    if (words.contains(text)) return true;
+    const bool component = rule == PanRule::Component;
+    // The component knows the first six words only.
+    if (component ? words.mid(0, 6).contains(text) : words.contains(text)) return true;
     if (text.size() != 10) return false;
     for (int i = 0; i < 10; ++i) {
         const QChar c = text.at(i);
         const bool letterPlace = i < 5 || i == 9;
         if (letterPlace ? !isUpperLetter(c) : !isDigit(c)) return false;
-        if (i == 3 && !QStringLiteral("CPHFATBLJG").contains(c)) return false;
+        if (!component && i == 3 && !QStringLiteral("CPHFATBLJG").contains(c)) return false;
     }
     return true;
 }

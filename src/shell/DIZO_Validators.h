@@ -17,8 +17,14 @@ bool IsValidDate(const QString& text, int quiet = 0);
 
 // A PAN (five letters, four digits, a letter; the fourth a holder status
 // letter C P H F A T B L J G) or one of the PAN status words. Never shows a
-// message.
-bool IsValidPAN(const QString& text);
+// message. The revised-returns component's rule knows the six status words
+// PANNOTAVBL, PANAPPLIED, PANINVALID, NOTAPPLIED, APPLIEDFOR and PANNOTREQD
+// and no holder-status letter. Both compare exactly (no trimming, capitals).
+enum class PanRule {
+    Program,     // as above
+    Component,   // the revised returns: six status words or AAAAA9999A, any fourth letter
+};
+bool IsValidPAN(const QString& text, PanRule rule = PanRule::Program);
 
 // A TAN (four letters, five digits, a letter) or one of the TAN status words.
 // Never shows a message.

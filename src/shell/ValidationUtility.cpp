@@ -111,37 +111,111 @@ QString RpuBatLine(const QString& statement, const QString& challanFile, const Q
 
 QString FindJava() { return QStandardPaths::findExecutable(QStringLiteral("java")); }
 
-void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& yearEnd,
-                            QWidget* window) {
+namespace {
+
+// Writes the batch file's lines (each ended CR LF); false after logging
+// when it cannot be written.
+bool writeRpuBat(const QStringList& lines) {
     const QString batch = RpuBatPath();
     QFile f(batch);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (ok) {
+        QByteArray text;
+        for (const QString& l : lines) text += l.toLocal8Bit() + "\r\n";
+        ok = f.write(text) == text.size();
+        f.close();
+        ok = ok && f.error() == QFileDevice::NoError;
+    }
+    if (!ok)
         modError::LogError(QString::number(int(f.error())) + QStringLiteral("  ") + f.errorString() + u' ' + batch,
                            QStringLiteral("Funtn : ValidateGeneratedEFile"), 0);
-        return;
-    }
-    const QByteArray line = RpuBatLine(statement, challanFile, yearEnd).toLocal8Bit() + "\r\n";
-    const bool written = f.write(line) == line.size();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError) {
-        modError::LogError(QString::number(int(f.error())) + QStringLiteral("  ") + f.errorString() + u' ' + batch,
-                           QStringLiteral("Funtn : ValidateGeneratedEFile"), 0);
-        return;
-    }
+    return ok;
+}
+
+// Starts java -jar <jar> <arguments> in the utility's folder for each start;
+// nothing starts when Java or a jar is missing.
+void startUtility(const QList<std::pair<QString, QStringList>>& starts, QWidget* window) {
     if (!ownFolder())
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
-
     const QString java = FindJava();
-    const QString jar = FvuFolder() + u'/' + FvuJarName(yearEnd);
-    if (java.isEmpty() || !QFileInfo(jar).isFile()) {
-        notFound(window, FvuFolder(), {FvuJarName(yearEnd)}, true);
+    bool present = !java.isEmpty();
+    QStringList jars;
+    for (const auto& s : starts) {
+        if (!jars.contains(s.first)) jars << s.first;
+        present = present && QFileInfo(FvuFolder() + u'/' + s.first).isFile();
+    }
+    if (!present) {
+        notFound(window, FvuFolder(), jars, true);
         return;
     }
-    QStringList args = {QStringLiteral("-jar"), jar};
-    args << FvuArguments(statement, challanFile, yearEnd);
-    QString error;
-    if (!tds::process::startDetached(java, args, FvuFolder(), &error))
-        modError::LogError(QStringLiteral("0  ") + error, QStringLiteral("Funtn : ValidateGeneratedEFile"), 0);
+    for (const auto& [jarName, arguments] : starts) {
+        QStringList args = {QStringLiteral("-jar"), FvuFolder() + u'/' + jarName};
+        args << arguments;
+        QString error;
+        if (!tds::process::startDetached(java, args, FvuFolder(), &error))
+            modError::LogError(QStringLiteral("0  ") + error, QStringLiteral("Funtn : ValidateGeneratedEFile"), 0);
+    }
+}
+
+QString batLine(const QString& jarName, const QStringList& arguments) {
+    QString line = QStringLiteral("start javaw -jar ");
+    if (ownFolder()) line += FvuFolder() + u'/';
+    line += jarName + u' ';
+    QStringList parts;
+    for (const QString& arg : arguments) parts << quoted(arg);
+    return line + parts.join(u' ');
+}
+
+} // namespace
+
+void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& yearEnd,
+                            QWidget* window) {
+    if (!writeRpuBat({RpuBatLine(statement, challanFile, yearEnd)})) return;
+    startUtility({{FvuJarName(yearEnd), FvuArguments(statement, challanFile, yearEnd)}}, window);
+}
+
+QString CorrectionCompanionFile(const QString& statement) { return statement.left(statement.size() - 4) + QStringLiteral("R.txt"); }
+
+QList<CorrectionFvuStart> CorrectionFvuStarts(const QString& statement, const QString& challanFile,
+                                              const QString& consolidatedFile, const QString& correctionType,
+                                              const QString& yearEnd) {
+    const bool current = yearNumber(yearEnd) >= 2011;
+    const bool own = ownFolder();
+    const QString jar = current ? QStringLiteral("TDS_STANDALONE_FVU.jar")
+                        : own   ? QStringLiteral("TDS_STANDALONE_FVU_2.188.jar")
+                                : QStringLiteral("TDS_STANDALONE_FVU_2.172.jar");
+    const QString first = current ? QStringLiteral("9.2") : QStringLiteral("2.188");
+    const QString second = current ? QStringLiteral("9.2") : own ? QStringLiteral("2.188") : QStringLiteral("2.172");
+    auto args = [&](const QString& file, const QString& version) {
+        return QStringList{file, FvuErrorFile(file), FvuUploadFile(file), QStringLiteral("0"), version,
+                           QStringLiteral("1"), challanFile, consolidatedFile};
+    };
+    QList<CorrectionFvuStart> out = {{jar, args(statement, first)}};
+    if (correctionType == QLatin1String("Y")) out.append({jar, args(CorrectionCompanionFile(statement), second)});
+    return out;
+}
+
+QStringList CorrectionRpuBatLines(const QString& statement, const QString& challanFile,
+                                  const QString& consolidatedFile, const QString& correctionType,
+                                  const QString& yearEnd) {
+    QStringList lines;
+    for (const CorrectionFvuStart& s :
+         CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd))
+        lines << batLine(s.jar, s.arguments);
+    return lines;
+}
+
+void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
+                            const QString& correctionType, const QString& yearEnd, QWidget* window) {
+    const auto starts = CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd);
+    QStringList lines;
+    QList<std::pair<QString, QStringList>> runs;
+    for (const CorrectionFvuStart& s : starts) {
+        lines << batLine(s.jar, s.arguments);
+        runs.append({s.jar, s.arguments});
+    }
+    if (!writeRpuBat(lines)) return;
+    startUtility(runs, window);
 }
 
 void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {

@@ -9,6 +9,7 @@
 // re-run; the program itself starts the jar directly with an argument list,
 // never through a shell or a batch file.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QWidget;
@@ -39,6 +40,35 @@ QString FvuUploadFile(const QString& statement);
 QString RpuBatLine(const QString& statement, const QString& challanFile, const QString& yearEnd);
 // The utility's arguments after "-jar <jar>", the same as the line's.
 QStringList FvuArguments(const QString& statement, const QString& challanFile, const QString& yearEnd);
+
+// ---- the revised-returns component's form of the start
+// Every line names the consolidated file (".tds") of the filed statement as
+// its eighth argument; a cancellation (correction type exactly "Y") has a
+// second line for the regular statement its writer puts beside it: the
+// statement's path less its last four characters, followed by "R.txt".
+// Jar and versions: from the year end 2011 "TDS_STANDALONE_FVU.jar" with
+// "9.2" on both lines; before 2011 "TDS_STANDALONE_FVU_2.172.jar" with
+// "2.188" and "2.172" from the program folder, "TDS_STANDALONE_FVU_2.188.jar"
+// with "2.188" on both from a utility folder of its own.
+struct CorrectionFvuStart {
+    QString jar;               // file name, in FvuFolder()
+    QStringList arguments;     // after "-jar <jar>"
+};
+QString CorrectionCompanionFile(const QString& statement);
+QList<CorrectionFvuStart> CorrectionFvuStarts(const QString& statement, const QString& challanFile,
+                                              const QString& consolidatedFile, const QString& correctionType,
+                                              const QString& yearEnd);
+// The lines of "rpu.bat" (without their CR LF).
+QStringList CorrectionRpuBatLines(const QString& statement, const QString& challanFile,
+                                  const QString& consolidatedFile, const QString& correctionType,
+                                  const QString& yearEnd);
+// Writes "rpu.bat" with those lines and starts the utility once for each
+// (argument lists, never through the batch file). A missing Java run time
+// or jar shows "e-TDS file validation utility is not found."; a failure to
+// write the batch file is logged at "Funtn : ValidateGeneratedEFile" and
+// starts nothing.
+void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
+                            const QString& correctionType, const QString& yearEnd, QWidget* window);
 
 // `java` on the PATH; "" when there is none.
 QString FindJava();

@@ -74,8 +74,13 @@ std::optional<Answer> take(Kind kind, const QString& text, const QString& title)
     return std::nullopt;
 }
 
+QString& appTitle() {
+    static QString t;
+    return t;
+}
+
 QString titleOrProduct(const QString& title) {
-    return title.isEmpty() ? tds::kProductName : title;
+    return title.isEmpty() ? applicationTitle() : title;
 }
 
 QList<MsgResult> resultsOf(MsgButtons b) {
@@ -164,6 +169,9 @@ QString qtFileFilter(const QString& filter) {
     }
     return out.join(QStringLiteral(";;"));
 }
+
+void setApplicationTitle(const QString& title) { appTitle() = title; }
+QString applicationTitle() { return appTitle().isEmpty() ? tds::kProductName : appTitle(); }
 
 MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent,
                  std::optional<MsgResult> defaultButton) {

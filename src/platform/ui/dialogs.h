@@ -22,7 +22,12 @@ enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetr
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgResult { OK, Cancel, Yes, No, Retry, Abort, Ignore };
 
-// Title defaults to the product name. The default button (the one Enter
+// The title of boxes that give none: the product name, or the title of a
+// component while it runs in process.
+void setApplicationTitle(const QString& title);   // "" restores the product name
+QString applicationTitle();
+
+// Title defaults to the application title. The default button (the one Enter
 // presses) is the first unless `defaultButton` names another of the box's
 // buttons: questions that destroy rows make No the default.
 MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
