@@ -306,6 +306,39 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     return Recordset(std::move(names), std::move(rows));
 }
 
+void Connection::forEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row) {
+    if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    StatementLease st(*this, sql, QStringLiteral("Query failed"));
+    if (!st.s) return;
+    bindAll(st.s, params, db_, path_);
+    const RowView view(st.s);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) row(view);
+    if (rc != SQLITE_DONE) fail(QStringLiteral("Query failed"), rc);
+}
+
+int RowView::count() const { return sqlite3_column_count(s_); }
+bool RowView::isNull(int column) const { return sqlite3_column_type(s_, column) == SQLITE_NULL; }
+Value RowView::value(int column) const { return columnValue(s_, column); }
+
+QString RowView::text(int column) const {
+    switch (sqlite3_column_type(s_, column)) {
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
+                                 sqlite3_column_bytes(s_, column));
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s_, column));
+    case SQLITE_NULL: return QString();
+    default: return columnValue(s_, column).toText();
+    }
+}
+
+std::int64_t RowView::toInt64(int column) const {
+    if (sqlite3_column_type(s_, column) == SQLITE_INTEGER) return sqlite3_column_int64(s_, column);
+    return columnValue(s_, column).toInt64();
+}
+
+Decimal RowView::toDecimal(int column) const { return columnValue(s_, column).toDecimal(); }
+
 Value Connection::scalar(const QString& sql, const Params& params) {
     Recordset rs = query(sql, params);
     if (rs.eof() || rs.fieldCount() == 0) return Value();

@@ -5,6 +5,7 @@
 //
 // Table names that begin with a digit must be quoted in SQL text:
 // [24_DEDUCTEE_TRANS] (see quoteName).
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -72,6 +73,25 @@ private:
     int pos_ = 0;
 };
 
+// One row of a forward-only read (Connection::forEachRow), valid only inside
+// the call that receives it. Columns by index, from 0.
+class RowView {
+public:
+    int count() const;
+    bool isNull(int column) const;
+    // The value as a recordset would hold it.
+    Value value(int column) const;
+    // Its text: what value(column).toText() gives, without the Value.
+    QString text(int column) const;
+    std::int64_t toInt64(int column) const;   // value(column).toInt64()
+    Decimal toDecimal(int column) const;      // value(column).toDecimal()
+
+private:
+    friend class Connection;
+    explicit RowView(sqlite3_stmt* s) : s_(s) {}
+    sqlite3_stmt* s_;
+};
+
 class Connection {
 public:
     Connection();
@@ -95,6 +115,10 @@ public:
     // Runs several statements of a script (no parameters): schema files.
     void executeScript(const QString& sql);
     Recordset query(const QString& sql, const Params& params = {});
+    // Runs a query and hands each row to `row` as it is read, holding none:
+    // for reads of many rows that are used once (statement files, imports).
+    // Column names are not looked up; `row` addresses columns by position.
+    void forEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row);
     // First column of the first row, NULL when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
 

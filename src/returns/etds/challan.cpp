@@ -52,7 +52,7 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
         const QString cheque = c.chequeNo.trimmed();
         r.set(36, cheque.isEmpty() || cheque == QLatin1String("ECS") ? QStringLiteral("0") : c.chequeNo, cap.chequeNo);
     }
-    r.set(37, c.bookEntry.toUpper(), cap.bookEntry);
+    r.set(37, upperField(c.bookEntry), cap.bookEntry);
     r.set(38, c.remarks, cap.remarks);
     if (ye >= 2013) {
         r.set(39, amountField(c.fee));

@@ -33,10 +33,12 @@ std::array<bool, 6> cashWithdrawalFields(Form form, int yearEnd, const QString& 
     return on;
 }
 
+bool deducteeContactsUsed(Form form, int yearEnd) { return yearEnd >= 2017 && form == Form::Q27; }
+
 bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, const QString& writtenRate,
                               const QString& remittanceCode) {
     static const QStringList codes = {"21", "27", "31", "49", "52"};
-    return yearEnd >= 2017 && form == Form::Q27 && remark == QLatin1String("C") &&
+    return deducteeContactsUsed(form, yearEnd) && remark == QLatin1String("C") &&
            tds::values::numericValue(writtenRate) < Decimal(20) && codes.contains(remittanceCode);
 }
 
@@ -59,9 +61,9 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
     r.set(5, plainNumberField(c.ddRecNo));
     r.set(6, QStringLiteral("O"));
     r.set(8, deducteeCodeField(c.deducteeCode, ctx));
-    r.set(10, m.pan.toUpper(), QStringLiteral("PAN of the deductee master"));
+    r.set(10, upperField(m.pan), QStringLiteral("PAN of the deductee master"));
     r.set(12, c.refNo, cap.refNo);
-    r.set(13, c.name.toUpper(), cap.name);
+    r.set(13, upperField(c.name), cap.name);
     r.set(14, amountField(c.tds));
     r.set(15, amountField(c.surcharge));
     r.set(16, amountField(c.cess));

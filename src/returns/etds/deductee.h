@@ -65,6 +65,10 @@ QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx);
 // end 2020): "94N" 43; "4NF" 44 and 45; "4NC" 46; "9FT" 47 and 48; exact.
 std::array<bool, 6> cashWithdrawalFields(Form form, int yearEnd, const QString& sectionCode);
 
+// Whether records of this form and year end can carry the deductee's
+// contacts (below) at all: a writer reads the master's contact columns only
+// then.
+bool deducteeContactsUsed(Form form, int yearEnd);
 // DD fields 39..42 (the deductee's contacts from the master) of a regular
 // 27Q from the year end 2017: remark exactly "C", rate as written below 20,
 // nature of remittance one of 21, 27, 31, 49, 52.

@@ -56,11 +56,30 @@ QString rateField(const QString& text) {
 
 QString twoDigitField(const QString& text) {
     if (text.isEmpty()) return text;
+    // What the grids hold: two digits, written as they stand.
+    if (text.size() == 2 && text[0].isDigit() && text[1].isDigit() && text[0].unicode() < 0x80 &&
+        text[1].unicode() < 0x80)
+        return text;
     const auto d = Decimal::parse(text.trimmed());
     if (!d) return text;
     const Decimal whole = d->roundHalfAway(0);
     const QString digits = Decimal(whole.isNegative() ? -whole : whole).toString(0).rightJustified(2, u'0');
     return whole.isNegative() ? u'-' + digits : digits;
+}
+
+QString upperField(const QString& text) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype firstLower = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] >= 0x80) return text.toUpper();
+        if (firstLower < 0 && u[i] >= u'a' && u[i] <= u'z') firstLower = i;
+    }
+    if (firstLower < 0) return text;
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) o[i] = u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i];
+    return out;
 }
 
 QString firstLetterField(const QString& text) { return text.left(1).toUpper(); }

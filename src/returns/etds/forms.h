@@ -27,6 +27,9 @@ QString rateField(const QString& text);
 // A code in the "00" form: 9 -> 09; an empty text stays empty and a text
 // that is not a number is unchanged.
 QString twoDigitField(const QString& text);
+// The text in capitals, as QString::toUpper gives it (plain ASCII text is
+// converted without the Unicode tables).
+QString upperField(const QString& text);
 // The first character upper-cased ("Yes" -> Y, "No" -> N, "" -> "").
 QString firstLetterField(const QString& text);
 // Quarter of a quarter list's entry index 0..3: "Q1".."Q4"; for no entry

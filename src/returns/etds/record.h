@@ -38,6 +38,8 @@ public:
 
     // The fields joined by "^" (no line end).
     QString text() const;
+    // Every field's value, field 1 first.
+    const std::vector<QString>& values() const { return values_; }
 
 private:
     int index(int field) const;

@@ -157,7 +157,7 @@ Record buildSalaryDetailRecord(const SalaryCells& c, const SalaryContext& ctx, c
     r.set(3, ctx.batchNumber);
     r.set(4, plainNumberField(c.sdRecNo));
     r.set(5, QStringLiteral("A"));
-    r.set(7, c.pan.toUpper().left(10), QStringLiteral("PAN"));
+    r.set(7, upperField(c.pan).left(10), QStringLiteral("PAN"));
     r.set(9, c.name.left(75), QStringLiteral("Name of Employee"));
     r.set(10, ctx.category, QStringLiteral("Category of the deductee master"));
     r.set(11, cellDateField(c.employedFrom), QStringLiteral("Employment From Date"));

@@ -1,5 +1,8 @@
 #include "returns/etds/statementfile.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
 #include <QSaveFile>
 
 namespace tds::etds {
@@ -17,6 +20,72 @@ char ansiOf(char16_t c) {
         if (kCp1252High[i] && kCp1252High[i] == c) return char(0x80 + i);
     return '?';
 }
+// Appends the fields from `first` on, each after a "^" (so field 1 is
+// written by the caller), as Windows-1252 bytes. True when a value holds
+// "^", CR or LF.
+bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size_t first) {
+    qsizetype need = 0;
+    for (std::size_t i = first; i < values.size(); ++i) need += values[i].size() + 1;
+    const qsizetype start = out.size();
+    out.resize(start + need);
+    char* p = out.data() + start;
+    bool breaking = false;
+    for (std::size_t i = first; i < values.size(); ++i) {
+        if (i) *p++ = '^';
+        const char16_t* u = reinterpret_cast<const char16_t*>(values[i].utf16());
+        const char16_t* end = u + values[i].size();
+        for (; u != end; ++u) {
+            const char16_t c = *u;
+            if (c < 0x80) {
+                breaking |= c == u'^' || c == u'\r' || c == u'\n';
+                *p++ = char(c);
+            } else {
+                *p++ = ansiOf(c);
+            }
+        }
+    }
+    if (first == 0 && need > 0) out.chop(1);   // no caret before field 1
+    return breaking;
+}
+
+void appendNumber(QByteArray& out, qint64 n) {
+    char buf[24];
+    char* e = buf + sizeof buf;
+    char* p = e;
+    do *--p = char('0' + n % 10), n /= 10; while (n);
+    out.append(p, e - p);
+}
+
+// The records of a run of items, as bytes without their line numbers.
+struct Chunk {
+    QByteArray bytes;                  // each line from its "^" after field 1 to its CR LF
+    std::vector<qsizetype> lineEnds;   // where each line ends in `bytes`
+    std::vector<Record> refused;       // the record that holds a breaking value (at most one)
+    std::exception_ptr error;          // what `make` threw
+};
+
+void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::RecordMaker& make) {
+    std::vector<Record> records;
+    try {
+        for (qint64 item = from; item < to; ++item) {
+            records.clear();
+            make(item, records);
+            for (Record& r : records) {
+                const qsizetype start = chunk.bytes.size();
+                if (appendFields(chunk.bytes, r.values(), 1)) {
+                    chunk.bytes.resize(start);
+                    chunk.refused.push_back(std::move(r));
+                    return;
+                }
+                chunk.bytes.append("\r\n", 2);
+                chunk.lineEnds.push_back(chunk.bytes.size());
+            }
+        }
+    } catch (...) {
+        chunk.error = std::current_exception();
+    }
+}
+
 } // namespace
 
 QByteArray toAnsi(const QString& text) {
@@ -44,26 +113,83 @@ bool StatementFile::open() {
 bool StatementFile::write(Record& record) {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
     record.set(1, QString::number(lines_ + 1));
-    if (auto bad = findBadValue(record)) {
-        failure_ = Failure::BadValue;
-        bad_ = bad;
-        error_ = describe(*bad);
-        abandon();
-        return false;
+    const qsizetype start = buffer_.size();
+    if (appendFields(buffer_, record.values(), 0)) {
+        buffer_.resize(start);
+        return refuse(record);
     }
-    QByteArray line = toAnsi(record.text());
-    line += "\r\n";
-    if (file_->write(line) != line.size()) {
+    buffer_.append("\r\n", 2);
+    ++lines_;
+    bytes_ += buffer_.size() - start;
+    constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+    return buffer_.size() < kFlushAt || flushBuffer();
+}
+
+bool StatementFile::refuse(Record& record) {
+    record.set(1, QString::number(lines_ + 1));
+    failure_ = Failure::BadValue;
+    bad_ = findBadValue(record);
+    error_ = describe(*bad_);
+    abandon();
+    return false;
+}
+
+bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
+    if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
+    constexpr qint64 kChunkItems = 1024;
+    const int threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<Chunk> chunks;
+    for (qint64 at = 0; at < count;) {
+        // A round: one run of items per thread, built at once, then
+        // written in order.
+        const qint64 chunkCount = std::min<qint64>(threads, (count - at + kChunkItems - 1) / kChunkItems);
+        chunks.assign(std::size_t(chunkCount), Chunk{});
+        std::vector<std::thread> workers;
+        for (qint64 c = 1; c < chunkCount; ++c) {
+            const qint64 from = at + c * kChunkItems;
+            workers.emplace_back(buildChunk, std::ref(chunks[std::size_t(c)]), from,
+                                 std::min(count, from + kChunkItems), std::cref(make));
+        }
+        buildChunk(chunks[0], at, std::min(count, at + kChunkItems), make);
+        for (std::thread& w : workers) w.join();
+        at = std::min(count, at + chunkCount * kChunkItems);
+
+        for (Chunk& chunk : chunks) {
+            qsizetype lineStart = 0;
+            for (qsizetype end : chunk.lineEnds) {
+                const qsizetype before = buffer_.size();
+                appendNumber(buffer_, lines_ + 1);
+                buffer_.append(chunk.bytes.constData() + lineStart, end - lineStart);
+                lineStart = end;
+                ++lines_;
+                bytes_ += buffer_.size() - before;
+            }
+            if (!chunk.refused.empty()) return refuse(chunk.refused.front());
+            if (chunk.error) {
+                abandon();
+                failure_ = Failure::Io;
+                error_ = QStringLiteral("The file is not written (%1)").arg(path_);
+                std::rethrow_exception(chunk.error);
+            }
+            constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+            if (buffer_.size() >= kFlushAt && !flushBuffer()) return false;
+        }
+    }
+    return true;
+}
+
+bool StatementFile::flushBuffer() {
+    if (!buffer_.isEmpty() && file_->write(buffer_) != buffer_.size()) {
         failIo(QStringLiteral("The file cannot be written"));
         return false;
     }
-    ++lines_;
-    bytes_ += line.size();
+    buffer_.resize(0);
     return true;
 }
 
 bool StatementFile::commit() {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
+    if (!flushBuffer()) return false;
     // The last buffered lines are written out here: a failure of that write
     // must fail the file too (a save file's commit does not see it).
     if (!file_->flush() || file_->error() != QFileDevice::NoError || !file_->commit()) {
@@ -75,6 +201,7 @@ bool StatementFile::commit() {
 }
 
 void StatementFile::abandon() {
+    buffer_.clear();
     // A save file destroyed before its commit removes its temporary file.
     if (file_) file_->cancelWriting();
     file_.reset();

@@ -13,7 +13,9 @@
 //
 // Text is written in Windows-1252, the single-byte code page the validation
 // utility reads; a character outside it is written as "?".
+#include <functional>
 #include <optional>
+#include <vector>
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -41,6 +43,15 @@ public:
     // Sets field 1 to the next line number and appends the record. False
     // (and nothing more is written) after any failure.
     bool write(Record& record);
+    // Writes the records that `make` gives for the items 0..count-1, in item
+    // order (an item may give several records, or none), as write() would
+    // one after the other: consecutive line numbers, the first refused value
+    // or failure ends the file. The records are built and checked on a few
+    // threads at once, so `make` must only read what it shares (rows,
+    // masters, contexts). An exception from `make` abandons the file and is
+    // thrown again here.
+    using RecordMaker = std::function<void(qint64 item, std::vector<Record>& records)>;
+    bool writeItems(qint64 count, const RecordMaker& make);
     // Puts the complete file in place. False when the last writes or the
     // rename fail; the temporary file is then removed.
     bool commit();
@@ -60,7 +71,12 @@ public:
 
 private:
     void failIo(const QString& what);
+    bool flushBuffer();
+    bool refuse(Record& record);
     QString path_;
+    // Lines not yet handed to the file: a statement of a hundred thousand
+    // lines goes out in a few large writes.
+    QByteArray buffer_;
     std::unique_ptr<QSaveFile> file_;
     qint64 lines_ = 0;
     qint64 bytes_ = 0;

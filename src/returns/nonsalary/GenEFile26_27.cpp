@@ -1,5 +1,6 @@
 #include "returns/nonsalary/GenEFile26_27.h"
 
+#include <algorithm>
 #include <map>
 #include <QApplication>
 #include <QComboBox>
@@ -108,37 +109,70 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     return c;
 }
 
-// The masters of the deductee codes, read in bounded batches of bound keys.
-std::map<std::int64_t, etds::DeducteeMaster> readDeducteeMasters(Connection& db, const std::vector<Decimal>& codes) {
-    std::map<std::int64_t, etds::DeducteeMaster> out;
-    std::vector<Decimal> keys;
-    for (const Decimal& d : codes)
-        if (out.emplace(d.units(), etds::DeducteeMaster{}).second) keys.push_back(d);
-    const QString cols = QStringLiteral("DECODE, ") + etds::DeducteeMaster::columns().join(QStringLiteral(", "));
-    constexpr std::size_t kBatch = 400;
-    for (std::size_t at = 0; at < keys.size(); at += kBatch) {
-        const std::size_t n = std::min(kBatch, keys.size() - at);
-        Params params;
-        QStringList marks;
-        for (std::size_t i = 0; i < n; ++i) {
-            params.emplace_back(keys[at + i]);
-            marks << QStringLiteral("?");
+// The masters of the deductee codes, read in bounded batches of bound keys,
+// each row used as it is read. Only the PAN is read unless the records
+// carry the deductee's contacts (`contacts`).
+class DeducteeMasters {
+public:
+    // `codes` are the deductee codes' units (tds::Decimal::units()).
+    void read(Connection& db, std::vector<std::int64_t> codes, bool contacts) {
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        keys_ = std::move(codes);
+        masters_.assign(keys_.size(), etds::DeducteeMaster{});
+        const QStringList& all = etds::DeducteeMaster::columns();
+        const QStringList cols = contacts ? all : all.mid(0, 1);
+        QStringList values;
+        auto take = [&](const tds::db::RowView& row) {
+            etds::DeducteeMaster* m = find(row.toDecimal(0).units());
+            if (!m) return;
+            values.clear();
+            for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
+            *m = etds::DeducteeMaster::fromValues(values);
+        };
+        // Codes that fill most of the range they span are read in one pass
+        // over that range, in key order; scattered codes by their keys.
+        const bool whole = std::all_of(keys_.begin(), keys_.end(),
+                                       [](std::int64_t k) { return k % Decimal::kUnit == 0; });
+        if (!keys_.empty() && whole) {
+            const std::int64_t first = keys_.front() / Decimal::kUnit, last = keys_.back() / Decimal::kUnit;
+            if (std::uint64_t(last - first) / 2 < keys_.size()) {
+                db.forEachRow(QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?")
+                                  .arg(cols.join(QStringLiteral(", "))),
+                              {Value(static_cast<long long>(first)), Value(static_cast<long long>(last))}, take);
+                return;
+            }
         }
-        tds::db::Recordset rs = db.query(QStringLiteral("SELECT %1 FROM DEDUCTEE_MASTER WHERE DECODE IN (%2)")
-                                             .arg(cols, marks.join(u',')),
-                                         params);
-        const int width = rs.fieldCount();
-        for (; !rs.eof(); rs.moveNext()) {
-            auto it = out.find(rs.field(0).toDecimal().units());
-            if (it == out.end()) continue;
-            QStringList values;
-            values.reserve(width - 1);
-            for (int c = 1; c < width; ++c) values << rs.field(c).toText();
-            it->second = etds::DeducteeMaster::fromValues(values);
+        constexpr std::size_t kBatch = 400;
+        for (std::size_t at = 0; at < keys_.size(); at += kBatch) {
+            const std::size_t n = std::min(kBatch, keys_.size() - at);
+            Params params;
+            params.reserve(n);
+            QString marks;
+            for (std::size_t i = 0; i < n; ++i) {
+                params.emplace_back(Decimal::fromUnits(keys_[at + i]));
+                marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            }
+            db.forEachRow(QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER WHERE DECODE IN (%2)")
+                              .arg(cols.join(QStringLiteral(", ")), marks),
+                          params, take);
         }
     }
-    return out;
-}
+    // The master of a code; an empty one (not found) when it has none.
+    const etds::DeducteeMaster& of(std::int64_t code) const {
+        static const etds::DeducteeMaster none;
+        const etds::DeducteeMaster* m = const_cast<DeducteeMasters*>(this)->find(code);
+        return m ? *m : none;
+    }
+
+private:
+    etds::DeducteeMaster* find(std::int64_t code) {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), code);
+        return it != keys_.end() && *it == code ? &masters_[std::size_t(it - keys_.begin())] : nullptr;
+    }
+    std::vector<std::int64_t> keys_;
+    std::vector<etds::DeducteeMaster> masters_;
+};
 
 QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
     const QString key = section.toUpper();
@@ -254,18 +288,18 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
 
     // The deductee rows of each written challan, in grid order.
     std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
-    std::vector<Decimal> codes;
+    std::vector<std::int64_t> codes;
     for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
         const Decimal serial = numericValue(cell(in.deducteeRows[i], DdChallanSrNo));
         if (serial.isZero() || !bySerial.count(serial.units())) continue;
         rowsOfSerial[serial.units()].push_back(i);
-        codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)));
+        codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
     }
 
-    std::map<std::int64_t, etds::DeducteeMaster> masters;
+    DeducteeMasters masters;
     std::vector<QString> sectionCodes(challans.size());
     try {
-        masters = readDeducteeMasters(db, codes);
+        masters.read(db, std::move(codes), etds::deducteeContactsUsed(form, yearEnd));
         if (yearEnd <= 2013) {
             std::map<QString, QString> cache;
             for (std::size_t k = 0; k < challans.size(); ++k) {
@@ -328,30 +362,41 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
     etds::Record fhRecord = etds::buildFileHeader(fh);
     etds::Record bhRecord = etds::buildBatchHeader(bh);
     if (!file.write(fhRecord) || !file.write(bhRecord)) return outcome();
+    // The lines in file order: each challan, then its deductee rows.
+    struct Item {
+        std::size_t challan;                         // index into `challans`
+        std::size_t row = std::size_t(-1);          // deductee row; none for the CD line
+    };
+    std::vector<Item> items;
+    std::vector<const std::vector<std::size_t>*> rowsOfChallan(challans.size(), &none);
     for (std::size_t k = 0; k < challans.size(); ++k) {
-        const QStringList& row = in.challanRows[challans[k]];
-        const QString serialText = cell(row, ChSrNo);
-        const Decimal serial = numericValue(serialText);
+        const Decimal serial = numericValue(cell(in.challanRows[challans[k]], ChSrNo));
         auto found = serial.isZero() ? rowsOfSerial.end() : rowsOfSerial.find(serial.units());
-        const std::vector<std::size_t>& rows = found == rowsOfSerial.end() ? none : found->second;
-
-        etds::ChallanContext ctx;
-        ctx.deducteeCount = qint64(rows.size());
-        ctx.yearEnd = yearEnd;
-        ctx.isOtherDeductor = in.isOtherDeductor;
-        ctx.sectionCode = sectionCodes[k];
-        etds::Record cd = etds::buildChallanRecord(challanCells(row), ctx, challanStyle);
-        cd.setSource(QStringLiteral("Challan row %1").arg(challans[k] + 1));
-        if (!file.write(cd)) return outcome();
-
-        for (std::size_t i : rows) {
-            const QStringList& d = in.deducteeRows[i];
-            const etds::DeducteeMaster& master = masters[numericValue(cell(d, DdDeCode)).units()];
-            etds::Record dd = etds::buildDeducteeRecord(deducteeCells(d, serialText), master, ddContext, captions);
-            dd.setSource(rowWord + QString::number(i + 1));
-            if (!file.write(dd)) return outcome();
-        }
+        if (found != rowsOfSerial.end()) rowsOfChallan[k] = &found->second;
+        items.push_back({k});
+        for (std::size_t i : *rowsOfChallan[k]) items.push_back({k, i});
     }
+    const bool written = file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<etds::Record>& out) {
+        const Item& item = items[std::size_t(n)];
+        const QStringList& row = in.challanRows[challans[item.challan]];
+        if (item.row == std::size_t(-1)) {
+            etds::ChallanContext ctx;
+            ctx.deducteeCount = qint64(rowsOfChallan[item.challan]->size());
+            ctx.yearEnd = yearEnd;
+            ctx.isOtherDeductor = in.isOtherDeductor;
+            ctx.sectionCode = sectionCodes[item.challan];
+            etds::Record cd = etds::buildChallanRecord(challanCells(row), ctx, challanStyle);
+            cd.setSource(QStringLiteral("Challan row %1").arg(challans[item.challan] + 1));
+            out.push_back(std::move(cd));
+            return;
+        }
+        const QStringList& d = in.deducteeRows[item.row];
+        const etds::DeducteeMaster& master = masters.of(numericValue(cell(d, DdDeCode)).units());
+        etds::Record dd = etds::buildDeducteeRecord(deducteeCells(d, cell(row, ChSrNo)), master, ddContext, captions);
+        dd.setSource(rowWord + QString::number(item.row + 1));
+        out.push_back(std::move(dd));
+    });
+    if (!written) return outcome();
     if (!file.commit()) return outcome();
     StatementFileResult r;
     r.outcome = StatementFileResult::Outcome::Written;

@@ -60,6 +60,10 @@ TEST(EtdsForms, CellValuesTakeTheirFieldForms) {
         {"two digits", twoDigitField(QStringLiteral("9")), "09"},
         {"two digits wide", twoDigitField(QStringLiteral("27")), "27"},
         {"two digits empty", twoDigitField(QString()), ""},
+        {"two digits padded", twoDigitField(QStringLiteral(" 2")), "02"},
+        {"capitals", upperField(QStringLiteral("Asha m. 7z")), "ASHA M. 7Z"},
+        {"capitals kept", upperField(QStringLiteral("AB-12")), "AB-12"},
+        {"capitals beyond ASCII", upperField(QString::fromUtf8("se\xc3\xb1or")), "SE\xc3\x91OR"},
         {"first letter", firstLetterField(QStringLiteral("Yes")), "Y"},
         {"first letter lower", firstLetterField(QStringLiteral("no")), "N"},
         {"first letter empty", firstLetterField(QString()), ""},
@@ -209,5 +213,72 @@ TEST(EtdsStatementFile, AWriteThatFailsHalfWayLeavesNoFile) {
         EXPECT_FALSE(done) << c.limit;
         EXPECT_FALSE(QFile::exists(path)) << c.limit;
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.limit;
+    }
+}
+
+// Items built on several threads come out in item order with consecutive
+// numbers, after and before lines written one by one; an item may give no
+// record or several.
+TEST(EtdsStatementFile, ItemsBuiltTogetherAreWrittenInTheirOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.txt"));
+    StatementFile file(path);
+    ASSERT_TRUE(file.open());
+    Record head = small(QStringLiteral("BH"));
+    ASSERT_TRUE(file.write(head));
+    constexpr int kItems = 9000;
+    ASSERT_TRUE(file.writeItems(kItems, [](qint64 i, std::vector<Record>& out) {
+        if (i % 7 == 3) return;
+        out.push_back(small(QStringLiteral("SD"), QString::number(i)));
+        if (i % 5 == 0) out.push_back(small(QStringLiteral("C6A"), QStringLiteral("é%1").arg(i)));
+    }));
+    Record tail = small(QStringLiteral("ZZ"));
+    ASSERT_TRUE(file.write(tail));
+    ASSERT_TRUE(file.commit());
+
+    QByteArray want = "1^BH^x^\r\n";
+    qint64 n = 1;
+    for (int i = 0; i < kItems; ++i) {
+        if (i % 7 == 3) continue;
+        want += QByteArray::number(++n) + "^SD^" + QByteArray::number(i) + "^\r\n";
+        if (i % 5 == 0) want += QByteArray::number(++n) + "^C6A^\xE9" + QByteArray::number(i) + "^\r\n";
+    }
+    want += QByteArray::number(++n) + "^ZZ^x^\r\n";
+    EXPECT_EQ(readAll(path), want);
+    EXPECT_EQ(file.linesWritten(), n);
+    EXPECT_EQ(file.bytesWritten(), want.size());
+}
+
+// A refused value or a failure of the maker late in a long run leaves
+// nothing at the path, and the refusal names the value and its row.
+TEST(EtdsStatementFile, ItemsStopAtTheFirstRefusedValueOrFailure) {
+    for (const bool throws : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("items.txt"));
+        StatementFile file(path);
+        ASSERT_TRUE(file.open());
+        auto make = [throws](qint64 i, std::vector<Record>& out) {
+            Record r = small(QStringLiteral("DD"), QString::number(i));
+            r.setSource(QStringLiteral("Deductee row %1").arg(i + 1));
+            if (i == 6000 || i == 7000) {
+                if (throws) throw std::runtime_error("cannot build");
+                r.set(3, QStringLiteral("A^B"), QStringLiteral("Deductee Name"));
+            }
+            out.push_back(std::move(r));
+        };
+        if (throws) {
+            EXPECT_THROW(file.writeItems(8000, make), std::runtime_error);
+        } else {
+            EXPECT_FALSE(file.writeItems(8000, make));
+            EXPECT_EQ(file.failure(), StatementFile::Failure::BadValue);
+            ASSERT_TRUE(file.badValue());
+            EXPECT_EQ(file.badValue()->source, QStringLiteral("Deductee row 6001"));
+            EXPECT_EQ(file.badValue()->field, 3);
+        }
+        Record more = small(QStringLiteral("ZZ"));
+        EXPECT_FALSE(file.write(more));
+        EXPECT_FALSE(file.commit());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 }
