@@ -1,9 +1,11 @@
 // Writes a fourth-quarter 24Q statement file of 20,000 employees with their
 // salary details (each with two section 16 and four chapter VI-A
 // deductions) and their March deductions in 20 challans, from grid-shaped
-// rows, beside the least the same job needs: reading the same employee rows
-// from the database and writing the same number of bytes to a file,
-// measured in the same run.
+// rows, beside the least the same job needs, measured in the same run:
+// reading every stored row the file is made of (the challans, the
+// deductions, the salary details with the rows of their other chapter VI-A
+// amounts, and the employees' masters) and writing the same number of bytes
+// to a file.
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
@@ -24,6 +26,30 @@ constexpr int kPerChallan = kEmployees / kChallans;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Stores `count` rows in every column of `table`: the key column numbered
+// from 1, numbers in the numeric columns, short texts in the others.
+void storeRows(tds::db::Connection& db, const QString& table, int count) {
+    const tds::db::Recordset info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(tds::db::quoteName(table)));
+    QStringList names, marks;
+    std::vector<int> kinds;   // 0 key, 1 number, 2 text
+    for (const auto& r : info.rows()) {
+        names << r[1].toText();
+        marks << QStringLiteral("?");
+        const QString type = r[2].toText().toUpper();
+        kinds.push_back(r[5].toInt() ? 0 : type.contains(QLatin1String("INT")) || type.contains(QLatin1String("NUM")) ? 1 : 2);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(tds::db::quoteName(table), names.join(QStringLiteral(", ")), marks.join(u','));
+    tds::db::Params params(kinds.size());
+    for (int i = 1; i <= count; ++i) {
+        for (std::size_t c = 0; c < kinds.size(); ++c)
+            params[c] = kinds[c] == 0   ? tds::db::Value(i)
+                        : kinds[c] == 1 ? tds::db::Value(tds::Decimal::fromUnits((i * 37 + int(c)) % 900000 * 100))
+                                        : tds::db::Value(QStringLiteral("Text %1").arg(c));
+        db.execute(sql, params);
+    }
+}
 
 QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
     QStringList r;
@@ -56,6 +82,11 @@ int main(int argc, char** argv) {
                        {i, QStringLiteral("Employee %1").arg(i),
                         QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0')),
                         QString::fromLatin1(categories[i % 6])});
+        // What the editor's grids were loaded from.
+        storeRows(db, QStringLiteral("CHALLAN_TRANS"), kChallans);
+        storeRows(db, QStringLiteral("24_DEDUCTEE_TRANS"), kEmployees);
+        storeRows(db, QStringLiteral("24_Salary_Trans"), kEmployees);
+        storeRows(db, QStringLiteral("Form_16_Deduct_Others_Annual"), kEmployees);
         t.commit();
     }
 
@@ -114,12 +145,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The baseline: the same employee rows read in one query, and the same
-    // number of bytes written in lines of the statement's average length.
+    // The baseline: every stored row the file is made of read in one query
+    // per table, and the same number of bytes written in lines of the
+    // statement's average length.
     t0 = Clock::now();
-    tds::db::Recordset rs = db.query(QStringLiteral("SELECT DECODE, Ded_Category FROM DEDUCTEE_MASTER"));
-    qint64 seen = 0;
-    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("Ded_Category")).size();
+    qint64 seen = 0, rowsRead = 0;
+    for (const char* sql : {"SELECT * FROM CHALLAN_TRANS", "SELECT * FROM [24_DEDUCTEE_TRANS]",
+                            "SELECT * FROM [24_Salary_Trans]", "SELECT * FROM Form_16_Deduct_Others_Annual",
+                            "SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER"}) {
+        tds::db::Recordset rs = db.query(QString::fromLatin1(sql));
+        for (; !rs.eof(); rs.moveNext()) seen += rs.field(1).toText().size();
+        rowsRead += rs.recordCount();
+    }
     const double readMs = msSince(t0);
     t0 = Clock::now();
     {
@@ -137,7 +174,7 @@ int main(int argc, char** argv) {
                 "%lld lines, %lld bytes\n",
                 kEmployees, kEmployees, kChallans, (long long)result.lines, (long long)result.bytes);
     std::printf("  writer (category reads, records, checks, file)  %9.1f ms\n", writerMs);
-    std::printf("  baseline: read the %d employee rows          %9.1f ms\n", kEmployees, readMs);
+    std::printf("  baseline: read the %lld stored rows            %9.1f ms\n", (long long)rowsRead, readMs);
     std::printf("  baseline: write the same bytes                  %9.1f ms\n", plainWriteMs);
     std::printf("  writer / baseline                               %9.2f x\n", writerMs / (readMs + plainWriteMs));
     return seen > 0 ? 0 : 1;

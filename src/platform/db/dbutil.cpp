@@ -1,5 +1,7 @@
 #include "platform/db/dbutil.h"
 
+#include <algorithm>
+
 #include "platform/core/values.h"
 
 namespace tds::db {
@@ -46,6 +48,32 @@ void setParameter(Connection& c, const QString& code, const QString& value, cons
             c.execute(QStringLiteral("RELEASE setparameter"));
         } catch (...) {}
         throw;
+    }
+}
+
+void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyColumn,
+                      std::vector<std::int64_t> keys, const std::function<void(const RowView&)>& row) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (keys.empty()) return;
+    const std::uint64_t span = std::uint64_t(keys.back()) - std::uint64_t(keys.front());
+    if (span / 2 < keys.size()) {
+        c.forEachRow(select + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" BETWEEN ? AND ?"),
+                     {Value(static_cast<long long>(keys.front())), Value(static_cast<long long>(keys.back()))}, row);
+        return;
+    }
+    constexpr std::size_t kBatch = 400;
+    for (std::size_t at = 0; at < keys.size(); at += kBatch) {
+        const std::size_t n = std::min(kBatch, keys.size() - at);
+        Params params;
+        params.reserve(n);
+        QString marks;
+        for (std::size_t i = 0; i < n; ++i) {
+            params.emplace_back(static_cast<long long>(keys[at + i]));
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+        }
+        c.forEachRow(select + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" IN (") + marks + u')', params,
+                     row);
     }
 }
 

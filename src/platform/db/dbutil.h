@@ -1,6 +1,9 @@
 #pragma once
 // Small shared helpers around a connection: next free numbers, quoting for
 // the few statements that must be built as text, and the SYSPARAM settings.
+#include <cstdint>
+#include <functional>
+#include <vector>
 #include <QString>
 #include "platform/db/connection.h"
 
@@ -23,5 +26,15 @@ QString getParameter(Connection& c, const QString& code);
 // Replaces the setting's row; the delete and insert run as one unit, so a
 // failure keeps the old value. Throws DbError.
 void setParameter(Connection& c, const QString& code, const QString& value, const QString& description);
+
+// Reads the rows whose whole-number key column holds one of `keys`, each
+// handed to `row` as it is read: keys that fill most of the range they span
+// in one pass over that range, in key order; scattered keys in batches of
+// bound keys. `select` is the query up to its WHERE ("SELECT DECODE, PAN FROM
+// DEDUCTEE_MASTER"); `keyColumn` the program's own SQL name of the key. In a
+// range pass `row` also sees the rows of keys between those asked for: it
+// looks each row's key up, as it must for batches too. Throws DbError.
+void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyColumn,
+                      std::vector<std::int64_t> keys, const std::function<void(const RowView&)>& row);
 
 } // namespace tds::db

@@ -9,6 +9,7 @@
 #include "platform/core/product.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "returns/etds/challan.h"
@@ -114,49 +115,28 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
 // carry the deductee's contacts (`contacts`).
 class DeducteeMasters {
 public:
-    // `codes` are the deductee codes' units (tds::Decimal::units()).
+    // `codes` are the deductee codes' units (tds::Decimal::units()); a code
+    // that is not a whole number names no master.
     void read(Connection& db, std::vector<std::int64_t> codes, bool contacts) {
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         keys_ = std::move(codes);
         masters_.assign(keys_.size(), etds::DeducteeMaster{});
+        std::vector<std::int64_t> whole;
+        for (std::int64_t k : keys_)
+            if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
         const QStringList& all = etds::DeducteeMaster::columns();
         const QStringList cols = contacts ? all : all.mid(0, 1);
         QStringList values;
-        auto take = [&](const tds::db::RowView& row) {
-            etds::DeducteeMaster* m = find(row.toDecimal(0).units());
-            if (!m) return;
-            values.clear();
-            for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
-            *m = etds::DeducteeMaster::fromValues(values);
-        };
-        // Codes that fill most of the range they span are read in one pass
-        // over that range, in key order; scattered codes by their keys.
-        const bool whole = std::all_of(keys_.begin(), keys_.end(),
-                                       [](std::int64_t k) { return k % Decimal::kUnit == 0; });
-        if (!keys_.empty() && whole) {
-            const std::int64_t first = keys_.front() / Decimal::kUnit, last = keys_.back() / Decimal::kUnit;
-            if (std::uint64_t(last - first) / 2 < keys_.size()) {
-                db.forEachRow(QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?")
-                                  .arg(cols.join(QStringLiteral(", "))),
-                              {Value(static_cast<long long>(first)), Value(static_cast<long long>(last))}, take);
-                return;
-            }
-        }
-        constexpr std::size_t kBatch = 400;
-        for (std::size_t at = 0; at < keys_.size(); at += kBatch) {
-            const std::size_t n = std::min(kBatch, keys_.size() - at);
-            Params params;
-            params.reserve(n);
-            QString marks;
-            for (std::size_t i = 0; i < n; ++i) {
-                params.emplace_back(Decimal::fromUnits(keys_[at + i]));
-                marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-            }
-            db.forEachRow(QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER WHERE DECODE IN (%2)")
-                              .arg(cols.join(QStringLiteral(", ")), marks),
-                          params, take);
-        }
+        tds::db::forEachRowOfKeys(
+            db, QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", "))),
+            QStringLiteral("DECODE"), std::move(whole), [&](const tds::db::RowView& row) {
+                etds::DeducteeMaster* m = find(row.toDecimal(0).units());
+                if (!m) return;
+                values.clear();
+                for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
+                *m = etds::DeducteeMaster::fromValues(values);
+            });
     }
     // The master of a code; an empty one (not found) when it has none.
     const etds::DeducteeMaster& of(std::int64_t code) const {

@@ -7,6 +7,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
 #include "returns/etds/challan.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/headers.h"
@@ -178,32 +179,17 @@ etds::SalaryCells salaryCells(const QStringList& r) {
 
 bool isEmployeeRow(const QStringList& r) { return !cell(r, SD::Name).trimmed().isEmpty(); }
 
-// Ded_Category of the given deductee codes, read in bounded batches of bound
-// keys; a code without a master row is missing from the map.
+// Ded_Category of the given deductee codes (their units), each master row
+// used as it is read; a code without a master row is missing from the map.
 std::map<std::int64_t, QString> readCategories(Connection& db, const std::vector<Decimal>& codes) {
     std::map<std::int64_t, QString> out;
-    std::vector<Decimal> keys;
-    {
-        std::map<std::int64_t, bool> seen;
-        for (const Decimal& d : codes)
-            if (seen.emplace(d.units(), true).second) keys.push_back(d);
-    }
-    constexpr std::size_t kBatch = 400;
-    for (std::size_t at = 0; at < keys.size(); at += kBatch) {
-        const std::size_t n = std::min(kBatch, keys.size() - at);
-        Params params;
-        QStringList marks;
-        for (std::size_t i = 0; i < n; ++i) {
-            params.emplace_back(keys[at + i]);
-            marks << QStringLiteral("?");
-        }
-        tds::db::Recordset rs =
-            db.query(QStringLiteral("SELECT DECODE, Ded_Category FROM DEDUCTEE_MASTER WHERE DECODE IN (%1)")
-                         .arg(marks.join(u',')),
-                     params);
-        for (; !rs.eof(); rs.moveNext())
-            out[rs.field(QStringLiteral("DECODE")).toDecimal().units()] = rs.text(QStringLiteral("Ded_Category"));
-    }
+    std::vector<std::int64_t> whole;
+    whole.reserve(codes.size());
+    for (const Decimal& d : codes)
+        if (d.units() % Decimal::kUnit == 0) whole.push_back(d.units() / Decimal::kUnit);
+    tds::db::forEachRowOfKeys(db, QStringLiteral("SELECT DECODE, Ded_Category FROM DEDUCTEE_MASTER"),
+                              QStringLiteral("DECODE"), std::move(whole),
+                              [&](const tds::db::RowView& row) { out.emplace(row.toDecimal(0).units(), row.text(1)); });
     return out;
 }
 
@@ -339,51 +325,73 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
 
     const etds::ChallanStyle cdStyle = challanStyle();
     static const std::vector<std::size_t> none;
+    // The lines in file order: each challan, then its deduction rows; in
+    // the last quarter each employee's salary details after them.
+    struct Item {
+        enum Kind { Challan, Deduction, Salary } kind;
+        std::size_t index;       // challan row, deduction row, or employee (into `employees`)
+        std::size_t challan = 0; // the challan row of a deduction
+    };
+    std::vector<Item> items;
+    std::map<std::size_t, const std::vector<std::size_t>*> rowsOfChallan;
     for (std::size_t k : challans) {
-        const QStringList& row = in.challanRows[k];
-        const Decimal serial = numericValue(cell(row, ChlCol::SrNo));
+        const Decimal serial = numericValue(cell(in.challanRows[k], ChlCol::SrNo));
         auto found = serial.isZero() ? rowsOfSerial.end() : rowsOfSerial.find(serial.units());
         const std::vector<std::size_t>& rows = found == rowsOfSerial.end() ? none : found->second;
-
-        etds::ChallanContext ctx;
-        ctx.deducteeCount = qint64(rows.size());
-        ctx.yearEnd = yearEnd;
-        ctx.isOtherDeductor = in.isOtherDeductor;
-        ctx.sectionCode = cell(row, ChlCol::SecCode);
-        etds::Record cd = etds::buildChallanRecord(challanCells(row), ctx, cdStyle);
-        cd.setSource(QStringLiteral("Challan row %1").arg(k + 1));
-        if (!file.write(cd)) return failure();
-
-        etds::SalaryDeducteeContext dctx;
-        dctx.yearEnd = yearEnd;
-        dctx.challanSerial = cell(row, ChlCol::SrNo);
-        dctx.challanDepositDate = cell(row, ChlCol::DtDeposit);
-        for (std::size_t i : rows) {
-            etds::Record dd = etds::buildSalaryDeducteeRecord(deducteeCells(in.deducteeRows[i]), dctx);
-            dd.setSource(QStringLiteral("Deductee row %1").arg(i + 1));
-            if (!file.write(dd)) return failure();
-        }
+        rowsOfChallan[k] = &rows;
+        items.push_back({Item::Challan, k});
+        for (std::size_t i : rows) items.push_back({Item::Deduction, i, k});
     }
+    if (salaryRecords)
+        for (std::size_t k = 0; k < employees.size(); ++k) items.push_back({Item::Salary, k});
 
-    if (salaryRecords) {
-        for (std::size_t k = 0; k < employees.size(); ++k) {
-            const QStringList& row = in.salaryRows[employees[k]];
+    const bool written = file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<etds::Record>& out) {
+        const Item& item = items[std::size_t(n)];
+        switch (item.kind) {
+        case Item::Challan: {
+            const QStringList& row = in.challanRows[item.index];
+            etds::ChallanContext ctx;
+            ctx.deducteeCount = qint64(rowsOfChallan.at(item.index)->size());
+            ctx.yearEnd = yearEnd;
+            ctx.isOtherDeductor = in.isOtherDeductor;
+            ctx.sectionCode = cell(row, ChlCol::SecCode);
+            etds::Record cd = etds::buildChallanRecord(challanCells(row), ctx, cdStyle);
+            cd.setSource(QStringLiteral("Challan row %1").arg(item.index + 1));
+            out.push_back(std::move(cd));
+            return;
+        }
+        case Item::Deduction: {
+            const QStringList& row = in.challanRows[item.challan];
+            etds::SalaryDeducteeContext dctx;
+            dctx.yearEnd = yearEnd;
+            dctx.challanSerial = cell(row, ChlCol::SrNo);
+            dctx.challanDepositDate = cell(row, ChlCol::DtDeposit);
+            etds::Record dd = etds::buildSalaryDeducteeRecord(deducteeCells(in.deducteeRows[item.index]), dctx);
+            dd.setSource(QStringLiteral("Deductee row %1").arg(item.index + 1));
+            out.push_back(std::move(dd));
+            return;
+        }
+        case Item::Salary: {
+            const QStringList& row = in.salaryRows[employees[item.index]];
             const QString source =
-                QStringLiteral("Salary row %1 (%2)").arg(employees[k] + 1).arg(employeeName(row));
+                QStringLiteral("Salary row %1 (%2)").arg(employees[item.index] + 1).arg(employeeName(row));
             etds::SalaryContext ctx;
             ctx.yearEnd = yearEnd;
-            ctx.category = categories[k];
+            ctx.category = categories[item.index];
             const etds::SalaryCells cells = salaryCells(row);
             std::vector<etds::Record> subs = etds::buildSalarySubRecords(cells, ctx);
             etds::Record sd = etds::buildSalaryDetailRecord(cells, ctx, subs);
             sd.setSource(source);
-            if (!file.write(sd)) return failure();
-            for (etds::Record& s : subs) {
-                s.setSource(source);
-                if (!file.write(s)) return failure();
+            out.push_back(std::move(sd));
+            for (etds::Record& sub : subs) {
+                sub.setSource(source);
+                out.push_back(std::move(sub));
             }
+            return;
         }
-    }
+        }
+    });
+    if (!written) return failure();
 
     if (!file.commit()) return failure();
     StatementFile24Result r;

@@ -1,3 +1,4 @@
+#include <map>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -319,4 +320,58 @@ TEST(Connection, AnUnwritableDataFolderIsNamedOnTheFirstChange) {
         }
     }
     c.close();
+}
+
+// A row read in passing gives the texts and numbers a recordset gives.
+TEST_F(DbFixture, RowsReadInPassingMatchTheRecordset) {
+    c.execute("INSERT INTO [24_T] (SrNo, Name, Amt, D) VALUES (1, 'Asha', 1234.5, '2024-07-05')");
+    c.execute("INSERT INTO [24_T] (SrNo, Name, Amt) VALUES (2, '', 7)");
+    c.execute("INSERT INTO [24_T] (SrNo, Name, Amt) VALUES (3, NULL, ?)", {Value(Decimal::fromUnits(-1))});
+    const QString sql = "SELECT SrNo, Name, Amt, D FROM [24_T] WHERE SrNo >= ? ORDER BY SrNo";
+    const Recordset rs = c.query(sql, {1});
+    std::size_t n = 0;
+    c.forEachRow(sql, {1}, [&](const RowView& row) {
+        ASSERT_LT(n, rs.rows().size());
+        const auto& want = rs.rows()[n++];
+        ASSERT_EQ(row.count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(row.value(i), want[std::size_t(i)]) << n << " " << i;
+            EXPECT_EQ(row.text(i), want[std::size_t(i)].toText()) << n << " " << i;
+            EXPECT_EQ(row.isNull(i), want[std::size_t(i)].isNull()) << n << " " << i;
+            EXPECT_EQ(row.toDecimal(i), want[std::size_t(i)].toDecimal()) << n << " " << i;
+            EXPECT_EQ(row.toInt64(i), want[std::size_t(i)].toInt64()) << n << " " << i;
+        }
+    });
+    EXPECT_EQ(n, 3u);
+    EXPECT_THROW(c.forEachRow("SELECT Nope FROM [24_T]", {}, [](const RowView&) {}), DbError);
+}
+
+// Keys close together are read in one pass over their range, scattered keys
+// in batches: either way every asked key's row is seen once.
+TEST_F(DbFixture, RowsOfKeysAreFoundWhetherCloseOrScattered) {
+    c.executeScript("CREATE TABLE K (Code INTEGER PRIMARY KEY, Name TEXT);");
+    {
+        Transaction t(c);
+        for (int i = 1; i <= 3000; ++i) c.execute("INSERT INTO K (Code, Name) VALUES (?, ?)", {i * 3, QString::number(i)});
+        t.commit();
+    }
+    struct Case { const char* name; std::vector<std::int64_t> keys; };
+    std::vector<std::int64_t> close, scattered;
+    for (int i = 30; i <= 2400; i += 3) close.push_back(i);        // every stored code of a range
+    for (int i = 1; i <= 900; ++i) scattered.push_back(i * 9 + 1);  // one in nine, few stored
+    for (int i = 1; i <= 900; ++i) scattered.push_back(i * 9);      // and these are stored
+    close.push_back(31);   // not stored
+    close.push_back(30);   // twice
+    const Case cases[] = {{"close", close}, {"scattered", scattered}, {"none", {}}};
+    for (const Case& k : cases) {
+        std::map<std::int64_t, int> seen;
+        forEachRowOfKeys(c, "SELECT Code, Name FROM K", "Code", k.keys, [&](const RowView& row) {
+            EXPECT_EQ(row.text(1), QString::number(row.toInt64(0) / 3));
+            ++seen[row.toInt64(0)];
+        });
+        for (std::int64_t key : k.keys) {
+            const bool stored = key % 3 == 0 && key >= 3 && key <= 9000;
+            EXPECT_EQ(seen.count(key) ? seen[key] : 0, stored ? 1 : 0) << k.name << " " << key;
+        }
+    }
 }
