@@ -20,6 +20,12 @@ const QDate kEpoch1904(1904, 1, 1);
 
 QString plainNumber(double v) {
     if (!std::isfinite(v)) return QString::number(v);
+    // Whole numbers of up to fifteen digits, most of a sheet's numbers, come
+    // out the same by the short way.
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        const long long whole = static_cast<long long>(v);
+        return QString::number(whole == 0 ? 0 : whole);
+    }
     // The fifteen significant digits a workbook keeps, written out without
     // an exponent.
     const double r = QString::number(v, 'g', 15).toDouble();

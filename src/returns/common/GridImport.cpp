@@ -1,6 +1,7 @@
 #include "returns/common/GridImport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "platform/core/values.h"
@@ -14,6 +15,10 @@ namespace tds::returns {
 using tds::db::Value;
 
 namespace {
+
+// Paints what waits to be painted; clicks and keys wait until the work is
+// done.
+void repaintWindows() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::BusyCursor); }
@@ -57,25 +62,108 @@ int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport&
                                                  QString(), QString(), parent)
                              .trimmed();
     if (path.isEmpty()) return -1;
+    if (import.reading) import.reading();
+    // The window under the file dialog is painted again before the work.
+    repaintWindows();
     const tds::files::Workbook book = tds::files::Workbook::read(path);
     const tds::files::Sheet& sheet = book.requireSheet(import.sheetName);
+    const std::vector<QStringList> rows = buildSheetRows(DIZO_Main::Connection(), sheet, import, buildRow);
+    insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
+    return int(rows.size());
+}
 
+std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
+                                        const SheetImport& import,
+                                        const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow) {
     int last = 1;
     while (last < sheet.rowCount() && !sheet.cell(last, 0).toText().trimmed().isEmpty()) ++last;
     const int total = last - 1;
 
     std::vector<QStringList> rows;
-    rows.reserve(size_t(total));
-    tds::db::Connection& conn = DIZO_Main::Connection();
+    rows.reserve(size_t(std::max(total, 0)));
     tds::db::Transaction t(conn);
+    QElapsedTimer painted;
+    painted.start();
     for (int r = 1; r < last; ++r) {
         rows.push_back(buildRow(sheet, r));
         if (import.progress) import.progress(r, total);
+        if (painted.elapsed() >= 100) {
+            repaintWindows();
+            painted.restart();
+        }
     }
     t.commit();
+    return rows;
+}
 
-    insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
-    return int(rows.size());
+namespace {
+
+// SQLite's UPPER and TRIM: ASCII letters only, blanks only.
+QString sqlUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    return out;
+}
+QString sqlTrim(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ') ++from;
+    while (to > from && text[to - 1] == u' ') --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+DeducteeIndex::DeducteeIndex(tds::db::Connection& conn, int drCode, int groupCode, bool includeGroup)
+    : drCode_(drCode), groupCode_(groupCode), includeGroup_(includeGroup && groupCode != 0) {
+    QString sql = QStringLiteral("SELECT DeCode, PAN, DName, Ded_Category, DrCode FROM DEDUCTEE_MASTER WHERE ");
+    tds::db::Params p{Value(drCode)};
+    if (includeGroup_) {
+        sql += QStringLiteral("(DrCode = ? OR GCODE = ?)");
+        p.push_back(Value(groupCode));
+    } else {
+        sql += QStringLiteral("DrCode = ?");
+    }
+    conn.forEachRow(sql, p, [&](const tds::db::RowView& row) {
+        if (row.isNull(1)) return;
+        add(row.text(1), {row.toInt64(0), sqlUpper(sqlTrim(row.text(2))), !row.isNull(4) && row.toDecimal(4) == Decimal(drCode_),
+                          row.text(3)});
+    });
+}
+
+void DeducteeIndex::add(const QString& pan, Entry e) {
+    byCode_[e.code] = entries_.size();
+    byPan_[sqlUpper(pan)].push_back(entries_.size());
+    entries_.push_back(std::move(e));
+}
+
+FoundDeductee DeducteeIndex::find(const DeducteeMatch& m) const {
+    const QString pan = m.pan.trimmed().toUpper();
+    if (pan.isEmpty()) return {};
+    auto it = byPan_.find(pan);
+    if (it == byPan_.end()) return {};
+    const QString name = m.name.trimmed().toUpper();
+    const Entry* best = nullptr;
+    for (std::size_t i : it->second) {
+        const Entry& e = entries_[i];
+        if (m.byName && e.name != name) continue;
+        if (!includeGroup_ && !e.own) continue;
+        // The deductor's own deductee before one of another member, then
+        // the lowest code.
+        if (!best || (includeGroup_ && e.own != best->own ? e.own : e.code < best->code)) best = &e;
+    }
+    return best ? FoundDeductee{best->code, best->category} : FoundDeductee{};
+}
+
+void DeducteeIndex::added(long long code, const QString& pan, const QString& name, int drCode, int groupCode,
+                          const QString& category) {
+    if (drCode != drCode_ && !(includeGroup_ && groupCode == groupCode_)) return;
+    add(pan, {code, sqlUpper(sqlTrim(name)), drCode == drCode_, category});
+}
+
+void DeducteeIndex::setCategory(long long code, const QString& category) {
+    auto it = byCode_.find(code);
+    if (it != byCode_.end()) entries_[it->second].category = category;
 }
 
 FoundDeductee findDeductee(tds::db::Connection& conn, const DeducteeMatch& m) {

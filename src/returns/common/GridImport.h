@@ -9,6 +9,7 @@
 // missing sheet, a refused insert) leaves the grid and the masters as they
 // were.
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <QString>
@@ -43,7 +44,19 @@ struct SheetImport {
     // Called after each sheet row with the rows done and the rows in the
     // sheet (less its heading row); may be empty.
     std::function<void(int done, int total)> progress;
+    // Called once the workbook is chosen, before it is read (a large one
+    // takes a while); may be empty.
+    std::function<void()> reading;
 };
+
+// The rows of a sheet, built inside one transaction on `conn` (committed
+// when every row is built; a throw rolls everything back): the data part of
+// importSheetRows, for callers that hold the sheet already. While it runs,
+// the windows are repainted now and then (user input waits), so a long
+// import neither freezes nor can be started twice.
+std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
+                                        const SheetImport& import,
+                                        const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow);
 
 // Asks for the workbook, reads the sheet and builds one grid row per sheet
 // row with `buildRow` (which may write master rows: it runs inside the
@@ -70,6 +83,34 @@ struct FoundDeductee {
     QString category;     // Ded_Category of the row found
 };
 FoundDeductee findDeductee(tds::db::Connection& conn, const DeducteeMatch& match);
+
+// findDeductee for many rows of one import: the deductor's (and, when
+// asked, its group's) deductees are read once, and each look-up gives what
+// findDeductee would give at that moment, provided every master row the
+// import adds or re-categorises is told to the index (added, setCategory).
+class DeducteeIndex {
+public:
+    DeducteeIndex(tds::db::Connection& conn, int drCode, int groupCode, bool includeGroup);
+    // The match's drCode, groupCode and includeGroup must be the index's.
+    FoundDeductee find(const DeducteeMatch& match) const;
+    void added(long long code, const QString& pan, const QString& name, int drCode, int groupCode,
+               const QString& category);
+    void setCategory(long long code, const QString& category);
+
+private:
+    struct Entry {
+        long long code;
+        QString name;   // its stored name trimmed of blanks, in capitals
+        bool own;       // of the deductor itself (not only of its group)
+        QString category;
+    };
+    void add(const QString& pan, Entry e);
+    int drCode_, groupCode_;
+    bool includeGroup_;
+    std::vector<Entry> entries_;
+    std::unordered_map<QString, std::vector<std::size_t>> byPan_;   // by the stored PAN in capitals
+    std::unordered_map<long long, std::size_t> byCode_;
+};
 
 // A new DEDUCTEE_MASTER row with the next free code and the given columns
 // (names as the table spells them); returns the code.

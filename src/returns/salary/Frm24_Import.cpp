@@ -12,6 +12,11 @@
 // them, so the table XLInfo (which converted data may still hold) takes no
 // part here: it neither refuses a workbook nor records one. A row left in it
 // by an older installation would otherwise refuse every later import.
+#include "returns/salary/Frm24_Import.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include <QLineEdit>
@@ -98,16 +103,122 @@ QString categoryText(const QString& code) {
     return QStringLiteral("Others");
 }
 
-// The deductor's employee with this PAN: code and category; code 0 when
-// there is none. An empty PAN names nobody.
-tds::returns::FoundDeductee findEmployee(int drCode, const QString& pan) {
+} // namespace
+
+SalaryImportRows::SalaryImportRows(const SalaryImportContext& context) : ctx_(context) {}
+SalaryImportRows::~SalaryImportRows() = default;
+
+tds::returns::FoundDeductee SalaryImportRows::find(const QString& pan) {
     tds::returns::DeducteeMatch m;
-    m.drCode = drCode;
+    m.drCode = ctx_.drCode;
     m.pan = pan;
-    return tds::returns::findDeductee(conn(), m);
+    return employees_->find(m);
 }
 
-} // namespace
+QString SalaryImportRows::storedSalaryRow(long long code) const {
+    auto it = salaryRows_.find(Decimal(code).units());
+    return it == salaryRows_.end() ? QStringLiteral("0") : it->second;
+}
+
+QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) {
+    // The deductor's employees and its stored salary rows are read once,
+    // inside the import's transaction, at its first row.
+    if (!employees_) {
+        employees_ = std::make_unique<tds::returns::DeducteeIndex>(conn(), ctx_.drCode, ctx_.groupCode, false);
+        if (ctx_.kind == 3)
+            conn().forEachRow(QStringLiteral("SELECT DECODE, SRNO FROM [24_Salary_Trans] WHERE DRCODE = ? AND "
+                                             "PREV_YEAR = ? AND FQUARTER = ? ORDER BY SRNO"),
+                              {Value(ctx_.drCode), Value(ctx_.prevYear.trimmed()), Value(ctx_.quarterNo)},
+                              [this](const tds::db::RowView& row) {
+                                  if (row.isNull(0)) return;
+                                  salaryRows_.emplace(row.toDecimal(0).units(), row.text(1));
+                              });
+    }
+    const int cols = ctx_.gridCols;
+    if (width_ < 0) width_ = sheet.columnCount();   // of the whole sheet, read once
+    const int width = width_;
+    auto c = [&sheet, r](int s) { return sheet.cell(r, s).toText(); };
+    QStringList cells;
+    for (int i = 0; i < cols; ++i) cells << QString();
+    auto put = [&cells, cols](int col, const QString& text) {
+        if (col >= 0 && col < cols) cells[col] = text;
+    };
+    if (ctx_.kind == 1) {
+        const QString pan = cut(c(3), 10);
+        const QString name = cut(c(5), 75);
+        const QString panRef = cut(c(4), 10);
+        const QString certNo = cut(c(22), 20);
+        put(DedCol::ChSrNo, c(0));
+        put(DedCol::SecCode, c(1));
+        put(DedCol::Name, name);
+        put(DedCol::RefNo, cut(c(2), 9));
+        put(DedCol::PAN, pan);
+        put(DedCol::PanRefNo, panRef);
+        for (int s = 13; s <= 21; ++s) put(DedCol::DtPayCredit + (s - 13), c(s));
+        put(DedCol::CertNo, certNo);
+        // Further sheet columns fill the hidden field columns, never
+        // the row's keys.
+        for (int s = 23; s < width && DedCol::FirstField + (s - 23) <= DedCol::LastField; ++s)
+            put(DedCol::FirstField + (s - 23), c(s));
+        long long code = find(pan).code;
+        if (code == 0) {
+            code = tds::returns::addDeductee(
+                conn(), {{QStringLiteral("DName"), Value(name)},
+                         {QStringLiteral("PAN"), Value(pan)},
+                         {QStringLiteral("Add1"), Value(cut(c(6), 75))},
+                         {QStringLiteral("Add2"), Value(cut(c(7), 75))},
+                         {QStringLiteral("Add3"), Value(cut(c(8), 75))},
+                         {QStringLiteral("Add4"), Value(cut(c(9), 75))},
+                         {QStringLiteral("Add5"), Value(cut(c(10), 75))},
+                         {QStringLiteral("Pin"), Value(cut(c(12), 6))},
+                         {QStringLiteral("State"), Value(cut(c(11), 2))},
+                         {QStringLiteral("DrCode"), Value(ctx_.drCode)},
+                         {QStringLiteral("GCODE"), Value(ctx_.groupCode)},
+                         {QStringLiteral("DeRefNo"), Value(panRef)},
+                         {QStringLiteral("CertNoIssued"), Value(certNo)}});
+            employees_->added(code, pan, name, ctx_.drCode, ctx_.groupCode, QString());
+        }
+        put(DedCol::HiddenDecode, QString::number(code));
+    } else if (ctx_.kind == 2) {
+        for (int s = 0; s <= 15; ++s) put(s, c(s));
+        const QString minorHead = c(16);
+        put(ChlCol::MinorHead, DIZO_Main::GetTypeOfPaymentName(codeOf(minorHead)));
+        put(ChlCol::MinorHeadCode, minorHead);
+        put(ChlCol::Remarks, c(17));
+        put(ChlCol::ChqDate, c(18));
+        put(ChlCol::BankName, c(19));
+        put(ChlCol::TaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(c(20))));
+        // Columns after the tax type take the cells after it, up to
+        // the row's key, which stays empty for a new row.
+        for (int s = 21; s < width && ChlCol::TDSInterest + (s - 21) < ChlCol::InternalSrNo; ++s)
+            put(ChlCol::TDSInterest + (s - 21), c(s));
+    } else {
+        const QString pan = cut(c(1), 10);
+        for (int s = 0; s < width; ++s) put(salaryColumn(s), c(s));
+        const tds::returns::FoundDeductee found = find(pan);
+        long long code = found.code;
+        QString category;
+        if (code != 0) {
+            category = masterCategory(c(3), found.category);
+            conn().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = ? WHERE DeCode = ?"),
+                           {Value(category), Value(code)});
+            employees_->setCategory(code, category);
+        } else {
+            category = masterCategory(c(3), QString());
+            code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(cut(c(2), 75))},
+                                                      {QStringLiteral("PAN"), Value(pan.toUpper())},
+                                                      {QStringLiteral("State"), Value(QStringLiteral("11"))},
+                                                      {QStringLiteral("DrCode"), Value(ctx_.drCode)},
+                                                      {QStringLiteral("GCODE"), Value(ctx_.groupCode)},
+                                                      {QStringLiteral("Ded_Category"), Value(category)}});
+            employees_->added(code, pan.toUpper(), cut(c(2), 75), ctx_.drCode, ctx_.groupCode, category);
+        }
+        put(SalCol::Category, categoryText(category));
+        put(SalCol::HiddenDecode, QString::number(code));
+        put(SalCol::InternalSrNo, storedSalaryRow(code));
+    }
+    return cells;
+}
 
 void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
     tds::returns::SheetImport import;
@@ -115,93 +226,27 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
                                                                           : QStringLiteral("salary");
     import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
     import.keepBlankRow = true;
-    const int cols = grid->Cols();
-    auto buildRow = [&](const tds::files::Sheet& sheet, int r) {
-        const int width = sheet.columnCount();
-        auto c = [&sheet, r](int s) { return sheet.cell(r, s).toText(); };
-        QStringList cells;
-        for (int i = 0; i < cols; ++i) cells << QString();
-        auto put = [&cells, cols](int col, const QString& text) {
-            if (col >= 0 && col < cols) cells[col] = text;
-        };
-        if (kind == 1) {
-            const QString pan = cut(c(3), 10);
-            const QString name = cut(c(5), 75);
-            const QString panRef = cut(c(4), 10);
-            const QString certNo = cut(c(22), 20);
-            put(DedCol::ChSrNo, c(0));
-            put(DedCol::SecCode, c(1));
-            put(DedCol::Name, name);
-            put(DedCol::RefNo, cut(c(2), 9));
-            put(DedCol::PAN, pan);
-            put(DedCol::PanRefNo, panRef);
-            for (int s = 13; s <= 21; ++s) put(DedCol::DtPayCredit + (s - 13), c(s));
-            put(DedCol::CertNo, certNo);
-            // Further sheet columns fill the hidden field columns, never
-            // the row's keys.
-            for (int s = 23; s < width && DedCol::FirstField + (s - 23) <= DedCol::LastField; ++s)
-                put(DedCol::FirstField + (s - 23), c(s));
-            long long code = findEmployee(DeductorCode, pan).code;
-            if (code == 0)
-                code = tds::returns::addDeductee(
-                    conn(), {{QStringLiteral("DName"), Value(name)},
-                             {QStringLiteral("PAN"), Value(pan)},
-                             {QStringLiteral("Add1"), Value(cut(c(6), 75))},
-                             {QStringLiteral("Add2"), Value(cut(c(7), 75))},
-                             {QStringLiteral("Add3"), Value(cut(c(8), 75))},
-                             {QStringLiteral("Add4"), Value(cut(c(9), 75))},
-                             {QStringLiteral("Add5"), Value(cut(c(10), 75))},
-                             {QStringLiteral("Pin"), Value(cut(c(12), 6))},
-                             {QStringLiteral("State"), Value(cut(c(11), 2))},
-                             {QStringLiteral("DrCode"), Value(DeductorCode)},
-                             {QStringLiteral("GCODE"), Value(GroupCode)},
-                             {QStringLiteral("DeRefNo"), Value(panRef)},
-                             {QStringLiteral("CertNoIssued"), Value(certNo)}});
-            put(DedCol::HiddenDecode, QString::number(code));
-        } else if (kind == 2) {
-            for (int s = 0; s <= 15; ++s) put(s, c(s));
-            const QString minorHead = c(16);
-            put(ChlCol::MinorHead, DIZO_Main::GetTypeOfPaymentName(codeOf(minorHead)));
-            put(ChlCol::MinorHeadCode, minorHead);
-            put(ChlCol::Remarks, c(17));
-            put(ChlCol::ChqDate, c(18));
-            put(ChlCol::BankName, c(19));
-            put(ChlCol::TaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(c(20))));
-            // Columns after the tax type take the cells after it, up to
-            // the row's key, which stays empty for a new row.
-            for (int s = 21; s < width && ChlCol::TDSInterest + (s - 21) < ChlCol::InternalSrNo; ++s)
-                put(ChlCol::TDSInterest + (s - 21), c(s));
-        } else {
-            const QString pan = cut(c(1), 10);
-            for (int s = 0; s < width; ++s) put(salaryColumn(s), c(s));
-            const tds::returns::FoundDeductee found = findEmployee(DeductorCode, pan);
-            long long code = found.code;
-            QString category;
-            if (code != 0) {
-                category = masterCategory(c(3), found.category);
-                conn().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = ? WHERE DeCode = ?"),
-                               {Value(category), Value(code)});
-            } else {
-                category = masterCategory(c(3), QString());
-                code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(cut(c(2), 75))},
-                                                          {QStringLiteral("PAN"), Value(pan.toUpper())},
-                                                          {QStringLiteral("State"), Value(QStringLiteral("11"))},
-                                                          {QStringLiteral("DrCode"), Value(DeductorCode)},
-                                                          {QStringLiteral("GCODE"), Value(GroupCode)},
-                                                          {QStringLiteral("Ded_Category"), Value(category)}});
-            }
-            put(SalCol::Category, categoryText(category));
-            put(SalCol::HiddenDecode, QString::number(code));
-            const tds::db::Recordset stored24 = conn().query(
-                QStringLiteral("SELECT SRNO FROM [24_Salary_Trans] WHERE DRCODE = ? AND DECODE = ? AND "
-                               "PREV_YEAR = ? AND FQUARTER = ? ORDER BY SRNO LIMIT 1"),
-                {Value(DeductorCode), Value(code), Value(PrevYear.trimmed()), Value(QuarterNo)});
-            put(SalCol::InternalSrNo, stored24.eof() ? QStringLiteral("0") : stored24.text(QStringLiteral("SRNO")));
-        }
-        return cells;
+    // "Importing..." with the bar over the sheet's rows.
+    import.reading = [this] {
+        lblStat->setText(QStringLiteral("Importing..."));
+        lblStat->show();
+        pbr->setRange(0, 0);
+        pbr->show();
     };
+    import.progress = [this](int done, int total) {
+        if (pbr->maximum() != std::max(total, 1)) pbr->setRange(0, std::max(total, 1));
+        pbr->setValue(std::min(done, pbr->maximum()));
+    };
+    struct EndProgress {
+        Frm24_Q_NewLatest& w;
+        ~EndProgress() {
+            w.pbr->hide();
+            w.lblStat->hide();
+        }
+    } end{*this};
+    SalaryImportRows buildRow({kind, DeductorCode, GroupCode, PrevYear, QuarterNo, grid->Cols()});
     try {
-        if (tds::returns::importSheetRows(this, grid, import, buildRow) < 0) return;
+        if (tds::returns::importSheetRows(this, grid, import, std::ref(buildRow)) < 0) return;
         call(hooks.SetTotals_Challan);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);

@@ -65,6 +65,8 @@ TEST(WorkbookCell, TextAsTheImportsTakeIt) {
         {Cell::text(" AAAPA1234A "), " AAAPA1234A "},
         {Cell::number(1500.5), "1500.5"},
         {Cell::number(100), "100"},
+        {Cell::number(-42), "-42"},
+        {Cell::number(999999999999999.0), "999999999999999"},
         {Cell::number(-0.0), "0"},
         {Cell::number(0.1 + 0.2), "0.3"},
         {Cell::number(9876543210123.0), "9876543210123"},

@@ -1,9 +1,13 @@
 // The workbook import: a deductee sheet (.xlsx), a challan sheet (.xls) and
 // a salary sheet (.xlsx) landing in the grids' columns, the employees found
 // or added, and an import that fails leaving nothing behind.
+#include <map>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include "salary_fixture.h"
 #include "platform/files/workbook.h"
+#include "returns/common/GridImport.h"
 #include "xlsfixture.h"
 
 using namespace salarytest;
@@ -252,4 +256,121 @@ TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
     DialogScript::answerOpenFile(QString());
     w().cmdImport->click();
     EXPECT_EQ(w().flx->Rows(), rowsBefore);
+}
+
+namespace {
+// Every row of every table, in stored order.
+std::map<QString, std::vector<std::vector<Value>>> everyTable(tds::db::Connection& c) {
+    std::map<QString, std::vector<std::vector<Value>>> out;
+    for (const QString& t : c.tableNames())
+        out[t] = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
+    return out;
+}
+} // namespace
+
+// A long sheet shows "Importing..." with the bar moving over its rows to the
+// last, and hides both at the end; a row refused half way leaves every table
+// and the grid as they were.
+TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTable) {
+    openChallans();
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    constexpr int kRows = 300;
+    std::vector<Row> rows;
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray pan = QStringLiteral("AAAPQ%1Q").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray name = QStringLiteral("Employee %1").arg(i).toLatin1();
+        rows.push_back(deducteeRow(pan.constData(), name.constData()));
+    }
+    tds::files::writeXlsx(path("long.xlsx"), {sheet("deductee", rows)});
+    tds::ui::FlexGrid* g = w().flx;
+
+    struct Step { int value, maximum; QString status; bool shown; };
+    std::vector<Step> steps;
+    QObject::connect(w().pbr, &QProgressBar::valueChanged, [&](int v) {
+        steps.push_back({v, w().pbr->maximum(), w().lblStat->text(), w().lblStat->isVisibleTo(&w())});
+    });
+
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.PAN = 'AAAPQ0150Q' "
+                                "BEGIN SELECT RAISE(ABORT, 'employee refused'); END"));
+    const auto before = everyTable(db());
+    const int rowsBefore = g->Rows();
+    DialogScript::answerOpenFile(path("long.xlsx"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().cmdImport->click();
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("employee refused")));
+    EXPECT_TRUE(everyTable(db()) == before) << "a table changed";
+    EXPECT_EQ(g->Rows(), rowsBefore);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().value, 150) << "the bar stood at the refused row";
+    EXPECT_FALSE(w().pbr->isVisibleTo(&w()));
+    EXPECT_FALSE(w().lblStat->isVisibleTo(&w()));
+
+    db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    steps.clear();
+    DialogScript::answerOpenFile(path("long.xlsx"));
+    w().cmdImport->click();
+    EXPECT_EQ(g->TextMatrix(kRows, DedCol::Name), QStringLiteral("Employee 299"));
+    EXPECT_EQ(employees(), 4 + kRows);
+    ASSERT_GE(steps.size(), std::size_t(kRows));
+    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i].value, steps[i - 1].value) << i;
+    EXPECT_EQ(steps.back().value, kRows);
+    for (const Step& s : steps) {
+        EXPECT_EQ(s.maximum, kRows);
+        EXPECT_EQ(s.status, QStringLiteral("Importing..."));
+        EXPECT_TRUE(s.shown);
+    }
+    EXPECT_FALSE(w().pbr->isVisibleTo(&w()));
+    EXPECT_FALSE(w().lblStat->isVisibleTo(&w()));
+}
+
+// The import's index of the deductor's deductees finds what the look-up of
+// one row finds, by PAN in any case, by name, within the group, and after
+// the rows the import adds or re-categorises.
+TEST_F(Salary24Import, TheDeducteeIndexFindsWhatTheSingleLookUpFinds) {
+    db().execute(QStringLiteral(
+        "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) VALUES "
+        "(20, ' kiran p ', 'abcpk1234m', 7, 3, 'G'), (21, 'Group Only', 'AAAPG7777G', 7, 3, 'W'), "
+        "(22, 'Kiran P', 'ABCPK1234M', 1, 3, 'M'), (23, 'Null Pan', NULL, 1, 3, 'G')"));
+    using tds::returns::DeducteeMatch;
+    auto match = [](int dr, int group, bool inGroup, const char* pan, const char* name, bool byName) {
+        DeducteeMatch m;
+        m.drCode = dr;
+        m.groupCode = group;
+        m.includeGroup = inGroup;
+        m.pan = QString::fromLatin1(pan);
+        m.name = QString::fromLatin1(name);
+        m.byName = byName;
+        return m;
+    };
+    const DeducteeMatch cases[] = {
+        match(1, 3, false, " AbCpK1234m ", "", false), match(1, 3, true, "ABCPK1234M", "", false),
+        match(1, 3, true, "AAAPG7777G", "", false),    match(1, 3, false, "AAAPG7777G", "", false),
+        match(1, 3, true, "ABCPK1234M", "KIRAN P", true), match(7, 3, true, "ABCPK1234M", "kiran p", true),
+        match(2, 0, true, "AAAPN5678Q", "", false),    match(1, 3, false, "", "", false),
+        match(1, 3, true, "AAAPZ0000Z", "", false),    match(7, 3, true, "ABCPK1234M", "", false),
+    };
+    auto same = [&](const char* when) {
+        for (const DeducteeMatch& m : cases) {
+            const tds::returns::DeducteeIndex index(db(), m.drCode, m.groupCode, m.includeGroup);
+            const auto one = tds::returns::findDeductee(db(), m);
+            const auto many = index.find(m);
+            EXPECT_EQ(many.code, one.code) << when << " " << m.pan.toStdString() << " dr " << m.drCode;
+            EXPECT_EQ(many.category, one.category) << when << " " << m.pan.toStdString();
+        }
+    };
+    same("stored");
+
+    // Rows added and re-categorised while an index is in use.
+    tds::returns::DeducteeIndex index(db(), 1, 3, true);
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) "
+                                "VALUES (4, 'Early Code', 'AAAPG7777G', 1, 3, 'S')"));
+    index.added(4, QStringLiteral("AAAPG7777G"), QStringLiteral("Early Code"), 1, 3, QStringLiteral("S"));
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = 'WS' WHERE DECODE = 22"));
+    index.setCategory(22, QStringLiteral("WS"));
+    for (const char* pan : {"AAAPG7777G", "abcpk1234m"}) {
+        const DeducteeMatch m = match(1, 3, true, pan, "", false);
+        EXPECT_EQ(index.find(m).code, tds::returns::findDeductee(db(), m).code) << pan;
+        EXPECT_EQ(index.find(m).category, tds::returns::findDeductee(db(), m).category) << pan;
+    }
 }

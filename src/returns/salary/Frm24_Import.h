@@ -1,0 +1,46 @@
+#pragma once
+// The grid rows of one workbook import of the salary statement editor, built
+// from its sheet row by row (Frm24_Q_NewLatest::ImportFromExcel): employees
+// are found by PAN among the deductor's employees, or added to
+// DEDUCTEE_MASTER, on the shared connection inside the import's transaction.
+// The deductor's employees and stored salary rows are read once, at the
+// first row, and kept up to date with what the import adds.
+#include <memory>
+#include <unordered_map>
+#include <QString>
+#include <QStringList>
+
+#include "returns/common/GridImport.h"
+
+namespace tds::files { struct Sheet; }
+
+namespace tds::salary {
+
+struct SalaryImportContext {
+    int kind = 1;          // 1 deductee sheet, 2 challan sheet, 3 salary sheet
+    int drCode = 0;        // the statement's deductor and its group
+    int groupCode = 0;
+    QString prevYear;      // the statement's year end and quarter
+    int quarterNo = 0;
+    int gridCols = 0;      // columns of the grid the rows go to
+};
+
+class SalaryImportRows {
+public:
+    explicit SalaryImportRows(const SalaryImportContext& context);
+    ~SalaryImportRows();
+    SalaryImportRows(const SalaryImportRows&) = delete;
+    SalaryImportRows& operator=(const SalaryImportRows&) = delete;
+    // The grid row of sheet row `row` (one text per grid column).
+    QStringList operator()(const tds::files::Sheet& sheet, int row);
+
+private:
+    tds::returns::FoundDeductee find(const QString& pan);
+    QString storedSalaryRow(long long code) const;
+    SalaryImportContext ctx_;
+    std::unique_ptr<tds::returns::DeducteeIndex> employees_;
+    std::unordered_map<std::int64_t, QString> salaryRows_;   // first SRNO of each DECODE (its units)
+    int width_ = -1;                                         // the sheet's columns
+};
+
+} // namespace tds::salary
