@@ -2,6 +2,7 @@
 
 #include "certificates/frm12BA.h"
 #include "certificates/frm16A_Q.h"
+#include "certificates/frmCertNo.h"
 #include "certificates/frm16Q_LastQ.h"
 #include "certificates/frmAckDetails.h"
 #include "returns/nonsalary/ImportExportPrint.h"
@@ -20,6 +21,9 @@ void RegisterCertificateCommands() {
     tds::nonsalary::SetCertificateOpener([](int code, const QString& year, const QString& tag, const QString& quarter,
                                             const QString& name, int fQuarter) {
         frm16A_Q::Show_16A(code, year, tag, quarter, name, fQuarter);
+    });
+    Dispatcher::registerCommand(kCertificateNumbersCommand, [] {
+        frmCertNo::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
     });
     Dispatcher::registerCommand(kForm12BACommand, [] {
         frm12BA::ShowF12BA(frmMain::exists() ? frmMain::instance() : nullptr);

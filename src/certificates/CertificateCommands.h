@@ -1,11 +1,13 @@
 #pragma once
 // Hooks the certificate windows into the main window's command dispatcher:
 // "&Acknowledgement Details" (4029) opens frmAckDetails modally over the
-// main window, "Form No. 12BA" (5008) the one modeless frm12BA. The main
+// main window, "Form 16&A Certificate" (4020) the one modeless frmCertNo,
+// "Form No. 12BA" (5008) the one modeless frm12BA. The main
 // program calls this once, before start-up.
 
 namespace tds::certificates {
 
+inline constexpr int kCertificateNumbersCommand = 4020;
 inline constexpr int kAcknowledgementCommand = 4029;
 inline constexpr int kForm12BACommand = 5008;
 

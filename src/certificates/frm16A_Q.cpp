@@ -1,5 +1,7 @@
 #include "certificates/frm16A_Q.h"
 
+#include "certificates/CertificateFill.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -121,44 +123,11 @@ frm16A_Q::frm16A_Q(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(chkSelAll, &QCheckBox::toggled, this, [this](bool) { chkSelAll_Click(); });
     connect(flx, &tds::ui::FlexGrid::rowColChange, this, [this] { followCell(); });
-    connect(flx, &tds::ui::FlexGrid::cellChanged, this, [this](int r, int c) {
-        // Typed certificate numbers in capitals; loaded ones as stored.
-        if (c == ColCertNo && r >= 1 && !loading_) {
-            const QString up = flx->TextMatrix(r, c).toUpper();
-            if (up != flx->TextMatrix(r, c)) flx->setTextMatrix(r, c, up);
-        }
-    });
-    connect(flx, &tds::ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || flx->Col() != ColSelect) return;
-        const int r = flx->Row() + 1 < flx->Rows() ? flx->Row() + 1 : flx->Row();
-        flx->select(r, ColCertNo);
-        flx->cancelKey();
-    });
+    WireCertificateGridKeys(this, flx, [this] { return loading_; });
     setGridColumns();
 }
 
-void frm16A_Q::setGridColumns() {
-    flx->clear();
-    flx->setCols(7);
-    flx->setRows(1);
-    flx->setFixedRows(1);
-    flx->setHeaderWordWrap(true);
-    flx->setRowHeight(0, 700);
-    const std::tuple<const char*, int, Qt::Alignment> cols[] = {
-        {"", 0, Qt::AlignLeft},
-        {"Deductee Name", 2800, Qt::AlignLeft | Qt::AlignVCenter},
-        {"Section", 1500, Qt::AlignCenter},
-        {"Tax Ded. Certificate Furnishing Date", 1500, Qt::AlignCenter},
-        {"Certificate No.", 1500, Qt::AlignLeft | Qt::AlignVCenter},
-        {"Select to Print", 1500, Qt::AlignCenter},
-        {"", 0, Qt::AlignLeft}};
-    for (int c = 0; c < 7; ++c) {
-        flx->setTextMatrix(0, c, QString::fromUtf8(std::get<0>(cols[c])));
-        flx->setColWidth(c, std::get<1>(cols[c]));
-        flx->setColAlignment(c, std::get<2>(cols[c]));
-    }
-    flx->setColCheckBox(ColSelect, true);
-}
+void frm16A_Q::setGridColumns() { LayOutCertificateGrid(flx); }
 
 void frm16A_Q::followCell() {
     // Only the number and the tick of a named row are edited.
@@ -166,10 +135,8 @@ void frm16A_Q::followCell() {
     flx->setEditable(r >= 1 && named(r) && (flx->Col() == ColCertNo || flx->Col() == ColSelect));
 }
 
-bool frm16A_Q::named(int row) const { return !flx->TextMatrix(row, ColName).trimmed().isEmpty(); }
-bool frm16A_Q::ticked(int row) const {
-    return flx->TextMatrix(row, ColSelect).compare(u"True", Qt::CaseInsensitive) == 0;
-}
+bool frm16A_Q::named(int row) const { return CertificateRowNamed(flx, row); }
+bool frm16A_Q::ticked(int row) const { return CertificateRowTicked(flx, row); }
 
 void frm16A_Q::setKey(int code, const QString& yearEnd, const QString& tag, const QString& quarter, int fQuarter) {
     drCode_ = code;
@@ -276,9 +243,7 @@ bool frm16A_Q::LoadDetails() {
 }
 
 void frm16A_Q::chkSelAll_Click() {
-    // Every named row, also below a row without a name.
-    for (int r = 1; r < flx->Rows(); ++r)
-        if (named(r)) flx->setTextMatrix(r, ColSelect, chkSelAll->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    SelectAllCertificates(flx, chkSelAll->isChecked());
 }
 
 bool frm16A_Q::UpdateDeducteeDetails() {
@@ -324,74 +289,17 @@ bool frm16A_Q::Save16ADetails() {
 bool frm16A_Q::SaveDetails() {
     if (!Save16ADetails()) return false;
     try {
-        tds::db::Transaction t(conn());
-        conn().execute(QStringLiteral("DELETE FROM Z_16A"));
-        // The acknowledgement numbers of the year's four statements.
-        QString ack[4];
-        {
-            tds::db::Recordset a = conn().query(
-                QStringLiteral("SELECT FQuarter, QtrAckNo FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? AND FMNo = ?"),
-                {Value(drCode_), Value(year_), Value(tag_)});
-            for (; !a.eof(); a.moveNext()) {
-                const int q = a.field(QStringLiteral("FQuarter")).toInt();
-                if (q >= 1 && q <= 4) ack[q - 1] = a.text(QStringLiteral("QtrAckNo"));
-            }
-        }
-        long long srno = 0;
-        for (int r = 1; r < flx->Rows(); ++r) {
-            if (!named(r) || !ticked(r)) continue;
-            tds::db::Recordset rows = conn().query(
-                QStringLiteral("SELECT * FROM Deductee_Trans WHERE DrCode = ? AND Prev_Year = ? AND FMNo = ? AND SecCode = ? "
-                               "AND DeCode = ? AND DtTaxCert = ? AND Quarter = ? AND FQuarter = ? ORDER BY DEDSRNO, SRNO"),
-                {Value(drCode_), Value(year_), Value(tag_), Value(flx->TextMatrix(r, ColSection)),
-                 Value(flx->TextMatrix(r, ColDeCode).toLongLong()), Value(flx->TextMatrix(r, ColStoredDate)),
-                 Value(quarter_), Value(fQuarter_)});
-            Decimal total;
-            const long long first = srno + 1;
-            for (; !rows.eof(); rows.moveNext()) {
-                auto txt = [&rows](const char* f) { return Value(rows.text(QLatin1String(f))); };
-                auto trimmedText = [&rows](const char* f) { return Value(rows.text(QLatin1String(f)).trimmed()); };
-                auto num = [&rows](const char* f) { return Value(tds::values::numericValue(rows.text(QLatin1String(f)))); };
-                total += tds::values::numericValue(rows.text(QStringLiteral("DEDTOTTAXDEPO")));
-                ++srno;
-                const tds::db::Recordset st = conn().query(
-                    QStringLiteral("SELECT PerName, Desig, FName, Place, CITAddr, CITCity, CITPin FROM DEDUCTOR_TRANS WHERE "
-                                   "DrCode = ? AND Prev_Year = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ?"),
-                    {Value(drCode_), Value(year_), txt("FMNo"), txt("Quarter"), rows.field(QStringLiteral("FQuarter"))});
-                const tds::db::Recordset ch = conn().query(
-                    QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo FROM CHALLAN_TRANS WHERE DrCode = ? AND Prev_Year = ? AND "
-                                   "FMNo = ? AND Quarter = ? AND FQuarter = ? AND ChSrNo = ?"),
-                    {Value(drCode_), Value(year_), txt("FMNo"), txt("Quarter"), rows.field(QStringLiteral("FQuarter")),
-                     Value(tds::values::numericValue(rows.text(QStringLiteral("ChSrNo"))))});
-                auto stv = [&st](const char* f) { return st.eof() ? Value() : Value(st.text(QLatin1String(f))); };
-                auto chv = [&ch](const char* f) { return ch.eof() ? Value() : Value(ch.text(QLatin1String(f))); };
-                conn().execute(
-                    QStringLiteral("INSERT INTO Z_16A (Srno, DrCode, Prev_Year, Quarter, SecCode, DeductCode, DeCode, AmtPay, "
-                                   "DtAmtPaid, TaxDed, GInd, AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, DtTaxCert, NLDed, FMNo, "
-                                   "Sec_Id, BookEntry, FQuarter, CertNo, TDS_Circle, From_Period, To_Period, ChDtTaxDepo, "
-                                   "ChTotTDS, ChInterest, ChOthers, ChTotal, DedSrNo, DedSChg, DedCess, DedTotTaxDepo, "
-                                   "PerName, Desig, Fname, Place, CITAddr, CITCity, CITPin, Dedchqno, RecNo24G, DDOSeqNo, "
-                                   "AckQ1, AckQ2, AckQ3, AckQ4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, ?)"),
-                    {Value(srno), rows.field(QStringLiteral("DrCode")), txt("Prev_Year"), txt("Quarter"), txt("SecCode"),
-                     txt("DeductCode"), rows.field(QStringLiteral("DeCode")), txt("AmtPay"), txt("DtAmtPaid"), txt("TaxDed"),
-                     trimmedText("GInd"), txt("AmtDed"), txt("DtTaxDed"), txt("DtTaxPaid"), trimmedText("BBC"),
-                     trimmedText("ChNo"), txt("DtTaxCert"), trimmedText("NLDed"), txt("FMNo"),
-                     rows.field(QStringLiteral("Sec_Id")), txt("BookEntry"), rows.field(QStringLiteral("FQuarter")),
-                     trimmedText("CertNo"), Value(Circle->text().trimmed()), storedDate(PeriodFrom->text()),
-                     storedDate(PeriodTo->text()), txt("ChDtTaxDepo"), num("ChTotTDS"), num("ChInterest"), num("ChOthers"),
-                     num("ChTotal"), num("DedSrNo"), num("DedSChg"), num("DedCess"), num("DedTotTaxDepo"), stv("PerName"),
-                     stv("Desig"), stv("FName"), stv("Place"), stv("CITAddr"), stv("CITCity"), stv("CITPin"),
-                     chv("ChqNo"), chv("RecNo24G"), chv("DDOSeqNo"), Value(ack[0]), Value(ack[1]), Value(ack[2]),
-                     Value(ack[3])});
-            }
-            if (srno >= first)
-                conn().execute(QStringLiteral("UPDATE Z_16A SET AmtInwords = ? WHERE Srno BETWEEN ? AND ?"),
-                               {Value(ModInWords::AmountInWords(tds::values::formatAmount(total))), Value(first),
-                                Value(srno)});
-        }
-        t.commit();
+        CertificateFill fill;
+        fill.drCode = drCode_;
+        fill.year = year_;
+        fill.form = tag_;
+        fill.fQuarter = fQuarter_;
+        fill.byQuarterText = true;
+        fill.quarterText = quarter_;
+        fill.circle = Circle->text().trimmed();
+        fill.periodFrom = storedDate(PeriodFrom->text());
+        fill.periodTo = storedDate(PeriodTo->text());
+        FillCertificateWorkTable(fill, TickedCertificates(flx));
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- SaveDetails");
