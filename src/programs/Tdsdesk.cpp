@@ -20,6 +20,9 @@
 #ifdef HAVE_TDS_CERTIFICATES
 #include "certificates/CertificateCommands.h"
 #endif
+#ifdef HAVE_TDS_TRANSFER
+#include "transfer/frmFVUImport.h"
+#endif
 #ifdef HAVE_TDSREVISE
 #include "revised/RevisedCommands.h"
 #endif
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDS_CERTIFICATES
     tds::certificates::RegisterCertificateCommands();
+#endif
+#ifdef HAVE_TDS_TRANSFER
+    tds::transfer::RegisterFVUImportCommands();
 #endif
 #ifdef HAVE_TDSREVISE
     tds::revised::RegisterRevisedCommands();

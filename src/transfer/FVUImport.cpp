@@ -1,0 +1,811 @@
+#include "transfer/FVUImport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
+#include "returns/etds/fields.h"
+#include "returns/etds/forms.h"
+
+namespace tds::transfer {
+
+using tds::db::Connection;
+using tds::db::Params;
+using tds::db::Value;
+using tds::values::numericValue;
+namespace F = tds::etds::fields;
+
+namespace {
+
+const QString kInvalidFile = QStringLiteral("This is not a valid FVU file or the file has been corrupted.");
+
+// A field the record loop needs lies beyond the end of its line.
+struct MissingField : std::runtime_error {
+    MissingField(int field) : std::runtime_error("missing field"), field(field) {}
+    int field;
+};
+
+QString dmy(const QString& v) { return v.mid(0, 2) + u'/' + v.mid(2, 2) + u'/' + v.mid(4, 4); }
+
+// Lines of the file as 8-bit text, without their line ends.
+QStringList readLines(const QString& path, qint64* size) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open " + path + ": " + f.errorString()).toStdString());
+    if (size) *size = f.size();
+    const QByteArray all = f.readAll();
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0) end = all.size();
+        qsizetype stop = end;
+        if (stop > start && all[stop - 1] == '\r') --stop;
+        lines << QString::fromLatin1(all.constData() + start, stop - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
+    const Value v = c.scalar(sql, {code});
+    return v.isNull() ? none : v.toText();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- header
+
+QString FVUHeader::typeCaption() const {
+    if (uploadType == QLatin1String("R")) return QStringLiteral("Regular");
+    if (uploadType == QLatin1String("C")) return QStringLiteral("Correction/Revise");
+    return QString();
+}
+
+QString FVUHeader::quarterCaption() const {
+    static const char* names[] = {"Unknown", "1st Quarter", "2nd Quarter", "3rd Quarter", "4th Quarter"};
+    return QString::fromLatin1(names[quarterNo >= 0 && quarterNo <= 4 ? quarterNo : 0]);
+}
+
+QString FVUHeader::sizeCaption() const {
+    const Decimal kb = (Decimal((long long)size) / Decimal(1024)).roundHalfEven(1);
+    QString t = kb.toString(1);
+    if (t.endsWith(QLatin1String(".0"))) t.chop(2);
+    return t + QStringLiteral(" KB");
+}
+
+bool isRealPan(const QString& pan) {
+    static const QStringList words = {"PANNOTAVBL", "NOTAPPLIED", "APPLIEDFOR", "PANAPPLIED", "PANNOTREQD"};
+    return !pan.isEmpty() && !words.contains(pan);
+}
+
+bool isUsableTan(const QString& tan) {
+    static const QStringList words = {"NOTAPPLIED", "TANNOTAVBL", "APPLIEDFOR", "TANAPPLIED", "TANNOTREQD"};
+    return !tan.isEmpty() && !words.contains(tan);
+}
+
+FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& loginYear) {
+    using V = FVUReadResult::Verdict;
+    FVUReadResult r;
+    FVUHeader& h = r.header;   // a fresh header: nothing of the previous file survives
+    h.path = path;
+    h.loginYear = loginYear;
+    h.created = h.utilityVersion = QStringLiteral("Unknown");
+    auto fail = [&](V v, const QString& message) {
+        r.verdict = v;
+        r.message = message;
+        return r;
+    };
+    try {
+        const QStringList lines = readLines(path, &h.size);
+        for (const QString& l : lines) {
+            const QStringList f = l.split(u'^');
+            if (f.size() < 2) throw std::runtime_error("a line without a record type");
+            const QString& t = f[1];
+            if (t == QLatin1String("BH")) ++h.bhCount;
+            else if (t == QLatin1String("CD")) ++h.cdCount;
+            else if (t == QLatin1String("DD")) ++h.ddCount;
+            else if (t == QLatin1String("SD")) ++h.sdCount;
+            else if (t != QLatin1String("FH")) ++h.otherCount;
+        }
+        if (lines.size() < 2) return fail(V::Invalid, kInvalidFile);
+        const QStringList fh = lines[0].split(u'^');
+        const QStringList bh = lines[1].split(u'^');
+        auto at = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
+
+        h.uploadType = at(fh, F::fh::UploadType);
+        if (h.uploadType == QLatin1String("C"))
+            return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
+                                                      "It could be Correction/Revise Return's FVU file."));
+        if (h.uploadType != QLatin1String("R")) return fail(V::Invalid, kInvalidFile);
+        if (fh.size() >= F::fh::Created) h.created = dmy(at(fh, F::fh::Created));
+        for (int n : {F::fh::UtilityA, F::fh::UtilityB})
+            if (at(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = at(fh, n);
+
+        // The fields the import cannot do without: a header that lacks one
+        // is not a statement this import can take.
+        if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH"))
+            return fail(V::Invalid, kInvalidFile);
+        h.formLabel = at(bh, F::bh::FormNumber);
+        h.formNo = h.formLabel == QLatin1String("27EQ") ? h.formLabel.left(3) : h.formLabel.left(2);
+        if (!QStringList{"24", "26", "27", "27E"}.contains(h.formNo))
+            return fail(V::OtherForm, QStringLiteral("You can import 26Q or 24Q Regular Return forms only.\r\n"
+                                                     "Now you can not import other forms."));
+        h.period = at(bh, F::bh::Period);
+        h.quarterText = h.formNo == QLatin1String("27") ? h.period : QStringLiteral("Y");
+        static const QStringList quarters = {"Q1", "Q2", "Q3", "Q4"};
+        h.quarterNo = int(quarters.indexOf(h.period)) + 1;
+        h.tan = at(bh, F::bh::Tan).trimmed();
+        h.pan = at(bh, F::bh::Pan).trimmed();
+        h.deductorName = at(bh, F::bh::DeductorName);
+        const QString ay = at(bh, F::bh::AssessmentYear);
+        h.fileYear = ay.left(4);
+        h.yearDiffers = h.fileYear != loginYear;
+
+        auto row = [&](const QString& caption, const QString& value) {
+            h.rows.emplace_back(caption, value.isEmpty() ? QStringLiteral("Unknown") : value);
+        };
+        auto year = [](const QString& v) { return v.isEmpty() ? v : v.left(4) + u'-' + v.mid(4, 2); };
+        row(QStringLiteral("TAN"), at(bh, F::bh::Tan));
+        row(QStringLiteral("PAN"), at(bh, F::bh::Pan));
+        row(QStringLiteral("Assessment Year"), year(ay));
+        row(QStringLiteral("Financial Year "), year(at(bh, F::bh::FinancialYear)));
+        row(QStringLiteral("Name of Company/Person"), h.deductorName);
+        row(QStringLiteral("Branch/ Division"), at(bh, F::bh::Branch));
+        const char* address[] = {"Flat/Door/Block No.", "Name of Premises/Building", "Road/Street/Lane",
+                                 "Area/Locality", "Town/District/City"};
+        for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), at(bh, F::bh::Address1 + i));
+        const QString state = at(bh, F::bh::State);
+        row(QStringLiteral("State"),
+            state.isEmpty() ? state
+                            : lookup(c, QStringLiteral("SELECT STNAME FROM MASTER_STATE WHERE STCODE = ?"), state,
+                                     QStringLiteral("Unknown")));
+        row(QStringLiteral("PIN Code"), at(bh, F::bh::Pin));
+        const QString type = at(bh, F::bh::TypeCode);
+        row(QStringLiteral("Deductor Type"),
+            type.isEmpty() ? type
+                           : lookup(c, QStringLiteral("SELECT [Desc] FROM DeductorType_Master WHERE dtypCode = ?"), type,
+                                    QStringLiteral("Unknown")));
+        row(QStringLiteral("Name of the Person"), at(bh, F::bh::ResponsibleName));
+        row(QStringLiteral("Designation"), at(bh, F::bh::Designation));
+
+        bool number = false;
+        const int y = h.fileYear.toInt(&number);
+        if (!number) throw std::runtime_error("the assessment year is not a number");
+        if (y < 2004)
+            return fail(V::OlderFormat, QStringLiteral("The selected FVU File seems to be an older format.\r\n"
+                                                       "Please try with another."));
+        r.verdict = V::Accepted;
+        return r;
+    } catch (const std::exception& e) {
+        return fail(V::Failed, QStringLiteral("This is not a valid FVU file or the file has been corrupted or \r\n") +
+                                   QString::fromUtf8(e.what()) + QStringLiteral(". [ImportFVU Module - ReadFVUNow]"));
+    }
+}
+
+// ---------------------------------------------------------------- deductor
+
+DeductorMatch FindDeductor(Connection& c, const QString& pan, const QString& tan, const QString& name) {
+    QString where;
+    Params p;
+    if (isRealPan(pan)) {
+        where = QStringLiteral("PAN = ?");
+        p.push_back(pan);
+    } else {
+        where = QStringLiteral("DNAME = ?");
+        p.push_back(name);
+    }
+    if (isUsableTan(tan)) {
+        where += QStringLiteral(" AND TAN = ?");
+        p.push_back(tan);
+    }
+    const auto rs = c.query(QStringLiteral("SELECT DRCODE, GCODE FROM DEDUCTOR_MASTER WHERE ") + where +
+                                QStringLiteral(" ORDER BY DRCODE"),
+                            p);
+    DeductorMatch m;
+    if (rs.eof()) return m;
+    m.drCode = rs.field(QStringLiteral("DRCODE")).toInt64();
+    m.gCode = rs.field(QStringLiteral("GCODE")).toInt64();   // no group: 0
+    return m;
+}
+
+QString fvuDate(const QString& field) {
+    if (field.trimmed().isEmpty()) return QString();
+    return tds::values::dmyToIso(dmy(field));
+}
+
+QString DeducteeTypeCode(const QString& field) {
+    if (field == QLatin1String("1")) return QStringLiteral("C");
+    if (field == QLatin1String("2")) return QStringLiteral("O");
+    return field;
+}
+
+bool needsSalaryWarning(const FVUHeader& h) { return h.formNo == QLatin1String("24") && h.quarterNo == 4; }
+
+QStringList FVUStatistics::labels() const {
+    auto amount = [](Decimal d) { return d.roundHalfEven(2).toString(2); };
+    return {QString::number(challans),     amount(challanAmount), QString::number(deductionRows),
+            amount(amountPaid),            amount(taxDeducted),   amount(taxDeposited),
+            QString::number(salaryRows),   batchGrossIncome};
+}
+
+// ---------------------------------------------------------------- the run
+
+namespace {
+
+class Run {
+public:
+    Run(const FVUHeader& h, Connection& c, const FVUProgress& progress) : h_(h), c_(c), progress_(progress) {}
+
+    void line(const QString& text, qint64 number) {
+        fields_ = text.split(u'^');
+        if (fields_.size() < 2) throw MissingField(2);
+        type_ = fields_[1];
+        lineNo_ = number;
+        if (type_ == QLatin1String("BH")) {
+            saveDeductor();
+            report(QStringLiteral("BH"), ++bhDone_, stats.deductors);
+        } else if (type_ == QLatin1String("CD")) {
+            saveChallan();
+            report(QStringLiteral("CD"), ++cdDone_, curChSrNo_);
+        } else if (type_ == QLatin1String("DD")) {
+            if (!haveStatement_) throw std::runtime_error("a deductee record before the batch header");
+            const qint64 deCode = saveDeductee(F::dd::Pan, F::dd::Name, true);
+            if (deCode == 0) return;
+            ++ddSeq_;
+            if (h_.formNo == QLatin1String("24")) save24DeducteeTrans(deCode);
+            else saveDeducteeTrans(deCode);
+            report(QStringLiteral("DD"), ddSeq_, ddSeq_);
+        } else if (type_ == QLatin1String("SD")) {
+            if (!haveStatement_) throw std::runtime_error("a salary record before the batch header");
+            const qint64 deCode = saveDeductee(F::sd::Pan, F::sd::Name, false);
+            if (deCode == 0) return;
+            ++sdSeq_;
+            save24SalaryTrans(deCode);
+            report(QStringLiteral("SD"), sdSeq_, sdSeq_);
+        } else if (type_ == QLatin1String("S16") || type_ == QLatin1String("C6A") || type_ == QLatin1String("S10") ||
+                   type_ == QLatin1String("S88")) {
+            if (type_ == QLatin1String("S16")) saveSection16();
+            else if (type_ == QLatin1String("C6A")) saveChapterVIA();
+            ++stats.others;
+            report(QStringLiteral("Others"), stats.others, stats.others);
+        }
+    }
+
+    const QString& type() const { return type_; }
+    qint64 drCode() const { return drCode_; }
+    void setFound(const DeductorMatch& m) {
+        drCode_ = m.drCode;
+        gCode_ = m.gCode;
+    }
+
+    FVUStatistics stats;
+
+private:
+    const QString& f(int n) const {
+        if (n < 1 || n > fields_.size()) throw MissingField(n);
+        return fields_[n - 1];
+    }
+    // The field, or "" when the line ends before it.
+    QString opt(int n) const { return n <= fields_.size() ? fields_[n - 1] : QString(); }
+    Decimal num(int n) const { return numericValue(f(n)); }
+    void report(const QString& kind, qint64 done, qint64 shown) {
+        if (progress_) progress_(kind, done, shown);
+    }
+    qint64 next(const QString& field, const QString& table) {
+        return qint64(tds::values::numericValueDouble(tds::db::getNextNo(c_, field, table)));
+    }
+    // An update of the row's columns that have a value: an empty field
+    // leaves what the row holds.
+    void updateNonEmpty(const QString& table, const QString& key, qint64 keyValue,
+                        const std::vector<std::pair<QString, Value>>& cols) {
+        QStringList sets;
+        Params p;
+        for (const auto& [name, v] : cols) {
+            if (v.isNull() || v.toText().isEmpty()) continue;
+            sets << name + QStringLiteral(" = ?");
+            p.push_back(v);
+        }
+        if (sets.isEmpty()) return;
+        p.push_back(keyValue);
+        c_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
+                   p);
+    }
+    void insert(const QString& table, const std::vector<std::pair<QString, Value>>& cols) {
+        QStringList names, marks;
+        Params p;
+        for (const auto& [n, v] : cols) {
+            names << n;
+            marks << QStringLiteral("?");
+            p.push_back(v);
+        }
+        c_.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                       QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                   p);
+    }
+
+    // ---- BH: the deductor, the statement's header row, and the statement
+    // emptied of its earlier challan, deduction and salary rows.
+    void saveDeductor() {
+        using namespace F::bh;
+        f(ResponsibleAddressChanged);
+        deductorType_ = f(TypeCode).toUpper();
+        const Value dedType = typeNo(f(TypeCode).toUpper());
+        auto t = [&](int n) { return f(n).trimmed(); };
+        std::vector<std::pair<QString, Value>> base = {
+            {"DNAME", t(DeductorName)}, {"TAN", t(Tan)}, {"PAN", t(Pan)},
+            {"ADD1", t(Address1)},      {"ADD2", t(Address1 + 1)},   {"ADD3", t(Address1 + 2)},
+            {"ADD4", t(Address1 + 3)},  {"ADD5", t(Address1 + 4)},   {"PIN", t(Pin)},
+            {"STATE", f(State)},        {"PHONE", f(Phone).left(10).trimmed()},
+            {"EMAIL", f(Email).toLower().trimmed()},                 {"STDCode", f(StdCode).left(5).trimmed()},
+            {"DedType", dedType}};
+        if (drCode_ == 0) {
+            drCode_ = next(QStringLiteral("DRCODE"), QStringLiteral("DEDUCTOR_MASTER"));
+            gCode_ = 0;
+            base.insert(base.begin(), {QStringLiteral("DRCODE"), Value(drCode_)});
+            base.push_back({"FAX", QString()});
+            base.push_back({"ACKNO", QString()});
+            base.push_back({"GCODE", 0});
+            insert(QStringLiteral("DEDUCTOR_MASTER"), base);
+            ++stats.deductors;
+        } else {
+            // A found deductor keeps its group, fax and acknowledgement.
+            updateNonEmpty(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DRCODE"), drCode_, base);
+        }
+        std::vector<std::pair<QString, Value>> later = {
+            {"stCode", opt(StateCode).trimmed()},     {"PAOCD", opt(PaoCode).trimmed()},
+            {"DDOCD", opt(DdoCode).trimmed()},        {"MnstryOther", opt(MinistryOther).trimmed()},
+            {"PAOReg", opt(PaoRegistration).trimmed()}, {"DDOReg", opt(DdoRegistration).trimmed()},
+            {"TRNumber", opt(TanRegistration).trimmed()}, {"AltrntSTDCode", opt(AltStdCode).trimmed()},
+            {"AltrntTelPhone", opt(AltPhone).trimmed()}, {"AltrntEMail", opt(AltEmail).trimmed()},
+            {"AIN", opt(Ain).trimmed()},              {"GSTN", opt(Gstn).trimmed()}};
+        if (!opt(Ministry).isEmpty()) later.push_back({"MnstryCD", ministryNo(opt(Ministry))});
+        updateNonEmpty(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DRCODE"), drCode_, later);
+
+        const std::vector<std::pair<QString, Value>> header = {
+            {"ChAddr", f(AddressChanged)},   {"StDed", f(TypeCode)},           {"PerName", f(ResponsibleName)},
+            {"Desig", f(Designation).toUpper()}, {"quarter", h_.quarterText},  {"FMNo", h_.formNo},
+            {"RESPADD1", f(ResponsibleAddress1)}, {"RESPADD2", f(ResponsibleAddress1 + 1)},
+            {"RESPADD3", f(ResponsibleAddress1 + 2)}, {"RESPADD4", f(ResponsibleAddress1 + 3)},
+            {"RESPADD5", f(ResponsibleAddress1 + 4)}, {"RESPSTATE", f(ResponsibleState)},
+            {"RESPPIN", f(ResponsiblePin)},  {"RESPPH", f(ResponsiblePhone)},  {"ASTYR", f(AssessmentYear)},
+            {"PrevYrRecNo", f(PreviousToken)}, {"BranchDiv", f(Branch)},       {"EMAIL", f(ResponsibleEmail)},
+            {"RetType", 0},                  {"FQUARTER", h_.quarterNo},       {"STDCODE", f(ResponsibleStdCode)},
+            {"ChResAddr", f(ResponsibleAddressChanged)}, {"DrPan", f(Pan)},    {"ResMob", f(ResponsibleMobile)},
+            {"RecptNo", f(CorrectedToken)},
+            {"RespPerAltrntSTDCODE", opt(ResponsibleAltStdCode).trimmed()},
+            {"RespPerAltrntPh", opt(ResponsibleAltPhone).trimmed()},
+            {"RespPerAltrntEMail", opt(ResponsibleAltEmail).trimmed()},
+            {"RetrnFiledEarlier", opt(FiledEarlier).trimmed()},
+            {"ToknNoFiledEarlier", opt(PreviousToken).trimmed()}, {"RespPerPAN", opt(ResponsiblePan).trimmed()}};
+        const Value found = c_.scalar(QStringLiteral("SELECT SRNO FROM DEDUCTOR_TRANS WHERE DRCODE = ? AND FQUARTER = ? "
+                                                     "AND FMNo = ? AND prev_year = ? AND quarter = ? ORDER BY SRNO"),
+                                      {drCode_, h_.quarterNo, h_.formNo, h_.loginYear, h_.quarterText});
+        if (found.isNull()) {
+            std::vector<std::pair<QString, Value>> row = header;
+            row.insert(row.begin(), {{"SRNO", next(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS"))},
+                                     {"prev_year", h_.loginYear},
+                                     {"DRCODE", drCode_}});
+            insert(QStringLiteral("DEDUCTOR_TRANS"), row);
+        } else {
+            QStringList sets;
+            Params p;
+            for (const auto& [n, v] : header) {
+                sets << n + QStringLiteral(" = ?");
+                p.push_back(v);
+            }
+            p.push_back(found);
+            c_.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET ") + sets.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE SRNO = ?"),
+                       p);
+        }
+        ++stats.deductors;
+        clearStatement();
+        haveStatement_ = true;
+        if (h_.formNo == QLatin1String("24") && h_.quarterNo == 4) stats.batchGrossIncome = opt(GrossIncomeTotal);
+        else stats.batchGrossIncome = QStringLiteral("0");
+    }
+
+    // A statement imported again is replaced as a whole: every challan,
+    // deduction and salary row it held goes before the file's are written.
+    void clearStatement() {
+        const bool q24 = h_.formNo == QLatin1String("24");
+        const QString quarter = q24 ? QString() : h_.quarterText;
+        c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                  "PREV_YEAR = ? AND COALESCE(QUARTER, '') = ?"),
+                   {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, quarter});
+        if (q24) {
+            c_.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND FQUARTER = ? AND Prev_Year = ?"),
+                       {drCode_, h_.quarterNo, h_.loginYear});
+            c_.execute(QStringLiteral("DELETE FROM [24_Salary_Trans] WHERE DrCode = ? AND FQuarter = ? AND Prev_Year = ?"),
+                       {drCode_, h_.quarterNo, h_.loginYear});
+        } else {
+            c_.execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                      "PREV_YEAR = ? AND QUARTER = ?"),
+                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText});
+        }
+    }
+
+    Value typeNo(const QString& code) {
+        const Value v = c_.scalar(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});
+        return v.isNull() ? Value(-1) : Value(v.toInt64());
+    }
+    Value ministryNo(const QString& code) {
+        const Value v = c_.scalar(QStringLiteral("SELECT Srno FROM DeductorMinistry_Master WHERE mnstCode = ?"), {code});
+        return v.isNull() ? Value(-1) : Value(v.toInt64());
+    }
+    QString sectionOf(const QString& code) {
+        const Value v = c_.scalar(QStringLiteral("SELECT m_Section FROM NTR_PAY_Master WHERE Tds_Code = ?"), {code});
+        return v.isNull() ? QString() : v.toText();
+    }
+
+    // ---- CD
+    void saveChallan() {
+        using namespace F::cd;
+        if (!haveStatement_) throw std::runtime_error("a challan record before the batch header");
+        f(Remarks);
+        ++stats.challans;
+        challanSectionDone_ = false;
+        const bool q24 = h_.formNo == QLatin1String("24");
+        const bool government = deductorType_ == QLatin1String("A") || deductorType_ == QLatin1String("S");
+        const QString secCode = q24 ? f(SectionCode) : sectionOf(f(SectionCode));
+        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"));
+        insert(QStringLiteral("CHALLAN_TRANS"),
+               {{"SRNO", srNo},
+                {"CHSRNO", Value(num(Serial))},
+                {"DRCODE", drCode_},
+                {"PREV_YEAR", h_.loginYear},
+                {"FMNo", h_.formNo},
+                {"FQUARTER", h_.quarterNo},
+                {"ChNo", government ? f(BsrCode) : f(ChallanNo)},
+                {"BBC", f(BsrCode)},
+                {"DtTrans", fvuDate(f(DepositDate))},
+                {"SecCode", secCode},
+                {"AmtDed", Value(num(Tax))},
+                {"SurChg", Value(num(Surcharge))},
+                {"Cess", Value(num(Cess))},
+                {"Interest", Value(num(Interest))},
+                {"Others", Value(num(Others))},
+                {"TotDeposit", Value(num(Total))},
+                {"TDSTOTTAXDEPO", Value(num(AnnexTotal))},
+                {"TDSINCOMETAX", Value(num(AnnexTax))},
+                {"TDSSURCHARGE", Value(num(AnnexSurcharge))},
+                {"TDSCESS", Value(num(AnnexCess))},
+                {"TDSINTERESTAMT", Value(num(AnnexInterest))},
+                {"TDSOTHERSAMT", Value(num(AnnexOthers))},
+                {"ChqNo", f(ChequeNo)},
+                {"BookEntry", f(BookEntry)},
+                {"QUARTER", q24 ? QString() : h_.quarterText},
+                {"CollCode", f(SectionCode)},
+                {"RecNo24G", government ? f(BsrCode) : QString()},
+                {"DDOSeqNo", f(DdoSeqNo)},
+                {"Remarks", f(Remarks).trimmed()},
+                {"Fee", Value(numericValue(opt(Fee)))},
+                {"MinorHeadofChln", opt(MinorHead).trimmed()}});
+        curChSrNo_ = qint64(num(Serial).toDouble());
+        challanDate_ = f(DepositDate);
+        lastChallanSrNo_ = srNo;
+        stats.challanAmount += num(Total);
+    }
+
+    // ---- DD and SD: the deductee, found or added.
+    qint64 saveDeductee(int panField, int nameField, bool dd) {
+        const QString pan = f(panField).trimmed();
+        const QString name = f(nameField).trimmed();
+        const bool group = gCode_ != 0;
+        const QString scope = group ? QStringLiteral("GCODE = ?") : QStringLiteral("DrCode = ?");
+        const Value scopeValue = group ? gCode_ : drCode_;
+        const bool real = isRealPan(pan);
+        qint64 deCode = 0;
+        if (real) {
+            const Value v = c_.scalar(QStringLiteral("SELECT DECODE FROM DEDUCTEE_MASTER WHERE ") + scope +
+                                          QStringLiteral(" AND PAN = ? ORDER BY DECODE"),
+                                      {scopeValue, pan});
+            if (!v.isNull()) deCode = v.toInt64();
+        } else {
+            // Without a real PAN, only a master row without one either is the
+            // same deductee: a real PAN is never given up for a name.
+            const Value v = c_.scalar(
+                QStringLiteral("SELECT DECODE FROM DEDUCTEE_MASTER WHERE ") + scope +
+                    QStringLiteral(" AND DNAME = ? AND (PAN IS NULL OR TRIM(PAN) = '' OR PAN IN ('PANNOTAVBL', "
+                                   "'NOTAPPLIED', 'APPLIEDFOR', 'PANAPPLIED', 'PANNOTREQD')) ORDER BY DECODE"),
+                {scopeValue, name});
+            if (!v.isNull()) deCode = v.toInt64();
+        }
+        if (deCode == 0) {
+            deCode = next(QStringLiteral("DECODE"), QStringLiteral("DEDUCTEE_MASTER"));
+            std::vector<std::pair<QString, Value>> row = {{"DrCode", drCode_},
+                                                          {"DECODE", deCode},
+                                                          {"DNAME", name},
+                                                          {"PAN", real ? pan : QStringLiteral("PANNOTAVBL")},
+                                                          {"GCODE", gCode_}};
+            if (dd) row.push_back({"DeducteeType", f(F::dd::DeducteeCode).trimmed()});
+            insert(QStringLiteral("DEDUCTEE_MASTER"), row);
+        }
+        // The master's details the record carries; empty fields leave them.
+        if (dd) {
+            std::vector<std::pair<QString, Value>> cols = {{"CertNoIssued", opt(F::dd::Cert197)},
+                                                           {"DeRefNo", f(F::dd::RefNo)}};
+            if (h_.formNo != QLatin1String("24"))
+                cols.push_back({"DeducteeType", DeducteeTypeCode(f(F::dd::DeducteeCode))});
+            updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
+        } else {
+            updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode,
+                           {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}});
+        }
+        return deCode;
+    }
+
+    void countDeduction() {
+        using namespace F::dd;
+        ++stats.deductionRows;
+        stats.amountPaid += num(AmountPaid);
+        stats.taxDeducted += num(TotalDeducted);
+        stats.taxDeposited += num(TotalDeposited);
+    }
+
+    // The challan takes the section of its first deduction row (from the
+    // year end 2014, when the challan record no longer carries it).
+    void challanSection(const QString& section, const QString& code) {
+        if (challanSectionDone_ || tds::values::numericValueDouble(h_.loginYear) < 2014) return;
+        c_.execute(QStringLiteral("UPDATE CHALLAN_TRANS SET SecCode = ?, CollCode = ? WHERE SRNO = ?"),
+                   {section, code, lastChallanSrNo_});
+        challanSectionDone_ = true;
+    }
+
+    void saveDeducteeTrans(qint64 deCode) {
+        using namespace F::dd;
+        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"));
+        const QString code = opt(SectionCode);
+        const QString section = sectionOf(code);
+        insert(QStringLiteral("Deductee_Trans"),
+               {{"SRNO", srNo},
+                {"DRCODE", drCode_},
+                {"PREV_YEAR", h_.loginYear},
+                {"QUARTER", h_.quarterText},
+                {"DECODE", deCode},
+                {"Pan", f(Pan)},
+                {"DeRefNo", f(RefNo)},
+                {"AmtDed", Value(num(Tds))},
+                {"TaxDed", Value(num(Rate))},
+                {"DtTaxDed", fvuDate(f(DeductionDate))},
+                {"DtTaxPaid", fvuDate(challanDate_)},
+                {"FMNo", h_.formNo},
+                {"BookEntry", f(BookEntry)},
+                {"FQUARTER", h_.quarterNo},
+                {"CHSRNO", curChSrNo_},
+                {"DEDSCHG", Value(num(Surcharge))},
+                {"DEDCESS", Value(num(Cess))},
+                {"DEDTOTTAXDEPO", Value(num(TotalDeducted))},
+                {"NLDed", f(Remark)},
+                {"DEDUCTCODE", QStringLiteral("0") + f(DeducteeCode)},
+                {"AMTPAY", Value(num(AmountPaid))},
+                {"DtAmtPaid", fvuDate(f(PaymentDate))},
+                {"DDRecNo", Value(num(RecordNo))},
+                {"RowNo", ddSeq_},
+                {"TOTVALPUR", Value(num(Purchases))},
+                {"GInd", f(GrossingUp)},
+                {"SECCODE", section},
+                {"COLLCODE", code},
+                {"CertNoIssuedAssngOffc", opt(Cert197)},
+                {"TDSRatebyIT_DTAA", opt(RateActOrDtaa)},
+                {"Natr_Remit_ID", opt(Remittance)},
+                {"Ack_15CCA", opt(Ack15CA)},
+                {"Remit_CtryCode", opt(Country)}});
+        challanSection(section, code);
+        countDeduction();
+    }
+
+    void save24DeducteeTrans(qint64 deCode) {
+        using namespace F::dd;
+        const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("[24_DEDUCTEE_TRANS]"));
+        const QString code = opt(SectionCode);
+        insert(QStringLiteral("[24_DEDUCTEE_TRANS]"),
+               {{"SRNO", srNo},
+                {"DrCode", drCode_},
+                {"Prev_Year", h_.loginYear},
+                {"FQUARTER", h_.quarterNo},
+                {"DeCode", deCode},
+                {"EmpSrNo", f(EmployeeSerial)},
+                {"PAN", f(Pan)},
+                {"DeRefNo", f(RefNo)},
+                {"TDSITax", Value(num(Tds))},
+                {"TDSSChg", Value(num(Surcharge))},
+                {"EducationCess", Value(num(Cess))},
+                {"TotTaxDep", Value(num(TotalDeposited))},
+                {"AmtPayCredit", Value(num(AmountPaid))},
+                {"DtPayCredit", fvuDate(f(PaymentDate))},
+                {"DtDeduct", fvuDate(f(DeductionDate))},
+                {"Remark", f(Remark)},
+                {"ChSrNo", curChSrNo_},
+                {"DDRecNo", Value(num(RecordNo))},
+                {"RowNo", ddSeq_},
+                {"SecCode", code},
+                {"CertNoIssuedAssngOffc", opt(Cert197)}});
+        challanSection(sectionOf(code), code);
+        countDeduction();
+    }
+
+    // ---- SD and its sub-records
+    void save24SalaryTrans(qint64 deCode) {
+        ++stats.salaryRows;
+        const qint64 srNo = next(QStringLiteral("SrNo"), QStringLiteral("[24_Salary_Trans]"));
+        auto n = [&](int k) { return Value(num(k)); };
+        insert(QStringLiteral("[24_Salary_Trans]"),
+               {{"SrNo", srNo},
+                {"DrCode", drCode_},
+                {"Prev_Year", h_.loginYear},
+                {"FQuarter", h_.quarterNo},
+                {"DeCode", deCode},
+                {"PAN", f(F::sd::Pan)},
+                {"Ded_Category", f(F::sd::Category)},
+                {"DtEmpFrom", fvuDate(f(F::sd::From))},
+                {"DtEmpTo", fvuDate(f(F::sd::To))},
+                {"IncHP", n(18)},
+                {"IncTaxonTot", n(24)},
+                {"IncSChg", n(25)},
+                {"IncEdCess", n(26)},
+                {"IncRel89", n(27)},
+                {"TDS_WholeYear", n(29)},
+                {"SDRecNo", n(F::sd::RecordNo)},
+                {"RowNo", sdSeq_}});
+        lastSalarySrNo_ = srNo;
+        if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= 78) updateSalaryDetails(srNo);
+    }
+
+    void updateSalaryDetails(qint64 srNo) {
+        auto n = [&](int k) { return Value(num(k)); };
+        auto nt = [&](int k) { return Value(tds::etds::plainNumberField(f(k))); };
+        auto flag = [&](const QString& v) {
+            return v == QLatin1String("Y") ? QStringLiteral("Yes") : v == QLatin1String("N") ? QStringLiteral("No") : v;
+        };
+        std::vector<std::pair<QString, Value>> cols = {
+            {"TaxSal", n(13)}, {"TotDed", nt(16)}, {"IncChg", nt(17)}, {"TotAmtDed", nt(22)},
+            {"TotTaxInc", nt(23)}, {"NetTax", nt(28)}, {"TotTDSCurr_PrevEmplyr_WholeYear", n(29)},
+            {"TaxPayRef", nt(30)}, {"Ded80_Total", n(31)}, {"PrevEmplyrAmtSal", n(35)}, {"TDS_WholeYear", n(36)},
+            {"PrevEmplyr_TDS_WholeYear", n(37)}, {"TDSDeductHighrRate", flag(f(38).trimmed())},
+            {"WhthrAggrRentExcd_1Lac", flag(f(39))}, {"CntOfPANLanlord", n(40)}};
+        const char* landlords[] = {"PANOfLandLord1", "NameOfLandLord1", "PANOfLandLord2", "NameOfLandLord2",
+                                   "PANOfLandLord3", "NameOfLandLord3", "PANOfLandLord4", "NameOfLandLord4"};
+        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(landlords[i]), f(41 + i)});
+        cols.push_back({"WhthrIntrPaidLendrIncFrmHsPrpty", flag(f(49))});
+        cols.push_back({"CntOfPANLender", n(50)});
+        const char* lenders[] = {"PANOfLender1", "NameOfLender1", "PANOfLender2", "NameOfLender2",
+                                 "PANOfLender3", "NameOfLender3", "PANOfLender4", "NameOfLender4"};
+        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(51 + i)});
+        const std::vector<std::pair<QString, Value>> rest = {
+            {"WhthrContrPaidToTrustSAF", flag(f(59))}, {"NameOfSAF", f(60)}, {"DtFromSAF", fvuDate(f(61))},
+            {"DtToSAF", fvuDate(f(62))}, {"AmntRepdSAF", n(63)}, {"AvrgRateSAFPrc3yrs", n(64)},
+            {"AmtTaxDedSAF", n(65)}, {"GrsTotalInclSAF", n(66)}, {"AmtSal", nt(67)}, {"ValPerq", nt(68)},
+            {"ProftLieuSalSec17_3", n(69)}, {"TrvlConcSec10_5", n(70)}, {"GratuitySec10_10", n(71)},
+            {"ComutdPensnSec10_10A", n(72)}, {"LeaveSalEncashmntSec10_10AA", n(73)}, {"AmtHRA", nt(74)},
+            {"Exemptus10", n(75)}, {"Sec10_Total", n(76)}, {"IncOtherSrcsSec192_2B", n(77)},
+            {"RebateSec_87A", n(78)}};
+        cols.insert(cols.end(), rest.begin(), rest.end());
+        QStringList sets;
+        Params p;
+        for (const auto& [name, v] : cols) {
+            sets << name + QStringLiteral(" = ?");
+            p.push_back(v);
+        }
+        p.push_back(srNo);
+        c_.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE SrNo = ?"),
+                   p);
+    }
+
+    void saveSection16() {
+        static const std::vector<std::pair<QString, QString>> map = {
+            {"16(ii)", "Ded16_2"}, {"16(iii)", "Ded16_3"}, {"16(ia)", "Ded16_4"}};
+        const QString section = f(F::s16::Section);
+        for (const auto& [s, col] : map)
+            if (s == section && lastSalarySrNo_ > 0) {
+                c_.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET ") + col + QStringLiteral(" = ? WHERE SrNo = ?"),
+                           {Value(num(F::s16::Amount)), lastSalarySrNo_});
+                return;
+            }
+        ++stats.skippedSubRecords;
+    }
+
+    void saveChapterVIA() {
+        struct Cols { const char *section, *deductible, *gross, *qualifying; };
+        static const Cols map[] = {{"80C", "Ded_80C", "Ded_80C_GrossAmt", nullptr},
+                                   {"80CCC", "Ded_80CCC", "Ded_80CCC_GrossAmt", nullptr},
+                                   {"80CCD(1)", "Ded_80CCD", "Ded_80CCD_GrossAmt", nullptr},
+                                   {"80CCD(1B)", "Ded_80CCD_1B", "Ded_80CCD_1B_GrossAmt", nullptr},
+                                   {"80CCD(2)", "Ded_80CCD_2", "Ded_80CCD_2_GrossAmt", nullptr},
+                                   {"80CCE", "Ded_80CCE", nullptr, nullptr},
+                                   {"80CCF", "Ded_80CCF", nullptr, nullptr},
+                                   {"80CCG", "Ded_80CCG", nullptr, nullptr},
+                                   {"80D", "Ded_80D", "Ded_80D_GrossAmt", nullptr},
+                                   {"80E", "Ded_80E", "Ded_80E_GrossAmt", nullptr},
+                                   {"80G", "AmtDed80G", "AmtDed80G_GrossAmt", "AmtDed80G_QualAmt"},
+                                   {"80TTA", "Ded_80TTA", "Ded_80TTA_GrossAmt", "Ded_80TTA_QualAmt"},
+                                   {"OTHERS", "AmtDedVIA", "AmtDedVIA_GrossAmt", "AmtDedVIA_QualAmt"}};
+        const QString section = f(F::c6a::Section).toUpper();
+        for (const Cols& m : map) {
+            if (section != QLatin1String(m.section) || lastSalarySrNo_ <= 0) continue;
+            QStringList sets{QString::fromLatin1(m.deductible) + QStringLiteral(" = ?")};
+            Params p{Value(num(F::c6a::Gross))};
+            if (m.gross) {
+                sets << QString::fromLatin1(m.gross) + QStringLiteral(" = ?");
+                p.push_back(Value(num(F::c6a::Qualifying)));
+            }
+            if (m.qualifying) {
+                sets << QString::fromLatin1(m.qualifying) + QStringLiteral(" = ?");
+                p.push_back(Value(num(F::c6a::Deductible)));
+            }
+            p.push_back(lastSalarySrNo_);
+            c_.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET ") + sets.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE SrNo = ?"),
+                       p);
+            return;
+        }
+        ++stats.skippedSubRecords;
+    }
+
+    const FVUHeader& h_;
+    Connection& c_;
+    const FVUProgress& progress_;
+    QStringList fields_;
+    QString type_;
+    qint64 lineNo_ = 0;
+    qint64 drCode_ = 0, gCode_ = 0;
+    QString deductorType_;
+    bool haveStatement_ = false;
+    qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
+    QString challanDate_;
+    bool challanSectionDone_ = false;
+    qint64 bhDone_ = 0, cdDone_ = 0, ddSeq_ = 0, sdSeq_ = 0;
+};
+
+} // namespace
+
+FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgress& progress) {
+    using V = FVUImportResult::Verdict;
+    FVUImportResult r;
+    if (h.fileYear != h.loginYear) {
+        r.verdict = V::YearDiffers;
+        r.message = QStringLiteral("Variance detected in your Logged-In Financial Year. \r\n"
+                                   "Please verify the year of your FVU file and Log-In the software in the same year "
+                                   "of your FVU file.");
+        return r;
+    }
+    Run run(h, c, progress);
+    qint64 lineNo = 0;
+    tds::db::Transaction t(c);
+    try {
+        const QStringList lines = readLines(h.path, nullptr);
+        run.setFound(FindDeductor(c, h.pan, h.tan, h.deductorName));
+        for (const QString& l : lines) {
+            ++lineNo;
+            run.line(l, lineNo);
+        }
+        t.commit();
+    } catch (const MissingField& e) {
+        t.rollback();
+        r.message = QStringLiteral("Invalid data point.  Please check the FVU file.\r\n") +
+                    QStringLiteral("Line %1 (%2 record) has no field %3. Nothing has been imported.")
+                        .arg(lineNo)
+                        .arg(run.type().isEmpty() ? QStringLiteral("an empty") : run.type())
+                        .arg(e.field);
+        return r;
+    } catch (const std::exception& e) {
+        t.rollback();
+        r.message = QStringLiteral("Line %1 (%2 record) could not be imported: %3\r\nNothing has been imported.")
+                        .arg(lineNo)
+                        .arg(run.type())
+                        .arg(QString::fromUtf8(e.what()));
+        return r;
+    }
+    r.verdict = V::Imported;
+    r.message = kImportedMessage;
+    r.stats = run.stats;
+    r.drCode = run.drCode();
+    return r;
+}
+
+} // namespace tds::transfer

@@ -1,0 +1,102 @@
+#pragma once
+// A program folder with its databases and the shared connection, scripted
+// dialogs, and statement files written by the landed writers.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <map>
+#include <memory>
+#include <ostream>
+
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/nonsalary/GenEFile26_27.h"
+#include "returns/nonsalary/NonSalaryCommands.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+#include "support/testsupport.h"
+#include "transfer/FVUImport.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace fvu_test {
+
+using Fields = std::map<int, QString>;
+
+inline QStringList gridRow(int n, const Fields& f) {
+    QStringList r;
+    for (int i = 0; i < n; ++i) r << (f.count(i) ? f.at(i) : QString());
+    return r;
+}
+inline QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+// A record line: `count` fields, empty but for the ones given.
+inline QString line(int count, const Fields& set) {
+    QStringList f;
+    for (int i = 0; i < count; ++i) f << QString();
+    for (const auto& [k, v] : set) f[k - 1] = v;
+    return f.join(u'^');
+}
+
+class FVUTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::make_unique<tds::test::TempProgramDir>();
+        dir_->makeDatabases();
+        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+        DIZO_Main::OpenConnection(1);
+        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        DIZO_Main::FormNo.clear();
+        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
+            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        RegisterNonSalaryCommands();
+        out_ = dir_->file(QStringLiteral("out"));
+        QDir().mkpath(out_);
+    }
+    void TearDown() override {
+        delete Frm2627_Q_NewLatest::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::NonSalary);
+        dialogs_.reset();
+        DIZO_Main::OpenConnection(0);
+        DIZO_Main::DatabasePath.clear();
+        dir_.reset();
+    }
+    tds::db::Connection& db() { return DIZO_Main::Connection(); }
+    int count(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+
+    void addDeductee(int code, const QString& name, const QString& pan, int drCode = 1, int gCode = 0) {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES (?, ?, ?, ?, ?)"),
+                     {code, name, pan, drCode, gCode});
+    }
+    // Every row the test made goes: the database is as shipped again.
+    void emptyDatabase() {
+        for (const char* t : {"DEDUCTOR_MASTER", "DEDUCTEE_MASTER", "DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans",
+                              "[24_DEDUCTEE_TRANS]", "[24_Salary_Trans]", "FILELOG"})
+            db().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    }
+
+    tds::transfer::FVUImportResult import(const QString& path) {
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_TRUE(read.accepted()) << read.message.toStdString();
+        return tds::transfer::ImportFVUFile(read.header, db());
+    }
+
+    QString out_;
+    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+};
+
+} // namespace fvu_test

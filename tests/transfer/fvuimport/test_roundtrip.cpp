@@ -1,0 +1,127 @@
+// Statement files written by the editors' writers, imported into an empty
+// database, loaded again through the editors and written again: the same
+// bytes.
+#include "fvu_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace fvu_test {
+namespace {
+
+using tds::nonsalary::StatementFileInput;
+
+// The 26Q of deductor 1, third quarter of the year end 2025: two challans,
+// three deductee rows (the third under the first challan).
+StatementFileInput input26Q() {
+    StatementFileInput in;
+    in.formTag = "26";
+    in.yearEnd = "2025";
+    in.deductorName = "ACME TRADERS";
+    in.assessmentYear = "2025-26";
+    in.branch = "Fort Branch";
+    in.deductorAddressChanged = "No";
+    in.quarterIndex = 2;
+    in.responsible.name = "Ravi Kumar";
+    in.responsible.designation = "DIRECTOR";
+    in.responsible.address = {"Flat 4", "Sea View", "Marine Drive", "Churchgate", "Mumbai"};
+    in.responsible.stateCode = "27";
+    in.responsible.pin = "400020";
+    in.responsible.email = "ravi@acme.in";
+    in.responsible.mobile = "9820012345";
+    in.responsible.stdCode = "022";
+    in.responsible.phone = "22334455";
+    in.responsible.addressChanged = "Yes";
+    in.responsible.pan = "ABCPK1234Q";
+    in.responsible.altStdCode = "0221";
+    in.responsible.altPhone = "22446688";
+    in.responsible.altEmail = "ravi.alt@acme.in";
+    in.returnTypeIndex = 0;
+    in.filedEarlierIndex = 0;
+    in.previousToken = "123456789012345";
+    in.typeCode = "K";
+    in.isOtherDeductor = 1;
+    in.master.found = true;
+    in.master.tan = "MUMA01234B";
+    in.master.pan = "AAACA1234F";
+    in.master.address = {"12 MG Road", "Fort", "Near Museum", "Colaba", "Mumbai"};
+    in.master.state = "27";
+    in.master.pin = "400001";
+    in.master.email = "accounts@acme.in";
+    in.master.stdCode = "022";
+    in.master.phone = "22001100";
+    in.master.altStdCode = "0222";
+    in.master.altPhone = "22003300";
+    in.master.altEmail = "alt@acme.in";
+    in.master.gstn = "27AAACA1234F1Z5";
+    in.created = QDate::currentDate();
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "194C"}, {2, "94C"}, {3, "1000"}, {6, "10"}, {9, "1010"},
+                                   {11, "0510308"}, {12, "07/10/2024"}, {13, "00123"}, {14, "N"}, {18, "200"},
+                                   {25, "1005.00"}, {26, "1005.00"}}),
+                      gridRow(30, {{0, "2"}, {1, "194J"}, {2, "94J"}, {3, "200"}, {9, "200"}, {11, "6390340"},
+                                   {12, "07/11/2024"}, {13, "00456"}, {14, "N"}, {18, "200"}, {19, "Q3 fees"},
+                                   {25, "200.00"}, {26, "200.00"}}),
+                      gridRow(30, {})};
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Ravi Transport"}, {13, "11"}, {16, "02"},
+                                    {18, "50000"}, {19, "15/09/2024"}, {21, "2"}, {22, "1000"}, {25, "1000"},
+                                    {26, "1000"}, {27, "15/09/2024"}, {49, "1"}}),
+                       gridRow(52, {{0, "2"}, {5, "94J"}, {12, "Asha Consultants"}, {13, "12"}, {16, "02"},
+                                    {18, "2000"}, {19, "20/10/2024"}, {21, "10"}, {22, "200"}, {25, "200"},
+                                    {26, "200"}, {27, "20/10/2024"}, {49, "1"}}),
+                       gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Kiran Carriers"}, {13, "13"}, {16, "01"},
+                                    {18, "500"}, {19, "30/09/2024"}, {21, "1"}, {22, "5"}, {25, "5"},
+                                    {26, "5"}, {27, "30/09/2024"}, {49, "2"}}),
+                       gridRow(52, {})};
+    return in;
+}
+
+} // namespace
+
+class RoundTripTest : public FVUTest {
+protected:
+    // The statement loaded by the non-salary editor as a user opens it:
+    // year, quarter and deductor on the first page, then the challan page,
+    // then the deductee page; then written by the editor's writer.
+    QByteArray writtenByEditor(int command, const QString& yearEnd, int quarterIndex, const QString& path) {
+        tds::shell::Dispatcher::execute(command);
+        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+        if (!w) {
+            ADD_FAILURE() << "no editor";
+            return {};
+        }
+        w->Text1[3]->setText(yearEnd);
+        w->Combo1[3]->setCurrentIndex(quarterIndex);
+        w->ChooseDeductor(QStringLiteral("1"));
+        w->CmdPrevious_Click();
+        w->CmdNext_Click();
+        tds::nonsalary::StatementFileInput in = tds::nonsalary::StatementFileInputFromWindow(*w);
+        in.created = QDate::currentDate();
+        const auto r = tds::nonsalary::WriteStatementFile(in, path, db());
+        EXPECT_TRUE(r.written()) << r.message.toStdString();
+        return readAll(path);
+    }
+};
+
+TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByte) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    const QString first = out_ + QStringLiteral("/first.txt");
+    const auto written = tds::nonsalary::WriteStatementFile(input26Q(), first, db());
+    ASSERT_TRUE(written.written()) << written.message.toStdString();
+
+    emptyDatabase();
+    const auto r = import(first);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    EXPECT_EQ(r.stats.challans, 2);
+    EXPECT_EQ(r.stats.deductionRows, 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
+
+    const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
+    const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+}
+
+} // namespace fvu_test
