@@ -1,0 +1,178 @@
+// The header check's refusals, the deductor look-up's decision table, a
+// statement imported twice, a failure half way, and the mends of the
+// writers.
+#include "fvu_fixture.h"
+
+namespace fvu_test {
+namespace {
+
+using tds::transfer::FVUReadResult;
+
+QString fh(const QString& upload = "R") {
+    return line(18, {{1, "1"}, {2, "FH"}, {3, "NS1"}, {4, upload}, {5, "31012025"}, {6, "1"}, {7, "D"},
+                     {8, "MUMA01234B"}, {9, "1"}, {10, "VELMAR dIZO Ver11.0.0"}, {12, "FVU 9.2"}});
+}
+Fields bhFields(const QString& form = "26Q", const QString& ay = "202526") {
+    return {{1, "2"},  {2, "BH"}, {3, "1"}, {4, "1"}, {5, form}, {13, "MUMA01234B"}, {15, "AAACA1234F"},
+            {16, ay}, {17, "202425"}, {18, "Q3"}, {19, "ACME TRADERS"}, {26, "27"}, {31, "N"}, {32, "K"},
+            {33, "Ravi Kumar"}, {34, "Director"}, {46, "N"}, {47, "100.00"}};
+}
+QString bh(const Fields& f) { return line(72, f); }
+QString cd(int serial, const QString& total) {
+    return line(41, {{2, "CD"}, {3, "1"}, {4, QString::number(serial)}, {5, "1"}, {6, "N"}, {12, "00123"},
+                     {16, "0510308"}, {18, "07102024"}, {22, total}, {27, total}, {37, "N"}});
+}
+QString dd(const QString& pan, const QString& name, const QString& tax, const QString& code = "02") {
+    return line(54, {{2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, code}, {10, pan}, {13, name},
+                     {14, tax}, {17, tax}, {19, tax}, {22, "1000.00"}, {23, "15092024"}, {24, "15092024"},
+                     {26, "1.0000"}, {33, "94C"}});
+}
+QByteArray file(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1(); }
+
+} // namespace
+
+class ImportTest : public FVUTest {
+protected:
+    QString put(const QByteArray& bytes, const QString& name = QStringLiteral("f.txt")) {
+        const QString p = out_ + u'/' + name;
+        writeFile(p, bytes);
+        return p;
+    }
+    void addDeductor(int code, const QString& name, const QString& tan, const QString& pan, int gCode = 0) {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, FAX, ACKNO, AIN) "
+                                    "VALUES (?, ?, ?, ?, ?, 'FAX1', 'ACK1', 'AIN7')"),
+                     {code, name, tan, pan, gCode});
+    }
+};
+
+TEST_F(ImportTest, HeaderCheckRefusesWhatItCannotImportAndKeepsNothingOfThePreviousFile) {
+    struct Case { QByteArray bytes; FVUReadResult::Verdict verdict; const char* start; };
+    auto bhWith = [](const Fields& more) {
+        Fields f = bhFields();
+        for (const auto& [k, v] : more) f[k] = v;
+        return bh(f);
+    };
+    const Case cases[] = {
+        {file({fh("C"), bh(bhFields())}), FVUReadResult::Verdict::Correction, "This is not a valid FVU file of Regular"},
+        {file({fh("r"), bh(bhFields())}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file has been corrupted."},
+        {file({fh(), bh(bhFields("28Q"))}), FVUReadResult::Verdict::OtherForm, "You can import 26Q or 24Q"},
+        {file({fh(), bh(bhFields(""))}), FVUReadResult::Verdict::OtherForm, "You can import 26Q or 24Q"},
+        {file({fh(), bh(bhFields("26Q", "200304"))}), FVUReadResult::Verdict::OlderFormat, "The selected FVU File seems"},
+        {file({fh(), bhWith({{16, ""}})}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
+        {file({fh(), bh(bhFields()), ""}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
+        // A batch header that ends before the fields the import needs.
+        {file({fh(), line(30, bhFields())}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
+        {file({fh()}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
+    };
+    // A good file first: its form, TAN and quarter must not survive the
+    // refused reads that follow.
+    const auto good = tds::transfer::ReadFVUNow(put(file({fh(), bh(bhFields("27EQ"))})), db(), "2025");
+    ASSERT_TRUE(good.accepted());
+    EXPECT_EQ(good.header.formNo, "27E");
+    EXPECT_EQ(good.header.utilityVersion, "FVU 9.2");
+    EXPECT_EQ(good.header.created, "31/01/2025");
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto r = tds::transfer::ReadFVUNow(put(c.bytes, QStringLiteral("c%1.txt").arg(++n)), db(), "2025");
+        EXPECT_EQ(int(r.verdict), int(c.verdict)) << n;
+        EXPECT_TRUE(r.message.startsWith(QString::fromLatin1(c.start))) << n << " " << r.message.toStdString();
+        if (c.verdict != FVUReadResult::Verdict::Failed && c.verdict != FVUReadResult::Verdict::OlderFormat) {
+            EXPECT_NE(r.header.formNo, "27E") << n;
+        }
+    }
+    // A file of another year passes the check, shown red; the import refuses it.
+    const auto other = tds::transfer::ReadFVUNow(put(file({fh(), bh(bhFields("26Q", "202425"))})), db(), "2025");
+    ASSERT_TRUE(other.accepted());
+    EXPECT_TRUE(other.header.yearDiffers);
+    const auto refused = tds::transfer::ImportFVUFile(other.header, db());
+    EXPECT_EQ(refused.verdict, tds::transfer::FVUImportResult::Verdict::YearDiffers);
+    EXPECT_TRUE(refused.message.startsWith("Variance detected in your Logged-In Financial Year. \r\n"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_MASTER"), 0);
+}
+
+TEST_F(ImportTest, FindDeductorDecisionTable) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F", 5);
+    addDeductor(2, "ACME TRADERS", "DELA09999Z", "PANNOTAVBL");
+    addDeductor(3, "OTHER CO", "MUMA01234B", "AAACO7777K");
+    struct Case { const char *pan, *tan, *name; qint64 code, group; };
+    const Case cases[] = {
+        {"AAACA1234F", "MUMA01234B", "x", 1, 5},      // real PAN, usable TAN
+        {"AAACA1234F", "DELA09999Z", "x", 0, 0},      // real PAN under another TAN: none
+        {"AAACA1234F", "TANNOTAVBL", "x", 1, 5},      // real PAN, placeholder TAN: PAN alone
+        {"PANAPPLIED", "DELA09999Z", "ACME TRADERS", 2, 0},   // placeholder PAN: name and TAN
+        {"", "", "acme traders", 1, 5},               // no PAN, no TAN: name alone, first row
+        {"panapplied", "", "x", 0, 0},                // lower case is a real PAN
+        {"", "MUMA01234B", "OTHER CO", 3, 0},
+    };
+    for (const Case& c : cases) {
+        const auto m = tds::transfer::FindDeductor(db(), c.pan, c.tan, c.name);
+        EXPECT_EQ(m.drCode, c.code) << c.pan << " " << c.tan;
+        EXPECT_EQ(m.gCode, c.group) << c.pan << " " << c.tan;
+    }
+}
+
+TEST_F(ImportTest, ReimportReplacesTheStatementAndAFoundDeductorKeepsWhatTheFileDoesNotCarry) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    // The statement of a 26Q and a row of another quarter that must stay.
+    const QString first = put(file({fh(), bh(bhFields()), cd(1, "300.00"), dd("AAAPR1111A", "RAVI", "100.00"),
+                                    dd("AAAPS2222B", "SITA", "200.00")}), "a.txt");
+    ASSERT_TRUE(import(first).imported());
+    db().execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER) VALUES (99, 1, '2025', '26', 'Y', 2)");
+    // A second file of the same statement whose first deductee is new.
+    const QString second = put(file({fh(), bh(bhFields()), cd(1, "50.00"), dd("AAAPN5555N", "NEW ONE", "50.00")}), "b.txt");
+    const auto r = import(second);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FQUARTER = 3"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FQUARTER = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 1);
+    EXPECT_EQ(value("SELECT SUM(AmtDed) FROM Deductee_Trans WHERE FQUARTER = 3"), "50");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_MASTER"), 1);
+    // The file carries no fax, acknowledgement or AIN: the master keeps them.
+    EXPECT_EQ(value("SELECT FAX || '/' || ACKNO || '/' || AIN FROM DEDUCTOR_MASTER"), "FAX1/ACK1/AIN7");
+    EXPECT_EQ(r.stats.labels(), (QStringList{"1", "50.00", "1", "1000.00", "50.00", "50.00", "0", "0"}));
+}
+
+TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    db().execute("CREATE TRIGGER no_sita BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DNAME = 'SITA' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    const QString path = put(file({fh(), bh(bhFields()), cd(1, "300.00"), dd("AAAPR1111A", "RAVI", "100.00"),
+                                   dd("AAAPS2222B", "SITA", "200.00")}));
+    const auto r = import(path);
+    EXPECT_FALSE(r.imported());
+    EXPECT_TRUE(r.message.contains("Line 5 (DD record)")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("refused by the test"));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTEE_MASTER"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
+    EXPECT_EQ(value("SELECT FAX FROM DEDUCTOR_MASTER"), "FAX1");
+
+    // A record cut short is a data error of the file, also all or nothing.
+    const QString shortLine = put(file({fh(), bh(bhFields()), cd(1, "300.00"), "4^DD^1^1"}), "s.txt");
+    const auto s = import(shortLine);
+    EXPECT_TRUE(s.message.startsWith("Invalid data point.  Please check the FVU file.\r\n")) << s.message.toStdString();
+    EXPECT_TRUE(s.message.contains("Line 4 (DD record)"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
+}
+
+TEST_F(ImportTest, DeducteesByPanAndByNameNeverGiveUpARealPan) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    addDeductee(7, "RAVI", "AAAPR1111A");          // real PAN, same name as a PAN-less record
+    addDeductee(8, "MOHAN", "PANNOTAVBL");
+    const QString path = put(file({fh(), bh(bhFields()), cd(1, "400.00"), dd("AAAPR1111A", "RAVI", "100.00", "1"),
+                                   dd("PANAPPLIED", "RAVI", "100.00"), dd("", "MOHAN", "100.00"),
+                                   dd("AAAPR1111A", "RAVI", "100.00", "1")}));
+    const auto r = import(path);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    EXPECT_EQ(value("SELECT PAN FROM DEDUCTEE_MASTER WHERE DECODE = 7"), "AAAPR1111A");
+    EXPECT_EQ(value("SELECT DeducteeType FROM DEDUCTEE_MASTER WHERE DECODE = 7"), "C");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE DNAME = 'RAVI'"), 2);
+    EXPECT_EQ(value("SELECT PAN FROM DEDUCTEE_MASTER WHERE DNAME = 'RAVI' AND DECODE <> 7"), "PANNOTAVBL");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE DECODE = 8"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE DECODE = 7"), 2);
+    EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans WHERE DECODE = 7 ORDER BY SRNO"), "01");
+}
+
+} // namespace fvu_test
