@@ -41,11 +41,13 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-// A record line: `count` fields, empty but for the ones given.
+// A record line: `count` fields, empty but for the ones given (those
+// beyond the count are left out).
 inline QString line(int count, const Fields& set) {
     QStringList f;
     for (int i = 0; i < count; ++i) f << QString();
-    for (const auto& [k, v] : set) f[k - 1] = v;
+    for (const auto& [k, v] : set)
+        if (k <= count) f[k - 1] = v;
     return f.join(u'^');
 }
 
