@@ -1,5 +1,6 @@
 #include "revised/RevisedCommands.h"
 
+#include "revised/Frm24CorrWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/clsDIZO.h"
 #include "shell/Dispatcher.h"
@@ -10,6 +11,7 @@ void RegisterRevisedCommands() {
     tds::shell::Dispatcher::registerComponent(tds::shell::Dispatcher::kRevisedReturns,
                                               [] { return std::make_unique<clsDIZO>(); });
     RegisterNonSalaryCorrectionWindow();
+    RegisterSalaryCorrectionWindow();
 }
 
 } // namespace tds::revised

@@ -1,0 +1,1641 @@
+// The 24Q correction window: its tabs and moves, the deductor and Form 27A
+// tabs over DEDUCTOR_TRANS_CORR (seeded from the filed header until a
+// correction of it is saved), the clear boxes, the exports and the grid menu.
+#include "revised/Frm24CorrWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "masters/deductee/FrmDedtee.h"
+#include "platform/core/settings.h"
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/common/GridTransfer.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/CorrectionWindows.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/frmFind.h"
+#include "shell/frmSeries.h"
+#include "shell/modError.h"
+#include "shell/modetds.h"
+
+using tds::Decimal;
+using tds::db::DbError;
+using tds::db::Params;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+using tds::values::numericValue;
+
+namespace tds::revised {
+
+namespace {
+
+const QColor kShade(201, 201, 228);   // 14993865
+
+Frm24_Q_NewLatest::HooksFactory& hooksFactory() {
+    static Frm24_Q_NewLatest::HooksFactory f;
+    return f;
+}
+std::map<int, Frm24_Q_NewLatest::CommandHandler>& handlers() {
+    static std::map<int, Frm24_Q_NewLatest::CommandHandler> m;
+    return m;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
+    return QString::fromUtf8(e.what());
+}
+
+QString yesNo(const QComboBox* c) {
+    if (c->currentIndex() == 0) return QStringLiteral("Y");
+    if (c->currentIndex() == 1) return QStringLiteral("N");
+    return QString();
+}
+// Exactly "Y" or "N" select; anything else leaves the list alone.
+void selectYesNo(QComboBox* c, const QString& v) {
+    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
+    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
+}
+void selectText(QComboBox* c, const QString& v, bool trim) {
+    if ((trim ? v.trimmed() : v).isEmpty()) return;
+    const int i = c->findText(v);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+// A typed date as stored: ISO for a dd/mm/yyyy day, NULL when empty, any
+// other text as it stands (the file checks report it).
+Value dateValue(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+// The deductor type's serial for its code: -1 for no such code.
+int dedTypeNo(const QString& code) {
+    const tds::db::Recordset rs =
+        Connection().query(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});
+    if (rs.eof()) return -1;
+    return int(tds::values::numericValueDouble(rs.text(QStringLiteral("Srno"))));
+}
+
+QLineEdit* box(QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
+    return e;
+}
+QComboBox* combo(QWidget* parent, const QStringList& items = {}) {
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+QPushButton* button(QWidget* parent, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+const QString kHint = QStringLiteral("F3 - Copy Row, F4 - Paste Row, F5 - Insert Row, Shift + Delete - Delete Row");
+const QString kClearQuestion = QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void Frm24_Q_NewLatest::SetHooksFactory(HooksFactory factory) { hooksFactory() = std::move(factory); }
+
+void Frm24_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
+    if (handler) handlers()[int(command)] = std::move(handler);
+    else handlers().erase(int(command));
+}
+
+void Frm24_Q_NewLatest::runCommand(Command c) {
+    auto it = handlers().find(int(c));
+    if (it == handlers().end()) return;
+    CommandHandler h = it->second;
+    h(*this);
+}
+
+Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+    setObjectName(kName);
+    buildControls();
+    hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
+    if (!hooks_) hooks_ = std::make_unique<Corr24PageHooks>();
+    hooks_->attach();
+    Form_Load();
+}
+
+Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
+
+QString Frm24_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
+void Frm24_Q_NewLatest::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void Frm24_Q_NewLatest::buildControls() {
+    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
+    auto* outer = new QVBoxLayout(this);
+    lblMsgRevised = new QLabel(this);
+    outer->addWidget(lblMsgRevised);
+    SSTab = new QTabWidget(this);
+    SSTab->tabBar()->hide();   // tabs change only through the buttons below
+    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No. 27A Details",
+                              "Perquisite Details", "Error Checking Result", "Salary Details (Financial Year)"};
+    auto* perq = new QWidget;
+    new QVBoxLayout(perq);
+    auto* errPage = new QWidget;
+    auto* el = new QVBoxLayout(errPage);
+    flxerr = new FlexGrid(errPage);
+    flxerr->setObjectName(QStringLiteral("flxerr"));
+    el->addWidget(flxerr);
+    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(),
+                        perq, errPage, buildSalaryPage()};
+    for (int i = 0; i < 7; ++i) {
+        Frame[size_t(i)] = pages[i];
+        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
+        if (auto* l = qobject_cast<QBoxLayout*>(pages[i]->layout()))
+            l->insertWidget(0, new QLabel(QString::fromLatin1(headings[i]), pages[i]));
+        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
+    }
+    outer->addWidget(SSTab, 1);
+
+    auto* status = new QHBoxLayout;
+    lblStat = new QLabel(this);
+    pbr = new QProgressBar(this);
+    lblStat->hide();
+    pbr->hide();
+    Label6_3 = new QLabel(QStringLiteral("Right Click on the Entry Area to get more Options"), this);
+    Label6_3->hide();
+    status->addWidget(lblStat);
+    status->addWidget(pbr, 1);
+    status->addWidget(Label6_3);
+    outer->addLayout(status);
+
+    auto* buttons = new QHBoxLayout;
+    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
+    CmdPrevious = button(this, QStringLiteral("C&hallan"));
+    CmdNext = button(this, QStringLiteral("&Deductee"));
+    CmdSalary = button(this, QStringLiteral("&Salary"));
+    cmdValidation = button(this, QStringLiteral("&Validation"));
+    CmdDone = button(this, QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdSalary, cmdValidation, CmdDone}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
+    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
+    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
+    connect(CmdSalary, &QPushButton::clicked, this, [this] { CmdSalary_Click(); });
+    connect(cmdValidation, &QPushButton::clicked, this, [this] { runCommand(Command::Validation); });
+    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    buildMenu();
+}
+
+QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* g = new QGridLayout(inner);
+    scroll->setWidget(inner);
+    pl->addWidget(scroll);
+
+    const int limits[26] = {0, 7, 25, 4, 25, 25, 25, 6, 10, 20, 0, 0, 25, 0, 10, 75, 0, 10, 5, 10, 10, 10, 5, 10, 75, 10};
+    for (int i = 0; i < 26; ++i) {
+        Text1[size_t(i)] = box(inner, limits[i]);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->installEventFilter(this);
+    }
+    for (int i : {0, 1, 2, 5, 6, 7}) {
+        Combo1[size_t(i)] = combo(inner);
+        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+    }
+    for (int i : {0, 5, 6}) Combo1[size_t(i)]->addItems(kYesNo);
+    for (int i : {0, 5, 6}) Combo1[size_t(i)]->setCurrentIndex(-1);
+    cmbQuarter = combo(inner, {QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec"),
+                               QStringLiteral("Jan - Mar")});
+    cmbQuarter->setObjectName(QStringLiteral("cmbQuarter"));
+    cmbQuarter->installEventFilter(this);
+    Text1[3]->setReadOnly(true);
+    Text1[1]->setReadOnly(true);
+    Text1[1]->hide();
+    Text1[17]->setReadOnly(true);
+    Text1[19]->setReadOnly(true);
+    ChkDedrClear = new QCheckBox(QStringLiteral("Clear Entry"), inner);
+    CmdAdd = button(inner, QStringLiteral("&Add New..."));
+
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        g->addWidget(new QLabel(caption, inner), row, 0);
+        g->addWidget(w, row, 1);
+        if (w2) g->addWidget(w2, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
+    add(QStringLiteral("Select Quarter"), cmbQuarter);
+    add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
+    add(QStringLiteral("Changes in Deductor or Responsible Person's Details"), Combo1[6]);
+    add(QStringLiteral("TAN No"), Text1[14]);
+    add(QStringLiteral("Last TAN Number"), Text1[17]);
+    add(QStringLiteral("PAN"), Text1[20]);
+    add(QStringLiteral("Last PAN "), Text1[19]);
+    add(QStringLiteral("Change of Address of TAN since last Return"), Combo1[0]);
+    add(QStringLiteral("Branch/ Division"), Text1[16]);
+    add(QStringLiteral("Status of Deductor"), Combo1[1]);
+    add(QStringLiteral("Last"), Combo1[7]);
+    add(QStringLiteral("Change of Address of Responsible Person's since last Return"), Combo1[5]);
+    add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
+    add(QStringLiteral("Father's Name of the responsible  Person"), Text1[13]);
+    add(QStringLiteral("Designation of the person"), Text1[11]);
+    add(QStringLiteral("Responsible Person PAN"), Text1[25]);
+    add(QStringLiteral("Address  :  Flat / Door / Block No"), Text1[2]);
+    add(QStringLiteral("Name of Premises / Building"), Text1[4]);
+    add(QStringLiteral("Road / Street / Lane"), Text1[5]);
+    add(QStringLiteral("Area / Locality"), Text1[6]);
+    add(QStringLiteral("Town / District / City"), Text1[12]);
+    add(QStringLiteral("State"), Combo1[2]);
+    add(QStringLiteral("Pin Code"), Text1[7]);
+    add(QStringLiteral("Telephone"), Text1[18], Text1[8]);
+    add(QStringLiteral("Alternate Telephone"), Text1[22], Text1[23]);
+    add(QStringLiteral("Fax"), Text1[9]);
+    add(QStringLiteral("e-Mail"), Text1[15]);
+    add(QStringLiteral("Alternate e-Mail"), Text1[24]);
+    add(QStringLiteral("Mobile"), Text1[21]);
+    g->addWidget(Text1[1], row, 1);
+    g->addWidget(ChkDedrClear, row, 2);
+
+    // A quarter chosen in any way clears the chosen deductor, so that the
+    // header shown is always the one of the quarter on screen.
+    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { cmbQuarter_DropDown(); });
+    for (int i : {5, 6}) {
+        Combo1[size_t(i)]->installEventFilter(this);
+        connect(Combo1[size_t(i)], &QComboBox::currentIndexChanged, this, [this](int) { LockDeductorFields(); });
+    }
+    connect(ChkDedrClear, &QCheckBox::clicked, this, [this] { ChkDedrClear_Click(); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
+    return page;
+}
+
+QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx = new FlexGrid(page);
+    Flx->setObjectName(QStringLiteral("Flx"));
+    TxtGrd = new CellEditor(Flx);
+    l->addWidget(Flx, 1);
+    l->addWidget(new QLabel(kHint, page));
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Total TDS :"), page));
+    lblTDSTot = new QLabel(page);
+    totals->addWidget(lblTDSTot);
+    totals->addStretch(1);
+    l->addLayout(totals);
+    auto* b = new QHBoxLayout;
+    ChkDedClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    cmdImport = button(page, QStringLiteral("&Import Excel"));
+    CmdNewD = button(page, QStringLiteral("New &Deductee..."));
+    CmdSaveDed = button(page, QStringLiteral("&Save"));
+    cmd27ADed = button(page, QStringLiteral("Form 2&7A Details"));
+    cmdEFileDed = button(page, QStringLiteral("Generate FV&U..."));
+    cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
+    b->addWidget(ChkDedClear);
+    for (QPushButton* p : {cmdImport, CmdNewD, CmdSaveDed, cmd27ADed, cmdEFileDed, cmdExportDeductee}) b->addWidget(p);
+    l->addLayout(b);
+    connect(ChkDedClear, &QCheckBox::clicked, this, [this] { ChkDedClear_Click(); });
+    connect(cmdImport, &QPushButton::clicked, this, [this] { runCommand(Command::ImportDeductee); });
+    connect(CmdNewD, &QPushButton::clicked, this, [this] {
+        try {
+            const long deCode = Flx->Row() >= 1 ? long(whole(Flx->TextMatrix(Flx->Row(), 57))) : 0;
+            FrmDedtee::ShowForm(CurDrCode, this, deCode > 0 ? deCode : 0);
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNewD_Click"));
+        }
+    });
+    connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
+        try {
+            if (hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails()) gridsLoaded();
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveDed_Click"));
+        }
+    });
+    connect(cmd27ADed, &QPushButton::clicked, this, [this] { cmd27ADed_Click(); });
+    connect(cmdEFileDed, &QPushButton::clicked, this, [this] { runCommand(Command::EFile); });
+    connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { cmdExportDeductee_Click(); });
+    watchGrid(Flx);
+    return page;
+}
+
+QWidget* Frm24_Q_NewLatest::buildChallanPage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx1 = new FlexGrid(page);
+    Flx1->setObjectName(QStringLiteral("Flx1"));
+    TxtGrd1 = new CellEditor(Flx1);
+    l->addWidget(Flx1, 1);
+    l->addWidget(new QLabel(kHint, page));
+    auto* totals = new QGridLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page), 0, 0);
+    lblChTDSTot = new QLabel(page);
+    totals->addWidget(lblChTDSTot, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page), 1, 0);
+    lblChTotDed = new QLabel(page);
+    totals->addWidget(lblChTotDed, 1, 1);
+    l->addLayout(totals);
+    auto* b = new QHBoxLayout;
+    ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    cmdImportChallan = button(page, QStringLiteral("&Import Excel"));
+    CmdSaveChl = button(page, QStringLiteral("&Save"));
+    cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
+    b->addWidget(ChkChallanClear);
+    for (QPushButton* p : {cmdImportChallan, CmdSaveChl, cmdExportChallan}) b->addWidget(p);
+    b->addStretch(1);
+    l->addLayout(b);
+    connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
+    connect(cmdImportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ImportChallan); });
+    connect(CmdSaveChl, &QPushButton::clicked, this, [this] {
+        try {
+            if (hooks_->CheckDupChSrNo() && hooks_->SaveChallanDetails()) gridsLoaded();
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveChl_Click"));
+        }
+    });
+    connect(cmdExportChallan, &QPushButton::clicked, this, [this] { cmdExportChallan_Click(); });
+    watchGrid(Flx1);
+    return page;
+}
+
+QWidget* Frm24_Q_NewLatest::buildForm27APage() {
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    pl->addLayout(g);
+    const int limits[13] = {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15};
+    for (int i = 0; i < 13; ++i) {
+        txtF27[size_t(i)] = box(page, limits[i]);
+        txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
+        txtF27[size_t(i)]->installEventFilter(this);
+    }
+    txtF27[8]->hide();
+    txtF27[12]->hide();
+    txtAckQtr = box(page, 15);
+    txtAckQtr->setObjectName(QStringLiteral("txtAckQtr"));
+    txtAckQtr->installEventFilter(this);
+    cmbMedia = combo(page, {QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
+    cmbTDSAsse = combo(page, kYesNo);
+    cmbTypeReturn = combo(page, {QStringLiteral("Regular"), QStringLiteral("Revised Return")});
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row, 1);
+        ++row;
+        return l;
+    };
+    add(QStringLiteral("Media Used:"), cmbMedia);
+    add(QStringLiteral("No. of Media:"), txtF27[3]);
+    add(QStringLiteral("Whether existing TDS Assessee:"), cmbTDSAsse);
+    add(QStringLiteral("Assessing Officer Code:"), txtF27[4]);
+    add(QStringLiteral("Place:"), txtF27[5]);
+    add(QStringLiteral("Date:"), txtF27[6]);
+    add(QStringLiteral("Period Ending Date:"), txtF27[0]);
+    add(QStringLiteral("Receipt No:"), txtAckQtr);
+    add(QStringLiteral("Token No:"), txtF27[12])->hide();
+    add(QStringLiteral("Type of Return:"), cmbTypeReturn);
+    Label4_10 = add(QStringLiteral("Token No of Original Statement"), txtF27[2]);
+    add(QStringLiteral("Token No of Previous Accepted Statement:"), txtF27[1]);
+    add(QStringLiteral("Token No of Original Statement"), txtF27[8])->hide();
+    add(QStringLiteral("Other Information: "), txtF27[7]);
+    add(QStringLiteral("CIT(TDS) Address :"), txtF27[11]);
+    add(QStringLiteral("CIT(TDS) City :"), txtF27[9]);
+    add(QStringLiteral("CIT(TDS) Pin :"), txtF27[10]);
+    for (const char* note : {"Note: First time Correction please specify original Token and Previous Accepted Token must "
+                             "be same.",
+                             "Not First Time Correction then check last accepted token no from NSDL site"}) {
+        auto* n = new QLabel(QString::fromLatin1(note), page);
+        n->setWordWrap(true);
+        g->addWidget(n, row++, 0, 1, 2);
+    }
+    lblTokenLink = new QLabel(QStringLiteral("Click here to Check your last accepted Token No from NSDL site"), page);
+    lblTokenLink->setStyleSheet(QStringLiteral("color: blue"));
+    lblTokenLink->installEventFilter(this);
+    g->addWidget(lblTokenLink, row++, 0, 1, 2);
+    auto* b = new QHBoxLayout;
+    cmdCertgen = button(page, QStringLiteral("Form No &16..."));
+    cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
+    CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
+    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
+    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
+    for (QPushButton* p : {cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate}) b->addWidget(p);
+    pl->addLayout(b);
+    pl->addStretch(1);
+    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    // The tab is stored before a Form 16 window opens, a print or a file.
+    auto stored = [this](Command c) {
+        return [this, c] {
+            Update27ADetails();
+            runCommand(c);
+        };
+    };
+    connect(cmdCertgen, &QPushButton::clicked, this, stored(Command::Form16));
+    connect(cmdCertgenAA, &QPushButton::clicked, this, stored(Command::Form16AA));
+    connect(CmdPrintForm24, &QPushButton::clicked, this, [this] { runCommand(Command::PrintForm24); });
+    connect(cmdPrint27A, &QPushButton::clicked, this, stored(Command::Print27A));
+    connect(cmdEFile, &QPushButton::clicked, this, stored(Command::EFile));
+    connect(cmdValidate, &QPushButton::clicked, this, [this] { runCommand(Command::Validate); });
+    return page;
+}
+
+QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    flxSal = new FlexGrid(page);
+    flxSal->setObjectName(QStringLiteral("flxSal"));
+    txtGrd3 = new CellEditor(flxSal);
+    l->addWidget(flxSal, 1);
+    l->addWidget(new QLabel(kHint, page));
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Total Salary :"), page));
+    lbltotalsalary = new QLabel(page);
+    totals->addWidget(lbltotalsalary);
+    totals->addWidget(new QLabel(QStringLiteral("Total Taxable Amount :"), page));
+    lbltottax = new QLabel(page);
+    totals->addWidget(lbltottax);
+    totals->addStretch(1);
+    l->addLayout(totals);
+    auto* b = new QHBoxLayout;
+    ChkSalaryClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    cmdImportSalary = button(page, QStringLiteral("&Import Excel"));
+    CmdNewSD = button(page, QStringLiteral("New &Deductee..."));
+    cmdSaveSalary = button(page, QStringLiteral("&Save"));
+    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
+    cmdGenFVU = button(page, QStringLiteral("Generate FV&U..."));
+    cmdExportSalary = button(page, QStringLiteral("Export to E&xcel"));
+    b->addWidget(ChkSalaryClear);
+    for (QPushButton* p : {cmdImportSalary, CmdNewSD, cmdSaveSalary, cmd27ANew, cmdGenFVU, cmdExportSalary}) b->addWidget(p);
+    l->addLayout(b);
+    connect(ChkSalaryClear, &QCheckBox::clicked, this, [this] { ChkSalaryClear_Click(); });
+    connect(cmdImportSalary, &QPushButton::clicked, this, [this] { runCommand(Command::ImportSalary); });
+    connect(CmdNewSD, &QPushButton::clicked, this, [this] {
+        try {
+            const long deCode = flxSal->Row() >= 1 ? long(whole(flxSal->TextMatrix(flxSal->Row(), 96))) : 0;
+            FrmDedtee::ShowForm(CurDrCode, this, deCode > 0 ? deCode : 0);
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNewSD_Click"));
+        }
+    });
+    connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
+        try {
+            if (hooks_->CheckDupSDRecNo() && hooks_->SaveSalaryDetails()) gridsLoaded();
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveSalary_Click"));
+        }
+    });
+    connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
+    connect(cmdGenFVU, &QPushButton::clicked, this, [this] { runCommand(Command::EFile); });
+    connect(cmdExportSalary, &QPushButton::clicked, this, [this] { cmdExportSalary_Click(); });
+    watchGrid(flxSal);
+    return page;
+}
+
+void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
+    connect(grid, &FlexGrid::cellChanged, this, [this, grid](int row, int) {
+        if (row >= 1 && grid == currentGrid()) gridDirty_ = true;
+    });
+    connect(grid, &FlexGrid::mouseDown, this, [this, grid](Qt::MouseButton b, int x, int y) {
+        if (b != Qt::RightButton || grid->MouseRow() == 0) return;
+        menuGrid_ = grid;
+        mnuShort->popup(grid->mapToGlobal(QPoint(x, y)));
+    });
+}
+
+void Frm24_Q_NewLatest::buildMenu() {
+    mnuShort = new QMenu(this);
+    QMenu* fill = mnuShort->addMenu(QStringLiteral("F&ill"));
+    mnuFillDown = fill->addAction(QStringLiteral("&Down"));
+    mnuFillSeries = fill->addAction(QStringLiteral("&Series..."));
+    mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
+    mnuClear = mnuShort->addAction(QStringLiteral("&Clear"));
+    mnuFind = mnuShort->addAction(QStringLiteral("&Find..."));
+    connect(mnuFillDown, &QAction::triggered, this, [this] { mnuFillDown_Click(); });
+    connect(mnuFillSeries, &QAction::triggered, this, [this] { mnuFillSeries_Click(); });
+    connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
+    connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
+    connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Opening, tabs and moves
+
+void Frm24_Q_NewLatest::Form_Load() {
+    try {
+        State().FromSalaryReturn = true;
+        EnableTab(0);
+        Text1[3]->setText(State().PrevEnd);
+        setText1Tag(3, QStringLiteral("0"));
+        Text1_Validate(3);
+        DIZO_Main::FillStateCombo(Combo1[2], 0);
+        DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
+        DIZO_Main::FillDeductorTypeCombo(Combo1[7]);
+        Combo1[1]->setCurrentIndex(-1);
+        Combo1[7]->setCurrentIndex(-1);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Form_Load"));
+    }
+    hooks_->SetGrdCols();
+    SetChlCols();
+    hooks_->SetSal_GrdCols();
+    SetErrGrdCols();
+    hooks_->SetGrdColor();
+    cmbTypeReturn->setCurrentIndex(1);
+    {
+        const QSignalBlocker b(cmbQuarter);
+        cmbQuarter->setCurrentIndex(0);
+    }
+    Combo1[6]->setCurrentIndex(1);
+    if (Combo1[2]->count() > 0) Combo1[2]->setCurrentIndex(0);
+    CmdNext->setEnabled(false);
+    CmdSalary->setEnabled(false);
+    LockDeductorFields();
+    gridDirty_ = false;
+}
+
+void Frm24_Q_NewLatest::EnableTab(int tab) {
+    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
+    SSTab->setCurrentIndex(tab);
+    FrameEnable(tab);
+}
+
+void Frm24_Q_NewLatest::FrameEnable(int tab) {
+    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
+}
+
+void Frm24_Q_NewLatest::InitProgress(const QString& status, int maximum) {
+    lblStat->setText(status);
+    lblStat->show();
+    pbr->setRange(0, qMax(0, maximum));
+    pbr->setValue(0);
+    pbr->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Frm24_Q_NewLatest::EndProgress() {
+    pbr->hide();
+    lblStat->hide();
+}
+
+FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
+    switch (SSTab->currentIndex()) {
+    case 1: return Flx;
+    case 2: return Flx1;
+    case 6: return flxSal;
+    default: return nullptr;
+    }
+}
+
+void Frm24_Q_NewLatest::LockDeductorFields() {
+    const bool dedr = Combo1[6]->currentIndex() == 0;
+    Combo1[0]->setEnabled(dedr);
+    Combo1[5]->setEnabled(dedr);
+    for (int i : {20, 14, 16}) Text1[size_t(i)]->setReadOnly(!dedr);
+    const bool resp = Combo1[5]->currentIndex() == 0;
+    Combo1[2]->setEnabled(resp);
+    for (int i : {10, 13, 11, 2, 4, 5, 6, 12, 7, 18, 8, 22, 23, 9, 15, 24, 21, 25}) Text1[size_t(i)]->setReadOnly(!resp);
+}
+
+void Frm24_Q_NewLatest::ResetEntryFlags() {
+    State().FromSalaryReturn = false;
+    TxtGrd->widget()->setEnabled(true);
+}
+
+void Frm24_Q_NewLatest::SetErrGrdCols() {
+    flxerr->clear();
+    flxerr->setRows(2);
+    flxerr->setCols(2);
+    flxerr->setTextMatrix(0, 0, QStringLiteral("Error Description"));
+    flxerr->setTextMatrix(0, 1, QStringLiteral("Field"));
+    flxerr->setColWidth(0, 7000);
+    flxerr->setColWidth(1, 3000);
+}
+
+bool Frm24_Q_NewLatest::CheckDeductor() {
+    try {
+        auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) {
+            msgBox(text, MsgButtons::OK, icon, QString(), this);
+            if (focus) focus->setFocus();
+            return false;
+        };
+        if (Text1[3]->text().trimmed().isEmpty())
+            return fail(QStringLiteral("Enter Previous year ended on."), MsgIcon::Exclamation, Text1[3]);
+        if (Text1[1]->text().trimmed().isEmpty())
+            return fail(QStringLiteral("Enter Assessment Year."), MsgIcon::Exclamation, nullptr);
+        if (CurDrCode == 0) {
+            // A deductor picked in the name box carries its code: take it and
+            // go on with the checks rather than refuse without a word.
+            if (whole(Text1Tag(0)) == 0)
+                return fail(QStringLiteral("Select the Deductor."), MsgIcon::Exclamation, Text1[0]);
+            CurDrCode = int(whole(Text1Tag(0)));
+        }
+        const QString tan = Text1[14]->text().trimmed();
+        if (tan.isEmpty() || tan == QLatin1String("TANAPPLIED")) return true;
+        if (Combo1[0]->currentIndex() < 0) {
+            if (Combo1[6]->currentIndex() == 0)
+                return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+            return true;
+        }
+        const QString status = QStringLiteral("Select Status of Deductor.");
+        if (Combo1[1]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[1]);
+        if (Combo1[2]->currentIndex() < 0)
+            return fail(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
+        if (Combo1[5]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
+        if (Combo1[6]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[6]);
+        if (Combo1[7]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[7]);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CheckDeductor"));
+        return false;
+    }
+}
+
+void Frm24_Q_NewLatest::takeKeys() {
+    CurDrCode = int(whole(Text1Tag(0)));
+    CurPrevYear = Text1[3]->text();
+    CurFQuarter = cmbQuarter->currentIndex() + 1;
+}
+
+void Frm24_Q_NewLatest::CmdNext_Click() {
+    try {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const int tab = SSTab->currentIndex();
+        if (tab == 2) {
+            if (!hooks_->CheckDupChSrNo()) return;
+            cmd27ADed->setEnabled(false);
+            // A grid that could not be stored or read stops the move, so
+            // that nothing half-loaded is saved later.
+            if (!hooks_->SaveChallanDetails() || !hooks_->LoadDeducteeDetails()) {
+                cmd27ADed->setEnabled(cmbQuarter->currentIndex() != 3);
+                return;
+            }
+            gridsLoaded();
+            EnableTab(1);
+            hooks_->SetGrdColor();
+            Flx->setFocus();
+            Flx->select(1, 1);
+            hooks_->Settotals_Deductee();
+            const bool q4 = cmbQuarter->currentIndex() == 3;
+            CmdSalary->setEnabled(q4);
+            cmd27ADed->setEnabled(!q4);
+        } else if (tab == 3) {
+            if (!Update27ADetails()) return;
+            EnableTab(1);
+            Flx->setFocus();
+        } else if (tab == 6) {
+            if (!hooks_->CheckDupSDRecNo()) return;
+            if (!hooks_->SaveSalaryDetails()) return;
+            gridsLoaded();
+            EnableTab(1);
+        }
+        hooks_->SetChallanTotalsByMode();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNext_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::CmdPrevious_Click() {
+    try {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const int tab = SSTab->currentIndex();
+        auto toChallans = [this] {
+            Label6_3->show();
+            EnableTab(2);
+            Flx1->setFocus();
+            Flx1->select(1, ChSrNo);
+        };
+        if (tab == 0) {
+            if (!CheckDeductor()) return;
+            takeKeys();
+            if (!SaveDeductorDetails()) return;
+            if (!hooks_->LoadChallanDetails()) return;
+            gridsLoaded();
+            hooks_->SetTotals_Challan();
+            hooks_->SetGrdColor();
+            toChallans();
+            CmdNext->setEnabled(true);
+        } else if (tab == 1) {
+            if (!hooks_->CheckDupDDRecNo()) return;
+            if (!hooks_->SaveDeducteeDetails() || !hooks_->LoadChallanDetails()) return;
+            gridsLoaded();
+            hooks_->SetTotals_Challan();
+            CmdSalary->setEnabled(false);
+            toChallans();
+        } else if (tab == 3) {
+            if (!Update27ADetails()) return;
+            EnableTab(2);
+            hooks_->SetTotals_Challan();
+            Flx1->setFocus();
+        } else if (tab == 6) {
+            if (!hooks_->CheckDupSDRecNo()) return;
+            if (!hooks_->SaveSalaryDetails()) return;
+            gridsLoaded();
+            EnableTab(2);
+            CmdSalary->setEnabled(false);
+        }
+        hooks_->Settotals_Deductee();
+        hooks_->SetChallanTotalsByMode();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdPrevious_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::CmdSalary_Click() {
+    try {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const int tab = SSTab->currentIndex();
+        auto toSalary = [this] {
+            EnableTab(6);
+            flxSal->setFocus();
+        };
+        if (tab == 1) {
+            cmd27ANew->setEnabled(false);
+            const bool ok = hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails() &&
+                            hooks_->LoadDeducteeDetails_Salary();
+            cmd27ANew->setEnabled(true);
+            if (!ok) return;
+            gridsLoaded();
+            hooks_->SetGrdColor();
+            toSalary();
+            hooks_->SetTotals_Salary(true);
+            hooks_->SetChallanTotalsByMode();
+        } else if (tab == 2) {
+            if (!hooks_->CheckDupChSrNo()) return;
+            if (!hooks_->SaveChallanDetails() || !hooks_->LoadDeducteeDetails_Salary()) return;
+            gridsLoaded();
+            hooks_->SetGrdColor();
+            toSalary();
+            hooks_->SetTotals_Salary(true);
+        } else if (tab == 3) {
+            if (!Update27ADetails()) return;
+            toSalary();   // the salary rows as they were last loaded
+        }
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdSalary_Click"));
+    }
+}
+
+bool Frm24_Q_NewLatest::askDiscard() {
+    if (!gridDirty_) return true;
+    FlexGrid* grid = currentGrid();
+    if (!grid) return true;
+    if (msgBox(QStringLiteral("The rows typed since the last save are not stored. Store them now?"), MsgButtons::YesNo,
+               MsgIcon::Question, QString(), this) != MsgResult::Yes) {
+        gridDirty_ = false;
+        return true;
+    }
+    bool ok = true;
+    if (grid == Flx) ok = hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails();
+    else if (grid == Flx1) ok = hooks_->CheckDupChSrNo() && hooks_->SaveChallanDetails();
+    else ok = hooks_->CheckDupSDRecNo() && hooks_->SaveSalaryDetails();
+    if (ok) gridDirty_ = false;
+    return ok;
+}
+
+void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
+    const int tab = SSTab->currentIndex();
+    if (tab == 0 || tab == 4 || tab == 5) return;
+    if (!askDiscard()) return;
+    EnableTab(0);
+    CmdNext->setEnabled(false);
+    CmdSalary->setEnabled(false);
+}
+
+void Frm24_Q_NewLatest::CmdDone_Click() {
+    try {
+        if (!askDiscard()) return;
+        ResetEntryFlags();
+        closing_ = true;
+        QDialog::reject();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdDone_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::reject() {
+    // Esc and the window's close box close as the button does.
+    if (!closing_) CmdDone_Click();
+}
+
+void Frm24_Q_NewLatest::CmdAdd_Click() {
+    try {
+        tds::nonsalary::ShowDeductorMaster(this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdAdd_Click"));
+    }
+}
+
+QString Frm24_Q_NewLatest::GetQtrEndDate(int quarterIndex) const {
+    const qint64 year = whole(State().PrevEnd);
+    switch (quarterIndex) {
+    case 0: return QStringLiteral("30/06/%1").arg(year - 1);
+    case 1: return QStringLiteral("30/09/%1").arg(year - 1);
+    case 2: return QStringLiteral("31/12/%1").arg(year - 1);
+    case 3: return QStringLiteral("31/03/%1").arg(year);
+    default: return QString();
+    }
+}
+
+void Frm24_Q_NewLatest::cmd27ADed_Click() {
+    try {
+        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
+        gridsLoaded();
+        hooks_->SetChallanTotalsByMode();
+        EnableTab(3);
+        Load27ADetails();
+        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmd27ADed_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::cmd27ANew_Click() {
+    try {
+        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return;
+        gridsLoaded();
+        EnableTab(3);
+        Load27ADetails();
+        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmd27ANew_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
+    Text1[0]->clear();
+    setText1Tag(0, QString());
+    Text1[14]->clear();
+    CurDrCode = 0;
+}
+
+void Frm24_Q_NewLatest::cmbQuarter_LostFocus() {
+    if (cmbQuarter->currentIndex() != 3) CmdSalary->setEnabled(false);
+}
+
+void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
+    const bool revised = cmbTypeReturn->currentIndex() == 1;
+    Label4_10->setVisible(revised);
+    txtF27[2]->setVisible(revised);
+    if (revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
+}
+
+void Frm24_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QWidget* f = QApplication::focusWidget();
+        const bool gridOwns = f == Flx || f == Flx1 || f == flxSal || (f && (f == TxtGrd->widget() ||
+                              f == TxtGrd1->widget() || f == txtGrd3->widget()));
+        if (!gridOwns) {   // Enter as Tab
+            focusNextChild();
+            e->accept();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();   // Esc belongs to the cell editors
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    const int t1 = int(std::find(Text1.begin(), Text1.end(), w) - Text1.begin());
+    const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (t1 == 0) {
+            switch (ke->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_Meta: return false;
+            default: break;
+            }
+            if (ke->modifiers() == Qt::AltModifier) return false;
+            Text1_KeyDown(0, ke->key());
+            return true;
+        }
+        auto* le = qobject_cast<QLineEdit*>(w);
+        if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
+            int k = keyAsciiOf(ke);
+            if (k == 13) {
+                if (w == txtAckQtr) return false;
+                focusNextChild();
+                return true;
+            }
+            if (k == 0 || k == 8 || k == 27) return false;
+            static const std::set<int> digits1{3, 7, 18, 21};
+            static const std::set<int> proper1{2, 4, 5, 6, 10, 11, 12, 16};
+            static const std::set<int> upper1{14, 17, 20, 25};
+            static const std::set<int> digitsF{1, 2, 12};
+            const int typed = k;
+            if (t1 < 26 && digits1.count(t1)) DIZO_Main::NumericKey(k, 0, le->text());
+            else if (t1 < 26 && proper1.count(t1)) DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
+            else if (t1 < 26 && upper1.count(t1)) k = QChar(k).toUpper().unicode();
+            else if (t1 == 15) k = QChar(k).toLower().unicode();
+            else if (t1 == 1) DIZO_Main::DateMaskKeyDash(le, k);
+            else if (f27 < 13 && digitsF.count(f27)) DIZO_Main::NumericKey(k, 0, le->text());
+            else if (f27 == 0 || f27 == 6) DIZO_Main::DateMaskKey(le, k);
+            else if (w == txtAckQtr) k = QChar(k).toUpper().unicode();
+            if (k == 0) return true;
+            if (k != typed) {
+                DIZO_Main::TypeKey(le, k);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (t1 == 0) {
+            setWindowTitle(QStringLiteral("Form No 24Q     ") + Text1[0]->text() + QStringLiteral("           F.Y. - ") +
+                           QString::number(whole(Text1[3]->text()) - 1) + u'-' + Text1[3]->text() +
+                           QStringLiteral(" [ Quarter ") + cmbQuarter->currentText() + QStringLiteral(" ]"));
+        } else if (t1 == 25) {
+            const QString pan = Text1[25]->text();
+            if (!pan.isEmpty() && !DIZO_Main::IsValidPAN(pan)) {
+                msgBox(QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), this);
+                QTimer::singleShot(0, Text1[25], [b = Text1[25]] { b->setFocus(); });
+            }
+        } else if ((f27 == 0 || f27 == 6) && isVisible() && SSTab->currentIndex() == 3) {
+            const QString text = txtF27[size_t(f27)]->text();
+            if (!tds::values::parseDmy(text.trimmed()))
+                msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
+            else if (text.size() > 10)
+                msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+        } else if (w == txtAckQtr && SSTab->currentIndex() == 3) {
+            Update27ADetails();
+        } else if (w == cmbQuarter) {
+            cmbQuarter_LostFocus();
+        } else if (w == Combo1[5] || w == Combo1[6]) {
+            LockDeductorFields();
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && w == lblTokenLink) {
+        const QString address = tds::settings::installationValue(QStringLiteral("Web/LastTokenPage"));
+        if (!address.isEmpty()) modetds::ShellOpen(address, 1);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Deductor tab
+
+void Frm24_Q_NewLatest::Text1_KeyDown(int index, int key) {
+    if (index != 0) return;
+    try {
+        if (key == Qt::Key_Delete) {
+            Text1[0]->clear();   // the chosen deductor (the tag) stays
+            return;
+        }
+        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
+        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
+                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
+        if (code.isEmpty()) return;
+        ChooseDeductor(code);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
+    }
+}
+
+void Frm24_Q_NewLatest::ChooseDeductor(const QString& code) {
+    const tds::db::Recordset rs = Connection().query(
+        QStringLiteral("SELECT DRCODE, DNAME, Tan, pan, DedType FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(whole(code))});
+    if (!rs.eof()) {
+        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
+        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
+        CurDrCode = rs.field(QStringLiteral("DRCODE")).toInt();
+        Text1[14]->setText(rs.text(QStringLiteral("Tan")));
+        Text1[17]->setText(rs.text(QStringLiteral("Tan")));
+        Text1[20]->setText(rs.text(QStringLiteral("pan")));
+        const int dedType = int(whole(rs.text(QStringLiteral("DedType"))));
+        Combo1[1]->setCurrentIndex(dedType > 0 && dedType <= Combo1[1]->count() ? dedType - 1 : -1);
+        if (Text1[0]->hasFocus()) QTimer::singleShot(0, this, [this] { focusNextChild(); });
+    } else {
+        Text1[0]->clear();
+        setText1Tag(0, QString());
+        CurDrCode = 0;
+        for (int i : {14, 17, 20}) Text1[size_t(i)]->clear();
+        Combo1[7]->setCurrentIndex(-1);
+        Text1[0]->setFocus();
+    }
+    if (cmbQuarter->currentIndex() < 0) {
+        msgBox(QStringLiteral("Select Quarter"), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quarter"), this);
+        cmbQuarter->setFocus();
+        return;
+    }
+    CurFQuarter = cmbQuarter->currentIndex() + 1;
+    LoadDeductorDetails();
+    for (int i : {1, 7}) {
+        Combo1[size_t(i)]->setEnabled(false);
+        Combo1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+    }
+    SetDeductorCategory(CurDrCode);
+}
+
+bool Frm24_Q_NewLatest::Text1_Validate(int index) {
+    if (index != 3) return true;
+    const QString year = Text1[3]->text().trimmed();
+    if (year.size() < 4) {
+        if (isVisible())
+            msgBox(QStringLiteral("Invalid Previous Year Ending."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        return false;
+    }
+    const qint64 next = whole(year.right(2)) + 1;
+    Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The statement header
+
+void Frm24_Q_NewLatest::ClearDeductorDetails() {
+    for (int i : {0, 1, 2, 5, 7}) Combo1[size_t(i)]->setCurrentIndex(-1);
+    Combo1[6]->setCurrentIndex(1);
+    cmbMedia->setCurrentIndex(-1);
+    cmbTDSAsse->setCurrentIndex(-1);
+    for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 18, 19, 21, 22, 23, 24, 25}) Text1[size_t(i)]->clear();
+    for (QLineEdit* e : txtF27) e->clear();
+    txtAckQtr->clear();
+    setText1Tag(3, QStringLiteral("0"));
+}
+
+bool Frm24_Q_NewLatest::LoadDeductorDetails() {
+    if (Text1[3]->text().trimmed().isEmpty()) return true;
+    cmdDeductorDet->setEnabled(true);
+    CmdPrevious->setEnabled(true);
+    try {
+        const Params key{Text1[3]->text(), CurDrCode, Tag(), CurFQuarter};
+        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ?");
+        OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
+        tds::db::Recordset rs = Recordset();
+        const bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
+            if (filed && !filed->eof()) rs = filed->rows();
+        }
+        // Every header box starts empty, so that nothing of the statement
+        // shown before is saved into this one; the master's status (put
+        // there by the pick) stays.
+        const int status = Combo1[1]->currentIndex();
+        ClearDeductorDetails();
+        Combo1[1]->setCurrentIndex(status);
+        if (rs.eof()) {
+            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
+                   MsgIcon::None, QString(), this);
+            cmdDeductorDet->setEnabled(false);
+            CmdPrevious->setEnabled(false);
+            return true;
+        }
+        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        selectYesNo(Combo1[0], t("ChAddr"));
+        const QString stDed = t("StDed");
+        auto byLetter = [&] { Combo1[7]->setCurrentIndex(stDed == QLatin1String("C") ? 0 : qMin(8, Combo1[7]->count() - 1)); };
+        if (corr) {
+            const int n = int(whole(t("LastDedType")));
+            if (n != -1 && n != 0) Combo1[7]->setCurrentIndex(n - 1);
+            else byLetter();
+        } else {
+            const int n = dedTypeNo(stDed);
+            if (n == -1) byLetter();
+            else Combo1[7]->setCurrentIndex(n - 1);
+        }
+        if (Combo1[1]->currentIndex() < 0) Combo1[1]->setCurrentIndex(Combo1[7]->currentIndex());
+        if (corr) Combo1[6]->setCurrentIndex(t("ChDedrResDet") == QLatin1String("Y") ? 0 : 1);
+        Text1[10]->setText(t("PerName"));
+        Text1[11]->setText(t("Desig"));
+        Text1[13]->setText(t("FName"));
+        Text1[2]->setText(t("RESPADD1"));
+        Text1[4]->setText(t("RESPADD2"));
+        Text1[5]->setText(t("RESPADD3"));
+        Text1[6]->setText(t("RESPADD4"));
+        Text1[12]->setText(t("RESPADD5"));
+        Text1[15]->setText(t("EMAIL"));
+        const QString state = t("RESPSTATE").trimmed();
+        if (!state.isEmpty()) {
+            const int i = Combo1[2]->findData(int(whole(state)));
+            if (i >= 0) Combo1[2]->setCurrentIndex(i);
+        }
+        Text1[7]->setText(t("RESPPIN"));
+        Text1[8]->setText(t("RESPPH"));
+        Text1[9]->setText(t("RESPFAX"));
+        Text1[16]->setText(t("BranchDiv"));
+        setText1Tag(3, corr ? t("SRNO") : QStringLiteral("0"));
+        Text1[18]->setText(t("STDCODE"));
+        Text1[21]->setText(t("ResMob"));
+        Text1[22]->setText(t("RespPerAltrntSTDCODE"));
+        Text1[23]->setText(t("RespPerAltrntPh"));
+        Text1[24]->setText(t("RespPerAltrntEMail"));
+        Text1[25]->setText(t("RespPerPAN"));
+        selectYesNo(Combo1[5], t("CHRESADDR"));
+        selectText(cmbMedia, t("MEDIAUSED"), corr);
+        txtF27[3]->setText(rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
+        selectText(cmbTDSAsse, t("ETDSASS"), corr);
+        txtF27[4]->setText(t("ACODE"));
+        txtF27[5]->setText(t("PLACE"));
+        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        if (corr) {
+            const int type = int(whole(t("RetType")));
+            cmbTypeReturn->setCurrentIndex(type == 0 || type == 1 ? type : 1);
+        } else {
+            cmbTypeReturn->setCurrentIndex(1);
+        }
+        txtF27[1]->setText(t("PrevYrRecNo"));
+        txtF27[7]->setText(t("OthInfo"));
+        Text1[19]->setText(corr ? t("LastPAN") : t("DrPan"));
+        if (Text1[19]->text().trimmed().isEmpty()) Text1[19]->setText(Text1[20]->text());
+        Text1[17]->setText(corr ? t("LastTAN") : t("ACKNO"));
+        if (corr) {
+            txtF27[2]->setText(modetds::PadText(t("RRRNum"), 15, QStringLiteral("0"), 1));
+            txtF27[8]->setText(t("LastRRRNum"));
+        } else {
+            txtF27[2]->setText(t("RecptNo"));
+        }
+        txtAckQtr->setText(t("QtrAckNo"));
+        txtF27[11]->setText(t("CITAddr"));
+        txtF27[9]->setText(t("CITCity"));
+        txtF27[10]->setText(t("CITPin"));
+        if (corr) txtF27[12]->setText(t("RecptNo"));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm24_Q_NewLatest::SaveDeductorDetails() {
+    try {
+        if (Combo1[1]->currentIndex() < 0 || Combo1[7]->currentIndex() < 0)
+            throw DbError(QStringLiteral("The status of the deductor is not chosen."));
+        const QString stDed = DIZO_Main::GetDedTypeCode(Combo1[1]->currentData().toString());
+        const QString lastDedType = QString::number(Combo1[7]->currentData().toInt());
+        const QString state = Combo1[2]->currentIndex() >= 0 ? Combo1[2]->currentData().toString() : QString();
+        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
+        auto num = [](const QLineEdit* e) { return Value(numericValue(e->text())); };
+        const qint64 srno = whole(Text1Tag(3));
+        // Columns and values in one list, so that insert and update cannot
+        // drift apart; the insert alone writes the key and LastDedType.
+        const std::vector<std::pair<const char*, Value>> cols = {
+            {"ChAddr", yesNo(Combo1[0])},
+            {"StDed", stDed},
+            {"PerName", tx(Text1[10])},
+            {"Desig", tx(Text1[11])},
+            {"Quarter", QStringLiteral("Y")},
+            {"FMNo", Tag()},
+            {"RESPADD1", tx(Text1[2])},
+            {"RESPADD2", tx(Text1[4])},
+            {"RESPADD3", tx(Text1[5])},
+            {"RESPADD4", tx(Text1[6])},
+            {"RESPADD5", tx(Text1[12])},
+            {"RESPSTATE", state},
+            {"RESPPIN", tx(Text1[7])},
+            {"RESPPH", tx(Text1[8])},
+            {"RESPFAX", tx(Text1[9])},
+            {"ASTYR", tx(Text1[1])},
+            {"MediaUsed", cmbMedia->currentText()},
+            {"NoMedia", num(txtF27[3])},
+            {"DIZOAss", cmbTDSAsse->currentText()},
+            {"ETDSASS", cmbTDSAsse->currentText()},
+            {"ACode", tx(txtF27[4])},
+            {"Place", tx(txtF27[5])},
+            {"RDate", dateValue(txtF27[6]->text())},
+            {"DtPeriod", dateValue(txtF27[0]->text())},
+            {"FName", tx(Text1[13])},
+            {"ACKNO", tx(Text1[14])},
+            {"EMAIL", tx(Text1[15])},
+            {"PrevYrRecNo", tx(txtF27[1])},
+            {"BranchDiv", tx(Text1[16])},
+            {"RRRNum", num(txtF27[2])},
+            {"RetType", cmbTypeReturn->currentIndex()},
+            {"FQuarter", CurFQuarter},
+            {"OthInfo", tx(txtF27[7])},
+            {"LastTan", tx(Text1[17])},
+            {"LastRRRNum", tx(txtF27[8])},
+            {"STDCODE", numericValue(Text1[18]->text()).toShortString()},
+            {"ChResAddr", yesNo(Combo1[5])},
+            {"QtrAckNo", tx(txtAckQtr)},
+            {"DrPan", tx(Text1[20])},
+            {"LastPAN", tx(Text1[19])},
+            {"ChDedrResDet", yesNo(Combo1[6])},
+            {"CITAddr", tx(txtF27[11])},
+            {"CITCity", tx(txtF27[9])},
+            {"CITPin", tx(txtF27[10])},
+            {"ResMob", tx(Text1[21])},
+            {"RecptNo", tx(txtF27[12])},
+            {"RespPerAltrntSTDCODE", tx(Text1[22])},
+            {"RespPerAltrntPh", tx(Text1[23])},
+            {"RespPerAltrntEMail", tx(Text1[24])},
+            {"RespPerPAN", tx(Text1[25])},
+        };
+        QStringList names;
+        Params values;
+        for (const auto& [n, v] : cols) {
+            names << QString::fromLatin1(n);
+            values.push_back(v);
+        }
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        QString newSrno;
+        if (srno == 0) {
+            newSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS_CORR"));
+            Params p{Value(newSrno.toLongLong()), Value(CurPrevYear.isEmpty() ? Text1[3]->text() : CurPrevYear),
+                     Value(qint64(CurDrCode)), Value(lastDedType)};
+            p.insert(p.end(), values.begin(), values.end());
+            c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, Prev_Year, DRCODE, LastDedType, %1) "
+                                     "VALUES (?, ?, ?, ?%2)")
+                          .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
+                      p);
+        } else {
+            // The row of this statement only: a tag left from another
+            // deductor or quarter updates nothing and is told.
+            values.push_back(Value(srno));
+            values.push_back(Value(qint64(CurDrCode)));
+            values.push_back(Value(CurPrevYear));
+            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE SRNO = ? AND DRCODE = ? AND "
+                                         "PREV_YEAR = ?")
+                              .arg(names.join(QStringLiteral(" = ?, "))),
+                          values) != 1)
+                throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) of this statement "
+                                             "is no longer stored.")
+                                  .arg(srno));
+        }
+        t.commit();
+        // The new row's number is the window's only once it is stored.
+        if (!newSrno.isEmpty()) setText1Tag(3, newSrno);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm24_Q_NewLatest::Load27ADetails() {
+    try {
+        OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE SRNO = ?"), {Value(whole(Text1Tag(3)))});
+        tds::db::Recordset rs = Recordset();
+        const bool corr = !rs.eof();
+        if (!corr) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(
+                QString(),
+                QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ?"),
+                filed, {CurPrevYear, CurDrCode, Tag(), CurFQuarter});
+            if (!filed || filed->eof()) return true;
+            rs = filed->rows();
+        }
+        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        selectText(cmbMedia, t("MEDIAUSED"), !corr);
+        txtF27[3]->setText(!corr && rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
+        selectText(cmbTDSAsse, t("ETDSASS"), !corr);
+        txtF27[4]->setText(t("ACODE"));
+        txtF27[5]->setText(t("PLACE"));
+        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        cmbTypeReturn->setCurrentIndex(1);
+        txtF27[1]->setText(t("PrevYrRecNo"));
+        txtF27[7]->setText(t("OTHINFO"));
+        txtF27[2]->setText(corr ? modetds::PadText(t("RRRNum"), 15, QStringLiteral("0"), 1) : t("RRRNum"));
+        if (corr) {
+            txtF27[8]->setText(t("LastRRRNum"));
+            txtAckQtr->setText(t("QtrAckNo"));
+        }
+        txtF27[11]->setText(t("CITAddr"));
+        txtF27[9]->setText(t("CITCity"));
+        txtF27[10]->setText(t("CITPin"));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Load27ADetails"));
+        return false;
+    }
+}
+
+bool Frm24_Q_NewLatest::Update27ADetails() {
+    if (CurDrCode == 0 || whole(CurPrevYear) == 0) return true;
+    const qint64 srno = whole(Text1Tag(3));
+    if (srno == 0) return true;   // no correction header yet: the header save writes these
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
+        const int changed = c.execute(
+            QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, DIZOAss = ?, ACODE = ?, "
+                           "PLACE = ?, RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RetType = ?, OTHINFO = ?, RRRNum = ?, "
+                           "LastRRRNum = ?, QtrAckNo = ?, RecptNo = ?, CITAddr = ?, CITCity = ?, CITPin = ? "
+                           "WHERE SRNO = ? AND DRCODE = ? AND PREV_YEAR = ?"),
+            {cmbMedia->currentText().trimmed(), Value(numericValue(txtF27[3]->text())), cmbTDSAsse->currentText().trimmed(),
+             cmbTDSAsse->currentText().trimmed(), tx(txtF27[4]), tx(txtF27[5]), dateValue(txtF27[6]->text()),
+             dateValue(txtF27[0]->text()), tx(txtF27[1]), cmbTypeReturn->currentIndex(), tx(txtF27[7]),
+             Value(numericValue(txtF27[2]->text())), tx(txtF27[8]), tx(txtAckQtr), tx(txtF27[12]), tx(txtF27[11]),
+             tx(txtF27[9]), tx(txtF27[10]), Value(srno), Value(qint64(CurDrCode)), Value(CurPrevYear)});
+        if (changed != 1)
+            throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) of this statement is no "
+                                         "longer stored.")
+                              .arg(srno));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - Update27ADetails"));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clear boxes
+
+bool Frm24_Q_NewLatest::clearRows(const QString& table, bool byForm, const char* place) {
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        Params p{Value(qint64(CurDrCode)), CurPrevYear, CurFQuarter};
+        QString sql = QStringLiteral("DELETE FROM [%1] WHERE DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ?").arg(table);
+        if (byForm) {
+            sql += QStringLiteral(" AND FMNO = ?");
+            p.push_back(Tag());
+        }
+        c.execute(sql, p);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
+        return false;
+    }
+}
+
+bool Frm24_Q_NewLatest::ClearDeductorCorr() {
+    const QString saved = CurPrevYear;
+    CurPrevYear = QString::number(whole(Text1[3]->text()));
+    const bool ok = clearRows(QStringLiteral("DEDUCTOR_TRANS_CORR"), true, "ClearDeductorCorr");
+    CurPrevYear = saved;
+    return ok;
+}
+bool Frm24_Q_NewLatest::ClearDeducteeCorr() {
+    return clearRows(QStringLiteral("24_DEDUCTEE_TRANS_CORR"), false, "ClearDeducteeCorr");
+}
+bool Frm24_Q_NewLatest::ClearChallanCorr() { return clearRows(QStringLiteral("CHALLAN_TRANS_CORR"), true, "ClearChallanCorr"); }
+bool Frm24_Q_NewLatest::ClearSalaryCorr() {
+    return clearRows(QStringLiteral("24_SALARY_TRANS_CORR"), false, "ClearSalaryCorr");
+}
+
+void Frm24_Q_NewLatest::ChkDedrClear_Click() {
+    if (!ChkDedrClear->isChecked()) return;
+    if (CurDrCode <= 0) return;
+    if (msgBox(QStringLiteral("Do you want to Clear the Deductior Details?"), MsgButtons::YesNo, MsgIcon::Question,
+               QStringLiteral("DIZO"), this) != MsgResult::Yes)
+        return;
+    if (!ClearDeductorCorr()) return;   // told; the header on screen stays
+    ClearDeductorDetails();
+    ChooseDeductor(QString::number(CurDrCode));
+    ChkDedrClear->setChecked(false);
+}
+
+void Frm24_Q_NewLatest::ChkDedClear_Click() {
+    if (!ChkDedClear->isChecked()) return;
+    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
+    if (!ClearDeducteeCorr()) return;
+    if (hooks_->LoadDeducteeDetails()) gridsLoaded();
+    hooks_->Settotals_Deductee();
+    hooks_->SetGrdColor();
+    ChkDedClear->setChecked(false);
+    Flx->setFocus();
+}
+
+void Frm24_Q_NewLatest::ChkChallanClear_Click() {
+    if (!ChkChallanClear->isChecked()) return;
+    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
+    if (!ClearChallanCorr()) return;
+    if (hooks_->LoadChallanDetails()) gridsLoaded();
+    hooks_->SetTotals_Challan();
+    hooks_->SetGrdColor();
+    ChkChallanClear->setChecked(false);
+    Flx1->setFocus();
+}
+
+void Frm24_Q_NewLatest::ChkSalaryClear_Click() {
+    if (!ChkSalaryClear->isChecked()) return;
+    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
+    if (!ClearSalaryCorr()) return;
+    if (hooks_->LoadDeducteeDetails_Salary()) gridsLoaded();
+    hooks_->SetTotals_Salary(true);
+    hooks_->SetGrdColor();
+    ChkSalaryClear->setChecked(false);
+    flxSal->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Challan grid layout
+
+void Frm24_Q_NewLatest::SetChlCols() {
+    try {
+        TxtGrd1->hide();
+        Flx1->clear();
+        Flx1->clearStyles();
+        Updt_Code = 0; ChSrNo = 1; SecCode = 2; AmtDed = 3; SurChg = 4; Cess = 5; Interest = 6; Fee = 7; Others = 8;
+        TotDeposit = 9; ChqNo = 10; BBC = 11; DtTrans = 12; ChNo = 13; BookEntry = 14; RecNo24G = 15; DDOSeqNo = 16;
+        TypPay = 17; MinorHeadofChln = 18; Remarks = 19; ChqDt = 20; BankName = 21; TaxAppl = 22; TDSINTERESTAMT = 23;
+        TDSOTHERSAMT = 24; TDSTotTaxDepo = 25; TDSIncomeTax = 26; TDSSurCharge = 27; TDSCess = 28; ChlSRNO = 29;
+        LastTotTaxDep = 30; LastBSRCode = 31; LastDateTaxDepo = 32; LastTrChNo = 33; LastRecNo24G = 34;
+        LastDDOSeqNo = 35; CorrTotTaxDepo = 36; CorrIncomeTax = 37; CorrSurcharge = 38; CorrCess = 39;
+        Flx1->setRows(20);
+        Flx1->setCols(kChallanCols);
+        Flx1->setRowHeight(0, 850);
+        Flx1->setHeaderWordWrap(true);
+        Flx1->setEditable(false);
+        for (int c = 0; c < Flx1->Cols(); ++c) Flx1->setFixedAlignment(c, Qt::AlignCenter);
+        const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter,
+                            G = Qt::AlignVCenter;
+        struct Col { const char* heading; int width; Qt::Alignment align; };
+        const Col cols[kChallanCols] = {
+            {"Updation Mode for Challan (Add/Update)", 1400, C}, {"Sr. No.", 1000, C}, {"Section Code", 1200, C},
+            {"TDS Rs", 1500, R}, {"SurCharge Rs", 1500, R}, {"Education Cess", 1500, R}, {"Interest", 1500, R},
+            {"Fee", 1500, R}, {"Others", 1500, R}, {"Total Tax Deposit", 1500, R}, {"Cheque / DD No.", 1000, L},
+            {"BSR Code", 1200, L}, {"Date on which Tax Deposited", 1300, L}, {"Challan No.", 1200, L},
+            {"TDS deposited by Book Entry", 1500, C}, {"Receipt No of  24G", 1500, L}, {"DDO Sequence No", 1500, L},
+            {"Minor Head of Challan", 3000, L}, {"Minor Head of Challan Code", 1200, C}, {"Remarks", 2500, L},
+            {"Bank Cheque Date", 1300, L}, {"Bank Name", 2500, L}, {"Type of Tax Applicable", 2500, L},
+            {"TDS Interest Amount", 0, R}, {"TDS Others Amount", 0, R},
+            {"Total Tax Deposit Amount as per Deductee Annexure", 1800, R}, {"TDS Income Tax", 1800, R},
+            {"TDS Surcharge", 1400, R}, {"TDS Cess", 1500, R}, {"Internal SerialNo", 0, G},
+            {"Last Total Tax Deposited", 1500, R}, {"Last Bank-Branch Code", 1200, C},
+            {"Last Date of Bank Challan No / Transfer Voucher No", 1300, C}, {"Last Transfer Voucher No", 1200, C},
+            {"Last Receipt No of  24G", 1500, L}, {"Last DDO Sequence No", 1500, L},
+            {"Total Tax Deposit Amount as per Deductee Annexure in Correction", 1800, G},
+            {"TDS Income Tax in Correction", 1800, G}, {"TDS Surcharge in Correction", 1500, G},
+            {"TDS Cess in Correction", 1500, G},
+        };
+        for (int c = 0; c < kChallanCols; ++c) {
+            Flx1->setTextMatrix(0, c, QString::fromLatin1(cols[c].heading));
+            Flx1->setColAlignment(c, cols[c].align);
+            Flx1->setColWidth(c, cols[c].width);
+        }
+        Flx1->setColComboList(Updt_Code, QStringLiteral("Add|Update"));
+        Flx1->setColComboList(BookEntry, QStringLiteral("Y|N"));
+        Flx1->setColComboList(TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
+        Flx1->setColComboList(TypPay, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exports
+
+QString Frm24_Q_NewLatest::cmdExportDeductee_Click() {
+    try {
+        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return QString();
+        gridsLoaded();
+        return tds::returns::exportGrid(Flx, QStringLiteral("Form24DedRevExport.xls"), {}, this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportDeductee_Click"));
+        return QString();
+    }
+}
+
+QString Frm24_Q_NewLatest::cmdExportChallan_Click() {
+    try {
+        // The row keys stay out of the file.
+        return tds::returns::exportGrid(Flx1, QStringLiteral("Form24ChRevExport.xls"), {ChlSRNO}, this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportChallan_Click"));
+        return QString();
+    }
+}
+
+QString Frm24_Q_NewLatest::cmdExportSalary_Click() {
+    try {
+        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return QString();
+        gridsLoaded();
+        return tds::returns::exportGrid(flxSal, QStringLiteral("Form24SalRevExport.xls"), {}, this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportSalary_Click"));
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Grid menu
+
+void Frm24_Q_NewLatest::mnuFillDown_Click() {
+    try {
+        FlexGrid* g = menuGrid_;
+        if (!g) return;
+        const FlexGrid::Range r = g->selectedRange();
+        const QString first = g->TextMatrix(r.row1, r.col1);
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, first);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFill_Down_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::mnuFillSeries_Click() {
+    try {
+        if (menuGrid_) frmSeries::ShowSeriesWindow(this, menuGrid_);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFill_Series_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::mnuFind_Click() {
+    try {
+        if (menuGrid_) frmFind::ShowFindWindow(this, menuGrid_);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFind_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::mnuClear_Click() {
+    try {
+        FlexGrid* g = menuGrid_;
+        if (!g) return;
+        if (msgBox(QStringLiteral("Sure to Clear the details"), MsgButtons::YesNo, MsgIcon::Question, QString(), this) !=
+            MsgResult::Yes)
+            return;
+        const FlexGrid::Range r = g->selectedRange();
+        for (int row = qMax(1, r.row1); row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, QString());
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuClear_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::mnuDelRows_Click() {
+    try {
+        FlexGrid* g = menuGrid_;
+        if (!g) return;
+        const FlexGrid::Range r = g->selectedRange();
+        if (msgBox(QStringLiteral("Are you sure you want to Delete the contents in selected row(s)."), MsgButtons::YesNo,
+                   MsgIcon::Question, QString(), this) != MsgResult::Yes)
+            return;
+        // A row is emptied only when its stored row went; the routine told
+        // the user why the others stay.
+        for (int row = qMax(1, r.row1); row <= r.row2; ++row) {
+            if (!hooks_->DeleteStoredRow(*g, row)) continue;
+            for (int col = 0; col < g->Cols(); ++col) g->setTextMatrix(row, col, QString());
+        }
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuDelRows_Click"));
+    }
+}
+
+void RegisterSalaryCorrectionWindow() {
+    registerCorrectionWindow(QStringLiteral("FORM24Q4"),
+                             [](QWidget* parent) { return std::make_unique<Frm24_Q_NewLatest>(parent); });
+}
+
+} // namespace tds::revised

@@ -1,0 +1,252 @@
+#pragma once
+// The correction window of a filed 24Q statement (form tag "24").
+// StartDIZO opens it modally for "FORM24Q4". The user picks the quarter and
+// the deductor of the filed statement on the deductor tab; the header comes
+// from DEDUCTOR_TRANS_CORR when a correction of the statement was saved
+// before, else from the filed DEDUCTOR_TRANS row, the filed TAN, PAN and
+// status kept in the "Last" boxes. The user moves between the tabs only with
+// the window's buttons; every move checks and stores the tab left and loads
+// the tab entered.
+//
+// The grid tabs plug in through Corr24PageHooks (below): the window owns the
+// grids and their tabs, the hooks know their rows (layouts of the deductee
+// and salary grids, loaders, saves, checks, totals, shading). The file,
+// validation, print, import and Form 16 commands plug in through
+// SetCommandHandler.
+#include <array>
+#include <functional>
+#include <memory>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace tds::ui {
+class CellEditor;
+class FlexGrid;
+}
+
+namespace tds::revised {
+
+class Frm24_Q_NewLatest;
+
+// The grid tabs' entry points as the window's moves call them. The defaults
+// leave the grids as laid out, store nothing and let the checks pass. Loads
+// and saves return false after telling the user; the move then stops.
+class Corr24PageHooks {
+public:
+    virtual ~Corr24PageHooks() = default;
+    virtual void attach() {}
+    // Layouts of the deductee grid Flx and the salary grid flxSal.
+    virtual void SetGrdCols() {}
+    virtual void SetSal_GrdCols() {}
+    virtual bool LoadDeducteeDetails() { return true; }
+    virtual bool SaveDeducteeDetails() { return true; }
+    virtual bool LoadChallanDetails() { return true; }
+    virtual bool SaveChallanDetails() { return true; }
+    virtual bool LoadDeducteeDetails_Salary() { return true; }
+    virtual bool SaveSalaryDetails() { return true; }
+    virtual bool CheckDupChSrNo() { return true; }
+    virtual bool CheckDupDDRecNo() { return true; }
+    virtual bool CheckDupSDRecNo() { return true; }
+    virtual void Settotals_Deductee() {}
+    virtual void SetTotals_Challan() {}
+    virtual void SetTotals_Salary(bool wholeGrid) { (void)wholeGrid; }
+    virtual void SetChallanTotalsByMode() {}
+    // Shades the grids' computed columns.
+    virtual void SetGrdColor() {}
+    // Deletes the stored row behind a grid row (the menu's "Delete Rows");
+    // false after telling why. The default knows no stored rows.
+    virtual bool DeleteStoredRow(tds::ui::FlexGrid& grid, int row) { (void)grid; (void)row; return true; }
+};
+
+class Frm24_Q_NewLatest : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
+
+    explicit Frm24_Q_NewLatest(QWidget* parent = nullptr);
+    ~Frm24_Q_NewLatest() override;
+
+    // ---- plug-ins
+    using HooksFactory = std::function<std::unique_ptr<Corr24PageHooks>(Frm24_Q_NewLatest&)>;
+    static void SetHooksFactory(HooksFactory factory);
+    enum class Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
+                         ImportSalary, Form16, Form16AA };
+    using CommandHandler = std::function<void(Frm24_Q_NewLatest&)>;
+    static void SetCommandHandler(Command command, CommandHandler handler);
+    Corr24PageHooks& pages() { return *hooks_; }
+
+    QString Tag() const { return QStringLiteral("24"); }
+
+    // ---- the statement in hand
+    int CurDrCode = 0;
+    QString CurPrevYear;
+    int CurFQuarter = 0;   // 1 to 4
+
+    // ---- challan grid columns (SetChlCols)
+    int Updt_Code = 0, ChSrNo = 1, SecCode = 2, AmtDed = 3, SurChg = 4, Cess = 5, Interest = 6, Fee = 7, Others = 8,
+        TotDeposit = 9, ChqNo = 10, BBC = 11, DtTrans = 12, ChNo = 13, BookEntry = 14, RecNo24G = 15, DDOSeqNo = 16,
+        TypPay = 17, MinorHeadofChln = 18, Remarks = 19, ChqDt = 20, BankName = 21, TaxAppl = 22,
+        TDSINTERESTAMT = 23, TDSOTHERSAMT = 24, TDSTotTaxDepo = 25, TDSIncomeTax = 26, TDSSurCharge = 27,
+        TDSCess = 28, ChlSRNO = 29, LastTotTaxDep = 30, LastBSRCode = 31, LastDateTaxDepo = 32, LastTrChNo = 33,
+        LastRecNo24G = 34, LastDDOSeqNo = 35, CorrTotTaxDepo = 36, CorrIncomeTax = 37, CorrSurcharge = 38,
+        CorrCess = 39;
+    static constexpr int kChallanCols = 40;
+
+    // ---- controls
+    QTabWidget* SSTab = nullptr;
+    std::array<QWidget*, 7> Frame{};
+    QPushButton *CmdDone = nullptr, *CmdNext = nullptr, *CmdPrevious = nullptr, *CmdSalary = nullptr,
+                *cmdDeductorDet = nullptr, *cmdValidation = nullptr;
+    QLabel *lblMsgRevised = nullptr, *lblStat = nullptr, *Label6_3 = nullptr;
+    QProgressBar* pbr = nullptr;
+    // deductor tab (there are no Combo1(3) and Combo1(4))
+    std::array<QLineEdit*, 26> Text1{};
+    std::array<QComboBox*, 8> Combo1{};
+    QComboBox* cmbQuarter = nullptr;
+    QCheckBox* ChkDedrClear = nullptr;
+    QPushButton* CmdAdd = nullptr;
+    // deductee tab
+    tds::ui::FlexGrid* Flx = nullptr;
+    tds::ui::CellEditor* TxtGrd = nullptr;
+    QLabel* lblTDSTot = nullptr;
+    QCheckBox* ChkDedClear = nullptr;
+    QPushButton *cmdImport = nullptr, *CmdNewD = nullptr, *CmdSaveDed = nullptr, *cmd27ADed = nullptr,
+                *cmdEFileDed = nullptr, *cmdExportDeductee = nullptr;
+    // challan tab
+    tds::ui::FlexGrid* Flx1 = nullptr;
+    tds::ui::CellEditor* TxtGrd1 = nullptr;
+    QLabel *lblChTDSTot = nullptr, *lblChTotDed = nullptr;
+    QCheckBox* ChkChallanClear = nullptr;
+    QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
+    // Form 27A tab
+    std::array<QLineEdit*, 13> txtF27{};
+    QLineEdit* txtAckQtr = nullptr;
+    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
+    QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
+    QLabel* lblTokenLink = nullptr;
+    QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdPrint27A = nullptr,
+                *cmdEFile = nullptr, *cmdValidate = nullptr;
+    // error tab
+    tds::ui::FlexGrid* flxerr = nullptr;
+    // salary tab
+    tds::ui::FlexGrid* flxSal = nullptr;
+    tds::ui::CellEditor* txtGrd3 = nullptr;
+    QLabel *lbltotalsalary = nullptr, *lbltottax = nullptr;
+    QCheckBox* ChkSalaryClear = nullptr;
+    QPushButton *cmdImportSalary = nullptr, *CmdNewSD = nullptr, *cmdSaveSalary = nullptr, *cmd27ANew = nullptr,
+                *cmdGenFVU = nullptr, *cmdExportSalary = nullptr;
+    // grid menu
+    QMenu* mnuShort = nullptr;
+    QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
+            *mnuFind = nullptr;
+
+    QString Text1Tag(int index) const;
+    void setText1Tag(int index, const QString& tag);
+
+    // ---- window and moves
+    void Form_Load();
+    void EnableTab(int tab);
+    void FrameEnable(int tab);
+    void LockDeductorFields();
+    void ResetEntryFlags();
+    bool CheckDeductor();
+    void CmdNext_Click();
+    void CmdPrevious_Click();
+    void CmdSalary_Click();
+    void cmdDeductorDet_Click();
+    void CmdDone_Click();
+    void CmdAdd_Click();
+    void cmd27ADed_Click();
+    void cmd27ANew_Click();
+    void cmbQuarter_DropDown();
+    void cmbQuarter_LostFocus();
+    void cmbTypeReturn_Click();
+    void InitProgress(const QString& status, int maximum);
+    void EndProgress();
+    // The grid of the tab showing (null on the other tabs).
+    tds::ui::FlexGrid* currentGrid() const;
+    // Rows typed into the tab's grid since its last load or save.
+    bool GridChanged() const { return gridDirty_; }
+
+    // ---- deductor and Form 27A tabs
+    void Text1_KeyDown(int index, int key);
+    void ChooseDeductor(const QString& code);
+    bool Text1_Validate(int index);
+    bool LoadDeductorDetails();
+    void ClearDeductorDetails();
+    bool SaveDeductorDetails();
+    bool Load27ADetails();
+    bool Update27ADetails();
+    // "30/06/", "30/09/", "31/12/" with the year end minus one, "31/03/"
+    // with the year end, by quarter list index.
+    QString GetQtrEndDate(int quarterIndex) const;
+
+    // ---- clear boxes (each in one transaction; false when it failed, told)
+    void ChkDedrClear_Click();
+    void ChkDedClear_Click();
+    void ChkChallanClear_Click();
+    void ChkSalaryClear_Click();
+    bool ClearDeductorCorr();
+    bool ClearDeducteeCorr();
+    bool ClearChallanCorr();
+    bool ClearSalaryCorr();
+
+    // ---- challan grid
+    void SetChlCols();
+    void SetErrGrdCols();
+
+    // ---- exports
+    QString cmdExportDeductee_Click();
+    QString cmdExportChallan_Click();
+    QString cmdExportSalary_Click();
+
+    // ---- grid menu commands on the grid the menu was opened over
+    void mnuFillDown_Click();
+    void mnuFillSeries_Click();
+    void mnuDelRows_Click();
+    void mnuClear_Click();
+    void mnuFind_Click();
+    void setMenuGrid(tds::ui::FlexGrid* grid) { menuGrid_ = grid; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    QWidget* buildDeductorPage();
+    QWidget* buildDeducteePage();
+    QWidget* buildChallanPage();
+    QWidget* buildForm27APage();
+    QWidget* buildSalaryPage();
+    void buildMenu();
+    void runCommand(Command c);
+    void takeKeys();
+    bool askDiscard();
+    bool clearRows(const QString& table, bool byForm, const char* place);
+    void gridsLoaded() { gridDirty_ = false; }
+    void watchGrid(tds::ui::FlexGrid* grid);
+
+    std::unique_ptr<Corr24PageHooks> hooks_;
+    tds::ui::FlexGrid* menuGrid_ = nullptr;
+    bool gridDirty_ = false;
+    bool closing_ = false;
+};
+
+// Registers the window for "FORM24Q4".
+void RegisterSalaryCorrectionWindow();
+
+} // namespace tds::revised
