@@ -217,9 +217,11 @@ TEST_F(Component, CorrectionCommandsOfTheProgramKeepItsYear) {
         EXPECT_EQ(seen, QStringLiteral("27E|2024|15451044"));
     }
     {
-        Dialogs d;   // 5003 has no window registered here: nothing opens
+        Dialogs d;   // 5003 opens the 24Q correction window
+        d.modal([](QDialog& w) { w.reject(); });
         tds::shell::Dispatcher::execute(5003);
     }
+    for (const char* n : {"FORM24Q4", "FORM26Q", "FORM27Q"}) unregisterCorrectionWindow(QString::fromLatin1(n));
     EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2024"));
     tds::shell::Dispatcher::unregisterComponent(tds::shell::Dispatcher::kRevisedReturns);
     DIZO_Main::DatabasePath.clear();
