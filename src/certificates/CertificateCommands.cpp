@@ -3,6 +3,7 @@
 #include "certificates/frm12BA.h"
 #include "certificates/frm16A_Q.h"
 #include "certificates/frmCertNo.h"
+#include "certificates/frm16Q.h"
 #include "certificates/frm16Q_LastQ.h"
 #include "certificates/frmAckDetails.h"
 #include "returns/nonsalary/ImportExportPrint.h"
@@ -14,6 +15,7 @@ namespace tds::certificates {
 void RegisterCertificateCommands() {
     using tds::shell::Dispatcher;
     frm16Q_LastQ::InstallEditorButton();
+    frm16Q::InstallEditorButton();
     Dispatcher::registerCommand(kAcknowledgementCommand, [] {
         frmAckDetails::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
     });

@@ -550,6 +550,7 @@ void Worksheet::takeOver(const EmployeeEntry* entry) {
             const std::optional<QString> out = t.split ? splitRule(s, amountAt(t.cell), subs) : copyRule(s, amountAt(t.cell));
             if (out) setCell(t.cell, *out);
         }
+        for (const Cell& c : p_.layout.zeroAfterTakeOver) setCell(c, QStringLiteral("0.00"));
         if (entry->tds) txtTDS->setText(tdsBox(*entry->tds, amountAt(p_.layout.employerPaidCell)));
     } catch (const std::exception& e) {
         logFailure(e, " - GridData");
@@ -626,6 +627,7 @@ void Worksheet::OpenRebateList() {
         // The presets over the first rows; lines typed below them stay.
         if (flxReb->Rows() < p_.rebatePresets.size() + 2) flxReb->setRows(int(p_.rebatePresets.size()) + 2);
         for (int i = 0; i < p_.rebatePresets.size(); ++i) flxReb->setTextMatrix(i + 1, 0, p_.rebatePresets.at(i));
+        SetRebateTotal();
         fraRebate->move(panelPlace(this, flx, p_.layout.rebateCell));
         fraRebate->show();
         fraRebate->raise();

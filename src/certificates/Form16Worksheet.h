@@ -145,6 +145,9 @@ struct Layout {
     std::vector<CellColumn> cells;
     std::vector<BoxColumn> boxes;
     std::vector<TakeOver> takeOver;
+    // Cells written "0.00" after every take-over (a line another form uses
+    // for a section the caller has no figure of).
+    std::vector<Cell> zeroAfterTakeOver;
     // Enter in the cell editor goes to the next open cell in reading order
     // unless a move names another cell; Enter on `tabOut` leaves the grid.
     std::map<Cell, Cell> enterMoves;
@@ -253,6 +256,8 @@ public:
 
     const WorksheetParams& params() const { return p_; }
     const Key& key() const { return key_; }
+    // A new reference to the caller's rows (the same statement opened again).
+    void setEmployeeSource(EmployeeSource source) { source_ = std::move(source); }
 
     // ---- controls (the window's form names)
     QLabel* lblTitle = nullptr;
