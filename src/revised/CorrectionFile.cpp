@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <map>
 #include <QRegularExpression>
 #include <QLineEdit>
 
@@ -63,6 +64,27 @@ std::vector<const CorrectionChallanRow*> challanDetailsChallans(const Correction
     return out;
 }
 
+bool changesDeductee(const QString& mode) {
+    const QString m = mode.toUpper();
+    return m == QLatin1String("ADD") || m == QLatin1String("UPDATE") || m == QLatin1String("DELETE");
+}
+
+// The challans of batch C3 with their changed deductee rows: filed
+// challans (not "ADD") whose rows are added, updated or deleted.
+std::vector<std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>>
+deducteeDetailsChallans(const CorrectionFileInput& in) {
+    std::vector<std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>> out;
+    for (const CorrectionChallanRow& ch : in.challans) {
+        if (ch.section.trimmed().isEmpty() || ch.mode.toUpper() == QLatin1String("ADD")) continue;
+        const double s = number(ch.serial);
+        std::vector<const CorrectionDeducteeRow*> rows;
+        for (const CorrectionDeducteeRow& d : in.deductees)
+            if (s != 0 && number(d.challanSerial) == s && changesDeductee(d.mode)) rows.push_back(&d);
+        if (!rows.empty()) out.emplace_back(&ch, std::move(rows));
+    }
+    return out;
+}
+
 } // namespace
 
 DueBatches DecideBatches(const CorrectionFileInput& in) {
@@ -119,12 +141,11 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         result.message = QStringLiteral("No Correction Found in this File.");
         return result;
     }
-    if (due.cancellation || due.c3 || due.c5 || due.c9)
+    if (due.cancellation || due.c5 || due.c9)
         return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write yet; no file "
                                      "was written.")
                           .arg(due.cancellation ? QStringLiteral("Y, the TAN changed")
-                                                : QStringList{due.c3 ? QStringLiteral("C3") : QString(),
-                                                              due.c5 ? QStringLiteral("C5") : QString(),
+                                                : QStringList{due.c5 ? QStringLiteral("C5") : QString(),
                                                               due.c9 ? QStringLiteral("C9") : QString()}
                                                       .filter(QRegularExpression(QStringLiteral(".")))
                                                       .join(QStringLiteral(", "))));
@@ -203,6 +224,54 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
             ctx.sectionCode = ch->sectionCode;
             tds::etds::Record cd = tds::etds::buildCorrectionChallanRecord(ch->cells, ctx);
             if (!file.write(cd)) return failed();
+        }
+    }
+    if (due.c3) {
+        const auto selected = deducteeDetailsChallans(in);
+        tds::Decimal total;
+        for (const auto& [ch, rows] : selected) total += tds::values::numericValue(ch->cells.total);
+        tds::etds::BatchHeader bh = in.header;
+        bh.batchNumber = QString::number(++batchNo);
+        bh.challanCount = QString::number(selected.empty() ? 1 : selected.size());
+        bh.depositTotal = tds::etds::amountField(total);
+        bh.formNumber = in.tag + u'Q';
+        tds::etds::CorrectionBatchFields c = in.correction;
+        c.correctionType = QStringLiteral("C3");
+        c.detailsChanged = in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0");
+        State().CorrType = c.correctionType;
+        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
+        r.set(30, QString());   // the deductor's telephone is not part of this batch
+        if (in.detailsChanged) {
+            r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
+        } else {
+            for (int f : {15, 20, 21, 22, 23, 24, 25, 27, 28, 29, 31}) r.set(f, QString());
+            for (int f = 33; f <= 46; ++f) r.set(f, QString());
+            for (int f = 53; f <= 69; ++f)
+                if (f != 59) r.set(f, QString());
+        }
+        if (!file.write(r)) return failed();
+        if (selected.empty()) {
+            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(bh.batchNumber, in.created);
+            if (!file.write(nil)) return failed();
+        }
+        tds::etds::DeducteeContext dctx;
+        dctx.batchNumber = bh.batchNumber;
+        dctx.form = tds::etds::formOfTag(in.tag);
+        dctx.yearEnd = in.header.yearEnd;
+        for (const auto& [ch, rows] : selected) {
+            tds::etds::CorrectionChallanContext ctx;
+            ctx.kind = tds::etds::CorrectionBatchKind::DeducteeDetails;
+            ctx.batchNumber = bh.batchNumber;
+            ctx.yearEnd = in.header.yearEnd;
+            ctx.isOtherDeductor = in.isOtherDeductor;
+            ctx.sectionCode = ch->sectionCode;
+            ctx.deducteeCount = qint64(rows.size());
+            tds::etds::Record cd = tds::etds::buildCorrectionChallanRecord(ch->cells, ctx);
+            if (!file.write(cd)) return failed();
+            for (const CorrectionDeducteeRow* d : rows) {
+                tds::etds::Record dd = tds::etds::buildCorrectionDeducteeRecord(d->cells, ch->serial, d->master, dctx);
+                if (!file.write(dd)) return failed();
+            }
         }
     }
     if (!file.commit()) return failed();
@@ -288,9 +357,68 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
                                   : w.GetNtrPayField(row.section, QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
         in.challans.push_back(std::move(row));
     }
-    if (auto* page = dynamic_cast<CorrectionDeducteePage*>(&w.deductees()))
-        for (int r = 1; r < w.Flx->Rows(); ++r)
-            in.deductees.push_back({w.Flx->TextMatrix(r, page->ColChSrNo), w.Flx->TextMatrix(r, page->ColUpdtMode)});
+    if (auto* pg = dynamic_cast<CorrectionDeducteePage*>(&w.deductees())) {
+        const CorrectionDeducteePage& p = *pg;
+        std::map<QString, tds::etds::DeducteeMaster> masters;
+        for (int r = 1; r < w.Flx->Rows(); ++r) {
+            auto t = [&w, r](int col) { return w.Flx->TextMatrix(r, col); };
+            CorrectionDeducteeRow row;
+            row.challanSerial = t(p.ColChSrNo);
+            row.mode = t(p.ColUpdtMode);
+            auto& cd = row.cells;
+            cd.mode = row.mode;
+            cd.pan = t(p.ColPAN);
+            cd.lastPan = t(p.ColLastPAN);
+            cd.lastRefNo = t(p.ColLastDeRefNo);
+            cd.lastTotalDeducted = t(p.ColLastTotTaxDed);
+            cd.lastTotalDeposited = t(p.ColLastTotTaxDep);
+            cd.bookEntry = t(p.ColBookEntry);
+            auto& c = cd.cells;
+            c.challanSerial = row.challanSerial;
+            c.tdsCode = t(p.ColTdsCode);
+            c.name = t(p.ColDeName);
+            c.refNo = t(p.ColDeRefNo);
+            c.deducteeCode = t(p.ColDeducteeCode);
+            c.purchases = t(p.ColPurchaseValue);
+            c.amountPaid = t(p.ColAmtPaid);
+            c.paymentDate = t(p.ColDtPaid);
+            c.bookEntry = t(p.ColBookEntry);
+            c.rate = t(p.ColRate);
+            c.tds = t(p.ColTDS);
+            c.surcharge = t(p.ColSurcharge);
+            c.cess = t(p.ColCess);
+            c.totalDeducted = t(p.ColTotTaxDed);
+            c.totalDeposited = t(p.ColTotTaxDep);
+            c.deductionDate = t(p.ColDtTaxDed);
+            c.grossingUp = t(p.ColGrossingUp);
+            c.remark = t(p.ColRemark);
+            c.certNo197 = t(p.ColCert197No);
+            c.rateActOrDtaa = t(p.ColRateAct);
+            c.ack15CA = t(p.ColAck15CA);
+            c.optOut115BAC = t(p.ColOpt115BAC);
+            c.ddRecNo = t(p.ColDDRecNo);
+            c.remittanceCode = t(p.ColRemitCode);
+            c.countryCode = t(p.ColCountryCode);
+            c.cashWithdrawal = {t(p.ColCash194N), t(p.ColCash194N_a), t(p.ColCash194N_b), t(p.ColCash194N_Coop),
+                                t(p.ColCash194N_Coop_a), t(p.ColCash194N_Coop_b)};
+            const QString deCode = t(p.ColDeCode).trimmed();
+            if (changesDeductee(row.mode) && !deCode.isEmpty()) {
+                auto it = masters.find(deCode);
+                if (it == masters.end()) {
+                    const tds::db::Recordset rs = Connection().query(
+                        QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {tds::db::Value(qint64(number(deCode)))});
+                    tds::etds::DeducteeMaster m;
+                    if (!rs.eof())
+                        m = tds::etds::DeducteeMaster::fromColumns([&rs](const QString& col) {
+                            return rs.hasField(col) ? rs.text(col) : QString();
+                        });
+                    it = masters.emplace(deCode, m).first;
+                }
+                row.master = it->second;
+            }
+            in.deductees.push_back(std::move(row));
+        }
+    }
     return in;
 }
 

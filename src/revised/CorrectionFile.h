@@ -6,13 +6,14 @@
 // (returns/etds); the file is all-or-nothing.
 //
 // Built so far: the dispatch (one selection that decides, counts and
-// writes the batches), the file header and the batches C1 and C2. A file
-// that needs a batch not built yet (C3, C5, C9, or the cancellation "Y"
+// writes the batches), the file header and the batches C1, C2 and C3. A
+// file that needs a batch not built yet (C5, C9, or the cancellation "Y"
 // with its regular statement) is refused before anything is written.
 #include <QDate>
 #include <QString>
 #include <vector>
 #include "returns/etds/challan.h"
+#include "returns/etds/deductee.h"
 #include "returns/etds/headers.h"
 
 namespace tds::revised {
@@ -29,6 +30,8 @@ struct CorrectionChallanRow {
 struct CorrectionDeducteeRow {
     QString challanSerial;
     QString mode;
+    tds::etds::CorrectionDeducteeCells cells;
+    tds::etds::DeducteeMaster master;   // the row's deductee (read once per deductee)
 };
 
 struct CorrectionFileInput {

@@ -203,6 +203,111 @@ TEST_F(CorrectionFileTest, BatchC2ByteForByte) {
     EXPECT_EQ(readAll(path), (fh.join(u'^') + crlf + bh.join(u'^') + crlf + cd.join(u'^') + crlf).toLatin1());
 }
 
+// A challan left as filed whose deductee rows are updated and added: batch
+// C3 with its challan record and the two deductee records; the row left
+// as filed and the other challan's PAN update are not in it.
+TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
+    CorrectionFileInput in = input();
+    in.tag = QStringLiteral("27");
+    in.detailsChanged = false;
+    CorrectionChallanRow ch;
+    ch.serial = QStringLiteral("1");
+    ch.section = QStringLiteral("195");
+    ch.sectionCode = QStringLiteral("95");
+    auto& c = ch.cells;
+    c.serial = ch.serial;
+    c.tax = QStringLiteral("300");
+    c.cess = QStringLiteral("12");
+    c.interest = QStringLiteral("5");
+    c.total = QStringLiteral("317");
+    c.lastTotal = QStringLiteral("317");
+    c.bsrCode = c.lastBsrCode = QStringLiteral("0510001");
+    c.depositDate = c.lastDepositDate = QStringLiteral("07/05/2023");
+    c.challanNo = c.lastChallanNo = QStringLiteral("00021");
+    c.bookEntry = QStringLiteral("N");
+    c.corrTotal = QStringLiteral("20");
+    c.corrTax = QStringLiteral("20");
+    in.challans = {ch};
+    auto row = [](const char* mode, const char* dd, const char* name, const char* tds, const char* lastDed) {
+        CorrectionDeducteeRow d;
+        d.challanSerial = QStringLiteral("1");
+        d.mode = QString::fromLatin1(mode);
+        d.cells.mode = d.mode;
+        d.cells.pan = QStringLiteral("ABCPR1234K");
+        d.cells.lastPan = QStringLiteral("ABCPR1234K");
+        d.cells.lastRefNo = QStringLiteral("R1");
+        d.cells.lastTotalDeducted = QString::fromLatin1(lastDed);
+        d.cells.lastTotalDeposited = QString::fromLatin1(lastDed);
+        auto& x = d.cells.cells;
+        x.challanSerial = d.challanSerial;
+        x.ddRecNo = QString::fromLatin1(dd);
+        x.name = QString::fromLatin1(name);
+        x.refNo = QStringLiteral("R1");
+        x.deducteeCode = QStringLiteral("10");
+        x.amountPaid = QStringLiteral("1000");
+        x.paymentDate = QStringLiteral("30/04/2023");
+        x.deductionDate = QStringLiteral("30/04/2023");
+        x.rate = QStringLiteral("10");
+        x.tds = QString::fromLatin1(tds);
+        x.totalDeducted = QString::fromLatin1(tds);
+        x.totalDeposited = QString::fromLatin1(tds);
+        x.tdsCode = QStringLiteral("95");
+        x.rateActOrDtaa = QStringLiteral("A");
+        x.remittanceCode = QStringLiteral("16");
+        x.countryCode = QStringLiteral("1");
+        x.optOut115BAC = QStringLiteral("N");
+        d.master.found = true;
+        d.master.email = QStringLiteral("sunil@mail.in");
+        d.master.phone = QStringLiteral("5550100");
+        d.master.address = {QStringLiteral("1 High St"), QStringLiteral("London"), QString(), QString(), QString()};
+        d.master.pin = QStringLiteral("E1");
+        d.master.taxId = QStringLiteral("UK123");
+        return d;
+    };
+    in.deductees = {row("Update", "1", "Sunil Rao", "120", "100"), row("", "2", "Beta Ltd", "200", "200"),
+                    row("Add", "3", "Sunil Rao", "40", "")};
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+
+    QStringList fh(18);
+    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
+    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
+    QStringList bh(72);
+    auto setB = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
+    setB(1, "2"); setB(2, "BH"); setB(3, "1"); setB(4, "1"); setB(5, "27Q"); setB(6, "C3"); setB(7, "0");
+    setB(8, "000000123456789"); setB(9, "987654321012345"); setB(12, "MUMA01234B"); setB(13, "MUMA01234B");
+    setB(16, "202425"); setB(17, "202324"); setB(18, "Q2"); setB(19, "ACME TRADERS"); setB(26, "19"); setB(32, "K");
+    setB(47, "317.00"); setB(51, "N"); setB(59, "ABCPK1234M");
+    QStringList cd(41);
+    auto setC = [&cd](int field, const char* v) { cd[field - 1] = QString::fromLatin1(v); };
+    setC(1, "3"); setC(2, "CD"); setC(3, "1"); setC(4, "1"); setC(5, "2"); setC(6, "N"); setC(7, "0");
+    setC(11, "00021"); setC(12, "00021"); setC(15, "0510001"); setC(16, "0510001"); setC(17, "07052023");
+    setC(18, "07052023"); setC(27, "317.00"); setC(28, "317.00"); setC(29, "20.00"); setC(30, "20.00");
+    setC(31, "0.00"); setC(32, "0.00"); setC(33, "20.00"); setC(34, "5.00"); setC(35, "0.00"); setC(37, "N");
+    setC(39, "0.00");
+    auto dd = [](const char* line, const char* rec, const char* mode, const char* name, const char* amount,
+                 const char* last) {
+        QStringList f(54);
+        auto set = [&f](int field, const QString& v) { f[field - 1] = v; };
+        const bool add = QLatin1String(mode) == QLatin1String("A");
+        set(1, QString::fromLatin1(line)); set(2, "DD"); set(3, "1"); set(4, "1"); set(5, QString::fromLatin1(rec));
+        set(6, QString::fromLatin1(mode)); set(8, "10");
+        if (!add) { set(9, "ABCPR1234K"); set(11, "R1"); set(18, QString::fromLatin1(last)); set(20, QString::fromLatin1(last)); }
+        set(10, "ABCPR1234K"); set(12, "R1"); set(13, QString::fromLatin1(name));
+        set(14, QString::fromLatin1(amount)); set(15, "0.00"); set(16, "0.00"); set(17, QString::fromLatin1(amount));
+        set(19, QString::fromLatin1(amount)); set(22, "1000.00"); set(23, "30042023"); set(24, "30042023");
+        set(26, "10.0000"); set(33, "95"); set(35, "A"); set(36, "16"); set(38, "1");
+        set(39, "sunil@mail.in"); set(40, "5550100"); set(41, "1 High StLondonE1"); set(42, "UK123"); set(49, "N");
+        return f.join(u'^');
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    const QString expected = fh.join(u'^') + crlf + bh.join(u'^') + crlf + cd.join(u'^') + crlf +
+                             dd("4", "1", "U", "SUNIL RAO", "120.00", "100.00") + crlf +
+                             dd("5", "3", "A", "SUNIL RAO", "40.00", "") + crlf;
+    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+}
+
 // The challan record's rules by deductor, year and batch.
 TEST(CorrectionChallanRecord, FieldsByDeductorYearAndBatch) {
     tds::etds::CorrectionChallanCells c;

@@ -103,4 +103,66 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
     return r;
 }
 
+Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QString& challanSerial,
+                                     const DeducteeMaster& master, const DeducteeContext& ctx) {
+    const DeducteeCells& c = cd.cells;
+    const QString m = cd.mode.left(1).toUpper();
+    const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
+    const int ye = ctx.yearEnd;
+    Record r(QStringLiteral("DD"), kDeducteeFields);
+    r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(c.name.trimmed(), challanSerial.trimmed()));
+    r.set(3, ctx.batchNumber);
+    r.set(4, plainNumberField(challanSerial));
+    r.set(5, plainNumberField(c.ddRecNo));
+    r.set(6, m);
+    if (!del) r.set(8, deducteeCodeField(c.deducteeCode, ctx));
+    if (!add) r.set(9, cd.lastPan, QStringLiteral("Last PAN of Deductee"));
+    r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
+    if (!add) r.set(11, cd.lastRefNo, QStringLiteral("Last Deductee Reference Number"));
+    r.set(12, c.refNo, QStringLiteral("Deductee Reference Number"));
+    if (!del) r.set(13, c.name.toUpper(), QStringLiteral("Deductee Name"));
+    r.set(14, amountField(c.tds));
+    r.set(15, amountField(c.surcharge));
+    r.set(16, amountField(c.cess));
+    r.set(17, amountField(c.totalDeducted));
+    if (!add) r.set(18, amountField(cd.lastTotalDeducted));
+    r.set(19, amountField(c.totalDeposited));
+    if (!add) r.set(20, amountField(cd.lastTotalDeposited));
+    if (!del) {
+        if (ctx.form == Form::Q27E) r.set(21, amountField(c.purchases));
+        r.set(22, amountField(c.amountPaid));
+        r.set(23, cellDateField(c.paymentDate), QStringLiteral("Date of Payment"));
+        r.set(24, cellDateField(c.deductionDate), QStringLiteral("Date of Deduction"));
+        r.set(26, rateField(c.rate), QStringLiteral("Rate at which deducted"));
+        if (ye < 2014 && ctx.form == Form::Q27) r.set(27, c.grossingUp, QStringLiteral("Grossing Up"));
+        if (ye < 2014)
+            r.set(28, cd.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : cd.bookEntry,
+                  QStringLiteral("Paid by Book Entry"));
+        r.set(30, c.remark, QStringLiteral("Remark"));
+        if (ye >= 2014) {
+            r.set(33, c.tdsCode, QStringLiteral("TDS Code"));
+            if (c.remark == QLatin1String("A") || c.remark == QLatin1String("B"))
+                r.set(34, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+            if (ctx.form == Form::Q27) {
+                r.set(35, c.rateActOrDtaa, QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)"));
+                r.set(36, c.remittanceCode, QStringLiteral("Nature of Remittance Code"));
+                r.set(37, c.ack15CA, QStringLiteral("Form 15CA acknowledgement"));
+                r.set(38, c.countryCode, QStringLiteral("Country Code of Residence of the Deductee"));
+            }
+        }
+        if (ctx.form == Form::Q27 && ye >= 2017) {
+            r.set(39, master.email, QStringLiteral("e-Mail of the deductee master"));
+            r.set(40, master.phone, QStringLiteral("Telephone of the deductee master"));
+            r.set(41, master.joinedAddress(), QStringLiteral("Address of the deductee master"));
+            r.set(42, master.taxId, QStringLiteral("Tax identification number of the deductee master"));
+        }
+    }
+    const std::array<bool, 6> cash = cashWithdrawalFields(ctx.form, ye, r.value(33));
+    for (int i = 0; i < 6; ++i)
+        if (cash[std::size_t(i)]) r.set(43 + i, amountField(c.cashWithdrawal[std::size_t(i)]));
+    if (ctx.form != Form::Q26 && ye >= 2024)
+        r.set(49, c.optOut115BAC, QStringLiteral("Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)"));
+    return r;
+}
+
 } // namespace tds::etds

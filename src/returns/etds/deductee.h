@@ -78,4 +78,20 @@ bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, con
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& master, const DeducteeContext& ctx,
                            const DeducteeCaptions& captions = {});
 
+// ---- the deductee record (DD, 54 fields) of the correction batches
+
+// A correction deductee row: its mode and the values as filed ("last")
+// beside the corrected ones; the other cells are DeducteeCells'.
+struct CorrectionDeducteeCells {
+    DeducteeCells cells;
+    QString mode;             // "Add", "Update", "Delete", "PAN Update"
+    QString pan, lastPan, lastRefNo, lastTotalDeducted, lastTotalDeposited, bookEntry;
+};
+
+// The DD line of a deductee-details batch (C3): the mode letter (field 6)
+// decides which of the filed and corrected values it carries. Field 4 is
+// the challan's serial; field 8 takes the context's deductee-code form.
+Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& c, const QString& challanSerial,
+                                     const DeducteeMaster& master, const DeducteeContext& ctx);
+
 } // namespace tds::etds
