@@ -1,0 +1,70 @@
+// The table copy of an old data file of 100,000 deductee rows, beside a
+// plain INSERT ... SELECT of the same rows between the same two files in the
+// same run (the baseline). Usage: bench_dbconvert [rows]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "dbconvert/TableCopy.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+using namespace tds;
+using Clock = std::chrono::steady_clock;
+static double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const QString key = QStringLiteral("BenchKey-12345678");
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(QStringLiteral("VDB.mdb"));
+    {
+        // An older layout: other column order and case, one column the
+        // current layout lacks, some NULLs.
+        db::Connection old;
+        old.create(oldPath, key);
+        old.execute(QStringLiteral("CREATE TABLE deductee_trans (srno INTEGER, DRCODE INTEGER, seccode TEXT, amtpay NUMERIC, "
+                                   "AmtDed NUMERIC, DtAmtPaid DATE, PREV_YEAR TEXT, quarter TEXT, OldRemark TEXT)"));
+        db::Transaction tx(old);
+        for (int i = 1; i <= rows; ++i)
+            old.execute(QStringLiteral("INSERT INTO deductee_trans VALUES (?,?,?,?,?,?,?,?,?)"),
+                        {db::Value(i), db::Value(i % 50), db::Value("194C"), db::Value(double(i) * 1.25),
+                         i % 7 ? db::Value(double(i) * 0.02) : db::Value(), db::Value("2008-01-15"), db::Value("2008"),
+                         db::Value("Q4"), i % 3 ? db::Value("note") : db::Value()});
+        tx.commit();
+    }
+    auto freshTarget = [&](const QString& name, db::Connection& c) {
+        const QString p = dir.filePath(name);
+        db::schema::createDatabase(p, key, db::schema::Kind::Main);
+        c.open(p, key);
+    };
+
+    db::Connection base;
+    freshTarget(QStringLiteral("Base.mdb"), base);
+    Clock::time_point t = Clock::now();
+    base.execute(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {db::Value(oldPath), db::Value(key)});
+    {
+        db::Transaction tx(base);
+        base.execute(QStringLiteral("INSERT INTO main.Deductee_Trans (SRNO, DRCODE, SECCODE, AMTPAY, AmtDed, DtAmtPaid, PREV_YEAR, QUARTER) "
+                                    "SELECT srno, DRCODE, seccode, amtpay, AmtDed, DtAmtPaid, PREV_YEAR, quarter FROM old.deductee_trans"));
+        tx.commit();
+    }
+    const double baseMs = msSince(t);
+    base.execute(QStringLiteral("DETACH DATABASE old"));
+
+    db::Connection target;
+    freshTarget(QStringLiteral("NewVDB.mdb"), target);
+    t = Clock::now();
+    const dbconvert::CopySummary s = dbconvert::TransferData(target, oldPath, key);
+    const double runMs = msSince(t);
+
+    std::printf("dbconvert: %d rows of an older layout\n", rows);
+    std::printf("  INSERT ... SELECT (baseline):  %8.1f ms\n", baseMs);
+    std::printf("  table copy (%d tables, %lld rows, %lld columns added):\n                                %8.1f ms  (%.2f x baseline; target at most 3 x)\n",
+                s.tables, s.rows, (long long)s.addedColumns.size(), runMs, runMs / baseMs);
+    return runMs <= 3 * baseMs ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+// Dbconvert: converts the user's data file of an earlier layout
+// (Data/VDB.mdb) into the current layout, keeping a dated backup of the old
+// file. Started by hand while Tdsdesk is closed; no command line.
+#include <QApplication>
+#include "dbconvert/frmUpdateData.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tds::dbconvert::frmUpdateData window;
+    window.exec();
+    return window.result().ok ? 0 : 1;
+}

@@ -1,0 +1,258 @@
+// The conversion of an old data file: what kind of file it is, the copy by
+// column name with the null rule, the backup and the swap, and every way the
+// run refuses or stops with the old file as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include "dbconvert/Conversion.h"
+#include "dbconvert/SourceKind.h"
+#include "dbconvert/frmUpdateData.h"
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/process/process.h"
+#include "platform/ui/dialogs.h"
+#include "support/testsupport.h"
+
+using namespace tds;
+using tds::dbconvert::SourceKind;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A first page of a Jet/ACE file: page type, the format's name, the version.
+QByteArray jetHeader(const char* name, char version) {
+    QByteArray b(4096, '\0');
+    b[1] = 1;
+    b.replace(4, 15, QByteArray(name, 15));
+    b[0x14] = version;
+    return b;
+}
+
+const QDate kDay(2026, 12, 19);
+
+// A program folder whose Data/VDB.mdb holds an older layout: columns in
+// another order and letter case, a column the current layout lacks, NULLs of
+// every kind, and tables the current layout has that it lacks.
+struct OldInstallation {
+    test::TempProgramDir dir;
+    QString key;
+    OldInstallation() {
+        settings::ensureInstallation();
+        key = settings::databasePassword();
+        db::Connection old;
+        old.create(settings::mainDatabasePath(), key);
+        old.executeScript(QStringLiteral(
+            "CREATE TABLE groupmaster (gname VARCHAR(100), GCode INTEGER, gaddress TEXT, OldFax TEXT);"
+            "INSERT INTO groupmaster VALUES ('Alpha', 1, NULL, '022-1');"
+            "INSERT INTO groupmaster VALUES (NULL, 2, 'Addr', NULL);"
+            "CREATE TABLE Deductor_Trans (SrNo INTEGER, drcode INTEGER, RDATE DATE, NoMedia INTEGER, Place TEXT);"
+            "INSERT INTO Deductor_Trans VALUES (7, 1, '2008-03-31', NULL, NULL);"
+            "INSERT INTO Deductor_Trans VALUES (8, 2, NULL, 3, 'Pune');"
+            "CREATE TABLE SysParam (PR_CODE TEXT, PR_VALUE TEXT);"
+            "INSERT INTO SysParam VALUES ('YEAR', '2008');"
+            "CREATE TABLE Unlisted (a INTEGER);"));
+        old.close();
+        db::schema::createDatabase(settings::newDatabasePath(), key, db::schema::Kind::Main);
+    }
+    QString data(const QString& name) const { return QDir(settings::dataDir()).filePath(name); }
+};
+
+// Runs the window as a user would: the tick, one message box, closed.
+dbconvert::ConversionResult runWindow(QStringList* messages = nullptr, QStringList* titles = nullptr) {
+    ui::ScriptedDialogs scripted([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+    DialogScript::answerMessage(MsgResult::OK);
+    dbconvert::frmUpdateData w;
+    w.setToday(kDay);
+    w.show();
+    w.tmrUpd_Timer();
+    if (messages) *messages = DialogScript::messages();
+    if (titles)
+        for (const auto& r : DialogScript::log()) *titles << r.title;
+    return w.result();
+}
+
+} // namespace
+
+TEST(DbconvertSourceKind, FirstPageTellsTheKind) {
+    test::TempProgramDir dir;
+    const QString key = test::kTestKey;
+    const QString keyed = dir.file(QStringLiteral("keyed.mdb"));
+    db::Connection c;
+    c.create(keyed, key);
+    c.execute(QStringLiteral("CREATE TABLE t (a)"));
+    c.close();
+    const QString plain = dir.file(QStringLiteral("plain.mdb"));
+    c.create(plain, QString());   // no key: a plain SQLite file
+    c.execute(QStringLiteral("CREATE TABLE t (a)"));
+    c.close();
+    writeBytes(dir.file(QStringLiteral("jet3.mdb")), jetHeader("Standard Jet DB", 0));
+    writeBytes(dir.file(QStringLiteral("jet4.mdb")), jetHeader("Standard Jet DB", 1));
+    writeBytes(dir.file(QStringLiteral("ace.accdb")), jetHeader("Standard ACE DB", 2));
+    writeBytes(dir.file(QStringLiteral("garbage.mdb")), QByteArray(3000, 'x'));
+    writeBytes(dir.file(QStringLiteral("empty.mdb")), QByteArray());
+
+    struct Case { QString file; QString key; SourceKind kind; QString inMessage; };
+    const Case cases[] = {
+        {QStringLiteral("keyed.mdb"), key, SourceKind::Keyed, QString()},
+        {QStringLiteral("keyed.mdb"), QStringLiteral("another-password"), SourceKind::Unreadable, QStringLiteral("password")},
+        {QStringLiteral("plain.mdb"), key, SourceKind::PlainSqlite, QStringLiteral("without this installation's password")},
+        {QStringLiteral("jet3.mdb"), key, SourceKind::Jet3, QStringLiteral("Jet 3")},
+        {QStringLiteral("jet4.mdb"), key, SourceKind::Jet4, QStringLiteral("Jet 4")},
+        {QStringLiteral("ace.accdb"), key, SourceKind::Ace, QStringLiteral("ACE")},
+        {QStringLiteral("garbage.mdb"), key, SourceKind::Unreadable, QStringLiteral("not a data file")},
+        {QStringLiteral("empty.mdb"), key, SourceKind::Unreadable, QStringLiteral("empty")},
+        {QStringLiteral("absent.mdb"), key, SourceKind::Missing, QStringLiteral("not found")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file.toStdString() + " / " + k.key.toStdString());
+        const auto r = dbconvert::detectSourceKind(dir.file(k.file), k.key);
+        EXPECT_EQ(r.kind, k.kind);
+        if (k.inMessage.isEmpty()) EXPECT_TRUE(r.message.isEmpty());
+        else EXPECT_TRUE(r.message.contains(k.inMessage)) << r.message.toStdString();
+        EXPECT_FALSE(!k.key.isEmpty() && r.message.contains(k.key)) << "the message shows the password";
+    }
+}
+
+TEST(DbconvertTables, FixedListInOrder) {
+    const QStringList list = dbconvert::tableList();
+    ASSERT_EQ(list.size(), 54);
+    EXPECT_EQ(list.first(), "GroupMaster");
+    EXPECT_EQ(list.at(27), "SysParam");
+    EXPECT_EQ(list.last(), "XLInfo");
+    EXPECT_EQ(dbconvert::GetTableName(55), QString());
+    EXPECT_EQ(dbconvert::GetTableName(0), QString());
+}
+
+TEST(DbconvertRun, OldLayoutConvertedWithBackupAndSwap) {
+    OldInstallation inst;
+    const QByteArray oldBytes = readAll(settings::mainDatabasePath());
+    int shippedCodes = 0;
+    {
+        db::Connection n;
+        n.open(settings::newDatabasePath(), inst.key);
+        shippedCodes = n.scalar(QStringLiteral("SELECT count(*) FROM Collection_Code")).toInt();
+    }
+    QStringList messages, titles;
+    const auto r = runWindow(&messages, &titles);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+
+    const QString backup = inst.data(QStringLiteral("UpdBKUP19-12-2026.MDB"));
+    EXPECT_EQ(r.backupPath, backup);
+    EXPECT_EQ(readAll(backup), oldBytes) << "the backup is the old file byte for byte";
+    EXPECT_FALSE(QFileInfo::exists(settings::newDatabasePath()));
+    EXPECT_EQ(r.copy.tables, 3);
+    EXPECT_EQ(r.copy.rows, 5);
+    EXPECT_EQ(r.copy.addedColumns, QStringList{"GroupMaster.OldFax"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("3 tables and 5 rows copied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("GroupMaster.OldFax"));
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(backup)));
+
+    db::Connection c;
+    c.open(settings::mainDatabasePath(), inst.key);
+    db::schema::requireLayout(c, db::schema::Kind::Main);   // Tdsdesk opens it
+    // Matched by name, not position; NULL numbers 0, NULL text empty, NULL dates stay NULL.
+    db::Recordset g = c.query(QStringLiteral("SELECT GCODE, GNAME, GADDRESS, GADDRESS1, OldFax FROM GroupMaster ORDER BY GCODE"));
+    const std::vector<std::vector<db::Value>> groups = {
+        {db::Value(1), db::Value("Alpha"), db::Value(""), db::Value(), db::Value("022-1")},
+        {db::Value(2), db::Value(""), db::Value("Addr"), db::Value(), db::Value("")},
+    };
+    EXPECT_EQ(g.rows(), groups);
+    db::Recordset d = c.query(QStringLiteral("SELECT SRNO, DRCODE, RDate, NoMedia, Place FROM DEDUCTOR_TRANS ORDER BY SRNO"));
+    const std::vector<std::vector<db::Value>> headers = {
+        {db::Value(7), db::Value(1), db::Value("2008-03-31"), db::Value(0), db::Value("")},
+        {db::Value(8), db::Value(2), db::Value(), db::Value(3), db::Value("Pune")},
+    };
+    EXPECT_EQ(d.rows(), headers);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT PR_VALUE FROM SYSPARAM WHERE PR_CODE = 'YEAR'")).toText(), "2008");
+    // A listed table the old file lacks keeps what the new file brought.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Collection_Code")).toInt(), shippedCodes);
+    EXPECT_GT(shippedCodes, 0);
+}
+
+TEST(DbconvertRun, FailingRowLeavesEveryFileAsItWas) {
+    OldInstallation inst;
+    {
+        db::Connection n;
+        n.open(settings::newDatabasePath(), inst.key);
+        n.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DEDUCTOR_TRANS WHEN NEW.SRNO = 8 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    }
+    const QByteArray oldBytes = readAll(settings::mainDatabasePath());
+    const QByteArray newBytes = readAll(settings::newDatabasePath());
+    QStringList messages, titles;
+    const auto r = runWindow(&messages, &titles);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error : ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("DEDUCTOR_TRANS")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("row 2 of 2")) << messages[0].toStdString();
+    EXPECT_EQ(titles, QStringList{"Serious Error"});
+    EXPECT_EQ(readAll(settings::mainDatabasePath()), oldBytes);
+    EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
+    EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*"}, QDir::Files), QStringList());
+}
+
+TEST(DbconvertRun, TakenBackupNameKeptAndNextFreeNameUsed) {
+    OldInstallation inst;
+    writeBytes(inst.data(QStringLiteral("updbkup19-12-2026.mdb")), "earlier backup");
+    writeBytes(inst.data(QStringLiteral("UpdBKUP19-12-2026_2.MDB")), "second earlier backup");
+    const QByteArray oldBytes = readAll(settings::mainDatabasePath());
+    const auto r = runWindow();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.backupPath, inst.data(QStringLiteral("UpdBKUP19-12-2026_3.MDB")));
+    EXPECT_EQ(readAll(r.backupPath), oldBytes);
+    EXPECT_EQ(readAll(inst.data(QStringLiteral("updbkup19-12-2026.mdb"))), "earlier backup");
+    EXPECT_EQ(readAll(inst.data(QStringLiteral("UpdBKUP19-12-2026_2.MDB"))), "second earlier backup");
+}
+
+TEST(DbconvertRun, RefusedWhileTdsdeskRunsOrSourceUnfit) {
+    struct Case { const char* what; std::function<void(OldInstallation&)> arrange; QString inMessage; };
+    const Case cases[] = {
+        {"Tdsdesk running", nullptr, QStringLiteral("Tdsdesk is running")},
+        {"Jet file", [](OldInstallation& i) { writeBytes(settings::mainDatabasePath(), jetHeader("Standard Jet DB", 1)); },
+         QStringLiteral("Jet 4")},
+        {"plain SQLite", [](OldInstallation& i) {
+             QFile::remove(settings::mainDatabasePath());
+             db::Connection c;
+             c.create(settings::mainDatabasePath(), QString());
+             c.execute(QStringLiteral("CREATE TABLE t (a)"));
+         }, QStringLiteral("without this installation's password")},
+        {"no new file", [](OldInstallation&) { QFile::remove(settings::newDatabasePath()); },
+         QStringLiteral("NewVDB.mdb was not found")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        OldInstallation inst;
+        std::unique_ptr<process::SingleInstance> desk;
+        if (k.arrange) k.arrange(inst);
+        else desk = std::make_unique<process::SingleInstance>(QStringLiteral("Tdsdesk"));
+        const QByteArray oldBytes = readAll(settings::mainDatabasePath());
+        const QByteArray newBytes = readAll(settings::newDatabasePath());
+        QStringList messages;
+        const auto r = runWindow(&messages);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(k.inMessage)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("No file has been changed") || messages[0].contains("is as it was"));
+        EXPECT_EQ(readAll(settings::mainDatabasePath()), oldBytes);
+        EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
+        EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*"}, QDir::Files), QStringList());
+    }
+}
