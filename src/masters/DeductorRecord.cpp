@@ -260,16 +260,19 @@ QStringList DeductorDependentTables(Connection& c) {
     return out;
 }
 
+void DeleteDeductorRows(Connection& c, int drCode) {
+    for (const QString& table : DeductorDependentTables(c))
+        c.execute(QStringLiteral("DELETE FROM main.%1 WHERE DRCODE = ?").arg(tds::db::quoteName(table)), {drCode});
+}
+
 int DeleteDeductor(Connection& c, int drCode) {
-    const QStringList tables = DeductorDependentTables(c);
     tds::db::Transaction t(c);
     const int deleted = c.execute(QStringLiteral("DELETE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {drCode});
     if (deleted == 0) {
         t.rollback();
         return 0;
     }
-    for (const QString& table : tables)
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE DRCODE = ?").arg(tds::db::quoteName(table)), {drCode});
+    DeleteDeductorRows(c, drCode);
     t.commit();
     return deleted;
 }

@@ -111,5 +111,9 @@ QStringList DeductorDependentTables(tds::db::Connection& c);
 // code, in one transaction. Returns the deductor rows deleted: 0 when the
 // deductor was not there, in which case nothing is deleted at all.
 int DeleteDeductor(tds::db::Connection& c, int drCode);
+// The dependent tables' rows of the code alone (the deductor's own row
+// stays), inside the caller's transaction: the merge clears what a removed
+// deductor left under a code before the code is given out again.
+void DeleteDeductorRows(tds::db::Connection& c, int drCode);
 
 } // namespace tds::masters

@@ -26,6 +26,9 @@
 #ifdef HAVE_TDSREVISE
 #include "revised/RevisedCommands.h"
 #endif
+#ifdef HAVE_TDS_TRANSFER
+#include "transfer/TransferCommands.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -59,6 +62,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDSREVISE
     tds::revised::RegisterRevisedCommands();
+#endif
+#ifdef HAVE_TDS_TRANSFER
+    tds::transfer::RegisterTransferCommands();
 #endif
 
     if (!DIZO_Main::Main(app.arguments().mid(1))) return 0;

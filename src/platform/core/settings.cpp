@@ -37,7 +37,7 @@ QString programPath(const QString& relative) {
 
 QString dataDir() { return programPath(QStringLiteral("Data")); }
 QString mainDatabasePath() { return programPath(QStringLiteral("Data/VDB.mdb")); }
-QString blankDatabasePath() { return programPath(QStringLiteral("Data/BlankVDB.mdb")); }
+QString blankDatabasePath() { return programPath(QStringLiteral("Data/BlankVDB")); }
 QString newDatabasePath() { return programPath(QStringLiteral("Data/NewVDB.mdb")); }
 QString bankDatabasePath() { return programPath(QStringLiteral("Data/bsrcode.mdb")); }
 QString installationFile() { return programPath(QStringLiteral("installation.ini")); }

@@ -17,7 +17,7 @@ void setProgramDir(const QString& dir);       // for tests and tools
 QString programPath(const QString& relative);
 QString dataDir();                             // programDir()/Data
 QString mainDatabasePath();                    // Data/VDB.mdb
-QString blankDatabasePath();                   // Data/BlankVDB.mdb
+QString blankDatabasePath();                   // Data/BlankVDB: the template of backups
 QString newDatabasePath();                     // Data/NewVDB.mdb
 QString bankDatabasePath();                    // Data/bsrcode.mdb
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QRegularExpression>
 
 namespace tds::db {
 
@@ -352,9 +353,16 @@ void Connection::rollbackTrans() {
 }
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-QStringList Connection::tableNames() {
+static QString checkedSchema(const QString& schema) {
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ok.match(schema).hasMatch()) throw DbError(QStringLiteral("%1 is not a database name.").arg(schema));
+    return schema;
+}
+
+QStringList Connection::tableNames(const QString& schema) {
     QStringList out;
-    Recordset rs = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    Recordset rs = query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                             .arg(checkedSchema(schema)));
     for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
     return out;
 }
@@ -370,6 +378,53 @@ QStringList Connection::columnNames(const QString& table) {
 bool Connection::hasTable(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
                   {table}).toInt() > 0;
+}
+
+bool Connection::hasTable(const QString& table, const QString& schema) {
+    return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE")
+                      .arg(checkedSchema(schema)),
+                  {table}).toInt() > 0;
+}
+
+std::vector<Connection::Column> Connection::tableColumns(const QString& table, const QString& schema) {
+    std::vector<Column> out;
+    Recordset rs = query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(checkedSchema(schema), quoteName(table)));
+    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("type"))});
+    return out;
+}
+
+bool Connection::isAttached(const QString& schema) {
+    Recordset rs = query(QStringLiteral("PRAGMA database_list"));
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.text(QStringLiteral("name")).compare(schema, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void Connection::attach(const QString& path, const QString& key, const QString& schema) {
+    if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    checkedSchema(schema);
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    try {
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
+    }
+    // Reading its schema proves the key, as on opening.
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+    } catch (const DbError& e) {
+        try { detach(schema); } catch (...) {}
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
+                                     "program or its password does not match this installation's.").arg(path),
+                      e.code());
+    }
+}
+
+void Connection::detach(const QString& schema) {
+    // Kept statements may read the attached file; they go first.
+    if (cache_) cache_->clear();
+    execute(QStringLiteral("DETACH DATABASE %1").arg(checkedSchema(schema)));
 }
 
 void Connection::rekey(const QString& newKey) {

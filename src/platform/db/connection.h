@@ -127,9 +127,27 @@ public:
     void rollbackTrans();
     bool inTransaction() const;
 
-    QStringList tableNames();
+    QStringList tableNames(const QString& schema = QStringLiteral("main"));
     QStringList columnNames(const QString& table);
     bool hasTable(const QString& table);
+    bool hasTable(const QString& table, const QString& schema);
+    // The columns of a table with their declared types, in table order;
+    // empty when the table is not there. `schema` is "main" or the name
+    // under which a file is attached.
+    struct Column {
+        QString name;
+        QString type;
+    };
+    std::vector<Column> tableColumns(const QString& table, const QString& schema = QStringLiteral("main"));
+
+    // Attaches another keyed database file under `schema` (letters, digits
+    // and "_"), so one statement can read one file and write the other. The
+    // path and the key are bound values, never SQL text; a wrong key or a
+    // file that is not a database fail with a DbError naming the file,
+    // and the file is not left attached. Not inside a transaction.
+    void attach(const QString& path, const QString& key, const QString& schema);
+    void detach(const QString& schema);
+    bool isAttached(const QString& schema);
 
     // Re-keys the open database (used when a data file moves between
     // installations with different passwords).

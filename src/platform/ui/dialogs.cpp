@@ -202,7 +202,7 @@ MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 }
 
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                                QWidget* parent) {
+                                QWidget* parent, bool secret) {
     const QString t = titleOrProduct(title);
     if (DialogScript::active()) {
         auto a = take(Kind::Input, prompt, t);
@@ -210,7 +210,7 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title, con
         return a->input;
     }
     bool ok = false;
-    QString s = QInputDialog::getText(parent, t, prompt, QLineEdit::Normal, defaultText, &ok);
+    QString s = QInputDialog::getText(parent, t, prompt, secret ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return s;
 }

@@ -35,8 +35,10 @@ MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIc
                  std::optional<MsgResult> defaultButton = std::nullopt);
 
 // The typed text, or nullopt when the user cancels.
+// `secret`: the typed text is not shown (a password); it is never logged.
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
-                                const QString& defaultText = QString(), QWidget* parent = nullptr);
+                                const QString& defaultText = QString(), QWidget* parent = nullptr,
+                                bool secret = false);
 
 // Filters in the old "Description|pattern|Description|pattern" form
 // ("Text Files (*.txt)|*.txt|All Files (*.*)|*.*") or Qt's own form.

@@ -18,7 +18,7 @@ TEST(BuiltProgramFolder, DataFilesOpenOnlyWithTheInstallationPassword) {
     if (!QFileInfo::exists(ini)) GTEST_SKIP() << "no built program folder at " << dir.toStdString();
     const QString key = QSettings(ini, QSettings::IniFormat).value("Database/Password").toString();
     ASSERT_EQ(key.size(), 17);
-    for (const char* f : {"VDB.mdb", "BlankVDB.mdb", "NewVDB.mdb", "bsrcode.mdb"}) {
+    for (const char* f : {"VDB.mdb", "BlankVDB", "NewVDB.mdb", "bsrcode.mdb"}) {
         const QString path = dir + "/Data/" + f;
         ASSERT_TRUE(QFileInfo::exists(path)) << f;
         db::Connection c;

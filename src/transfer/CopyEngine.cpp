@@ -1,0 +1,246 @@
+#include "transfer/CopyEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+#include "platform/db/dbutil.h"
+
+namespace tds::transfer {
+
+using db::Connection;
+using db::DbError;
+using db::Params;
+using db::quoteName;
+
+namespace {
+
+// round_half_even(x): the whole number nearest to x, a half going to the
+// even neighbour; NULL stays NULL, a text without a number counts as 0.
+void roundHalfEven(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::nearbyint(x)));   // default mode: to even
+}
+
+bool numericType(const QString& declared) {
+    const QString t = declared.toUpper();
+    for (const char* k : {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "MONEY", "CURR", "BIT", "BOOL"})
+        if (t.contains(QLatin1String(k))) return true;
+    return false;
+}
+
+bool listed(const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); }
+
+const Condition* findFixed(const std::vector<Condition>& fixed, const QString& name) {
+    for (const Condition& f : fixed)
+        if (f.column.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QString conditions(const std::vector<Condition>& where, const QString& alias, Params& params) {
+    QStringList parts;
+    for (const Condition& c : where) {
+        if (c.anyOf.empty()) {
+            parts << QStringLiteral("%1.%2 = ?").arg(alias, quoteName(c.column));
+            params.push_back(c.value);
+            continue;
+        }
+        QStringList marks;
+        for (const db::Value& v : c.anyOf) {
+            marks << QStringLiteral("?");
+            params.push_back(v);
+        }
+        // A list stands for most of a table (a backup's deductors): the
+        // table is read in its stored order rather than through an index
+        // and sorted back.
+        parts << QStringLiteral("+%1.%2 IN (%3)").arg(alias, quoteName(c.column), marks.join(u','));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+CopySession::CopySession(Connection& target, const QString& sourcePath, const QString& key, const QString& schema)
+    : target_(target), schema_(schema) {
+    target_.attach(sourcePath, key, schema_);
+    sqlite3_create_function(target_.handle(), "round_half_even", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            &roundHalfEven, nullptr, nullptr);
+    target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copy_order (seq INTEGER PRIMARY KEY, rid INTEGER)"));
+}
+
+CopySession::~CopySession() {
+    try {
+        for (const QString& k : kept_) target_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(keptTable(k)));
+        target_.execute(QStringLiteral("DROP TABLE IF EXISTS temp.copy_order"));
+    } catch (...) {
+    }
+    try {
+        target_.detach(schema_);
+    } catch (...) {
+    }
+}
+
+QString CopySession::keptTable(const QString& name) const {
+    QString n = name;
+    for (QChar& ch : n)
+        if (!ch.isLetterOrNumber()) ch = u'_';
+    return quoteName(QStringLiteral("serials_") + n);
+}
+
+const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
+    const QString k = (schema + u'.' + table).toLower();
+    auto it = columns_.find(k);
+    if (it == columns_.end()) it = columns_.emplace(k, target_.tableColumns(table, schema)).first;
+    return it->second;
+}
+
+QStringList CopySession::sourceColumns(const QString& table) {
+    QStringList out;
+    for (const auto& c : columns(schema_, table)) out << c.name;
+    return out;
+}
+
+QStringList CopySession::targetColumns(const QString& table) {
+    QStringList out;
+    for (const auto& c : columns(QStringLiteral("main"), table)) out << c.name;
+    return out;
+}
+
+bool CopySession::sourceHasTable(const QString& table) { return !columns(schema_, table).empty(); }
+bool CopySession::targetHasTable(const QString& table) { return !columns(QStringLiteral("main"), table).empty(); }
+
+QString CopySession::sourceTable(const QString& table) const { return schema_ + u'.' + quoteName(table); }
+
+long long CopySession::clear(const QString& table, const std::vector<Condition>& where) {
+    if (!targetHasTable(table)) return 0;
+    Params p;
+    const QString cond = conditions(where, QStringLiteral("t"), p);
+    // DELETE takes no alias: the conditions name the table itself.
+    QString sql = QStringLiteral("DELETE FROM main.%1").arg(quoteName(table));
+    if (!cond.isEmpty()) {
+        QString c = cond;
+        c.replace(QStringLiteral("t.["), QStringLiteral("["));
+        sql += QStringLiteral(" WHERE ") + c;
+    }
+    try {
+        return target_.execute(sql, p);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+    }
+}
+
+long long CopySession::copy(const CopySpec& spec) {
+    const auto& src = columns(schema_, spec.table);
+    const auto& dst = columns(QStringLiteral("main"), spec.table);
+    if (src.empty() || dst.empty()) return 0;
+    const QString table = quoteName(spec.table);
+    const QString from = sourceTable(spec.table);
+
+    try {
+        if (spec.mode == CopySpec::Mode::Replace) {
+            clear(spec.table, spec.where);
+        } else if (spec.mode == CopySpec::Mode::WhenAbsent) {
+            Params p;
+            QString cond = conditions(spec.where, QStringLiteral("t"), p);
+            QString sql = QStringLiteral("SELECT 1 FROM main.%1 t").arg(table);
+            if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
+            if (!target_.query(sql + QStringLiteral(" LIMIT 1"), p).eof()) return 0;
+        }
+
+        const bool withSerial = !spec.serial.isEmpty();
+        long long base = 0;
+        if (withSerial) {
+            const QString next = db::getNextNo(target_, quoteName(spec.serial), QStringLiteral("main.") + table);
+            base = static_cast<long long>(std::floor(next.toDouble()));
+        }
+
+        // The select of the source rows: their table, the parent's kept
+        // serials when they are child rows, the conditions and the order.
+        Params whereParams;
+        QString joins = QStringLiteral(" FROM %1 s").arg(from);
+        if (!spec.parentColumn.isEmpty())
+            joins += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2 AND k.old IS NOT NULL AND k.old <> 0")
+                         .arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
+        QString cond = conditions(spec.where, QStringLiteral("s"), whereParams);
+        QString whereSql = cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond;
+        QString orderSql = spec.order.isEmpty() ? QStringLiteral("s.rowid") : spec.order + QStringLiteral(", s.rowid");
+
+        // Column list: every target column the copy writes, with the value
+        // it takes.
+        QStringList names, exprs;
+        Params valueParams;
+        for (const auto& col : dst) {
+            if (listed(spec.dropped, col.name)) continue;
+            const bool inSource = std::any_of(src.begin(), src.end(), [&](const auto& c) {
+                return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
+            });
+            QString e;
+            const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
+            if (isSerial) {
+                e = QStringLiteral("(? + q.seq - 1)");
+                valueParams.push_back(base);
+            } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
+                e = QStringLiteral("?");
+                valueParams.push_back(f->value);
+            } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
+                e = QStringLiteral("k.new");
+            } else if (inSource) {
+                e = QStringLiteral("s.") + quoteName(col.name);
+                if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
+                if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
+            } else if (!spec.nullDefaults) {
+                continue;   // the target's default
+            }
+            if (spec.nullDefaults && !isSerial) {
+                if (e.isEmpty()) e = QStringLiteral("NULL");
+                e = QStringLiteral("coalesce(%1, %2)").arg(e, numericType(col.type) ? QStringLiteral("0") : QStringLiteral("''"));
+            }
+            names << quoteName(col.name);
+            exprs << e;
+        }
+        if (names.isEmpty()) return 0;
+
+        long long inserted = 0;
+        if (withSerial) {
+            // The order of the rows is fixed first; the insert numbers them
+            // by their place in it.
+            target_.execute(QStringLiteral("DELETE FROM temp.copy_order"));
+            target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid) SELECT s.rowid%1%2 ORDER BY %3")
+                                .arg(joins, whereSql, orderSql),
+                            whereParams);
+            QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q JOIN %4 s ON s.rowid = q.rid")
+                              .arg(table, names.join(u','), exprs.join(u','), from);
+            if (!spec.parentColumn.isEmpty())
+                sql += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2").arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
+            sql += QStringLiteral(" ORDER BY q.seq");
+            inserted = target_.execute(sql, valueParams);
+            if (!spec.keepSerialsAs.isEmpty()) {
+                const QString kept = keptTable(spec.keepSerialsAs);
+                target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (old, new)").arg(kept));
+                target_.execute(QStringLiteral("DELETE FROM temp.%1").arg(kept));
+                target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
+                                               "FROM temp.copy_order q JOIN %3 s ON s.rowid = q.rid")
+                                    .arg(kept, quoteName(spec.serial), from),
+                                {base});
+                if (!kept_.contains(spec.keepSerialsAs)) kept_ << spec.keepSerialsAs;
+            }
+        } else {
+            Params all = valueParams;
+            all.insert(all.end(), whereParams.begin(), whereParams.end());
+            // In the source's order: rows arrive in the order the target
+            // stores them best, whatever index the conditions use.
+            QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3%4%5 ORDER BY %6")
+                              .arg(table, names.join(u','), exprs.join(u','), joins, whereSql, orderSql);
+            inserted = target_.execute(sql, all);
+        }
+        return inserted;
+    } catch (const DbError& e) {
+        if (e.message().startsWith(spec.table + u':')) throw;
+        throw DbError(QStringLiteral("%1: %2").arg(spec.table, e.message()), e.code());
+    }
+}
+
+} // namespace tds::transfer

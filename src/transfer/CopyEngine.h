@@ -1,0 +1,113 @@
+#pragma once
+// The one way rows move between two data files of the system: the backup,
+// the merge of another data file and the conversion of an older one.
+//
+// A CopySession attaches the other file (the source) to a connection whose
+// own file is the target; each CopySpec then moves one table's rows with a
+// set statement (INSERT ... SELECT), so values keep their stored types and
+// a large table is not carried row by row through the program. The column
+// list is what both files' tables share, read from their schemas, so a
+// file of an older layout copies what it has.
+//
+//   CopySession s(target, sourcePath, key);   // attaches the source as "src"
+//   CopySpec c;
+//   c.table = "CHALLAN_TRANS";
+//   c.where = {{"DrCode", oldCode}};
+//   c.fixed = {{"DrCode", newCode}};
+//   c.serial = "SrNo";                        // numbered above the target's highest
+//   c.order = "SrNo";
+//   s.copy(c);                                // rows inserted; throws DbError
+//
+// Nothing here opens a transaction: the caller decides what is one unit
+// (the backup a table, the merge the whole merge).
+#include <map>
+#include <vector>
+#include <QString>
+#include <QStringList>
+#include "platform/db/connection.h"
+
+namespace tds::transfer {
+
+// One equality test on a column of the source (and, for the Replace and
+// WhenAbsent modes, of the target). The value is bound.
+struct Condition {
+    QString column;
+    db::Value value;
+    std::vector<db::Value> anyOf;   // when given: the column holds one of these
+};
+
+struct CopySpec {
+    enum class Mode {
+        Append,      // insert the source rows
+        Replace,     // first delete the target rows that satisfy `where`
+        WhenAbsent,  // insert only when the target holds no row satisfying `where`
+    };
+
+    QString table;                       // the same name in both files
+    Mode mode = Mode::Append;
+    std::vector<Condition> where;        // all must hold; none: every row
+    // Source order, in the program's own SQL (column names, "CAST(EmpSrNo
+    // AS REAL)"); "" keeps the order in which the file stores the rows.
+    QString order;
+    // Target columns given one value in every copied row (the new codes);
+    // written also when the source lacks the column.
+    std::vector<Condition> fixed;
+    // A serial column renumbered from the target's next free number
+    // upwards, in source order ("" for none).
+    QString serial;
+    // With a serial: keep the pairs (source serial, new serial) of this copy
+    // under this name, for the child rows that hang on the serial.
+    QString keepSerialsAs;
+    // Child rows: the column holds a parent's serial, replaced by the
+    // parent's new serial from the pairs kept under `parentSerials`; rows
+    // whose serial has no pair (NULL or 0 among them) are not copied.
+    QString parentColumn;
+    QString parentSerials;
+    QStringList dropped;                 // columns never copied
+    QStringList trimmed;                 // text stored without outer blanks
+    QStringList rounded;                 // whole numbers, a half to the even neighbour
+    // NULL becomes the column's default kind of value: 0 in a numeric
+    // column, "" in any other; a column the source lacks counts as NULL.
+    // Without it values are copied exactly as stored, NULL included.
+    bool nullDefaults = false;
+};
+
+class CopySession {
+public:
+    // Attaches `sourcePath` to `target` under `schema` (see
+    // Connection::attach; a wrong key throws DbError naming the file).
+    CopySession(db::Connection& target, const QString& sourcePath, const QString& key,
+                const QString& schema = QStringLiteral("src"));
+    ~CopySession();   // drops the kept serials and detaches the source
+    CopySession(const CopySession&) = delete;
+    CopySession& operator=(const CopySession&) = delete;
+
+    db::Connection& target() { return target_; }
+    const QString& schema() const { return schema_; }
+
+    // Copies one table; returns the rows inserted. A table missing in either
+    // file copies nothing (0). Throws DbError naming the table when a
+    // statement fails.
+    long long copy(const CopySpec& spec);
+    // Deletes the target rows that satisfy the conditions; returns them.
+    long long clear(const QString& table, const std::vector<Condition>& where);
+
+    bool sourceHasTable(const QString& table);
+    bool targetHasTable(const QString& table);
+    // Column names of the source's / target's table (cached for the session).
+    QStringList sourceColumns(const QString& table);
+    QStringList targetColumns(const QString& table);
+    // The source file's table as SQL text: src.[T].
+    QString sourceTable(const QString& table) const;
+
+private:
+    const std::vector<db::Connection::Column>& columns(const QString& schema, const QString& table);
+    QString keptTable(const QString& name) const;
+
+    db::Connection& target_;
+    QString schema_;
+    std::map<QString, std::vector<db::Connection::Column>> columns_;   // "schema.table" (lower case)
+    QStringList kept_;
+};
+
+} // namespace tds::transfer

@@ -1,0 +1,105 @@
+#pragma once
+// The merge of another data file of the system (a backup among them): the
+// chosen deductors come into the current database under new codes, with
+// their group, masters, statement headers and challans, each table by one
+// member of the copy engine.
+//
+// The whole merge, the removal of ticked duplicates included, is one
+// transaction of the current database: a failure undoes all of it and is
+// reported naming the deductor and the table.
+#include <functional>
+#include <vector>
+#include <QString>
+#include <QStringList>
+#include "platform/db/connection.h"
+#include "transfer/CopyEngine.h"
+
+namespace tds::transfer {
+
+// True when both paths name one file, by any spelling or link.
+bool SameFile(const QString& a, const QString& b);
+
+// The record-count listing of the merge window: label and table.
+struct CountRow {
+    QString label;
+    QString table;
+};
+const std::vector<CountRow>& CountRows();
+
+struct SourceDeductor {
+    int drCode = 0;
+    QString name, pan;   // as stored ("" for NULL)
+};
+
+// Every source deductor in one list: a duplicate when one current deductor
+// has both its name and its PAN (case ignored), otherwise new.
+struct DeductorLists {
+    std::vector<SourceDeductor> duplicates, fresh;
+};
+DeductorLists BuildDeductorLists(db::Connection& current, db::Connection& source);
+
+// A ticked row of one of the lists.
+struct TickedDeductor {
+    QString name, pan;
+    bool duplicate = false;
+};
+
+// One table of the merge as a member of the copy engine: per deductor or
+// per deductee, with its status caption and parameters.
+struct MergeMember {
+    enum class Scope { Deductor, Deductee };
+    QString table;
+    Scope scope = Scope::Deductor;
+    QString status;              // the caption while it runs
+    QString order;               // source order ("" as stored)
+    QString serial;              // renumbered column ("" none)
+    QStringList trimmed;
+    QStringList rounded;
+    QStringList dropped;
+    QString keepSerialsAs;       // parents: pairs of serials for their children
+    QString parentColumn;        // children: the parent serial they hang on
+    QString parentSerials;
+};
+// The members in the order the merge runs them.
+const std::vector<MergeMember>& DeductorMembers();
+const std::vector<MergeMember>& DeducteeMembers();
+
+class Merge {
+public:
+    struct Hooks {
+        std::function<void(const QString&)> status;      // the status caption
+        std::function<void(int done, int total)> progress;
+        std::function<void()> yield;
+    };
+    struct Brought {
+        int sourceCode = 0, newCode = 0, newGroup = 0;
+        QString name;
+    };
+    struct Outcome {
+        enum class Result { NothingFound, Merged, Failed } result = Result::NothingFound;
+        QString error;                 // names the deductor and the table
+        std::vector<Brought> deductors;
+    };
+
+    // `current`: the shared connection; the source file is attached to it
+    // for the merge (its key held by the caller only, never logged).
+    Merge(db::Connection& current, QString sourcePath, QString sourceKey, Hooks hooks = {});
+    Outcome run(const std::vector<TickedDeductor>& ticked);
+
+private:
+    struct Failure {
+        QString deductor, table, message;
+    };
+    void status(const QString& s);
+    std::pair<int, int> groupLookUp(CopySession& s, int sourceDr);
+    void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
+    int bringDeductee(CopySession& s, const Brought& d, int sourceGroup, const db::Recordset& row);
+    void runMember(CopySession& s, const MergeMember& m, const Brought& d, int sourceDe, int newDe);
+
+    db::Connection& db_;
+    QString path_, key_;
+    Hooks hooks_;
+    QString deductor_, table_;   // where the merge is, for a failure's report
+};
+
+} // namespace tds::transfer

@@ -1,0 +1,200 @@
+// The backup: what a backup holds per kind of table, its file name and
+// marker row, the template left as it was, NULLs kept, a failing table
+// reported, and the window driven through its widgets.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include "transfer_support.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/testing.h"
+#include "transfer/Backup.h"
+#include "transfer/frm_BackRestMain.h"
+
+using namespace tds;
+using namespace tds::transfer;
+
+namespace {
+
+TEST(BackupName, PartsWithoutLeadingZeros) {
+    struct Case { QDateTime at; int quarter, year; const char* name; } cases[] = {
+        {QDateTime(QDate(2025, 3, 7), QTime(10, 15, 41)), 2, 2024, "eBackUp_7_3_2025_41_Qtr_2_Yr_2024.mdb"},
+        {QDateTime(QDate(2026, 12, 16), QTime(23, 5, 9)), 0, 0, "eBackUp_16_12_2026_9_AllQtrs_AllYears.mdb"},
+        {QDateTime(QDate(2025, 1, 5), QTime(9, 0, 7)), 0, 2024, "eBackUp_5_1_2025_7_AllQtrs_Yr_2024.mdb"},
+        {QDateTime(QDate(2025, 1, 5), QTime(9, 0, 0)), 3, 0, "eBackUp_5_1_2025_0_Qtr_3_AllYears.mdb"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BackupFileName(c.at, c.quarter, c.year), c.name);
+}
+
+TEST(BackupName, ATakenNameGetsANumber) {
+    QTemporaryDir d;
+    EXPECT_EQ(FreeBackupPath(d.path(), "b.mdb"), d.filePath("b.mdb"));
+    for (const char* f : {"b.mdb", "b_2.mdb"}) {
+        QFile x(d.filePath(f));
+        x.open(QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(FreeBackupPath(d.path(), "b.mdb"), d.filePath("b_3.mdb"));
+}
+
+class BackupTest : public transfer_test::TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        SetBackupClock([] { return QDateTime(QDate(2025, 3, 7), QTime(10, 15, 41)); });
+        QDir().mkpath(path("out"));
+        // Deductors 1 and 2 share group 7, 3 has none; 4 is not chosen.
+        addGroup(db(), 7, "G7");
+        addGroup(db(), 8, "G8");
+        addDeductor(db(), 1, "ONE", "P1", 7);
+        addDeductor(db(), 2, "TWO", "P2", 7);
+        addDeductor(db(), 3, "THREE", "P3");
+        addDeductor(db(), 4, "FOUR", "P4", 8);
+        addDeductee(db(), 11, 1, 7, "E11", "Q1");
+        addDeductee(db(), 12, 2, 7, "E12", "Q2");
+        addDeductee(db(), 13, 3, 0, "E13", "Q3");
+        addDeductee(db(), 14, 4, 8, "E14", "Q4");
+        db().execute("INSERT INTO Form_12BA (SrNo, DrCode, DeCode, Prev_Year) VALUES (1, 1, 11, '2023'), (2, 4, 14, '2024')");
+        addChallan(db(), 1, 1, "2024", 2);
+        addChallan(db(), 2, 1, "2024", 3);
+        addChallan(db(), 3, 1, "2023", 2);
+        addChallan(db(), 4, 4, "2024", 2);
+        addChallan(db(), 5, 3, "2024", 2, db::Value());   // NULL ChqNo
+        db().execute("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, Prev_Year) VALUES (1, 10, '2024')");
+        db().execute("INSERT INTO FILELOG (DrCode, Prev_Year, FQuarter) VALUES (1, '2024', 2)");
+    }
+    void TearDown() override {
+        SetBackupClock(nullptr);
+        TransferTest::TearDown();
+    }
+    BackupRun::Outcome backup(const BackupSelection& sel, std::vector<StatusLine>* lines = nullptr, QStringList* boxes = nullptr) {
+        BackupRun::Hooks h;
+        h.status = [lines](const StatusLine& l) { if (lines) lines->push_back(l); };
+        h.failureBox = [boxes](const QString& s) { if (boxes) *boxes << s; };
+        return BackupRun(DIZO_Main::DatabasePath, key_, h).run(sel, path("out"));
+    }
+    QStringList column(db::Connection& c, const QString& sql) {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs.eof(); rs.moveNext()) out << rs.field(0).toText();
+        return out;
+    }
+};
+
+TEST_F(BackupTest, WhatABackupHoldsPerKindOfTable) {
+    const QByteArray templateBefore = bytes(TemplatePath());
+    BackupSelection sel;
+    sel.deductors = {{1, 7}, {3, 0}};
+    sel.quarter = 2;
+    sel.yearEnd = 2024;
+    const auto out = backup(sel);
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    EXPECT_EQ(out.file, path("out/eBackUp_7_3_2025_41_Qtr_2_Yr_2024.mdb"));
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    EXPECT_EQ(bytes(TemplatePath()), templateBefore);
+
+    db::Connection b;
+    b.open(out.file, key_);
+    struct Case { const char* sql; QStringList rows; } cases[] = {
+        // the chosen deductors' groups, every member of a chosen group
+        {"SELECT GCode FROM GroupMaster ORDER BY GCode", {"7"}},
+        {"SELECT DrCode FROM DEDUCTOR_MASTER ORDER BY DrCode", {"1", "2", "3"}},
+        // the group's deductees for a grouped deductor, its own otherwise
+        {"SELECT DeCode FROM DEDUCTEE_MASTER ORDER BY DeCode", {"11", "12", "13"}},
+        // Form 12BA of every year
+        {"SELECT SrNo FROM Form_12BA", {"1"}},
+        // deductor tables within the year end and quarter
+        {"SELECT SrNo FROM CHALLAN_TRANS ORDER BY SrNo", {"1", "5"}},
+        {"SELECT DrCode FROM FILELOG", {"1"}},
+        // the user's rates; the shipped reference rows are the template's
+        {"SELECT Sec_Id || ':' || TaxPerc_Comp FROM RATES_MASTER", {"1:10"}},
+        {"SELECT count(*) > 0 FROM NTR_PAY_Master", {"1"}},
+        {"SELECT BDate || '|' || BTime || '|' || BQrt || '|' || BYear || '|' || BProperty FROM eBackUp",
+         {"07/03/2025|10:15:41|Quarter 2|2025|VLR"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(column(b, c.sql), c.rows) << c.sql;
+    // Values as stored: NULL stays NULL, blanks and the login stay.
+    auto rs = b.query("SELECT ChqNo FROM CHALLAN_TRANS WHERE SrNo = 5");
+    EXPECT_TRUE(rs.field(0).isNull());
+    EXPECT_EQ(b.scalar("SELECT Add1 || UPass FROM DEDUCTOR_MASTER WHERE DrCode = 3").toText(), "  road 3  secret");
+}
+
+TEST_F(BackupTest, WholeDatabaseOfAllYearsAndNoOverwrite) {
+    BackupSelection sel;
+    sel.deductors = {{1, 7}, {2, 7}, {3, 0}, {4, 8}};
+    const auto first = backup(sel);
+    ASSERT_TRUE(first.finished) << first.error.toStdString();
+    const QByteArray firstBytes = bytes(first.file);
+    const auto second = backup(sel);
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.file, path("out/eBackUp_7_3_2025_41_AllQtrs_AllYears_2.mdb"));
+    EXPECT_EQ(bytes(first.file), firstBytes);
+    db::Connection b;
+    b.open(second.file, key_);
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM CHALLAN_TRANS").toInt(), 5);
+    EXPECT_EQ(b.scalar("SELECT BQrt FROM eBackUp").toText(), "All Quarters");
+}
+
+TEST_F(BackupTest, AFailingTableIsReportedAndTheSuccessLineIsNotShown) {
+    // The template refuses rows of one table.
+    {
+        db::Connection t;
+        t.open(TemplatePath(), key_);
+        t.execute("CREATE TRIGGER refuse BEFORE INSERT ON CHALLAN_TRANS BEGIN SELECT RAISE(ABORT, 'challans refused'); END");
+    }
+    const QByteArray templateBefore = bytes(TemplatePath());
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    std::vector<StatusLine> lines;
+    QStringList boxes;
+    const auto out = backup(sel, &lines, &boxes);
+    ASSERT_TRUE(out.finished);
+    EXPECT_EQ(out.failures, 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("challans refused"));
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const StatusLine& l) { return l.written == "Error"; });
+    ASSERT_NE(failed, lines.end());
+    EXPECT_EQ(failed->action, "CHALLAN_TRANS");
+    EXPECT_FALSE(lines.back().details.contains("successfully")) << lines.back().details.toStdString();
+    EXPECT_TRUE(lines.back().details.contains("1 table(s) could not be copied"));
+    EXPECT_EQ(bytes(TemplatePath()), templateBefore);
+}
+
+TEST_F(BackupTest, AMissingTemplateOrFolderLeavesNothingBehind) {
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    BackupRun::Hooks h;
+    const auto noFolder = BackupRun(DIZO_Main::DatabasePath, key_, h).run(sel, path("missing"));
+    EXPECT_FALSE(noFolder.finished);
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    QFile::remove(TemplatePath());
+    const auto noTemplate = backup(sel);
+    EXPECT_FALSE(noTemplate.started);
+    EXPECT_EQ(noTemplate.error, "Designation Database (Blank) does not exist.");
+}
+
+TEST_F(BackupTest, WindowBacksUpOneChosenDeductor) {
+    transfer_test::Dialogs dialogs;
+    DIZO_Main::PrevEnd = "2025";
+    auto* w = frm_BackRestMain::ShowBackUpRestore(nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->VS_backUp->Rows(), 5);
+    EXPECT_EQ(w->cmb_Year->count(), 1 + 20);   // All Years, 2006..2025
+    w->Option3->click();
+    EXPECT_FALSE(w->CMD_BackUp->isEnabled());
+    w->ToggleRow(3);                            // THREE
+    EXPECT_TRUE(w->CMD_BackUp->isEnabled());
+    tds::ui::DialogScript::answerFolder(path("out"));
+    w->cmdFolder->click();
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w->CMD_BackUp->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("BackUp has been taken with")) << dialogs.messages()[0].toStdString();
+    db::Connection b;
+    b.open(path("out/eBackUp_7_3_2025_41_AllQtrs_AllYears.mdb"), key_);
+    EXPECT_EQ(b.scalar("SELECT group_concat(DrCode) FROM DEDUCTOR_MASTER").toText(), "3");
+    EXPECT_TRUE(w->VS_Status->TextMatrix(w->VS_Status->Rows() - 1, 0).endsWith("Ends.."));
+    EXPECT_NE(w->LblWarning->text(), "Warning : 0");
+    w->close();
+    DIZO_Main::PrevEnd.clear();
+}
+
+} // namespace

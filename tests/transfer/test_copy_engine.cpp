@@ -1,0 +1,153 @@
+// The copy engine between two keyed files: attaching with a bound key, set
+// copies with new serials in source order, fixed codes, value kinds, kept
+// serials for child rows, and values copied exactly as stored.
+#include "transfer_support.h"
+#include "transfer/CopyEngine.h"
+
+using namespace tds;
+using transfer::Condition;
+using transfer::CopySession;
+using transfer::CopySpec;
+
+namespace {
+
+class CopyEngineTest : public transfer_test::TransferTest {};
+
+TEST_F(CopyEngineTest, AttachTakesTheKeyBoundAndRefusesAnotherKey) {
+    db::Connection other;
+    const QString p = makeDataFile(other, "other's 'file.mdb", "another-key-0001");
+    other.close();
+    try {
+        CopySession s(db(), p, key_);
+        FAIL() << "attached with the wrong key";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(p)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(key_));
+    }
+    EXPECT_FALSE(db().isAttached("src"));
+    CopySession s(db(), p, "another-key-0001");   // a quote in the path is no SQL text
+    EXPECT_TRUE(s.sourceHasTable("CHALLAN_TRANS"));
+}
+
+TEST_F(CopyEngineTest, SerialsFollowTheSourceOrderAboveTheTargetsHighest) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    for (int sr : {7, 3, 12}) addChallan(src, sr, 5, "2024", 1);
+    addChallan(src, 9, 6, "2024", 1);      // another deductor
+    addChallan(db(), 40, 1, "2024", 1);
+    src.close();
+
+    CopySession s(db(), p, key_);
+    CopySpec c;
+    c.table = "CHALLAN_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 2}};
+    c.serial = "SrNo";
+    c.order = "s.SrNo";
+    c.trimmed = {"ChqNo"};
+    c.keepSerialsAs = "challans";
+    EXPECT_EQ(s.copy(c), 3);
+    auto rs = db().query("SELECT SrNo, ChSrNo, ChqNo, BankName, TotDeposit, Fee FROM CHALLAN_TRANS WHERE DrCode = 2 ORDER BY SrNo");
+    const int serials[] = {41, 42, 43}, from[] = {3, 7, 12};
+    for (int i = 0; i < 3; ++i, rs.moveNext()) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.field("SrNo").toInt(), serials[i]);
+        EXPECT_EQ(rs.field("ChSrNo").toInt(), from[i] * 10);    // kept, not renumbered
+        EXPECT_EQ(rs.text("ChqNo"), "77");                     // trimmed
+        EXPECT_EQ(rs.text("BankName"), " Bank 'A' ");          // as stored
+        EXPECT_EQ(rs.field("TotDeposit").toDecimal(), *Decimal::parse("100.25"));
+        EXPECT_EQ(rs.field("Fee").toInt(), 5);                 // a column both share
+    }
+    // Child rows hang on the parents' new serials: pairs kept per copy.
+    EXPECT_EQ(db().scalar("SELECT group_concat(old || '>' || new, ' ') FROM (SELECT * FROM temp.serials_challans ORDER BY new)").toText(),
+              "3>41 7>42 12>43");
+}
+
+TEST_F(CopyEngineTest, ValueKindsAndValuesAsStored) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.execute("INSERT INTO DEDUCTOR_TRANS (SrNo, DrCode, NoMedia, PerName, CITAddr, RDate) VALUES (1, 5, 2.5, NULL, NULL, NULL)");
+    src.execute("INSERT INTO DEDUCTOR_TRANS (SrNo, DrCode, NoMedia, PerName, CITAddr, RDate) VALUES (2, 5, 3.5, ' x ', ' y ', '2024-03-31')");
+    src.close();
+    CopySession s(db(), p, key_);
+    // With the kinds: NULL as "" or 0 by the column's type, a half to even.
+    CopySpec c;
+    c.table = "DEDUCTOR_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 8}};
+    c.serial = "SrNo";
+    c.rounded = {"NoMedia"};
+    c.trimmed = {"PerName"};
+    c.nullDefaults = true;
+    ASSERT_EQ(s.copy(c), 2);
+    auto rs = db().query("SELECT * FROM DEDUCTOR_TRANS WHERE DrCode = 8 ORDER BY SrNo");
+    EXPECT_EQ(rs.field("NoMedia").toInt(), 2);
+    EXPECT_EQ(rs.field("PerName").type(), db::Value::Type::Text);
+    EXPECT_EQ(rs.text("PerName"), "");
+    EXPECT_EQ(rs.field("RRRNum").type(), db::Value::Type::Integer);   // a numeric column: 0
+    rs.moveNext();
+    EXPECT_EQ(rs.field("NoMedia").toInt(), 4);
+    EXPECT_EQ(rs.text("PerName"), "x");
+    EXPECT_EQ(rs.text("CITAddr"), " y ");
+    EXPECT_EQ(rs.text("RDate"), "2024-03-31");
+    // Without them: every value exactly as stored, NULL included.
+    db().execute("DELETE FROM DEDUCTOR_TRANS");
+    CopySpec plain;
+    plain.table = "DEDUCTOR_TRANS";
+    plain.where = {{"DrCode", 5}, {"SrNo", 1}};
+    plain.mode = CopySpec::Mode::Replace;
+    ASSERT_EQ(s.copy(plain), 1);
+    auto r1 = db().query("SELECT NoMedia, PerName, RDate FROM DEDUCTOR_TRANS WHERE DrCode = 5");
+    EXPECT_DOUBLE_EQ(r1.field("NoMedia").toDouble(), 2.5);
+    EXPECT_TRUE(r1.field("PerName").isNull());
+    EXPECT_TRUE(r1.field("RDate").isNull());
+}
+
+TEST_F(CopyEngineTest, ModesAndMissingTables) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    addDeductor(src, 1, "A", "P1");
+    src.execute("DROP TABLE CHALLAN_TRANS_CORR");
+    src.close();
+    addDeductor(db(), 1, "OLD", "P0");
+    CopySession s(db(), p, key_);
+    CopySpec c;
+    c.table = "DEDUCTOR_MASTER";
+    c.where = {{"DrCode", 1}};
+    c.mode = CopySpec::Mode::WhenAbsent;
+    EXPECT_EQ(s.copy(c), 0);                   // the target holds a row already
+    EXPECT_EQ(db().scalar("SELECT DName FROM DEDUCTOR_MASTER").toText(), "OLD");
+    c.mode = CopySpec::Mode::Replace;
+    EXPECT_EQ(s.copy(c), 1);
+    EXPECT_EQ(db().scalar("SELECT DName FROM DEDUCTOR_MASTER").toText(), "A");
+    CopySpec missing;
+    missing.table = "CHALLAN_TRANS_CORR";
+    EXPECT_EQ(s.copy(missing), 0);             // an older layout: nothing to copy
+}
+
+TEST_F(CopyEngineTest, ChildRowsTakeTheirParentsNewSerialAndOrphansStay) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.execute("INSERT INTO FORM_16 (SrNo, DrCode, DeCode) VALUES (4, 5, 1), (6, 5, 1)");
+    src.execute("INSERT INTO FORM_16_REB (srno, rno, Descr, Amt) VALUES (4, 1, 'a', 1), (6, 1, 'b', 2), (6, 2, 'c', 3), (0, 1, 'orphan', 9), (NULL, 1, 'none', 9)");
+    src.close();
+    db().execute("INSERT INTO FORM_16 (SrNo, DrCode, DeCode) VALUES (10, 1, 1)");
+    CopySession s(db(), p, key_);
+    CopySpec parent;
+    parent.table = "FORM_16";
+    parent.where = {{"DrCode", 5}, {"DeCode", 1}};
+    parent.fixed = {{"DrCode", 2}, {"DeCode", 3}};
+    parent.serial = "SrNo";
+    parent.order = "s.SrNo";
+    parent.keepSerialsAs = "form16";
+    ASSERT_EQ(s.copy(parent), 2);
+    CopySpec child;
+    child.table = "FORM_16_REB";
+    child.parentColumn = "srno";
+    child.parentSerials = "form16";
+    ASSERT_EQ(s.copy(child), 3);
+    EXPECT_EQ(db().scalar("SELECT group_concat(srno || Descr, ' ') FROM (SELECT * FROM FORM_16_REB ORDER BY srno, rno)").toText(),
+              "11a 12b 12c");
+}
+
+} // namespace

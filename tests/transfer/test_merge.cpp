@@ -1,0 +1,222 @@
+// The merge of another data file: the two lists, new codes and serials for
+// the groups, masters, statement headers and challans of the ticked
+// deductors, the removal of ticked duplicates, one transaction for all of
+// it, and the window's checks of the chosen file.
+#include <QLineEdit>
+#include <QPushButton>
+#include "transfer_support.h"
+#include "platform/ui/grid.h"
+#include "transfer/Backup.h"
+#include "transfer/Merge.h"
+#include "transfer/frmUpdateDataBase.h"
+
+using namespace tds;
+using namespace tds::transfer;
+
+namespace {
+
+class MergeTest : public transfer_test::TransferTest {
+protected:
+    QStringList rows(const QString& sql, const db::Params& p = {}) {
+        QStringList out;
+        for (auto rs = db().query(sql, p); !rs.eof(); rs.moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.fieldCount(); ++i) r << rs.field(i).toText();
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    Merge::Outcome merge(const QString& file, const std::vector<TickedDeductor>& ticked) {
+        return Merge(db(), file, key_).run(ticked);
+    }
+};
+
+TEST_F(MergeTest, EverySourceDeductorIsInOneList) {
+    addDeductor(db(), 1, "Alpha Ltd", "AAAAA1111A");
+    addDeductor(db(), 2, "Beta Ltd", "BBBBB2222B");
+    db::Connection src;
+    makeDataFile(src, "src.mdb");
+    struct Case { const char* name; const char* pan; bool duplicate; } cases[] = {
+        {"Alpha Ltd", "AAAAA1111A", true},     // both on one current deductor
+        {"ALPHA LTD", "aaaaa1111a", true},     // case ignored
+        {"Alpha Ltd", "BBBBB2222B", false},    // name of one, PAN of another
+        {"Alpha Ltd", "CCCCC3333C", false},    // name alone
+        {"Gamma", "AAAAA1111A", false},        // PAN alone
+        {"Alpha Ltd ", "AAAAA1111A", false},   // no trimming
+        {"Delta", "", false},                  // no PAN
+    };
+    int code = 1;
+    for (const Case& c : cases) addDeductor(src, code++, c.name, c.pan);
+    const DeductorLists lists = BuildDeductorLists(db(), src);
+    ASSERT_EQ(lists.duplicates.size() + lists.fresh.size(), std::size(cases));
+    for (const SourceDeductor& d : lists.duplicates) EXPECT_TRUE(cases[d.drCode - 1].duplicate) << d.name.toStdString();
+    for (const SourceDeductor& d : lists.fresh) EXPECT_FALSE(cases[d.drCode - 1].duplicate) << d.name.toStdString();
+}
+
+// A backup of two deductors (one in a group) merged into a database that
+// holds one of them and rows of others.
+class MergeOfBackup : public MergeTest {
+protected:
+    void SetUp() override {
+        MergeTest::SetUp();
+        // The source database, backed up whole.
+        {
+            db::Connection src;
+            const QString p = makeDataFile(src, "other.mdb");
+            addGroup(src, 3, "Head Office");
+            addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A", 3);
+            addDeductor(src, 6, "Beta Ltd", "BBBBB2222B");
+            addDeductee(src, 51, 5, 3, "Emp A", "PANEA1111A");
+            addDeductee(src, 52, 5, 3, "Emp B", "PANEB1111B");
+            addDeductee(src, 61, 6, 0, "Emp A", "PANEA1111A");
+            for (int sr : {9, 4}) addChallan(src, sr, 5, "2024", 1);
+            addChallan(src, 2, 6, "2023", 4);
+            addHeader(src, 3, 5, "2024", 1);
+            addHeader(src, 1, 6, "2023", 4);
+            src.execute("INSERT INTO DEDUCTOR_TRANS_CORR (SrNo, DrCode, Prev_Year, LastTan) VALUES (1, 5, '2024', '  TANL  ')");
+            src.execute("INSERT INTO DEDUCTOR_TRANS_ANNUAL (SrNo, DrCode, Prev_Year, FQuarter, Quarter) VALUES (1, 6, '2024', 0, 'Y')");
+            src.execute("INSERT INTO CHALLAN_TRANS_CORR (SrNo, DrCode, LastTrChNo) VALUES (1, 6, ' 55 ')");
+            src.close();
+            // Back it up through the backup itself.
+            DIZO_Main::OpenConnection(0);
+            QDir().mkpath(path("out"));
+            BackupSelection sel;
+            sel.deductors = {{5, 3}, {6, 0}};
+            const auto out = BackupRun(p, key_, {}).run(sel, path("out"));
+            ASSERT_TRUE(out.finished) << out.error.toStdString();
+            backup_ = out.file;
+            DIZO_Main::OpenConnection(1);
+        }
+        // The current database: Beta under code 1 with rows, others' rows.
+        addGroup(db(), 1, "Branch");
+        addDeductor(db(), 1, "Beta Ltd", "BBBBB2222B");
+        addDeductor(db(), 2, "Other", "OOOOO0000O", 1);
+        addDeductee(db(), 1, 1, 0, "Old Emp", "PANOLD111A");
+        addDeductee(db(), 2, 2, 1, "Emp A", "PANEA1111A");     // another deductor's, same name and PAN
+        addChallan(db(), 1, 1, "2022", 1);
+        addChallan(db(), 7, 2, "2022", 1);
+        addHeader(db(), 1, 1, "2022", 1);
+        addHeader(db(), 5, 2, "2022", 1);
+    }
+    QString backup_;
+};
+
+TEST_F(MergeOfBackup, TwoDeductorsComeUnderNewCodesAndSerials) {
+    const auto out = merge(backup_, {{"Alpha Ltd", "AAAAA1111A", false}, {"BETA LTD", "BBBBB2222B", true}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    // Beta (code 1) went with its rows; the two come in as 2+1 and 2+2.
+    EXPECT_EQ(rows("SELECT DrCode, DName, GCode, TRNumber, UID IS NULL, Add1 FROM DEDUCTOR_MASTER ORDER BY DrCode"),
+              (QStringList{"2|Other|1|TR1|0|  road 2  ", "3|Alpha Ltd|2|TR1|1|road 5", "4|Beta Ltd|0|TR1|1|road 6"}));
+    EXPECT_EQ(rows("SELECT GCode, GName, GAddress FROM GroupMaster ORDER BY GCode"),
+              (QStringList{"1|Branch|Addr Branch", "2|Head Office|Addr Head Office"}));
+    // Deductees: the group's for Alpha, matched only within the deductor.
+    EXPECT_EQ(rows("SELECT DeCode, DrCode, GCode, DName FROM DEDUCTEE_MASTER ORDER BY DeCode"),
+              (QStringList{"2|2|1|Emp A", "3|3|2|Emp A", "4|3|2|Emp B", "5|4|0|Emp A"}));
+    // Challans: new serials above the highest, in the source's SrNo order;
+    // the removed duplicate's challan is gone with it.
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, Prev_Year, ChSrNo, ChqNo, Fee FROM CHALLAN_TRANS ORDER BY SrNo"),
+              (QStringList{"7|2|2022|70|  77  |5", "8|3|2024|40|77|5", "9|3|2024|90|77|5", "10|4|2023|20|77|5"}));
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, LastTrChNo FROM CHALLAN_TRANS_CORR"), QStringList{"1|4|55"});
+    // Headers: trimmed and as-read columns, a half to even, every column shared.
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, Prev_Year, PerName, CITAddr, NoMedia, RRRNum, RespPerPAN FROM DEDUCTOR_TRANS ORDER BY SrNo"),
+              (QStringList{"5|2|2022|  Ravi  |  cit  |2.5|123456789012345|ABCDE1234F",
+                           "6|3|2024|Ravi|  cit  |2|123456789012345|ABCDE1234F",
+                           "7|4|2023|Ravi|  cit  |2|123456789012345|ABCDE1234F"}));
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, LastTan, PerName FROM DEDUCTOR_TRANS_CORR"), QStringList{"1|3|TANL|"});
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, Quarter FROM DEDUCTOR_TRANS_ANNUAL"), QStringList{"1|4|Y"});
+    ASSERT_EQ(out.deductors.size(), 2u);
+    EXPECT_EQ(out.deductors[0].newCode, 3);
+    EXPECT_EQ(out.deductors[0].newGroup, 2);
+}
+
+TEST_F(MergeOfBackup, AFailingInsertLeavesTheTargetExactlyAsBefore) {
+    db().execute("CREATE TRIGGER refuse BEFORE INSERT ON DEDUCTOR_TRANS_ANNUAL BEGIN SELECT RAISE(ABORT, 'annual refused'); END");
+    const QStringList before = dump(db());
+    const auto out = merge(backup_, {{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", true}});
+    EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+    EXPECT_TRUE(out.error.contains("Beta Ltd")) << out.error.toStdString();
+    EXPECT_TRUE(out.error.contains("DEDUCTOR_TRANS_ANNUAL"));
+    EXPECT_TRUE(out.error.contains("annual refused"));
+    EXPECT_EQ(dump(db()), before);
+    EXPECT_FALSE(db().isAttached("src"));
+}
+
+TEST_F(MergeOfBackup, NothingTickedChangesNothing) {
+    const QStringList before = dump(db());
+    EXPECT_EQ(merge(backup_, {}).result, Merge::Outcome::Result::NothingFound);
+    EXPECT_EQ(merge(backup_, {{"Nobody", "NNNNN0000N", false}}).result, Merge::Outcome::Result::NothingFound);
+    EXPECT_EQ(dump(db()), before);
+}
+
+TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
+    transfer_test::Dialogs dialogs;
+    frmUpdateDataBase w;
+    tds::ui::DialogScript::answerOpenFile(backup_);
+    w.cmdOpen->click();
+    ASSERT_TRUE(w.SourceReady());
+    EXPECT_TRUE(w.cmdUpdate->isVisibleTo(&w));
+    EXPECT_EQ(w.msData->Rows(), 16);
+    EXPECT_EQ(w.msData->TextMatrix(2, 0), "Deductor");
+    EXPECT_EQ(w.msData->TextMatrix(2, 1), "2");
+    EXPECT_EQ(w.msData->TextMatrix(2, 2), "2");
+    ASSERT_EQ(w.msNewData->Rows(), 2);
+    ASSERT_EQ(w.msDuplicate->Rows(), 2);
+    EXPECT_EQ(w.msDuplicate->TextMatrix(1, 1), "Beta Ltd");
+    w.ClickTick(w.msNewData, 0);                 // the heading ticks all
+    EXPECT_TRUE(w.IsTicked(w.msNewData, 1));
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w.cmdUpdate->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"SuccessFully Update DataBase"});
+    EXPECT_FALSE(w.SourceReady());
+    EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER ORDER BY DrCode"), (QStringList{"Beta Ltd", "Other", "Alpha Ltd"}));
+    w.cmdUpdate->click();                        // no second merge
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(MergeTest, TheMainDatabaseUnderAnotherPathIsRefused) {
+    transfer_test::Dialogs dialogs;
+    const QString link = path("link.mdb");
+    ASSERT_TRUE(QFile::link(DIZO_Main::DatabasePath, link));
+    const QString spelled = path("Data/../Data/VDB.mdb");
+    for (const QString& p : {link, spelled}) {
+        frmUpdateDataBase w;
+        tds::ui::DialogScript::answerOpenFile(p);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        w.cmdOpen->click();
+        EXPECT_FALSE(w.SourceReady());
+        EXPECT_EQ(tds::ui::DialogScript::log().back().title, "Data Base Same");
+    }
+}
+
+TEST_F(MergeTest, AnotherInstallationsFileAsksForItsPassword) {
+    transfer_test::Dialogs dialogs;
+    db::Connection other;
+    const QString p = makeDataFile(other, "theirs.mdb", "their-key-000001");
+    addDeductor(other, 1, "Theirs", "TTTTT1111T");
+    other.close();
+    {
+        frmUpdateDataBase w;
+        tds::ui::DialogScript::answerOpenFile(p);
+        tds::ui::DialogScript::answerInput(QString("their-key-000001"));
+        w.cmdOpen->click();
+        ASSERT_TRUE(w.SourceReady());
+        const QString prompt = tds::ui::DialogScript::log().at(1).text;   // after the Open dialog
+        EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(p))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("does not open with this installation's password"));
+        ASSERT_EQ(w.msNewData->Rows(), 2);
+        w.ClickTick(w.msNewData, 1);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        w.cmdUpdate->click();
+        EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER"), QStringList{"Theirs"});
+    }
+    // A wrong password: "Invalid DataBase".
+    frmUpdateDataBase w;
+    tds::ui::DialogScript::answerOpenFile(p);
+    tds::ui::DialogScript::answerInput(QString("wrong"));
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w.cmdOpen->click();
+    EXPECT_FALSE(w.SourceReady());
+    EXPECT_EQ(dialogs.messages().back(), "Invalid DataBase");
+}
+
+} // namespace
