@@ -51,7 +51,7 @@ TEST(BuiltProgramFolder, TheBuildNeverFillsAnEmptyDataFile) {
     EXPECT_TRUE(err.contains(QDir::toNativeSeparators(cut)) || err.contains(cut)) << err.toStdString();
     EXPECT_EQ(QFileInfo(cut).size(), 0);
     // The missing files are still made.
-    for (const char* f : {"BlankVDB.mdb", "NewVDB.mdb", "bsrcode.mdb"})
+    for (const char* f : {"BlankVDB", "NewVDB.mdb", "bsrcode.mdb"})
         EXPECT_GT(QFileInfo(dir.filePath(QString("Data/") + f)).size(), 0) << f;
 }
 
