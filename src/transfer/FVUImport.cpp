@@ -291,6 +291,11 @@ private:
     // The field, or "" when the line ends before it.
     QString opt(int n) const { return n <= fields_.size() ? fields_[n - 1] : QString(); }
     Decimal num(int n) const { return numericValue(f(n)); }
+    // A later-layout amount: NULL when the line ends before it or it is empty.
+    Value optNum(int n) const {
+        const QString v = opt(n).trimmed();
+        return v.isEmpty() ? Value() : Value(numericValue(v));
+    }
     void report(const QString& kind, qint64 done, qint64 shown) {
         if (progress_) progress_(kind, done, shown);
     }
@@ -529,14 +534,25 @@ private:
         if (dd) {
             std::vector<std::pair<QString, Value>> cols = {{"CertNoIssued", opt(F::dd::Cert197)},
                                                            {"DeRefNo", f(F::dd::RefNo)}};
-            if (h_.formNo != QLatin1String("24"))
+            if (h_.formNo == QLatin1String("26"))
                 cols.push_back({"DeducteeType", DeducteeTypeCode(f(F::dd::DeducteeCode))});
+            else if (h_.formNo != QLatin1String("24"))
+                cols.push_back({"DeducteeType", f(F::dd::DeducteeCode) == QLatin1String("1")
+                                                    ? QStringLiteral("C") : f(F::dd::DeducteeCode).trimmed()});
             updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
         } else {
             updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode,
                            {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}});
         }
         return deCode;
+    }
+
+    // The deductee code as the editor stores it: two digits in a 26Q
+    // ("1" and "01" are "01"), the plain number of the 27Q and 27EQ lists
+    // (where "2" is an individual, never the "02" that reads as "10").
+    QString storedDeducteeCode(const QString& field) const {
+        const QString v = field.trimmed();
+        return h_.formNo == QLatin1String("26") ? tds::etds::twoDigitField(v) : v;
     }
 
     void countDeduction() {
@@ -581,7 +597,7 @@ private:
                 {"DEDCESS", Value(num(Cess))},
                 {"DEDTOTTAXDEPO", Value(num(TotalDeducted))},
                 {"NLDed", f(Remark)},
-                {"DEDUCTCODE", QStringLiteral("0") + f(DeducteeCode)},
+                {"DEDUCTCODE", storedDeducteeCode(f(DeducteeCode))},
                 {"AMTPAY", Value(num(AmountPaid))},
                 {"DtAmtPaid", fvuDate(f(PaymentDate))},
                 {"DDRecNo", Value(num(RecordNo))},
@@ -594,7 +610,14 @@ private:
                 {"TDSRatebyIT_DTAA", opt(RateActOrDtaa)},
                 {"Natr_Remit_ID", opt(Remittance)},
                 {"Ack_15CCA", opt(Ack15CA)},
-                {"Remit_CtryCode", opt(Country)}});
+                {"Remit_CtryCode", opt(Country)},
+                {"AmtCashWitdrwlExces1Cr", optNum(CashWithdrawal1)},
+                {"AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", optNum(CashWithdrawal1 + 1)},
+                {"AmtCshWitdrwlAcces1CrSubClasBofClasii", optNum(CashWithdrawal1 + 2)},
+                {"AmtCashWitdrwlExces3Cr", optNum(CashWithdrawal1 + 3)},
+                {"AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", optNum(CashWithdrawal1 + 4)},
+                {"AmtCshWitdrwlAcces3CrSubClasBofClasii", optNum(CashWithdrawal1 + 5)},
+                {"CollctOptOutTaxReg115BAC1A", opt(OptOut115BAC).trimmed()}});
         challanSection(section, code);
         countDeduction();
     }

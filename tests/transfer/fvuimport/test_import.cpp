@@ -173,6 +173,8 @@ TEST_F(ImportTest, DeducteesByPanAndByNameNeverGiveUpARealPan) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE DECODE = 8"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE DECODE = 7"), 2);
     EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans WHERE DECODE = 7 ORDER BY SRNO"), "01");
+    // A two-digit code stays two digits (never "002").
+    EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans WHERE DECODE = 8"), "02");
 }
 
 } // namespace fvu_test

@@ -76,6 +76,45 @@ StatementFileInput input26Q() {
     return in;
 }
 
+// The 27Q of a non-resident payee (the first quarter): the rate of the
+// treaty, the nature of remittance, the Form 15CA acknowledgement, the
+// country, the opting out of the new regime; a second payee with a PAN.
+StatementFileInput input27Q() {
+    StatementFileInput in = input26Q();
+    in.formTag = "27";
+    in.quarterIndex = 0;
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "195"}, {2, "95"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
+                                   {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"},
+                                   {26, "8000.00"}}),
+                      gridRow(30, {})};
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "95"}, {12, "Marie Curie"}, {13, "22"}, {16, "02"},
+                                    {18, "33333"}, {19, "12/05/2024"}, {21, "15"}, {22, "5000"}, {25, "5000"},
+                                    {26, "5000"}, {27, "12/05/2024"}, {38, "A"}, {40, "ACK15CA002"}, {48, "N"},
+                                    {49, "1"}, {50, "28"}, {51, "33"}}),
+                       gridRow(52, {{0, "1"}, {5, "95"}, {12, "Hans Weber"}, {13, "23"}, {16, "01"},
+                                    {18, "30000"}, {19, "20/05/2024"}, {21, "10"}, {22, "3000"}, {25, "3000"},
+                                    {26, "3000"}, {27, "20/05/2024"}, {38, "B"}, {48, "Y"}, {49, "2"},
+                                    {50, "49"}, {51, "49"}}),
+                       gridRow(52, {})};
+    return in;
+}
+
+// The 27EQ of a seller: a collection with the buyer's purchases.
+StatementFileInput input27EQ() {
+    StatementFileInput in = input26Q();
+    in.formTag = "27E";
+    in.quarterIndex = 3;
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
+                                   {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"},
+                                   {26, "500.00"}}),
+                      gridRow(30, {})};
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"},
+                                    {17, "5000000"}, {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"},
+                                    {25, "500"}, {26, "500"}, {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}),
+                       gridRow(52, {})};
+    return in;
+}
+
 } // namespace
 
 class RoundTripTest : public FVUTest {
@@ -101,7 +140,42 @@ protected:
         EXPECT_TRUE(r.written()) << r.message.toStdString();
         return readAll(path);
     }
+
+    // Written from `in`, imported into an emptied database, loaded through
+    // the editor (opened by `command`) and written again: the same lines.
+    void roundTrip(const StatementFileInput& in, int command) {
+        const QString first = out_ + QStringLiteral("/first.txt");
+        const auto written = tds::nonsalary::WriteStatementFile(in, first, db());
+        ASSERT_TRUE(written.written()) << written.message.toStdString();
+        emptyDatabase();
+        const auto r = import(first);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        const QByteArray again = writtenByEditor(command, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/again.txt"));
+        const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+    }
 };
+
+TEST_F(RoundTripTest, Form27QOfANonResidentComesBackByteForByte) {
+    addDeductee(22, "Marie Curie", "AAAPC3333D");
+    addDeductee(23, "Hans Weber", "PANNOTAVBL");
+    roundTrip(input27Q(), 4012);
+    EXPECT_EQ(value("SELECT Natr_Remit_ID || '/' || Remit_CtryCode || '/' || TDSRatebyIT_DTAA || '/' || Ack_15CCA "
+                    "FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"),
+              "28/33/A/ACK15CA002");
+    EXPECT_EQ(value("SELECT QUARTER FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"), "Q1");
+    // Code 2 of the 27Q list is an individual: stored as the editor keeps it.
+    EXPECT_EQ(value("SELECT DEDUCTCODE || '/' || m.DeducteeType FROM Deductee_Trans t JOIN DEDUCTEE_MASTER m "
+                    "ON m.DECODE = t.DECODE WHERE t.Pan = 'AAAPC3333D'"),
+              "2/2");
+}
+
+TEST_F(RoundTripTest, Form27EQOfACollectionComesBackByteForByte) {
+    addDeductee(31, "Bharat Motors", "AAAPB4444E");
+    roundTrip(input27EQ(), 4013);
+    EXPECT_EQ(value("SELECT TOTVALPUR || '/' || CollctOptOutTaxReg115BAC1A FROM Deductee_Trans"), "5000000/Y");
+}
 
 TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByte) {
     addDeductee(11, "Ravi Transport", "AAAPR1111A");
