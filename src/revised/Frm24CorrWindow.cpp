@@ -33,6 +33,7 @@
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
+#include "revised/Frm24CorrPages.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -712,6 +713,7 @@ void Frm24_Q_NewLatest::takeKeys() {
 }
 
 void Frm24_Q_NewLatest::CmdNext_Click() {
+    bool loaded = false;   // the totals written after a load are no typing
     try {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const int tab = SSTab->currentIndex();
@@ -725,6 +727,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
                 return;
             }
             gridsLoaded();
+            loaded = true;
             EnableTab(1);
             hooks_->SetGrdColor();
             Flx->setFocus();
@@ -741,15 +744,18 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
             if (!hooks_->CheckDupSDRecNo()) return;
             if (!hooks_->SaveSalaryDetails()) return;
             gridsLoaded();
+            loaded = true;
             EnableTab(1);
         }
         hooks_->SetChallanTotalsByMode();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNext_Click"));
     }
+    if (loaded) gridsLoaded();
 }
 
 void Frm24_Q_NewLatest::CmdPrevious_Click() {
+    bool loaded = false;   // the totals written after a load are no typing
     try {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const int tab = SSTab->currentIndex();
@@ -765,6 +771,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             if (!SaveDeductorDetails()) return;
             if (!hooks_->LoadChallanDetails()) return;
             gridsLoaded();
+            loaded = true;
             hooks_->SetTotals_Challan();
             hooks_->SetGrdColor();
             toChallans();
@@ -773,6 +780,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             if (!hooks_->CheckDupDDRecNo()) return;
             if (!hooks_->SaveDeducteeDetails() || !hooks_->LoadChallanDetails()) return;
             gridsLoaded();
+            loaded = true;
             hooks_->SetTotals_Challan();
             CmdSalary->setEnabled(false);
             toChallans();
@@ -785,6 +793,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             if (!hooks_->CheckDupSDRecNo()) return;
             if (!hooks_->SaveSalaryDetails()) return;
             gridsLoaded();
+            loaded = true;
             EnableTab(2);
             CmdSalary->setEnabled(false);
         }
@@ -793,9 +802,11 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdPrevious_Click"));
     }
+    if (loaded) gridsLoaded();
 }
 
 void Frm24_Q_NewLatest::CmdSalary_Click() {
+    bool loaded = false;   // the totals written after a load are no typing
     try {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const int tab = SSTab->currentIndex();
@@ -810,6 +821,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             cmd27ANew->setEnabled(true);
             if (!ok) return;
             gridsLoaded();
+            loaded = true;
             hooks_->SetGrdColor();
             toSalary();
             hooks_->SetTotals_Salary(true);
@@ -818,6 +830,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             if (!hooks_->CheckDupChSrNo()) return;
             if (!hooks_->SaveChallanDetails() || !hooks_->LoadDeducteeDetails_Salary()) return;
             gridsLoaded();
+            loaded = true;
             hooks_->SetGrdColor();
             toSalary();
             hooks_->SetTotals_Salary(true);
@@ -828,6 +841,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdSalary_Click"));
     }
+    if (loaded) gridsLoaded();
 }
 
 bool Frm24_Q_NewLatest::askDiscard() {
@@ -1448,9 +1462,10 @@ void Frm24_Q_NewLatest::ChkDedClear_Click() {
     if (!ChkDedClear->isChecked()) return;
     if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
     if (!ClearDeducteeCorr()) return;
-    if (hooks_->LoadDeducteeDetails()) gridsLoaded();
+    const bool loaded = hooks_->LoadDeducteeDetails();
     hooks_->Settotals_Deductee();
     hooks_->SetGrdColor();
+    if (loaded) gridsLoaded();
     ChkDedClear->setChecked(false);
     Flx->setFocus();
 }
@@ -1459,9 +1474,10 @@ void Frm24_Q_NewLatest::ChkChallanClear_Click() {
     if (!ChkChallanClear->isChecked()) return;
     if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
     if (!ClearChallanCorr()) return;
-    if (hooks_->LoadChallanDetails()) gridsLoaded();
+    const bool loaded = hooks_->LoadChallanDetails();
     hooks_->SetTotals_Challan();
     hooks_->SetGrdColor();
+    if (loaded) gridsLoaded();
     ChkChallanClear->setChecked(false);
     Flx1->setFocus();
 }
@@ -1470,9 +1486,10 @@ void Frm24_Q_NewLatest::ChkSalaryClear_Click() {
     if (!ChkSalaryClear->isChecked()) return;
     if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
     if (!ClearSalaryCorr()) return;
-    if (hooks_->LoadDeducteeDetails_Salary()) gridsLoaded();
+    const bool loaded = hooks_->LoadDeducteeDetails_Salary();
     hooks_->SetTotals_Salary(true);
     hooks_->SetGrdColor();
+    if (loaded) gridsLoaded();
     ChkSalaryClear->setChecked(false);
     flxSal->setFocus();
 }
@@ -1634,6 +1651,9 @@ void Frm24_Q_NewLatest::mnuDelRows_Click() {
 }
 
 void RegisterSalaryCorrectionWindow() {
+    // The challan and deductee tabs, unless another set was installed.
+    if (!hooksFactory())
+        Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
     registerCorrectionWindow(QStringLiteral("FORM24Q4"),
                              [](QWidget* parent) { return std::make_unique<Frm24_Q_NewLatest>(parent); });
 }

@@ -605,12 +605,14 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
 // ---------------------------------------------------------------- deduction rows: checks and numbers
 
-int FindDuplicateDDRecNo(const FlexGrid& flx) {
+int FindDuplicateDDRecNo(const FlexGrid& flx) { return FindDuplicateDDRecNo(flx, Ded::ChSrNo, Ded::DDRecNo); }
+
+int FindDuplicateDDRecNo(const FlexGrid& flx, int chSrNoCol, int ddRecNoCol) {
     std::map<std::pair<SerialKey, SerialKey>, int> firstRow;
     int found = 0;
     for (int r = 1; r < flx.Rows(); ++r) {
-        const Decimal s = cellNumber(flx, r, Ded::ChSrNo);
-        const Decimal d = cellNumber(flx, r, Ded::DDRecNo);
+        const Decimal s = cellNumber(flx, r, chSrNoCol);
+        const Decimal d = cellNumber(flx, r, ddRecNoCol);
         if (s.isZero() || d.isZero()) continue;
         const auto [it, fresh] = firstRow.emplace(std::make_pair(serialKey(s), serialKey(d)), r);
         if (!fresh && (found == 0 || it->second < found)) found = it->second;
@@ -882,12 +884,14 @@ void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const
     for (const CellWrite& w : writes) flx1.setTextMatrix(w.row, w.col, w.text);
 }
 
-int FindDuplicateChSrNo(const FlexGrid& flx1) {
+int FindDuplicateChSrNo(const FlexGrid& flx1) { return FindDuplicateChSrNo(flx1, Chl::SrNo); }
+
+int FindDuplicateChSrNo(const FlexGrid& flx1, int srNoCol) {
     // For the topmost serial that repeats, the next row carrying it.
     std::map<SerialKey, int> firstRow;
     int bestFirst = 0, bestLater = 0;
     for (int r = 1; r < flx1.Rows(); ++r) {
-        const Decimal s = cellNumber(flx1, r, Chl::SrNo);
+        const Decimal s = cellNumber(flx1, r, srNoCol);
         if (s.isZero()) continue;
         const auto [it, fresh] = firstRow.emplace(serialKey(s), r);
         if (fresh) continue;

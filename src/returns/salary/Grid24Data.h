@@ -88,6 +88,8 @@ void UpdateEmployeeReference(db::Connection& c, const QString& deCode, const QSt
 // record number (every pair of the challan's rows is compared; 0 and blank
 // numbers and rows without a challan are left out); 0 when there is none.
 int FindDuplicateDDRecNo(const FlexGrid& flx);
+// The same over any grid's challan serial and DD record number columns.
+int FindDuplicateDDRecNo(const FlexGrid& flx, int chSrNoCol, int ddRecNoCol);
 
 // Renumbers the DD record numbers of one challan's rows 1, 2, 3 ... in grid
 // order; a row numbered 0 or blank keeps that but takes its place.
@@ -135,6 +137,8 @@ void SaveChallanDetails(db::Connection& c, const Statement& s, FlexGrid& flx1, c
 // The later row of the first pair of rows with the same non-zero serial; 0
 // when there is none.
 int FindDuplicateChSrNo(const FlexGrid& flx1);
+// The same over any grid's serial column.
+int FindDuplicateChSrNo(const FlexGrid& flx1, int srNoCol);
 // "Total Tax Deposit" of every row with a serial; returns the label text
 // "Total Amount Deposited as per Challan Details : " with their sum.
 QString SetTotals_Challan(FlexGrid& flx1);

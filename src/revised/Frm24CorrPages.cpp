@@ -1,0 +1,1114 @@
+// The challan and employee deduction tabs of the 24Q correction window.
+#include "revised/Frm24CorrPages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "dataaccess/CDataAccess.h"
+#include "masters/frmLister.h"
+#include "platform/core/values.h"
+#include "platform/db/dbutil.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/salary/Grid24Data.h"
+#include "returns/salary/SalaryDetailsData.h"
+#include "revised/RevisedServices.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/frmFind.h"
+#include "shell/modError.h"
+
+using tds::Decimal;
+using tds::db::DbError;
+using tds::db::Params;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+namespace D = tds::revised::Corr24Ded;
+namespace grid24 = tds::salary::grid24;
+
+namespace tds::revised {
+
+namespace {
+
+const QColor kEditorBack(0xC0, 0xFF, 0xC0);
+const QColor kHeaderText(192, 0, 0);
+const QString kDedTable = QStringLiteral("[24_Deductee_Trans_CORR]");
+const QString kKeyWhere = QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ?");
+
+Params keyParams(const Corr24Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
+
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+qint64 wholeEven(const QString& text) {
+    const Decimal d = numericValue(text).roundHalfEven(0);
+    return d.units() / Decimal::kUnit;
+}
+
+QString amountCell(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+Value storedDate(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+// An amount cell as stored: NULL when blank, else its number.
+Value storedAmount(const QString& cell) {
+    return cell.trimmed().isEmpty() ? Value() : Value(numericValue(cell));
+}
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
+    return QString::fromUtf8(e.what());
+}
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+bool isAmountText(const QString& t) { return ::Frm2627_Q_NewLatest::IsValidAmountText(t); }
+
+// The hidden salary columns of the older layout: grid column, table column,
+// and whether it holds a date.
+struct HiddenColumn {
+    int col;
+    const char* name;
+    bool date;
+};
+const HiddenColumn kHidden[] = {
+    {D::DtEmpFrom, "DtEmpFrom", true}, {D::DtEmpTo, "DtEmpTo", true},   {D::AmtSal, "AmtSal", false},
+    {D::AmtHRA, "AmtHRA", false},      {D::ValPerq, "ValPerq", false},  {D::AmtAllow, "AmtAllow", false},
+    {D::Tot, "Tot", false},            {D::TotDed, "TotDed", false},    {D::IncChg, "IncChg", false},
+    {D::IncHP, "IncHP", false},        {D::GrInc, "GrInc", false},      {D::AmtDed80G, "AmtDed80G", false},
+    {D::AmtDed80GG, "AmtDed80GG", false}, {D::AmtDedVIA, "AmtDedVIA", false}, {D::TotAmtDed, "TotAmtDed", false},
+    {D::TotTaxInc, "TotTaxInc", false}, {D::IncTaxonTot, "IncTaxonTot", false}, {D::IncReb88, "IncReb88", false},
+    {D::IncReb88B, "IncReb88B", false}, {D::IncReb88C, "IncReb88C", false}, {D::TotIncPay, "TotIncPay", false},
+    {D::IncRel89, "IncRel89", false},  {D::NetTax, "NetTax", false},    {D::TaxPayRef, "TaxPayRef", false},
+    {D::IncReb88D, "IncReb88D", false}, {D::IncSChg, "IncSChg", false}, {D::IncEdCess, "IncEdCess", false},
+    {D::IncTotal, "IncTotal", false},  {D::Ded16_1, "Ded16_1", false},  {D::Ded16_2, "Ded16_2", false},
+    {D::Ded16_3, "Ded16_3", false},    {D::TDS_WholeYear, "TDS_WholeYear", false}, {D::Ded_80C, "Ded_80C", false},
+    {D::Ded_80CCC, "Ded_80CCC", false}, {D::Ded_80CCD, "Ded_80CCD", false}, {D::Ded_80CCE, "Ded_80CCE", false},
+    {D::Ded80_Total, "Ded80_Total", false},
+};
+
+bool isDedAmountColumn(int col) {
+    static const std::set<int> cols{D::AmtPayCredit, D::TDSITax, D::TDSSChg, D::EducationCess, D::TotTaxDep, 20, 21,
+                                    22, 23, 25, 26, 27, 28, 31, 33, 34, 35, 36, 37, 38, 39, 40, 43, 44, 45, 46, 47,
+                                    49, 50, 52, 54};
+    return cols.count(col) > 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Column maps
+
+CorrChallanColumns Corr24ChallanColumns() {
+    CorrChallanColumns c;
+    c.mode = 0; c.srNo = 1; c.secCode = 2; c.tds = 3; c.surcharge = 4; c.cess = 5; c.interest = 6; c.fee = 7;
+    c.others = 8; c.totDeposit = 9; c.chqNo = 10; c.bsr = 11; c.dtTrans = 12; c.chNo = 13; c.bookEntry = 14;
+    c.recNo24G = 15; c.ddoSeqNo = 16; c.minorHead = 17; c.minorHeadCode = 18; c.remarks = 19; c.chqDt = 20;
+    c.bankName = 21; c.taxAppl = 22; c.dedInterest = 23; c.dedOthers = 24; c.dedTotTaxDep = 25; c.dedIncomeTax = 26;
+    c.dedSurcharge = 27; c.dedCess = 28; c.internalSrNo = 29; c.lastTotTaxDep = 30; c.lastBsr = 31;
+    c.lastDtTrans = 32; c.lastChNo = 33; c.lastRecNo24G = 34; c.lastDdoSeqNo = 35; c.corrTotTaxDep = 36;
+    c.corrIncomeTax = 37; c.corrSurcharge = 38; c.corrCess = 39;
+    c.count = Frm24_Q_NewLatest::kChallanCols;
+    return c;
+}
+
+CorrChallanOptions Corr24ChallanOptions() {
+    CorrChallanOptions o;
+    o.storedWhenFilled = 1;              // "Sr. No."
+    o.storedSumsInCorrColumns = false;
+    o.loadsDedInterestOthers = false;
+    o.storesQuarterAndCollCode = false;
+    o.sectionIsTdsCode = true;
+    o.enterLeavesOnMissingChallanNo = true;
+    o.totalsStopColumn = 3;              // "TDS Rs", exactly empty
+    o.totalsStopExact = true;
+    o.invalidDateMessage = QStringLiteral("Invalid Date ");
+    return o;
+}
+
+CorrModeColumns Corr24ModeColumns() {
+    CorrModeColumns m;
+    m.mode = D::Updt_Code; m.chSrNo = D::ChSrNo; m.totTaxDep = D::TotTaxDep; m.tds = D::TDSITax;
+    m.surcharge = D::TDSSChg; m.cess = D::EducationCess; m.lastTotTaxDep = D::LasttotDep; m.lastTds = D::LastTDSITax;
+    m.lastSurcharge = D::LastTDSSChg; m.lastCess = D::LastEducationCess;
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// Deductee grid: layout, load, save, totals
+
+void SetCorr24DeducteeCols(FlexGrid& flx) {
+    flx.clear();
+    flx.clearStyles();
+    flx.setFixedRows(1);
+    flx.setFixedCols(0);
+    flx.setCols(D::Count);
+    flx.setRows(20);
+    flx.setRowHeight(0, 1000);
+    flx.setHeaderWordWrap(true);
+    flx.setEditable(false);
+    static const std::map<int, const char*> headings = {
+        {0, "Updation Mode for deductee (Add /Delete /Update /Pan Update)"}, {1, "Challan Sr.No."},
+        {2, "Section  Code"}, {3, "Employee Name"}, {4, "Employee Reference Number"}, {5, "Employee PAN Number"},
+        {6, "PAN Ref Number"}, {7, "Date of Payment / credit"}, {8, "Amount Paid / Credit"}, {9, "TDS"},
+        {10, "Surcharge"}, {11, "Education Cess"}, {12, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)"},
+        {13, "Total Tax Deposited"}, {14, "Date of Deduction"}, {15, "Remarks"},
+        {16, "Certificate No Issued by the Assessing Officer u/s 197"}, {17, "330"}, {18, "331"}, {19, "331(1)"},
+        {20, "332"}, {26, "333(1)"}, {27, "333(2)"}, {28, "333"}, {29, "334"}, {30, "Flag O I"}, {31, "335"},
+        {32, "336"}, {33, "337(1)"}, {34, "337(2)"}, {35, "337(3)"}, {36, "337(4)"}, {37, "337"}, {40, "338"},
+        {41, "339"}, {42, "340"}, {43, "341"}, {49, "342"}, {50, "343"}, {51, "343(1)"}, {52, "344"}, {53, "345"},
+        {54, "346"}, {55, "Flag Tax Pay/Refund"}, {56, "347"}, {57, "Hidden Decode"}, {58, "InternalSrNo"},
+        {60, "Last PAN of Deductee"}, {61, "Last PAN Reference No."}, {62, "Last Total Tax Deducted"},
+        {63, "Last Total Tax Deposited"}, {64, "Last TDS"}, {65, "Last Surcharge"}, {66, "Last EducationCess"},
+        {67, "DD Record No"},
+    };
+    for (const auto& [c, h] : headings) flx.setTextMatrix(0, c, QString::fromLatin1(h));
+    flx.setColComboList(D::Updt_Code, QStringLiteral("Add|Update|Delete|PAN Update"));
+    const Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter,
+                        C = Qt::AlignCenter;
+    for (int c = 0; c < D::Count; ++c) {
+        flx.setColWidth(c, 1500);
+        flx.setColAlignment(c, R);
+        flx.setFixedAlignment(c, C);
+    }
+    for (int c : {3, 4, 6, 16, 67}) flx.setColAlignment(c, L);
+    for (int c : {0, 2, 5, 7, 14, 15, 60}) flx.setColAlignment(c, C);
+    for (int c = 17; c <= 59; ++c) flx.setColWidth(c, 0);
+    flx.setColWidth(1, 1000);
+    flx.setColWidth(3, 2500);
+    flx.setColWidth(16, 2500);
+}
+
+Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& key) {
+    Corr24DeducteeRows out;
+    const Params p = keyParams(key);
+    db::Recordset rs =
+        c.query(QStringLiteral("SELECT * FROM [24_Deductee_Trans_CORR] WHERE ") + kKeyWhere + QStringLiteral(" ORDER BY RowNo"), p);
+    out.fromCorrection = !rs.eof();
+    if (!out.fromCorrection) {
+        const QString sql = QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE ") + kKeyWhere +
+                            QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo");
+        if (Run::current()) {
+            DatagateLib::RecordsetRef filed;
+            DataAccess().GetRecordset(QString(), sql, filed, p);
+            rs = filed ? filed->rows() : db::Recordset();
+        } else {
+            rs = c.query(sql, p);
+        }
+    }
+    const bool corr = out.fromCorrection;
+    std::vector<qint64> empty;   // correction rows of neither challan nor salary
+
+    // The master rows of the statement's employees, read once.
+    struct Master {
+        QString name, pan, category, refNo;
+        bool refNull = true;
+    };
+    std::map<qint64, Master> masters;
+    {
+        std::set<qint64> codes;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) codes.insert(rs.field(QStringLiteral("DeCode")).toDecimal().units() / Decimal::kUnit);
+        std::vector<qint64> list(codes.begin(), codes.end());
+        constexpr size_t kChunk = 500;
+        for (size_t from = 0; from < list.size(); from += kChunk) {
+            const size_t to = std::min(list.size(), from + kChunk);
+            Params mp;
+            QStringList marks;
+            for (size_t i = from; i < to; ++i) {
+                mp.push_back(Value(list[i]));
+                marks << QStringLiteral("?");
+            }
+            const db::Recordset m = c.query(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM "
+                                                           "DEDUCTEE_MASTER WHERE DECODE IN (") +
+                                                marks.join(u',') + u')',
+                                            mp);
+            for (const auto& f : m.rows()) {
+                Master x{f[1].toText(), f[2].toText(), f[3].toText(), f[4].toText(), f[4].isNull()};
+                masters.emplace(f[0].toDecimal().units() / Decimal::kUnit, x);
+            }
+        }
+    }
+
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
+        auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
+        const Decimal serial = f("ChSrNo").toDecimal();
+        if (corr && serial.isZero() && f("AmtSal").toDecimal().isZero()) empty.push_back(whole(t("SRNO")));
+        if (serial.isZero()) continue;
+        QStringList r(D::Count, QString());
+        r[D::Updt_Code] = corr ? t("Updt_Code") : QString();
+        r[D::ChSrNo] = t("ChSrNo");
+        r[D::SecCode] = t("SecCode");
+        r[D::EmpSrNo] = t("EmpSrNo");
+        r[D::PAN] = t("PAN");
+        r[D::DeRefNo] = t("DeRefNo");
+        r[D::DtPayCredit] = shownDate(f("DtPayCredit"));
+        r[D::AmtPayCredit] = amountCell(f("AmtPayCredit"));
+        r[D::TDSITax] = amountCell(f("TDSITax"));
+        r[D::TDSSChg] = amountCell(f("TDSSChg"));
+        r[D::EducationCess] = amountCell(f("EducationCess"));
+        r[D::TotTaxDep] = amountCell(f("TotTaxDep"));
+        r[D::DtDeduct] = shownDate(f("DtDeduct"));
+        r[D::Remark] = t("Remark");
+        r[D::CertNoIssuedAssngOffc] = t("CertNoIssuedAssngOffc");
+        r[D::DeCode] = t("DeCode");
+        r[D::DDRecNo] = f("DDRecNo").isNull() ? QStringLiteral("0") : t("DDRecNo");
+        if (corr) {
+            r[D::SRNO] = t("SRNO");
+            r[D::LastPAN] = t("LastPAN");
+            r[D::LastDeRefNo] = t("LastDeRefNo");
+            r[D::LasttotDed] = amountCell(f("LasttotDed"));
+            r[D::LasttotDep] = amountCell(f("LasttotDep"));
+            r[D::LastTDSITax] = amountCell(f("LastTDSITax"));
+            r[D::LastTDSSChg] = amountCell(f("LastTDSSChg"));
+            r[D::LastEducationCess] = amountCell(f("LastEducationCess"));
+        } else {
+            r[D::LastPAN] = r[D::PAN];
+            r[D::LastDeRefNo] = r[D::DeRefNo];
+            r[D::LasttotDed] = formatAmount(f("TDSITax").toDecimal() + f("TDSSChg").toDecimal() + f("EducationCess").toDecimal());
+            r[D::LasttotDep] = r[D::TotTaxDep];
+            r[D::LastTDSITax] = r[D::TDSITax];
+            r[D::LastTDSSChg] = r[D::TDSSChg];
+            r[D::LastEducationCess] = r[D::EducationCess];
+        }
+        const auto m = masters.find(f("DeCode").toDecimal().units() / Decimal::kUnit);
+        if (m != masters.end()) {
+            auto completePan = [&m](QString& cell) {
+                if (cell.size() < 10 || cell.trimmed().isEmpty()) cell = m->second.pan;
+            };
+            completePan(r[D::PAN]);
+            if (!corr) completePan(r[D::LastPAN]);
+            r[D::DNAME] = m->second.name;
+            r[D::Ded_Category] = grid24::pickedCategoryText(m->second.category);
+            // The master's number where it has one; else the row's own.
+            if (!m->second.refNull && !m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
+        }
+        out.rows.push_back(std::move(r));
+    }
+    if (!empty.empty()) {
+        db::Transaction tx(c);
+        for (qint64 srno : empty)
+            out.removed += c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE SRNO = ? AND ") + kKeyWhere,
+                                     {Value(srno), Value(key.drCode), Value(key.prevYear), Value(key.fQuarter)});
+        tx.commit();
+    }
+    return out;
+}
+
+void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& flx,
+                            const std::function<void(int, int)>& progress) {
+    const int last = flx.Rows() - 1;
+    if (progress) progress(0, std::max(0, last));
+    struct CellWrite {
+        int row, col;
+        QString text;
+    };
+    std::vector<CellWrite> writes;
+    db::Transaction t(c);
+    const Params kp = keyParams(key);
+
+    // The statement's challans by serial.
+    struct Challan {
+        Value dtTrans, chNo, secCode, bbc;
+        Decimal interest, others, fee;
+    };
+    std::map<Decimal, Challan> challans;
+    {
+        const db::Recordset ch = c.query(
+            QStringLiteral("SELECT CHSRNO, DtTrans, ChNo, SecCode, BBC, Interest, Others, Fee FROM CHALLAN_TRANS_CORR "
+                           "WHERE DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ? AND FMNO = ? ORDER BY SRNO"),
+            {Value(key.drCode), Value(key.prevYear), Value(key.fQuarter), Value(QStringLiteral("24"))});
+        for (const auto& f : ch.rows()) {
+            Challan x{Value(f[1].toText()), Value(f[2].toText()), Value(f[3].toText()), Value(f[4].toText()),
+                      f[5].toDecimal(), f[6].toDecimal(), f[7].toDecimal()};
+            challans.emplace(f[0].toDecimal(), x);
+        }
+    }
+    // DD record numbers go on above every number the challan has, stored or
+    // in the grid, so a drawn number never meets a typed one.
+    std::map<Decimal, qint64> lastDD;
+    {
+        const db::Recordset dd = c.query(QStringLiteral("SELECT ChSrNo, MAX(DDRecNo) FROM [24_Deductee_Trans_CORR] WHERE ") +
+                                             kKeyWhere + QStringLiteral(" GROUP BY ChSrNo"),
+                                         kp);
+        for (const auto& f : dd.rows()) {
+            qint64& m = lastDD[f[0].toDecimal()];
+            m = std::max(m, qint64(f[1].toDecimal().units() / Decimal::kUnit));
+        }
+        for (int r = 1; r <= last; ++r) {
+            if (flx.TextMatrix(r, D::ChSrNo).trimmed().isEmpty()) continue;
+            qint64& m = lastDD[numericValue(flx.TextMatrix(r, D::ChSrNo))];
+            m = std::max(m, wholeEven(flx.TextMatrix(r, D::DDRecNo)));
+        }
+    }
+
+    QStringList insertCols{QStringLiteral("SRNO")};
+    QStringList sharedCols = {QStringLiteral("DeCode"),    QStringLiteral("Prev_Year"),   QStringLiteral("DrCode"),
+                              QStringLiteral("EmpSrNo"),   QStringLiteral("TDSITax"),     QStringLiteral("TDSSChg"),
+                              QStringLiteral("TotIncDed"), QStringLiteral("Remark"),      QStringLiteral("EducationCess"),
+                              QStringLiteral("DtPayCredit"), QStringLiteral("ChNo"),      QStringLiteral("TotTaxDep"),
+                              QStringLiteral("DtDeduct"),  QStringLiteral("DtDeposit"),   QStringLiteral("FQUARTER"),
+                              QStringLiteral("ChSrNo"),    QStringLiteral("BSRCode"),     QStringLiteral("SecCode"),
+                              QStringLiteral("ChInterest"), QStringLiteral("ChOthers"),   QStringLiteral("AmtPayCredit"),
+                              QStringLiteral("LastPAN"),   QStringLiteral("LasttotDed"),  QStringLiteral("LasttotDep"),
+                              QStringLiteral("Updt_Code"), QStringLiteral("LastTDSITax"), QStringLiteral("LastTDSSChg"),
+                              QStringLiteral("LastEducationCess"), QStringLiteral("RowNo"), QStringLiteral("DDRecNo"),
+                              QStringLiteral("CertNoIssuedAssngOffc"), QStringLiteral("ChFee"), QStringLiteral("DeRefNo"),
+                              QStringLiteral("LastDeRefNo"), QStringLiteral("PAN")};
+    insertCols << sharedCols;
+    for (const HiddenColumn& h : kHidden) insertCols << QString::fromLatin1(h.name);
+    insertCols << QStringLiteral("FlgOI") << QStringLiteral("FlgTaxPay");
+    const QString insertSql = QStringLiteral("INSERT INTO [24_Deductee_Trans_CORR] (%1) VALUES (?%2)")
+                                  .arg(insertCols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(insertCols.size()) - 1));
+    QStringList sets;
+    for (const QString& n : sharedCols) sets << n + QStringLiteral(" = ?");
+    const QString updateSql = QStringLiteral("UPDATE [24_Deductee_Trans_CORR] SET %1 WHERE SRNO = ? AND ")
+                                  .arg(sets.join(QStringLiteral(", "))) +
+                              kKeyWhere;
+
+    qint64 nextSrNo = db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong();
+    int done = 0;
+    auto cell = [&flx](int r, int col) { return flx.TextMatrix(r, col); };
+    for (int r = 1; r <= last; ++r) {
+        const QString serialText = cell(r, D::ChSrNo);
+        if (serialText.trimmed().isEmpty()) continue;
+        if (progress) progress(++done, last);
+        for (int col : {D::AmtPayCredit, D::TDSITax, D::TDSSChg, D::EducationCess, D::TotTaxDep})
+            if (!isAmountText(cell(r, col)))
+                throw DbError(QStringLiteral("Row %1, \"%2\": \"%3\" is not an amount.")
+                                  .arg(r)
+                                  .arg(flx.TextMatrix(0, col), cell(r, col)));
+        const Decimal serial = numericValue(serialText);
+        const auto ch = challans.find(serial);
+        // A row of no stored challan would carry another challan's values.
+        if (ch == challans.end())
+            throw DbError(QStringLiteral("Row %1: challan Sr. No. %2 is not a challan of this statement; save the "
+                                         "challans first or correct the row.")
+                              .arg(r)
+                              .arg(serialText.trimmed()));
+        qint64 dd = wholeEven(cell(r, D::DDRecNo));
+        if (dd == 0) dd = ++lastDD[serial];
+        const QString ddText = QString::number(dd);
+        if (cell(r, D::DDRecNo) != ddText) writes.push_back({r, D::DDRecNo, ddText});
+
+        const qint64 srno = whole(cell(r, D::SRNO));
+        const Decimal deCode = numericValue(cell(r, D::DeCode));
+        const Challan& x = ch->second;
+        const Params shared = {
+            Value(deCode),
+            Value(key.prevYear),
+            Value(key.drCode),
+            Value(cell(r, D::EmpSrNo)),
+            storedAmount(cell(r, D::TDSITax)),
+            storedAmount(cell(r, D::TDSSChg)),
+            storedAmount(cell(r, D::TotIncDed)),
+            Value(cell(r, D::Remark)),
+            storedAmount(cell(r, D::EducationCess)),
+            storedDate(cell(r, D::DtPayCredit)),
+            x.chNo,
+            Value(numericValue(cell(r, D::TotTaxDep))),
+            storedDate(cell(r, D::DtDeduct)),
+            storedDate(x.dtTrans.toText()),
+            Value(key.fQuarter),
+            Value(serial),
+            x.bbc,
+            x.secCode,
+            Value(x.interest),
+            Value(x.others),
+            Value(numericValue(cell(r, D::AmtPayCredit))),
+            Value(cell(r, D::LastPAN).trimmed()),
+            Value(numericValue(cell(r, D::LasttotDed))),
+            Value(numericValue(cell(r, D::LasttotDep))),
+            Value(cell(r, D::Updt_Code).trimmed()),
+            Value(numericValue(cell(r, D::LastTDSITax))),
+            Value(numericValue(cell(r, D::LastTDSSChg))),
+            Value(numericValue(cell(r, D::LastEducationCess))),
+            Value(r),
+            Value(dd),
+            Value(cell(r, D::CertNoIssuedAssngOffc).trimmed()),
+            Value(x.fee),
+            Value(cell(r, D::DeRefNo).trimmed()),
+            Value(cell(r, D::LastDeRefNo).trimmed()),
+            // A "PAN Update" row's new PAN, read back by the loader.
+            Value(cell(r, D::PAN).trimmed()),
+        };
+        if (srno == 0) {
+            if (deCode.isZero()) continue;
+            const qint64 k = nextSrNo++;
+            Params p{Value(k)};
+            p.insert(p.end(), shared.begin(), shared.end());
+            for (const HiddenColumn& h : kHidden)
+                p.push_back(h.date ? storedDate(cell(r, h.col)) : storedAmount(cell(r, h.col)));
+            p.push_back(Value(QString()));
+            p.push_back(Value(QString()));
+            c.execute(insertSql, p);
+            writes.push_back({r, D::SRNO, QString::number(k)});
+        } else {
+            Params p = shared;
+            p.push_back(Value(srno));
+            p.insert(p.end(), kp.begin(), kp.end());
+            if (c.execute(updateSql, p) != 1)
+                throw DbError(QStringLiteral("Row %1: the stored deduction row %2 is not one of this statement's rows; "
+                                             "reload the statement.")
+                                  .arg(r)
+                                  .arg(srno));
+        }
+        if (!deCode.isZero())
+            grid24::UpdateEmployeeReference(c, cell(r, D::DeCode), cell(r, D::DeRefNo).trimmed(),
+                                            cell(r, D::CertNoIssuedAssngOffc).trimmed());
+    }
+    t.commit();
+    for (const CellWrite& w : writes) flx.setTextMatrix(w.row, w.col, w.text);
+}
+
+Decimal SetCorr24DeducteeTotals(FlexGrid& flx) {
+    Decimal total;
+    for (int r = 1; r < flx.Rows(); ++r) {
+        if (flx.TextMatrix(r, D::ChSrNo).trimmed().isEmpty()) break;
+        const Decimal sum = numericValue(flx.TextMatrix(r, D::TDSITax)) + numericValue(flx.TextMatrix(r, D::TDSSChg)) +
+                            numericValue(flx.TextMatrix(r, D::EducationCess));
+        const QString shown = sum.isZero() ? QString() : formatAmount(sum);
+        if (flx.TextMatrix(r, D::TotIncDed) != shown) flx.setTextMatrix(r, D::TotIncDed, shown);
+        total += sum;
+    }
+    return total;
+}
+
+int FindCorr24DuplicateDDRecNo(const FlexGrid& flx) { return grid24::FindDuplicateDDRecNo(flx, D::ChSrNo, D::DDRecNo); }
+int FindCorr24DuplicateChSrNo(const FlexGrid& flx1) { return grid24::FindDuplicateChSrNo(flx1, 1); }
+
+void CapDeductionLimits(FlexGrid& flx, int row, int col) {
+    if (col != D::Ded_80C && col != D::Ded_80CCC && col != D::Ded_80CCD) return;
+    auto v = [&flx, row](int c) { return numericValue(flx.TextMatrix(row, c)); };
+    if (col == D::Ded_80C && v(col) > Decimal(150000)) flx.setTextMatrix(row, col, QStringLiteral("150000"));
+    if (col == D::Ded_80CCC && v(col) > Decimal(10000)) flx.setTextMatrix(row, col, QStringLiteral("10000"));
+    const Decimal sum = v(D::Ded_80C) + v(D::Ded_80CCC) + v(D::Ded_80CCD);
+    flx.setTextMatrix(row, D::Ded80_Total, formatAmount(sum));
+    if (sum > Decimal(150000)) {
+        flx.setTextMatrix(row, D::Ded_80CCE, formatAmount(Decimal(150000)));
+        flx.setTextMatrix(row, D::Ded80_Total, formatAmount(Decimal(150000)));
+        Decimal others;
+        for (int c : {D::Ded_80C, D::Ded_80CCC, D::Ded_80CCD})
+            if (c != col) others += v(c);
+        const Decimal rest = Decimal(150000) - others;
+        flx.setTextMatrix(row, col, v(col) < Decimal() ? QStringLiteral("0.00") : tds::salary::plainNumber(rest));
+    } else {
+        flx.setTextMatrix(row, D::Ded_80CCE, formatAmount(sum));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The tabs in the window
+
+Corr24Pages::Corr24Pages(Frm24_Q_NewLatest& window) : QObject(&window), w_(window) {
+    rowBuffer_ = QStringList(D::Count, QString());
+}
+
+Corr24Pages::~Corr24Pages() = default;
+
+Corr24Key Corr24Pages::key() const { return {w_.CurDrCode, w_.CurPrevYear, w_.CurFQuarter}; }
+
+namespace {
+QString keyText(const Corr24Key& k) { return QStringLiteral("%1|%2|%3").arg(k.drCode).arg(k.prevYear).arg(k.fQuarter); }
+} // namespace
+
+bool Corr24Pages::deducteesLoaded() const { return !loadedKey_.isEmpty() && loadedKey_ == keyText(key()); }
+
+void Corr24Pages::attach() {
+    CorrChallanGrid::Services s;
+    s.window = &w_;
+    s.copiedCell = &copied_;
+    s.leaveGrid = [this] { w_.CmdNext->setFocus(); };
+    s.totalsChanged = [this] { SetTotals_Challan(); };
+    s.shade = [this] { SetGrdColor(); };
+    s.pickSection = [](int left, int top) { return tds::nonsalary::ShowSection(left, top, QString(), QStringLiteral("24")); };
+    s.deleteStored = [this](int row) {
+        DeleteCorrRow(Connection(), QStringLiteral("CHALLAN_TRANS_CORR"), w_.Flx1->TextMatrix(row, 29));
+    };
+    s.logError = [](const QString& m, const QString& place) { modError::LogError(m, Frm24_Q_NewLatest::kName + place); };
+    challans_ = std::make_unique<CorrChallanGrid>(w_.Flx1, w_.TxtGrd1, Corr24ChallanColumns(), Corr24ChallanOptions(), s);
+
+    FlexGrid* g = w_.Flx;
+    connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) {
+        if (Flx_KeyDown(key, m)) g->cancelKey();
+    });
+    connect(g, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
+        int k = keyAsciiOf(e);
+        if (k == 0) return;
+        Flx_KeyPress(k);
+        if (k == 0) e->accept();
+    });
+    connect(g, &FlexGrid::dblClick, this, [this] {
+        int k = 32;
+        Flx_KeyPress(k);
+    });
+    connect(g, &FlexGrid::leaveCell, this, [this] { Flx_LeaveCell(); });
+    connect(g, &FlexGrid::enterCell, this, [g] {
+        for (int c = 0; c < g->Cols(); ++c) g->setCellForeColor(0, c, kHeaderText);
+    });
+    connect(w_.TxtGrd, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
+    connect(w_.TxtGrd, &CellEditor::lostFocus, this, [this] {
+        if (committing_) return;
+        if (QApplication::focusWidget() == w_.TxtGrd->widget() || !QApplication::activeWindow() ||
+            QApplication::activeWindow() != w_.window())
+            return;
+        try {
+            TxtGrd_Commit();
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - TxtGrd_LostFocus"));
+        }
+    });
+}
+
+void Corr24Pages::SetGrdCols() {
+    try {
+        w_.TxtGrd->hide();
+        loadedKey_.clear();
+        SetCorr24DeducteeCols(*w_.Flx);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetGrdCols"));
+    }
+}
+
+bool Corr24Pages::LoadDeducteeDetails() {
+    try {
+        w_.InitProgress(QStringLiteral("Loading..."), 1);
+        SetGrdCols();
+        Corr24DeducteeRows read = ReadCorr24DeducteeRows(Connection(), key());
+        w_.pbr->setMaximum(int(read.rows.size()));
+        w_.pbr->setValue(int(read.rows.size()));
+        PutCorrRows(*w_.Flx, std::move(read.rows), D::Count);
+        loadedKey_ = keyText(key());
+        SetGrdColor();
+        w_.EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        SetGrdCols();
+        w_.EndProgress();
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails"));
+        return false;
+    }
+}
+
+bool Corr24Pages::SaveDeducteeDetails() {
+    w_.InitProgress(QStringLiteral("Saving..."), w_.Flx->Rows() - 1);
+    try {
+        SaveCorr24DeducteeRows(Connection(), key(), *w_.Flx, [this](int v, int) { w_.pbr->setValue(v); });
+        w_.EndProgress();
+        SetChallanTotalsByMode();
+        return true;
+    } catch (const std::exception& e) {
+        w_.EndProgress();
+        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"));
+        return false;
+    }
+}
+
+bool Corr24Pages::LoadChallanDetails() {
+    try {
+        w_.InitProgress(QStringLiteral("Loading..."), 1);
+        w_.SetChlCols();
+        CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(),
+                                                   Corr24ChallanOptions());
+        w_.pbr->setMaximum(int(read.rows.size()));
+        w_.pbr->setValue(int(read.rows.size()));
+        PutCorrRows(*w_.Flx1, std::move(read.rows), Frm24_Q_NewLatest::kChallanCols);
+        SetGrdColor();
+        w_.EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        w_.SetChlCols();
+        w_.EndProgress();
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadChallanDetails"));
+        return false;
+    }
+}
+
+bool Corr24Pages::SaveChallanDetails() {
+    w_.InitProgress(QStringLiteral("Saving..."), w_.Flx1->Rows() - 1);
+    try {
+        SaveCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions(), *w_.Flx1,
+                            [this](int v, int) { w_.pbr->setValue(v); });
+        w_.EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        w_.EndProgress();
+        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveChallanDetails"));
+        return false;
+    }
+}
+
+bool Corr24Pages::CheckDupChSrNo() {
+    const int row = FindCorr24DuplicateChSrNo(*w_.Flx1);
+    if (row == 0) return true;
+    msgBox(QStringLiteral("Duplicate Serial Number Found.\rPlease enter another Serial Number."), MsgButtons::OK,
+           MsgIcon::Information, QString(), &w_);
+    w_.Flx1->select(row, 1);
+    w_.Flx1->setFocus();
+    return false;
+}
+
+bool Corr24Pages::CheckDupDDRecNo() {
+    const int row = FindCorr24DuplicateDDRecNo(*w_.Flx);
+    if (row == 0) return true;
+    msgBox(QStringLiteral("Duplicate DD Record Number Found.\rPlease enter another DD Record Number."), MsgButtons::OK,
+           MsgIcon::Information, QString(), &w_);
+    w_.Flx->select(row, D::DDRecNo);
+    w_.Flx->setFocus();
+    return false;
+}
+
+void Corr24Pages::Settotals_Deductee() {
+    try {
+        const QString total = formatAmount(SetCorr24DeducteeTotals(*w_.Flx));
+        w_.lblTDSTot->setText(QStringLiteral("Total TDS : ") + total);
+        w_.lblChTDSTot->setText(QStringLiteral("Total Amount of TDS as per Deductee Details : ") + total);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - Settotals_Deductee"));
+    }
+}
+
+void Corr24Pages::SetTotals_Challan() {
+    try {
+        const Decimal total = SetChallanDepositTotals(*w_.Flx1, Corr24ChallanColumns(), Corr24ChallanOptions());
+        w_.lblChTotDed->setText(QStringLiteral("Total Amount Deposited as per Challan Details : ") + formatAmount(total));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetTotals_Challan"));
+    }
+}
+
+void Corr24Pages::SetChallanTotalsByMode() {
+    // The annexure totals stored with the challans stand until this very
+    // statement's deduction rows are in the grid.
+    if (!deducteesLoaded()) return;
+    tds::revised::SetChallanTotalsByMode(*w_.Flx, Corr24ModeColumns(), *w_.Flx1, Corr24ChallanColumns());
+}
+
+void Corr24Pages::SetGrdColor() {
+    ShadeCorrColumns(*w_.Flx, {4, 5, 12, 60, 61, 62, 63, 64, 65, 66});
+    ShadeCorrColumns(*w_.flxSal, {5, 6, 16, 22, 24, 35, 40, 41, 45, 46, 53, 54, 76, 77, 83, 86, 89, 92, 94, 126});
+    ShadeCorrColumns(*w_.Flx1, {9, 18, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39});
+}
+
+bool Corr24Pages::deleteRow(FlexGrid& grid, int row, const char* place) {
+    QString table;
+    int keyCol = -1;
+    if (&grid == w_.Flx) {
+        table = kDedTable;
+        keyCol = D::SRNO;
+    } else if (&grid == w_.Flx1) {
+        table = QStringLiteral("CHALLAN_TRANS_CORR");
+        keyCol = 29;
+    } else if (&grid == w_.flxSal) {
+        table = QStringLiteral("[24_Salary_Trans_CORR]");
+        keyCol = 97;
+    } else {
+        return true;
+    }
+    try {
+        DeleteCorrRow(Connection(), table, grid.TextMatrix(row, keyCol));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QString::fromLatin1(place));
+        return false;
+    }
+}
+
+bool Corr24Pages::DeleteStoredRow(FlexGrid& grid, int row) { return deleteRow(grid, row, " - mnuDelRows_Click"); }
+
+Decimal Corr24Pages::GetYearTDS(long long deCode) const {
+    grid24::Statement s;
+    s.drCode = w_.CurDrCode;
+    s.prevYear = w_.CurPrevYear;
+    s.quarter = w_.CurFQuarter;
+    return grid24::GetYearTDS(Connection(), s, deCode);
+}
+
+// ---------------------------------------------------------------------------
+// Deductee grid: typing
+
+void Corr24Pages::Flx_BeforeEdit(int row, int col) {
+    if (col != D::Updt_Code) return;
+    w_.Flx->setColComboList(D::Updt_Code, w_.Flx->TextMatrix(row, D::ChSrNo).isEmpty()
+                                              ? QStringLiteral("Add")
+                                              : QStringLiteral("Update|Delete|PAN Update"));
+}
+
+void Corr24Pages::Flx_LeaveCell() {
+    editRow_ = w_.Flx->Row();
+    editCol_ = w_.Flx->Col();
+    w_.Flx->setEditable(false);
+}
+
+bool Corr24Pages::rowAboveHasChallan(int row) const {
+    return row <= 1 || !w_.Flx->TextMatrix(row - 1, D::ChSrNo).trimmed().isEmpty();
+}
+
+void Corr24Pages::listAt(int row, int col, int& left, int& top) const {
+    const QRect cell = w_.Flx->cellRect(row, col);
+    const QPoint at = w_.Flx->mapToGlobal(cell.topLeft());
+    left = tds::ui::twipsFromPixels(at.x(), w_.Flx, Qt::Horizontal);
+    top = tds::ui::twipsFromPixels(at.y(), w_.Flx, Qt::Vertical);
+}
+
+void Corr24Pages::challanLookup(int row) {
+    FlexGrid* g = w_.Flx;
+    int left = 0, top = 0;
+    listAt(row, D::ChSrNo, left, top);
+    const QString srno = ShowChSrNos(left, top, w_.CurDrCode, w_.CurPrevYear, QString::number(w_.CurFQuarter),
+                                     QStringLiteral("24"));
+    if (srno.isEmpty()) return;
+    const db::Recordset rs = Connection().query(
+        QStringLiteral("SELECT CHSRNO, SecCode FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srno))});
+    if (!rs.eof()) {
+        g->setTextMatrix(row, D::ChSrNo, rs.text(QStringLiteral("CHSRNO")));
+        g->setTextMatrix(row, D::SecCode, rs.text(QStringLiteral("SecCode")));
+    } else if (g->TextMatrix(row, D::ChSrNo).trimmed().isEmpty()) {
+        g->setTextMatrix(row, D::SecCode, QString());
+    }
+    Settotals_Deductee();
+}
+
+void Corr24Pages::employeeLookup(int row) {
+    FlexGrid* g = w_.Flx;
+    int left = 0, top = 0;
+    listAt(row, D::DNAME, left, top);
+    const QString code = tds::masters::frmLister::ShowDeductees(left, top, true, w_.CurDrCode);
+    if (code.isEmpty()) return;
+    tds::db::Connection& c = Connection();
+    const db::Recordset m = c.query(
+        QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo, CertNoIssued FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
+        {Value(whole(code))});
+    if (!m.eof()) {
+        const db::Recordset stored = c.query(QStringLiteral("SELECT SRNO FROM [24_Deductee_Trans_CORR] WHERE ") + kKeyWhere +
+                                                 QStringLiteral(" AND DECODE = ? AND ChSrNo = 0 ORDER BY SRNO"),
+                                             {Value(w_.CurDrCode), Value(w_.CurPrevYear), Value(w_.CurFQuarter),
+                                              Value(whole(code))});
+        if (!stored.eof()) g->setTextMatrix(row, D::SRNO, stored.text(QStringLiteral("SRNO")));
+        g->setTextMatrix(row, D::DNAME, m.text(QStringLiteral("DNAME")));
+        g->setTextMatrix(row, D::PAN, m.text(QStringLiteral("PAN")));
+        g->setTextMatrix(row, D::DeCode, m.text(QStringLiteral("DECODE")));
+        g->setTextMatrix(row, D::Ded_Category, grid24::pickedCategoryText(m.text(QStringLiteral("Ded_Category"))));
+        g->setTextMatrix(row, D::EmpSrNo, m.text(QStringLiteral("DECODE")));
+        g->setTextMatrix(row, D::DeRefNo, m.text(QStringLiteral("DeRefNo")));
+        g->setTextMatrix(row, D::CertNoIssuedAssngOffc, m.text(QStringLiteral("CertNoIssued")));
+    } else if (numericValue(g->TextMatrix(row, D::DeCode)).isZero()) {
+        for (int col : {D::DNAME, D::PAN, D::DeCode, D::EmpSrNo, D::DeRefNo, D::CertNoIssuedAssngOffc})
+            g->setTextMatrix(row, col, QString());
+        g->setTextMatrix(row, D::Ded_Category, QStringLiteral("Others"));
+    }
+    if (!g->TextMatrix(row, D::DeCode).isEmpty())
+        g->setTextMatrix(row, D::YearTDS, tds::salary::plainNumber(GetYearTDS(whole(g->TextMatrix(row, D::DeCode)))));
+    Settotals_Deductee();
+}
+
+bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    FlexGrid* g = w_.Flx;
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    try {
+        const int row = g->Row();
+        const int col = g->Col();
+        if (row < 1) return false;
+        const bool noMode = g->TextMatrix(row, D::Updt_Code).trimmed().isEmpty();
+        if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
+            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
+                       &w_, MsgResult::No) != MsgResult::Yes)
+                return true;
+            if (row == g->Rows() - 1) g->addItem(QString());
+            if (!deleteRow(*g, row, " - flx_KeyDown")) return true;   // the row stays
+            g->removeItem(row);
+            Settotals_Deductee();
+            return true;
+        }
+        if ((key == Qt::Key_F && m == Qt::ControlModifier) || key == Qt::Key_F12) {
+            frmFind::ShowFindWindow(&w_, g);
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            for (int c = D::ChSrNo; c <= D::CertNoIssuedAssngOffc; ++c) rowBuffer_[c] = g->TextMatrix(row, c);
+            rowBuffer_[D::DeCode] = g->TextMatrix(row, D::DeCode);
+            return true;
+        }
+        if (key == Qt::Key_C && m == Qt::ControlModifier) {
+            copied_ = g->Text();
+            return true;
+        }
+        if (key == Qt::Key_V && m == Qt::ControlModifier) {
+            if (col > D::LastDeRefNo) return false;
+            if (isDedAmountColumn(col) && !isAmountText(copied_)) {
+                msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
+                       MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+                return true;
+            }
+            g->setText(copied_);
+            return true;
+        }
+        if (noMode) return key == Qt::Key_Delete || key == Qt::Key_F4 || key == Qt::Key_F5;
+        if (key == Qt::Key_Delete) {
+            if (col > D::LastDeRefNo) return false;
+            g->setText(QString());
+            Settotals_Deductee();
+            return true;
+        }
+        if (key == Qt::Key_F4) {
+            if (g->TextMatrix(row, D::Updt_Code).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return true;
+            for (int c = D::ChSrNo; c <= D::CertNoIssuedAssngOffc; ++c) g->setTextMatrix(row, c, rowBuffer_.value(c));
+            g->setTextMatrix(row, D::DeCode, rowBuffer_.value(D::DeCode));
+            if (row == g->Rows() - 1) {
+                g->addItem(QString());
+                SetGrdColor();
+            }
+            return true;
+        }
+        if (key == Qt::Key_F5) {
+            g->addItem(QString(), row);
+            SetGrdColor();
+            return true;
+        }
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - flx_KeyDown"));
+        return true;
+    }
+    return false;
+}
+
+void Corr24Pages::enterMove(int col, bool fromEditor) {
+    FlexGrid* g = w_.Flx;
+    const int row = g->Row();
+    auto nextRow = [g, row] {
+        if (row < g->Rows() - 1) g->select(row + 1, D::Updt_Code);
+        else g->setCol(D::Updt_Code);
+    };
+    if (fromEditor) {
+        if (col == D::PAN || col == D::DeRefNo) g->setCol(D::DtPayCredit);
+        else if (col >= D::DtPayCredit && col <= D::TDSSChg) g->setCol(col + 1);
+        else if (col == D::EducationCess) g->setCol(D::TotTaxDep);
+        else if (col == D::TotTaxDep || col == D::DtDeduct) g->setCol(col + 1);
+        else if (col == D::CertNoIssuedAssngOffc) g->setCol(D::Updt_Code);
+        else if (col == D::LastPAN) g->setCol(D::LastDeRefNo);
+        else if (col == D::DDRecNo) g->setCol(D::ChSrNo);
+        return;
+    }
+    if (col == D::ChSrNo) {
+        if (g->TextMatrix(row, D::ChSrNo).trimmed().isEmpty()) w_.CmdNext->setFocus();
+        else g->setCol(D::SecCode);
+    } else if (col == D::SecCode) g->setCol(D::DNAME);
+    else if (col >= D::DNAME && col <= D::DeRefNo) g->setCol(D::DtPayCredit);
+    else if (col >= D::DtPayCredit && col <= D::Remark) g->setCol(col + 1);
+    else if (col == D::CertNoIssuedAssngOffc || col == D::DDRecNo) nextRow();
+    else if (col >= D::LastPAN && col <= D::LastEducationCess) g->setCol(col + 1);
+}
+
+void Corr24Pages::Flx_KeyPress(int& keyAscii) {
+    FlexGrid* g = w_.Flx;
+    if (keyAscii == 3 || keyAscii == 22) return;
+    g->setEditable(false);
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        enterMove(g->Col(), false);
+        return;
+    }
+    if (keyAscii == 27) return;
+    const int key = keyAscii;
+    keyAscii = 0;
+    const int row = g->Row();
+    const int col = g->Col();
+    if (row < 1 || col < 0) return;
+    try {
+        if (col != D::Updt_Code && g->TextMatrix(row, D::Updt_Code).trimmed().isEmpty()) return;
+        static const std::set<int> leftEditor{5, 6, 7, 14, 16, 18, 19, 60, 67};
+        if (col == D::Updt_Code) {
+            Flx_BeforeEdit(row, col);
+            g->setEditable(true);
+            keyAscii = key;
+            return;
+        }
+        if (col == D::ChSrNo) {
+            if (!rowAboveHasChallan(row)) return;
+            challanLookup(row);
+            return;
+        }
+        if (col == D::SecCode) {
+            if (!rowAboveHasChallan(row)) return;
+            int left = 0, top = 0;
+            listAt(row, col, left, top);
+            const QString id = tds::nonsalary::ShowSection(left, top, QStringLiteral("24"), QStringLiteral("24"));
+            if (!id.isEmpty()) g->setTextMatrix(row, D::SecCode, id);
+        } else if (col == D::DNAME) {
+            if (!rowAboveHasChallan(row)) return;
+            employeeLookup(row);
+            return;
+        } else if (col == D::Remark) {
+            if (!rowAboveHasChallan(row)) return;
+            int left = 0, top = 0;
+            listAt(row, col, left, top);
+            const QString code = tds::masters::frmLister::ShowReasonCodes(left, top, QStringLiteral("24"));
+            if (!code.isEmpty()) g->setTextMatrix(row, D::Remark, code);
+        } else if (leftEditor.count(col)) {
+            openEditor(key, false);
+        } else if (isDedAmountColumn(col)) {
+            openEditor(key, true);
+        } else {
+            return;
+        }
+        if (!g->ColIsVisible(col)) g->setLeftCol(col);
+        Settotals_Deductee();
+    } catch (...) {
+    }
+}
+
+void Corr24Pages::openEditor(int keyAscii, bool rightAlign) {
+    FlexGrid* g = w_.Flx;
+    CellEditor* ed = w_.TxtGrd;
+    const int col = g->Col();
+    int limit = 0;
+    if (col == D::PAN || col == D::LastPAN || col == D::DeRefNo || col == D::DtPayCredit || col == D::DtDeduct ||
+        col == D::DtEmpFrom || col == D::DtEmpTo)
+        limit = 10;
+    else if (col == D::CertNoIssuedAssngOffc) limit = 100;
+    else if (col == D::DDRecNo) limit = 9;
+    else if (isDedAmountColumn(col) && col != 49 && col != 50 && col != 54) limit = 15;
+    tds::ui::setTypingLimit(ed->lineEdit(), limit);
+    const int row = g->Row();
+    QString text = g->TextMatrix(row, col);
+    if (text.isEmpty() && row != 1) text = g->TextMatrix(row - 1, col);
+    editRow_ = row;
+    editCol_ = col;
+    ed->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
+    if (keyAscii != 32) {
+        if (auto* le = ed->lineEdit()) le->selectAll();
+        ed->typeKey(QString(QChar(keyAscii)));
+    }
+}
+
+void Corr24Pages::editorKey(QKeyEvent* e) {
+    CellEditor* ed = w_.TxtGrd;
+    QLineEdit* le = ed->lineEdit();
+    if (!le) return;
+    int k = keyAsciiOf(e);
+    if (k == 0) return;
+    const int col = ed->col();
+    if (k == 27) {
+        ed->cancelKey();
+        committing_ = true;
+        ed->hide();
+        committing_ = false;
+        tds::ui::setTypingLimit(le, 0);
+        w_.Flx->setFocus();
+        Settotals_Deductee();
+        SetChallanTotalsByMode();
+        SetGrdColor();
+        return;
+    }
+    const int typed = k;
+    if (col == D::PAN || col == D::LastPAN) k = k > 31 ? QChar(k).toUpper().unicode() : k;
+    else if (col == D::DtPayCredit || col == D::DtDeduct || col == D::DtEmpFrom || col == D::DtEmpTo)
+        DIZO_Main::DateMaskKey(le, k);
+    else if (col == D::DDRecNo) DIZO_Main::NumericKey(k, 0, le->text());
+    else if (isDedAmountColumn(col) && col != 49 && col != 50 && col != 54) DIZO_Main::NumericKey(k, 1, le->text());
+    if (k == 13) {
+        ed->cancelKey();
+        w_.Flx->setRow(ed->row());
+        enterMove(col, true);
+        if (TxtGrd_Commit()) w_.Flx->setFocus();
+        return;
+    }
+    if (k == 0) {
+        ed->cancelKey();
+        return;
+    }
+    if (k != typed) {
+        ed->cancelKey();
+        DIZO_Main::TypeKey(le, k);
+    }
+}
+
+bool Corr24Pages::TxtGrd_Commit() {
+    CellEditor* ed = w_.TxtGrd;
+    FlexGrid* g = w_.Flx;
+    if (ed->isOpen()) {
+        const int row = ed->row();
+        const int col = ed->col();
+        const QString text = ed->text();
+        auto keep = [&](const QString& message, MsgIcon icon) {
+            committing_ = true;
+            g->setCol(col);
+            ed->widget()->show();
+            ed->widget()->setFocus();
+            committing_ = false;
+            msgBox(message, MsgButtons::OK, icon, QString(), &w_);
+            return false;
+        };
+        if (col == D::PAN || col == D::LastPAN) {
+            if (!IsValidPAN(text)) return keep(QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X"), MsgIcon::None);
+            g->setTextMatrix(row, col, text);
+        } else if (col == D::DtPayCredit) {
+            if (text.size() < 10) return keep(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgIcon::Information);
+            if (!DIZO_Main::IsValidDate(text, 1)) return keep(QStringLiteral("Invalid Date "), MsgIcon::Information);
+            g->setTextMatrix(row, col, text);
+            g->setTextMatrix(row, D::DtDeduct, text);
+        } else if (isDedAmountColumn(col)) {
+            // Amounts: "1,500.00" is refused, never stored as the 1 it begins with.
+            if (!isAmountText(text))
+                return keep(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
+                            MsgIcon::Information);
+            g->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(numericValue(text)));
+            if (col == D::TDSITax || col == D::TDSSChg || col == D::EducationCess) {
+                const Decimal sum = (numericValue(g->TextMatrix(row, D::TDSITax)) + numericValue(g->TextMatrix(row, D::TDSSChg)) +
+                                     numericValue(g->TextMatrix(row, D::EducationCess)))
+                                        .roundHalfEven(0);
+                g->setTextMatrix(row, D::TotIncDed, formatAmount(sum));
+                g->setTextMatrix(row, D::TotTaxDep, formatAmount(sum));
+            }
+            if (col == D::Ded_80C || col == D::Ded_80CCC || col == D::Ded_80CCD) CapDeductionLimits(*g, row, col);
+        } else {
+            g->setTextMatrix(row, col, text);
+        }
+        if (g->Row() == g->Rows() - 1) g->addItem(QString());
+        if (col == D::TDS_WholeYear || col == D::DDRecNo) g->setRow(std::min(g->Row() + 1, g->Rows() - 1));
+    }
+    committing_ = true;
+    ed->hide();
+    committing_ = false;
+    tds::ui::setTypingLimit(ed->lineEdit(), 0);
+    Settotals_Deductee();
+    SetChallanTotalsByMode();
+    SetGrdColor();
+    return true;
+}
+
+} // namespace tds::revised

@@ -1,0 +1,640 @@
+// The challan and deductee tabs of the 24Q correction window: the loaders
+// (correction rows win, seeding from the filed rows, the clean-up, grid
+// growth), the saves read back column by column, DD numbering and the
+// duplicate checks, the commit rules of the cell editors, the totals by
+// mode, failed saves and row deletes leaving tables and grids as they were,
+// and the moves of the window with its real tabs.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/CorrChallanGrid.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised_support.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+using tds::db::Value;
+using tds::ui::FlexGrid;
+namespace D = tds::revised::Corr24Ded;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class Corr24Grids : public revised_test::RevisedTest {
+public:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        s.showBanks = [this](int, int, bool name) { return name ? QStringLiteral("State Bank") : QStringLiteral("7"); };
+        s.showBranches = [](int, int, bool, long bank) { return bank == 7 ? QStringLiteral("0510032") : QString(); };
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category, DeRefNo, "
+                                    "CertNoIssued) VALUES (501, 'ASHA RAO', 'ABCPR1234K', 70000, 'W', 'R-1', ''), "
+                                    "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 's', NULL, '')"));
+        Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
+    }
+    void TearDown() override {
+        w.reset();
+        Frm24_Q_NewLatest::SetHooksFactory({});
+        tds::nonsalary::editorServices() = {};
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
+    Corr24Key key() const { return {70000, QStringLiteral("2024"), 2}; }
+
+    void fileHeader() {
+        db().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ACKNO, DrPan, RetType, RESPSTATE, "
+            "StDed) VALUES (5, 70000, '2024', '24', 'Y', 2, 'MUMA01234B', 'AAACA1234F', 'R', '27', 'K')"));
+    }
+    // The filed statement of quarter 2: header, two challans, three rows.
+    void fileStatement() {
+        fileHeader();
+        db().execute(QStringLiteral(
+            "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, AmtDed, SurChg, Cess, "
+            "Interest, Fee, Others, TotDeposit, BBC, DtTrans, ChNo, BookEntry, RecNo24G, DDOSeqNo, MinorHeadofChln, "
+            "TypPay) VALUES "
+            "(11, 70000, '2024', '24', 2, 1, '92A', 1500, 0, 60, 10, 0, 0, 1570, '0510032', '2023-07-07', '00123', 'N', "
+            "'', '', 200, 'junk'), "
+            "(12, 70000, '2024', '24', 2, 2, '92A', 900.5, NULL, 0, 0, 0, 0, 900.5, '0510033', '2023-08-07', '00124', "
+            "'N', 'R24', '77', 999, ''), "
+            "(13, 70000, '2024', '24', 3, 1, '92A', 5, 0, 0, 0, 0, 0, 5, '0510034', '2023-10-07', '00999', 'N', '', '', "
+            "200, '')"));
+        db().execute(QStringLiteral(
+            "INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, EmpSrNo, PAN, DeRefNo, "
+            "DtPayCredit, AmtPayCredit, TDSITax, TDSSChg, EducationCess, TotTaxDep, DtDeduct, Remark, DDRecNo, RowNo) "
+            "VALUES "
+            "(21, 501, 70000, '2024', 2, 1, 'E1', '', 'OLD-1', '2023-07-01', 50000, 1000, 0, 40, 1040, '2023-07-01', '', 1, 1), "
+            "(22, 502, 70000, '2024', 2, 1, 'E2', 'ABCPS5678L', 'OLD-2', '2023-07-02', 30000, 500, NULL, 20, 520, "
+            "'2023-07-02', 'A', 2, 2), "
+            "(23, 501, 70000, '2024', 2, 0, 'E3', '', '', NULL, 0, 0, 0, 0, 0, NULL, '', 3, 3)"));
+    }
+    void open() {
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    Corr24Pages& pages() { return static_cast<Corr24Pages&>(w->pages()); }
+    // The window on the challan tab of quarter 2's statement.
+    void toChallans() {
+        open();
+        w->cmbQuarter->setCurrentIndex(1);
+        picks << QStringLiteral("70000");
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    }
+    void typeCell(FlexGrid* g, tds::ui::CellEditor* ed, int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        if (!ed->isOpen()) return;
+        ed->lineEdit()->setText(text);
+        QTest::keyClick(ed->lineEdit(), Qt::Key_Return);
+    }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm24_Q_NewLatest> w;
+    QStringList picks;
+};
+
+FlexGrid& laidOutChallans(FlexGrid& g) {
+    g.setCols(Frm24_Q_NewLatest::kChallanCols);
+    g.setRows(20);
+    return g;
+}
+
+// ---- challans
+
+TEST_F(Corr24Grids, ChallansAreSeededFromTheFiledRowsThenReadBackFromTheCorrection) {
+    fileStatement();
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    CorrChallanRows read = ReadCorrChallanRows(db(), key().challanKey(), c, Corr24ChallanOptions());
+    ASSERT_FALSE(read.fromCorrection);
+    ASSERT_EQ(read.rows.size(), 2u);
+    const QStringList& r1 = read.rows[0];
+    EXPECT_EQ(r1[c.mode], QString());
+    EXPECT_EQ(r1[c.srNo], QStringLiteral("1"));
+    EXPECT_EQ(r1[c.tds], QStringLiteral("1500.00"));
+    EXPECT_EQ(r1[c.dtTrans], QStringLiteral("07/07/2023"));
+    EXPECT_EQ(r1[c.internalSrNo], QString());
+    EXPECT_EQ(r1[c.lastTotTaxDep], QStringLiteral("1570.00"));
+    EXPECT_EQ(r1[c.lastBsr], QStringLiteral("0510032"));
+    EXPECT_EQ(r1[c.lastDtTrans], QStringLiteral("07/07/2023"));
+    EXPECT_EQ(r1[c.lastChNo], QStringLiteral("00123"));
+    EXPECT_EQ(r1[c.minorHead], QStringLiteral("TDS/TCS Payable by Taxpayer"));
+    EXPECT_EQ(r1[c.minorHeadCode], QStringLiteral("200"));
+    EXPECT_EQ(read.rows[1][c.surcharge], QString());   // NULL
+    EXPECT_EQ(read.rows[1][c.tds], QStringLiteral("900.50"));
+    EXPECT_EQ(read.rows[1][c.lastRecNo24G], QStringLiteral("R24"));
+    EXPECT_EQ(read.rows[1][c.lastDdoSeqNo], QStringLiteral("77"));
+    EXPECT_EQ(read.rows[1][c.minorHead], QString());   // 999 is no minor head
+    EXPECT_EQ(read.rows[1][c.minorHeadCode], QString());
+
+    // Stored as new rows, then the correction's rows are what loads.
+    FlexGrid g;
+    laidOutChallans(g);
+    PutCorrRows(g, std::move(read.rows), c.count);
+    g.setTextMatrix(1, c.mode, QStringLiteral("Update"));
+    g.setTextMatrix(1, c.tds, QStringLiteral("1600.00"));
+    g.setTextMatrix(1, c.recNo24G, QStringLiteral("NEW24"));
+    g.setTextMatrix(3, c.mode, QStringLiteral("Add"));
+    g.setTextMatrix(3, c.srNo, QStringLiteral("3"));
+    g.setTextMatrix(3, c.secCode, QStringLiteral(" 92A "));
+    g.setTextMatrix(3, c.bankName, QStringLiteral("D'Souza Bank"));
+    g.setTextMatrix(3, c.dtTrans, QStringLiteral("09/09/2023"));
+    SaveCorrChallanRows(db(), key().challanKey(), c, Corr24ChallanOptions(), g);
+    EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 3);
+    EXPECT_EQ(g.TextMatrix(1, c.internalSrNo), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(2, c.internalSrNo), QStringLiteral("2"));
+    EXPECT_EQ(g.TextMatrix(3, c.internalSrNo), QStringLiteral("3"));
+    struct Col { const char* column; const char* expected; } cols[] = {
+        {"DRCODE", "70000"}, {"PREV_YEAR", "2024"}, {"FMNO", "24"}, {"FQUARTER", "2"}, {"CHSRNO", "1"},
+        {"Updt_Code", "Update"}, {"AmtDed", "1600"}, {"Cess", "60"}, {"Interest", "10"}, {"TotDeposit", "1570"},
+        {"BBC", "0510032"}, {"DtTrans", "2023-07-07"}, {"ChNo", "00123"}, {"RecNo24G", "NEW24"},
+        {"LastTotTaxDep", "1570"}, {"LastBSRCode", "0510032"}, {"LastDateTaxDepo", "2023-07-07"},
+        {"LastTrChNo", "00123"}, {"TypPay", "TDS/TCS Payable by Taxpayer"}, {"MinorHeadofChln", "200"},
+        {"QUARTER", ""}, {"CollCode", ""},
+    };
+    for (const Col& k : cols)
+        EXPECT_EQ(value(QStringLiteral("SELECT IFNULL(%1, '') FROM CHALLAN_TRANS_CORR WHERE SRNO = 1").arg(k.column)),
+                  QString::fromLatin1(k.expected))
+            << k.column;
+    EXPECT_EQ(value(QStringLiteral("SELECT SecCode FROM CHALLAN_TRANS_CORR WHERE SRNO = 3")), QStringLiteral(" 92A "));
+    EXPECT_EQ(value(QStringLiteral("SELECT BankName FROM CHALLAN_TRANS_CORR WHERE SRNO = 3")), QStringLiteral("D'Souza Bank"));
+
+    // Saved again: updates only.
+    g.setTextMatrix(2, c.mode, QStringLiteral("Update"));
+    SaveCorrChallanRows(db(), key().challanKey(), c, Corr24ChallanOptions(), g);
+    EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM CHALLAN_TRANS_CORR WHERE SRNO = 2")), QStringLiteral("Update"));
+
+    read = ReadCorrChallanRows(db(), key().challanKey(), c, Corr24ChallanOptions());
+    ASSERT_TRUE(read.fromCorrection);
+    ASSERT_EQ(read.rows.size(), 3u);
+    EXPECT_EQ(read.rows[0][c.mode], QStringLiteral("Update"));
+    EXPECT_EQ(read.rows[0][c.internalSrNo], QStringLiteral("1"));
+    EXPECT_EQ(read.rows[0][c.recNo24G], QStringLiteral("NEW24"));
+    EXPECT_EQ(read.rows[0][c.lastRecNo24G], QString());
+    EXPECT_EQ(read.rows[2][c.lastTotTaxDep], QStringLiteral("0.00"));
+    EXPECT_EQ(read.rows[0][c.dedInterest], QString());   // not loaded in the 24Q grid
+}
+
+TEST_F(Corr24Grids, ChallanGridGrowsWithItsRows) {
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    for (int n : {0, 18, 19, 25}) {
+        SCOPED_TRACE(n);
+        std::vector<QStringList> rows(size_t(n), QStringList(c.count, QStringLiteral("x")));
+        FlexGrid g;
+        laidOutChallans(g);
+        PutCorrRows(g, std::move(rows), c.count);
+        EXPECT_EQ(g.Rows(), std::max(20, n + 2));
+        EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 1), QString());
+    }
+}
+
+TEST_F(Corr24Grids, ChallanSaveRefusesBadAmountsAndForeignKeysAndRollsBackOnFailure) {
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    FlexGrid g;
+    laidOutChallans(g);
+    for (int r = 1; r <= 3; ++r) {
+        g.setTextMatrix(r, c.srNo, QString::number(r));
+        g.setTextMatrix(r, c.tds, QStringLiteral("100.00"));
+    }
+    struct Case { const char* name; std::function<void()> arrange; QString message; } cases[] = {
+        {"amount", [&] { g.setTextMatrix(2, c.cess, QStringLiteral("1,500.00")); }, QStringLiteral("Row 2")},
+        {"key of another statement", [&] {
+             db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO) "
+                                         "VALUES (40, 1, '2024', '24', 2, 1)"));
+             g.setTextMatrix(3, c.internalSrNo, QStringLiteral("40"));
+         }, QStringLiteral("row 3")},
+        {"trigger", [&] {
+             db().execute(QStringLiteral("CREATE TRIGGER stop_third BEFORE INSERT ON CHALLAN_TRANS_CORR "
+                                         "WHEN NEW.CHSRNO = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         }, QStringLiteral("refused")},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g.setTextMatrix(2, c.cess, QString());
+        g.setTextMatrix(3, c.internalSrNo, QString());
+        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS stop_third"));
+        k.arrange();
+        const int before = count(QStringLiteral("CHALLAN_TRANS_CORR"));
+        try {
+            SaveCorrChallanRows(db(), key().challanKey(), c, Corr24ChallanOptions(), g);
+            ADD_FAILURE() << "saved";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(k.message, Qt::CaseInsensitive)) << e.what();
+        }
+        EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), before);
+        EXPECT_EQ(g.TextMatrix(1, c.internalSrNo), QString());   // no key reached the grid
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+TEST_F(Corr24Grids, ChallanDepositTotalsStopAtTheFirstEmptyTax) {
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    FlexGrid g;
+    laidOutChallans(g);
+    g.setTextMatrix(1, c.tds, QStringLiteral("100.00"));
+    g.setTextMatrix(1, c.fee, QStringLiteral("10.50"));
+    g.setTextMatrix(1, c.others, QStringLiteral("1"));
+    g.setTextMatrix(2, c.tds, QStringLiteral(" "));   // a blank does not stop the walk
+    g.setTextMatrix(4, c.tds, QStringLiteral("999"));
+    EXPECT_EQ(SetChallanDepositTotals(g, c, Corr24ChallanOptions()), tds::Decimal::parse("111.50").value());
+    EXPECT_EQ(g.TextMatrix(1, c.totDeposit), QStringLiteral("111.50"));
+    EXPECT_EQ(g.TextMatrix(2, c.totDeposit), QStringLiteral("0.00"));
+    EXPECT_EQ(g.TextMatrix(4, c.totDeposit), QString());
+}
+
+TEST_F(Corr24Grids, ChallanTotalsByModeFollowEachDeducteeRowsMode) {
+    FlexGrid ded;
+    ded.setCols(D::Count);
+    ded.setRows(8);
+    FlexGrid ch;
+    laidOutChallans(ch);
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    ch.setTextMatrix(1, c.srNo, QStringLiteral("1"));
+    ch.setTextMatrix(2, c.srNo, QStringLiteral("2"));
+    ch.setTextMatrix(3, c.dedTotTaxDep, QStringLiteral("stale"));
+    struct Row { const char* mode; const char* serial; int dep, tds, lastDep, lastTds; } rows[] = {
+        {"Update", "1", 120, 100, 100, 90}, {"delete", "1", 50, 40, 50, 40}, {"Add", "01", 45, 30, 0, 0},
+        {"PAN Update", "1", 10, 10, 10, 10}, {"", "1", 5, 5, 5, 5}, {"Add", "2", 7, 7, 0, 0}, {"Add", "", 1000, 1000, 0, 0},
+    };
+    int r = 1;
+    for (const Row& x : rows) {
+        ded.setTextMatrix(r, D::Updt_Code, QString::fromLatin1(x.mode));
+        ded.setTextMatrix(r, D::ChSrNo, QString::fromLatin1(x.serial));
+        ded.setTextMatrix(r, D::TotTaxDep, QString::number(x.dep));
+        ded.setTextMatrix(r, D::TDSITax, QString::number(x.tds));
+        ded.setTextMatrix(r, D::LasttotDep, QString::number(x.lastDep));
+        ded.setTextMatrix(r, D::LastTDSITax, QString::number(x.lastTds));
+        ++r;
+    }
+    SetChallanTotalsByMode(ded, Corr24ModeColumns(), ch, c);
+    EXPECT_EQ(ch.TextMatrix(1, c.dedTotTaxDep), QStringLiteral("230.00"));   // every mode
+    EXPECT_EQ(ch.TextMatrix(1, c.dedIncomeTax), QStringLiteral("185.00"));
+    EXPECT_EQ(ch.TextMatrix(1, c.corrTotTaxDep), QStringLiteral("15.00"));   // +20 - 50 + 45
+    EXPECT_EQ(ch.TextMatrix(1, c.corrIncomeTax), QString());                 // +10 - 40 + 30
+    EXPECT_EQ(ch.TextMatrix(2, c.dedTotTaxDep), QStringLiteral("7.00"));
+    EXPECT_EQ(ch.TextMatrix(2, c.corrTotTaxDep), QStringLiteral("7.00"));
+    EXPECT_EQ(ch.TextMatrix(3, c.dedTotTaxDep), QString());
+}
+
+
+// ---- deductee rows
+
+TEST_F(Corr24Grids, DeducteeRowsAreSeededCompletedFromTheMasterThenStoredAndReadBack) {
+    fileStatement();
+    Corr24DeducteeRows read = ReadCorr24DeducteeRows(db(), key());
+    ASSERT_FALSE(read.fromCorrection);
+    ASSERT_EQ(read.rows.size(), 2u);   // the row of no challan is not shown
+    const QStringList& a = read.rows[0];
+    EXPECT_EQ(a[D::Updt_Code], QString());
+    EXPECT_EQ(a[D::DNAME], QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(a[D::PAN], QStringLiteral("ABCPR1234K"));       // short PAN from the master
+    EXPECT_EQ(a[D::LastPAN], QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(a[D::DeRefNo], QStringLiteral("R-1"));          // the master's number
+    EXPECT_EQ(a[D::LastDeRefNo], QStringLiteral("OLD-1"));    // the filed one
+    EXPECT_EQ(a[D::Ded_Category], QStringLiteral("Woman"));
+    EXPECT_EQ(a[D::LasttotDed], QStringLiteral("1040.00"));
+    EXPECT_EQ(a[D::LastTDSITax], QStringLiteral("1000.00"));
+    EXPECT_EQ(a[D::DtPayCredit], QStringLiteral("01/07/2023"));
+    EXPECT_EQ(a[D::SRNO], QString());
+    const QStringList& b = read.rows[1];
+    EXPECT_EQ(b[D::DeRefNo], QStringLiteral("OLD-2"));        // the master has none: the row's own
+    EXPECT_EQ(b[D::Ded_Category], QStringLiteral("Senior Citizen"));
+    EXPECT_EQ(b[D::TDSSChg], QString());                       // NULL
+
+    // The challans first, then the rows.
+    FlexGrid ch;
+    laidOutChallans(ch);
+    PutCorrRows(ch, std::move(ReadCorrChallanRows(db(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions()).rows),
+                40);
+    SaveCorrChallanRows(db(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions(), ch);
+
+    FlexGrid g;
+    SetCorr24DeducteeCols(g);
+    PutCorrRows(g, std::move(read.rows), D::Count);
+    g.setTextMatrix(2, D::Updt_Code, QStringLiteral("PAN Update"));
+    g.setTextMatrix(2, D::PAN, QStringLiteral("ABCPS9999Q"));
+    g.setTextMatrix(3, D::Updt_Code, QStringLiteral("Add"));
+    g.setTextMatrix(3, D::ChSrNo, QStringLiteral("1"));
+    g.setTextMatrix(3, D::DeCode, QStringLiteral("502"));
+    g.setTextMatrix(3, D::TDSITax, QStringLiteral("250.00"));
+    g.setTextMatrix(3, D::AmtSal, QStringLiteral("300000"));
+    g.setTextMatrix(4, D::ChSrNo, QStringLiteral("2"));          // no employee: nothing stored
+    SaveCorr24DeducteeRows(db(), key(), g);
+    EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 3);
+    EXPECT_EQ(g.TextMatrix(1, D::SRNO), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(3, D::SRNO), QStringLiteral("3"));
+    EXPECT_EQ(g.TextMatrix(4, D::SRNO), QString());
+    // DD numbers: 1 kept; 0 drawn above the challan's numbers (1 in the grid).
+    EXPECT_EQ(g.TextMatrix(1, D::DDRecNo), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(2, D::DDRecNo), QStringLiteral("2"));
+    EXPECT_EQ(g.TextMatrix(3, D::DDRecNo), QStringLiteral("3"));
+    struct Col { const char* column; const char* expected; } cols[] = {
+        {"DeCode", "501"}, {"DrCode", "70000"}, {"Prev_Year", "2024"}, {"FQUARTER", "2"}, {"ChSrNo", "1"},
+        {"EmpSrNo", "E1"}, {"TDSITax", "1000"}, {"EducationCess", "40"}, {"TotTaxDep", "1040"},
+        {"DtPayCredit", "2023-07-01"}, {"DtDeposit", "2023-07-07"}, {"ChNo", "00123"}, {"BSRCode", "0510032"},
+        {"SecCode", "92A"}, {"ChInterest", "10"}, {"LastPAN", "ABCPR1234K"}, {"LasttotDed", "1040"},
+        {"LasttotDep", "1040"}, {"LastTDSITax", "1000"}, {"RowNo", "1"}, {"DDRecNo", "1"}, {"DeRefNo", "R-1"},
+        {"LastDeRefNo", "OLD-1"}, {"Updt_Code", ""}, {"PAN", "ABCPR1234K"},
+    };
+    for (const Col& k : cols)
+        EXPECT_EQ(value(QStringLiteral("SELECT IFNULL(%1, '') FROM [24_Deductee_Trans_CORR] WHERE SRNO = 1").arg(k.column)),
+                  QString::fromLatin1(k.expected))
+            << k.column;
+    EXPECT_EQ(value(QStringLiteral("SELECT AmtSal FROM [24_Deductee_Trans_CORR] WHERE SRNO = 3")), QStringLiteral("300000"));
+
+    // A reload shows the correction's rows and the PAN Update's new PAN.
+    read = ReadCorr24DeducteeRows(db(), key());
+    ASSERT_TRUE(read.fromCorrection);
+    ASSERT_EQ(read.rows.size(), 3u);
+    EXPECT_EQ(read.rows[1][D::Updt_Code], QStringLiteral("PAN Update"));
+    EXPECT_EQ(read.rows[1][D::PAN], QStringLiteral("ABCPS9999Q"));
+    EXPECT_EQ(read.rows[2][D::Updt_Code], QStringLiteral("Add"));
+    EXPECT_EQ(read.rows[2][D::LastTDSITax], QStringLiteral("0.00"));
+}
+
+TEST_F(Corr24Grids, EmptyCorrectionRowsGoAtTheLoad) {
+    db().execute(QStringLiteral(
+        "INSERT INTO [24_Deductee_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, AmtSal, RowNo) VALUES "
+        "(1, 501, 70000, '2024', 2, 1, 0, 1), (2, 501, 70000, '2024', 2, 0, 0, 2), (3, 501, 70000, '2024', 2, 0, 500, 3), "
+        "(4, 501, 70000, '2024', 3, 0, 0, 1)"));
+    const Corr24DeducteeRows read = ReadCorr24DeducteeRows(db(), key());
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0][D::DDRecNo], QStringLiteral("0"));   // NULL
+    EXPECT_EQ(read.removed, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(SRNO) FROM [24_Deductee_Trans_CORR]")), QStringLiteral("1,3,4"));
+}
+
+TEST_F(Corr24Grids, DeducteeSaveFailuresLeaveTablesAndGridAsTheyWere) {
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, ChNo) "
+                                "VALUES (1, 70000, '2024', '24', 2, 1, '5')"));
+    FlexGrid g;
+    SetCorr24DeducteeCols(g);
+    for (int r = 1; r <= 3; ++r) {
+        g.setTextMatrix(r, D::ChSrNo, QStringLiteral("1"));
+        g.setTextMatrix(r, D::DeCode, QStringLiteral("501"));
+    }
+    struct Case { const char* name; std::function<void()> arrange; QString message; } cases[] = {
+        {"challan of no stored row", [&] { g.setTextMatrix(2, D::ChSrNo, QStringLiteral("9")); }, QStringLiteral("Row 2")},
+        {"amount", [&] { g.setTextMatrix(3, D::TDSITax, QStringLiteral("1,500.00")); }, QStringLiteral("Row 3")},
+        {"key of no row", [&] { g.setTextMatrix(3, D::SRNO, QStringLiteral("77")); }, QStringLiteral("Row 3")},
+        {"trigger", [&] {
+             db().execute(QStringLiteral("CREATE TRIGGER stop_ded BEFORE INSERT ON [24_Deductee_Trans_CORR] "
+                                         "WHEN NEW.RowNo = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         }, QStringLiteral("refused")},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g.setTextMatrix(2, D::ChSrNo, QStringLiteral("1"));
+        g.setTextMatrix(3, D::TDSITax, QString());
+        g.setTextMatrix(3, D::SRNO, QString());
+        db().execute(QStringLiteral("DROP TRIGGER IF EXISTS stop_ded"));
+        k.arrange();
+        try {
+            SaveCorr24DeducteeRows(db(), key(), g);
+            ADD_FAILURE() << "saved";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(k.message)) << e.what();
+        }
+        EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 0);
+        EXPECT_EQ(g.TextMatrix(1, D::SRNO), QString());
+        EXPECT_EQ(g.TextMatrix(1, D::DDRecNo), QString());
+    }
+}
+
+TEST_F(Corr24Grids, DuplicateChecksAndDDNumbers) {
+    struct Case { const char* name; std::vector<std::pair<int, int>> rows; int found; } cases[] = {
+        {"none", {{1, 1}, {1, 2}, {2, 1}}, 0},
+        {"same challan", {{1, 1}, {2, 1}, {1, 1}}, 1},
+        {"apart, below", {{1, 3}, {1, 1}, {2, 5}, {1, 1}}, 2},
+        {"zeros take no part", {{1, 0}, {1, 0}, {0, 4}, {0, 4}}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FlexGrid g;
+        SetCorr24DeducteeCols(g);
+        int r = 1;
+        for (auto [s, d] : k.rows) {
+            g.setTextMatrix(r, D::ChSrNo, QString::number(s));
+            g.setTextMatrix(r++, D::DDRecNo, QString::number(d));
+        }
+        EXPECT_EQ(FindCorr24DuplicateDDRecNo(g), k.found);
+    }
+    FlexGrid ch;
+    laidOutChallans(ch);
+    for (int r = 1; r <= 4; ++r) ch.setTextMatrix(r, 1, QString::number(r == 4 ? 2 : r));
+    EXPECT_EQ(FindCorr24DuplicateChSrNo(ch), 4);
+
+    // Drawn numbers lie above the stored and the typed ones.
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO) "
+                                "VALUES (1, 70000, '2024', '24', 2, 2)"));
+    db().execute(QStringLiteral("INSERT INTO [24_Deductee_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, "
+                                "DDRecNo) VALUES (9, 501, 70000, '2024', 2, 2, 4)"));
+    FlexGrid g;
+    SetCorr24DeducteeCols(g);
+    const char* dd[] = {"", "7", "", "2.5"};
+    for (int r = 1; r <= 4; ++r) {
+        g.setTextMatrix(r, D::ChSrNo, QStringLiteral("2"));
+        g.setTextMatrix(r, D::DeCode, QStringLiteral("501"));
+        g.setTextMatrix(r, D::DDRecNo, QString::fromLatin1(dd[r - 1]));
+    }
+    SaveCorr24DeducteeRows(db(), key(), g);
+    EXPECT_EQ(g.TextMatrix(1, D::DDRecNo), QStringLiteral("8"));
+    EXPECT_EQ(g.TextMatrix(2, D::DDRecNo), QStringLiteral("7"));
+    EXPECT_EQ(g.TextMatrix(3, D::DDRecNo), QStringLiteral("9"));
+    EXPECT_EQ(g.TextMatrix(4, D::DDRecNo), QStringLiteral("2"));
+}
+
+TEST_F(Corr24Grids, DeducteeTotalsAndThe337Group) {
+    FlexGrid g;
+    SetCorr24DeducteeCols(g);
+    g.setTextMatrix(1, D::ChSrNo, QStringLiteral("1"));
+    g.setTextMatrix(1, D::TDSITax, QStringLiteral("10.25"));
+    g.setTextMatrix(1, D::EducationCess, QStringLiteral("0.25"));
+    g.setTextMatrix(2, D::ChSrNo, QStringLiteral("1"));
+    g.setTextMatrix(4, D::ChSrNo, QStringLiteral("1"));
+    g.setTextMatrix(4, D::TDSITax, QStringLiteral("99"));
+    EXPECT_EQ(SetCorr24DeducteeTotals(g), tds::Decimal::parse("10.5").value());
+    EXPECT_EQ(g.TextMatrix(1, D::TotIncDed), QStringLiteral("10.50"));
+    EXPECT_EQ(g.TextMatrix(2, D::TotIncDed), QString());   // zero: blank
+    EXPECT_EQ(g.TextMatrix(4, D::TotIncDed), QString());   // below the first row of no challan
+
+    struct Case { const char* c80, *ccc, *ccd; int col; const char* cell, *ccE, *total; } cases[] = {
+        {"200000", "", "", D::Ded_80C, "150000", "150000.00", "150000.00"},
+        {"100000", "20000", "", D::Ded_80CCC, "10000", "110000.00", "110000.00"},
+        {"100000", "", "70000", D::Ded_80CCD, "50000", "150000.00", "150000.00"},
+        {"100000", "5000", "45000", D::Ded_80CCD, "45000", "150000.00", "150000.00"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.col);
+        g.setTextMatrix(3, D::Ded_80C, QString::fromLatin1(k.c80));
+        g.setTextMatrix(3, D::Ded_80CCC, QString::fromLatin1(k.ccc));
+        g.setTextMatrix(3, D::Ded_80CCD, QString::fromLatin1(k.ccd));
+        CapDeductionLimits(g, 3, k.col);
+        EXPECT_EQ(g.TextMatrix(3, k.col), QString::fromLatin1(k.cell));
+        EXPECT_EQ(g.TextMatrix(3, D::Ded_80CCE), QString::fromLatin1(k.ccE));
+        EXPECT_EQ(g.TextMatrix(3, D::Ded80_Total), QString::fromLatin1(k.total));
+        EXPECT_EQ(g.TextMatrix(2, D::Ded80_Total), QString());   // only the row given
+    }
+}
+
+// ---- the window with its tabs
+
+TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    FlexGrid* ch = w->Flx1;
+    EXPECT_EQ(ch->TextMatrix(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(ch->TextMatrix(1, 0), QString());
+    EXPECT_EQ(ch->TextMatrix(1, 30), QStringLiteral("1570.00"));
+    EXPECT_EQ(w->lblChTotDed->text(), QStringLiteral("Total Amount Deposited as per Challan Details : 2470.50"));
+
+    // A row without mode takes nothing but its mode.
+    typeCell(ch, w->TxtGrd1, 1, 3, QStringLiteral("7"));
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    ch->setTextMatrix(1, 0, QStringLiteral("Update"));
+    typeCell(ch, w->TxtGrd1, 1, 3, QStringLiteral("1600"));
+    EXPECT_EQ(ch->TextMatrix(1, 3), QStringLiteral("1600.00"));
+    EXPECT_EQ(ch->TextMatrix(1, 9), QStringLiteral("1670.00"));
+
+    // The commit rules of the challan editor.
+    struct Case { int col; const char* typed; const char* message; const char* stored; } cases[] = {
+        {12, "1/1", "Enter Date in dd/mm/yyyy format", nullptr},
+        {12, "31/04/2024", "Invalid Date ", nullptr},
+        {12, "29/02/2000", nullptr, "29/02/2000"},
+        {4, "12,5", "Enter a valid amount: a number not below zero, with at most two decimals.", nullptr},
+        {11, "0510099", nullptr, "0510099"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QString before = ch->TextMatrix(1, k.col);
+        if (k.message) d.ok();
+        typeCell(ch, w->TxtGrd1, 1, k.col, QString::fromLatin1(k.typed));
+        if (k.message) {
+            EXPECT_EQ(d.messages().back(), QString::fromLatin1(k.message));
+            EXPECT_TRUE(w->TxtGrd1->isOpen());
+            QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+            EXPECT_EQ(ch->TextMatrix(1, k.col), before);
+        } else {
+            EXPECT_EQ(ch->TextMatrix(1, k.col), QString::fromLatin1(k.stored));
+        }
+    }
+
+    // A new challan: mode "Add", serial, the section, the bank picker.
+    ch->setTextMatrix(3, 0, QStringLiteral("Add"));
+    typeCell(ch, w->TxtGrd1, 3, 1, QStringLiteral("3"));
+    EXPECT_EQ(ch->TextMatrix(3, 1), QStringLiteral("3"));
+    ch->setFocus();
+    ch->select(3, 11);
+    QTest::keyClick(ch, Qt::Key_F2);
+    EXPECT_EQ(ch->TextMatrix(3, 11), QStringLiteral("0510032"));
+    ch->setTextMatrix(3, 2, QStringLiteral("92A"));
+    typeCell(ch, w->TxtGrd1, 3, 3, QStringLiteral("200"));
+
+    // On to the deductees: the challans are stored, the filed rows shown.
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 3")), QStringLiteral("Add"));
+    FlexGrid* g = w->Flx;
+    EXPECT_EQ(g->TextMatrix(1, D::DNAME), QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(g->TextMatrix(2, D::DNAME), QStringLiteral("VIJAY SHAH"));
+    EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 1560.00"));
+
+    // An edited row: the mode, TDS (totals rounded), the PAN refused then taken.
+    g->setTextMatrix(1, D::Updt_Code, QStringLiteral("Update"));
+    typeCell(g, w->TxtGrd, 1, D::TDSITax, QStringLiteral("1100.25"));
+    EXPECT_EQ(g->TextMatrix(1, D::TDSITax), QStringLiteral("1100.25"));
+    EXPECT_EQ(g->TextMatrix(1, D::TotTaxDep), QStringLiteral("1140.00"));
+    EXPECT_EQ(g->TextMatrix(1, D::TotIncDed), QStringLiteral("1140.25"));
+    EXPECT_EQ(ch->TextMatrix(1, 36), QStringLiteral("100.00"));   // +1140 - 1040
+    d.ok();
+    typeCell(g, w->TxtGrd, 1, D::PAN, QStringLiteral("abc"));
+    EXPECT_EQ(d.messages().back(), QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X"));
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
+    d.ok();
+    typeCell(g, w->TxtGrd, 1, D::DtPayCredit, QStringLiteral("31/02/2023"));
+    EXPECT_EQ(d.messages().back(), QStringLiteral("Invalid Date "));
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
+    typeCell(g, w->TxtGrd, 1, D::DtPayCredit, QStringLiteral("15/07/2023"));
+    EXPECT_EQ(g->TextMatrix(1, D::DtDeduct), QStringLiteral("15/07/2023"));
+
+    // Stored by the move back to the challans, found again after reopening.
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT TDSITax FROM [24_Deductee_Trans_CORR] WHERE DeCode = 501")),
+              QStringLiteral("1100.25"));
+    EXPECT_EQ(ch->TextMatrix(1, 0), QStringLiteral("Update"));
+    w->CmdDone->click();
+    w.reset();
+    toChallans();
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Update"));
+    EXPECT_EQ(w->Flx1->TextMatrix(3, 0), QStringLiteral("Add"));
+    w->CmdNext->click();
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::Updt_Code), QStringLiteral("Update"));
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::DtPayCredit), QStringLiteral("15/07/2023"));
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::LastTDSITax), QStringLiteral("1000.00"));
+}
+
+TEST_F(Corr24Grids, ShiftDeleteRemovesTheStoredRowOrKeepsTheRowWhenItCannot) {
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, Updt_Code, "
+                                "AmtDed) VALUES (1, 70000, '2024', '24', 2, 1, 'Update', 10), "
+                                "(2, 70000, '2024', '24', 2, 2, 'Update', 20)"));
+    fileHeader();
+    Dialogs d;
+    toChallans();
+    FlexGrid* ch = w->Flx1;
+    ASSERT_EQ(ch->TextMatrix(2, 29), QStringLiteral("2"));
+    db().execute(QStringLiteral("CREATE TRIGGER keep_two BEFORE DELETE ON CHALLAN_TRANS_CORR WHEN OLD.SRNO = 2 "
+                                "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    d.yes();
+    d.ok();   // the logger's box
+    ch->setFocus();
+    ch->select(2, 3);
+    QTest::keyClick(ch, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(ch->TextMatrix(2, 29), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 2);
+    EXPECT_FALSE(db().inTransaction());
+    d.yes();
+    ch->select(1, 3);
+    QTest::keyClick(ch, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(ch->TextMatrix(1, 29), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 1);
+    w->CmdDone->click();
+}
+
+} // namespace
