@@ -2,8 +2,11 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
 #include <map>
-#include <QRegularExpression>
+#include <unordered_map>
+#include <QFile>
 #include <QLineEdit>
 
 #include "platform/core/settings.h"
@@ -12,11 +15,14 @@
 #include "platform/ui/grid.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
+#include "returns/nonsalary/DeducteeMasterRows.h"
 #include "returns/nonsalary/EFileCommand.h"
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
+#include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
+#include "returns/common/GridTransfer.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/ValidationUtility.h"
 #include "shell/modError.h"
@@ -43,86 +49,186 @@ QString withExtension(const QString& name, const QString& ext) {
 
 namespace {
 
-// The challans of batch C2: filed challans marked "UPDATE" whose own
-// deductee rows are not added, updated or deleted (those go into C3).
-std::vector<const CorrectionChallanRow*> challanDetailsChallans(const CorrectionFileInput& in) {
-    std::vector<const CorrectionChallanRow*> out;
-    for (const CorrectionChallanRow& ch : in.challans) {
-        if (ch.section.trimmed().isEmpty()) continue;
-        const QString m = ch.mode.toUpper();
-        if (m != QLatin1String("UPDATE")) continue;
-        const double s = number(ch.serial);
-        bool changed = false;
-        for (const CorrectionDeducteeRow& d : in.deductees) {
-            const QString dm = d.mode.toUpper();
-            if (number(d.challanSerial) == s &&
-                (dm == QLatin1String("ADD") || dm == QLatin1String("UPDATE") || dm == QLatin1String("DELETE")))
-                changed = true;
-        }
-        if (!changed) out.push_back(&ch);
-    }
-    return out;
-}
-
 bool changesDeductee(const QString& mode) {
     const QString m = mode.toUpper();
     return m == QLatin1String("ADD") || m == QLatin1String("UPDATE") || m == QLatin1String("DELETE");
 }
 
-// The challans of batch C3 with their changed deductee rows: filed
-// challans (not "ADD") whose rows are added, updated or deleted.
-std::vector<std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>>
-deducteeDetailsChallans(const CorrectionFileInput& in) {
-    std::vector<std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>> out;
-    for (const CorrectionChallanRow& ch : in.challans) {
-        if (ch.section.trimmed().isEmpty() || ch.mode.toUpper() == QLatin1String("ADD")) continue;
-        const double s = number(ch.serial);
-        std::vector<const CorrectionDeducteeRow*> rows;
-        for (const CorrectionDeducteeRow& d : in.deductees)
-            if (s != 0 && number(d.challanSerial) == s && changesDeductee(d.mode)) rows.push_back(&d);
-        if (!rows.empty()) out.emplace_back(&ch, std::move(rows));
+using ChallanRows = std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>;
+
+// The one selection of the rows: what it picks is what is due, counted,
+// totalled and written. Challan rows with a section take part; a deductee
+// row belongs to the challan whose "Sr. No." has the value of its
+// "Challan SrNo."; modes are compared upper-cased and untrimmed.
+struct Selection {
+    std::vector<const CorrectionChallanRow*> c2;   // updated challans without changed deductee rows
+    std::vector<ChallanRows> c3;                   // filed challans with added, updated or deleted rows
+    std::vector<ChallanRows> c5;                   // challans with PAN updates
+    std::vector<ChallanRows> c9;                   // added challans with their added rows
+    int unnamedRow = 0;         // a challan row taking part without a serial (1-based), 0 none
+    int duplicateRow = 0;       // a challan row taking part under another's serial (1-based), 0 none
+};
+
+Selection selectRows(const CorrectionFileInput& in) {
+    Selection sel;
+    std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
+    for (const CorrectionDeducteeRow& d : in.deductees) bySerial[number(d.challanSerial) + 0.0].push_back(&d);
+    static const std::vector<const CorrectionDeducteeRow*> none;
+    std::unordered_map<double, int> taken;
+    for (std::size_t k = 0; k < in.challans.size(); ++k) {
+        const CorrectionChallanRow& ch = in.challans[k];
+        if (ch.section.trimmed().isEmpty()) continue;
+        const QString m = ch.mode.toUpper();
+        const bool added = m == QLatin1String("ADD");
+        const double s = number(ch.serial) + 0.0;
+        auto found = bySerial.find(s);
+        const auto& rows = found == bySerial.end() ? none : found->second;
+        std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
+        for (const CorrectionDeducteeRow* d : rows) {
+            const QString dm = d->mode.toUpper();
+            if (!added && changesDeductee(dm)) changed.push_back(d);
+            if (dm == QLatin1String("PAN UPDATE")) pans.push_back(d);
+            if (added && dm == QLatin1String("ADD")) adds.push_back(d);
+        }
+        bool takesPart = false;
+        if (!changed.empty()) {
+            sel.c3.emplace_back(&ch, std::move(changed));
+            takesPart = true;
+        } else if (m == QLatin1String("UPDATE")) {
+            sel.c2.push_back(&ch);
+            takesPart = true;
+        }
+        if (!pans.empty()) {
+            sel.c5.emplace_back(&ch, std::move(pans));
+            takesPart = true;
+        }
+        if (added) {
+            sel.c9.emplace_back(&ch, std::move(adds));
+            takesPart = true;
+        }
+        if (!takesPart) continue;
+        if (s == 0 && !sel.unnamedRow) sel.unnamedRow = int(k) + 1;
+        if (s != 0 && !taken.emplace(s, int(k)).second && !sel.duplicateRow) sel.duplicateRow = int(k) + 1;
     }
-    return out;
+    return sel;
+}
+
+bool sameTan(const CorrectionFileInput& in) {
+    return in.tan.trimmed().toUpper() == in.lastTan.trimmed().toUpper();
+}
+
+DueBatches dueOf(const CorrectionFileInput& in, const Selection& sel) {
+    DueBatches due;
+    if (!sameTan(in)) {
+        due.cancellation = true;
+        return due;
+    }
+    due.c2 = !sel.c2.empty();
+    due.c1 = in.detailsChanged && !due.c2;   // the C2 batch carries the details
+    due.c3 = !sel.c3.empty();
+    due.c5 = !sel.c5.empty();
+    due.c9 = !sel.c9.empty();
+    return due;
+}
+
+// The fields a correction batch header keeps when it does not carry the
+// deductor's details: the batch, the statement and the deductor's name,
+// state and type.
+const std::vector<int>& identityFields() {
+    static const std::vector<int> f = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 18, 19, 26, 32, 47, 51};
+    return f;
+}
+
+void keepOnly(tds::etds::Record& r, std::vector<int> keep) {
+    std::sort(keep.begin(), keep.end());
+    for (int f = 1; f <= r.fieldCount(); ++f)
+        if (!std::binary_search(keep.begin(), keep.end(), f)) r.set(f, QString());
+}
+
+// One batch header. The batches differ only in the fields below.
+struct BatchShape {
+    QString code;
+    bool counted = true;          // field 4 (challans) and, with `totalled`, 47
+    bool totalled = true;
+    bool changeFlag = false;      // field 7: 1 when the details changed, else 0
+    bool details = false;         // the deductor's details are written
+    bool responsiblePan = true;   // field 59 kept without the details
+    bool lastTanTwice = true;     // field 13 (the last TAN again)
+};
+
+tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchShape& shape, int batchNo,
+                                   std::size_t challans, const tds::Decimal& total) {
+    tds::etds::BatchHeaderStyle style;
+    style.mobileFromYear = 2011;
+    tds::etds::BatchHeader bh = in.header;
+    bh.batchNumber = QString::number(batchNo);
+    bh.challanCount = shape.counted ? QString::number(challans) : QString();
+    bh.depositTotal = shape.counted && shape.totalled ? tds::etds::amountField(total) : QString();
+    bh.formNumber = in.tag + u'Q';
+    tds::etds::CorrectionBatchFields c = in.correction;
+    c.correctionType = shape.code;
+    c.detailsChanged = shape.changeFlag ? (in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0")) : QString();
+    tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
+    if (shape.details) {
+        // A batch of challans that carries changed details names the
+        // master's e-mail as stored.
+        if (shape.code != QLatin1String("C1"))
+            r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
+    } else {
+        std::vector<int> keep = identityFields();
+        if (shape.responsiblePan) keep.push_back(59);
+        if (!shape.lastTanTwice) keep.erase(std::find(keep.begin(), keep.end(), 13));
+        keepOnly(r, keep);
+    }
+    if (shape.code == QLatin1String("C3")) r.set(30, QString());   // the deductor's telephone is not part of C3
+    return r;
+}
+
+// A challan's total deposit, as the batch headers add it up.
+tds::Decimal totalOf(const CorrectionChallanRow& ch) { return tds::values::numericValue(ch.cells.total); }
+
+CorrectionFileResult failedWith(const QString& message) {
+    CorrectionFileResult r;
+    r.outcome = CorrectionFileResult::Outcome::Failed;
+    r.message = message;
+    return r;
+}
+
+// The regular statement of the grids' rows under the new TAN, for the
+// statement editor's writer.
+tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in) {
+    tds::nonsalary::StatementFileInput s;
+    s.formTag = in.tag;
+    s.yearEnd = QString::number(in.header.yearEnd);
+    s.deductorName = in.header.deductorName;
+    s.assessmentYear = in.header.assessmentYear;
+    s.branch = in.header.branch;
+    s.deductorAddressChanged = in.header.deductorAddressChanged;
+    s.quarterIndex = in.header.quarterIndex;
+    s.responsible = in.header.responsible;
+    s.returnTypeIndex = 0;     // a regular statement: upload type "R"
+    s.filedEarlierIndex = 1;   // no earlier statement named
+    s.typeCode = in.header.typeCode;
+    s.isOtherDeductor = in.isOtherDeductor;
+    s.master = in.header.master;
+    s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
+    s.challanRows = in.companionChallanRows;
+    s.deducteeRows = in.companionDeducteeRows;
+    s.created = in.created;
+    return s;
 }
 
 } // namespace
 
-DueBatches DecideBatches(const CorrectionFileInput& in) {
-    DueBatches due;
-    if (in.tan.trimmed().toUpper() != in.lastTan.trimmed().toUpper()) {
-        due.cancellation = true;
-        return due;
-    }
-    due.c1 = in.detailsChanged;
-    for (const CorrectionChallanRow& ch : in.challans) {
-        if (ch.section.trimmed().isEmpty()) continue;
-        const QString m = ch.mode.toUpper();
-        if (m == QLatin1String("ADD")) due.c9 = true;
-        bool changedDeductees = false;
-        const double s = number(ch.serial);
-        for (const CorrectionDeducteeRow& d : in.deductees) {
-            if (number(d.challanSerial) != s) continue;
-            const QString dm = d.mode.toUpper();
-            if ((dm == QLatin1String("ADD") || dm == QLatin1String("UPDATE") || dm == QLatin1String("DELETE")) &&
-                m != QLatin1String("ADD")) {
-                due.c3 = true;
-                changedDeductees = true;
-            }
-            if (dm == QLatin1String("PAN UPDATE")) due.c5 = true;
-        }
-        (void)changedDeductees;
-    }
-    due.c2 = !challanDetailsChallans(in).empty();
-    if (due.c2 && due.c1) due.c1 = false;   // the C2 batch carries the details
-    return due;
-}
+DueBatches DecideBatches(const CorrectionFileInput& in) { return dueOf(in, selectRows(in)); }
 
 int CountBatches(const DueBatches& due) {
     if (due.cancellation) return 1;
-    return int(due.c1) + int(due.c2) + int(due.c3) + int(due.c5) + int(due.c9);
+    return int(due.c1 || due.c2) + int(due.c3) + int(due.c5) + int(due.c9);
 }
 
-CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash) {
+CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash,
+                                         tds::db::Connection* db) {
     CorrectionFileResult result;
     auto refuse = [&result](const QString& why) {
         result.outcome = CorrectionFileResult::Outcome::Refused;
@@ -134,28 +240,27 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                                      "correction."));
     if (in.correction.lastDeductorType.trimmed().isEmpty())
         return refuse(QStringLiteral("Select the last status of the deductor (\"Last :\") before the file is generated."));
-    const DueBatches due = DecideBatches(in);
+    const Selection sel = selectRows(in);
+    const DueBatches due = dueOf(in, sel);
     const int batches = CountBatches(due);
     if (batches == 0) {
         result.outcome = CorrectionFileResult::Outcome::NothingToWrite;
         result.message = QStringLiteral("No Correction Found in this File.");
         return result;
     }
-    if (due.cancellation || due.c5 || due.c9)
-        return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write yet; no file "
-                                     "was written.")
-                          .arg(due.cancellation ? QStringLiteral("Y, the TAN changed")
-                                                : QStringList{due.c5 ? QStringLiteral("C5") : QString(),
-                                                              due.c9 ? QStringLiteral("C9") : QString()}
-                                                      .filter(QRegularExpression(QStringLiteral(".")))
-                                                      .join(QStringLiteral(", "))));
+    if (!due.cancellation && sel.unnamedRow)
+        return refuse(QStringLiteral("Challan row %1 carries a correction but has no Sr. No.: save the challans "
+                                     "before the file is generated.")
+                          .arg(sel.unnamedRow));
+    if (!due.cancellation && sel.duplicateRow)
+        return refuse(QStringLiteral("Duplicate Serial Number Found.\nChallan row %1 carries the Sr. No. of an "
+                                     "earlier challan, so their deductee rows would be written twice.")
+                          .arg(sel.duplicateRow));
+    if (due.cancellation && !db)
+        return failedWith(QStringLiteral("The statement under the new TAN cannot be written without the database."));
 
     tds::etds::StatementFile file(path);
-    auto failed = [&file, &result] {
-        result.outcome = CorrectionFileResult::Outcome::Failed;
-        result.message = file.errorText();
-        return result;
-    };
+    auto failed = [&file] { return failedWith(file.errorText()); };
     if (!file.open()) return failed();
     tds::etds::FileHeader fh;
     fh.fileType = in.tag == QLatin1String("27E")                                 ? QStringLiteral("TC1")
@@ -170,113 +275,153 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     tds::etds::Record header = tds::etds::buildFileHeader(fh);
     if (!file.write(header)) return failed();
 
+    if (due.cancellation) {
+        BatchShape y;
+        y.code = QStringLiteral("Y");
+        y.counted = false;
+        State().CorrType = y.code;
+        tds::etds::Record bh = correctionHeader(in, y, 1, 0, {});
+        if (!file.write(bh)) return failed();
+        // Both files are put in place or neither: the statement is written
+        // under a name of its own first and takes its name last.
+        const QString companion = DIZO_Main::CorrectionCompanionFile(path);
+        const QString pending = companion + QStringLiteral(".new");
+        const tds::nonsalary::StatementFileResult s =
+            tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db);
+        if (!s.written()) {
+            file.abandon();
+            CorrectionFileResult r;
+            r.outcome = s.outcome == tds::nonsalary::StatementFileResult::Outcome::Refused
+                            ? CorrectionFileResult::Outcome::Refused
+                            : CorrectionFileResult::Outcome::Failed;
+            r.message = s.message;
+            return r;
+        }
+        if (!file.commit()) {
+            QFile::remove(pending);
+            return failed();
+        }
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(pending.toStdU16String()),
+                                std::filesystem::path(companion.toStdU16String()), ec);
+        if (ec) {
+            QFile::remove(pending);
+            QFile::remove(path);
+            return failedWith(QStringLiteral("%1: %2").arg(companion, QString::fromLocal8Bit(ec.message().c_str())));
+        }
+        result.outcome = CorrectionFileResult::Outcome::Written;
+        result.correctionType = y.code;
+        result.companionPath = companion;
+        result.lines = file.linesWritten();
+        return result;
+    }
+
     int batchNo = 0;
-    tds::etds::BatchHeaderStyle style;
-    style.mobileFromYear = 2011;
-    if (due.c1 && !due.c2) {
-        tds::etds::BatchHeader bh = in.header;
-        bh.batchNumber = QString::number(++batchNo);
-        bh.challanCount.clear();
-        bh.depositTotal.clear();
-        bh.formNumber = in.tag + u'Q';
-        tds::etds::CorrectionBatchFields c = in.correction;
-        c.correctionType = QStringLiteral("C1");
-        c.detailsChanged.clear();
-        State().CorrType = c.correctionType;
-        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
-        if (!file.write(r)) return failed();
+    tds::etds::DeducteeContext dctx;
+    dctx.form = tds::etds::formOfTag(in.tag);
+    dctx.yearEnd = in.header.yearEnd;
+    // Writes a batch of challans, each followed by its rows.
+    auto writeBatch = [&](const BatchShape& shape, tds::etds::CorrectionBatchKind kind,
+                          tds::etds::CorrectionDeducteeKind ddKind, const std::vector<ChallanRows>& selected) {
+        tds::Decimal total;
+        for (const auto& cr : selected) total += totalOf(*cr.first);
+        State().CorrType = shape.code;
+        tds::etds::Record bh = correctionHeader(in, shape, ++batchNo, selected.empty() ? 1 : selected.size(), total);
+        if (!file.write(bh)) return false;
+        const QString batch = QString::number(batchNo);
+        if (selected.empty()) {
+            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(batch, in.created);
+            return file.write(nil);
+        }
+        struct Item {
+            std::size_t challan;
+            const CorrectionDeducteeRow* row;   // null: the challan's own line
+        };
+        std::vector<Item> items;
+        for (std::size_t k = 0; k < selected.size(); ++k) {
+            items.push_back({k, nullptr});
+            for (const CorrectionDeducteeRow* d : selected[k].second) items.push_back({k, d});
+        }
+        tds::etds::DeducteeContext ctx = dctx;
+        ctx.batchNumber = batch;
+        return file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<tds::etds::Record>& out) {
+            const Item& item = items[std::size_t(n)];
+            const CorrectionChallanRow& ch = *selected[item.challan].first;
+            if (!item.row) {
+                tds::etds::CorrectionChallanContext cctx;
+                cctx.kind = kind;
+                cctx.batchNumber = batch;
+                cctx.yearEnd = in.header.yearEnd;
+                cctx.isOtherDeductor = in.isOtherDeductor;
+                cctx.sectionCode = ch.sectionCode;
+                cctx.deducteeCount = qint64(selected[item.challan].second.size());
+                out.push_back(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
+                return;
+            }
+            out.push_back(
+                tds::etds::buildCorrectionDeducteeRecord(item.row->cells, ch.serial, item.row->master, ctx, ddKind));
+        });
+    };
+    using K = tds::etds::CorrectionBatchKind;
+    using D = tds::etds::CorrectionDeducteeKind;
+    if (due.c1) {
+        BatchShape s;
+        s.code = QStringLiteral("C1");
+        s.counted = false;
+        s.details = true;
+        State().CorrType = s.code;
+        tds::etds::Record bh = correctionHeader(in, s, ++batchNo, 0, {});
+        if (!file.write(bh)) return failed();
     }
     if (due.c2) {
-        // One selection gives the records, and their count and total.
-        const auto selected = challanDetailsChallans(in);
-        tds::Decimal total;
-        for (const CorrectionChallanRow* ch : selected) total += tds::values::numericValue(ch->cells.total);
-        tds::etds::BatchHeader bh = in.header;
-        bh.batchNumber = QString::number(++batchNo);
-        bh.challanCount = QString::number(selected.empty() ? 1 : selected.size());
-        bh.depositTotal = tds::etds::amountField(total);
-        bh.formNumber = in.tag + u'Q';
-        tds::etds::CorrectionBatchFields c = in.correction;
-        c.correctionType = QStringLiteral("C2");
-        c.detailsChanged = in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0");
-        State().CorrType = c.correctionType;
-        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
-        if (in.detailsChanged) {
-            r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
-        } else {
-            // Unchanged details are not repeated; the state and type stay.
-            for (int f : {15, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31})
-                r.set(f, QString());
-            for (int f = 33; f <= 46; ++f) r.set(f, QString());
-            for (int f = 53; f <= 69; ++f) r.set(f, QString());
-        }
-        if (!file.write(r)) return failed();
-        if (selected.empty()) {
-            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(bh.batchNumber, in.created);
-            if (!file.write(nil)) return failed();
-        }
-        for (const CorrectionChallanRow* ch : selected) {
-            tds::etds::CorrectionChallanContext ctx;
-            ctx.kind = tds::etds::CorrectionBatchKind::ChallanDetails;
-            ctx.batchNumber = bh.batchNumber;
-            ctx.yearEnd = in.header.yearEnd;
-            ctx.isOtherDeductor = in.isOtherDeductor;
-            ctx.sectionCode = ch->sectionCode;
-            tds::etds::Record cd = tds::etds::buildCorrectionChallanRecord(ch->cells, ctx);
-            if (!file.write(cd)) return failed();
-        }
+        BatchShape s;
+        s.code = QStringLiteral("C2");
+        s.changeFlag = true;
+        s.details = in.detailsChanged;
+        s.responsiblePan = false;
+        std::vector<ChallanRows> selected;
+        for (const CorrectionChallanRow* ch : sel.c2) selected.emplace_back(ch, std::vector<const CorrectionDeducteeRow*>{});
+        if (!writeBatch(s, K::ChallanDetails, D::DeducteeDetails, selected)) return failed();
     }
     if (due.c3) {
-        const auto selected = deducteeDetailsChallans(in);
-        tds::Decimal total;
-        for (const auto& [ch, rows] : selected) total += tds::values::numericValue(ch->cells.total);
-        tds::etds::BatchHeader bh = in.header;
-        bh.batchNumber = QString::number(++batchNo);
-        bh.challanCount = QString::number(selected.empty() ? 1 : selected.size());
-        bh.depositTotal = tds::etds::amountField(total);
-        bh.formNumber = in.tag + u'Q';
-        tds::etds::CorrectionBatchFields c = in.correction;
-        c.correctionType = QStringLiteral("C3");
-        c.detailsChanged = in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0");
-        State().CorrType = c.correctionType;
-        tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
-        r.set(30, QString());   // the deductor's telephone is not part of this batch
-        if (in.detailsChanged) {
-            r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
-        } else {
-            for (int f : {15, 20, 21, 22, 23, 24, 25, 27, 28, 29, 31}) r.set(f, QString());
-            for (int f = 33; f <= 46; ++f) r.set(f, QString());
-            for (int f = 53; f <= 69; ++f)
-                if (f != 59) r.set(f, QString());
-        }
-        if (!file.write(r)) return failed();
-        if (selected.empty()) {
-            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(bh.batchNumber, in.created);
-            if (!file.write(nil)) return failed();
-        }
-        tds::etds::DeducteeContext dctx;
-        dctx.batchNumber = bh.batchNumber;
-        dctx.form = tds::etds::formOfTag(in.tag);
-        dctx.yearEnd = in.header.yearEnd;
-        for (const auto& [ch, rows] : selected) {
-            tds::etds::CorrectionChallanContext ctx;
-            ctx.kind = tds::etds::CorrectionBatchKind::DeducteeDetails;
-            ctx.batchNumber = bh.batchNumber;
-            ctx.yearEnd = in.header.yearEnd;
-            ctx.isOtherDeductor = in.isOtherDeductor;
-            ctx.sectionCode = ch->sectionCode;
-            ctx.deducteeCount = qint64(rows.size());
-            tds::etds::Record cd = tds::etds::buildCorrectionChallanRecord(ch->cells, ctx);
-            if (!file.write(cd)) return failed();
-            for (const CorrectionDeducteeRow* d : rows) {
-                tds::etds::Record dd = tds::etds::buildCorrectionDeducteeRecord(d->cells, ch->serial, d->master, dctx);
-                if (!file.write(dd)) return failed();
-            }
-        }
+        BatchShape s;
+        s.code = QStringLiteral("C3");
+        s.changeFlag = true;
+        s.details = in.detailsChanged;
+        if (!writeBatch(s, K::DeducteeDetails, D::DeducteeDetails, sel.c3)) return failed();
+    }
+    if (due.c5) {
+        BatchShape s;
+        s.code = QStringLiteral("C5");
+        s.totalled = false;
+        s.lastTanTwice = false;
+        if (!writeBatch(s, K::PanUpdates, D::PanUpdate, sel.c5)) return failed();
+    }
+    if (due.c9) {
+        BatchShape s;
+        s.code = QStringLiteral("C9");
+        if (!writeBatch(s, K::AddedChallan, D::AddedChallan, sel.c9)) return failed();
     }
     if (!file.commit()) return failed();
     result.outcome = CorrectionFileResult::Outcome::Written;
+    result.correctionType = State().CorrType;
+    result.lines = file.linesWritten();
     return result;
+}
+
+void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection& db) {
+    // Only the deductee records of a 27Q from the year end 2017 carry the
+    // deductee's contacts.
+    if (tds::etds::formOfTag(in.tag) != tds::etds::Form::Q27 || in.header.yearEnd < 2017) return;
+    std::vector<std::int64_t> codes;
+    for (const CorrectionDeducteeRow& d : in.deductees)
+        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty())
+            codes.push_back(tds::values::numericValue(d.deducteeCode).units());
+    tds::nonsalary::DeducteeMasterRows masters;
+    masters.read(db, std::move(codes), true);
+    for (CorrectionDeducteeRow& d : in.deductees)
+        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty())
+            d.master = masters.of(tds::values::numericValue(d.deducteeCode).units());
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
@@ -359,7 +504,6 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     }
     if (auto* pg = dynamic_cast<CorrectionDeducteePage*>(&w.deductees())) {
         const CorrectionDeducteePage& p = *pg;
-        std::map<QString, tds::etds::DeducteeMaster> masters;
         for (int r = 1; r < w.Flx->Rows(); ++r) {
             auto t = [&w, r](int col) { return w.Flx->TextMatrix(r, col); };
             CorrectionDeducteeRow row;
@@ -401,24 +545,52 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
             c.countryCode = t(p.ColCountryCode);
             c.cashWithdrawal = {t(p.ColCash194N), t(p.ColCash194N_a), t(p.ColCash194N_b), t(p.ColCash194N_Coop),
                                 t(p.ColCash194N_Coop_a), t(p.ColCash194N_Coop_b)};
-            const QString deCode = t(p.ColDeCode).trimmed();
-            if (changesDeductee(row.mode) && !deCode.isEmpty()) {
-                auto it = masters.find(deCode);
-                if (it == masters.end()) {
-                    const tds::db::Recordset rs = Connection().query(
-                        QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {tds::db::Value(qint64(number(deCode)))});
-                    tds::etds::DeducteeMaster m;
-                    if (!rs.eof())
-                        m = tds::etds::DeducteeMaster::fromColumns([&rs](const QString& col) {
-                            return rs.hasField(col) ? rs.text(col) : QString();
-                        });
-                    it = masters.emplace(deCode, m).first;
-                }
-                row.master = it->second;
-            }
+            row.deducteeCode = t(p.ColDeCode);
             in.deductees.push_back(std::move(row));
         }
+        if (!sameTan(in)) {
+            // The rows for the statement written beside the cancellation,
+            // in the regular writer's layout.
+            namespace sc = tds::nonsalary::statementcols;
+            const std::pair<int, int> challanCols[] = {
+                {sc::ChSrNo, w.ChColSrNo}, {sc::ChSection, w.ChColSecCode}, {sc::ChSectionCode, w.ChColTdsCode},
+                {sc::ChTax, w.ChColTDS}, {sc::ChSurcharge, w.ChColSurcharge}, {sc::ChCess, w.ChColCess},
+                {sc::ChInterest, w.ChColInterest}, {sc::ChFee, w.ChColFee}, {sc::ChOthers, w.ChColOthers},
+                {sc::ChTotal, w.ChColTotTaxDep}, {sc::ChCheque, w.ChColChequeNo}, {sc::ChBsr, w.ChColBSRCode},
+                {sc::ChDate, w.ChColDtChallan}, {sc::ChChallanNo, w.ChColChNo}, {sc::ChBookEntry, w.ChColBookEntry},
+                {sc::ChReceipt, w.ChColRecNo24G}, {sc::ChDdoSeq, w.ChColDDOSeqNo},
+                {sc::ChMinorHead, w.ChColMinorHeadCode}, {sc::ChRemarks, w.ChColRemarks},
+                {sc::ChDedTotal, w.ChColDedTotTaxDep}, {sc::ChDedTax, w.ChColDedIncomeTax},
+                {sc::ChDedSurcharge, w.ChColDedSurcharge}, {sc::ChDedCess, w.ChColDedCess}};
+            const std::pair<int, int> deducteeCols[] = {
+                {sc::DdChallanSrNo, p.ColChSrNo}, {sc::DdTdsCode, p.ColTdsCode}, {sc::DdName, p.ColDeName},
+                {sc::DdDeCode, p.ColDeCode}, {sc::DdRefNo, p.ColDeRefNo}, {sc::DdCode, p.ColDeducteeCode},
+                {sc::DdPurchases, p.ColPurchaseValue}, {sc::DdAmountPaid, p.ColAmtPaid},
+                {sc::DdPaymentDate, p.ColDtPaid}, {sc::DdBookEntry, p.ColBookEntry}, {sc::DdRate, p.ColRate},
+                {sc::DdTds, p.ColTDS}, {sc::DdSurcharge, p.ColSurcharge}, {sc::DdCess, p.ColCess},
+                {sc::DdTotalDeducted, p.ColTotTaxDed}, {sc::DdTotalDeposited, p.ColTotTaxDep},
+                {sc::DdDeductionDate, p.ColDtTaxDed}, {sc::DdGrossingUp, p.ColGrossingUp},
+                {sc::DdRemark, p.ColRemark}, {sc::DdCert197, p.ColCert197No}, {sc::DdRateActOrDtaa, p.ColRateAct},
+                {sc::DdAck15CA, p.ColAck15CA}, {sc::DdCashFirst, p.ColCash194N},
+                {sc::DdCashFirst + 1, p.ColCash194N_a}, {sc::DdCashFirst + 2, p.ColCash194N_b},
+                {sc::DdCashFirst + 3, p.ColCash194N_Coop}, {sc::DdCashFirst + 4, p.ColCash194N_Coop_a},
+                {sc::DdCashFirst + 5, p.ColCash194N_Coop_b}, {sc::DdOptOut, p.ColOpt115BAC},
+                {sc::DdRecNo, p.ColDDRecNo}, {sc::DdRemittance, p.ColRemitCode}, {sc::DdCountry, p.ColCountryCode}};
+            auto copy = [](const tds::ui::FlexGrid& g, const auto& cols, int width) {
+                std::vector<QStringList> out;
+                for (int r = 1; r < g.Rows(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < width; ++c) row << QString();
+                    for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
+                    out.push_back(std::move(row));
+                }
+                return out;
+            };
+            in.companionChallanRows = copy(*w.Flx1, challanCols, 30);
+            in.companionDeducteeRows = copy(*w.Flx, deducteeCols, 52);
+        }
     }
+    ReadCorrectionDeducteeMasters(in, Connection());
     return in;
 }
 
@@ -465,7 +637,8 @@ void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
             msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, kQuestionTitle, &w);
             return;
         }
-        const CorrectionFileResult r = WriteCorrectionFile(CorrectionFileInputFromWindow(w), output, *hash);
+        const CorrectionFileResult r =
+            WriteCorrectionFile(CorrectionFileInputFromWindow(w), output, *hash, &Connection());
         switch (r.outcome) {
         case CorrectionFileResult::Outcome::NothingToWrite:
             msgBox(r.message, MsgButtons::OK, MsgIcon::None, QString(), &w);
@@ -474,14 +647,36 @@ void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
             msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation, QString(), &w);
             return;
         case CorrectionFileResult::Outcome::Failed:
-            modError::LogError(r.message, Frm2627_Q_NewLatest::kName + QStringLiteral("- GenEFile26_27"));
+            modError::LogError(r.message, Frm2627_Q_NewLatest::kName + QStringLiteral("- GenCorrEFile"));
             return;
         case CorrectionFileResult::Outcome::Written: break;
         }
         msgBox(QStringLiteral("File generated - ") + output, MsgButtons::OK, MsgIcon::Information, QString(), &w);
-        DIZO_Main::ValidateGeneratedEFile(output, challans, w.CurPrevYear, &w);
+        if (r.correctionType.toUpper() == QLatin1String("Y"))
+            msgBox(QStringLiteral("File generated - ") + r.companionPath, MsgButtons::OK, MsgIcon::Information,
+                   QString(), &w);
+        ValidateGeneratedEFile(output, challans, consolidated, r.correctionType, w.CurPrevYear, &w);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdEFile_Click"));
+    }
+}
+
+void ExportCorrectionChallans(Frm2627_Q_NewLatest& w) {
+    try {
+        // The rows' keys stay out of the workbook.
+        tds::returns::exportGrid(w.Flx1, QStringLiteral("Form26ChRevExport.xls"), {w.ChColInternalSrNo}, &w);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdExportChallan_Click"));
+    }
+}
+
+void ExportCorrectionDeductees(Frm2627_Q_NewLatest& w) {
+    try {
+        if (!w.deductees().CheckDupDDRecNo()) return;
+        if (!w.deductees().SaveDeducteeDetails()) return;
+        tds::returns::exportGrid(w.Flx, QStringLiteral("Form26DedRevExport.xls"), {}, &w);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdExportDeductee_Click"));
     }
 }
 

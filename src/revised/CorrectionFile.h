@@ -5,16 +5,21 @@
 // and the batches. Records come from the one record library
 // (returns/etds); the file is all-or-nothing.
 //
-// Built so far: the dispatch (one selection that decides, counts and
-// writes the batches), the file header and the batches C1, C2 and C3. A
-// file that needs a batch not built yet (C5, C9, or the cancellation "Y"
-// with its regular statement) is refused before anything is written.
+// One selection of the challan and deductee rows decides which batches are
+// due, counts and totals them and gives the lines written: C2 (or C1), C3,
+// C5, C9 in that order. When the TAN changed, the file is the cancellation
+// ("Y") of the statement filed under the last TAN, and the whole statement
+// is written again beside it under the new TAN ("...R.txt", the regular
+// writer of the statement editor); both files are put in place or neither.
 #include <QDate>
 #include <QString>
 #include <vector>
 #include "returns/etds/challan.h"
 #include "returns/etds/deductee.h"
 #include "returns/etds/headers.h"
+#include "returns/nonsalary/GenEFile26_27.h"
+
+namespace tds::db { class Connection; }
 
 namespace tds::revised {
 
@@ -32,6 +37,7 @@ struct CorrectionDeducteeRow {
     QString mode;
     tds::etds::CorrectionDeducteeCells cells;
     tds::etds::DeducteeMaster master;   // the row's deductee (read once per deductee)
+    QString deducteeCode;               // DECODE, whose master row `master` is
 };
 
 struct CorrectionFileInput {
@@ -45,6 +51,10 @@ struct CorrectionFileInput {
     tds::etds::CorrectionBatchFields correction; // tokens, last TAN, last type
     std::vector<CorrectionChallanRow> challans;
     std::vector<CorrectionDeducteeRow> deductees;
+    // The grids' rows in the regular statement writer's layout
+    // (tds::nonsalary::statementcols), for the statement written beside a
+    // cancellation; filled by the window's copy only when the TAN changed.
+    std::vector<QStringList> companionChallanRows, companionDeducteeRows;
 };
 
 struct DueBatches {
@@ -60,12 +70,22 @@ struct CorrectionFileResult {
     enum class Outcome { Written, NothingToWrite, Refused, Failed };
     Outcome outcome = Outcome::Failed;
     QString message;                // why not written
+    QString correctionType;         // the last batch's code ("Y" for a cancellation)
     QString companionPath;          // of a cancellation
+    qint64 lines = 0;
 };
 
 // Writes the file at `path` (nothing stays on failure). `hash` is the
-// consolidated file's (field 18 of the header).
-CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash);
+// consolidated file's (field 18 of the header). A cancellation's companion
+// (DIZO_Main::CorrectionCompanionFile of the path, the name the validation
+// start gives it too) reads the deductee masters and section codes on `db` (needed
+// only then).
+CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash,
+                                         tds::db::Connection* db = nullptr);
+
+// The masters of the rows that a batch writes with their deductee's
+// details, read in one pass (each deductee once). Throws DbError.
+void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection& db);
 
 // The window's values and the deductor's master row. Throws DbError.
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w);
@@ -74,5 +94,11 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w);
 // (.tds), challan status (.csi) and output files, the file, the messages
 // and the validation utility.
 void GenerateCorrectionFile(Frm2627_Q_NewLatest& w);
+
+// "Export to E&xcel" of the challan and deductee pages: the grid's text
+// through the shared grid export ("Form26ChRevExport.xls" without the row
+// keys; "Form26DedRevExport.xls" after the deductee check and save).
+void ExportCorrectionChallans(Frm2627_Q_NewLatest& w);
+void ExportCorrectionDeductees(Frm2627_Q_NewLatest& w);
 
 } // namespace tds::revised

@@ -1995,8 +1995,13 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
 // ---------------------------------------------------------------------------
 
 void RegisterNonSalaryCorrectionWindow() {
-    if (!handlers().count(int(Frm2627_Q_NewLatest::Command::EFile)))
-        Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile, &GenerateCorrectionFile);
+    using C = Frm2627_Q_NewLatest::Command;
+    const std::pair<C, Frm2627_Q_NewLatest::CommandHandler> commands[] = {
+        {C::EFile, &GenerateCorrectionFile},
+        {C::ExportChallan, &ExportCorrectionChallans},
+        {C::ExportDeductee, &ExportCorrectionDeductees}};
+    for (const auto& [c, h] : commands)
+        if (!handlers().count(int(c))) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
     for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})
         registerCorrectionWindow(QString::fromLatin1(name),
                                  [](QWidget* parent) { return std::make_unique<Frm2627_Q_NewLatest>(parent); });

@@ -9,6 +9,7 @@
 #include "revised/CorrectionFile.h"
 #include "revised_support.h"
 #include "shell/modetds.h"
+#include "revised/RevisedState.h"
 
 using namespace tds::revised;
 
@@ -77,9 +78,9 @@ TEST(CorrectionBatches, ConsolidatedFileHash) {
     EXPECT_TRUE(error.contains(QStringLiteral("missing.tds")));
 }
 
-class CorrectionFileTest : public ::testing::Test {
-protected:
-    CorrectionFileInput input() {
+// A 26Q statement of an other deductor, year end 2024, quarter 2, whose
+// TAN is its last TAN; one filed challan without a mode.
+CorrectionFileInput baseInput() {
         CorrectionFileInput in;
         in.tag = QStringLiteral("26");
         in.tan = QStringLiteral("MUMA01234B");
@@ -124,7 +125,11 @@ protected:
         in.correction.lastDeductorType = QStringLiteral("K");
         in.challans = {{QString(), QStringLiteral("1"), QStringLiteral("194C")}};
         return in;
-    }
+}
+
+class CorrectionFileTest : public ::testing::Test {
+protected:
+    CorrectionFileInput input() { return baseInput(); }
     QTemporaryDir dir_;
 };
 
@@ -377,19 +382,421 @@ TEST_F(CorrectionFileTest, RefusalsWriteNothing) {
          CorrectionFileResult::Outcome::Refused, "The Last TAN is empty"},
         {"no last deductor type", [](CorrectionFileInput& in) { in.correction.lastDeductorType.clear(); },
          CorrectionFileResult::Outcome::Refused, "Select the last status"},
-        {"a batch not written yet", [](CorrectionFileInput& in) { in.challans[0].mode = QStringLiteral("Add"); },
-         CorrectionFileResult::Outcome::Refused, "C9"},
+        {"an added challan without a serial", [](CorrectionFileInput& in) {
+             in.challans[0].mode = QStringLiteral("Add");
+             in.challans[0].serial.clear();
+         }, CorrectionFileResult::Outcome::Refused, "has no Sr. No."},
+        {"two challans under one serial", [](CorrectionFileInput& in) {
+             in.challans[0].mode = QStringLiteral("Update");
+             in.challans.push_back(in.challans[0]);
+             in.challans[1].serial = QStringLiteral("01");
+         }, CorrectionFileResult::Outcome::Refused, "Duplicate Serial Number Found."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const QString path = dir_.filePath(QStringLiteral("corr.txt"));
         CorrectionFileInput in = input();
         k.change(in);
+        QFile::remove(path);
         const CorrectionFileResult r = WriteCorrectionFile(in, path, QString());
         EXPECT_EQ(r.outcome, k.outcome);
         EXPECT_TRUE(r.message.contains(QString::fromLatin1(k.message))) << r.message.toStdString();
         EXPECT_FALSE(QFile::exists(path));
     }
+}
+
+
+// ---- batches C5 and C9, all batches in one file, the cancellation
+
+// A line of `count` fields with the values given by field number.
+QString line(int count, std::initializer_list<std::pair<int, QString>> values) {
+    QStringList f(count);
+    for (const auto& [n, v] : values) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+
+// A challan row with every kind of cell filled; the filed values differ
+// from the corrected ones.
+CorrectionChallanRow challanRow(const QString& mode, const QString& serial) {
+    CorrectionChallanRow ch;
+    ch.mode = mode;
+    ch.serial = serial;
+    ch.section = QStringLiteral("194C");
+    ch.sectionCode = QStringLiteral("94C");
+    auto& c = ch.cells;
+    c.mode = mode;
+    c.serial = serial;
+    c.tax = QStringLiteral("1000.50");
+    c.cess = QStringLiteral("40");
+    c.interest = QStringLiteral("5");
+    c.total = QStringLiteral("1045.50");
+    c.chequeNo = QStringLiteral("");
+    c.bsrCode = QStringLiteral("0510001");
+    c.depositDate = QStringLiteral("07/07/2024");
+    c.challanNo = QStringLiteral("00021");
+    c.bookEntry = QStringLiteral("N");
+    c.ddoSeqNo = QStringLiteral("D2");
+    c.receiptNo = QStringLiteral("R2");
+    c.minorHeadCode = QStringLiteral("200");
+    c.lastTotal = QStringLiteral("512.75");
+    c.lastBsrCode = QStringLiteral("0510009");
+    c.lastDepositDate = QStringLiteral("06/07/2024");
+    c.lastChallanNo = QStringLiteral("00020");
+    c.lastDdoSeqNo = QStringLiteral("D1");
+    c.lastReceiptNo = QStringLiteral("R1");
+    c.corrTotal = QStringLiteral("45");
+    c.corrTax = QStringLiteral("40.25");
+    c.corrCess = QStringLiteral("4.75");
+    return ch;
+}
+
+CorrectionDeducteeRow deducteeRow(const QString& serial, const QString& mode, const QString& dd) {
+    CorrectionDeducteeRow d;
+    d.challanSerial = serial;
+    d.mode = mode;
+    d.deducteeCode = QStringLiteral("900");
+    auto& cd = d.cells;
+    cd.mode = mode;
+    cd.pan = QStringLiteral("ABCPR1234K");
+    cd.lastPan = QStringLiteral("ABCPR9999K");
+    cd.lastRefNo = QStringLiteral("R0");
+    cd.lastTotalDeducted = QStringLiteral("90");
+    cd.lastTotalDeposited = QStringLiteral("");
+    auto& x = cd.cells;
+    x.challanSerial = serial;
+    x.ddRecNo = dd;
+    x.name = QStringLiteral("Sunil Rao");
+    x.refNo = QStringLiteral("R1");
+    x.deducteeCode = QStringLiteral("02");
+    x.purchases = QStringLiteral("5000");
+    x.amountPaid = QStringLiteral("1000");
+    x.paymentDate = QStringLiteral("30/06/2024");
+    x.deductionDate = QStringLiteral("30/06/2024");
+    x.rate = QStringLiteral("10");
+    x.tds = QStringLiteral("100.5");
+    x.totalDeducted = QStringLiteral("100.5");
+    x.totalDeposited = QStringLiteral("100.5");
+    x.tdsCode = QStringLiteral("94C");
+    x.remark = QStringLiteral("A");
+    x.certNo197 = QStringLiteral("CERT1");
+    x.grossingUp = QStringLiteral("N");
+    x.rateActOrDtaa = QStringLiteral("A");
+    x.remittanceCode = QStringLiteral("16");
+    x.ack15CA = QStringLiteral("ACK");
+    x.countryCode = QStringLiteral("1");
+    x.optOut115BAC = QStringLiteral("N");
+    x.cashWithdrawal = {QStringLiteral("7"), QString(), QString(), QString(), QString(), QString()};
+    d.master.found = true;
+    d.master.email = QStringLiteral("sunil@mail.in");
+    return d;
+}
+
+// The file header of these tests with `batches` batches.
+QString fileHeader(const char* batches, const char* type = "NS1") {
+    return line(18, {{1, "1"}, {2, "FH"}, {3, type}, {4, "C"}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
+                     {9, batches}, {10, "VELMAR dIZO Ver10.1.1"}, {18, "HASH42"}});
+}
+
+// A batch header without the deductor's details: the batch, the statement
+// and the deductor's name, state and type, and what the batch adds.
+QString batchHeader(const QString& lineNo, const QString& batch, const QString& code,
+                    std::initializer_list<std::pair<int, QString>> more, const char* form = "26Q") {
+    QStringList f(72);
+    for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
+             {1, lineNo}, {2, "BH"}, {3, batch}, {5, form}, {6, code}, {8, "000000123456789"}, {9, "987654321012345"},
+             {12, "MUMA01234B"}, {16, "202425"}, {17, "202324"}, {18, "Q2"}, {19, "ACME TRADERS"}, {26, "19"},
+             {32, "K"}, {51, "N"}})
+        f[n - 1] = v;
+    for (const auto& [n, v] : more) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+
+// Every batch at once: an updated challan (C2), a deleted row under a filed
+// challan (C3), a PAN update (C5) and an added challan with two added rows
+// (C9), numbered 1 to 4 in that order with the lines numbered across them.
+TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
+    CorrectionFileInput in = input();
+    in.detailsChanged = false;
+    in.challans = {challanRow("Update", "1"), challanRow("", "2"), challanRow("", "3"), challanRow("Add", "4"),
+                   challanRow("", "5")};
+    in.challans[3].cells.total = QStringLiteral("300.25");
+    in.deductees = {deducteeRow("4", "Add", "1"),    deducteeRow("2", "Delete", "3"), deducteeRow("03", "pan update", "2"),
+                    deducteeRow("5", " Update", "1"), deducteeRow("4", "Add", "2"),     deducteeRow("9", "PAN Update", "1")};
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
+
+    // The challan record's values of an other deductor, year end 2024.
+    const std::initializer_list<std::pair<int, QString>> none;
+    (void)none;
+    const QString expected =
+        fileHeader("4") +
+        // C2: the updated challan with its filed values.
+        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}}) +
+        line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510009"},
+                  {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"},
+                  {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"},
+                  {39, "0.00"}, {40, "200"}}) +
+        // C3: the filed challan with the in-correction sums and its deleted row.
+        batchHeader("4", "2", "C3", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}, {59, "ABCPK1234M"}}) +
+        line(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"}, {12, "00021"},
+                  {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {27, "1045.00"},
+                  {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
+                  {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}}) +
+        line(54, {{1, "6"}, {2, "DD"}, {3, "2"}, {4, "2"}, {5, "3"}, {6, "D"}, {9, "ABCPR9999K"}, {10, "ABCPR1234K"},
+                  {11, "R0"}, {12, "R1"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {18, "90.00"},
+                  {19, "100.50"}, {20, "0.00"}}) +
+        // C5: the challan named by its filed values, the row by its PAN and
+        // filed totals; the row of no challan (9) is not written.
+        batchHeader("7", "3", "C5", {{4, "1"}, {59, "ABCPK1234M"}}) +
+        line(41, {{1, "8"}, {2, "CD"}, {3, "3"}, {4, "3"}, {5, "1"}, {6, "N"}, {11, "00020"}, {15, "0510009"},
+                  {17, "06072024"}, {28, "512.00"}, {37, "N"}}) +
+        line(54, {{1, "9"}, {2, "DD"}, {3, "3"}, {4, "3"}, {5, "2"}, {10, "ABCPR1234K"}, {18, "90.00"}, {20, "0.00"}}) +
+        // C9: the added challan in full with its added rows, mode "O".
+        batchHeader("10", "4", "C9", {{4, "1"}, {13, "MUMA01234B"}, {47, "300.25"}, {59, "ABCPK1234M"}}) +
+        line(41, {{1, "11"}, {2, "CD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "N"}, {12, "00021"}, {16, "0510001"},
+                  {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
+                  {27, "300.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
+                  {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
+        line(54, {{1, "12"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "1"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
+                  {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
+                  {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"}, {33, "94C"},
+                  {34, "CERT1"}}) +
+        line(54, {{1, "13"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
+                  {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
+                  {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"}, {33, "94C"},
+                  {34, "CERT1"}});
+    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+}
+
+// The C5 and C9 records by form, year end and deductor.
+TEST(CorrectionBatchRecords, C5AndC9ByFormYearAndDeductor) {
+    const CorrectionChallanRow ch = challanRow("Add", "4");
+    struct ChallanCase {
+        const char* name;
+        tds::etds::CorrectionBatchKind kind;
+        int year, other;
+        std::vector<std::pair<int, const char*>> fields;
+    } challanCases[] = {
+        {"C5 government 2011", tds::etds::CorrectionBatchKind::PanUpdates, 2011, 0,
+         {{11, ""}, {12, ""}, {13, "D1"}, {14, ""}, {15, "R1"}, {16, ""}, {18, ""}, {22, ""}, {27, ""}, {37, "N"}}},
+        {"C5 government 2010", tds::etds::CorrectionBatchKind::PanUpdates, 2010, 0,
+         {{11, "00020"}, {13, "00020"}, {15, ""}, {37, ""}, {28, "512.00"}}},
+        {"C5 other 2013", tds::etds::CorrectionBatchKind::PanUpdates, 2013, 1,
+         {{11, "00020"}, {13, ""}, {15, "0510009"}, {21, ""}, {36, ""}, {39, ""}, {40, ""}}},
+        {"C9 government 2012", tds::etds::CorrectionBatchKind::AddedChallan, 2012, 0,
+         {{6, "N"}, {7, ""}, {11, ""}, {12, ""}, {13, ""}, {14, "D2"}, {15, ""}, {16, "R2"}, {17, ""}, {21, "94C"},
+          {28, ""}, {36, ""}}},
+        {"C9 government 2010", tds::etds::CorrectionBatchKind::AddedChallan, 2010, 0,
+         {{12, "00021"}, {14, "00021"}, {16, ""}, {39, ""}}},
+        {"C9 other 2013", tds::etds::CorrectionBatchKind::AddedChallan, 2013, 1,
+         {{12, "00021"}, {16, "0510001"}, {21, "94C"}, {36, "0"}, {39, "0.00"}, {40, ""}}},
+        {"C9 other 2014", tds::etds::CorrectionBatchKind::AddedChallan, 2014, 1,
+         {{21, ""}, {36, ""}, {40, "200"}}},
+    };
+    for (const ChallanCase& k : challanCases) {
+        SCOPED_TRACE(k.name);
+        tds::etds::CorrectionChallanContext ctx;
+        ctx.kind = k.kind;
+        ctx.yearEnd = k.year;
+        ctx.isOtherDeductor = k.other;
+        ctx.sectionCode = ch.sectionCode;
+        ctx.deducteeCount = 3;
+        const tds::etds::Record r = tds::etds::buildCorrectionChallanRecord(ch.cells, ctx);
+        EXPECT_EQ(r.fieldCount(), 41);
+        EXPECT_EQ(r.value(5), QStringLiteral("3"));
+        for (const auto& [f, v] : k.fields) EXPECT_EQ(r.value(f), QString::fromLatin1(v)) << "field " << f;
+    }
+    // A challan whose six amounts are 0 is nil in C5; the fee alone is not.
+    CorrectionChallanRow nil = ch;
+    nil.cells.tax = nil.cells.cess = nil.cells.interest = QStringLiteral("0");
+    tds::etds::CorrectionChallanContext c5;
+    c5.kind = tds::etds::CorrectionBatchKind::PanUpdates;
+    EXPECT_EQ(tds::etds::buildCorrectionChallanRecord(nil.cells, c5).value(6), QStringLiteral("Y"));
+    nil.cells.fee = QStringLiteral("200");
+    EXPECT_EQ(tds::etds::buildCorrectionChallanRecord(nil.cells, c5).value(6), QStringLiteral("N"));
+
+    const CorrectionDeducteeRow d = deducteeRow("4", "Add", "07");
+    struct DeducteeCase {
+        const char* name;
+        tds::etds::Form form;
+        int year;
+        tds::etds::CorrectionDeducteeKind kind;
+        std::vector<std::pair<int, const char*>> fields;
+    } deducteeCases[] = {
+        {"C5 27Q 2013", tds::etds::Form::Q27, 2013, tds::etds::CorrectionDeducteeKind::PanUpdate,
+         {{5, "7"}, {6, ""}, {8, ""}, {10, "ABCPR1234K"}, {13, ""}, {18, "90.00"}, {20, "0.00"}, {27, "N"}}},
+        {"C5 27Q 2024", tds::etds::Form::Q27, 2024, tds::etds::CorrectionDeducteeKind::PanUpdate,
+         {{27, "N"}, {33, ""}, {35, ""}, {49, ""}}},
+        {"C5 27EQ", tds::etds::Form::Q27E, 2024, tds::etds::CorrectionDeducteeKind::PanUpdate, {{21, ""}, {27, ""}}},
+        {"C9 26Q 2013", tds::etds::Form::Q26, 2013, tds::etds::CorrectionDeducteeKind::AddedChallan,
+         {{6, "O"}, {12, ""}, {27, ""}, {28, "N"}, {33, ""}, {34, ""}}},
+        {"C9 26Q 2020 cash", tds::etds::Form::Q26, 2020, tds::etds::CorrectionDeducteeKind::AddedChallan,
+         {{28, ""}, {33, "94N"}, {34, "CERT1"}, {43, ""}}},
+        {"C9 27Q 2013", tds::etds::Form::Q27, 2013, tds::etds::CorrectionDeducteeKind::AddedChallan,
+         {{8, "2"}, {27, "N"}, {35, ""}, {36, ""}}},
+        {"C9 27Q 2024", tds::etds::Form::Q27, 2024, tds::etds::CorrectionDeducteeKind::AddedChallan,
+         {{27, ""}, {35, "A"}, {36, "16"}, {37, "ACK"}, {38, "1"}, {39, ""}, {41, ""}, {49, ""}}},
+        {"C9 27EQ", tds::etds::Form::Q27E, 2024, tds::etds::CorrectionDeducteeKind::AddedChallan,
+         {{21, "5000.00"}, {35, ""}, {49, ""}}},
+    };
+    for (const DeducteeCase& k : deducteeCases) {
+        SCOPED_TRACE(k.name);
+        tds::etds::DeducteeContext ctx;
+        ctx.form = k.form;
+        ctx.yearEnd = k.year;
+        CorrectionDeducteeRow row = d;
+        if (QByteArray(k.name).contains("cash")) row.cells.cells.tdsCode = QStringLiteral("94N");
+        const tds::etds::Record r =
+            tds::etds::buildCorrectionDeducteeRecord(row.cells, QStringLiteral(" 4"), row.master, ctx, k.kind);
+        EXPECT_EQ(r.fieldCount(), 54);
+        EXPECT_EQ(r.value(4), QStringLiteral("4"));
+        for (const auto& [f, v] : k.fields) EXPECT_EQ(r.value(f), QString::fromLatin1(v)) << "field " << f;
+    }
+}
+
+// 27EQ and a government deductor: the file type, the form and the added
+// challan's government fields.
+TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
+    CorrectionFileInput in = input();
+    in.tag = QStringLiteral("27E");
+    in.isOtherDeductor = 0;
+    in.header.typeCode = QStringLiteral("A");
+    in.detailsChanged = false;
+    in.challans = {challanRow("add", "1")};
+    in.challans[0].sectionCode = QStringLiteral("6CE");
+    in.deductees = {deducteeRow("1", "ADD", "1")};
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    const QString expected =
+        fileHeader("1", "TC1") +
+        batchHeader("2", "1", "C9", {{4, "1"}, {13, "MUMA01234B"}, {32, "A"}, {47, "1045.50"}, {59, "ABCPK1234M"}},
+                    "27EQ") +
+        line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "R2"},
+                  {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
+                  {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
+                  {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
+        line(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "2"}, {10, "ABCPR1234K"},
+                  {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
+                  {21, "5000.00"}, {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"},
+                  {33, "94C"}, {34, "CERT1"}});
+    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+}
+
+
+// The TAN changed: the filed statement is cancelled (FH and one "Y" batch
+// header) and the whole statement is written again beside it, under the
+// new TAN, by the statement editor's writer; both files or neither.
+class CorrectionCancellation : public revised_test::RevisedTest {
+protected:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        scope_ = std::make_unique<RunScope>(*run_);
+        Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN) VALUES "
+                                            "(900, 70000, 'SUNIL RAO', 'ABCPR1234K')"));
+    }
+    void TearDown() override {
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    CorrectionFileInput input() {
+        CorrectionFileInput in = baseInput();
+        in.tan = QStringLiteral("MUMN05555C");
+        in.detailsChanged = false;
+        in.challans = {challanRow("Update", "1")};
+        in.deductees = {deducteeRow("1", "Delete", "1")};
+        namespace sc = tds::nonsalary::statementcols;
+        QStringList ch(30), dd(52);
+        ch[sc::ChSrNo] = "1"; ch[sc::ChSection] = "194C"; ch[sc::ChTax] = "1000"; ch[sc::ChTotal] = "1000";
+        ch[sc::ChBsr] = "0510001"; ch[sc::ChDate] = "07/07/2024"; ch[sc::ChChallanNo] = "00021";
+        ch[sc::ChBookEntry] = "N"; ch[sc::ChMinorHead] = "200"; ch[sc::ChDedTotal] = "1000"; ch[sc::ChDedTax] = "1000";
+        dd[sc::DdChallanSrNo] = "1"; dd[sc::DdDeCode] = "900"; dd[sc::DdName] = "Sunil Rao"; dd[sc::DdCode] = "02";
+        dd[sc::DdAmountPaid] = "10000"; dd[sc::DdPaymentDate] = "30/06/2024"; dd[sc::DdTds] = "1000";
+        dd[sc::DdTotalDeducted] = "1000"; dd[sc::DdTotalDeposited] = "1000"; dd[sc::DdDeductionDate] = "30/06/2024";
+        dd[sc::DdRate] = "10"; dd[sc::DdTdsCode] = "94C"; dd[sc::DdRecNo] = "1";
+        in.companionChallanRows = {ch};
+        in.companionDeducteeRows = {dd};
+        return in;
+    }
+    QTemporaryDir dir_;
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+};
+
+TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileInput in = input();
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(r.correctionType, QStringLiteral("Y"));
+    EXPECT_EQ(State().CorrType, QStringLiteral("Y"));
+    EXPECT_EQ(r.companionPath, dir_.filePath(QStringLiteral("corrR.txt")));
+    // The cancellation: the statement filed under the last TAN, named only.
+    EXPECT_EQ(QString::fromLatin1(readAll(path)),
+              fileHeader("1") + batchHeader("2", "1", "Y", {{13, "MUMA01234B"}, {59, "ABCPK1234M"}}));
+
+    // The companion is the statement editor's regular statement of every
+    // row (the deleted one too) under the new TAN, upload type "R".
+    tds::nonsalary::StatementFileInput regular;
+    regular.formTag = QStringLiteral("26");
+    regular.yearEnd = QStringLiteral("2024");
+    regular.deductorName = in.header.deductorName;
+    regular.assessmentYear = in.header.assessmentYear;
+    regular.branch = in.header.branch;
+    regular.deductorAddressChanged = in.header.deductorAddressChanged;
+    regular.quarterIndex = in.header.quarterIndex;
+    regular.responsible = in.header.responsible;
+    regular.filedEarlierIndex = 1;
+    regular.typeCode = QStringLiteral("K");
+    regular.master = in.header.master;
+    regular.master.tan = QStringLiteral("MUMN05555C");
+    regular.challanRows = in.companionChallanRows;
+    regular.deducteeRows = in.companionDeducteeRows;
+    regular.created = in.created;
+    const QString direct = dir_.filePath(QStringLiteral("direct.txt"));
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(regular, direct, Connection()).written());
+    const QByteArray companion = readAll(r.companionPath);
+    EXPECT_EQ(companion, readAll(direct));
+    const QList<QByteArray> lines = companion.split('\n');
+    ASSERT_EQ(lines.size(), 5);   // FH, BH, CD, DD and the end
+    EXPECT_TRUE(lines[0].startsWith("1^FH^NS1^R^05082024^1^D^MUMN05555C^1^"));
+    EXPECT_EQ(lines[1].split('^').value(12), QByteArray("MUMN05555C"));
+    EXPECT_EQ(lines[3].split('^').value(9), QByteArray("ABCPR1234K"));   // the master's PAN
+    EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
+}
+
+TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const QString companion = dir_.filePath(QStringLiteral("corrR.txt"));
+    for (const QString& p : {path, companion}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // A value the layout cannot hold refuses the companion, so the
+    // cancellation is not put in place either.
+    CorrectionFileInput in = input();
+    in.companionDeducteeRows[0][tds::nonsalary::statementcols::DdName] = QStringLiteral("Sunil^Rao");
+    CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readAll(companion), QByteArray("old"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+    // No database: nothing is written.
+    r = WriteCorrectionFile(input(), path, QStringLiteral("HASH42"), nullptr);
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Failed);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    // A folder that does not exist: the failure is reported, nothing made.
+    const QString missing = dir_.filePath(QStringLiteral("no/corr.txt"));
+    r = WriteCorrectionFile(input(), missing, QStringLiteral("HASH42"), &Connection());
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Failed);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
 }
 
 } // namespace

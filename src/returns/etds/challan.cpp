@@ -62,41 +62,54 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
 }
 
 Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx) {
-    const bool c3 = ctx.kind == CorrectionBatchKind::DeducteeDetails;
+    const bool pan = ctx.kind == CorrectionBatchKind::PanUpdates;
+    const bool added = ctx.kind == CorrectionBatchKind::AddedChallan;
+    // An added challan carries what an updated challan of a deductee batch
+    // carries, less the filed values.
+    const bool c3 = ctx.kind == CorrectionBatchKind::DeducteeDetails || added;
     const bool other = ctx.isOtherDeductor != 0;
     const int ye = ctx.yearEnd;
-    const bool updated = c.mode.trimmed().toUpper() == QLatin1String("UPDATE");
+    const bool updated = added || c.mode.trimmed().toUpper() == QLatin1String("UPDATE");
     const bool amounts = !c3 || updated;   // C3 writes the challan's own amounts only for an updated challan
+    const bool filed = !added;             // the values as filed (fields 11, 13, 15, 17, 28)
     Record r(QStringLiteral("CD"), kChallanFields);
     r.setSource(QStringLiteral("Challan Sr. No. %1").arg(c.serial.trimmed()));
     r.set(3, ctx.batchNumber);
     r.set(4, c.serial.trimmed(), QStringLiteral("Sr. No."));
-    if (c3) r.set(5, QString::number(ctx.deducteeCount));
-    if (c3) {
+    if (c3 || pan) r.set(5, QString::number(ctx.deducteeCount));
+    if ((c3 && !added) || pan) {
         bool nil = true;
         for (const QString* v : {&c.tax, &c.surcharge, &c.cess, &c.interest, &c.others, &c.fee})
             if (!tds::values::numericValue(*v).isZero()) nil = false;
         r.set(6, nil ? QStringLiteral("Y") : QStringLiteral("N"));
-        r.set(7, updated ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!pan) r.set(7, updated ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
         r.set(6, QStringLiteral("N"));
     }
     if (other || ye < 2011) {
-        r.set(11, c.lastChallanNo, QStringLiteral("Last Transfer Voucher No"));
-        r.set(12, c.challanNo, QStringLiteral("Transfer Voucher No"));
+        if (filed) r.set(11, c.lastChallanNo, QStringLiteral("Last Transfer Voucher No"));
+        if (!pan) r.set(12, c.challanNo, QStringLiteral("Transfer Voucher No"));
     }
     if (!other) {
-        r.set(13, ye >= 2011 ? c.lastDdoSeqNo : c.lastChallanNo, QStringLiteral("Last DDO Sequence No"));
-        r.set(14, ye >= 2011 ? c.ddoSeqNo : c.challanNo, QStringLiteral("DDO Sequence No"));
+        if (filed)
+            r.set(13, ye >= 2011 ? c.lastDdoSeqNo : c.lastChallanNo, QStringLiteral("Last DDO Sequence No"));
+        if (!pan) r.set(14, ye >= 2011 ? c.ddoSeqNo : c.challanNo, QStringLiteral("DDO Sequence No"));
         if (ye >= 2011) {
-            r.set(15, c.lastReceiptNo, QStringLiteral("Last Receipt No of 24G"));
-            r.set(16, c.receiptNo, QStringLiteral("Receipt No of 24G"));
+            if (filed) r.set(15, c.lastReceiptNo, QStringLiteral("Last Receipt No of 24G"));
+            if (!pan) r.set(16, c.receiptNo, QStringLiteral("Receipt No of 24G"));
         }
     } else {
-        r.set(15, c.lastBsrCode, QStringLiteral("Last Bank-Branch Code"));
-        r.set(16, c.bsrCode, QStringLiteral("Bank-Branch Code"));
+        if (filed) r.set(15, c.lastBsrCode, QStringLiteral("Last Bank-Branch Code"));
+        if (!pan) r.set(16, c.bsrCode, QStringLiteral("Bank-Branch Code"));
     }
-    r.set(17, cellDateField(c.lastDepositDate), QStringLiteral("Last Date of Bank Challan No / Transfer Voucher No"));
+    if (filed)
+        r.set(17, cellDateField(c.lastDepositDate), QStringLiteral("Last Date of Bank Challan No / Transfer Voucher No"));
+    if (filed) r.set(28, wholeRupeeField(c.lastTotal));
+    if (pan) {
+        // A PAN update names the challan by its filed values only.
+        if (ye >= 2011) r.set(37, c.bookEntry, QStringLiteral("TDS deposited by Book Entry"));
+        return r;
+    }
     r.set(18, cellDateField(c.depositDate), QStringLiteral("Date of Bank Challan No / Transfer Voucher No"));
     if (ye < 2014 && (!c3 || updated || ye >= 2011)) r.set(21, ctx.sectionCode, QStringLiteral("Section Code"));
     if (amounts) {
@@ -107,7 +120,6 @@ Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const Corre
         r.set(26, wholeRupeeField(c.others));
     }
     r.set(27, wholeRupeeField(c.total));
-    r.set(28, wholeRupeeField(c.lastTotal));
     if (c3) {
         r.set(29, amountField(c.corrTotal));
         r.set(30, amountField(c.corrTax));

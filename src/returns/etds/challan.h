@@ -70,7 +70,13 @@ struct CorrectionChallanCells {
     QString corrTotal, corrTax, corrSurcharge, corrCess;   // the "in Correction" totals
 };
 
-enum class CorrectionBatchKind { ChallanDetails /* C2 */, DeducteeDetails /* C3 */ };
+// The batch a correction challan record is written for: challan details
+// (C2), deductee details under a filed challan (C3), PAN updates under a
+// filed challan (C5: the challan named by its filed values only), or a
+// challan added in the correction (C9: written in full, no filed values).
+enum class CorrectionBatchKind {
+    ChallanDetails /* C2 */, DeducteeDetails /* C3 */, PanUpdates /* C5 */, AddedChallan /* C9 */
+};
 
 struct CorrectionChallanContext {
     CorrectionBatchKind kind = CorrectionBatchKind::ChallanDetails;
@@ -78,7 +84,7 @@ struct CorrectionChallanContext {
     int yearEnd = 0;
     int isOtherDeductor = 1;        // 0 government, 1 other
     QString sectionCode;            // field 21 before the year end 2014 (looked up by the caller)
-    qint64 deducteeCount = 0;       // field 5 of a C3 challan
+    qint64 deducteeCount = 0;       // field 5 of a C3, C5 or C9 challan
 };
 
 Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx);

@@ -104,9 +104,23 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
 }
 
 Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QString& challanSerial,
-                                     const DeducteeMaster& master, const DeducteeContext& ctx) {
+                                     const DeducteeMaster& master, const DeducteeContext& ctx,
+                                     CorrectionDeducteeKind kind) {
     const DeducteeCells& c = cd.cells;
-    const QString m = cd.mode.left(1).toUpper();
+    if (kind == CorrectionDeducteeKind::PanUpdate) {
+        Record r(QStringLiteral("DD"), kDeducteeFields);
+        r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(c.name.trimmed(), challanSerial.trimmed()));
+        r.set(3, ctx.batchNumber);
+        r.set(4, plainNumberField(challanSerial));
+        r.set(5, plainNumberField(c.ddRecNo));
+        r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
+        r.set(18, amountField(cd.lastTotalDeducted));
+        r.set(20, amountField(cd.lastTotalDeposited));
+        if (ctx.form == Form::Q27) r.set(27, c.grossingUp, QStringLiteral("Grossing Up"));
+        return r;
+    }
+    const bool addedChallan = kind == CorrectionDeducteeKind::AddedChallan;
+    const QString m = addedChallan ? QStringLiteral("A") : cd.mode.left(1).toUpper();
     const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
     const int ye = ctx.yearEnd;
     Record r(QStringLiteral("DD"), kDeducteeFields);
@@ -114,12 +128,12 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
     r.set(3, ctx.batchNumber);
     r.set(4, plainNumberField(challanSerial));
     r.set(5, plainNumberField(c.ddRecNo));
-    r.set(6, m);
+    r.set(6, addedChallan ? QStringLiteral("O") : m);
     if (!del) r.set(8, deducteeCodeField(c.deducteeCode, ctx));
     if (!add) r.set(9, cd.lastPan, QStringLiteral("Last PAN of Deductee"));
     r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
     if (!add) r.set(11, cd.lastRefNo, QStringLiteral("Last Deductee Reference Number"));
-    r.set(12, c.refNo, QStringLiteral("Deductee Reference Number"));
+    if (!addedChallan) r.set(12, c.refNo, QStringLiteral("Deductee Reference Number"));
     if (!del) r.set(13, c.name.toUpper(), QStringLiteral("Deductee Name"));
     r.set(14, amountField(c.tds));
     r.set(15, amountField(c.surcharge));
@@ -150,13 +164,14 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
                 r.set(38, c.countryCode, QStringLiteral("Country Code of Residence of the Deductee"));
             }
         }
-        if (ctx.form == Form::Q27 && ye >= 2017) {
+        if (ctx.form == Form::Q27 && ye >= 2017 && !addedChallan) {
             r.set(39, master.email, QStringLiteral("e-Mail of the deductee master"));
             r.set(40, master.phone, QStringLiteral("Telephone of the deductee master"));
             r.set(41, master.joinedAddress(), QStringLiteral("Address of the deductee master"));
             r.set(42, master.taxId, QStringLiteral("Tax identification number of the deductee master"));
         }
     }
+    if (addedChallan) return r;
     const std::array<bool, 6> cash = cashWithdrawalFields(ctx.form, ye, r.value(33));
     for (int i = 0; i < 6; ++i)
         if (cash[std::size_t(i)]) r.set(43 + i, amountField(c.cashWithdrawal[std::size_t(i)]));

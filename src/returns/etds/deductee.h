@@ -88,10 +88,20 @@ struct CorrectionDeducteeCells {
     QString pan, lastPan, lastRefNo, lastTotalDeducted, lastTotalDeposited, bookEntry;
 };
 
-// The DD line of a deductee-details batch (C3): the mode letter (field 6)
-// decides which of the filed and corrected values it carries. Field 4 is
-// the challan's serial; field 8 takes the context's deductee-code form.
+// The batch a correction deductee record is written for.
+//  - DeducteeDetails (C3): the mode letter (field 6) decides which of the
+//    filed and corrected values the line carries;
+//  - PanUpdate (C5): the row named by its record number, its PAN and the
+//    filed totals (fields 18, 20), 27Q's grossing-up (27) in every year;
+//  - AddedChallan (C9): a row of an added challan, as C3 writes an added
+//    row but with mode "O", no reference number (12), no deductee contacts
+//    (39-42), cash withdrawals (43-48) or 115BAC choice (49).
+enum class CorrectionDeducteeKind { DeducteeDetails, PanUpdate, AddedChallan };
+
+// The DD line of a correction batch. Field 4 is the challan's serial;
+// field 8 takes the context's deductee-code form.
 Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& c, const QString& challanSerial,
-                                     const DeducteeMaster& master, const DeducteeContext& ctx);
+                                     const DeducteeMaster& master, const DeducteeContext& ctx,
+                                     CorrectionDeducteeKind kind = CorrectionDeducteeKind::DeducteeDetails);
 
 } // namespace tds::etds

@@ -17,6 +17,7 @@
 #include "returns/etds/forms.h"
 #include "returns/etds/headers.h"
 #include "returns/etds/statementfile.h"
+#include "returns/nonsalary/DeducteeMasterRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
@@ -32,22 +33,7 @@ namespace etds = tds::etds;
 
 namespace {
 
-// Columns of the challan grid the file reads.
-enum ChallanCol {
-    ChSrNo = 0, ChSection = 1, ChSectionCode = 2, ChTax = 3, ChSurcharge = 4, ChCess = 5, ChInterest = 6,
-    ChFee = 7, ChOthers = 8, ChTotal = 9, ChCheque = 10, ChBsr = 11, ChDate = 12, ChChallanNo = 13,
-    ChBookEntry = 14, ChReceipt = 15, ChDdoSeq = 16, ChMinorHead = 18, ChRemarks = 19, ChDedTotal = 25,
-    ChDedTax = 26, ChDedSurcharge = 27, ChDedCess = 28
-};
-
-// Columns of the deductee grid the file reads.
-enum DeducteeCol {
-    DdChallanSrNo = 0, DdTdsCode = 5, DdName = 12, DdDeCode = 13, DdRefNo = 15, DdCode = 16, DdPurchases = 17,
-    DdAmountPaid = 18, DdPaymentDate = 19, DdBookEntry = 20, DdRate = 21, DdTds = 22, DdSurcharge = 23,
-    DdCess = 24, DdTotalDeducted = 25, DdTotalDeposited = 26, DdDeductionDate = 27, DdGrossingUp = 32,
-    DdRemark = 33, DdCert197 = 36, DdRateActOrDtaa = 38, DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48,
-    DdRecNo = 49, DdRemittance = 50, DdCountry = 51
-};
+using namespace statementcols;
 
 const QString kPlace = Frm2627_Q_NewLatest::kName + QStringLiteral("- GenEFile26_27");
 
@@ -109,50 +95,6 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     for (int i = 0; i < 6; ++i) c.cashWithdrawal[std::size_t(i)] = cell(r, DdCashFirst + i);
     return c;
 }
-
-// The masters of the deductee codes, read in bounded batches of bound keys,
-// each row used as it is read. Only the PAN is read unless the records
-// carry the deductee's contacts (`contacts`).
-class DeducteeMasters {
-public:
-    // `codes` are the deductee codes' units (tds::Decimal::units()); a code
-    // that is not a whole number names no master.
-    void read(Connection& db, std::vector<std::int64_t> codes, bool contacts) {
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        keys_ = std::move(codes);
-        masters_.assign(keys_.size(), etds::DeducteeMaster{});
-        std::vector<std::int64_t> whole;
-        for (std::int64_t k : keys_)
-            if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
-        const QStringList& all = etds::DeducteeMaster::columns();
-        const QStringList cols = contacts ? all : all.mid(0, 1);
-        QStringList values;
-        tds::db::forEachRowOfKeys(
-            db, QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", "))),
-            QStringLiteral("DECODE"), std::move(whole), [&](const tds::db::RowView& row) {
-                etds::DeducteeMaster* m = find(row.toDecimal(0).units());
-                if (!m) return;
-                values.clear();
-                for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
-                *m = etds::DeducteeMaster::fromValues(values);
-            });
-    }
-    // The master of a code; an empty one (not found) when it has none.
-    const etds::DeducteeMaster& of(std::int64_t code) const {
-        static const etds::DeducteeMaster none;
-        const etds::DeducteeMaster* m = const_cast<DeducteeMasters*>(this)->find(code);
-        return m ? *m : none;
-    }
-
-private:
-    etds::DeducteeMaster* find(std::int64_t code) {
-        auto it = std::lower_bound(keys_.begin(), keys_.end(), code);
-        return it != keys_.end() && *it == code ? &masters_[std::size_t(it - keys_.begin())] : nullptr;
-    }
-    std::vector<std::int64_t> keys_;
-    std::vector<etds::DeducteeMaster> masters_;
-};
 
 QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
     const QString key = section.toUpper();
@@ -276,7 +218,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
     }
 
-    DeducteeMasters masters;
+    DeducteeMasterRows masters;
     std::vector<QString> sectionCodes(challans.size());
     try {
         masters.read(db, std::move(codes), etds::deducteeContactsUsed(form, yearEnd));

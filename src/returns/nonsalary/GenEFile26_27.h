@@ -29,6 +29,29 @@ namespace tds::db { class Connection; }
 
 namespace tds::nonsalary {
 
+// The columns of the rows the writer reads (StatementFileInput): the
+// editor's grid layouts, which other windows fill their rows in.
+namespace statementcols {
+
+// Challan rows.
+enum ChallanCol {
+    ChSrNo = 0, ChSection = 1, ChSectionCode = 2, ChTax = 3, ChSurcharge = 4, ChCess = 5, ChInterest = 6,
+    ChFee = 7, ChOthers = 8, ChTotal = 9, ChCheque = 10, ChBsr = 11, ChDate = 12, ChChallanNo = 13,
+    ChBookEntry = 14, ChReceipt = 15, ChDdoSeq = 16, ChMinorHead = 18, ChRemarks = 19, ChDedTotal = 25,
+    ChDedTax = 26, ChDedSurcharge = 27, ChDedCess = 28
+};
+
+// Deductee rows.
+enum DeducteeCol {
+    DdChallanSrNo = 0, DdTdsCode = 5, DdName = 12, DdDeCode = 13, DdRefNo = 15, DdCode = 16, DdPurchases = 17,
+    DdAmountPaid = 18, DdPaymentDate = 19, DdBookEntry = 20, DdRate = 21, DdTds = 22, DdSurcharge = 23,
+    DdCess = 24, DdTotalDeducted = 25, DdTotalDeposited = 26, DdDeductionDate = 27, DdGrossingUp = 32,
+    DdRemark = 33, DdCert197 = 36, DdRateActOrDtaa = 38, DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48,
+    DdRecNo = 49, DdRemittance = 50, DdCountry = 51
+};
+
+} // namespace statementcols
+
 struct StatementFileInput {
     QString formTag;                 // "26", "27", "27E"
     QString yearEnd;                 // the editor's year end (four digits)

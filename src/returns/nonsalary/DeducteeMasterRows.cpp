@@ -1,0 +1,45 @@
+#include "returns/nonsalary/DeducteeMasterRows.h"
+
+#include <algorithm>
+#include <QStringList>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
+
+namespace tds::nonsalary {
+
+void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    keys_ = std::move(codes);
+    masters_.assign(keys_.size(), tds::etds::DeducteeMaster{});
+    std::vector<std::int64_t> whole;
+    for (std::int64_t k : keys_)
+        if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
+    const QStringList& all = tds::etds::DeducteeMaster::columns();
+    const QStringList cols = contacts ? all : all.mid(0, 1);
+    QStringList values;
+    tds::db::forEachRowOfKeys(
+        db, QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", "))),
+        QStringLiteral("DECODE"), std::move(whole), [&](const tds::db::RowView& row) {
+            auto* m = const_cast<tds::etds::DeducteeMaster*>(find(row.toDecimal(0).units()));
+            if (!m) return;
+            values.clear();
+            for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
+            *m = tds::etds::DeducteeMaster::fromValues(values);
+        });
+}
+
+const tds::etds::DeducteeMaster& DeducteeMasterRows::of(std::int64_t code) const {
+    static const tds::etds::DeducteeMaster none;
+    const tds::etds::DeducteeMaster* m = find(code);
+    return m ? *m : none;
+}
+
+const tds::etds::DeducteeMaster* DeducteeMasterRows::find(std::int64_t code) const {
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), code);
+    return it != keys_.end() && *it == code ? &masters_[std::size_t(it - keys_.begin())] : nullptr;
+}
+
+} // namespace tds::nonsalary

@@ -1,0 +1,31 @@
+#pragma once
+// The DEDUCTEE_MASTER rows a statement file needs, read once for all its
+// deductee lines: the codes' rows come in bounded batches of bound keys, and
+// a line looks its deductee up by code. The regular writer and the
+// correction file share it.
+#include <cstdint>
+#include <vector>
+
+#include "returns/etds/masters.h"
+
+namespace tds::db { class Connection; }
+
+namespace tds::nonsalary {
+
+class DeducteeMasterRows {
+public:
+    // `codes` are the deductee codes' units (tds::Decimal::units()); a code
+    // that is not a whole number names no master. Only the PAN is read
+    // unless the records carry the deductee's contacts (`contacts`).
+    // Throws tds::db::DbError.
+    void read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts);
+    // The master of a code; an empty one (not found) when it has none.
+    const tds::etds::DeducteeMaster& of(std::int64_t code) const;
+
+private:
+    const tds::etds::DeducteeMaster* find(std::int64_t code) const;
+    std::vector<std::int64_t> keys_;
+    std::vector<tds::etds::DeducteeMaster> masters_;
+};
+
+} // namespace tds::nonsalary
