@@ -101,6 +101,8 @@ void frmLister::SetListView(const QString& kind) {
             cols({{"Code", 700}, {"PAN Mandatoty", 1510}, {"Reason Description", 23000}});
         } else if (kind == QLatin1String("Remittances")) {
             cols({{"Remittances", kW - 10}, {"Rem.Code", 1105}});
+        } else if (kind == QLatin1String("US80") || kind == QLatin1String("US10")) {
+            cols({{"Description", kW - 300}});
         } else if (kind == QLatin1String("DeducteeTypes")) {
             cols({{"Deductee code", 2000}, {"Deductee Type", 5000}});
         }
@@ -312,6 +314,53 @@ bool frmLister::LoadRemittances() {
     }
 }
 
+bool frmLister::loadDescriptions(const QString& sql, const tds::db::Params& params) {
+    clearItems();
+    tds::db::Recordset rs = db().query(sql, params);
+    if (rs.eof()) {
+        info("No Entries found.");
+        return false;
+    }
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext()) addItem(QStringLiteral("J%1").arg(++n), {rs.text(QStringLiteral("DESCR"))});
+    return true;
+}
+
+bool frmLister::LoadSection_80_Desc() {
+    try {
+        return loadDescriptions(QStringLiteral("SELECT DISTINCT DESCR FROM Form_16_Deduct_Annual ORDER BY DESCR"), {});
+    } catch (const std::exception& e) {
+        logFailure(QStringLiteral("LoadSection_80_Desc"), e);
+        return false;
+    }
+}
+
+bool frmLister::LoadSection_80G_Desc() {
+    try {
+        return loadDescriptions(QStringLiteral("SELECT DISTINCT DESCR FROM FORM_16_Deduct_Others_Annual ORDER BY DESCR"), {});
+    } catch (const std::exception& e) {
+        logFailure(QStringLiteral("LoadSection_80G_Desc"), e);
+        return false;
+    }
+}
+
+bool frmLister::LoadSection_10_Desc(const QString& gridCode) {
+    try {
+        return loadDescriptions(
+            QStringLiteral("SELECT DISTINCT DESCR FROM Form_16_GridDet_Annual WHERE M_CODE = ? ORDER BY DESCR"),
+            {tds::db::Value(gridCode)});
+    } catch (const std::exception& e) {
+        logFailure(QStringLiteral("LoadSection_10_Desc"), e);
+        return false;
+    }
+}
+
+QString frmLister::resultOf(const QTreeWidgetItem* item) const {
+    const QString tag = property("Tag").toString();
+    if (item && (tag == QLatin1String("US80") || tag == QLatin1String("US10"))) return item->text(0);
+    return PickListWindow::resultOf(item);
+}
+
 // ------------------------------------------------------------- Show methods
 
 QString frmLister::ShowDeductors(int left, int top, bool byName) {
@@ -445,6 +494,33 @@ QString frmLister::ShowRemittances(int left, int top) {
         w.SetListView(QStringLiteral("Remittances"));
         w.setWindowTitle(QStringLiteral("Enter Nature of Remittance"));
         return w.LoadRemittances();
+    });
+}
+
+QString frmLister::ShowSection_80(int left, int top, bool, bool, const QString&) {
+    return run("ShowSection_80", left, top, [](frmLister& w) {
+        w.setProperty("Tag", QStringLiteral("US80"));
+        w.SetListView(QStringLiteral("US80"));
+        w.setWindowTitle(QStringLiteral("Description (u/s 80)"));
+        return w.LoadSection_80_Desc();
+    });
+}
+
+QString frmLister::ShowSection_80G(int left, int top, bool, bool, const QString&) {
+    return run("ShowSection_80G", left, top, [](frmLister& w) {
+        w.setProperty("Tag", QStringLiteral("US80"));
+        w.SetListView(QStringLiteral("US80"));
+        w.setWindowTitle(QStringLiteral("Description (u/s 80G)"));
+        return w.LoadSection_80G_Desc();
+    });
+}
+
+QString frmLister::ShowSection_10(int left, int top, bool, bool, const QString& gridCode) {
+    return run("ShowSection_10", left, top, [&gridCode](frmLister& w) {
+        w.setProperty("Tag", QStringLiteral("US10"));
+        w.SetListView(QStringLiteral("US10"));
+        w.setWindowTitle(QStringLiteral("Description (u/s 10)"));
+        return w.LoadSection_10_Desc(gridCode);
     });
 }
 

@@ -44,6 +44,15 @@ public:
     static QString ShowReasonCodes(int left, int top, const QString& formTag);
     static QString ShowRemittances(int left, int top);
     static QString ShowDeducteeTypes(int left, int top);
+    // The descriptions typed before in the annual Form 16 deduction
+    // dialogs, distinct and in order: section 80C (Form_16_Deduct_Annual),
+    // the other chapter VI-A sections (FORM_16_Deduct_Others_Annual) and
+    // the rows of one detail grid of Form_16_GridDet_Annual (`gridCode`
+    // "GRD2" or "GRD7"). They return the chosen description itself, "" for
+    // none. `name` and `all` are not read.
+    static QString ShowSection_80(int left, int top, bool name = false, bool all = false, const QString& unused = {});
+    static QString ShowSection_80G(int left, int top, bool name = false, bool all = false, const QString& unused = {});
+    static QString ShowSection_10(int left, int top, bool name, bool all, const QString& gridCode);
 
     // The column headers of a list kind ("Deductors", "GROUP", ...).
     void SetListView(const QString& kind);
@@ -56,11 +65,18 @@ public:
     bool LoadClients(bool all);
     bool LoadShowReasonCodes();
     bool LoadRemittances();
+    bool LoadSection_80_Desc();
+    bool LoadSection_80G_Desc();
+    bool LoadSection_10_Desc(const QString& gridCode);
 
 protected:
     bool windowKeyDown(int key, Qt::KeyboardModifiers mods) override;
+    // The description lists ("US80", "US10") give the row's text, the
+    // others its key.
+    QString resultOf(const QTreeWidgetItem* item) const override;
 
 private:
+    bool loadDescriptions(const QString& sql, const tds::db::Params& params);
     static frmLister*& shownGroupList();
 };
 

@@ -29,6 +29,9 @@
 #ifdef HAVE_TDS_TRANSFER
 #include "transfer/TransferCommands.h"
 #endif
+#ifdef HAVE_CERTGEN
+#include "certgen/CertgenCommands.h"
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDS_TRANSFER
     tds::transfer::RegisterTransferCommands();
+#endif
+#ifdef HAVE_CERTGEN
+    tds::certgen::RegisterCertgenCommands();
 #endif
 
     if (!DIZO_Main::Main(app.arguments().mid(1))) return 0;

@@ -354,3 +354,52 @@ TEST_F(MastersTest, ClientsTypesReasonsAndRemittances) {
     });
     EXPECT_EQ(frmLister::ShowRemittances(0, 0), QStringLiteral("16"));
 }
+
+TEST_F(MastersTest, DescriptionListsOfTheAnnualDeductionDialogs) {
+    // Each list: its table's descriptions once, in order, and the chosen
+    // description itself (never its key); an empty list is told.
+    struct Case {
+        const char* title;
+        std::function<QString()> show;
+    };
+    const Case cases[] = {
+        {"Description (u/s 80)", [] { return frmLister::ShowSection_80(0, 0); }},
+        {"Description (u/s 80G)", [] { return frmLister::ShowSection_80G(0, 0); }},
+        {"Description (u/s 10)", [] { return frmLister::ShowSection_10(0, 0, false, false, QStringLiteral("GRD2")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Dialogs dialogs;
+        dialogs.ok();
+        EXPECT_EQ(c.show(), QString());
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No Entries found.")});
+    }
+    auto& db = DIZO_Main::Connection();
+    db.execute(QStringLiteral("INSERT INTO Form_16_Deduct_Annual (DrCode, DeCode, Prev_Year, DESCR) VALUES "
+                              "(1, 1, '2024', 'PPF'), (1, 2, '2024', 'LIC Premium'), (2, 3, '2023', 'PPF')"));
+    db.execute(QStringLiteral("INSERT INTO FORM_16_Deduct_Others_Annual (DrCode, DeCode, Prev_Year, DESCR) VALUES "
+                              "(1, 1, '2024', 'Donation to PM''s Fund')"));
+    db.execute(QStringLiteral("INSERT INTO Form_16_GridDet_Annual (DrCode, DeCode, Prev_Year, M_CODE, DESCR) VALUES "
+                              "(1, 1, '2024', 'GRD2', 'Children Education'), (1, 1, '2024', 'GRD7', 'Interest'), "
+                              "(1, 2, '2024', 'GRD2', 'Children Education')"));
+    const struct {
+        const char* title;
+        QStringList listed;
+        const char* typed;
+        const char* chosen;
+    } filled[] = {
+        {"Description (u/s 80)", {QStringLiteral("LIC Premium"), QStringLiteral("PPF")}, "pp", "PPF"},
+        {"Description (u/s 80G)", {QStringLiteral("Donation to PM's Fund")}, "d", "Donation to PM's Fund"},
+        {"Description (u/s 10)", {QStringLiteral("Children Education")}, "ch", "Children Education"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(filled[i].title);
+        Dialogs dialogs;
+        pick([&](PickListWindow& w) {
+            EXPECT_EQ(w.windowTitle(), QString::fromUtf8(filled[i].title));
+            EXPECT_EQ(column(w, 0), filled[i].listed);
+            typeAndChoose(w, QString::fromUtf8(filled[i].typed));
+        });
+        EXPECT_EQ(cases[i].show(), QString::fromUtf8(filled[i].chosen));
+    }
+}

@@ -1,0 +1,13 @@
+#include "certgen/CertgenCommands.h"
+
+#include "certgen/clsCertgen.h"
+#include "shell/Dispatcher.h"
+
+namespace tds::certgen {
+
+void RegisterCertgenCommands() {
+    tds::shell::Dispatcher::registerComponent(tds::shell::Dispatcher::kCertificateGenerator,
+                                              [] { return std::make_unique<clsCertgen>(); });
+}
+
+} // namespace tds::certgen

@@ -1,0 +1,195 @@
+#include "certificates/AnnualForm16.h"
+
+#include "platform/core/settings.h"
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/report/previewwindow.h"
+#include "platform/report/reporthost.h"
+#include "shell/ModInWords.h"
+
+namespace tds::certificates::annual {
+
+using tds::db::Value;
+
+namespace {
+
+// How a worksheet column reaches the work table: as stored, as text (NULL
+// becomes ""), or as an amount (NULL becomes 0).
+enum class Copy { AsStored, Text, Zero };
+struct Column {
+    const char* name;
+    Copy copy;
+};
+
+// The work table's columns taken from the worksheet row, in the order of
+// the table.
+constexpr Column kWorksheetColumns[] = {
+    {"TDSCIRC", Copy::Text}, {"PERFROM", Copy::Text}, {"PERTO", Copy::Text},
+    {"f1a", Copy::AsStored}, {"f1b", Copy::AsStored}, {"f1c", Copy::AsStored},
+    {"PrevEmplyrReprtdTaxAmtSal", Copy::AsStored}, {"TrvlConcSec10_5", Copy::AsStored},
+    {"GratuitySec10_10", Copy::AsStored}, {"ComutdPensnSec10_10A", Copy::AsStored},
+    {"LeaveSalEncashmntSec10_10AA", Copy::AsStored}, {"HouseRentAllowSec10_13A", Copy::AsStored},
+    {"AnyOthrExemptAllowance", Copy::AsStored}, {"f2C", Copy::AsStored}, {"Ded16_4_ia", Copy::AsStored},
+    {"f4B", Copy::AsStored}, {"f4C", Copy::AsStored}, {"f7A", Copy::AsStored}, {"f7B", Copy::AsStored},
+    {"f7C", Copy::AsStored},
+    {"f80C", Copy::Text}, {"f80CCC", Copy::Text}, {"f80CCD", Copy::Text}, {"f80Other", Copy::Text},
+    {"f80C1", Copy::AsStored}, {"f80C2", Copy::AsStored}, {"f80C3", Copy::AsStored},
+    {"f80CCC1", Copy::AsStored}, {"f80CCC2", Copy::AsStored}, {"f80CCC3", Copy::AsStored},
+    {"f80CCD1", Copy::AsStored}, {"f80CCD2", Copy::AsStored}, {"f80CCD3", Copy::AsStored},
+    {"f80Other1", Copy::AsStored}, {"f80Other2", Copy::AsStored}, {"f80Other3", Copy::AsStored},
+    {"Ded_80CCD_1B_Gross", Copy::Zero}, {"Ded_80CCD_1B_Dedctble", Copy::AsStored},
+    {"Ded_80CCD_2_Gross", Copy::Zero}, {"Ded_80CCD_2_Dedctble", Copy::AsStored},
+    {"f80CCF", Copy::Text}, {"f80CCF1", Copy::AsStored}, {"f80CCF2", Copy::AsStored}, {"f80CCF3", Copy::AsStored},
+    {"Ded_80CCG_Gross", Copy::Zero}, {"Ded_80CCG_Dedctble", Copy::AsStored},
+    {"Ded_80D_Gross", Copy::Zero}, {"Ded_80D_Dedctble", Copy::AsStored},
+    {"Ded_80E_Gross", Copy::Zero}, {"Ded_80E_Dedctble", Copy::AsStored},
+    {"Ded_80G_Gross", Copy::Zero}, {"Ded_80G_Qualfy", Copy::Zero}, {"Ded_80G_Dedctble", Copy::AsStored},
+    {"Ded_80TTA_Gross", Copy::Zero}, {"Ded_80TTA_Qualfy", Copy::Zero}, {"Ded_80TTA_Dedctble", Copy::AsStored},
+    {"TotalDedChaptrVIA", Copy::Zero}, {"TotalTaxableIncome", Copy::Zero}, {"f12", Copy::AsStored},
+    {"RebateSec_87A", Copy::Zero}, {"f16", Copy::AsStored}, {"f18a", Copy::AsStored}, {"f18b", Copy::AsStored},
+    {"Surchrg", Copy::AsStored}, {"f2Desc2", Copy::Text}, {"f7Desc2", Copy::Text},
+    {"IncSChg", Copy::AsStored}, {"IncEdCess", Copy::AsStored}, {"TDSEdCess", Copy::AsStored},
+    {"FQUARTER", Copy::AsStored},
+};
+
+// The statement's columns: the person responsible, place, date and the
+// CIT (TDS) address.
+constexpr const char* kStatementColumns[] = {"PerName", "Desig", "Fname", "PLACE", "RDate", "AstYr",
+                                             "CITAddr", "CITCity", "CITPin"};
+
+// One statement that copies the worksheet row and takes the rest as bound
+// values (the statement columns, the receipt numbers, the total, its words).
+QString insertSql() {
+    QStringList cols{QStringLiteral("SRNO"), QStringLiteral("prev_year"), QStringLiteral("drcode"),
+                     QStringLiteral("dEcode")};
+    QStringList vals{QStringLiteral("f.SRNO"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    for (const Column& c : kWorksheetColumns) {
+        const QString n = QString::fromLatin1(c.name);
+        cols << n;
+        switch (c.copy) {
+        case Copy::AsStored: vals << QStringLiteral("f.") + n; break;
+        case Copy::Text: vals << QStringLiteral("IFNULL(f.%1, '')").arg(n); break;
+        case Copy::Zero: vals << QStringLiteral("IFNULL(f.%1, 0)").arg(n); break;
+        }
+    }
+    cols << QStringLiteral("AmtInwords") << QStringLiteral("RecNo24G") << QStringLiteral("EmpSrNo");
+    vals << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("IFNULL(f.EmpSrNo, '')");
+    for (const char* c : kStatementColumns) {
+        cols << QString::fromLatin1(c);
+        vals << QStringLiteral("?");
+    }
+    for (int q = 1; q <= 4; ++q) {
+        cols << QStringLiteral("AckQ%1").arg(q);
+        vals << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO Z_16_Annual (%1) SELECT %2 FROM FORM_16_Annual f WHERE f.SRNO = ?")
+        .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Decimal TotalTaxDeposited(tds::db::Connection& db, int drCode, const QString& year, long long deCode) {
+    Decimal total;
+    db.forEachRow(QStringLiteral("SELECT TotTaxDepo FROM F16_GRD1_ANNUAL WHERE DRCODE = ? AND PREV_YEAR = ? AND DECODE = ?"),
+                  {Value(drCode), Value(year), Value(deCode)},
+                  [&total](const tds::db::RowView& r) { total += r.value(0).toDecimal(); });
+    return total;
+}
+
+int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& f) {
+    tds::db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM Z_16_Annual"));
+
+    // What the deductor's 24Q statements of the year give every employee:
+    // the fourth quarter's person, place and CIT address (NULL without that
+    // statement) and the four receipt numbers (the last row of a quarter
+    // read sets it).
+    tds::db::Params statement(std::size(kStatementColumns));
+    {
+        const tds::db::Recordset st = db.query(
+            QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? AND FMNO = '24' AND Quarter = 'Y' "
+                           "AND FQUARTER = 4 ORDER BY SRNO LIMIT 1"),
+            {Value(f.drCode), Value(f.year)});
+        if (!st.eof())
+            for (std::size_t i = 0; i < std::size(kStatementColumns); ++i)
+                statement[i] = Value(st.text(QString::fromLatin1(kStatementColumns[i])));
+    }
+    QString ack[4];
+    db.forEachRow(QStringLiteral("SELECT FQUARTER, QtrAckNo FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? "
+                                 "AND FMNO = '24' ORDER BY SRNO"),
+                  {Value(f.drCode), Value(f.year)}, [&ack](const tds::db::RowView& r) {
+                      const long long q = r.value(0).toInt64();
+                      if (q >= 1 && q <= 4) ack[q - 1] = r.text(1);
+                  });
+
+    const QString insert = insertSql();
+    int written = 0;
+    int done = 0;
+    const int all = int(f.deCodes.size());
+    for (const long long deCode : f.deCodes) {
+        if (deCode != 0) {
+            const Value srno = db.scalar(QStringLiteral("SELECT SRNO FROM FORM_16_Annual WHERE drcode = ? AND prev_year = ? "
+                                                        "AND dEcode = ? ORDER BY SRNO LIMIT 1"),
+                                         {Value(f.drCode), Value(f.year), Value(deCode)});
+            if (!srno.isNull()) {
+                const Decimal total = TotalTaxDeposited(db, f.drCode, f.year, deCode);
+                tds::db::Params p{Value(f.year), Value(f.drCode), Value(deCode),
+                                  // The words of the total with its two decimals: the
+                                  // shortest form would read 1250.5 as fifty paise but
+                                  // drop "Only" from a whole amount.
+                                  Value(ModInWords::AmountInWords(tds::values::formatAmount(total))),
+                                  // The column carries the total itself, in its shortest form.
+                                  Value(total.toShortString())};
+                p.insert(p.end(), statement.begin(), statement.end());
+                for (const QString& a : ack) p.push_back(Value(a));
+                p.push_back(srno);
+                written += db.execute(insert, p);
+            }
+        }
+        ++done;
+        if (f.progress) f.progress(done, all);
+    }
+    t.commit();
+    return written;
+}
+
+QString ReportFileFor(int yearEnd) {
+    if (yearEnd < 2011) return QStringLiteral("\\Report\\f16_Q_Annual.rpt");
+    if (yearEnd <= 2018) return QStringLiteral("\\Report\\f16Q_Annual_New.rpt");
+    return QStringLiteral("\\Report\\f16_Q_Annual_2019_Onward.rpt");
+}
+
+QStringList AnnualFormulas(const AnnualPrint& p) {
+    auto quoted = [](const QString& name, QString v) {
+        return name + QStringLiteral("='") + v.replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    const QString ack = QStringLiteral("showAck=") + (p.showAck ? u'1' : u'0');
+    if (!p.deCode)
+        return {QStringLiteral("DrCode=%1").arg(p.drCode), quoted(QStringLiteral("Prev_Year"), p.year),
+                QStringLiteral("FQUARTER=0"), ack, quoted(QStringLiteral("FrmName"), p.formName)};
+    const QString amount = tds::values::formatAmount(p.total);
+    return {QStringLiteral("DrCode=%1").arg(p.drCode),
+            quoted(QStringLiteral("Prev_Year"), p.year),
+            quoted(QStringLiteral("Amount"), amount),
+            quoted(QStringLiteral("AmtInWords"), ModInWords::AmountInWords(amount)),
+            QStringLiteral("DeCode=%1").arg(*p.deCode),
+            QStringLiteral("FQUARTER=0"),
+            ack,
+            quoted(QStringLiteral("FrmName"), p.formName)};
+}
+
+QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const tds::returns::ReportOutput& output,
+                           QWidget* parent) {
+    tds::report::ReportRequest r;
+    r.reportFile = ReportFileFor(int(tds::values::numericValueDouble(p.year)));
+    // Form 16AA prints under the same title; the layout tells the forms
+    // apart by FrmName.
+    r.title = QStringLiteral("Form No. 16");
+    for (const QString& f : AnnualFormulas(p)) r.setFormula(f);
+    r.destination = output.destination;
+    r.pdfPath = output.pdfPath;
+    const tds::report::ReportHost host(db, tds::settings::programDir());
+    return host.run(r, parent);
+}
+
+} // namespace tds::certificates::annual

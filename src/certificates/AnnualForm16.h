@@ -1,0 +1,71 @@
+#pragma once
+// The annual Form 16 (and Form 16AA) print: the work table Z_16_Annual that
+// the three annual layouts read, filled from the employees' FORM_16_Annual
+// rows, their tax-deposited rows (F16_GRD1_ANNUAL) and the deductor's 24Q
+// statement rows of the year, and the print of that table through the
+// report host.
+//
+// One fill and one print for both callers: the certificate generator fills
+// the table for every ticked employee and prints them as one report; the
+// annual worksheet fills it for its one employee and prints with three
+// formulas more (the employee, the amount and its words). The layout is
+// chosen by the year end (before 2011, 2011 to 2018, 2019 on).
+#include <functional>
+#include <optional>
+#include <vector>
+#include <QString>
+#include <QStringList>
+
+#include "platform/core/decimal.h"
+#include "returns/common/StatementPrints.h"
+
+class QWidget;
+namespace tds::db { class Connection; }
+
+namespace tds::certificates::annual {
+
+struct AnnualFill {
+    int drCode = 0;
+    QString year;                      // year end, four digits
+    std::vector<long long> deCodes;    // in print order; 0 is passed over
+    // Told after each employee: employees done, employees in all.
+    std::function<void(int, int)> progress;
+};
+
+// The employee's total tax deposited: the sum of TotTaxDepo of its
+// F16_GRD1_ANNUAL rows of the deductor and year (a NULL counts 0).
+Decimal TotalTaxDeposited(tds::db::Connection& db, int drCode, const QString& year, long long deCode);
+
+// Empties Z_16_Annual and writes one row per employee that has a
+// FORM_16_Annual row of the deductor and year, in one transaction. A
+// failure throws and leaves the table as it was. Returns the rows written.
+int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& fill);
+
+// The layout of a year end: "\Report\f16_Q_Annual.rpt" before 2011,
+// "\Report\f16Q_Annual_New.rpt" 2011 to 2018,
+// "\Report\f16_Q_Annual_2019_Onward.rpt" from 2019.
+QString ReportFileFor(int yearEnd);
+
+struct AnnualPrint {
+    int drCode = 0;
+    QString year;
+    QString formName = QStringLiteral("16");   // "16" or "16AA": the FrmName formula
+    bool showAck = true;                       // the receipt numbers of the four statements
+    // The worksheet's one employee: its code and certified total give the
+    // formulas DeCode, Amount and AmtInWords.
+    std::optional<long long> deCode;
+    Decimal total;
+};
+
+// The formulas in their order: the generator's five (DrCode, Prev_Year,
+// FQUARTER, showAck, FrmName), the worksheet's eight (DrCode, Prev_Year,
+// Amount, AmtInWords, DeCode, FQUARTER, showAck, FrmName).
+QStringList AnnualFormulas(const AnnualPrint& print);
+
+// Prints the filled work table with the year's layout: a preview window
+// owned by `parent` (returned), or the PDF file of `output`. Throws
+// tds::report::ReportError (and database errors).
+QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& print, const tds::returns::ReportOutput& output,
+                           QWidget* parent);
+
+} // namespace tds::certificates::annual

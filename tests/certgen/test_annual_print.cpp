@@ -1,0 +1,130 @@
+// The one work-table fill and print of the annual Form 16, as the
+// generator and the worksheet call it: the formulas of each caller, the
+// layout by year end, and each year class's layout printed to PDF with its
+// own Part B lines and figures, the receipt numbers with and without
+// showAck, and the total in words.
+#include <gtest/gtest.h>
+
+#include "certgen/AnnualDeposits.h"
+#include "certgen_support.h"
+#include "certificates/AnnualForm16.h"
+#include "shell/ModInWords.h"
+
+using namespace tds::certificates::annual;
+using certgen_test::CertgenTest;
+using certgen_test::pdfText;
+
+TEST(AnnualPrintRules, LayoutByYearEndAndTheFormulasOfEachCaller) {
+    const std::pair<int, const char*> layouts[] = {
+        {2005, "\\Report\\f16_Q_Annual.rpt"},          {2010, "\\Report\\f16_Q_Annual.rpt"},
+        {2011, "\\Report\\f16Q_Annual_New.rpt"},       {2018, "\\Report\\f16Q_Annual_New.rpt"},
+        {2019, "\\Report\\f16_Q_Annual_2019_Onward.rpt"}, {2024, "\\Report\\f16_Q_Annual_2019_Onward.rpt"}};
+    for (const auto& [year, file] : layouts) EXPECT_EQ(ReportFileFor(year), QString::fromLatin1(file)) << year;
+
+    AnnualPrint g;
+    g.drCode = 12;
+    g.year = QStringLiteral("2024");
+    g.formName = QStringLiteral("16AA");
+    EXPECT_EQ(AnnualFormulas(g), (QStringList{QStringLiteral("DrCode=12"), QStringLiteral("Prev_Year='2024'"),
+                                              QStringLiteral("FQUARTER=0"), QStringLiteral("showAck=1"),
+                                              QStringLiteral("FrmName='16AA'")}));
+    // The worksheet's one employee: the amount with two decimals and its
+    // words (12345.5 is read as rupees and fifty paise).
+    AnnualPrint ws = g;
+    ws.formName = QStringLiteral("16");
+    ws.showAck = false;
+    ws.deCode = 77;
+    ws.total = *tds::Decimal::parse(QStringLiteral("12345.5"));
+    EXPECT_EQ(AnnualFormulas(ws),
+              (QStringList{QStringLiteral("DrCode=12"), QStringLiteral("Prev_Year='2024'"), QStringLiteral("Amount='12345.50'"),
+                           QStringLiteral("AmtInWords='") + ModInWords::AmountInWords(QStringLiteral("12345.50")) + u'\'',
+                           QStringLiteral("DeCode=77"), QStringLiteral("FQUARTER=0"), QStringLiteral("showAck=0"),
+                           QStringLiteral("FrmName='16'")}));
+    EXPECT_TRUE(AnnualFormulas(ws)[3].contains(QStringLiteral("Paise")));
+}
+
+namespace {
+
+class AnnualLayouts : public CertgenTest {
+protected:
+    QString printed(const QString& year, bool showAck) {
+        startRun(year);
+        seedFixture(year);
+        tds::certgen::DepositSeeding s;
+        s.drCode = 1;
+        s.year = year;
+        s.deCodes = {201};
+        tds::certgen::SeedAnnualDeposits(db(), s);
+        AnnualFill f;
+        f.drCode = 1;
+        f.year = year;
+        f.deCodes = {201};
+        int told = 0;
+        f.progress = [&told](int done, int all) {
+            ++told;
+            EXPECT_EQ(all, 1);
+            EXPECT_EQ(done, told);
+        };
+        EXPECT_EQ(FillAnnualWorkTable(db(), f), 1);
+        EXPECT_EQ(told, 1);
+        AnnualPrint p;
+        p.drCode = 1;
+        p.year = year;
+        p.showAck = showAck;
+        const QString file = dir_->file(QStringLiteral("annual_%1_%2.pdf").arg(year).arg(showAck));
+        tds::returns::ReportOutput out{tds::report::Destination::PdfFile, file};
+        PrintAnnualForm16(db(), p, out, nullptr);
+        return pdfText(file).simplified();
+    }
+};
+
+} // namespace
+
+TEST_F(AnnualLayouts, EachYearClassPrintsItsOwnLinesAndFigures) {
+    struct Case {
+        const char* year;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"2024",
+         {"Assessment Year: 2024-25", "(h) Total amount of exemption claimed", "(e) Section 80CCD (1B)", "14. Rebate under section 87A",
+          "16. Health and education cess", "625000.00", "550000.00", "497500.00", "492500.00", "316500.00", "10890.52",
+          "10891.00"},
+         {"Education Cess @3%", "18. Less: (a)", "Balance (1-2)"}},
+        {"2015",
+         {"Assessment Year: 2015-16", "3. Balance (1-2)", "13. Education Cess @3%", "14. Tax payable (12+13)",
+          "17. Tax payable / refundable (14 - 15)", "620000.00", "567500.00", "547500.00", "10790.52", "10791.00"},
+         {"Rebate under section 87A", "13. Surcharge", "18. Less: (a)", "10890.52"}},
+        {"2010",
+         {"Assessment Year: 2010-11", "13. Surcharge (on tax computed at S.No. 12)", "15. Tax payable (12+13+14)",
+          "18. Less: (a) Tax deducted at source u/s 192(1)", "19. Tax Payable / Refundable (17 - 18)", "10890.52", "10891.00",
+          "9360.00", "9860.00", "1031.00"},
+         {"Rebate under section 87A", "Education Cess @3%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        const QString text = printed(QString::fromLatin1(c.year), true);
+        ASSERT_FALSE(text.isEmpty());
+        // Part A of every class: the parties, the quarters with their
+        // receipt numbers, the deposits and the total in words.
+        for (const char* s : {"FORM NO. 16", "PART A", "PART B (Annexure)", "ACME INDUSTRIES", "Plot 7 MIDC", "PNEA12345B",
+                              "AAACA1234F", "Asha Menon", "Flat 4 Rose Court", "ABCPM1234A", "CERT-201",
+                              "01/04/2023", "31/03/2024", "Aayakar Bhavan", "Q1 ACK-Q1", "Q2 ACK-Q2", "Q4 ACK-Q4",
+                              "0510309", "07/01/2024", "33333", "2340.50", "9360.50", "Ravi D'Souza", "Mohan", "Director",
+                              "Place: Pune", "Date: 31/05/2024"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(text.contains(ModInWords::AmountInWords(QStringLiteral("9360.50")).simplified()));
+        EXPECT_FALSE(text.contains(QStringLiteral("ACK-Q2-OLD")));
+        EXPECT_FALSE(text.contains(QStringLiteral("ACK-26Q3")));
+        for (const char* s : c.present) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+        for (const char* s : c.absent) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+TEST_F(AnnualLayouts, ReceiptNumbersOnlyWithShowAck) {
+    const QString text = printed(QStringLiteral("2024"), false);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text.contains(QStringLiteral("ACK-Q")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Q1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2080.00")));
+}

@@ -1,0 +1,243 @@
+// The generator window driven through its widgets: the deductor's
+// employees with their certificate numbers and flags, Select All, the
+// print (tax-deposit rows seeded, the work table filled, one report), the
+// double-click, and a seeding or fill that fails printing nothing.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "certgen/frm_16_Generator.h"
+#include "certgen_support.h"
+#include "platform/ui/grid.h"
+#include "shell/ModInWords.h"
+
+using namespace tds::certgen;
+using certgen_test::CertgenTest;
+using certgen_test::pdfText;
+using tds::ui::DialogScript;
+using G = frm_16_Generator;
+
+namespace {
+
+class Generator : public CertgenTest {
+protected:
+    void SetUp() override {
+        CertgenTest::SetUp();
+        savedList_ = G::deductorList();
+        savedOpener_ = G::worksheetOpener();
+    }
+    void TearDown() override {
+        w_.reset();
+        G::deductorList() = savedList_;
+        G::worksheetOpener() = savedOpener_;
+        CertgenTest::TearDown();
+    }
+    // The window of a run, the pick list answering `code`.
+    G& open(const QString& formName = QStringLiteral("16"), const QString& year = QStringLiteral("2024")) {
+        startRun(year, formName);
+        seedFixture(year);
+        G::deductorList() = [this](int, int, bool byName) {
+            ++listCalls_;
+            EXPECT_TRUE(byName);
+            return answer_;
+        };
+        w_ = std::make_unique<G>(formName);
+        w_->ReportTarget.destination = tds::report::Destination::PdfFile;
+        w_->ReportTarget.pdfPath = pdf();
+        w_->show();
+        return *w_;
+    }
+    void choose(const QString& code) {
+        answer_ = code;
+        QTest::keyClick(w_->txtDeductor, Qt::Key_A);
+    }
+    QString pdf() const { return dir_->file(QStringLiteral("generator.pdf")); }
+    QStringList gridRows() const {
+        QStringList out;
+        const auto* g = w_->flxGrd;
+        for (int r = 1; r < g->Rows(); ++r)
+            out << QStringList{g->TextMatrix(r, G::ColSrNo), g->TextMatrix(r, G::ColDrCode), g->TextMatrix(r, G::ColDeCode),
+                               g->TextMatrix(r, G::ColCertNo), g->TextMatrix(r, G::ColName), g->TextMatrix(r, G::ColSalary),
+                               g->TextMatrix(r, G::ColGenerated)}
+                       .join(u'|');
+        return out;
+    }
+    void tick(int row) { w_->flxGrd->setTextMatrix(row, G::ColSelect, QStringLiteral("True")); }
+
+    std::unique_ptr<G> w_;
+    QString answer_;
+    int listCalls_ = 0;
+    G::DeductorList savedList_;
+    G::WorksheetOpener savedOpener_;
+};
+
+const QString kDeposits = QStringLiteral(
+    "SELECT SRNO || '|' || PREV_YEAR || '|' || DRCODE || '|' || DECODE || '|' || M_AMOUNT || '|' || M_DATE || '|' || BBC || "
+    "'|' || SChg || '|' || EdCess || '|' || TotTaxDepo || '|' || ChqNo || '|' || ChalNo || '|' || Fquarter || '|' || "
+    "RecNo24G || '|' || DDOSeqNo FROM F16_GRD1_ANNUAL ORDER BY SRNO");
+
+} // namespace
+
+TEST_F(Generator, ListsTheDeductorsEmployeesWithTheirFlags) {
+    G& w = open();
+    QTest::keyClick(w.txtDeductor, Qt::Key_Escape);   // dropped: no list
+    EXPECT_EQ(listCalls_, 0);
+    choose(QString());                                // cancelled: nothing changes
+    EXPECT_EQ(listCalls_, 1);
+    EXPECT_EQ(w.flxGrd->Rows(), 1);
+    choose(QStringLiteral("1"));
+    EXPECT_EQ(w.txtDeductor->text(), QStringLiteral("ACME INDUSTRIES"));
+    EXPECT_EQ(w.txtDeductor->property("Tag").toString(), QStringLiteral("1"));
+    // By name, the employee without a master row first; salary details
+    // count in quarter 4 only; 202 has no worksheet.
+    EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("1|1|203|||Yes|Yes"), QStringLiteral("2|1|201|CERT-201|Asha Menon|Yes|Yes"),
+                                       QStringLiteral("3|1|202||Bala Iyer|No|No")}));
+    // A deductor without salary rows is told; a code that is gone empties.
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (3, 'NEW CO')"));
+    choose(QStringLiteral("3"));
+    EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Could not find any Deductee Entries."));
+    EXPECT_EQ(w.flxGrd->Rows(), 1);
+    choose(QStringLiteral("99"));
+    EXPECT_EQ(w.txtDeductor->text(), QString());
+    EXPECT_EQ(w.txtDeductor->property("Tag").toString(), QString());
+}
+
+TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
+    G& w = open();
+    choose(QStringLiteral("1"));
+    w.chkSelAll->click();
+    // Every row, the one without a master row too.
+    EXPECT_EQ(w.TickedEmployees(), (std::vector<long long>{203, 201, 202}));
+    w.cmdCertgen->click();
+
+    // Deposit rows in grid order, numbered on: no line for a tax of 0 or
+    // NULL, the challan of form 24 only (none found: empty texts).
+    const QStringList deposits = {
+        "1|2024|1|203|500|2023-07-08|0510310|0|20|520||66666|1||",
+        "2|2024|1|203|700|2023-10-07|0510308|0|28|728|CHQ-Q2|22222|2|R24G-2|DDO-2",
+        "3|2024|1|201|2000|2023-07-07|0510308|0|80|2080|CHQ-Q1|11111|1||",
+        "4|2024|1|201|2250|2023-10-07|0510308|0|90|2340|CHQ-Q2|22222|2|R24G-2|DDO-2",
+        "5|2024|1|201|2250|2024-01-07|0510309|0|90|2340.5|CHQ-Q3|33333|3||",
+        "6|2024|1|201|2500|2024-04-30|0510308|0|100|2600||44444|4||",
+        "7|2024|1|202|1000|2023-10-07|0510308|0|40|1040|CHQ-Q2|22222|2|R24G-2|DDO-2"};
+    EXPECT_EQ(column(kDeposits), deposits);
+
+    // The work table: one row per employee with a worksheet, keyed by its
+    // row; text columns "" for NULL, the twelve defaulted amounts 0, the
+    // others as stored; the total as text and its words with two decimals;
+    // the fourth quarter's person and the year's receipt numbers.
+    const QString row = QStringLiteral(
+        "SELECT SRNO || '|' || prev_year || '|' || drcode || '|' || dEcode || '|' || TDSCIRC || '|' || PERFROM || '|' || "
+        "IFNULL(f1a, 'null') || '|' || IFNULL(f1b, 'null') || '|' || IFNULL(f2C, 'null') || '|' || f80C || '|' || "
+        "IFNULL(f80C1, 'null') || '|' || Ded_80CCD_1B_Gross || '|' || IFNULL(Ded_80CCD_1B_Dedctble, 'null') || '|' || "
+        "Ded_80G_Qualfy || '|' || TotalDedChaptrVIA || '|' || IFNULL(f12, 'null') || '|' || IFNULL(IncEdCess, 'null') || "
+        "'|' || FQUARTER || '|' || RecNo24G || '|' || AmtInwords || '|' || EmpSrNo || '|' || PerName || '|' || PLACE || '|' || "
+        "RDate || '|' || CITPin || '|' || AckQ1 || '|' || AckQ2 || '|' || AckQ3 || '|' || AckQ4 FROM Z_16_Annual ORDER BY SRNO");
+    const QString statement = QStringLiteral("Ravi D'Souza|Pune|2024-05-31|411001|ACK-Q1|ACK-Q2||ACK-Q4");
+    const QStringList work = {
+        "5|2024|1|201|CERT-201|01/04/2023|600000|25000|75000|(a) Section 80C|0|0|null|0|176000|10375.5|415.02|0|9360.5|" +
+            ModInWords::AmountInWords(QStringLiteral("9360.50")) + "|7|" + statement,
+        "7|2024|1|203|||120000|null|null||null|0|null|0|0|null|null|4|1248|" +
+            ModInWords::AmountInWords(QStringLiteral("1248.00")) + "||" + statement};
+    EXPECT_EQ(column(row), work);
+
+    // One report, a certificate per employee.
+    const QString text = pdfText(pdf()).simplified();
+    ASSERT_FALSE(text.isEmpty());
+    for (const char* s : {"FORM NO. 16", "PART A", "PART B (Annexure)", "Asha Menon", "CERT-201", "ABCPM1234A",
+                          "ACME INDUSTRIES", "PNEA12345B", "Aayakar Bhavan", "ACK-Q1", "ACK-Q4", "9360.50", "1248.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(text.contains(QStringLiteral("Bala Iyer")));   // no worksheet
+    EXPECT_FALSE(text.contains(QStringLiteral("16AA")));
+    EXPECT_FALSE(w.pbr->isVisible());
+    EXPECT_TRUE(w.cmdCertgen->isEnabled());
+
+    // A second print adds no deposit row: each employee has its lines.
+    QFile::remove(pdf());
+    w.cmdCertgen->click();
+    EXPECT_EQ(column(kDeposits), deposits);
+    EXPECT_TRUE(QFile::exists(pdf()));
+}
+
+TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
+    G& w = open(QStringLiteral("16AA"));
+    // Lines from the worksheet are kept, whoever wrote them.
+    db().execute(QStringLiteral("INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, M_AMOUNT, TotTaxDepo, Fquarter) "
+                                "VALUES (50, '2024', 1, 201, 1000, 1000, 0)"));
+    choose(QStringLiteral("1"));
+    tick(2);   // Asha Menon
+    w.cmdCertgen->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RecNo24G FROM Z_16_Annual")), QStringLiteral("1000"));
+    const QString text = pdfText(pdf()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("FORM NO. 16AA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Annual")));   // the worksheet's line of no quarter
+}
+
+TEST_F(Generator, NothingTickedFillsAnEmptyTableAndPrintsNothing) {
+    G& w = open();
+    db().execute(QStringLiteral("INSERT INTO Z_16_Annual (SRNO, drcode, prev_year) VALUES (999, 1, '2024')"));
+    choose(QStringLiteral("1"));
+    w.cmdCertgen->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Z_16_Annual")), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(Generator, AFailingSeedingOrFillRollsBackAndPrintsNothing) {
+    G& w = open();
+    db().execute(QStringLiteral("INSERT INTO Z_16_Annual (SRNO, drcode, prev_year, dEcode) VALUES (999, 1, '2024', 201)"));
+    choose(QStringLiteral("1"));
+    w.chkSelAll->click();
+    // The third employee's first line is refused: the lines of the two
+    // before it go too, the earlier work table stays, nothing is printed.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse_seed BEFORE INSERT ON F16_GRD1_ANNUAL WHEN NEW.DECODE = 202 "
+                                "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w.cmdCertgen->click();
+    EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("refused by the test")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
+    EXPECT_EQ(column(QStringLiteral("SELECT SRNO FROM Z_16_Annual")), QStringList{QStringLiteral("999")});
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_TRUE(w.cmdCertgen->isEnabled());
+
+    // The fill refused at its second employee: the table as it was.
+    db().execute(QStringLiteral("DROP TRIGGER refuse_seed"));
+    db().execute(QStringLiteral("CREATE TRIGGER refuse_fill BEFORE INSERT ON Z_16_Annual WHEN NEW.dEcode = 201 "
+                                "BEGIN SELECT RAISE(ABORT, 'fill refused'); END"));
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w.cmdCertgen->click();
+    EXPECT_TRUE(DialogScript::messages().back().contains(QStringLiteral("fill refused")));
+    EXPECT_EQ(column(QStringLiteral("SELECT SRNO FROM Z_16_Annual")), QStringList{QStringLiteral("999")});
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(Generator, DoubleClickOpensTheEmployeesWorksheet) {
+    struct Opened {
+        QString year, form, drName;
+        int drCode = -1, quarter = -1;
+        long long deCode = -1;
+        QWidget* parent = nullptr;
+    };
+    std::vector<Opened> opened;
+    G::worksheetOpener() = [&](const QString& y, int d, long long e, const QString& f, const QString& n, int q, QWidget* p) {
+        opened.push_back({y, f, n, d, q, e, p});
+    };
+    G& w = open();
+    w.flxGrd_DblClick();   // before a deductor: nothing
+    EXPECT_TRUE(opened.empty());
+    choose(QStringLiteral("1"));
+    w.flxGrd->select(2, G::ColName);
+    w.flxGrd_DblClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].year, QStringLiteral("2024"));
+    EXPECT_EQ(opened[0].drCode, 1);
+    EXPECT_EQ(opened[0].deCode, 201);
+    EXPECT_EQ(opened[0].form, QStringLiteral("16"));
+    EXPECT_EQ(opened[0].drName, QStringLiteral("ACME INDUSTRIES"));
+    EXPECT_EQ(opened[0].quarter, 0);
+    EXPECT_EQ(opened[0].parent, &w);
+}
