@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/values.h"
@@ -101,9 +103,12 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
     try {
         const QStringList lines = readLines(path, &h.size);
         for (const QString& l : lines) {
-            const QStringList f = l.split(u'^');
-            if (f.size() < 2) throw std::runtime_error("a line without a record type");
-            const QString& t = f[1];
+            // The record type is the second field: no need to split the line.
+            const qsizetype a = l.indexOf(u'^');
+            if (a < 0) throw std::runtime_error("a line without a record type");
+            qsizetype b = l.indexOf(u'^', a + 1);
+            if (b < 0) b = l.size();
+            const QStringView t = QStringView(l).mid(a + 1, b - a - 1);
             if (t == QLatin1String("BH")) ++h.bhCount;
             else if (t == QLatin1String("CD")) ++h.cdCount;
             else if (t == QLatin1String("DD")) ++h.ddCount;
@@ -299,8 +304,15 @@ private:
     void report(const QString& kind, qint64 done, qint64 shown) {
         if (progress_) progress_(kind, done, shown);
     }
+    // The next free number of a table's key, as the masters draw it (one
+    // above the largest); the run then counts on from it, since it is the
+    // only writer inside its transaction.
     qint64 next(const QString& field, const QString& table) {
-        return qint64(tds::values::numericValueDouble(tds::db::getNextNo(c_, field, table)));
+        const QString key = table + u'.' + field;
+        auto it = nextNo_.find(key);
+        if (it == nextNo_.end())
+            it = nextNo_.insert(key, qint64(tds::values::numericValueDouble(tds::db::getNextNo(c_, field, table))));
+        return it.value()++;
     }
     // An update of the row's columns that have a value: an empty field
     // leaves what the row holds.
@@ -319,17 +331,32 @@ private:
                        QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
                    p);
     }
+    // A file's dates repeat row after row: each is converted once.
+    QString date(const QString& field) {
+        auto it = dates_.constFind(field);
+        if (it == dates_.cend()) it = dates_.insert(field, fvuDate(field));
+        return it.value();
+    }
+
+    // The statement is built once per column list: each writer inserts the
+    // same columns row after row.
     void insert(const QString& table, const std::vector<std::pair<QString, Value>>& cols) {
-        QStringList names, marks;
+        QString names;
         Params p;
+        p.reserve(cols.size());
         for (const auto& [n, v] : cols) {
-            names << n;
-            marks << QStringLiteral("?");
+            names += n;
+            names += u',';
             p.push_back(v);
         }
-        c_.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
-                       QStringLiteral(") VALUES (") + marks.join(u',') + u')',
-                   p);
+        auto it = insertSql_.constFind(names);
+        if (it == insertSql_.cend()) {
+            QString marks = QStringLiteral("?");
+            for (std::size_t i = 1; i < cols.size(); ++i) marks += QStringLiteral(",?");
+            it = insertSql_.insert(names, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                              names.chopped(1) + QStringLiteral(") VALUES (") + marks + u')');
+        }
+        c_.execute(it.value(), p);
     }
 
     // ---- BH: the deductor, the statement's header row, and the statement
@@ -417,6 +444,7 @@ private:
     // A statement imported again is replaced as a whole: every challan,
     // deduction and salary row it held goes before the file's are written.
     void clearStatement() {
+        nextNo_.clear();   // the numbers are drawn afresh after the rows go
         const bool q24 = h_.formNo == QLatin1String("24");
         const QString quarter = q24 ? QString() : h_.quarterText;
         c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
@@ -443,8 +471,10 @@ private:
         return v.isNull() ? Value(-1) : Value(v.toInt64());
     }
     QString sectionOf(const QString& code) {
+        auto it = sections_.constFind(code);
+        if (it != sections_.cend()) return it.value();
         const Value v = c_.scalar(QStringLiteral("SELECT m_Section FROM NTR_PAY_Master WHERE Tds_Code = ?"), {code});
-        return v.isNull() ? QString() : v.toText();
+        return sections_.insert(code, v.isNull() ? QString() : v.toText()).value();
     }
 
     // ---- CD
@@ -467,7 +497,7 @@ private:
                 {"FQUARTER", h_.quarterNo},
                 {"ChNo", government ? f(BsrCode) : f(ChallanNo)},
                 {"BBC", f(BsrCode)},
-                {"DtTrans", fvuDate(f(DepositDate))},
+                {"DtTrans", date(f(DepositDate))},
                 {"SecCode", secCode},
                 {"AmtDed", Value(num(Tax))},
                 {"SurChg", Value(num(Surcharge))},
@@ -500,28 +530,14 @@ private:
     qint64 saveDeductee(int panField, int nameField, bool dd) {
         const QString pan = f(panField).trimmed();
         const QString name = f(nameField).trimmed();
-        const bool group = gCode_ != 0;
-        const QString scope = group ? QStringLiteral("GCODE = ?") : QStringLiteral("DrCode = ?");
-        const Value scopeValue = group ? gCode_ : drCode_;
         const bool real = isRealPan(pan);
-        qint64 deCode = 0;
-        if (real) {
-            const Value v = c_.scalar(QStringLiteral("SELECT DECODE FROM DEDUCTEE_MASTER WHERE ") + scope +
-                                          QStringLiteral(" AND PAN = ? ORDER BY DECODE"),
-                                      {scopeValue, pan});
-            if (!v.isNull()) deCode = v.toInt64();
-        } else {
-            // Without a real PAN, only a master row without one either is the
-            // same deductee: a real PAN is never given up for a name.
-            const Value v = c_.scalar(
-                QStringLiteral("SELECT DECODE FROM DEDUCTEE_MASTER WHERE ") + scope +
-                    QStringLiteral(" AND DNAME = ? AND (PAN IS NULL OR TRIM(PAN) = '' OR PAN IN ('PANNOTAVBL', "
-                                   "'NOTAPPLIED', 'APPLIEDFOR', 'PANAPPLIED', 'PANNOTREQD')) ORDER BY DECODE"),
-                {scopeValue, name});
-            if (!v.isNull()) deCode = v.toInt64();
-        }
+        Deductees& known = deductees();
+        // Without a real PAN, only a master row without one either is the
+        // same deductee: a real PAN is never given up for a name.
+        qint64 deCode = (real ? known.byPan : known.byName).value(foldCase(real ? pan : name), 0);
         if (deCode == 0) {
             deCode = next(QStringLiteral("DECODE"), QStringLiteral("DEDUCTEE_MASTER"));
+            remember(deCode, real ? pan : QStringLiteral("PANNOTAVBL"), name);
             std::vector<std::pair<QString, Value>> row = {{"DrCode", drCode_},
                                                           {"DECODE", deCode},
                                                           {"DNAME", name},
@@ -539,12 +555,22 @@ private:
             else if (h_.formNo != QLatin1String("24"))
                 cols.push_back({"DeducteeType", f(F::dd::DeducteeCode) == QLatin1String("1")
                                                     ? QStringLiteral("C") : f(F::dd::DeducteeCode).trimmed()});
-            updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
+            updateMaster(deCode, cols);
         } else {
-            updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode,
-                           {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}});
+            updateMaster(deCode, {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}});
         }
         return deCode;
+    }
+
+    // The master's details, unless this run has just written the same ones
+    // to the same deductee (its rows in a statement repeat them).
+    void updateMaster(qint64 deCode, const std::vector<std::pair<QString, Value>>& cols) {
+        QString done;
+        for (const auto& [name, v] : cols) done += name + u'=' + v.toText() + u'\x1f';
+        auto it = masterDone_.find(deCode);
+        if (it != masterDone_.end() && it.value() == done) return;
+        updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
+        masterDone_.insert(deCode, done);
     }
 
     // The deductee code as the editor stores it: two digits in a 26Q
@@ -553,6 +579,51 @@ private:
     QString storedDeducteeCode(const QString& field) const {
         const QString v = field.trimmed();
         return h_.formNo == QLatin1String("26") ? tds::etds::twoDigitField(v) : v;
+    }
+
+    // The deductees of the deductor (or of its group) by PAN and, for those
+    // without a real PAN, by name: read once per deductor when its first
+    // record needs them, then kept up to date with the rows the run adds,
+    // so a deductee met twice is found, as a look-up inside the
+    // transaction would find it. The master's text columns compare without
+    // regard to ASCII case, and so do these keys; the lowest code wins.
+    struct Deductees {
+        bool group = false;
+        qint64 scope = -1;
+        QHash<QString, qint64> byPan, byName;
+    };
+    static QString foldCase(const QString& s) {
+        QString out = s;
+        for (QChar& ch : out)
+            if (ch.unicode() >= 'a' && ch.unicode() <= 'z') ch = QChar(ch.unicode() - 32);
+        return out;
+    }
+    Deductees& deductees() {
+        const bool group = gCode_ != 0;
+        const qint64 scope = group ? gCode_ : drCode_;
+        if (deductees_.group == group && deductees_.scope == scope) return deductees_;
+        deductees_ = Deductees{group, scope, {}, {}};
+        c_.forEachRow(QStringLiteral("SELECT DECODE, PAN, DNAME FROM DEDUCTEE_MASTER WHERE ") +
+                          (group ? QStringLiteral("GCODE = ?") : QStringLiteral("DrCode = ?")) +
+                          QStringLiteral(" ORDER BY DECODE"),
+                      {scope}, [&](const tds::db::RowView& r) {
+                          remember(r.toInt64(0), r.isNull(1) ? std::optional<QString>() : r.text(1),
+                                   r.isNull(2) ? std::optional<QString>() : r.text(2));
+                      });
+        return deductees_;
+    }
+    // A master row as the look-ups of `PAN = ?` and of a name without a
+    // real PAN would meet it; rows come in code order, the first one kept.
+    void remember(qint64 code, const std::optional<QString>& pan, const std::optional<QString>& name) {
+        auto keep = [code](QHash<QString, qint64>& h, const QString& k) {
+            if (!h.contains(k)) h.insert(k, code);
+        };
+        if (pan) keep(deductees_.byPan, foldCase(*pan));
+        bool blank = true;
+        if (pan)
+            for (QChar ch : *pan)
+                if (ch != u' ') blank = false;
+        if (name && (blank || !isRealPan(foldCase(*pan)))) keep(deductees_.byName, foldCase(*name));
     }
 
     void countDeduction() {
@@ -587,8 +658,8 @@ private:
                 {"DeRefNo", f(RefNo)},
                 {"AmtDed", Value(num(Tds))},
                 {"TaxDed", Value(num(Rate))},
-                {"DtTaxDed", fvuDate(f(DeductionDate))},
-                {"DtTaxPaid", fvuDate(challanDate_)},
+                {"DtTaxDed", date(f(DeductionDate))},
+                {"DtTaxPaid", date(challanDate_)},
                 {"FMNo", h_.formNo},
                 {"BookEntry", f(BookEntry)},
                 {"FQUARTER", h_.quarterNo},
@@ -599,7 +670,7 @@ private:
                 {"NLDed", f(Remark)},
                 {"DEDUCTCODE", storedDeducteeCode(f(DeducteeCode))},
                 {"AMTPAY", Value(num(AmountPaid))},
-                {"DtAmtPaid", fvuDate(f(PaymentDate))},
+                {"DtAmtPaid", date(f(PaymentDate))},
                 {"DDRecNo", Value(num(RecordNo))},
                 {"RowNo", ddSeq_},
                 {"TOTVALPUR", Value(num(Purchases))},
@@ -640,8 +711,8 @@ private:
                 {"EducationCess", Value(num(Cess))},
                 {"TotTaxDep", Value(num(TotalDeposited))},
                 {"AmtPayCredit", Value(num(AmountPaid))},
-                {"DtPayCredit", fvuDate(f(PaymentDate))},
-                {"DtDeduct", fvuDate(f(DeductionDate))},
+                {"DtPayCredit", date(f(PaymentDate))},
+                {"DtDeduct", date(f(DeductionDate))},
                 {"Remark", f(Remark)},
                 {"ChSrNo", curChSrNo_},
                 {"DDRecNo", Value(num(RecordNo))},
@@ -665,8 +736,8 @@ private:
                 {"DeCode", deCode},
                 {"PAN", f(F::sd::Pan)},
                 {"Ded_Category", f(F::sd::Category)},
-                {"DtEmpFrom", fvuDate(f(F::sd::From))},
-                {"DtEmpTo", fvuDate(f(F::sd::To))},
+                {"DtEmpFrom", date(f(F::sd::From))},
+                {"DtEmpTo", date(f(F::sd::To))},
                 {"IncHP", n(18)},
                 {"IncTaxonTot", n(24)},
                 {"IncSChg", n(25)},
@@ -700,8 +771,8 @@ private:
                                  "PANOfLender3", "NameOfLender3", "PANOfLender4", "NameOfLender4"};
         for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(51 + i)});
         const std::vector<std::pair<QString, Value>> rest = {
-            {"WhthrContrPaidToTrustSAF", flag(f(59))}, {"NameOfSAF", f(60)}, {"DtFromSAF", fvuDate(f(61))},
-            {"DtToSAF", fvuDate(f(62))}, {"AmntRepdSAF", n(63)}, {"AvrgRateSAFPrc3yrs", n(64)},
+            {"WhthrContrPaidToTrustSAF", flag(f(59))}, {"NameOfSAF", f(60)}, {"DtFromSAF", date(f(61))},
+            {"DtToSAF", date(f(62))}, {"AmntRepdSAF", n(63)}, {"AvrgRateSAFPrc3yrs", n(64)},
             {"AmtTaxDedSAF", n(65)}, {"GrsTotalInclSAF", n(66)}, {"AmtSal", nt(67)}, {"ValPerq", nt(68)},
             {"ProftLieuSalSec17_3", n(69)}, {"TrvlConcSec10_5", n(70)}, {"GratuitySec10_10", n(71)},
             {"ComutdPensnSec10_10A", n(72)}, {"LeaveSalEncashmntSec10_10AA", n(73)}, {"AmtHRA", nt(74)},
@@ -782,6 +853,11 @@ private:
     qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
     QString challanDate_;
     bool challanSectionDone_ = false;
+    Deductees deductees_;
+    QHash<QString, qint64> nextNo_;
+    QHash<qint64, QString> masterDone_;
+    QHash<QString, QString> insertSql_, dates_;
+    QHash<QString, QString> sections_;
     qint64 bhDone_ = 0, cdDone_ = 0, ddSeq_ = 0, sdSeq_ = 0;
 };
 
