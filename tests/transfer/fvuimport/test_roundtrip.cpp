@@ -4,8 +4,14 @@
 #include "fvu_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+
+#include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
 namespace {
@@ -196,6 +202,67 @@ TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByt
     const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
     ASSERT_EQ(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// Tools > "&Import FVU, TDS and Text File" as a user goes through it: the
+// file chosen, its facts and header rows shown, the import with its
+// statistics, and the statement then found in its editor.
+TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
+    using tds::ui::DialogScript;
+    using tds::ui::MsgResult;
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    const QString first = out_ + QStringLiteral("/first.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), first, db()).written());
+    emptyDatabase();
+
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "Import data from FVU file");
+        EXPECT_FALSE(w->CMD_Import->isEnabled());
+        DialogScript::answerOpenFile(first);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        EXPECT_EQ(w->Lbl_FrmNo->text(), "26Q");
+        EXPECT_EQ(w->Lbl_Type->text(), "Regular");
+        EXPECT_EQ(w->Lbl_Qtr->text(), "3rd Quarter");
+        EXPECT_EQ(w->Lbl_FCretd->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        std::map<QString, QString> rows;
+        for (int r = 0; r < w->Grd_Statcs->rowCount(); ++r)
+            rows[w->Grd_Statcs->item(r, 0)->text()] = w->Grd_Statcs->item(r, 1)->text();
+        EXPECT_EQ(rows["TAN"], "MUMA01234B");
+        EXPECT_EQ(rows["Name of Company/Person"], "ACME TRADERS");
+        EXPECT_EQ(rows["Assessment Year"], "2025-26");
+        EXPECT_EQ(rows["Branch/ Division"], "Fort Branch");
+        ASSERT_TRUE(w->CMD_Import->isEnabled());
+        EXPECT_FALSE(w->CMD_Browse->isEnabled());
+
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        QStringList stats;
+        for (QLabel* l : w->Lbl_FVUStat) stats << l->text();
+        EXPECT_EQ(stats, (QStringList{"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}));
+        EXPECT_EQ(w->ProBarDedutee->value(), 3);
+        EXPECT_EQ(w->ProBarChalln->value(), 2);
+        EXPECT_TRUE(w->CMD_Close->isEnabled());
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    ASSERT_TRUE(driven);
+    EXPECT_FALSE(db().inTransaction());
+
+    // The editor shows the statement: written again, it is the same file.
+    const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
+    EXPECT_EQ(again, readAll(first));
 }
 
 } // namespace fvu_test
