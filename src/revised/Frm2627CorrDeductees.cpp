@@ -592,6 +592,20 @@ int CorrectionDeducteePage::RowsOfChallan(const QString& challanSerial) const {
     return n;
 }
 
+int CorrectionDeducteePage::DeleteRows(const std::vector<int>& rows) {
+    // The selected rows' stored entries go together or not at all.
+    tds::db::Connection& c = Connection();
+    try {
+        tds::db::Transaction t(c);
+        for (int row : rows) w_.DeleteDeducteeCorr(w_.Flx->TextMatrix(row, ColInternalSrNo));
+        t.commit();
+        return int(rows.size());
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- mnuDelRows_Click"));
+        return 0;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Challan values and totals
 

@@ -43,6 +43,7 @@ public:
     void SetChallanTotalsByMode() override;
     void SetGrdColor() override;
     int RowsOfChallan(const QString& challanSerial) const override;
+    int DeleteRows(const std::vector<int>& rows) override;
 
     // The grid holds the rows of the window's statement as last loaded (the
     // challan totals by mode are computed from it only then).

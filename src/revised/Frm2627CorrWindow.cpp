@@ -5,7 +5,10 @@
 #include "revised/Frm2627CorrWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +33,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/GridMenu.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/CorrectionFile.h"
@@ -40,6 +45,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
+#include "shell/frmSeries.h"
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
@@ -114,18 +120,6 @@ QString amountCell(const Value& v, bool emptyWhenZero = false) {
 }
 QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
 qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
-
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
 
 // The deductor type's serial for its code: -1 for no such code, 0 when its
 // serial is empty.
@@ -245,6 +239,24 @@ void Frm2627_Q_NewLatest::buildControls() {
     connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
     connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
     connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+
+    // The tip panel of the grids' columns, shown on the page of its grid.
+    picTip = new QFrame(this);
+    picTip->setObjectName(QStringLiteral("picTip"));
+    picTip->setFrameShape(QFrame::Box);
+    picTip->setAutoFillBackground(true);
+    QPalette tipPalette = picTip->palette();
+    tipPalette.setColor(QPalette::Window, QColor(255, 255, 225));
+    picTip->setPalette(tipPalette);
+    lblTip = new QLabel(picTip);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    lblTip->setWordWrap(true);
+    auto* tipLayout = new QVBoxLayout(picTip);
+    tipLayout->setContentsMargins(4, 4, 4, 4);
+    tipLayout->addWidget(lblTip);
+    picTip->hide();
+    buildMenu();
+    connect(Flx, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx, b, x, y); });
 }
 
 QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
@@ -706,7 +718,7 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
         }
         auto* le = qobject_cast<QLineEdit*>(w);
         if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
-            int k = keyAsciiOf(ke);
+            int k = tds::nonsalary::KeyAsciiOf(ke);
             if (k == 13) {   // the window's Enter: on to the next box
                 focusNextChild();
                 return true;
@@ -1196,9 +1208,7 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
 
 void Frm2627_Q_NewLatest::SetChlCols() {
     try {
-        committing_ = true;
-        TxtGrd1->hide();
-        committing_ = false;
+        challanGrid_->hideEditor();
         Flx1->clear();
         Flx1->clearStyles();
         Flx1->setRows(20);
@@ -1551,59 +1561,54 @@ void Frm2627_Q_NewLatest::DeleteDeducteeCorr(const QString& srNo) {
     Connection().execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
 }
 
-bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const {
-    return col == ChColTDS || col == ChColSurcharge || col == ChColCess || col == ChColInterest || col == ChColFee ||
-           col == ChColOthers;
-}
+bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const { return challanGrid_->isAmountColumn(col); }
 
-QString Frm2627_Q_NewLatest::RowMode(int row) const { return Flx1->TextMatrix(row, ChColUpdtMode).trimmed(); }
+QString Frm2627_Q_NewLatest::RowMode(int row) const { return challanGrid_->rowMode(row); }
 
 // ---------------------------------------------------------------------------
-// Challan grid: keys, typing and the cell editor
+// Challan grid: keys, typing and the cell editor are the main editor's
+// (ChallanGridEditor), with this grid's columns, its update modes and the
+// correction table's delete.
 
 void Frm2627_Q_NewLatest::connectChallanGrid() {
-    connect(Flx1, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) {
-        bool swallowed = false;
-        Flx1_KeyDown(key, m, &swallowed);
-        if (swallowed) Flx1->cancelKey();
-    });
-    connect(Flx1, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
-        if (k == 0) return;
-        Flx1_KeyPress(k);
-        if (k == 0) e->accept();
-    });
-    connect(Flx1, &FlexGrid::dblClick, this, [this] {
-        int k = 32;
-        Flx1_KeyPress(k);
-    });
-    connect(Flx1, &FlexGrid::leaveCell, this, [this] { Flx1_LeaveCell(); });
-    connect(Flx1, &FlexGrid::cellChanged, this, [this](int r, int c) { Flx1_AfterEdit(r, c); });
-    connect(TxtGrd1, &CellEditor::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F2) return;
-        TxtGrd1->cancelKey();
-        const int col = TxtGrd1->col();
-        committing_ = true;   // the lists are windows of their own: the editor stays open
-        if (col == ChColBSRCode) {
-            const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
-            if (!bank.isEmpty()) {
-                const QString bsr = tds::nonsalary::ShowBranches(0, 0, true, long(whole(bank)));
-                if (!bsr.isEmpty()) TxtGrd1->setText(bsr);
-            }
-        } else if (col == ChColBankName) {
-            const QString name = tds::nonsalary::ShowBanks(0, 0, true);
-            if (!name.isEmpty()) TxtGrd1->setText(name);
-        }
-        committing_ = false;
-    });
-    connect(TxtGrd1, &CellEditor::keyPress, this, [this](QKeyEvent* e) { challanEditorKey(e); });
-    connect(TxtGrd1, &CellEditor::lostFocus, this, [this] {
-        if (committing_) return;
-        if (QApplication::focusWidget() == TxtGrd1->widget() || !QApplication::activeWindow() ||
-            QApplication::activeWindow() != window())
-            return;
-        TxtGrd1_LostFocus();
-    });
+    tds::nonsalary::ChallanGridSetup s;
+    s.window = this;
+    s.grid = Flx1;
+    s.editor = TxtGrd1;
+    tds::nonsalary::ChallanEntryColumns& c = s.cols;
+    c.mode = ChColUpdtMode; c.srNo = ChColSrNo; c.section = ChColSecCode; c.sectionCode = ChColTdsCode;
+    c.tax = ChColTDS; c.surcharge = ChColSurcharge; c.cess = ChColCess; c.interest = ChColInterest; c.fee = ChColFee;
+    c.others = ChColOthers; c.total = ChColTotTaxDep; c.chequeNo = ChColChequeNo; c.bsrCode = ChColBSRCode;
+    c.challanDate = ChColDtChallan; c.challanNo = ChColChNo; c.bookEntry = ChColBookEntry; c.receipt24G = ChColRecNo24G;
+    c.ddoSeqNo = ChColDDOSeqNo; c.minorHead = ChColMinorHead; c.minorHeadCode = ChColMinorHeadCode;
+    c.remarks = ChColRemarks; c.chequeDate = ChColChequeDate; c.bankName = ChColBankName; c.taxAppl = ChColTaxType;
+    s.editorBack = kEditorBack;
+    s.cellClipboard = &CopiedCellText;
+    s.rowClipboard = &ChCopiedRow;
+    s.leftRow = &ChCurRow;
+    s.leftCol = &ChCurCol;
+    // F3 and F4: the challan's own values, never its mode or serial.
+    s.rowCopyColumns = {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
+                        ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
+                        ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
+                        ChColFee, ChColMinorHeadCode, ChColRemarks};
+    s.rowPasteColumns = s.rowCopyColumns;
+    s.listEditingEndsOnLeave = true;
+    s.formTag = [this] { return tag_; };
+    s.governmentDeductor = [] { return State().IsOtherDeductor == 0; };
+    s.totals = [this] { SetTotals_Challan(); };
+    s.colours = [this] { SetGrdColor(); };
+    s.deleteRow = [this](int row) { return DeleteChallan(row); };
+    s.find = [this] { mnuFind_Click(); };
+    // The challan grid has no column tips: entering it hides the panel.
+    s.enterCell = [this] {
+        if (SSTab->currentIndex() == 2) picTip->hide();
+    };
+    s.lostFocus = [this] { picTip->hide(); };
+    s.mouseDown = [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx1, b, x, y); };
+    s.beforeEdit = [this](int row, int col) { Flx1_BeforeEdit(row, col); };
+    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
+    challanGrid_->connectSignals();
 }
 
 void Frm2627_Q_NewLatest::Flx1_BeforeEdit(int row, int col) {
@@ -1613,383 +1618,199 @@ void Frm2627_Q_NewLatest::Flx1_BeforeEdit(int row, int col) {
                                                                                      : QStringLiteral("Update"));
 }
 
-void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    auto swallow = [swallowed] {
-        if (swallowed) *swallowed = true;
-    };
-    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+int Frm2627_Q_NewLatest::linkedDeducteeRows(const QString& serial) {
+    if (numericValue(serial).isZero()) return 0;
+    const int onPage = hooks_->RowsOfChallan(serial);
+    if (onPage > 0 || CurDrCode == 0) return onPage;
+    return Connection()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? "
+                               "AND QUARTER = ? AND FQUARTER = ? AND CHSRNO = ?"),
+                {CurDrCode, CurPrevYear, tag_, CurQtr, CurFQuarter, Value(whole(serial))})
+        .toInt();
+}
+
+void Frm2627_Q_NewLatest::refuseLinkedChallan(const QString& serial) {
+    msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
+                          "Delete those entries, or move them to another challan, first.")
+               .arg(tag_ == QLatin1String("27E") ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
+           MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+}
+
+bool Frm2627_Q_NewLatest::DeleteChallan(int row) {
+    const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
     try {
-        const int row = Flx1->Row();
-        const int col = Flx1->Col();
-        if (row < 1) return;
-        const bool noMode = RowMode(row).isEmpty();
-        if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
-            swallow();
-            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
-                       this, MsgResult::No) != MsgResult::Yes)
-                return;
-            const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
-            // A challan that deductee rows point to stays: its rows would be
-            // left without their challan.
-            int linked = 0;
-            if (!numericValue(serial).isZero()) {
-                linked = hooks_->RowsOfChallan(serial);
-                if (linked == 0 && CurDrCode != 0)
-                    linked = Connection()
-                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR WHERE DRCODE = ? AND "
-                                                        "PREV_YEAR = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ? AND "
-                                                        "CHSRNO = ?"),
-                                         {CurDrCode, CurPrevYear, tag_, CurQtr, CurFQuarter, Value(whole(serial))})
-                                 .toInt();
-            }
-            if (linked > 0) {
-                msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
-                                      "Delete those entries, or move them to another challan, first.")
-                           .arg(tag_ == QLatin1String("27E") ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
-                       MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-                return;
-            }
-            try {
-                DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
-            } catch (const std::exception& e) {
-                modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-                return;   // the row stays
-            }
-            if (row == Flx1->Rows() - 1) Flx1->addItem(QString());
-            Flx1->removeItem(row);
-            SetTotals_Challan();
-            return;
+        // A challan that deductee rows point to stays: its rows would be
+        // left without their challan.
+        if (linkedDeducteeRows(serial) > 0) {
+            refuseLinkedChallan(serial);
+            return false;
         }
-        if (key == Qt::Key_F && m == Qt::ControlModifier) {
-            swallow();
-            frmFind::ShowFindWindow(this, Flx1);
-            return;
-        }
-        if (key == Qt::Key_F12) {
-            swallow();
-            frmFind::ShowFindWindow(this, Flx1);
-            return;
-        }
-        if (key == Qt::Key_F3) {
-            swallow();
-            for (int c : {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
-                          ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
-                          ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
-                          ChColFee, ChColMinorHeadCode, ChColRemarks})
-                ChCopiedRow[c] = Flx1->TextMatrix(row, c);
-            return;
-        }
-        if (key == Qt::Key_C && m == Qt::ControlModifier) {
-            swallow();
-            CopiedCellText = Flx1->Text();
-            return;
-        }
-        if (key == Qt::Key_V && m == Qt::ControlModifier) {
-            if (col > ChColTaxType) return;
-            swallow();
-            if (IsAmountColumn(col) && !::Frm2627_Q_NewLatest::IsValidAmountText(CopiedCellText)) {
-                msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
-                       MsgButtons::OK, MsgIcon::Information, QString(), this);
-                return;
-            }
-            Flx1->setText(CopiedCellText);
-            return;
-        }
-        if (key == Qt::Key_Delete) {
-            if (noMode) return;
-            if (col > ChColTaxType) return;
-            swallow();
-            Flx1->setText(QString());
-            SetTotals_Challan();
-            return;
-        }
-        if (noMode && (key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5)) {
-            swallow();
-            return;
-        }
-        if (key == Qt::Key_F2) {
-            swallow();
-            if (col == ChColBSRCode) {
-                const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
-                if (bank.isEmpty()) return;
-                const QString bsr = tds::nonsalary::ShowBranches(0, 0, true, long(whole(bank)));
-                if (!bsr.isEmpty()) Flx1->setTextMatrix(row, ChColBSRCode, bsr);
-            } else if (col == ChColBankName) {
-                const QString name = tds::nonsalary::ShowBanks(0, 0, true);
-                if (!name.isEmpty()) Flx1->setTextMatrix(row, ChColBankName, name);
-            }
-            return;
-        }
-        if (key == Qt::Key_F4) {
-            swallow();
-            if (RowMode(row).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return;
-            for (int c : {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
-                          ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
-                          ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
-                          ChColFee, ChColMinorHeadCode, ChColRemarks})
-                Flx1->setTextMatrix(row, c, ChCopiedRow.value(c));
-            if (row == Flx1->Rows() - 1) {
-                Flx1->addItem(QString());
-                SetGrdColor();
-            }
-            return;
-        }
-        if (key == Qt::Key_F5) {
-            swallow();
-            Flx1->addItem(QString(), row);
-            SetGrdColor();
-            return;
-        }
+        DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
+        return false;   // the row stays
+    }
+}
+
+void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
+    try {
+        challanGrid_->keyDown(key, modifiers, swallowed);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
     }
 }
 
-void Frm2627_Q_NewLatest::moveAfterEnter(int col) {
-    const int row = Flx1->Row();
-    auto go = [this](int c) { Flx1->setCol(c); };
-    if (col == ChColUpdtMode) go(ChColSrNo);
-    else if (col == ChColSrNo) go(ChColSecCode);
-    else if (col == ChColSecCode) {
-        if (!Flx1->TextMatrix(row, ChColSecCode).trimmed().isEmpty()) go(ChColTDS);
-        else focusNextChild();
-    } else if (col == ChColTDS) go(ChColSurcharge);
-    else if (col == ChColSurcharge) go(ChColCess);
-    else if (col == ChColCess) go(ChColInterest);
-    else if (col == ChColInterest) go(ChColFee);
-    else if (col == ChColFee) go(ChColOthers);
-    else if (col == ChColOthers || col == ChColTotTaxDep) go(ChColChequeNo);
-    else if (col == ChColChequeNo) go(ChColBSRCode);
-    else if (col == ChColBSRCode) go(ChColDtChallan);
-    else if (col == ChColDtChallan) go(ChColChNo);
-    else if (col == ChColChNo) go(ChColBookEntry);
-    else if (col == ChColBookEntry)
-        go(Flx1->TextMatrix(row, ChColBookEntry).toUpper() == QLatin1String("Y") ? ChColRecNo24G : ChColMinorHead);
-    else if (col == ChColRecNo24G) go(ChColDDOSeqNo);
-    else if (col == ChColDDOSeqNo) go(ChColMinorHead);
-    else if (col == ChColMinorHead || col == ChColMinorHeadCode) go(ChColRemarks);
-    else if (col == ChColRemarks) go(ChColChequeDate);
-    else if (col == ChColChequeDate) go(ChColBankName);
-    else if (col == ChColBankName) go(ChColTaxType);
-    else if (col == ChColTaxType) {
-        if (row < Flx1->Rows() - 1) Flx1->select(row + 1, ChColUpdtMode);
-        else Flx1->setCol(ChColUpdtMode);
-    }
-}
+void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) { challanGrid_->keyPress(keyAscii); }
 
-void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) {
-    if (keyAscii == 3 || keyAscii == 22) return;
-    if (keyAscii == 13) {
-        keyAscii = 0;
-        moveAfterEnter(Flx1->Col());
-        return;
-    }
-    Flx1->setEditable(false);
-    if (keyAscii == 27) return;
-    const int key = keyAscii;
-    const int row = Flx1->Row();
-    const int col = Flx1->Col();
-    if (row < 1 || col < 0) {
-        keyAscii = 0;
-        return;
-    }
-    if (col != ChColUpdtMode && RowMode(row).isEmpty()) {
-        keyAscii = 0;
-        return;
-    }
-    auto blank = [this](int r, int c) { return Flx1->TextMatrix(r, c).trimmed().isEmpty(); };
-    const bool noSerial = blank(row, ChColSrNo);
-    if (col == ChColSrNo) {
-        keyAscii = 0;
-        if (row > 1 && blank(row - 1, ChColSrNo)) return;
-        openChallanEditor(key, true);
-    } else if (col == ChColSecCode) {
-        keyAscii = 0;
-        if (noSerial) return;
-        const QRect cell = Flx1->cellRect(row, col);
-        const QPoint at = Flx1->mapToGlobal(cell.topLeft());
-        const QString id = tds::nonsalary::ShowSection(tds::ui::twipsFromPixels(at.x(), this, Qt::Horizontal),
-                                                       tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical), QString(), tag_);
-        if (id.isEmpty()) return;
-        try {
-            const tds::db::Recordset rs = Connection().query(
-                QStringLiteral("SELECT m_section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"), {Value(whole(id))});
-            Flx1->setTextMatrix(row, ChColSecCode, rs.eof() ? QString() : rs.text(QStringLiteral("m_section")));
-            Flx1->setTextMatrix(row, ChColTdsCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
-        } catch (...) {
-        }
-        Flx1->setTextMatrix(row, ChColBookEntry, State().IsOtherDeductor == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
-    } else if (IsAmountColumn(col)) {
-        keyAscii = 0;
-        if (noSerial) return;
-        openChallanEditor(key, true);
-    } else if (col == ChColChequeNo || col == ChColBSRCode || col == ChColDtChallan || col == ChColChNo ||
-               col == ChColRemarks || col == ChColChequeDate || col == ChColBankName) {
-        keyAscii = 0;
-        if (noSerial) return;
-        openChallanEditor(key, false);
-    } else if (col == ChColRecNo24G || col == ChColDDOSeqNo) {
-        keyAscii = 0;
-        if (noSerial || Flx1->TextMatrix(row, ChColBookEntry).toUpper() == QLatin1String("N")) return;
-        openChallanEditor(key, false);
-    } else if (col == ChColBookEntry || col == ChColMinorHead || col == ChColTaxType || col == ChColUpdtMode) {
-        Flx1_BeforeEdit(row, col);
-        Flx1->setEditable(true);   // the key starts the grid's own list
-        return;
-    } else {
-        keyAscii = 0;
-        return;
-    }
-    if (!Flx1->ColIsVisible(col)) Flx1->setLeftCol(col);
-    SetTotals_Challan();
-}
+void Frm2627_Q_NewLatest::Flx1_LeaveCell() { challanGrid_->leaveCell(); }
 
-void Frm2627_Q_NewLatest::Flx1_LeaveCell() {
-    ChCurCol = Flx1->Col();
-    ChCurRow = Flx1->Row();
-    Flx1->setEditable(false);
-}
-
-void Frm2627_Q_NewLatest::Flx1_AfterEdit(int row, int col) {
-    if (col != ChColMinorHead || row < 1) return;
-    const QString name = Flx1->TextMatrix(row, col);
-    const QString code = name == QLatin1String("TDS/TCS Payable by Taxpayer")   ? QStringLiteral("200")
-                         : name == QLatin1String("TDS/TCS Regular Assessment") ? QStringLiteral("400")
-                                                                                : QString();
-    Flx1->setTextMatrix(row, ChColMinorHeadCode, code);
-    Flx1->setEditable(false);
-}
+void Frm2627_Q_NewLatest::Flx1_AfterEdit(int row, int col) { challanGrid_->afterEdit(row, col); }
 
 void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
     try {
-        const int row = grid->Row();
-        const int col = grid->Col();
-        QString text = grid->TextMatrix(row, col);
-        if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
-        editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
-        if (keyAscii != 32) {
-            if (auto* le = editor->lineEdit()) le->selectAll();
-            editor->typeKey(QString(QChar(keyAscii)));
-        }
+        tds::nonsalary::OpenCellEditor(grid, editor, keyAscii, rightAlign, kEditorBack);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Set_Text"));
     }
 }
 
-int Frm2627_Q_NewLatest::challanEditorLength(int col) const {
-    if (IsAmountColumn(col) || col == ChColChequeNo) return 15;
-    if (col == ChColChNo || col == ChColDDOSeqNo) return 9;
-    if (col == ChColDtChallan || col == ChColChequeDate) return 10;
-    if (col == ChColBSRCode || col == ChColRecNo24G) return 7;
-    if (col == ChColRemarks) return 14;
-    if (col == ChColBankName) return 100;
-    return 0;
-}
-
-void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) {
-    tds::ui::setTypingLimit(TxtGrd1->lineEdit(), challanEditorLength(Flx1->Col()));
-    Set_Text(Flx1, TxtGrd1, keyAscii, rightAlign);
-}
-
-void Frm2627_Q_NewLatest::challanEditorKey(QKeyEvent* e) {
-    QLineEdit* le = TxtGrd1->lineEdit();
-    if (!le) return;
-    int k = keyAsciiOf(e);
-    if (k == 0) return;
-    if (k == 27) {
-        TxtGrd1->cancelKey();
-        committing_ = true;   // abandoned: nothing is written
-        TxtGrd1->hide();
-        committing_ = false;
-        tds::ui::setTypingLimit(le, 0);
-        Flx1->setFocus();
-        return;
-    }
-    const int col = TxtGrd1->col();
-    const QString text = le->text();
-    const int typed = k;
-    if (col == ChColSrNo || IsAmountColumn(col)) DIZO_Main::NumericKey(k, 1, text);
-    else if (col == ChColDtChallan || col == ChColChequeDate) DIZO_Main::DateMaskKey(le, k);
-    else if (col == ChColBSRCode || col == ChColRecNo24G) k = k > 31 ? QChar(k).toUpper().unicode() : k;
-    else if (col == ChColDDOSeqNo) DIZO_Main::NumericKey(k, 0, text);
-    else if (col == ChColRemarks || col == ChColBankName) DIZO_Main::ProperCaseKey(text, k);
-    if (k == 13) {
-        TxtGrd1->cancelKey();
-        Flx1->setRow(TxtGrd1->row());
-        moveAfterEnter(col);
-        if (commitChallanEditor()) Flx1->setFocus();
-        return;
-    }
-    if (k == 0) {
-        TxtGrd1->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        TxtGrd1->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
-}
-
 bool Frm2627_Q_NewLatest::TxtGrd1_LostFocus() {
     try {
-        if (QApplication::focusWidget() == TxtGrd1->widget()) return true;
-        return commitChallanEditor();
+        return challanGrid_->editorLostFocus();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- TxtGrd1_LostFocus"));
         return false;
     }
 }
 
-bool Frm2627_Q_NewLatest::commitChallanEditor() {
-    if (!TxtGrd1->isOpen()) return true;
-    QLineEdit* le = TxtGrd1->lineEdit();
-    const int row = TxtGrd1->row();
-    const int col = TxtGrd1->col();
-    ChCurRow = row;
-    ChCurCol = col;
-    const QString text = TxtGrd1->text();
-    auto keepEditing = [&] {
-        committing_ = true;
-        Flx1->setCol(col);
-        TxtGrd1->widget()->show();
-        TxtGrd1->widget()->setFocus();
-        committing_ = false;
-        return false;
-    };
-    if (IsAmountColumn(col)) {
-        // "12,500" is no amount: told, never stored as the 12 it begins with.
-        if (!::Frm2627_Q_NewLatest::IsValidAmountText(text)) {
-            msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
-                   MsgButtons::OK, MsgIcon::Information, QString(), this);
-            return keepEditing();
-        }
-        Flx1->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
-    } else if (col == ChColDtChallan || col == ChColChequeDate) {
-        if (text.size() != 10) {
-            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-            return keepEditing();
-        }
-        if (!DIZO_Main::IsValidDate(text, 1)) {
-            msgBox(QStringLiteral("Invlid Date"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-            return keepEditing();
-        }
-        Flx1->setTextMatrix(row, col, text);
-    } else {
-        Flx1->setTextMatrix(row, col, text);
+void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
+    try {
+        if (!CheckDupChSrNo()) return;
+        SaveChallanDetails();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }
-    if (Flx1->Row() == Flx1->Rows() - 1) Flx1->addItem(QString());
-    committing_ = true;
-    TxtGrd1->hide();
-    committing_ = false;
-    tds::ui::setTypingLimit(le, 0);
-    SetTotals_Challan();
-    SetGrdColor();
-    return true;
 }
 
-void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
-    if (!CheckDupChSrNo()) return;
-    SaveChallanDetails();
+// ---------------------------------------------------------------------------
+// The pop-up menu of both grids: the main editor's commands, on the grid of
+// the page showing, deleting from the correction tables.
+
+void Frm2627_Q_NewLatest::buildMenu() {
+    mnuShort = new QMenu(this);
+    mnuShort->setObjectName(QStringLiteral("mnuShort"));
+    mnuShort->setTitle(QStringLiteral("ShortCuts"));
+    QMenu* fill = mnuShort->addMenu(QStringLiteral("F&ill"));
+    mnuFill_Down = fill->addAction(QStringLiteral("&Down"));
+    mnuFill_Series = fill->addAction(QStringLiteral("&Series..."));
+    mnuShort->addSeparator();
+    mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
+    mnuClear = mnuShort->addAction(QStringLiteral("&Clear"));
+    mnuShort->addSeparator();
+    mnuFind = mnuShort->addAction(QStringLiteral("&Find..."));
+    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
+    mnuShort->addSeparator();
+    mnuPasteExcel = mnuShort->addAction(QStringLiteral("Paste from Excel"));
+    auto guarded = [this](void (Frm2627_Q_NewLatest::*f)(), const char* place) {
+        return [this, f, place] {
+            try {
+                (this->*f)();
+            } catch (const std::exception& e) {
+                modError::LogError(modError::ErrorText(e), kName + QString::fromLatin1(place));
+            }
+        };
+    };
+    connect(mnuFill_Down, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuFill_Down_Click, "- mnuFill_Down_Click"));
+    connect(mnuFill_Series, &QAction::triggered, this,
+            guarded(&Frm2627_Q_NewLatest::mnuFill_Series_Click, "- mnuFill_Series_Click"));
+    connect(mnuDelRows, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuDelRows_Click, "- mnuDelRows_Click"));
+    connect(mnuClear, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuClear_Click, "- mnuClear_Click"));
+    connect(mnuFind, &QAction::triggered, this, [this] {
+        try {
+            mnuFind_Click();
+        } catch (...) {
+        }
+    });
+    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+}
+
+FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {
+    if (SSTab->currentIndex() == 1) return Flx;
+    if (SSTab->currentIndex() == 2) return Flx1;
+    return nullptr;
+}
+
+void Frm2627_Q_NewLatest::GridMouseDown(FlexGrid* grid, Qt::MouseButton button, int x, int y) {
+    try {
+        if (button != Qt::RightButton || grid->MouseRow() == 0) return;
+        const QString clip = QApplication::clipboard() ? QApplication::clipboard()->text() : QString();
+        mnuPasteExcel->setEnabled(!clip.isEmpty());
+        mnuShort->popup(grid->mapToGlobal(QPoint(x, y)));
+    } catch (...) {
+    }
+}
+
+void Frm2627_Q_NewLatest::mnuFill_Down_Click() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    tds::returns::menuFillDown(*g, [this, g](int, int col, const QString& text) {
+        return !(g == Flx1 && IsAmountColumn(col) && !challanGrid_->checkAmount(text));
+    });
+}
+
+void Frm2627_Q_NewLatest::mnuFill_Series_Click() {
+    if (FlexGrid* g = currentGrid()) frmSeries::ShowSeriesWindow(this, g);
+}
+
+void Frm2627_Q_NewLatest::mnuClear_Click() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    if (tds::returns::menuClearSelection(this, *g) && g == Flx1) SetTotals_Challan();
+}
+
+void Frm2627_Q_NewLatest::mnuDelRows_Click() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    tds::returns::menuDeleteRows(this, *g, [this, g](const std::vector<int>& rows) {
+        if (g == Flx) return hooks_->DeleteRows(rows);
+        // The selected challans' stored rows go together or not at all.
+        tds::db::Connection& c = Connection();
+        try {
+            tds::db::Transaction t(c);
+            for (int row : rows) {
+                const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
+                if (linkedDeducteeRows(serial) > 0) {
+                    t.rollback();
+                    refuseLinkedChallan(serial);
+                    return 0;
+                }
+                DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
+            }
+            t.commit();
+            return int(rows.size());
+        } catch (const std::exception& e) {
+            modError::LogError(errorText(e), kName + QStringLiteral("- mnuDelRows_Click"));
+            return 0;
+        }
+    });
+}
+
+void Frm2627_Q_NewLatest::mnuFind_Click() {
+    if (SSTab->currentIndex() == 1) frmFind::ShowFindWindow(this, Flx);
+    else if (SSTab->currentIndex() == 2) Flx1_KeyDown(Qt::Key_F12, Qt::NoModifier);
+}
+
+void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    try {
+        tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) {
+            return !(g == Flx1 && IsAmountColumn(col) && !challanGrid_->checkAmount(text));
+        });
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------------------

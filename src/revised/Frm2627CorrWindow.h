@@ -16,11 +16,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QComboBox;
+class QFrame;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -32,6 +36,7 @@ namespace tds::ui {
 class CellEditor;
 class FlexGrid;
 }
+namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
@@ -64,6 +69,12 @@ public:
     // The deductee rows that name a challan serial (Shift+Delete of a
     // challan is refused while any does).
     virtual int RowsOfChallan(const QString& challanSerial) const { (void)challanSerial; return 0; }
+    // The grid menu's "&Delete Rows" on the deductee page: deletes the
+    // stored rows of the given grid rows; returns how many of them, from the
+    // first, are gone (their grid rows are then emptied).
+    virtual int DeleteRows(const std::vector<int>& rows) { return int(rows.size()); }
+    // The tip of a deductee column ("" for none).
+    virtual QString ColumnTip(int col) const { (void)col; return QString(); }
 };
 
 // The first row, from the top, whose DD record number repeats that of an
@@ -142,6 +153,13 @@ public:
                 *CmdPrint27E = nullptr;
     // error page
     tds::ui::FlexGrid* flxerr = nullptr;
+    // the tip panel of the grids' columns
+    QFrame* picTip = nullptr;
+    QLabel* lblTip = nullptr;
+    // the pop-up menu of both grids
+    QMenu* mnuShort = nullptr;
+    QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
+            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
 
     QString Text1Tag(int index) const;
     void setText1Tag(int index, const QString& tag);
@@ -205,6 +223,20 @@ public:
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign);
     bool TxtGrd1_LostFocus();
     void CmdSaveChl_Click();
+    // Shift+Delete of a challan row: its stored row deleted; false when
+    // refused (deductee rows name it) or failed, told, and the row stays.
+    bool DeleteChallan(int row);
+    tds::nonsalary::ChallanGridEditor& challanGrid() { return *challanGrid_; }
+
+    // ---- the grid menu (on the grid of the page showing)
+    tds::ui::FlexGrid* currentGrid() const;
+    void GridMouseDown(tds::ui::FlexGrid* grid, Qt::MouseButton button, int x, int y);
+    void mnuFill_Down_Click();
+    void mnuFill_Series_Click();
+    void mnuDelRows_Click();
+    void mnuClear_Click();
+    void mnuFind_Click();
+    void mnuPasteExcel_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -218,17 +250,15 @@ private:
     QWidget* buildChallanPage();
     QWidget* buildForm27APage();
     void connectChallanGrid();
+    void buildMenu();
+    int linkedDeducteeRows(const QString& challanSerial);
+    void refuseLinkedChallan(const QString& challanSerial);
     void runCommand(Command c);
     void leavePageZero();
-    void moveAfterEnter(int col);
-    void openChallanEditor(int keyAscii, bool rightAlign);
-    void challanEditorKey(QKeyEvent* e);
-    bool commitChallanEditor();
-    int challanEditorLength(int col) const;
 
     QString tag_;
     std::unique_ptr<CorrectionDeducteeHooks> hooks_;
-    bool committing_ = false;
+    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
     bool closing_ = false;
 };
 

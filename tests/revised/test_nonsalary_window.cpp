@@ -5,6 +5,8 @@
 // the refused challan delete.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -496,3 +498,83 @@ TEST_F(CorrWindow, LocksFollowTheChangeAnswers) {
 }
 
 } // namespace
+
+TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    w->CmdNext->click();       // the challans stored as correction rows
+    w->CmdPrevious->click();
+    auto* g = w->Flx1;
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
+
+    // A right press over the rows opens the menu, over the headings none.
+    QApplication::clipboard()->clear();
+    QTest::mousePress(g->viewport(), Qt::RightButton, Qt::NoModifier, g->cellRect(1, w->ChColTDS).center());
+    EXPECT_TRUE(w->mnuShort->isVisible());
+    EXPECT_FALSE(w->mnuPasteExcel->isEnabled());
+    w->mnuShort->hide();
+
+    // Fill Down takes no text an amount column refuses.
+    g->setTextMatrix(1, w->ChColSurcharge, QStringLiteral("12,500"));
+    g->select(1, w->ChColSurcharge, 2, w->ChColSurcharge);
+    d.ok();
+    w->mnuFill_Down_Click();
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
+    EXPECT_EQ(g->TextMatrix(2, w->ChColSurcharge), QStringLiteral("0.00"));
+
+    // Clear empties cells only.
+    g->select(1, w->ChColChNo, 2, w->ChColChNo);
+    d.yes();
+    w->mnuClear_Click();
+    EXPECT_EQ(g->TextMatrix(1, w->ChColChNo), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT ChNo FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1")), QStringLiteral("00021"));
+
+    // Delete Rows: a selection holding a challan that deductee rows name
+    // deletes nothing; without it the rows go and are emptied.
+    db().execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO) "
+                                "VALUES (1, 70000, '2024', '26', 'Y', 2, 1)"));
+    g->select(1, w->ChColSrNo, 2, w->ChColSrNo);
+    d.yes();
+    d.ok();
+    w->mnuDelRows_Click();
+    EXPECT_TRUE(d.messages().last().startsWith(QStringLiteral("This challan cannot be deleted")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 2);
+    EXPECT_EQ(g->TextMatrix(2, w->ChColSrNo), QStringLiteral("2"));
+    g->select(2, w->ChColSrNo, 2, w->ChColSrNo);
+    d.yes();
+    w->mnuDelRows_Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 1);
+    EXPECT_EQ(g->TextMatrix(2, w->ChColSrNo), QString());
+    EXPECT_EQ(g->TextMatrix(1, w->ChColSrNo), QStringLiteral("1"));
+}
+
+TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    auto* g = w->Flx1;
+    // Row 1 left as filed: typing goes nowhere but the mode column.
+    typeCell(1, w->ChColTDS, QStringLiteral("7"));
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("250.00"));
+    g->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    // An amount takes at most two decimals as typed; Enter moves on.
+    typeCell(1, w->ChColTDS, QStringLiteral("300.456"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTDS), QStringLiteral("300.45"));
+    EXPECT_EQ(g->Col(), w->ChColSurcharge);
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTotTaxDep), QStringLiteral("310.45"));
+    // A date that is no day is told and the editor stays.
+    d.ok();
+    typeCell(1, w->ChColDtChallan, QStringLiteral("31022024"));
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Invlid Date"));
+    EXPECT_TRUE(w->TxtGrd1->isOpen());
+    QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QStringLiteral("07/07/2023"));
+}

@@ -20,7 +20,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
-#include "returns/common/GridTransfer.h"
+#include "returns/common/GridMenu.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Input.h"
@@ -50,10 +51,6 @@ namespace {
 
 const QColor kEditorBack(251, 200, 79);
 const QColor kShade(224, 224, 224);
-const QColor kHeaderText(192, 0, 0);
-
-const QString kAmountMessage =
-    QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals.");
 
 QString saveErrorText(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
@@ -86,18 +83,6 @@ Value challanDate(const QString& cell) {
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
-}
-
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 
 } // namespace
@@ -456,276 +441,68 @@ void Frm2627_Q_NewLatest::SetTotals_Challan() {
     }
 }
 
-bool Frm2627_Q_NewLatest::IsValidAmountText(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return true;
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,15}(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    return t.size() <= 15 && re.match(t).hasMatch();
-}
+bool Frm2627_Q_NewLatest::IsValidAmountText(const QString& text) { return tds::nonsalary::IsValidAmountText(text); }
 
-bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const {
-    return col == ChlColTax || col == ChlColSurcharge || col == ChlColCess || col == ChlColInterest ||
-           col == ChlColFee || col == ChlColOthers;
-}
+bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const { return challanGrid_->isAmountColumn(col); }
 
-bool Frm2627_Q_NewLatest::refuseAmount(const QString& text) {
-    if (IsValidAmountText(text)) return false;
-    msgBox(kAmountMessage, MsgButtons::OK, MsgIcon::Information, QString(), this);
-    return true;
-}
+bool Frm2627_Q_NewLatest::refuseAmount(const QString& text) { return !challanGrid_->checkAmount(text); }
 
 // ---------------------------------------------------------------------------
-// Grid events
+// Grid events: the keys, typing and cell editor are the challan grid's
+// shared handlers (ChallanGridEditor), given this window's columns and
+// routines.
+
+tds::nonsalary::ChallanEntryColumns Frm2627_Q_NewLatest::challanEntryColumns() const {
+    tds::nonsalary::ChallanEntryColumns c;
+    c.mode = -1;
+    c.srNo = ChlColSrNo; c.section = ChlColSection; c.sectionCode = ChlColSectionCode; c.tax = ChlColTax;
+    c.surcharge = ChlColSurcharge; c.cess = ChlColCess; c.interest = ChlColInterest; c.fee = ChlColFee;
+    c.others = ChlColOthers; c.total = ChlColTotal; c.chequeNo = ChlColChequeNo; c.bsrCode = ChlColBSRCode;
+    c.challanDate = ChlColChallanDate; c.challanNo = ChlColChallanNo; c.bookEntry = ChlColBookEntry;
+    c.receipt24G = ChlColReceipt24G; c.ddoSeqNo = ChlColDDOSeqNo; c.minorHead = ChlColMinorHead;
+    c.minorHeadCode = ChlColMinorHeadCode; c.remarks = ChlColRemarks; c.chequeDate = ChlColChequeDate;
+    c.bankName = ChlColBankName; c.taxAppl = ChlColTaxAppl;
+    return c;
+}
 
 void Frm2627_Q_NewLatest::connectChallanGrid() {
-    connect(Flx1, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) {
-        bool swallowed = false;
-        Flx1_KeyDown(key, m, &swallowed);
-        if (swallowed) Flx1->cancelKey();
-    });
-    connect(Flx1, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
-        if (k == 0) return;
-        Flx1_KeyPress(k);
-        if (k == 0) e->accept();
-    });
-    connect(Flx1, &FlexGrid::dblClick, this, [this] { Flx1_DblClick(); });
-    connect(Flx1, &FlexGrid::enterCell, this, [this] { Flx1_EnterCell(); });
-    connect(Flx1, &FlexGrid::leaveCell, this, [this] { Flx1_LeaveCell(); });
-    connect(Flx1, &FlexGrid::gotFocus, this, [this] {
-        try {
-            Flx1_EnterCell();
-        } catch (...) {
-        }
-    });
-    connect(Flx1, &FlexGrid::lostFocus, this, [this] { Flx1_LostFocus(); });
-    connect(Flx1, &FlexGrid::cellChanged, this, [this](int r, int c) { Flx1_CellChanged(r, c); });
-    connect(Flx1, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b, int x, int y) { Flx1_MouseDown(b, x, y); });
-
-    connect(TxtGrd1, &CellEditor::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F2) {
-            TxtGrd1->cancelKey();
-            TxtGrd1_KeyDown(key);
-        }
-    });
-    connect(TxtGrd1, &CellEditor::keyPress, this, [this](QKeyEvent* e) { TxtGrd1_KeyPress(e); });
-    connect(TxtGrd1, &CellEditor::gotFocus, this, [this] {
-        if (auto* le = TxtGrd1->lineEdit()) {
-            QPalette p = le->palette();
-            p.setColor(QPalette::Text, Qt::black);
-            le->setPalette(p);
-        }
-    });
-    connect(TxtGrd1, &CellEditor::lostFocus, this, [this] {
-        if (committing_) return;
-        // The focus went to another window (a list, a message): the editor
-        // stays as it is.
-        if (QApplication::focusWidget() == TxtGrd1->widget() || !QApplication::activeWindow() ||
-            QApplication::activeWindow() != window())
-            return;
-        TxtGrd1_LostFocus();
-    });
-    ChlRowClipboard = QStringList(23, QString());
+    tds::nonsalary::ChallanGridSetup s;
+    s.window = this;
+    s.grid = Flx1;
+    s.editor = TxtGrd1;
+    s.cols = challanEntryColumns();
+    s.editorBack = kEditorBack;
+    s.cellClipboard = &GridCellClipboard;
+    s.rowClipboard = &ChlRowClipboard;
+    s.leftRow = &ChlLeftRow;
+    s.leftCol = &ChlLeftCol;
+    for (int c = 0; c <= 22; ++c) s.rowCopyColumns.push_back(c);
+    for (int c = 1; c <= 22; ++c) s.rowPasteColumns.push_back(c);
+    s.listEditingEndsOnLeave = false;
+    s.formTag = [this] { return Tag(); };
+    s.governmentDeductor = [] { return DIZO_Main::IsOtherDeductor == 0; };
+    s.totals = [this] { SetTotals_Challan(); };
+    s.colours = [this] { SetGrdColor(); };
+    s.deleteRow = [this](int row) { return DeleteChallan(row); };
+    s.find = [this] { mnuFind_Click(); };
+    s.enterCell = [this] { SetToolTip1_Flx1(); };
+    s.lostFocus = [this] { picTip->hide(); };
+    s.mouseDown = [this](Qt::MouseButton b, int x, int y) { Flx1_MouseDown(b, x, y); };
+    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
+    challanGrid_->connectSignals();
 }
 
 void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    auto swallow = [swallowed] {
-        if (swallowed) *swallowed = true;
-    };
-    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     try {
-        const int row = Flx1->Row();
-        const int col = Flx1->Col();
-        if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
-            swallow();
-            if (row < 1) return;
-            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
-                       this, MsgResult::No) != MsgResult::Yes)
-                return;
-            if (!DeleteChallan(row)) return;   // refused or failed: the row stays
-            if (row == Flx1->Rows() - 1) Flx1->addItem(QString());
-            Flx1->removeItem(row);
-            SetTotals_Challan();
-            return;
-        }
-        if (key == Qt::Key_Delete) {
-            swallow();
-            Flx1->setText(QString());
-            SetTotals_Challan();
-            return;
-        }
-        if (key == Qt::Key_C && m == Qt::ControlModifier) {
-            swallow();
-            GridCellClipboard = Flx1->Text();
-            return;
-        }
-        if (key == Qt::Key_V && m == Qt::ControlModifier) {
-            swallow();
-            if (IsAmountColumn(col) && refuseAmount(GridCellClipboard)) return;
-            Flx1->setText(GridCellClipboard);
-            return;
-        }
-        if (key == Qt::Key_F2) {
-            swallow();
-            const QRect cell = Flx1->cellRect(row, col);
-            const QPoint at = Flx1->mapToGlobal(cell.topLeft());
-            const int left = tds::ui::twipsFromPixels(at.x(), this, Qt::Horizontal);
-            const int top = tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical);
-            if (col == ChlColBSRCode) {
-                const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
-                if (bank.isEmpty()) return;
-                const QString bsr = tds::nonsalary::ShowBranches(left, top, true, long(numericValue(bank).toDouble()));
-                if (!bsr.isEmpty()) Flx1->setTextMatrix(row, ChlColBSRCode, bsr);
-            } else if (col == ChlColBankName) {
-                const QString name = tds::nonsalary::ShowBanks(left, top, true);
-                if (!name.isEmpty()) Flx1->setTextMatrix(row, ChlColBankName, name);
-            }
-            return;
-        }
-        if (key == Qt::Key_F3) {
-            swallow();
-            for (int c = 0; c <= 22; ++c) ChlRowClipboard[c] = Flx1->TextMatrix(row, c);
-            return;
-        }
-        if (key == Qt::Key_F4) {
-            swallow();
-            if (row < 1) return;
-            for (int c = 1; c <= 22; ++c)
-                if (IsAmountColumn(c) && refuseAmount(ChlRowClipboard.value(c))) return;
-            for (int c = 1; c <= 22; ++c) Flx1->setTextMatrix(row, c, ChlRowClipboard.value(c));
-            return;
-        }
-        if (key == Qt::Key_F5) {
-            swallow();
-            if (row >= 1) Flx1->addItem(QString(), row);
-            return;
-        }
-        if (key == Qt::Key_F12) {
-            swallow();
-            frmFind::ShowFindWindow(this, Flx1);
-            return;
-        }
-        if (key == Qt::Key_F && m == Qt::ControlModifier) {
-            swallow();
-            mnuFind_Click();
-            return;
-        }
+        challanGrid_->keyDown(key, modifiers, swallowed);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
     }
 }
 
-void Frm2627_Q_NewLatest::moveAfterEnter(int col) {
-    const int row = Flx1->Row();
-    auto go = [this, row](short c) { Flx1->setCol(c); (void)row; };
-    if (col == ChlColSrNo) go(ChlColSection);
-    else if (col == ChlColSection) {
-        if (!Flx1->TextMatrix(row, ChlColSection).trimmed().isEmpty()) go(ChlColTax);
-        else QCoreApplication::postEvent(Flx1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    } else if (col == ChlColSectionCode) go(ChlColTax);
-    else if (col == ChlColTax) go(ChlColSurcharge);
-    else if (col == ChlColSurcharge) go(ChlColCess);
-    else if (col == ChlColCess) go(ChlColInterest);
-    else if (col == ChlColInterest) go(ChlColFee);
-    else if (col == ChlColFee) go(ChlColOthers);
-    else if (col == ChlColOthers || col == ChlColTotal) go(ChlColChequeNo);
-    else if (col == ChlColChequeNo) go(ChlColBSRCode);
-    else if (col == ChlColBSRCode) go(ChlColChallanDate);
-    else if (col == ChlColChallanDate) go(ChlColChallanNo);
-    else if (col == ChlColChallanNo) go(ChlColBookEntry);
-    else if (col == ChlColBookEntry)
-        go(Flx1->TextMatrix(row, ChlColBookEntry).toUpper() == QLatin1String("Y") ? ChlColReceipt24G : ChlColMinorHead);
-    else if (col == ChlColReceipt24G) go(ChlColDDOSeqNo);
-    else if (col == ChlColDDOSeqNo) go(ChlColMinorHead);
-    else if (col == ChlColMinorHead || col == ChlColMinorHeadCode) go(ChlColRemarks);
-    else if (col == ChlColRemarks) go(ChlColChequeDate);
-    else if (col == ChlColChequeDate) go(ChlColBankName);
-    else if (col == ChlColBankName) go(ChlColTaxAppl);
-    else if (col == ChlColTaxAppl) {
-        if (row < Flx1->Rows() - 1) Flx1->select(row + 1, ChlColSrNo);
-        else Flx1->setCol(ChlColSrNo);
-    }
-}
+void Frm2627_Q_NewLatest::moveAfterEnter(int col) { challanGrid_->moveAfterEnter(col); }
 
-void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) {
-    if (keyAscii == 13) {
-        keyAscii = 0;
-        try {
-            moveAfterEnter(Flx1->Col());
-        } catch (...) {
-        }
-        return;
-    }
-    if (keyAscii == 3 || keyAscii == 22 || keyAscii == 27) return;
-    const int key = keyAscii;
-    try {
-        Flx1->setEditable(false);
-    } catch (...) {
-    }
-    const int row = Flx1->Row();
-    const int col = Flx1->Col();
-    if (row < 1 || col < 0) {
-        keyAscii = 0;
-        return;
-    }
-    auto blank = [this](int r, int c) { return Flx1->TextMatrix(r, c).trimmed().isEmpty(); };
-    const bool rowSerialBlank = blank(row, ChlColSrNo);
-    bool acted = true;
-    if (col == ChlColSrNo) {
-        if (row > 1 && blank(row - 1, ChlColSrNo)) acted = false;
-        else openChallanEditor(key, true);
-        keyAscii = 0;
-    } else if (col == ChlColSection) {
-        keyAscii = 0;
-        if (rowSerialBlank) {
-            acted = false;
-        } else {
-            const QRect cell = Flx1->cellRect(row, col);
-            const QPoint at = Flx1->mapToGlobal(cell.topLeft());
-            const QString id = tds::nonsalary::ShowSection(tds::ui::twipsFromPixels(at.x(), this, Qt::Horizontal),
-                                                           tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical),
-                                                           QString(), Tag());
-            if (id.isEmpty()) return;   // nothing chosen: nothing changes
-            try {
-                const Recordset rs = DIZO_Main::Connection().query(
-                    QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
-                    {Value(numericValue(id))});
-                Flx1->setTextMatrix(row, ChlColSection, rs.eof() ? QString() : rs.text(QStringLiteral("m_Section")));
-                Flx1->setTextMatrix(row, ChlColSectionCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
-            } catch (...) {
-            }
-            Flx1->setTextMatrix(row, ChlColBookEntry,
-                                DIZO_Main::IsOtherDeductor != 0 ? QStringLiteral("N") : QStringLiteral("Y"));
-        }
-    } else if (IsAmountColumn(col)) {
-        if (rowSerialBlank) acted = false;
-        else openChallanEditor(key, true);
-        keyAscii = 0;
-    } else if (col == ChlColChequeNo || col == ChlColBSRCode || col == ChlColChallanDate || col == ChlColChallanNo ||
-               col == ChlColRemarks || col == ChlColChequeDate || col == ChlColBankName) {
-        if (rowSerialBlank) acted = false;
-        else openChallanEditor(key, false);
-        keyAscii = 0;
-    } else if (col == ChlColReceipt24G || col == ChlColDDOSeqNo) {
-        if (rowSerialBlank || Flx1->TextMatrix(row, ChlColBookEntry).toUpper() == QLatin1String("N")) acted = false;
-        else openChallanEditor(key, false);
-        keyAscii = 0;
-    } else if (col == ChlColBookEntry || col == ChlColTaxAppl || col == ChlColMinorHead) {
-        // The key starts the grid's own editing through the column's list.
-        Flx1->setEditable(true);
-    } else {
-        keyAscii = 0;   // computed and hidden columns take no typing
-    }
-    if (!acted) return;
-    try {
-        if (!Flx1->ColIsVisible(col)) Flx1->setLeftCol(col);
-    } catch (...) {
-    }
-    try {
-        SetTotals_Challan();
-    } catch (...) {
-    }
-}
+void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) { challanGrid_->keyPress(keyAscii); }
 
 void Frm2627_Q_NewLatest::Flx1_DblClick() {
     try {
@@ -738,31 +515,20 @@ void Frm2627_Q_NewLatest::Flx1_DblClick() {
 
 void Frm2627_Q_NewLatest::Flx1_EnterCell() {
     try {
-        SetToolTip1_Flx1();
-        if (Flx1->Row() < 0) return;
-        Flx1->setCellForeColor(0, 0, 0, Flx1->Cols() - 1, kHeaderText);
+        challanGrid_->enterCell();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_EnterCell"));
     }
 }
 
-void Frm2627_Q_NewLatest::Flx1_LeaveCell() {
-    ChlLeftCol = Flx1->Col();
-    ChlLeftRow = Flx1->Row();
-    if (ChlLeftCol != ChlColTaxAppl && ChlLeftCol != ChlColBookEntry && ChlLeftCol != ChlColMinorHead)
-        Flx1->setEditable(false);
-}
+void Frm2627_Q_NewLatest::Flx1_LeaveCell() { challanGrid_->leaveCell(); }
 
 void Frm2627_Q_NewLatest::Flx1_LostFocus() {
     if (TxtGrd1->isOpen()) return;
     picTip->hide();
 }
 
-void Frm2627_Q_NewLatest::Flx1_CellChanged(int row, int col) {
-    if (col != ChlColMinorHead || row < 1) return;
-    Flx1->setTextMatrix(row, ChlColMinorHeadCode, DIZO_Main::GetTypeOfPaymentCode(Flx1->TextMatrix(row, col)));
-    Flx1->setEditable(false);
-}
+void Frm2627_Q_NewLatest::Flx1_CellChanged(int row, int col) { challanGrid_->afterEdit(row, col); }
 
 void Frm2627_Q_NewLatest::Flx1_MouseDown(Qt::MouseButton button, int x, int y) {
     if (button != Qt::RightButton) return;
@@ -788,201 +554,32 @@ void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
 // ---------------------------------------------------------------------------
 // The cell editor
 
-// Lays the editor over the grid's current cell with the cell's text (or,
-// when that is empty below row 1, the text of the cell above), aligned as
-// asked, in the editing colour, and gives it the focus; a typed key other
-// than Space then replaces the whole text.
 void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
     try {
-        const int row = grid->Row();
-        const int col = grid->Col();
-        QString text = grid->TextMatrix(row, col);
-        if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
-        editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
-        if (keyAscii != 32) {
-            if (auto* le = editor->lineEdit()) le->selectAll();
-            editor->typeKey(QString(QChar(keyAscii)));
-        }
+        tds::nonsalary::OpenCellEditor(grid, editor, keyAscii, rightAlign, kEditorBack);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Set_Text"));
     }
 }
 
-int Frm2627_Q_NewLatest::challanEditorLength(int col) const {
-    if (IsAmountColumn(col) || col == ChlColChequeNo) return 15;
-    if (col == ChlColChallanNo || col == ChlColDDOSeqNo) return 9;
-    if (col == ChlColChallanDate || col == ChlColChequeDate) return 10;
-    if (col == ChlColBSRCode || col == ChlColReceipt24G) return 7;
-    if (col == ChlColRemarks) return 14;
-    if (col == ChlColBankName) return 100;
-    return 0;
-}
+int Frm2627_Q_NewLatest::challanEditorLength(int col) const { return challanGrid_->editorLength(col); }
 
-void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) {
-    const int row = Flx1->Row();
-    const int col = Flx1->Col();
-    QString text = Flx1->TextMatrix(row, col);
-    if (col == ChlColChallanDate) {
-        // The date of the row above is offered for an empty date.
-        if (text.isEmpty() && row != 1) text = Flx1->TextMatrix(row - 1, col);
-    } else if (keyAscii != 32) {
-        text.clear();   // the typed character starts the text
-    }
-    // The column's limit, set before the editor takes the text: the typed
-    // key then replaces the selected text, so a date typed over the offered
-    // one takes its place.
-    tds::ui::setTypingLimit(TxtGrd1->lineEdit(), challanEditorLength(col));
-    // A Space or a double-click opens the editor on the cell's own value,
-    // so that Enter stores it back unchanged.
-    TxtGrd1->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
-    if (auto* le = TxtGrd1->lineEdit()) {
-        QPalette p = le->palette();
-        p.setColor(QPalette::Text, Qt::black);
-        le->setPalette(p);
-        le->selectAll();
-    }
-    if (keyAscii != 32) TxtGrd1->typeKey(QString(QChar(keyAscii)));
-}
+void Frm2627_Q_NewLatest::openChallanEditor(int keyAscii, bool rightAlign) { challanGrid_->openEditor(keyAscii, rightAlign); }
 
-void Frm2627_Q_NewLatest::TxtGrd1_KeyPress(QKeyEvent* e) {
-    QLineEdit* le = TxtGrd1->lineEdit();
-    if (!le) return;
-    int k = keyAsciiOf(e);
-    if (k == 0) return;
-    if (k == 27) {
-        TxtGrd1->cancelKey();
-        committing_ = true;   // abandoned: hiding the editor stores nothing
-        TxtGrd1->hide();
-        committing_ = false;
-        tds::ui::setTypingLimit(le, 0);
-        Flx1->setFocus();
-        return;
-    }
-    const int col = TxtGrd1->col();
-    const QString text = le->text();
-    if (col == ChlColSrNo) {
-        DIZO_Main::NumericKey(k, 1, text);
-    } else if (IsAmountColumn(col)) {
-        // Amounts are never negative and carry at most two decimals.
-        DIZO_Main::NumericKey(k, 1, text, 1);
-        if (k >= '0' && k <= '9') {
-            QString after = text;
-            const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-            after.replace(start, le->selectedText().size(), QChar(k));
-            const int point = int(after.indexOf(u'.'));
-            if (point >= 0 && after.size() - point - 1 > 2) k = 0;
-        }
-    } else if (col == ChlColChallanDate || col == ChlColChequeDate) {
-        DIZO_Main::DateMaskKey(le, k);
-    } else if (col == ChlColBSRCode || col == ChlColReceipt24G) {
-        if (k > 31) k = QChar(k).toUpper().unicode();
-    } else if (col == ChlColDDOSeqNo) {
-        DIZO_Main::NumericKey(k, 0, text);
-    } else if (col == ChlColRemarks || col == ChlColBankName) {
-        DIZO_Main::ProperCaseKey(text, k);
-    }
-    const int typed = keyAsciiOf(e);
-    if (k == 13) {
-        TxtGrd1->cancelKey();
-        // The cell moves on first, so that the cell left names the one edited.
-        moveAfterEnter(col);
-        if (commitChallanEditor()) Flx1->setFocus();
-        return;
-    }
-    if (k == 0) {
-        TxtGrd1->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        TxtGrd1->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
-}
+void Frm2627_Q_NewLatest::TxtGrd1_KeyPress(QKeyEvent* e) { challanGrid_->editorKeyPress(e); }
 
-void Frm2627_Q_NewLatest::TxtGrd1_KeyDown(int key) {
-    if (key != Qt::Key_F2) return;
-    const int row = TxtGrd1->row();
-    const int col = TxtGrd1->col();
-    const QRect cell = Flx1->cellRect(row, col);
-    const QPoint at = Flx1->mapToGlobal(cell.topLeft());
-    const int left = tds::ui::twipsFromPixels(at.x(), this, Qt::Horizontal);
-    const int top = tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical);
-    committing_ = true;   // the lists are windows of their own: the editor stays open
-    if (col == ChlColBSRCode) {
-        const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
-        if (!bank.isEmpty()) {
-            const QString bsr = tds::nonsalary::ShowBranches(left, top, true, long(numericValue(bank).toDouble()));
-            if (!bsr.isEmpty()) TxtGrd1->setText(bsr);
-        }
-    } else if (col == ChlColBankName) {
-        const QString name = tds::nonsalary::ShowBanks(left, top, true);
-        if (!name.isEmpty()) TxtGrd1->setText(name);
-    }
-    committing_ = false;
-}
+void Frm2627_Q_NewLatest::TxtGrd1_KeyDown(int key) { challanGrid_->editorKeyDown(key); }
 
 bool Frm2627_Q_NewLatest::TxtGrd1_LostFocus() {
     try {
-        if (QApplication::focusWidget() == TxtGrd1->widget()) return true;
-        if (QApplication::focusWidget() != Flx1) Flx1_LeaveCell();
-        return commitChallanEditor();
+        return challanGrid_->editorLostFocus();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- TxtGrd1_LostFocus"));
         return false;
     }
 }
 
-bool Frm2627_Q_NewLatest::commitChallanEditor() {
-    if (!TxtGrd1->isOpen()) return true;
-    QLineEdit* le = TxtGrd1->lineEdit();
-    const int row = TxtGrd1->row();
-    const int col = TxtGrd1->col();
-    ChlLeftRow = row;
-    ChlLeftCol = col;
-    const QString text = TxtGrd1->text();
-    auto keepEditing = [&] {
-        committing_ = true;
-        Flx1->setCol(short(col));
-        if (col == ChlColChequeDate) le->clear();
-        TxtGrd1->widget()->show();
-        TxtGrd1->widget()->setFocus();
-        committing_ = false;
-        QPointer<QWidget> editor = TxtGrd1->widget();
-        QTimer::singleShot(0, this, [editor] {
-            if (editor && editor->isVisible()) editor->setFocus();
-        });
-        return false;
-    };
-    bool stored = false;
-    if (col == ChlColSrNo || col == ChlColChallanNo || col == ChlColBSRCode || col == ChlColChequeNo ||
-        col == ChlColBankName || col == ChlColReceipt24G || col == ChlColDDOSeqNo || col == ChlColRemarks) {
-        Flx1->setTextMatrix(row, col, text);
-        stored = true;
-    } else if (IsAmountColumn(col)) {
-        if (refuseAmount(text)) return keepEditing();
-        Flx1->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
-        stored = true;
-    } else if (col == ChlColChallanDate || col == ChlColChequeDate) {
-        if (text.size() < 10) {
-            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-            return keepEditing();
-        }
-        if (!DIZO_Main::IsValidDate(text, 1)) {
-            msgBox(QStringLiteral("Invlid Date"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-            return keepEditing();
-        }
-        Flx1->setTextMatrix(row, col, text);
-        stored = true;
-    }
-    if (stored && Flx1->Row() == Flx1->Rows() - 1) Flx1->addItem(QString());
-    committing_ = true;
-    TxtGrd1->hide();
-    committing_ = false;
-    tds::ui::setTypingLimit(le, 0);
-    SetTotals_Challan();
-    SetGrdColor();
-    return true;
-}
+bool Frm2627_Q_NewLatest::commitChallanEditor() { return challanGrid_->commitEditor(); }
 
 // ---------------------------------------------------------------------------
 // Tips
@@ -1079,44 +676,30 @@ void Frm2627_Q_NewLatest::SetToolTip1_Flx1() {
 void Frm2627_Q_NewLatest::mnuClear_Click() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    if (msgBox(QStringLiteral("Sure to Clear the details"), MsgButtons::YesNo, MsgIcon::Question, QString(), this) !=
-        MsgResult::Yes)
-        return;
-    const FlexGrid::Range r = g->selectedRange();
-    for (int row = qMax(1, r.row1); row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, QString());
-    if (g == Flx1) SetTotals_Challan();
+    if (tds::returns::menuClearSelection(this, *g) && g == Flx1) SetTotals_Challan();
 }
 
 void Frm2627_Q_NewLatest::mnuDelRows_Click() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    if (msgBox(QStringLiteral("Are you sure you want to Delete the contents in selected row(s)."), MsgButtons::YesNo,
-               MsgIcon::Question, QString(), this) != MsgResult::Yes)
-        return;
-    const FlexGrid::Range r = g->selectedRange();
-    for (int row = qMax(1, r.row1); row <= r.row2; ++row) {
-        if (g == Flx1) {
-            if (!DeleteChallan(row)) break;   // told why; this row and the rest stay
-            for (int col = 0; col < Flx1->Cols(); ++col) Flx1->setTextMatrix(row, col, QString());
-        } else if (!deducteeTab_->DeleteRow(row)) {
-            break;
+    tds::returns::menuDeleteRows(this, *g, [this, g](const std::vector<int>& rows) {
+        int gone = 0;
+        for (int row : rows) {
+            // Told why; this row and the rest stay.
+            if (!(g == Flx1 ? DeleteChallan(row) : deducteeTab_->DeleteRow(row))) break;
+            ++gone;
         }
-    }
+        return gone;
+    });
     if (g == Flx1) SetTotals_Challan();
 }
 
 void Frm2627_Q_NewLatest::mnuFill_Down_Click() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    const FlexGrid::Range r = g->selectedRange();
-    if (r.row1 < 1) return;
-    const QString text = g->TextMatrix(r.row1, r.col1);
-    if (g == Flx1)
-        for (int col = r.col1; col <= r.col2; ++col)
-            if (IsAmountColumn(col) && refuseAmount(text)) return;
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, text);
+    tds::returns::menuFillDown(*g, [this, g](int, int col, const QString& text) {
+        return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
+    });
 }
 
 void Frm2627_Q_NewLatest::mnuFill_Series_Click() {
@@ -1130,13 +713,12 @@ void Frm2627_Q_NewLatest::mnuFind_Click() {
 
 void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
     FlexGrid* g = currentGrid();
-    if (!g || !QApplication::clipboard()) return;
+    if (!g) return;
     // Each line's first cell goes into the current column; an amount column
     // of the challan grid takes only amounts (nothing is pasted otherwise).
-    tds::returns::pasteIntoGrid(g, QApplication::clipboard()->text(), false,
-                                [this, g](int, int col, const QString& text) {
-                                    return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
-                                });
+    tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) {
+        return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
+    });
 }
 
 void Frm2627_Q_NewLatest::mnuPrintChallan_Click() {

@@ -59,6 +59,10 @@ class QScrollArea;
 class QTabWidget;
 
 namespace tds::shell { struct EditorRequest; }
+namespace tds::nonsalary {
+class ChallanGridEditor;
+struct ChallanEntryColumns;
+}
 namespace tds::ui {
 class CellEditor;
 class FlexGrid;
@@ -364,9 +368,11 @@ private:
 
     QString tag_;
     std::unique_ptr<DeducteeTabHooks> deducteeTab_;
+    // The challan grid's keys, typing and cell editor.
+    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
+    tds::nonsalary::ChallanEntryColumns challanEntryColumns() const;
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
     bool loading_ = false;
-    bool committing_ = false;
     bool deductorLoaded_ = false;   // a statement of the chosen deductor is on the tab
 };

@@ -1,0 +1,586 @@
+#include "returns/nonsalary/ChallanGridEditor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Main.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/frmFind.h"
+
+using tds::db::Recordset;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+
+namespace tds::nonsalary {
+
+namespace {
+const QColor kHeaderText(192, 0, 0);
+}
+
+bool IsValidAmountText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,15}(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    return t.size() <= 15 && re.match(t).hasMatch();
+}
+
+QString InvalidAmountMessage() {
+    return QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals.");
+}
+
+int KeyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+void OpenCellEditor(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign, const QColor& back) {
+    const int row = grid->Row();
+    const int col = grid->Col();
+    QString text = grid->TextMatrix(row, col);
+    if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
+    editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, back);
+    if (keyAscii != 32) {
+        if (auto* le = editor->lineEdit()) le->selectAll();
+        editor->typeKey(QString(QChar(keyAscii)));
+    }
+}
+
+ChallanGridEditor::ChallanGridEditor(ChallanGridSetup setup, QObject* parent) : QObject(parent), s_(std::move(setup)) {
+    // Room for any column the F3 and F4 lists name.
+    int room = 0;
+    for (int c : s_.rowCopyColumns) room = qMax(room, c + 1);
+    for (int c : s_.rowPasteColumns) room = qMax(room, c + 1);
+    if (s_.rowClipboard && s_.rowClipboard->size() < room) *s_.rowClipboard = QStringList(room, QString());
+}
+
+void ChallanGridEditor::connectSignals() {
+    FlexGrid* g = s_.grid;
+    CellEditor* ed = s_.editor;
+    connect(g, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) {
+        bool swallowed = false;
+        keyDown(key, m, &swallowed);
+        if (swallowed) s_.grid->cancelKey();
+    });
+    connect(g, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
+        int k = KeyAsciiOf(e);
+        if (k == 0) return;
+        keyPress(k);
+        if (k == 0) e->accept();
+    });
+    connect(g, &FlexGrid::dblClick, this, [this] {
+        int k = 32;
+        keyPress(k);
+    });
+    connect(g, &FlexGrid::enterCell, this, [this] { enterCell(); });
+    connect(g, &FlexGrid::gotFocus, this, [this] {
+        try {
+            enterCell();
+        } catch (...) {
+        }
+    });
+    connect(g, &FlexGrid::leaveCell, this, [this] { leaveCell(); });
+    connect(g, &FlexGrid::lostFocus, this, [this] {
+        if (s_.editor->isOpen()) return;
+        if (s_.lostFocus) s_.lostFocus();
+    });
+    connect(g, &FlexGrid::cellChanged, this, [this](int r, int c) { afterEdit(r, c); });
+    connect(g, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b, int x, int y) {
+        if (s_.mouseDown) s_.mouseDown(b, x, y);
+    });
+    connect(ed, &CellEditor::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F2) return;
+        s_.editor->cancelKey();
+        editorKeyDown(key);
+    });
+    connect(ed, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKeyPress(e); });
+    connect(ed, &CellEditor::gotFocus, this, [this] {
+        if (auto* le = s_.editor->lineEdit()) {
+            QPalette p = le->palette();
+            p.setColor(QPalette::Text, Qt::black);
+            le->setPalette(p);
+        }
+    });
+    connect(ed, &CellEditor::lostFocus, this, [this] {
+        if (committing_) return;
+        // The focus went to another window (a list, a message): the editor
+        // stays as it is.
+        if (QApplication::focusWidget() == s_.editor->widget() || !QApplication::activeWindow() ||
+            QApplication::activeWindow() != s_.window->window())
+            return;
+        editorLostFocus();
+    });
+}
+
+QString ChallanGridEditor::rowMode(int row) const {
+    if (!hasModes()) return QString();
+    return s_.grid->TextMatrix(row, s_.cols.mode).trimmed();
+}
+
+bool ChallanGridEditor::isAmountColumn(int col) const {
+    const ChallanEntryColumns& c = s_.cols;
+    return col >= 0 && (col == c.tax || col == c.surcharge || col == c.cess || col == c.interest || col == c.fee ||
+                        col == c.others);
+}
+
+bool ChallanGridEditor::checkAmount(const QString& text) {
+    if (IsValidAmountText(text)) return true;
+    msgBox(InvalidAmountMessage(), MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
+    return false;
+}
+
+QPoint ChallanGridEditor::pickPlace(int row, int col) const {
+    const QRect cell = s_.grid->cellRect(row, col);
+    const QPoint at = s_.grid->mapToGlobal(cell.topLeft());
+    return {tds::ui::twipsFromPixels(at.x(), s_.window, Qt::Horizontal),
+            tds::ui::twipsFromPixels(at.y(), s_.window, Qt::Vertical)};
+}
+
+void ChallanGridEditor::keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
+    auto swallow = [swallowed] {
+        if (swallowed) *swallowed = true;
+    };
+    FlexGrid* g = s_.grid;
+    const ChallanEntryColumns& c = s_.cols;
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int row = g->Row();
+    const int col = g->Col();
+    // A correction's row left as filed takes no change but through its mode;
+    // the columns after the type of tax are computed or filed values.
+    const bool noMode = hasModes() && rowMode(row).isEmpty();
+    const bool pastEntry = hasModes() && col > c.taxAppl;
+    if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
+        swallow();
+        if (row < 1) return;
+        if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
+                   s_.window, MsgResult::No) != MsgResult::Yes)
+            return;
+        if (s_.deleteRow && !s_.deleteRow(row)) return;   // refused or failed: the row stays
+        if (row == g->Rows() - 1) g->addItem(QString());
+        g->removeItem(row);
+        if (s_.totals) s_.totals();
+        return;
+    }
+    if (key == Qt::Key_F && m == Qt::ControlModifier) {
+        swallow();
+        if (s_.find) s_.find();
+        else frmFind::ShowFindWindow(s_.window, g);
+        return;
+    }
+    if (key == Qt::Key_F12) {
+        swallow();
+        frmFind::ShowFindWindow(s_.window, g);
+        return;
+    }
+    if (key == Qt::Key_F3) {
+        swallow();
+        if (row < 1 || !s_.rowClipboard) return;
+        for (int cc : s_.rowCopyColumns)
+            if (cc >= 0 && cc < s_.rowClipboard->size()) (*s_.rowClipboard)[cc] = g->TextMatrix(row, cc);
+        return;
+    }
+    if (key == Qt::Key_C && m == Qt::ControlModifier) {
+        swallow();
+        if (s_.cellClipboard) *s_.cellClipboard = g->Text();
+        return;
+    }
+    if (key == Qt::Key_V && m == Qt::ControlModifier) {
+        if (pastEntry) return;   // not taken
+        swallow();
+        const QString text = s_.cellClipboard ? *s_.cellClipboard : QString();
+        if (isAmountColumn(col) && !checkAmount(text)) return;
+        g->setText(text);
+        return;
+    }
+    if (key == Qt::Key_Delete) {
+        if (noMode || pastEntry) return;
+        swallow();
+        g->setText(QString());
+        if (s_.totals) s_.totals();
+        return;
+    }
+    if (noMode && (key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5)) {
+        swallow();
+        return;
+    }
+    if (key == Qt::Key_F2) {
+        swallow();
+        const QPoint at = pickPlace(row, col);
+        if (col == c.bsrCode) {
+            const QString bank = ShowBanks(0, 0, false);
+            if (bank.isEmpty()) return;
+            const QString bsr = ShowBranches(at.x(), at.y(), true, long(numericValue(bank).toDouble()));
+            if (!bsr.isEmpty()) g->setTextMatrix(row, c.bsrCode, bsr);
+        } else if (col == c.bankName) {
+            const QString name = ShowBanks(at.x(), at.y(), true);
+            if (!name.isEmpty()) g->setTextMatrix(row, c.bankName, name);
+        }
+        return;
+    }
+    if (key == Qt::Key_F4) {
+        swallow();
+        if (row < 1 || !s_.rowClipboard) return;
+        if (hasModes() && rowMode(row).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return;
+        for (int cc : s_.rowPasteColumns)
+            if (isAmountColumn(cc) && !checkAmount(s_.rowClipboard->value(cc))) return;
+        for (int cc : s_.rowPasteColumns) g->setTextMatrix(row, cc, s_.rowClipboard->value(cc));
+        if (row == g->Rows() - 1) {
+            g->addItem(QString());
+            if (s_.colours) s_.colours();
+        }
+        return;
+    }
+    if (key == Qt::Key_F5) {
+        swallow();
+        if (row < 1) return;
+        g->addItem(QString(), row);
+        if (s_.colours) s_.colours();
+        return;
+    }
+}
+
+void ChallanGridEditor::moveAfterEnter(int col) {
+    FlexGrid* g = s_.grid;
+    const ChallanEntryColumns& c = s_.cols;
+    const int row = g->Row();
+    auto go = [g](int to) { g->setCol(to); };
+    const int first = hasModes() ? c.mode : c.srNo;
+    if (hasModes() && col == c.mode) go(c.srNo);
+    else if (col == c.srNo) go(c.section);
+    else if (col == c.section) {
+        if (!g->TextMatrix(row, c.section).trimmed().isEmpty()) go(c.tax);
+        else QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    } else if (col == c.sectionCode) go(c.tax);
+    else if (col == c.tax) go(c.surcharge);
+    else if (col == c.surcharge) go(c.cess);
+    else if (col == c.cess) go(c.interest);
+    else if (col == c.interest) go(c.fee);
+    else if (col == c.fee) go(c.others);
+    else if (col == c.others || col == c.total) go(c.chequeNo);
+    else if (col == c.chequeNo) go(c.bsrCode);
+    else if (col == c.bsrCode) go(c.challanDate);
+    else if (col == c.challanDate) go(c.challanNo);
+    else if (col == c.challanNo) go(c.bookEntry);
+    else if (col == c.bookEntry)
+        go(g->TextMatrix(row, c.bookEntry).toUpper() == QLatin1String("Y") ? c.receipt24G : c.minorHead);
+    else if (col == c.receipt24G) go(c.ddoSeqNo);
+    else if (col == c.ddoSeqNo) go(c.minorHead);
+    else if (col == c.minorHead || col == c.minorHeadCode) go(c.remarks);
+    else if (col == c.remarks) go(c.chequeDate);
+    else if (col == c.chequeDate) go(c.bankName);
+    else if (col == c.bankName) go(c.taxAppl);
+    else if (col == c.taxAppl) {
+        if (row < g->Rows() - 1) g->select(row + 1, first);
+        else g->setCol(first);
+    }
+}
+
+void ChallanGridEditor::keyPress(int& keyAscii) {
+    FlexGrid* g = s_.grid;
+    const ChallanEntryColumns& c = s_.cols;
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        try {
+            moveAfterEnter(g->Col());
+        } catch (...) {
+        }
+        return;
+    }
+    if (keyAscii == 3 || keyAscii == 22 || keyAscii == 27) return;
+    const int key = keyAscii;
+    g->setEditable(false);
+    const int row = g->Row();
+    const int col = g->Col();
+    if (row < 1 || col < 0) {
+        keyAscii = 0;
+        return;
+    }
+    if (hasModes() && col != c.mode && rowMode(row).isEmpty()) {
+        keyAscii = 0;   // a row's mode comes first
+        return;
+    }
+    auto blank = [g](int r, int cc) { return g->TextMatrix(r, cc).trimmed().isEmpty(); };
+    const bool noSerial = blank(row, c.srNo);
+    bool acted = true;
+    if (col == c.srNo) {
+        if (row > 1 && blank(row - 1, c.srNo)) acted = false;
+        else openEditor(key, true);
+        keyAscii = 0;
+    } else if (col == c.section) {
+        keyAscii = 0;
+        if (noSerial) {
+            acted = false;
+        } else {
+            const QPoint at = pickPlace(row, col);
+            const QString id = ShowSection(at.x(), at.y(), QString(), s_.formTag ? s_.formTag() : QString());
+            if (id.isEmpty()) return;   // nothing chosen: nothing changes
+            try {
+                const Recordset rs = DIZO_Main::Connection().query(
+                    QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
+                    {Value(numericValue(id))});
+                g->setTextMatrix(row, c.section, rs.eof() ? QString() : rs.text(QStringLiteral("m_Section")));
+                g->setTextMatrix(row, c.sectionCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
+            } catch (...) {
+            }
+            const bool government = s_.governmentDeductor ? s_.governmentDeductor() : false;
+            g->setTextMatrix(row, c.bookEntry, government ? QStringLiteral("Y") : QStringLiteral("N"));
+        }
+    } else if (isAmountColumn(col)) {
+        if (noSerial) acted = false;
+        else openEditor(key, true);
+        keyAscii = 0;
+    } else if (col == c.chequeNo || col == c.bsrCode || col == c.challanDate || col == c.challanNo ||
+               col == c.remarks || col == c.chequeDate || col == c.bankName) {
+        if (noSerial) acted = false;
+        else openEditor(key, false);
+        keyAscii = 0;
+    } else if (col == c.receipt24G || col == c.ddoSeqNo) {
+        if (noSerial || g->TextMatrix(row, c.bookEntry).toUpper() == QLatin1String("N")) acted = false;
+        else openEditor(key, false);
+        keyAscii = 0;
+    } else if (col == c.bookEntry || col == c.taxAppl || col == c.minorHead || (hasModes() && col == c.mode)) {
+        // The key starts the grid's own editing through the column's list.
+        if (s_.beforeEdit) s_.beforeEdit(row, col);
+        g->setEditable(true);
+    } else {
+        keyAscii = 0;   // computed and hidden columns take no typing
+    }
+    if (!acted) return;
+    try {
+        if (!g->ColIsVisible(col)) g->setLeftCol(col);
+    } catch (...) {
+    }
+    try {
+        if (s_.totals) s_.totals();
+    } catch (...) {
+    }
+}
+
+void ChallanGridEditor::enterCell() {
+    if (s_.enterCell) s_.enterCell();
+    if (s_.grid->Row() < 0) return;
+    s_.grid->setCellForeColor(0, 0, 0, s_.grid->Cols() - 1, kHeaderText);
+}
+
+void ChallanGridEditor::leaveCell() {
+    FlexGrid* g = s_.grid;
+    const ChallanEntryColumns& c = s_.cols;
+    if (s_.leftCol) *s_.leftCol = g->Col();
+    if (s_.leftRow) *s_.leftRow = g->Row();
+    const int col = g->Col();
+    if (s_.listEditingEndsOnLeave || (col != c.taxAppl && col != c.bookEntry && col != c.minorHead))
+        g->setEditable(false);
+}
+
+void ChallanGridEditor::afterEdit(int row, int col) {
+    if (col != s_.cols.minorHead || row < 1) return;
+    s_.grid->setTextMatrix(row, s_.cols.minorHeadCode, DIZO_Main::GetTypeOfPaymentCode(s_.grid->TextMatrix(row, col)));
+    s_.grid->setEditable(false);
+}
+
+int ChallanGridEditor::editorLength(int col) const {
+    const ChallanEntryColumns& c = s_.cols;
+    if (isAmountColumn(col) || col == c.chequeNo) return 15;
+    if (col == c.challanNo || col == c.ddoSeqNo) return 9;
+    if (col == c.challanDate || col == c.chequeDate) return 10;
+    if (col == c.bsrCode || col == c.receipt24G) return 7;
+    if (col == c.remarks) return 14;
+    if (col == c.bankName) return 100;
+    return 0;
+}
+
+void ChallanGridEditor::openEditor(int keyAscii, bool rightAlign) {
+    FlexGrid* g = s_.grid;
+    const int row = g->Row();
+    const int col = g->Col();
+    QString text = g->TextMatrix(row, col);
+    if (col == s_.cols.challanDate) {
+        // The date of the row above is offered for an empty date.
+        if (text.isEmpty() && row != 1) text = g->TextMatrix(row - 1, col);
+    } else if (keyAscii != 32) {
+        text.clear();   // the typed character starts the text
+    }
+    // The column's limit, set before the editor takes the text: the typed
+    // key then replaces the selected text, so a date typed over the offered
+    // one takes its place.
+    tds::ui::setTypingLimit(s_.editor->lineEdit(), editorLength(col));
+    // A Space or a double-click opens the editor on the cell's own value,
+    // so that Enter stores it back unchanged.
+    s_.editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s_.editorBack);
+    if (auto* le = s_.editor->lineEdit()) {
+        QPalette p = le->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        le->setPalette(p);
+        le->selectAll();
+    }
+    if (keyAscii != 32) s_.editor->typeKey(QString(QChar(keyAscii)));
+}
+
+void ChallanGridEditor::hideEditor() {
+    committing_ = true;
+    s_.editor->hide();
+    committing_ = false;
+    if (auto* le = s_.editor->lineEdit()) tds::ui::setTypingLimit(le, 0);
+}
+
+void ChallanGridEditor::editorKeyPress(QKeyEvent* e) {
+    CellEditor* ed = s_.editor;
+    const ChallanEntryColumns& c = s_.cols;
+    QLineEdit* le = ed->lineEdit();
+    if (!le) return;
+    int k = KeyAsciiOf(e);
+    if (k == 0) return;
+    if (k == 27) {
+        ed->cancelKey();
+        hideEditor();   // abandoned: nothing is written
+        s_.grid->setFocus();
+        return;
+    }
+    const int col = ed->col();
+    const QString text = le->text();
+    if (col == c.srNo) {
+        DIZO_Main::NumericKey(k, 1, text);
+    } else if (isAmountColumn(col)) {
+        // Amounts are never negative and carry at most two decimals.
+        DIZO_Main::NumericKey(k, 1, text, 1);
+        if (k >= '0' && k <= '9') {
+            QString after = text;
+            const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+            after.replace(start, le->selectedText().size(), QChar(k));
+            const int point = int(after.indexOf(u'.'));
+            if (point >= 0 && after.size() - point - 1 > 2) k = 0;
+        }
+    } else if (col == c.challanDate || col == c.chequeDate) {
+        DIZO_Main::DateMaskKey(le, k);
+    } else if (col == c.bsrCode || col == c.receipt24G) {
+        if (k > 31) k = QChar(k).toUpper().unicode();
+    } else if (col == c.ddoSeqNo) {
+        DIZO_Main::NumericKey(k, 0, text);
+    } else if (col == c.remarks || col == c.bankName) {
+        DIZO_Main::ProperCaseKey(text, k);
+    }
+    const int typed = KeyAsciiOf(e);
+    if (k == 13) {
+        ed->cancelKey();
+        // The cell moves on first, so that the cell left names the one edited.
+        s_.grid->setRow(ed->row());
+        moveAfterEnter(col);
+        if (commitEditor()) s_.grid->setFocus();
+        return;
+    }
+    if (k == 0) {
+        ed->cancelKey();
+        return;
+    }
+    if (k != typed) {
+        ed->cancelKey();
+        DIZO_Main::TypeKey(le, k);
+    }
+}
+
+void ChallanGridEditor::editorKeyDown(int key) {
+    if (key != Qt::Key_F2) return;
+    CellEditor* ed = s_.editor;
+    const int col = ed->col();
+    const QPoint at = pickPlace(ed->row(), col);
+    committing_ = true;   // the lists are windows of their own: the editor stays open
+    if (col == s_.cols.bsrCode) {
+        const QString bank = ShowBanks(0, 0, false);
+        if (!bank.isEmpty()) {
+            const QString bsr = ShowBranches(at.x(), at.y(), true, long(numericValue(bank).toDouble()));
+            if (!bsr.isEmpty()) ed->setText(bsr);
+        }
+    } else if (col == s_.cols.bankName) {
+        const QString name = ShowBanks(at.x(), at.y(), true);
+        if (!name.isEmpty()) ed->setText(name);
+    }
+    committing_ = false;
+}
+
+bool ChallanGridEditor::editorLostFocus() {
+    if (QApplication::focusWidget() == s_.editor->widget()) return true;
+    if (QApplication::focusWidget() != s_.grid) leaveCell();
+    return commitEditor();
+}
+
+bool ChallanGridEditor::commitEditor() {
+    CellEditor* ed = s_.editor;
+    FlexGrid* g = s_.grid;
+    const ChallanEntryColumns& c = s_.cols;
+    if (!ed->isOpen()) return true;
+    QLineEdit* le = ed->lineEdit();
+    const int row = ed->row();
+    const int col = ed->col();
+    if (s_.leftRow) *s_.leftRow = row;
+    if (s_.leftCol) *s_.leftCol = col;
+    const QString text = ed->text();
+    auto keepEditing = [&] {
+        committing_ = true;
+        g->setCol(col);
+        if (col == c.chequeDate) le->clear();
+        ed->widget()->show();
+        ed->widget()->setFocus();
+        committing_ = false;
+        QPointer<QWidget> editor = ed->widget();
+        QTimer::singleShot(0, this, [editor] {
+            if (editor && editor->isVisible()) editor->setFocus();
+        });
+        return false;
+    };
+    bool stored = false;
+    if (col == c.srNo || col == c.challanNo || col == c.bsrCode || col == c.chequeNo || col == c.bankName ||
+        col == c.receipt24G || col == c.ddoSeqNo || col == c.remarks) {
+        g->setTextMatrix(row, col, text);
+        stored = true;
+    } else if (isAmountColumn(col)) {
+        // "12,500" is no amount: told, never stored as the 12 it begins with.
+        if (!checkAmount(text)) return keepEditing();
+        g->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
+        stored = true;
+    } else if (col == c.challanDate || col == c.chequeDate) {
+        if (text.size() < 10) {
+            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(),
+                   s_.window);
+            return keepEditing();
+        }
+        if (!DIZO_Main::IsValidDate(text, 1)) {
+            msgBox(QStringLiteral("Invlid Date"), MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
+            return keepEditing();
+        }
+        g->setTextMatrix(row, col, text);
+        stored = true;
+    }
+    if (stored && g->Row() == g->Rows() - 1) g->addItem(QString());
+    hideEditor();
+    if (s_.totals) s_.totals();
+    if (s_.colours) s_.colours();
+    return true;
+}
+
+} // namespace tds::nonsalary

@@ -1,0 +1,134 @@
+#pragma once
+// The challan grid of the non-salary statements as the user types into it:
+// its keys, typing, Enter order, the floating cell editor with its filters,
+// checks and write-back, the section and bank look-ups, the row copy and
+// paste. One object per grid; the regular editor (Frm2627_Q_NewLatest of
+// this library) and the correction window of the revised returns both run
+// it, each giving its own grid, column numbers and routines.
+//
+// The differences between the two windows are parameters:
+//  * a grid with an update-mode column (`ChallanEntryColumns::mode` >= 0)
+//    takes no typing outside that column while a row's mode is empty, and no
+//    Delete, F2, F4 or F5 there; F4 pastes only into an "Add" row; Ctrl+V
+//    and Delete stop at the columns after the type of tax;
+//  * which columns F3 copies and F4 pastes;
+//  * the delete of a stored row (Shift+Delete), the totals, the shading, the
+//    find, the tips and the pop-up menu are the window's routines.
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tds::ui {
+class CellEditor;
+class FlexGrid;
+}
+
+namespace tds::nonsalary {
+
+// The grid's column numbers; -1 where a grid has no such column.
+struct ChallanEntryColumns {
+    int mode = -1;   // "Add" / "Update" of a correction
+    int srNo = 0, section = 1, sectionCode = 2, tax = 3, surcharge = 4, cess = 5, interest = 6, fee = 7, others = 8,
+        total = 9, chequeNo = 10, bsrCode = 11, challanDate = 12, challanNo = 13, bookEntry = 14, receipt24G = 15,
+        ddoSeqNo = 16, minorHead = 17, minorHeadCode = 18, remarks = 19, chequeDate = 20, bankName = 21, taxAppl = 22;
+};
+
+// True when the text is empty or an amount the challan grid takes: a number
+// not below zero with at most two decimals.
+bool IsValidAmountText(const QString& text);
+// The message shown for a refused amount.
+QString InvalidAmountMessage();
+
+// Lays the editor over the grid's current cell with the cell's text (or,
+// when that is empty below row 1, the text of the cell above), aligned as
+// asked, on the given colour, and gives it the focus; a typed key other than
+// Space then replaces the whole text.
+void OpenCellEditor(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign,
+                    const QColor& back);
+
+// The key as the old key-press handlers saw it: 13 Enter, 27 Esc, 8
+// Backspace, else the first typed character; 0 for a key that types nothing.
+int KeyAsciiOf(const QKeyEvent* e);
+
+struct ChallanGridSetup {
+    QWidget* window = nullptr;                 // owner of messages and lists
+    tds::ui::FlexGrid* grid = nullptr;
+    tds::ui::CellEditor* editor = nullptr;
+    ChallanEntryColumns cols;
+    QColor editorBack;
+    // The window's state the grid writes: the one-cell clipboard of both
+    // grids, the F3 row, the cell last left.
+    QString* cellClipboard = nullptr;
+    QStringList* rowClipboard = nullptr;
+    int* leftRow = nullptr;
+    int* leftCol = nullptr;
+    std::vector<int> rowCopyColumns;    // F3
+    std::vector<int> rowPasteColumns;   // F4
+    // Leaving a list column keeps the grid's own editing on (the regular
+    // editor) or always switches it off (the correction window).
+    bool listEditingEndsOnLeave = false;
+
+    std::function<QString()> formTag;
+    std::function<bool()> governmentDeductor;   // book entry "Y" after a section is chosen
+    std::function<void()> totals;
+    std::function<void()> colours;
+    // Shift+Delete after its question: deletes the row's stored challan;
+    // false when refused or failed (told), and the row stays.
+    std::function<bool(int row)> deleteRow;
+    std::function<void()> find;                 // Ctrl+F
+    std::function<void()> enterCell;            // tips
+    std::function<void()> lostFocus;            // the grid lost the focus, the editor closed
+    std::function<void(Qt::MouseButton, int x, int y)> mouseDown;
+    // Called before the grid's own list opens on a cell (the mode list).
+    std::function<void(int row, int col)> beforeEdit;
+};
+
+class ChallanGridEditor : public QObject {
+    Q_OBJECT
+public:
+    explicit ChallanGridEditor(ChallanGridSetup setup, QObject* parent = nullptr);
+
+    // Connects the grid's and the editor's signals to the handlers below.
+    void connectSignals();
+
+    const ChallanEntryColumns& cols() const { return s_.cols; }
+    bool hasModes() const { return s_.cols.mode >= 0; }
+    // The row's mode, trimmed ("" for a row left as filed, or a grid
+    // without modes).
+    QString rowMode(int row) const;
+    bool isAmountColumn(int col) const;
+    // False (after the message) when the text is no amount.
+    bool checkAmount(const QString& text);
+
+    void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
+    void keyPress(int& keyAscii);
+    void moveAfterEnter(int col);
+    void leaveCell();
+    void enterCell();
+    // After the grid's own list editor closed on a cell (the minor head).
+    void afterEdit(int row, int col);
+    void openEditor(int keyAscii, bool rightAlign);
+    void editorKeyPress(QKeyEvent* e);
+    void editorKeyDown(int key);
+    // The editor's text into the cell it was opened on; false when a date
+    // or amount was refused (the editor stays open).
+    bool editorLostFocus();
+    bool commitEditor();
+    // Hides the editor without writing its text.
+    void hideEditor();
+    int editorLength(int col) const;
+
+private:
+    QPoint pickPlace(int row, int col) const;   // twips, for the lists
+
+    ChallanGridSetup s_;
+    bool committing_ = false;
+};
+
+} // namespace tds::nonsalary
