@@ -738,16 +738,16 @@ private:
                 {"Ded_Category", f(F::sd::Category)},
                 {"DtEmpFrom", date(f(F::sd::From))},
                 {"DtEmpTo", date(f(F::sd::To))},
-                {"IncHP", n(18)},
-                {"IncTaxonTot", n(24)},
-                {"IncSChg", n(25)},
-                {"IncEdCess", n(26)},
-                {"IncRel89", n(27)},
-                {"TDS_WholeYear", n(29)},
+                {"IncHP", n(F::sd::IncomeOtherHeads)},
+                {"IncTaxonTot", n(F::sd::IncomeTax)},
+                {"IncSChg", n(F::sd::Surcharge)},
+                {"IncEdCess", n(F::sd::Cess)},
+                {"IncRel89", n(F::sd::Relief89)},
+                {"TDS_WholeYear", n(F::sd::TotalTds)},
                 {"SDRecNo", n(F::sd::RecordNo)},
                 {"RowNo", sdSeq_}});
         lastSalarySrNo_ = srNo;
-        if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= 78) updateSalaryDetails(srNo);
+        if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= F::sd::Rebate87A) updateSalaryDetails(srNo);
     }
 
     void updateSalaryDetails(qint64 srNo) {
@@ -756,28 +756,33 @@ private:
         auto flag = [&](const QString& v) {
             return v == QLatin1String("Y") ? QStringLiteral("Yes") : v == QLatin1String("N") ? QStringLiteral("No") : v;
         };
+        using namespace F::sd;
         std::vector<std::pair<QString, Value>> cols = {
-            {"TaxSal", n(13)}, {"TotDed", nt(16)}, {"IncChg", nt(17)}, {"TotAmtDed", nt(22)},
-            {"TotTaxInc", nt(23)}, {"NetTax", nt(28)}, {"TotTDSCurr_PrevEmplyr_WholeYear", n(29)},
-            {"TaxPayRef", nt(30)}, {"Ded80_Total", n(31)}, {"PrevEmplyrAmtSal", n(35)}, {"TDS_WholeYear", n(36)},
-            {"PrevEmplyr_TDS_WholeYear", n(37)}, {"TDSDeductHighrRate", flag(f(38).trimmed())},
-            {"WhthrAggrRentExcd_1Lac", flag(f(39))}, {"CntOfPANLanlord", n(40)}};
+            {"TaxSal", n(TotalSalary)}, {"TotDed", nt(Section16Total)}, {"IncChg", nt(IncomeSalaries)},
+            {"TotAmtDed", nt(ChapterVIATotal)}, {"TotTaxInc", nt(TaxableIncome)}, {"NetTax", nt(NetTax)},
+            {"TotTDSCurr_PrevEmplyr_WholeYear", n(TotalTds)}, {"TaxPayRef", nt(Shortfall)},
+            {"Ded80_Total", n(Aggregate80C)}, {"PrevEmplyrAmtSal", n(PreviousEmployerTaxable)},
+            {"TDS_WholeYear", n(TdsFourQuarters)}, {"PrevEmplyr_TDS_WholeYear", n(PreviousEmployerTds)},
+            {"TDSDeductHighrRate", flag(f(HigherRate).trimmed())}, {"WhthrAggrRentExcd_1Lac", flag(f(RentAboveLakh))},
+            {"CntOfPANLanlord", n(LandlordCount)}};
         const char* landlords[] = {"PANOfLandLord1", "NameOfLandLord1", "PANOfLandLord2", "NameOfLandLord2",
                                    "PANOfLandLord3", "NameOfLandLord3", "PANOfLandLord4", "NameOfLandLord4"};
-        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(landlords[i]), f(41 + i)});
-        cols.push_back({"WhthrIntrPaidLendrIncFrmHsPrpty", flag(f(49))});
-        cols.push_back({"CntOfPANLender", n(50)});
+        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(landlords[i]), f(Landlord1 + i)});
+        cols.push_back({"WhthrIntrPaidLendrIncFrmHsPrpty", flag(f(LenderInterest))});
+        cols.push_back({"CntOfPANLender", n(LenderCount)});
         const char* lenders[] = {"PANOfLender1", "NameOfLender1", "PANOfLender2", "NameOfLender2",
                                  "PANOfLender3", "NameOfLender3", "PANOfLender4", "NameOfLender4"};
-        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(51 + i)});
+        for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(Lender1 + i)});
         const std::vector<std::pair<QString, Value>> rest = {
-            {"WhthrContrPaidToTrustSAF", flag(f(59))}, {"NameOfSAF", f(60)}, {"DtFromSAF", date(f(61))},
-            {"DtToSAF", date(f(62))}, {"AmntRepdSAF", n(63)}, {"AvrgRateSAFPrc3yrs", n(64)},
-            {"AmtTaxDedSAF", n(65)}, {"GrsTotalInclSAF", n(66)}, {"AmtSal", nt(67)}, {"ValPerq", nt(68)},
-            {"ProftLieuSalSec17_3", n(69)}, {"TrvlConcSec10_5", n(70)}, {"GratuitySec10_10", n(71)},
-            {"ComutdPensnSec10_10A", n(72)}, {"LeaveSalEncashmntSec10_10AA", n(73)}, {"AmtHRA", nt(74)},
-            {"Exemptus10", n(75)}, {"Sec10_Total", n(76)}, {"IncOtherSrcsSec192_2B", n(77)},
-            {"RebateSec_87A", n(78)}};
+            {"WhthrContrPaidToTrustSAF", flag(f(Superannuation))}, {"NameOfSAF", f(FundName)},
+            {"DtFromSAF", date(f(FundFrom))}, {"DtToSAF", date(f(FundTo))}, {"AmntRepdSAF", n(FundRepaid)},
+            {"AvrgRateSAFPrc3yrs", n(FundAverageRate)}, {"AmtTaxDedSAF", n(FundTax)},
+            {"GrsTotalInclSAF", n(GrossWithRepayment)}, {"AmtSal", nt(Salary17_1)}, {"ValPerq", nt(Perquisites17_2)},
+            {"ProftLieuSalSec17_3", n(Profits17_3)}, {"TrvlConcSec10_5", n(Travel10_5)},
+            {"GratuitySec10_10", n(Gratuity10_10)}, {"ComutdPensnSec10_10A", n(Pension10_10A)},
+            {"LeaveSalEncashmntSec10_10AA", n(Leave10_10AA)}, {"AmtHRA", nt(Hra10_13A)}, {"Exemptus10", n(Other10)},
+            {"Sec10_Total", n(Total10)}, {"IncOtherSrcsSec192_2B", n(IncomeOtherSources)},
+            {"RebateSec_87A", n(Rebate87A)}};
         cols.insert(cols.end(), rest.begin(), rest.end());
         QStringList sets;
         Params p;
@@ -823,14 +828,14 @@ private:
         for (const Cols& m : map) {
             if (section != QLatin1String(m.section) || lastSalarySrNo_ <= 0) continue;
             QStringList sets{QString::fromLatin1(m.deductible) + QStringLiteral(" = ?")};
-            Params p{Value(num(F::c6a::Gross))};
+            Params p{Value(num(F::c6a::Deductible))};
             if (m.gross) {
                 sets << QString::fromLatin1(m.gross) + QStringLiteral(" = ?");
-                p.push_back(Value(num(F::c6a::Qualifying)));
+                p.push_back(Value(num(F::c6a::Gross)));
             }
             if (m.qualifying) {
                 sets << QString::fromLatin1(m.qualifying) + QStringLiteral(" = ?");
-                p.push_back(Value(num(F::c6a::Deductible)));
+                p.push_back(Value(num(F::c6a::Qualifying)));
             }
             p.push_back(lastSalarySrNo_);
             c_.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET ") + sets.join(QStringLiteral(", ")) +

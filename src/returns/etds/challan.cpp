@@ -1,9 +1,12 @@
 #include "returns/etds/challan.h"
 
 #include "platform/core/values.h"
+#include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 
 namespace tds::etds {
+
+namespace F = fields;
 
 using tds::values::numericValue;
 
@@ -20,43 +23,43 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
     const int ye = ctx.yearEnd;
 
     Record r(QStringLiteral("CD"), kChallanFields);
-    r.set(3, ctx.batchNumber);
-    r.set(4, c.serial.trimmed(), cap.serial);
-    r.set(5, QString::number(ctx.deducteeCount));
-    r.set(6, nil ? QStringLiteral("Y") : QStringLiteral("N"));
-    if (!(other && nil)) r.set(12, c.challanNo, cap.challanNo);
-    if (!other && !nil) r.set(14, c.ddoSeqNo, cap.ddoSeqNo);
+    r.set(F::cd::BatchNumber, ctx.batchNumber);
+    r.set(F::cd::Serial, c.serial.trimmed(), cap.serial);
+    r.set(F::cd::DeducteeCount, QString::number(ctx.deducteeCount));
+    r.set(F::cd::Nil, nil ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (!(other && nil)) r.set(F::cd::ChallanNo, c.challanNo, cap.challanNo);
+    if (!other && !nil) r.set(F::cd::DdoSeqNo, c.ddoSeqNo, cap.ddoSeqNo);
     if (!nil) {
-        if (other) r.set(16, c.bsrCode, cap.bsrCode);
-        else r.set(16, c.receiptNo, cap.receiptNo);
+        if (other) r.set(F::cd::BsrCode, c.bsrCode, cap.bsrCode);
+        else r.set(F::cd::BsrCode, c.receiptNo, cap.receiptNo);
     }
-    r.set(18, cellDateField(c.depositDate), cap.depositDate);
-    if (ye < 2014) r.set(21, ctx.sectionCode, cap.section);
-    r.set(22, wholeRupeeField(c.tax));
-    r.set(23, wholeRupeeField(c.surcharge));
-    r.set(24, wholeRupeeField(c.cess));
-    r.set(25, wholeRupeeField(c.interest));
-    r.set(26, wholeRupeeField(c.others));
-    r.set(27, wholeRupeeField(c.total));
+    r.set(F::cd::DepositDate, cellDateField(c.depositDate), cap.depositDate);
+    if (ye < 2014) r.set(F::cd::SectionCode, ctx.sectionCode, cap.section);
+    r.set(F::cd::Tax, wholeRupeeField(c.tax));
+    r.set(F::cd::Surcharge, wholeRupeeField(c.surcharge));
+    r.set(F::cd::Cess, wholeRupeeField(c.cess));
+    r.set(F::cd::Interest, wholeRupeeField(c.interest));
+    r.set(F::cd::Others, wholeRupeeField(c.others));
+    r.set(F::cd::Total, wholeRupeeField(c.total));
     const auto annex = [&](const QString& v) { return style.annexureWholeRupees ? wholeRupeeField(v) : amountField(v); };
-    r.set(29, annex(c.annexTotal));
+    r.set(F::cd::AnnexTotal, annex(c.annexTotal));
     const QString tax = annex(c.annexTax), surcharge = annex(c.annexSurcharge), cess = annex(c.annexCess);
-    r.set(30, tax);
-    r.set(31, surcharge);
-    r.set(32, cess);
+    r.set(F::cd::AnnexTax, tax);
+    r.set(F::cd::AnnexSurcharge, surcharge);
+    r.set(F::cd::AnnexCess, cess);
     // The sum of the three values as written, so the record adds up.
-    r.set(33, amountField(numericValue(tax) + numericValue(surcharge) + numericValue(cess)));
-    r.set(34, wholeRupeeField(c.interest));
-    r.set(35, wholeRupeeField(c.others));
+    r.set(F::cd::AnnexSum, amountField(numericValue(tax) + numericValue(surcharge) + numericValue(cess)));
+    r.set(F::cd::AnnexInterest, wholeRupeeField(c.interest));
+    r.set(F::cd::AnnexOthers, wholeRupeeField(c.others));
     if (ye < 2014 && other && !nil) {
         const QString cheque = c.chequeNo.trimmed();
-        r.set(36, cheque.isEmpty() || cheque == QLatin1String("ECS") ? QStringLiteral("0") : c.chequeNo, cap.chequeNo);
+        r.set(F::cd::ChequeNo, cheque.isEmpty() || cheque == QLatin1String("ECS") ? QStringLiteral("0") : c.chequeNo, cap.chequeNo);
     }
-    r.set(37, upperField(c.bookEntry), cap.bookEntry);
-    r.set(38, c.remarks, cap.remarks);
+    r.set(F::cd::BookEntry, upperField(c.bookEntry), cap.bookEntry);
+    r.set(F::cd::Remarks, c.remarks, cap.remarks);
     if (ye >= 2013) {
-        r.set(39, amountField(c.fee));
-        r.set(40, c.minorHead, cap.minorHead);
+        r.set(F::cd::Fee, amountField(c.fee));
+        r.set(F::cd::MinorHead, c.minorHead, cap.minorHead);
     }
     return r;
 }

@@ -1,9 +1,12 @@
 #include "returns/etds/deductee.h"
 
 #include "platform/core/values.h"
+#include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 
 namespace tds::etds {
+
+namespace F = fields;
 
 Form formOfTag(const QString& tag) {
     if (tag == QLatin1String("24")) return Form::Q24;
@@ -56,50 +59,50 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
     const bool from2014 = ye >= 2014;
 
     Record r(QStringLiteral("DD"), kDeducteeFields);
-    r.set(3, ctx.batchNumber);
-    r.set(4, plainNumberField(c.challanSerial));
-    r.set(5, plainNumberField(c.ddRecNo));
-    r.set(6, QStringLiteral("O"));
-    r.set(8, deducteeCodeField(c.deducteeCode, ctx));
-    r.set(10, upperField(m.pan), QStringLiteral("PAN of the deductee master"));
-    r.set(12, c.refNo, cap.refNo);
-    r.set(13, upperField(c.name), cap.name);
-    r.set(14, amountField(c.tds));
-    r.set(15, amountField(c.surcharge));
-    r.set(16, amountField(c.cess));
-    r.set(17, amountField(c.totalDeducted));
-    r.set(19, amountField(c.totalDeposited));
-    if (ctx.form == Form::Q27E) r.set(21, amountField(c.purchases));
-    r.set(22, amountField(c.amountPaid));
-    r.set(23, cellDateField(c.paymentDate), cap.paymentDate);
-    r.set(24, cellDateField(c.deductionDate), cap.deductionDate);
+    r.set(F::dd::BatchNumber, ctx.batchNumber);
+    r.set(F::dd::ChallanSerial, plainNumberField(c.challanSerial));
+    r.set(F::dd::RecordNo, plainNumberField(c.ddRecNo));
+    r.set(F::dd::Mode, QStringLiteral("O"));
+    r.set(F::dd::DeducteeCode, deducteeCodeField(c.deducteeCode, ctx));
+    r.set(F::dd::Pan, upperField(m.pan), QStringLiteral("PAN of the deductee master"));
+    r.set(F::dd::RefNo, c.refNo, cap.refNo);
+    r.set(F::dd::Name, upperField(c.name), cap.name);
+    r.set(F::dd::Tds, amountField(c.tds));
+    r.set(F::dd::Surcharge, amountField(c.surcharge));
+    r.set(F::dd::Cess, amountField(c.cess));
+    r.set(F::dd::TotalDeducted, amountField(c.totalDeducted));
+    r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
+    if (ctx.form == Form::Q27E) r.set(F::dd::Purchases, amountField(c.purchases));
+    r.set(F::dd::AmountPaid, amountField(c.amountPaid));
+    r.set(F::dd::PaymentDate, cellDateField(c.paymentDate), cap.paymentDate);
+    r.set(F::dd::DeductionDate, cellDateField(c.deductionDate), cap.deductionDate);
     const QString rate = rateField(c.rate);
-    r.set(26, rate, cap.rate);
+    r.set(F::dd::Rate, rate, cap.rate);
     if (!from2014) {
-        if (q27) r.set(27, c.grossingUp, cap.grossingUp);
-        r.set(28, c.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : c.bookEntry, cap.bookEntry);
+        if (q27) r.set(F::dd::GrossingUp, c.grossingUp, cap.grossingUp);
+        r.set(F::dd::BookEntry, c.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : c.bookEntry, cap.bookEntry);
     }
-    r.set(30, c.remark, cap.remark);
+    r.set(F::dd::Remark, c.remark, cap.remark);
     if (from2014) {
-        r.set(33, c.tdsCode, cap.tdsCode);
-        r.set(34, c.certNo197, cap.certNo197);
+        r.set(F::dd::SectionCode, c.tdsCode, cap.tdsCode);
+        r.set(F::dd::Cert197, c.certNo197, cap.certNo197);
         if (q27) {
-            r.set(35, c.rateActOrDtaa, cap.rateActOrDtaa);
-            r.set(36, c.remittanceCode, cap.remittanceCode);
-            r.set(37, c.ack15CA, cap.ack15CA);
-            r.set(38, c.countryCode, cap.countryCode);
+            r.set(F::dd::RateActOrDtaa, c.rateActOrDtaa, cap.rateActOrDtaa);
+            r.set(F::dd::Remittance, c.remittanceCode, cap.remittanceCode);
+            r.set(F::dd::Ack15CA, c.ack15CA, cap.ack15CA);
+            r.set(F::dd::Country, c.countryCode, cap.countryCode);
         }
     }
-    if (nonResidentContactsApply(ctx.form, ye, r.value(30), rate, r.value(36))) {
-        r.set(39, m.email, QStringLiteral("e-Mail of the deductee master"));
-        r.set(40, m.phone, QStringLiteral("Contact number of the deductee master"));
-        r.set(41, m.joinedAddress(), QStringLiteral("Address of the deductee master"));
-        r.set(42, m.taxId, QStringLiteral("Tax identification number of the deductee master"));
+    if (nonResidentContactsApply(ctx.form, ye, r.value(F::dd::Remark), rate, r.value(F::dd::Remittance))) {
+        r.set(F::dd::Email, m.email, QStringLiteral("e-Mail of the deductee master"));
+        r.set(F::dd::Phone, m.phone, QStringLiteral("Contact number of the deductee master"));
+        r.set(F::dd::Address, m.joinedAddress(), QStringLiteral("Address of the deductee master"));
+        r.set(F::dd::TaxId, m.taxId, QStringLiteral("Tax identification number of the deductee master"));
     }
-    const auto cash = cashWithdrawalFields(ctx.form, ye, r.value(33));
+    const auto cash = cashWithdrawalFields(ctx.form, ye, r.value(F::dd::SectionCode));
     for (int i = 0; i < 6; ++i)
-        if (cash[std::size_t(i)]) r.set(43 + i, amountField(c.cashWithdrawal[std::size_t(i)]));
-    if (ye >= 2024 && (q27 || ctx.form == Form::Q27E)) r.set(49, c.optOut115BAC, cap.optOut115BAC);
+        if (cash[std::size_t(i)]) r.set(F::dd::CashWithdrawal1 + i, amountField(c.cashWithdrawal[std::size_t(i)]));
+    if (ye >= 2024 && (q27 || ctx.form == Form::Q27E)) r.set(F::dd::OptOut115BAC, c.optOut115BAC, cap.optOut115BAC);
     return r;
 }
 

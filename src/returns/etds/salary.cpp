@@ -1,9 +1,14 @@
 #include "returns/etds/salary.h"
 
 #include "platform/core/values.h"
+#include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 
 namespace tds::etds {
+
+namespace F = fields;
+
+namespace F = fields;
 
 namespace {
 
@@ -38,26 +43,26 @@ const std::array<QString, 8>& lenderCaptions() {
 
 Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeducteeContext& ctx) {
     Record r(QStringLiteral("DD"), kSalaryDeducteeFields);
-    r.set(3, ctx.batchNumber);
-    r.set(4, plainNumberField(ctx.challanSerial));
-    r.set(5, plainNumberField(c.ddRecNo));
-    r.set(6, QStringLiteral("O"));
-    r.set(7, c.refNo, QStringLiteral("Employee Reference Number"));
-    r.set(10, c.pan, QStringLiteral("Employee PAN Number"));
-    r.set(13, c.name, QStringLiteral("Employee Name"));
-    r.set(14, amountField(c.tds));
-    r.set(15, amountField(c.surcharge));
-    r.set(16, amountField(c.cess));
-    r.set(17, amountField(c.totalDeducted));
-    r.set(19, amountField(c.totalDeposited));
-    r.set(22, amountField(c.amountPaid));
-    r.set(23, cellDateField(c.paymentDate), QStringLiteral("Date of Payment / credit"));
-    r.set(24, cellDateField(c.deductionDate), QStringLiteral("Date of Deduction"));
-    r.set(25, cellDateField(ctx.challanDepositDate), QStringLiteral("Date on which Tax Deposited (challan)"));
-    r.set(30, c.remarks, QStringLiteral("Remarks"));
+    r.set(F::dd::BatchNumber, ctx.batchNumber);
+    r.set(F::dd::ChallanSerial, plainNumberField(ctx.challanSerial));
+    r.set(F::dd::RecordNo, plainNumberField(c.ddRecNo));
+    r.set(F::dd::Mode, QStringLiteral("O"));
+    r.set(F::dd::RefNoSalary, c.refNo, QStringLiteral("Employee Reference Number"));
+    r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
+    r.set(F::dd::Name, c.name, QStringLiteral("Employee Name"));
+    r.set(F::dd::Tds, amountField(c.tds));
+    r.set(F::dd::Surcharge, amountField(c.surcharge));
+    r.set(F::dd::Cess, amountField(c.cess));
+    r.set(F::dd::TotalDeducted, amountField(c.totalDeducted));
+    r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
+    r.set(F::dd::AmountPaid, amountField(c.amountPaid));
+    r.set(F::dd::PaymentDate, cellDateField(c.paymentDate), QStringLiteral("Date of Payment / credit"));
+    r.set(F::dd::DeductionDate, cellDateField(c.deductionDate), QStringLiteral("Date of Deduction"));
+    r.set(F::dd::DepositDate, cellDateField(ctx.challanDepositDate), QStringLiteral("Date on which Tax Deposited (challan)"));
+    r.set(F::dd::Remark, c.remarks, QStringLiteral("Remarks"));
     if (ctx.yearEnd >= 2014) {
-        r.set(33, c.sectionCode, QStringLiteral("Section  Code"));
-        r.set(34, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+        r.set(F::dd::SectionCode, c.sectionCode, QStringLiteral("Section  Code"));
+        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
     }
     return r;
 }
@@ -78,11 +83,11 @@ std::vector<Record> buildSalarySubRecords(const SalaryCells& c, const SalaryCont
     auto section16 = [&](const char* section, const QString& cell) {
         if (value(cell).isZero()) return;
         Record r(QStringLiteral("S16"), kSection16Fields);
-        r.set(3, ctx.batchNumber);
-        r.set(4, sdRecNo);
-        r.set(5, QString::number(++s16));
-        r.set(6, QString::fromLatin1(section));
-        r.set(7, amountField(cell));
+        r.set(F::s16::BatchNumber, ctx.batchNumber);
+        r.set(F::s16::SdRecordNo, sdRecNo);
+        r.set(F::s16::Serial, QString::number(++s16));
+        r.set(F::s16::Section, QString::fromLatin1(section));
+        r.set(F::s16::Amount, amountField(cell));
         out.push_back(std::move(r));
     };
     section16("16(ii)", c.ded16_ii);
@@ -95,13 +100,13 @@ std::vector<Record> buildSalarySubRecords(const SalaryCells& c, const SalaryCont
     auto chapterVIA = [&](const char* section, Decimal deductible, const QString& gross = QString(),
                           const QString& qualifying = QString(), int fields = kChapterVIAFields) {
         Record r(QStringLiteral("C6A"), fields);
-        r.set(3, ctx.batchNumber);
-        r.set(4, sdRecNo);
-        r.set(5, QString::number(++c6a));
-        r.set(6, QString::fromLatin1(section));
-        r.set(7, amountField(deductible));
-        r.set(8, gross);
-        if (fields > 8) r.set(9, qualifying);
+        r.set(F::c6a::BatchNumber, ctx.batchNumber);
+        r.set(F::c6a::SdRecordNo, sdRecNo);
+        r.set(F::c6a::Serial, QString::number(++c6a));
+        r.set(F::c6a::Section, QString::fromLatin1(section));
+        r.set(F::c6a::Deductible, amountField(deductible));
+        r.set(F::c6a::Gross, gross);
+        if (fields > F::c6a::Gross) r.set(F::c6a::Qualifying, qualifying);
         out.push_back(std::move(r));
     };
     const Decimal gti = value(c.grossTotal);
@@ -154,97 +159,97 @@ Record buildSalaryDetailRecord(const SalaryCells& c, const SalaryContext& ctx, c
     }
 
     Record r(QStringLiteral("SD"), kSalaryDetailFields);
-    r.set(3, ctx.batchNumber);
-    r.set(4, plainNumberField(c.sdRecNo));
-    r.set(5, QStringLiteral("A"));
-    r.set(7, upperField(c.pan).left(10), QStringLiteral("PAN"));
-    r.set(9, c.name.left(75), QStringLiteral("Name of Employee"));
-    r.set(10, ctx.category, QStringLiteral("Category of the deductee master"));
-    r.set(11, cellDateField(c.employedFrom), QStringLiteral("Employment From Date"));
-    r.set(12, cellDateField(c.employedTo), QStringLiteral("Employment To Date"));
-    r.set(13, amountField(c.totalSalary));
-    r.set(15, QString::number(s16));
-    r.set(16, amountField(c.section16Total));
-    r.set(17, amountField(c.incomeSalaries));
-    r.set(18, amountField(c.incomeOtherHeads));
-    r.set(19, amountField(c.grossTotal));
-    r.set(21, QString::number(c6a));
-    r.set(22, amountField(std::min(value(c.grossTotal), value(c.totalVIA))));
-    r.set(23, amountField(c.taxableIncome));
-    r.set(24, amountField(c.incomeTax));
-    r.set(25, amountField(c.surcharge));
-    r.set(26, amountField(c.cess));
-    r.set(27, amountField(c.relief89));
-    r.set(28, amountField(c.netTax));
-    r.set(29, amountField(c.totalTds));
-    r.set(30, amountField(c.shortfall));
+    r.set(F::sd::BatchNumber, ctx.batchNumber);
+    r.set(F::sd::RecordNo, plainNumberField(c.sdRecNo));
+    r.set(F::sd::Mode, QStringLiteral("A"));
+    r.set(F::sd::Pan, upperField(c.pan).left(10), QStringLiteral("PAN"));
+    r.set(F::sd::Name, c.name.left(75), QStringLiteral("Name of Employee"));
+    r.set(F::sd::Category, ctx.category, QStringLiteral("Category of the deductee master"));
+    r.set(F::sd::From, cellDateField(c.employedFrom), QStringLiteral("Employment From Date"));
+    r.set(F::sd::To, cellDateField(c.employedTo), QStringLiteral("Employment To Date"));
+    r.set(F::sd::TotalSalary, amountField(c.totalSalary));
+    r.set(F::sd::Section16Count, QString::number(s16));
+    r.set(F::sd::Section16Total, amountField(c.section16Total));
+    r.set(F::sd::IncomeSalaries, amountField(c.incomeSalaries));
+    r.set(F::sd::IncomeOtherHeads, amountField(c.incomeOtherHeads));
+    r.set(F::sd::GrossTotal, amountField(c.grossTotal));
+    r.set(F::sd::ChapterVIACount, QString::number(c6a));
+    r.set(F::sd::ChapterVIATotal, amountField(std::min(value(c.grossTotal), value(c.totalVIA))));
+    r.set(F::sd::TaxableIncome, amountField(c.taxableIncome));
+    r.set(F::sd::IncomeTax, amountField(c.incomeTax));
+    r.set(F::sd::Surcharge, amountField(c.surcharge));
+    r.set(F::sd::Cess, amountField(c.cess));
+    r.set(F::sd::Relief89, amountField(c.relief89));
+    r.set(F::sd::NetTax, amountField(c.netTax));
+    r.set(F::sd::TotalTds, amountField(c.totalTds));
+    r.set(F::sd::Shortfall, amountField(c.shortfall));
     if (ye >= 2019) {
-        r.set(31, amountField(c.aggregate80C));
-        r.set(34, amountField(c.currentEmployerTaxable));
+        r.set(F::sd::Aggregate80C, amountField(c.aggregate80C));
+        r.set(F::sd::CurrentEmployerTaxable, amountField(c.currentEmployerTaxable));
     } else if (ye >= 2014) {
-        r.set(34, amountField(value(c.currentEmployerTaxable) - value(c.other10)));
+        r.set(F::sd::CurrentEmployerTaxable, amountField(value(c.currentEmployerTaxable) - value(c.other10)));
     }
     if (ye >= 2014) {
-        r.set(35, amountField(c.previousEmployerTaxable));
-        r.set(36, amountField(c.tdsFourQuarters));
-        r.set(37, amountField(c.previousEmployerTds));
-        r.set(38, flagLetter(c.higherRate),
+        r.set(F::sd::PreviousEmployerTaxable, amountField(c.previousEmployerTaxable));
+        r.set(F::sd::TdsFourQuarters, amountField(c.tdsFourQuarters));
+        r.set(F::sd::PreviousEmployerTds, amountField(c.previousEmployerTds));
+        r.set(F::sd::HigherRate, flagLetter(c.higherRate),
               QStringLiteral("Whether tax deducted at Higher rate due to non furnishing of PAN by deductee"));
     }
     if (ye >= 2017) {
-        r.set(39, flagLetter(c.rentAboveLakh),
+        r.set(F::sd::RentAboveLakh, flagLetter(c.rentAboveLakh),
               QStringLiteral("Whether aggregate rent payment exceeds rupees one lakh during previous year"));
-        r.set(40, plainNumberField(c.landlordCount));
-        for (int i = 0; i < 8; ++i) r.set(41 + i, c.landlords[std::size_t(i)], landlordCaptions()[std::size_t(i)]);
-        r.set(49, flagLetter(c.lenderInterest),
+        r.set(F::sd::LandlordCount, plainNumberField(c.landlordCount));
+        for (int i = 0; i < 8; ++i) r.set(F::sd::Landlord1 + i, c.landlords[std::size_t(i)], landlordCaptions()[std::size_t(i)]);
+        r.set(F::sd::LenderInterest, flagLetter(c.lenderInterest),
               QStringLiteral("Whether Interest paid  to the lender under the head 'Income from house property'."));
-        r.set(50, plainNumberField(c.lenderCount));
-        for (int i = 0; i < 8; ++i) r.set(51 + i, c.lenders[std::size_t(i)], lenderCaptions()[std::size_t(i)]);
+        r.set(F::sd::LenderCount, plainNumberField(c.lenderCount));
+        for (int i = 0; i < 8; ++i) r.set(F::sd::Lender1 + i, c.lenders[std::size_t(i)], lenderCaptions()[std::size_t(i)]);
     }
     if (ye >= 2014) {
-        r.set(59, flagLetter(c.superannuation),
+        r.set(F::sd::Superannuation, flagLetter(c.superannuation),
               QStringLiteral("Whether contributions paid by the trustees of an approved superannuation fund"));
-        if (r.value(59) == QLatin1String("Y")) {
-            r.set(60, c.fundName, QStringLiteral("Name of the superannuation fund"));
+        if (r.value(F::sd::Superannuation) == QLatin1String("Y")) {
+            r.set(F::sd::FundName, c.fundName, QStringLiteral("Name of the superannuation fund"));
             const SuperannuationForms& forms = ctx.fundForms;
             auto date = [&](const QString& cell) { return forms.datesWithoutSlashes ? cellDateField(cell) : cell; };
             auto amount = [&](const QString& cell) {
                 return forms.amountsWithPaise ? amountField(cell) : plainNumberField(cell);
             };
-            r.set(61, date(c.fundFrom),
+            r.set(F::sd::FundFrom, date(c.fundFrom),
                   QStringLiteral("Date from which the employee has contributed to the superannuation fund"));
-            r.set(62, date(c.fundTo),
+            r.set(F::sd::FundTo, date(c.fundTo),
                   QStringLiteral("Date to which the employee has contributed to the superannuation fund"));
-            r.set(63, amount(c.fundRepaid));
-            r.set(64, plainNumberField(c.fundAverageRate));
-            r.set(65, amount(c.fundTax));
-            r.set(66, amount(c.grossWithRepayment));
+            r.set(F::sd::FundRepaid, amount(c.fundRepaid));
+            r.set(F::sd::FundAverageRate, plainNumberField(c.fundAverageRate));
+            r.set(F::sd::FundTax, amount(c.fundTax));
+            r.set(F::sd::GrossWithRepayment, amount(c.grossWithRepayment));
         }
     }
     if (ye >= 2019) {
-        r.set(67, amountField(c.salary17_1));
-        r.set(68, amountField(c.perquisites17_2));
-        r.set(69, amountField(c.profits17_3));
-        r.set(70, amountField(c.travel10_5));
-        r.set(71, amountField(c.gratuity10_10));
-        r.set(72, amountField(c.pension10_10A));
-        r.set(73, amountField(c.leave10_10AA));
-        r.set(74, amountField(c.hra10_13A));
-        r.set(75, amountField(c.other10));
-        r.set(76, amountField(c.total10));
-        r.set(77, amountField(c.incomeOtherSources));
-        r.set(78, amountField(c.rebate87A));
-        if (ye >= 2020) r.set(79, flagLetter(c.regime), kRegimeCaption);
+        r.set(F::sd::Salary17_1, amountField(c.salary17_1));
+        r.set(F::sd::Perquisites17_2, amountField(c.perquisites17_2));
+        r.set(F::sd::Profits17_3, amountField(c.profits17_3));
+        r.set(F::sd::Travel10_5, amountField(c.travel10_5));
+        r.set(F::sd::Gratuity10_10, amountField(c.gratuity10_10));
+        r.set(F::sd::Pension10_10A, amountField(c.pension10_10A));
+        r.set(F::sd::Leave10_10AA, amountField(c.leave10_10AA));
+        r.set(F::sd::Hra10_13A, amountField(c.hra10_13A));
+        r.set(F::sd::Other10, amountField(c.other10));
+        r.set(F::sd::Total10, amountField(c.total10));
+        r.set(F::sd::IncomeOtherSources, amountField(c.incomeOtherSources));
+        r.set(F::sd::Rebate87A, amountField(c.rebate87A));
+        if (ye >= 2020) r.set(F::sd::Regime, flagLetter(c.regime), kRegimeCaption);
         // The regime that cannot claim travel concession and house rent
         // allowance leaves their zero amounts out.
-        const bool oldRegime = r.value(79) == QLatin1String("Y");
+        const bool oldRegime = r.value(F::sd::Regime) == QLatin1String("Y");
         if ((oldRegime && ye >= 2021 && ye <= 2023) || (!oldRegime && ye >= 2024)) {
-            if (value(c.travel10_5).isZero()) r.set(70, QString());
-            if (value(c.hra10_13A).isZero()) r.set(74, QString());
+            if (value(c.travel10_5).isZero()) r.set(F::sd::Travel10_5, QString());
+            if (value(c.hra10_13A).isZero()) r.set(F::sd::Hra10_13A, QString());
         }
     }
-    if (ye >= 2024) r.set(80, amountField(c.special10_14));
-    r.set(81, QStringLiteral("0.00"));
+    if (ye >= 2024) r.set(F::sd::Special10_14, amountField(c.special10_14));
+    r.set(F::sd::LastField, QStringLiteral("0.00"));
     return r;
 }
 
