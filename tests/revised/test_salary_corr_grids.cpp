@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/core/values.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrChallanGrid.h"
@@ -635,6 +636,50 @@ TEST_F(Corr24Grids, ShiftDeleteRemovesTheStoredRowOrKeepsTheRowWhenItCannot) {
     EXPECT_EQ(ch->TextMatrix(1, 29), QStringLiteral("2"));
     EXPECT_EQ(count(QStringLiteral("CHALLAN_TRANS_CORR")), 1);
     w->CmdDone->click();
+}
+
+TEST_F(Corr24Grids, SalaryArithmeticByYearEndAsInTheMainEditor) {
+    namespace S = tds::revised::Corr24Sal;
+    struct Case { int year; const char *taxable, *incomeSalary, *via; } cases[] = {
+        {2011, "380000.00", "550000.00", "170000.00"},   // 80CCF counts, no exemption, no other sources
+        {2013, "375000.00", "550000.00", "175000.00"},   // 80CCG from 2013
+        {2018, "375000.00", "550000.00", "175000.00"},
+        {2019, "315000.00", "510000.00", "205000.00"},   // exemptions, other sources, 80D, 80TTA capped
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.year);
+        FlexGrid g;
+        g.setCols(S::Count);
+        g.setRows(4);
+        auto put = [&g](int c, const char* v) { g.setTextMatrix(1, c, QString::fromLatin1(v)); };
+        put(S::AmtSal, "600000.00");
+        put(S::AmtHRA, "40000.00");
+        put(S::Ded16_4, "50000.00");
+        put(S::IncOtherSrcsSec192_2B, "10000.00");
+        put(S::Ded_80C, "160000.00");
+        put(S::Ded_80CCF, "25000.00");
+        put(S::Ded_80CCG, "30000.00");
+        put(S::Ded_80D, "20000.00");
+        put(S::Ded_80TTA, "12000.00");
+        put(S::IncTaxonTot, "12345.50");
+        put(S::AmntRepdSAF, "1000");
+        SetCorr24SalaryTotals(g, -1, t.year);
+        EXPECT_EQ(g.TextMatrix(1, S::IncChg), QString::fromLatin1(t.incomeSalary));
+        EXPECT_EQ(g.TextMatrix(1, S::TotAmtDed), QString::fromLatin1(t.via));
+        EXPECT_EQ(g.TextMatrix(1, S::TotTaxInc), QString::fromLatin1(t.taxable));
+        EXPECT_EQ(g.TextMatrix(1, S::Ded_80CCE), QStringLiteral("160000.00"));
+        EXPECT_EQ(g.TextMatrix(1, S::Ded80_Total), QStringLiteral("150000"));
+        EXPECT_EQ(g.TextMatrix(1, S::IncTotal), QStringLiteral("12346"));
+        EXPECT_EQ(g.TextMatrix(1, S::Sec10_Total), QStringLiteral("40000.00"));
+        // The gross total with the fund's repayment needs no answer here.
+        const QString gross = g.TextMatrix(1, S::GrInc);
+        EXPECT_EQ(tds::values::numericValue(g.TextMatrix(1, S::GrsTotalInclSAF)),
+                  tds::values::numericValue(gross) + tds::Decimal(1000));
+        // Empty rows: only the 80C aggregate shows.
+        EXPECT_EQ(g.TextMatrix(2, S::Ded80_Total), QStringLiteral("0.00"));
+        EXPECT_EQ(g.TextMatrix(2, S::TotTaxInc), QString());
+        EXPECT_EQ(g.TextMatrix(2, S::GrsTotalInclSAF), QString());
+    }
 }
 
 } // namespace

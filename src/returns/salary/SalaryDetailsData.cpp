@@ -858,58 +858,80 @@ void RefillWholeYear(db::Connection& c, const StatementKey& key, SalaryRows& row
 
 // ---- arithmetic
 
-void Set80C_Deduction(SalaryRow& row) {
-    const Decimal family = num(row, SD::C80) + num(row, SD::CCC80) + num(row, SD::CCD80) + num(row, SD::CCH80) +
-                           num(row, SD::CCH1_80);
-    row[SD::CCE80] = V::formatAmount(family);
-    const Decimal back = num(row, SD::CCE80);
-    row[SD::C80Family] = back <= Decimal(kFamilyLimit) ? V::formatAmount(back) : QStringLiteral("150000");
+SalaryArithmetic SalaryArithmetic::regular() {
+    SalaryArithmetic a;
+    a.sal17_1 = SD::Sal17_1; a.perq17_2 = SD::Perq17_2; a.profit17_3 = SD::Profit17_3; a.currEmplrSal = SD::CurrEmplrSal;
+    a.prevEmplrSal = SD::PrevEmplrSal; a.totalSalary = SD::TotalSalary; a.travel10_5 = SD::Travel10_5;
+    a.gratuity10_10 = SD::Gratuity10_10; a.pension10_10A = SD::Pension10_10A; a.leave10_10AA = SD::Leave10_10AA;
+    a.hra10_13A = SD::HRA10_13A; a.special10_14 = SD::Special10_14; a.other10 = SD::Other10; a.sec10Total = SD::Sec10Total;
+    a.ded16_2 = SD::Ded16_2; a.ded16_3 = SD::Ded16_3; a.ded16_ia = SD::Ded16_ia; a.ded16Total = SD::Ded16Total;
+    a.incomeSalary = SD::IncomeSalary; a.incomeOther = SD::IncomeOther; a.incomeOtherSrc = SD::IncomeOtherSrc;
+    a.grossTotal = SD::GrossTotal; a.c80 = SD::C80; a.ccc80 = SD::CCC80; a.ccd80 = SD::CCD80; a.cch80 = SD::CCH80;
+    a.cch1_80 = SD::CCH1_80; a.cce80 = SD::CCE80; a.c80Family = SD::C80Family; a.ccf80 = SD::CCF80; a.ccg80 = SD::CCG80;
+    a.ccd1b80 = SD::CCD1B80; a.ccd2_80 = SD::CCD2_80; a.d80 = SD::D80; a.e80 = SD::E80; a.g80 = SD::G80;
+    a.tta80 = SD::TTA80; a.via = SD::VIA; a.viaTotal = SD::VIATotal; a.taxableIncome = SD::TaxableIncome;
+    a.incomeTax = SD::IncomeTax; a.surcharge = SD::Surcharge; a.cess = SD::Cess; a.taxPayable = SD::TaxPayable;
+    a.rebate87A = SD::Rebate87A; a.relief89 = SD::Relief89; a.netTax = SD::NetTax; a.tdsYear = SD::TDSYear;
+    a.prevEmplrTDS = SD::PrevEmplrTDS; a.safTax = SD::SAFTax; a.totalTDS = SD::TotalTDS; a.shortfall = SD::Shortfall;
+    a.saf = SD::SAF; a.safRepaid = SD::SAFRepaid; a.grossInclSAF = SD::GrossInclSAF;
+    return a;
 }
 
-void SetTotal_SalaryDetails(SalaryRow& row, int y) {
-    auto n = [&](int col) { return num(row, col); };
-    setAmount(row, SD::CurrEmplrSal, n(SD::Sal17_1) + n(SD::Perq17_2) + n(SD::Profit17_3));
-    setAmount(row, SD::Sec10Total,
-              n(SD::Travel10_5) + n(SD::Gratuity10_10) + n(SD::Pension10_10A) + n(SD::Leave10_10AA) +
-                  n(SD::HRA10_13A) + n(SD::Special10_14) + n(SD::Other10));
-    setAmount(row, SD::TotalSalary, n(SD::CurrEmplrSal) + n(SD::PrevEmplrSal));
-    setAmount(row, SD::Ded16Total, n(SD::Ded16_2) + n(SD::Ded16_3) + n(SD::Ded16_ia));
+void Set80C_Deduction(SalaryRow& row) { Set80C_Deduction(row, SalaryArithmetic::regular()); }
+
+void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
+    auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };
+    const Decimal family = n(a.c80) + n(a.ccc80) + n(a.ccd80) + n(a.cch80) + n(a.cch1_80);
+    row[a.cce80] = V::formatAmount(family);
+    const Decimal back = num(row, a.cce80);
+    row[a.c80Family] = back <= Decimal(kFamilyLimit) ? V::formatAmount(back) : QStringLiteral("150000");
+}
+
+void SetTotal_SalaryDetails(SalaryRow& row, int y) { SetTotal_SalaryDetails(row, y, SalaryArithmetic::regular()); }
+
+void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
+    auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };
+    setAmount(row, a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3));
+    setAmount(row, a.sec10Total,
+              n(a.travel10_5) + n(a.gratuity10_10) + n(a.pension10_10A) + n(a.leave10_10AA) + n(a.hra10_13A) +
+                  n(a.special10_14) + n(a.other10));
+    setAmount(row, a.totalSalary, n(a.currEmplrSal) + n(a.prevEmplrSal));
+    setAmount(row, a.ded16Total, n(a.ded16_2) + n(a.ded16_3) + n(a.ded16_ia));
     // From the year end 2019 the section 10 exemptions leave the salary head
     // and the income from other sources joins the gross total.
-    setAmount(row, SD::IncomeSalary,
-              y >= 2019 ? n(SD::TotalSalary) - (n(SD::Ded16Total) + n(SD::Sec10Total))
-                        : n(SD::TotalSalary) - n(SD::Ded16Total));
-    setAmount(row, SD::GrossTotal,
-              y >= 2019 ? n(SD::IncomeSalary) + n(SD::IncomeOther) + n(SD::IncomeOtherSrc)
-                        : n(SD::IncomeSalary) + n(SD::IncomeOther));
-    Set80C_Deduction(row);
+    setAmount(row, a.incomeSalary,
+              y >= 2019 ? n(a.totalSalary) - (n(a.ded16Total) + n(a.sec10Total)) : n(a.totalSalary) - n(a.ded16Total));
+    setAmount(row, a.grossTotal,
+              y >= 2019 ? n(a.incomeSalary) + n(a.incomeOther) + n(a.incomeOtherSrc)
+                        : n(a.incomeSalary) + n(a.incomeOther));
+    Set80C_Deduction(row, a);
 
-    const Decimal ccf = (y == 2011 || y == 2012) ? minOf(n(SD::CCF80), Decimal(20000)) : Decimal();
-    const Decimal ccg = y >= 2013 ? minOf(n(SD::CCG80), Decimal(25000)) : Decimal();
-    Decimal via = n(SD::C80Family) + ccf + ccg + n(SD::VIA);
+    const Decimal ccf = (y == 2011 || y == 2012) ? minOf(n(a.ccf80), Decimal(20000)) : Decimal();
+    const Decimal ccg = y >= 2013 ? minOf(n(a.ccg80), Decimal(25000)) : Decimal();
+    Decimal via = n(a.c80Family) + ccf + ccg + n(a.via);
     if (y >= 2019)
-        via += n(SD::CCD1B80) + n(SD::CCD2_80) + n(SD::D80) + n(SD::E80) + n(SD::G80) +
-               minOf(n(SD::TTA80), Decimal(10000));
-    setAmount(row, SD::VIATotal, via);
+        via += n(a.ccd1b80) + n(a.ccd2_80) + n(a.d80) + n(a.e80) + n(a.g80) + minOf(n(a.tta80), Decimal(10000));
+    setAmount(row, a.viaTotal, via);
 
-    const Decimal gross = n(SD::GrossTotal);
+    const Decimal gross = n(a.grossTotal);
     if (gross > Decimal()) {
-        if (gross >= n(SD::VIATotal)) setAmount(row, SD::TaxableIncome, gross - n(SD::VIATotal));
-        else row[SD::TaxableIncome] = QString();   // "0", blanked as every zero
+        if (gross >= n(a.viaTotal)) setAmount(row, a.taxableIncome, gross - n(a.viaTotal));
+        else row[a.taxableIncome] = QString();   // "0", blanked as every zero
     } else {
-        setAmount(row, SD::TaxableIncome, gross);
+        setAmount(row, a.taxableIncome, gross);
     }
 
-    const Decimal tax = V::roundRupees(round2(n(SD::IncomeTax) + n(SD::Surcharge) + n(SD::Cess)));
-    row[SD::TaxPayable] = tax.isNegative() ? QStringLiteral("0.00") : tax.toString(0);
-    zeroToEmpty(row, SD::TaxPayable);
+    const Decimal tax = V::roundRupees(round2(n(a.incomeTax) + n(a.surcharge) + n(a.cess)));
+    row[a.taxPayable] = tax.isNegative() ? QStringLiteral("0.00") : tax.toString(0);
+    zeroToEmpty(row, a.taxPayable);
 
-    setAmount(row, SD::NetTax,
-              y >= 2019 ? n(SD::TaxPayable) - (n(SD::Relief89) + n(SD::Rebate87A)) : n(SD::TaxPayable) - n(SD::Relief89));
-    setAmount(row, SD::TotalTDS, n(SD::TDSYear) + n(SD::PrevEmplrTDS) + n(SD::SAFTax));
-    setAmount(row, SD::Shortfall, n(SD::NetTax) - n(SD::TotalTDS));
-    if (row[SD::SAF] == QLatin1String("Yes")) row[SD::GrossInclSAF] = V::formatAmount(n(SD::GrossTotal) + n(SD::SAFRepaid));
-    zeroToEmpty(row, SD::GrossInclSAF);
+    setAmount(row, a.netTax,
+              y >= 2019 ? n(a.taxPayable) - (n(a.relief89) + n(a.rebate87A)) : n(a.taxPayable) - n(a.relief89));
+    setAmount(row, a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax));
+    setAmount(row, a.shortfall, n(a.netTax) - n(a.totalTDS));
+    if (a.saf < 0 || row[a.saf] == QLatin1String("Yes"))
+        row[a.grossInclSAF] = V::formatAmount(n(a.grossTotal) + n(a.safRepaid));
+    zeroToEmpty(row, a.grossInclSAF);
 }
 
 bool HasTaxTable(const QString& yearEnd) { return modTax::LadderFor(yearEnd, 0, 0, 0, 0) != 0; }

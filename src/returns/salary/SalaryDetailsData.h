@@ -107,6 +107,24 @@ void Set80C_Deduction(SalaryRow& row);
 // year end; never the income tax, surcharge and cess (80, 86, 87).
 void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd);
 
+// The columns the row arithmetic reads and writes, for a salary grid of
+// another layout (the correction's); -1 for a column the grid lacks, which
+// then counts 0. With no `saf` answer column the gross total including the
+// superannuation repayment is always worked out.
+struct SalaryArithmetic {
+    int sal17_1, perq17_2, profit17_3, currEmplrSal, prevEmplrSal, totalSalary;
+    int travel10_5, gratuity10_10, pension10_10A, leave10_10AA, hra10_13A, special10_14, other10, sec10Total;
+    int ded16_2, ded16_3, ded16_ia, ded16Total, incomeSalary, incomeOther, incomeOtherSrc, grossTotal;
+    int c80, ccc80, ccd80, cch80, cch1_80, cce80, c80Family, ccf80, ccg80, ccd1b80, ccd2_80, d80, e80, g80, tta80, via,
+        viaTotal, taxableIncome;
+    int incomeTax, surcharge, cess, taxPayable, rebate87A, relief89, netTax, tdsYear, prevEmplrTDS, safTax, totalTDS,
+        shortfall, saf, safRepaid, grossInclSAF;
+    // The main editor's salary details grid (SD::).
+    static SalaryArithmetic regular();
+};
+void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& cols);
+void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic& cols);
+
 // Whether the tax module has a slab table for the year end.
 bool HasTaxTable(const QString& yearEnd);
 // Income tax, surcharge and cess of the row into columns 80, 86 and 87 from
