@@ -250,36 +250,116 @@ void SetCorr24DeducteeCols(FlexGrid& flx) {
     flx.setColWidth(16, 2500);
 }
 
+namespace {
+
+// The columns the loader reads, in this order; the filed table lacks the
+// mode and the "Last" columns.
+enum LoadCol {
+    LSrno, LMode, LChSrNo, LSecCode, LEmpSrNo, LPan, LDeRefNo, LDtPay, LAmtPay, LTds, LSchg, LCess, LTotDep, LDtDed,
+    LRemark, LCert, LDeCode, LDDRecNo, LLastPan, LLastRef, LLastDed, LLastDep, LLastTds, LLastSchg, LLastCess, LAmtSal
+};
+const char* const kCorrSelect =
+    "SELECT SRNO, Updt_Code, ChSrNo, SecCode, EmpSrNo, PAN, DeRefNo, DtPayCredit, AmtPayCredit, TDSITax, TDSSChg, "
+    "EducationCess, TotTaxDep, DtDeduct, Remark, CertNoIssuedAssngOffc, DeCode, DDRecNo, LastPAN, LastDeRefNo, "
+    "LasttotDed, LasttotDep, LastTDSITax, LastTDSSChg, LastEducationCess, AmtSal FROM [24_Deductee_Trans_CORR] WHERE ";
+const char* const kFiledSelect =
+    "SELECT SRNO, NULL, ChSrNo, SecCode, EmpSrNo, PAN, DeRefNo, DtPayCredit, AmtPayCredit, TDSITax, TDSSChg, "
+    "EducationCess, TotTaxDep, DtDeduct, Remark, CertNoIssuedAssngOffc, DeCode, DDRecNo, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL, AmtSal FROM [24_DEDUCTEE_TRANS] WHERE ";
+
+QString amountOf(const tds::db::RowView& v, int i) { return v.isNull(i) ? QString() : formatAmount(v.toDecimal(i)); }
+QString amountOf(const std::vector<Value>& v, int i) { return v[size_t(i)].isNull() ? QString() : formatAmount(v[size_t(i)].toDecimal()); }
+QString textOf(const tds::db::RowView& v, int i) { return v.text(i); }
+QString textOf(const std::vector<Value>& v, int i) { return v[size_t(i)].toText(); }
+bool nullOf(const tds::db::RowView& v, int i) { return v.isNull(i); }
+bool nullOf(const std::vector<Value>& v, int i) { return v[size_t(i)].isNull(); }
+Decimal decOf(const tds::db::RowView& v, int i) { return v.toDecimal(i); }
+Decimal decOf(const std::vector<Value>& v, int i) { return v[size_t(i)].toDecimal(); }
+QString dateOf(const QString& t) {
+    const QString dmy = tds::values::isoToDmy(t.trimmed());
+    return dmy.isEmpty() ? t.trimmed() : dmy;
+}
+
+} // namespace
+
 Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& key) {
     Corr24DeducteeRows out;
     const Params p = keyParams(key);
-    db::Recordset rs =
-        c.query(QStringLiteral("SELECT * FROM [24_Deductee_Trans_CORR] WHERE ") + kKeyWhere + QStringLiteral(" ORDER BY RowNo"), p);
-    out.fromCorrection = !rs.eof();
+    std::vector<qint64> codes;    // each shown row's employee
+    std::vector<qint64> empty;    // correction rows of neither challan nor salary
+    bool corr = false;
+    auto take = [&](const auto& v) {
+        const Decimal serial = decOf(v, LChSrNo);
+        if (corr && serial.isZero() && decOf(v, LAmtSal).isZero()) empty.push_back(whole(textOf(v, LSrno)));
+        if (serial.isZero()) return;
+        QStringList r(D::Count, QString());
+        r[D::Updt_Code] = corr ? textOf(v, LMode) : QString();
+        r[D::ChSrNo] = textOf(v, LChSrNo);
+        r[D::SecCode] = textOf(v, LSecCode);
+        r[D::EmpSrNo] = textOf(v, LEmpSrNo);
+        r[D::PAN] = textOf(v, LPan);
+        r[D::DeRefNo] = textOf(v, LDeRefNo);
+        r[D::DtPayCredit] = dateOf(textOf(v, LDtPay));
+        r[D::AmtPayCredit] = amountOf(v, LAmtPay);
+        r[D::TDSITax] = amountOf(v, LTds);
+        r[D::TDSSChg] = amountOf(v, LSchg);
+        r[D::EducationCess] = amountOf(v, LCess);
+        r[D::TotTaxDep] = amountOf(v, LTotDep);
+        r[D::DtDeduct] = dateOf(textOf(v, LDtDed));
+        r[D::Remark] = textOf(v, LRemark);
+        r[D::CertNoIssuedAssngOffc] = textOf(v, LCert);
+        r[D::DeCode] = textOf(v, LDeCode);
+        r[D::DDRecNo] = nullOf(v, LDDRecNo) ? QStringLiteral("0") : textOf(v, LDDRecNo);
+        if (corr) {
+            r[D::SRNO] = textOf(v, LSrno);
+            r[D::LastPAN] = textOf(v, LLastPan);
+            r[D::LastDeRefNo] = textOf(v, LLastRef);
+            r[D::LasttotDed] = amountOf(v, LLastDed);
+            r[D::LasttotDep] = amountOf(v, LLastDep);
+            r[D::LastTDSITax] = amountOf(v, LLastTds);
+            r[D::LastTDSSChg] = amountOf(v, LLastSchg);
+            r[D::LastEducationCess] = amountOf(v, LLastCess);
+        } else {
+            r[D::LastPAN] = r[D::PAN];
+            r[D::LastDeRefNo] = r[D::DeRefNo];
+            r[D::LasttotDed] = formatAmount(decOf(v, LTds) + decOf(v, LSchg) + decOf(v, LCess));
+            r[D::LasttotDep] = r[D::TotTaxDep];
+            r[D::LastTDSITax] = r[D::TDSITax];
+            r[D::LastTDSSChg] = r[D::TDSSChg];
+            r[D::LastEducationCess] = r[D::EducationCess];
+        }
+        codes.push_back(decOf(v, LDeCode).units() / Decimal::kUnit);
+        out.rows.push_back(std::move(r));
+    };
+    // The whole statement is read before anything is shown or deleted.
+    corr = true;
+    c.forEachRow(QString::fromLatin1(kCorrSelect) + kKeyWhere + QStringLiteral(" ORDER BY RowNo"), p,
+                 [&](const tds::db::RowView& v) { take(v); });
+    out.fromCorrection = !out.rows.empty() || !empty.empty();
     if (!out.fromCorrection) {
-        const QString sql = QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE ") + kKeyWhere +
-                            QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo");
+        corr = false;
+        const QString sql = QString::fromLatin1(kFiledSelect) + kKeyWhere + QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo");
         if (Run::current()) {
             DatagateLib::RecordsetRef filed;
             DataAccess().GetRecordset(QString(), sql, filed, p);
-            rs = filed ? filed->rows() : db::Recordset();
+            if (filed) {
+                const db::Recordset rs = filed->rows();
+                for (const auto& f : rs.rows()) take(f);
+            }
         } else {
-            rs = c.query(sql, p);
+            c.forEachRow(sql, p, [&](const tds::db::RowView& v) { take(v); });
         }
     }
-    const bool corr = out.fromCorrection;
-    std::vector<qint64> empty;   // correction rows of neither challan nor salary
 
     // The master rows of the statement's employees, read once.
     struct Master {
         QString name, pan, category, refNo;
-        bool refNull = true;
     };
     std::map<qint64, Master> masters;
     {
-        std::set<qint64> codes;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) codes.insert(rs.field(QStringLiteral("DeCode")).toDecimal().units() / Decimal::kUnit);
-        std::vector<qint64> list(codes.begin(), codes.end());
+        std::vector<qint64> list(codes);
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
         constexpr size_t kChunk = 500;
         for (size_t from = 0; from < list.size(); from += kChunk) {
             const size_t to = std::min(list.size(), from + kChunk);
@@ -289,72 +369,27 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
                 mp.push_back(Value(list[i]));
                 marks << QStringLiteral("?");
             }
-            const db::Recordset m = c.query(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM "
-                                                           "DEDUCTEE_MASTER WHERE DECODE IN (") +
-                                                marks.join(u',') + u')',
-                                            mp);
-            for (const auto& f : m.rows()) {
-                Master x{f[1].toText(), f[2].toText(), f[3].toText(), f[4].toText(), f[4].isNull()};
-                masters.emplace(f[0].toDecimal().units() / Decimal::kUnit, x);
-            }
+            c.forEachRow(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM DEDUCTEE_MASTER WHERE "
+                                        "DECODE IN (") +
+                             marks.join(u',') + u')',
+                         mp, [&](const tds::db::RowView& v) {
+                             masters.emplace(v.toInt64(0), Master{v.text(1), v.text(2), v.text(3), v.text(4)});
+                         });
         }
     }
-
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
-        auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
-        const Decimal serial = f("ChSrNo").toDecimal();
-        if (corr && serial.isZero() && f("AmtSal").toDecimal().isZero()) empty.push_back(whole(t("SRNO")));
-        if (serial.isZero()) continue;
-        QStringList r(D::Count, QString());
-        r[D::Updt_Code] = corr ? t("Updt_Code") : QString();
-        r[D::ChSrNo] = t("ChSrNo");
-        r[D::SecCode] = t("SecCode");
-        r[D::EmpSrNo] = t("EmpSrNo");
-        r[D::PAN] = t("PAN");
-        r[D::DeRefNo] = t("DeRefNo");
-        r[D::DtPayCredit] = shownDate(f("DtPayCredit"));
-        r[D::AmtPayCredit] = amountCell(f("AmtPayCredit"));
-        r[D::TDSITax] = amountCell(f("TDSITax"));
-        r[D::TDSSChg] = amountCell(f("TDSSChg"));
-        r[D::EducationCess] = amountCell(f("EducationCess"));
-        r[D::TotTaxDep] = amountCell(f("TotTaxDep"));
-        r[D::DtDeduct] = shownDate(f("DtDeduct"));
-        r[D::Remark] = t("Remark");
-        r[D::CertNoIssuedAssngOffc] = t("CertNoIssuedAssngOffc");
-        r[D::DeCode] = t("DeCode");
-        r[D::DDRecNo] = f("DDRecNo").isNull() ? QStringLiteral("0") : t("DDRecNo");
-        if (corr) {
-            r[D::SRNO] = t("SRNO");
-            r[D::LastPAN] = t("LastPAN");
-            r[D::LastDeRefNo] = t("LastDeRefNo");
-            r[D::LasttotDed] = amountCell(f("LasttotDed"));
-            r[D::LasttotDep] = amountCell(f("LasttotDep"));
-            r[D::LastTDSITax] = amountCell(f("LastTDSITax"));
-            r[D::LastTDSSChg] = amountCell(f("LastTDSSChg"));
-            r[D::LastEducationCess] = amountCell(f("LastEducationCess"));
-        } else {
-            r[D::LastPAN] = r[D::PAN];
-            r[D::LastDeRefNo] = r[D::DeRefNo];
-            r[D::LasttotDed] = formatAmount(f("TDSITax").toDecimal() + f("TDSSChg").toDecimal() + f("EducationCess").toDecimal());
-            r[D::LasttotDep] = r[D::TotTaxDep];
-            r[D::LastTDSITax] = r[D::TDSITax];
-            r[D::LastTDSSChg] = r[D::TDSSChg];
-            r[D::LastEducationCess] = r[D::EducationCess];
-        }
-        const auto m = masters.find(f("DeCode").toDecimal().units() / Decimal::kUnit);
-        if (m != masters.end()) {
-            auto completePan = [&m](QString& cell) {
-                if (cell.size() < 10 || cell.trimmed().isEmpty()) cell = m->second.pan;
-            };
-            completePan(r[D::PAN]);
-            if (!corr) completePan(r[D::LastPAN]);
-            r[D::DNAME] = m->second.name;
-            r[D::Ded_Category] = grid24::pickedCategoryText(m->second.category);
-            // The master's number where it has one; else the row's own.
-            if (!m->second.refNull && !m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
-        }
-        out.rows.push_back(std::move(r));
+    for (size_t i = 0; i < out.rows.size(); ++i) {
+        const auto m = masters.find(codes[i]);
+        if (m == masters.end()) continue;
+        QStringList& r = out.rows[i];
+        auto completePan = [&m](QString& cell) {
+            if (cell.size() < 10 || cell.trimmed().isEmpty()) cell = m->second.pan;
+        };
+        completePan(r[D::PAN]);
+        if (!out.fromCorrection) completePan(r[D::LastPAN]);
+        r[D::DNAME] = m->second.name;
+        r[D::Ded_Category] = grid24::pickedCategoryText(m->second.category);
+        // The master's number where it has one; else the row's own.
+        if (!m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
     }
     if (!empty.empty()) {
         db::Transaction tx(c);
@@ -437,6 +472,13 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
                                   .arg(sets.join(QStringLiteral(", "))) +
                               kKeyWhere;
 
+    grid24::EmployeeReferences references;
+    {
+        std::vector<Decimal> codes;
+        for (int r = 1; r <= last; ++r)
+            if (!flx.TextMatrix(r, D::ChSrNo).trimmed().isEmpty()) codes.push_back(numericValue(flx.TextMatrix(r, D::DeCode)));
+        references.read(c, codes);
+    }
     qint64 nextSrNo = db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong();
     int done = 0;
     auto cell = [&flx](int r, int col) { return flx.TextMatrix(r, col); };
@@ -524,9 +566,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
                                   .arg(r)
                                   .arg(srno));
         }
-        if (!deCode.isZero())
-            grid24::UpdateEmployeeReference(c, cell(r, D::DeCode), cell(r, D::DeRefNo).trimmed(),
-                                            cell(r, D::CertNoIssuedAssngOffc).trimmed());
+        references.update(c, deCode, cell(r, D::DeRefNo).trimmed(), cell(r, D::CertNoIssuedAssngOffc).trimmed());
     }
     t.commit();
     for (const CellWrite& w : writes) flx.setTextMatrix(w.row, w.col, w.text);

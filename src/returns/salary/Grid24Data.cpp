@@ -411,6 +411,45 @@ void UpdateEmployeeReference(Connection& c, const QString& deCode, const QString
     writeEmployeeReference(c, key, stored, refNo, certNo);
 }
 
+struct EmployeeReferences::Stored {
+    std::map<long long, EmployeeReference> byCode;
+};
+
+EmployeeReferences::EmployeeReferences() : s_(std::make_unique<Stored>()) {}
+EmployeeReferences::~EmployeeReferences() = default;
+
+void EmployeeReferences::read(Connection& c, const std::vector<Decimal>& codes) {
+    std::vector<Decimal> list;
+    std::set<SerialKey> seen;
+    for (const Decimal& d : codes)
+        if (!d.isZero() && seen.insert(serialKey(d)).second) list.push_back(d);
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < list.size(); from += kChunk) {
+        const size_t to = std::min(list.size(), from + kChunk);
+        Params p;
+        QStringList marks;
+        for (size_t i = from; i < to; ++i) {
+            p.push_back(Value(list[i]));
+            marks << QStringLiteral("?");
+        }
+        const Recordset m = c.query(QStringLiteral("SELECT DECODE, DEREFNO, CERTNOISSUED FROM DEDUCTEE_MASTER "
+                                                   "WHERE DECODE IN (") +
+                                        marks.join(u',') + u')',
+                                    p);
+        for (const auto& f : m.rows()) s_->byCode[serialKey(num(f[0].toText()))] = {f[1].toText(), f[2].toText()};
+    }
+}
+
+void EmployeeReferences::update(Connection& c, Decimal deCode, const QString& refNo, const QString& certNo) {
+    if (deCode.isZero()) return;
+    try {
+        writeEmployeeReference(c, Value(deCode), s_->byCode[serialKey(deCode)], refNo, certNo);
+    } catch (const std::exception& e) {
+        // Told here; the deduction rows are saved all the same.
+        modError::LogError(modError::ErrorText(e), QStringLiteral("Main-Function : UpdateDeducteeReferenceNumberAndCertNoIssued"), 0);
+    }
+}
+
 namespace {
 
 struct CellWrite {
@@ -480,30 +519,12 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
     // The master's numbers of the grid's employees, read once; a missing
     // employee counts as holding none.
-    std::map<SerialKey, EmployeeReference> references;
+    EmployeeReferences references;
     {
         std::vector<Decimal> codes;
-        std::set<SerialKey> seen;
-        for (int r = 1; r <= last; ++r) {
-            const Decimal d = cellNumber(flx, r, Ded::HiddenDecode);
-            if (!d.isZero() && !isBlank(cell(flx, r, Ded::ChSrNo)) && seen.insert(serialKey(d)).second)
-                codes.push_back(d);
-        }
-        constexpr size_t kChunk = 500;
-        for (size_t from = 0; from < codes.size(); from += kChunk) {
-            const size_t to = std::min(codes.size(), from + kChunk);
-            Params p;
-            QStringList marks;
-            for (size_t i = from; i < to; ++i) {
-                p.push_back(Value(codes[i]));
-                marks << QStringLiteral("?");
-            }
-            const Recordset m = c.query(QStringLiteral("SELECT DECODE, DEREFNO, CERTNOISSUED FROM DEDUCTEE_MASTER "
-                                                       "WHERE DECODE IN (") +
-                                            marks.join(u',') + u')',
-                                        p);
-            for (const auto& f : m.rows()) references[serialKey(num(f[0].toText()))] = {f[1].toText(), f[2].toText()};
-        }
+        for (int r = 1; r <= last; ++r)
+            if (!isBlank(cell(flx, r, Ded::ChSrNo))) codes.push_back(cellNumber(flx, r, Ded::HiddenDecode));
+        references.read(c, codes);
     }
 
     long long nextSrNo = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), kDedTable)));
@@ -587,16 +608,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             if (c.execute(updateSql, p) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
         }
 
-        if (!deCode.isZero()) {
-            try {
-                writeEmployeeReference(c, Value(deCode), references[serialKey(deCode)],
-                                       cell(flx, r, Ded::PanRefNo).trimmed(), cell(flx, r, Ded::CertNo).trimmed());
-            } catch (const std::exception& e) {
-                // Told here; the deduction rows are saved all the same.
-                modError::LogError(modError::ErrorText(e),
-                                   QStringLiteral("Main-Function : UpdateDeducteeReferenceNumberAndCertNoIssued"), 0);
-            }
-        }
+        references.update(c, deCode, cell(flx, r, Ded::PanRefNo).trimmed(), cell(flx, r, Ded::CertNo).trimmed());
     }
     t.commit();
 

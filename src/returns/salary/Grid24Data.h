@@ -13,6 +13,8 @@
 // stored rows' numbers, the DD record numbers) into the grid only once the
 // transaction is committed: a save that fails leaves the grid as it was.
 #include <functional>
+#include <memory>
+#include <vector>
 #include <QString>
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
@@ -83,6 +85,22 @@ void SaveDeducteeDetails(db::Connection& c, const Statement& s, FlexGrid& flx, c
 // written when both agree. Inside a transaction it keeps to a savepoint of
 // its own. Throws on failure.
 void UpdateEmployeeReference(db::Connection& c, const QString& deCode, const QString& refNo, const QString& certNo);
+
+// The same for the many rows of a save: the master's numbers of the
+// employees read once (`read`), then each row's brought in line (`update`,
+// nothing for code 0). A failure of one update is told through the logger
+// and undoes that update alone; the save goes on.
+class EmployeeReferences {
+public:
+    EmployeeReferences();
+    ~EmployeeReferences();
+    void read(db::Connection& c, const std::vector<Decimal>& codes);
+    void update(db::Connection& c, Decimal deCode, const QString& refNo, const QString& certNo);
+
+private:
+    struct Stored;
+    std::unique_ptr<Stored> s_;
+};
 
 // The first row of a pair of rows of one challan carrying the same DD
 // record number (every pair of the challan's rows is compared; 0 and blank

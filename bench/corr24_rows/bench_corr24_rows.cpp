@@ -1,0 +1,241 @@
+// 10,000 employee deduction rows of a 24Q correction saved into
+// 24_Deductee_Trans_CORR (as new rows, then again as updates) and loaded
+// (from the correction table, and seeded from the filed 24_DEDUCTEE_TRANS),
+// beside a bulk insert of the same rows with one prepared statement and a
+// plain select of each table, measured in the same run on the same file.
+#include <sqlite3.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include <QApplication>
+#include <QTemporaryDir>
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/ui/grid.h"
+#include "revised/Frm24CorrPages.h"
+
+namespace {
+
+namespace D = tds::revised::Corr24Ded;
+using tds::db::Value;
+
+constexpr int kRows = 10000;
+constexpr int kEmployees = 500;
+constexpr int kPerChallan = 500;   // 20 challans
+constexpr int kRuns = 3;
+const tds::revised::Corr24Key kKey{7, QStringLiteral("2025"), 2};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+std::vector<QStringList> gridRows() {
+    std::vector<QStringList> rows;
+    rows.reserve(kRows + 1);
+    for (int i = 0; i < kRows; ++i) {
+        QStringList r(D::Count, QString());
+        const int employee = 1 + i % kEmployees;
+        r[D::Updt_Code] = i % 2 ? QStringLiteral("Update") : QString();
+        r[D::ChSrNo] = QString::number(1 + i / kPerChallan);
+        r[D::DNAME] = QStringLiteral("Employee %1").arg(employee);
+        r[D::EmpSrNo] = QString::number(employee);
+        r[D::PAN] = QStringLiteral("ABCDE%1F").arg(employee, 4, 10, QLatin1Char('0'));
+        r[D::DtPayCredit] = QStringLiteral("15/07/2024");
+        r[D::AmtPayCredit] = QStringLiteral("%1.00").arg(50000 + i);
+        r[D::TDSITax] = QStringLiteral("%1.00").arg(5000 + i % 100);
+        r[D::EducationCess] = QStringLiteral("200.00");
+        r[D::TotIncDed] = QStringLiteral("%1.00").arg(5200 + i % 100);
+        r[D::TotTaxDep] = QStringLiteral("%1.00").arg(5200 + i % 100);
+        r[D::DtDeduct] = QStringLiteral("15/07/2024");
+        r[D::DeCode] = QString::number(employee);
+        r[D::LastPAN] = r[D::PAN];
+        r[D::LasttotDed] = r[D::TotIncDed];
+        r[D::LastTDSITax] = r[D::TDSITax];
+        r[D::DDRecNo] = QString::number(1 + i % kPerChallan);
+        rows.push_back(std::move(r));
+    }
+    rows.push_back(QStringList(D::Count, QString()));
+    return rows;
+}
+
+// The same rows with one prepared insert of the save's 74 columns.
+double bulkInsert(tds::db::Connection& c, int drCode) {
+    c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = ?"), {Value(drCode)});
+    const auto t0 = Clock::now();
+    sqlite3* db = c.handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const char* cols =
+        "SRNO, DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, TotIncDed, Remark, EducationCess, DtPayCredit, "
+        "ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, BSRCode, SecCode, ChInterest, ChOthers, AmtPayCredit, "
+        "LastPAN, LasttotDed, LasttotDep, Updt_Code, LastTDSITax, LastTDSSChg, LastEducationCess, RowNo, DDRecNo, "
+        "CertNoIssuedAssngOffc, ChFee, DeRefNo, LastDeRefNo, PAN, DtEmpFrom, DtEmpTo, AmtSal, AmtHRA, ValPerq, AmtAllow, "
+        "Tot, TotDed, IncChg, IncHP, GrInc, AmtDed80G, AmtDed80GG, AmtDedVIA, TotAmtDed, TotTaxInc, IncTaxonTot, "
+        "IncReb88, IncReb88B, IncReb88C, TotIncPay, IncRel89, NetTax, TaxPayRef, IncReb88D, IncSChg, IncEdCess, "
+        "IncTotal, Ded16_1, Ded16_2, Ded16_3, TDS_WholeYear, Ded_80C, Ded_80CCC, Ded_80CCD, Ded_80CCE, Ded80_Total, "
+        "FlgOI, FlgTaxPay";
+    const int n = 75;
+    QByteArray sql = QByteArray("INSERT INTO [24_Deductee_Trans_CORR] (") + cols + ") VALUES (?";
+    for (int i = 1; i < n; ++i) sql += ",?";
+    sql += ")";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM [24_Deductee_Trans_CORR]")).toInt64();
+    for (int i = 0; i < kRows; ++i) {
+        const int employee = 1 + i % kEmployees;
+        int k = 0;
+        sqlite3_bind_int64(st, ++k, ++srno);
+        sqlite3_bind_int(st, ++k, employee);
+        sqlite3_bind_text(st, ++k, "2025", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, ++k, drCode);
+        const QByteArray ref = QByteArray::number(employee);
+        sqlite3_bind_text(st, ++k, ref.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, ++k, 5000 + i % 100);
+        sqlite3_bind_null(st, ++k);
+        sqlite3_bind_double(st, ++k, 5200 + i % 100);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, ++k, 200);
+        sqlite3_bind_text(st, ++k, "2024-07-15", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, "CH1", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, ++k, 5200 + i % 100);
+        sqlite3_bind_text(st, ++k, "2024-07-15", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, "2024-08-07", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, ++k, 2);
+        sqlite3_bind_int(st, ++k, 1 + i / kPerChallan);
+        sqlite3_bind_text(st, ++k, "0510308", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, "92B", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_double(st, ++k, 50000 + i);
+        const QByteArray pan = QStringLiteral("ABCDE%1F").arg(employee, 4, 10, QLatin1Char('0')).toLatin1();
+        sqlite3_bind_text(st, ++k, pan.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, ++k, 5200 + i % 100);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_text(st, ++k, i % 2 ? "Update" : "", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, ++k, 5000 + i % 100);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_int(st, ++k, i + 1);
+        sqlite3_bind_int(st, ++k, 1 + i % kPerChallan);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, ++k, 0);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, pan.constData(), -1, SQLITE_TRANSIENT);
+        while (k < n - 2) sqlite3_bind_null(st, ++k);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return msSince(t0);
+}
+
+// Every column of the statement's rows, read as text.
+double plainSelect(tds::db::Connection& c, const char* sql) {
+    const auto t0 = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c.handle(), sql, -1, &st, nullptr);
+    long long bytes = 0;
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++n;
+        for (int col = 0; col < sqlite3_column_count(st); ++col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            if (t) bytes += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
+        }
+    }
+    sqlite3_finalize(st);
+    const double ms = msSince(t0);
+    if (n != kRows) std::printf("  (plain select read %d rows)\n", n);
+    (void)bytes;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    const QString key = QStringLiteral("bench-key-123456");
+    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
+    tds::db::Connection c;
+    c.open(path, key);
+    const std::vector<QStringList> rows = gridRows();
+    {
+        tds::db::Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (7, 'Deductor')"));
+        for (int e = 1; e <= kEmployees; ++e)
+            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                     "VALUES (?, ?, ?, 7, 'M')"),
+                      {Value(e), Value(QStringLiteral("Employee %1").arg(e)),
+                       Value(QStringLiteral("ABCDE%1F").arg(e, 4, 10, QLatin1Char('0')))});
+        for (int ch = 1; ch <= kRows / kPerChallan; ++ch)
+            c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, CHSRNO, SecCode, FMNO, DRCODE, PREV_YEAR, "
+                                     "FQUARTER, ChNo, DtTrans, BBC, Interest, Others, Fee) VALUES "
+                                     "(?, ?, '92B', '24', 7, '2025', 2, ?, '2024-08-07', '0510308', 0, 0, 0)"),
+                      {Value(ch), Value(ch), Value(QStringLiteral("CH%1").arg(ch))});
+        // The filed statement the seeding reads.
+        for (int i = 0; i < kRows; ++i)
+            c.execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, "
+                                     "ChSrNo, EmpSrNo, PAN, DtPayCredit, AmtPayCredit, TDSITax, EducationCess, "
+                                     "TotTaxDep, DtDeduct, DDRecNo, RowNo) VALUES (?, ?, 8, '2025', 2, ?, ?, ?, "
+                                     "'2024-07-15', ?, ?, 200, ?, '2024-07-15', ?, ?)"),
+                      {Value(i + 1), Value(1 + i % kEmployees), Value(1 + i / kPerChallan), Value(1 + i % kEmployees),
+                       Value(rows[size_t(i)][D::PAN]), Value(50000 + i), Value(5000 + i % 100), Value(5200 + i % 100),
+                       Value(1 + i % kPerChallan), Value(i + 1)});
+        t.commit();
+    }
+
+    tds::ui::FlexGrid flx;
+    double saveNew = 1e18, saveStored = 1e18, load = 1e18, seed = 1e18, bulk = 1e18, select = 1e18, selectFiled = 1e18;
+    for (int run = 0; run < kRuns; ++run) {
+        c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7"));
+        tds::revised::SetCorr24DeducteeCols(flx);
+        flx.setData(std::vector<QStringList>(rows));
+        auto t0 = Clock::now();
+        tds::revised::SaveCorr24DeducteeRows(c, kKey, flx);
+        saveNew = std::min(saveNew, msSince(t0));
+        t0 = Clock::now();
+        tds::revised::SaveCorr24DeducteeRows(c, kKey, flx);
+        saveStored = std::min(saveStored, msSince(t0));
+        t0 = Clock::now();
+        {
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
+            tds::revised::SetCorr24DeducteeCols(flx);
+            tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
+        }
+        load = std::min(load, msSince(t0));
+        if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
+        t0 = Clock::now();
+        {
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
+            tds::revised::SetCorr24DeducteeCols(flx);
+            tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
+        }
+        seed = std::min(seed, msSince(t0));
+        if (flx.Rows() != kRows + 2) std::printf("  (seeding gave %d grid rows)\n", flx.Rows());
+        select = std::min(select, plainSelect(c, "SELECT * FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7 AND "
+                                                 "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY RowNo"));
+        selectFiled = std::min(selectFiled, plainSelect(c, "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 8 AND "
+                                                           "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY ChSrNo, "
+                                                           "DDRecNo, RowNo"));
+        bulk = std::min(bulk, bulkInsert(c, 99));
+    }
+
+    std::printf("24Q correction deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
+                kRows / kPerChallan, kEmployees, kRuns);
+    std::printf("  save, new rows        %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", saveNew, bulk,
+                saveNew / bulk);
+    std::printf("  save, as updates      %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", saveStored, bulk,
+                saveStored / bulk);
+    std::printf("  load, correction rows %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", load, select,
+                load / select);
+    std::printf("  load, seeded (filed)  %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", seed, selectFiled,
+                seed / selectFiled);
+    std::fflush(stdout);
+    return 0;
+}
