@@ -331,6 +331,12 @@ private:
                        QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
                    p);
     }
+    // The salary rows keep their dates as the salary page shows them
+    // (dd/mm/yyyy), not in the ISO form of the other tables.
+    static QString salaryDate(const QString& field) {
+        return fvuDate(field).isEmpty() ? QString() : dmy(field);
+    }
+
     // A file's dates repeat row after row: each is converted once.
     QString date(const QString& field) {
         auto it = dates_.constFind(field);
@@ -736,8 +742,8 @@ private:
                 {"DeCode", deCode},
                 {"PAN", f(F::sd::Pan)},
                 {"Ded_Category", f(F::sd::Category)},
-                {"DtEmpFrom", date(f(F::sd::From))},
-                {"DtEmpTo", date(f(F::sd::To))},
+                {"DtEmpFrom", salaryDate(f(F::sd::From))},
+                {"DtEmpTo", salaryDate(f(F::sd::To))},
                 {"IncHP", n(F::sd::IncomeOtherHeads)},
                 {"IncTaxonTot", n(F::sd::IncomeTax)},
                 {"IncSChg", n(F::sd::Surcharge)},
@@ -775,14 +781,16 @@ private:
         for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(Lender1 + i)});
         const std::vector<std::pair<QString, Value>> rest = {
             {"WhthrContrPaidToTrustSAF", flag(f(Superannuation))}, {"NameOfSAF", f(FundName)},
-            {"DtFromSAF", date(f(FundFrom))}, {"DtToSAF", date(f(FundTo))}, {"AmntRepdSAF", n(FundRepaid)},
+            {"DtFromSAF", salaryDate(f(FundFrom))}, {"DtToSAF", salaryDate(f(FundTo))}, {"AmntRepdSAF", n(FundRepaid)},
             {"AvrgRateSAFPrc3yrs", n(FundAverageRate)}, {"AmtTaxDedSAF", n(FundTax)},
             {"GrsTotalInclSAF", n(GrossWithRepayment)}, {"AmtSal", nt(Salary17_1)}, {"ValPerq", nt(Perquisites17_2)},
             {"ProftLieuSalSec17_3", n(Profits17_3)}, {"TrvlConcSec10_5", n(Travel10_5)},
             {"GratuitySec10_10", n(Gratuity10_10)}, {"ComutdPensnSec10_10A", n(Pension10_10A)},
             {"LeaveSalEncashmntSec10_10AA", n(Leave10_10AA)}, {"AmtHRA", nt(Hra10_13A)}, {"Exemptus10", n(Other10)},
             {"Sec10_Total", n(Total10)}, {"IncOtherSrcsSec192_2B", n(IncomeOtherSources)},
-            {"RebateSec_87A", n(Rebate87A)}};
+            {"RebateSec_87A", n(Rebate87A)},
+            // The later layouts' regime and special allowances.
+            {"WhthrOptTx_1115BAC", flag(opt(Regime))}, {"OtherSpclAll_Sec10_14", optNum(Special10_14)}};
         cols.insert(cols.end(), rest.begin(), rest.end());
         QStringList sets;
         Params p;

@@ -177,4 +177,28 @@ TEST_F(ImportTest, DeducteesByPanAndByNameNeverGiveUpARealPan) {
     EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans WHERE DECODE = 8"), "02");
 }
 
+// A section 16 or chapter VI-A record of a section no salary column takes
+// is counted and skipped; the others land in the salary row written last.
+TEST_F(ImportTest, SubRecordsOfAnUnknownSectionAreSkippedAndCounted) {
+    DIZO_Main::PrevEnd = QStringLiteral("2025");
+    Fields header = bhFields("24Q");
+    header[18] = "Q4";
+    const QString sd = line(88, {{2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "AAAPR1111A"}, {9, "RAVI"}, {10, "W"},
+                                 {11, "01042024"}, {12, "31032025"}, {13, "600000.00"}, {29, "5000.00"},
+                                 {79, "Y"}});
+    auto sub = [](const char* type, int serial, const char* section, const char* amount, int count) {
+        return line(count, {{2, type}, {3, "1"}, {4, "1"}, {5, QString::number(serial)}, {6, section}, {7, amount}});
+    };
+    const QString path = put(file({fh(), bh(header), cd(1, "5000.00"), sd, sub("S16", 1, "16(ii)", "2400.00", 8),
+                                   sub("S16", 2, "16(x)", "100.00", 8), sub("C6A", 1, "80C", "150000.00", 10),
+                                   sub("C6A", 2, "80ZZ", "10.00", 10)}));
+    const auto r = import(path);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    EXPECT_EQ(r.stats.others, 4);
+    EXPECT_EQ(r.stats.skippedSubRecords, 2);
+    EXPECT_EQ(value("SELECT Ded16_2 || '/' || Ded_80C || '/' || WhthrOptTx_1115BAC || '/' || DtEmpFrom "
+                    "FROM [24_Salary_Trans]"),
+              "2400/150000/Yes/01/04/2024");
+}
+
 } // namespace fvu_test
