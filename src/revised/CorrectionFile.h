@@ -17,7 +17,7 @@
 #include "returns/etds/challan.h"
 #include "returns/etds/deductee.h"
 #include "returns/etds/headers.h"
-#include "returns/nonsalary/GenEFile26_27.h"
+#include <QStringList>
 
 namespace tds::db { class Connection; }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "returns/nonsalary/GenEFile26_27.h"
 #include "revised/CorrectionFile.h"
 #include "revised_support.h"
 #include "shell/modetds.h"

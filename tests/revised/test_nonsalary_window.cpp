@@ -8,14 +8,18 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QComboBox>
+#include <QFile>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
 
+#include "platform/process/process.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "revised/CorrectionFile.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/RevisedCommands.h"
 #include "revised/clsDIZO.h"
@@ -578,3 +582,95 @@ TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
     QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QStringLiteral("07/07/2023"));
 }
+
+namespace {
+
+// "&Generate e-File..." through the window: the questions, the three files
+// (answered through the scripted dialogs) and the utility start, recorded.
+// The filed statement was filed under another TAN, so the file is the
+// cancellation with the statement under the new TAN beside it.
+TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) {
+    const QString bin = dir_->file(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile java(bin + QStringLiteral("/java"));
+    ASSERT_TRUE(java.open(QIODevice::WriteOnly));
+    java.write("#!/bin/sh\n");
+    java.close();
+    java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+    QFile jar(dir_->file(QStringLiteral("TDS_STANDALONE_FVU.jar")));
+    ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+    jar.close();
+    const QString returns = dir_->file(QStringLiteral("My Returns"));
+    QDir().mkpath(returns);
+    QFile tds(returns + QStringLiteral("/filed.tds"));
+    ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
+    tds.write("1^FH^NS1^R^01012024^1^D^MUMA09999Z^1^X^^^^^HASH42^^^\r\n");
+    tds.close();
+    QFile csi(returns + QStringLiteral("/challans.csi"));
+    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    csi.close();
+
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile, &GenerateCorrectionFile);
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    w->cmd27ANew->click();
+    ASSERT_EQ(page(), 3);
+
+    // No consolidated file: told, nothing asked further.
+    d.no();
+    d.ok();
+    w->cmdEFile->click();
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
+
+    tds::process::RecordingScope rec;
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns + QStringLiteral("/filed.tds"));
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns + QStringLiteral("/challans.csi"));
+    tds::ui::DialogScript::answerSaveFile(returns + QStringLiteral("/corr"));
+    d.ok();
+    d.ok();
+    w->cmdEFile->click();
+    const QString out = returns + QStringLiteral("/corr.txt");
+    const QString companion = returns + QStringLiteral("/corrR.txt");
+    EXPECT_TRUE(d.messages().contains(QStringLiteral("File generated - ") + out));
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + companion);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("1^FH^NS1^C^"));
+    EXPECT_TRUE(lines[0].contains("^MUMA09999Z^1^VELMAR dIZO Ver10.1.1^"));
+    EXPECT_TRUE(lines[0].endsWith("^HASH42\r"));
+    const QList<QByteArray> bh = lines[1].split('^');
+    ASSERT_EQ(bh.size(), 72);
+    EXPECT_EQ(bh[5], QByteArray("Y"));
+    EXPECT_EQ(bh[11], QByteArray("MUMA09999Z"));
+    EXPECT_EQ(bh[18], QByteArray("ACME TRADERS"));
+    // The statement under the new TAN with both filed challans.
+    QFile r(companion);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QList<QByteArray> regular = r.readAll().split('\n');
+    ASSERT_EQ(regular.size(), 5);
+    EXPECT_TRUE(regular[0].startsWith("1^FH^NS1^R^"));
+    EXPECT_TRUE(regular[0].contains("^MUMA01234B^"));
+    EXPECT_TRUE(regular[2].startsWith("3^CD^1^1^"));
+    EXPECT_TRUE(regular[3].startsWith("4^CD^1^2^"));
+    // The utility on both files, with the consolidated file.
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].args.value(2), out);
+    EXPECT_EQ(starts[1].args.value(2), companion);
+    EXPECT_EQ(starts[0].args.mid(8), (QStringList{returns + QStringLiteral("/challans.csi"), returns + QStringLiteral("/filed.tds")}));
+    qputenv("PATH", path);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Writes a 27Q correction file of 100,000 deductee rows through the
+// dispatch: a C3 half (500 filed challans of 100 updated rows) and a C9 half
+// (500 added challans of 100 added rows), the deductees' master rows read
+// once. Beside it, in the same run, the least the same job needs: reading
+// the same master rows and writing the same number of bytes to a file.
+#include <chrono>
+#include <cstdio>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "revised/CorrectionFile.h"
+
+namespace {
+
+constexpr int kChallans = 1000;
+constexpr int kPerChallan = 100;
+constexpr int kRows = kChallans * kPerChallan;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath(QStringLiteral("bench.mdb"));
+    const QString key = QStringLiteral("bench-key-0123456789");
+    tds::db::schema::createDatabase(dbPath, key, tds::db::schema::Kind::Main);
+    tds::db::Connection db;
+    db.open(dbPath, key);
+    {
+        tds::db::Transaction t(db);
+        for (int i = 1; i <= kRows; ++i)
+            db.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, ADD1, ADD2, PIN, EmailID, "
+                                      "PhoneNo, TaxIDNo, DrCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                       {i, QStringLiteral("Deductee %1").arg(i),
+                        QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("%1 High Street").arg(i), QStringLiteral("London"), QStringLiteral("E1"),
+                        QStringLiteral("d%1@example.in").arg(i), QStringLiteral("4420%1").arg(i),
+                        QStringLiteral("UK%1").arg(i)});
+        t.commit();
+    }
+
+    tds::revised::CorrectionFileInput in;
+    in.tag = QStringLiteral("27");
+    in.tan = in.lastTan = QStringLiteral("MUMA01234B");
+    in.typeOfReturnIndex = 1;
+    in.created = QDate(2025, 1, 15);
+    in.header.deductorName = QStringLiteral("ACME TRADERS");
+    in.header.assessmentYear = QStringLiteral("2025-26");
+    in.header.quarterIndex = 2;
+    in.header.typeCode = QStringLiteral("K");
+    in.header.yearEnd = 2025;
+    in.header.master.found = true;
+    in.correction.originalToken = QStringLiteral("123456789012345");
+    in.correction.lastTan = in.lastTan;
+    in.correction.lastDeductorType = QStringLiteral("K");
+    for (int c = 1; c <= kChallans; ++c) {
+        const bool added = c > kChallans / 2;
+        tds::revised::CorrectionChallanRow ch;
+        ch.mode = added ? QStringLiteral("Add") : QString();
+        ch.serial = QString::number(c);
+        ch.section = QStringLiteral("195");
+        ch.sectionCode = QStringLiteral("95");
+        auto& x = ch.cells;
+        x.mode = ch.mode;
+        x.serial = ch.serial;
+        x.tax = x.total = x.lastTotal = QStringLiteral("10000");
+        x.bsrCode = x.lastBsrCode = QStringLiteral("0510308");
+        x.depositDate = x.lastDepositDate = QStringLiteral("07/01/2025");
+        x.challanNo = x.lastChallanNo = QString::number(10000 + c);
+        x.bookEntry = QStringLiteral("N");
+        x.minorHeadCode = QStringLiteral("200");
+        x.corrTotal = x.corrTax = QStringLiteral("10000");
+        in.challans.push_back(std::move(ch));
+    }
+    for (int i = 0; i < kRows; ++i) {
+        const int c = i / kPerChallan + 1;
+        tds::revised::CorrectionDeducteeRow d;
+        d.challanSerial = QString::number(c);
+        d.mode = c > kChallans / 2 ? QStringLiteral("Add") : QStringLiteral("Update");
+        d.deducteeCode = QString::number(i + 1);
+        auto& cd = d.cells;
+        cd.mode = d.mode;
+        cd.pan = cd.lastPan = QStringLiteral("AAAPA%1A").arg((i + 1) % 10000, 4, 10, QLatin1Char('0'));
+        cd.lastTotalDeducted = cd.lastTotalDeposited = QStringLiteral("100");
+        auto& x = cd.cells;
+        x.challanSerial = d.challanSerial;
+        x.tdsCode = QStringLiteral("95");
+        x.name = QStringLiteral("Deductee %1").arg(i + 1);
+        x.deducteeCode = QStringLiteral("2");
+        x.amountPaid = QStringLiteral("1000");
+        x.paymentDate = x.deductionDate = QStringLiteral("15/12/2024");
+        x.rate = QStringLiteral("10");
+        x.tds = x.totalDeducted = x.totalDeposited = QStringLiteral("100");
+        x.rateActOrDtaa = QStringLiteral("A");
+        x.remittanceCode = QStringLiteral("16");
+        x.countryCode = QStringLiteral("1");
+        x.ddRecNo = QString::number(i % kPerChallan + 1);
+        in.deductees.push_back(std::move(d));
+    }
+
+    const QString path = dir.filePath(QStringLiteral("corr.txt"));
+    auto t0 = Clock::now();
+    tds::revised::ReadCorrectionDeducteeMasters(in, db);
+    const double mastersMs = msSince(t0);
+    const auto result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db);
+    const double writerMs = msSince(t0);
+    if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written) {
+        std::fprintf(stderr, "writer failed: %s\n", qPrintable(result.message));
+        return 1;
+    }
+    const qint64 bytes = QFile(path).size();
+
+    // The baseline: the C3 rows' master rows read in one query, and the
+    // same number of bytes written in lines of the file's average length.
+    t0 = Clock::now();
+    tds::db::Recordset rs = db.query(
+        QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo FROM "
+                       "DEDUCTEE_MASTER WHERE DECODE <= ?"),
+        {kRows / 2});
+    qint64 seen = 0;
+    for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("EmailID")).size();
+    const double readMs = msSince(t0);
+    t0 = Clock::now();
+    {
+        QFile f(dir.filePath(QStringLiteral("plain.txt")));
+        f.open(QIODevice::WriteOnly);
+        const qint64 lineLen = bytes / result.lines;
+        const QByteArray line = QByteArray(lineLen - 2, 'x') + "\r\n";
+        for (qint64 left = bytes; left > 0; left -= line.size())
+            f.write(line.constData(), std::min<qint64>(left, line.size()));
+        f.close();
+    }
+    const double plainWriteMs = msSince(t0);
+
+    std::printf("27Q correction file, %d deductee rows (C3 and C9 halves) in %d challans: %lld lines, %lld bytes\n",
+                kRows, kChallans, (long long)result.lines, (long long)bytes);
+    std::printf("  dispatch (master reads, records, checks, file)  %9.1f ms\n", writerMs);
+    std::printf("    of which the master reads                      %9.1f ms\n", mastersMs);
+    std::printf("  baseline: read the %d master rows              %9.1f ms\n", kRows / 2, readMs);
+    std::printf("  baseline: write the same bytes                   %9.1f ms\n", plainWriteMs);
+    std::printf("  dispatch / baseline                              %9.2f x\n", writerMs / (readMs + plainWriteMs));
+    return seen > 0 ? 0 : 1;
+}
