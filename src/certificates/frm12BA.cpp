@@ -1,5 +1,7 @@
 #include "certificates/frm12BA.h"
 
+#include "certificates/DeductorBox.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -15,7 +17,6 @@
 
 #include "masters/FrmDedtr.h"
 #include "masters/deductee/FrmDedtee.h"
-#include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -95,12 +96,7 @@ const QStringList& frm12BA::natures() {
     return n;
 }
 
-frm12BA::DeductorList& frm12BA::deductorList() {
-    static DeductorList list = [](int left, int top, bool byName) {
-        return tds::masters::frmLister::ShowDeductors(left, top, byName);
-    };
-    return list;
-}
+frm12BA::DeductorList& frm12BA::deductorList() { return deductorPickList(); }
 
 frm12BA* frm12BA::instance() { return theInstance().data(); }
 
@@ -334,23 +330,11 @@ void frm12BA::ClearText() {
 
 void frm12BA::ChooseDeductor() {
     try {
-        const int left = tds::ui::twipsFromPixels(x() + Text1(0)->x(), this);
-        const int top = tds::ui::twipsFromPixels(Text1(0)->y(), this, Qt::Vertical);
-        const QString answer = deductorList() ? deductorList()(left, top, true) : QString();
-        if (answer.trimmed().isEmpty()) return;
-        const tds::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT DNAME, DRCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
-            {Value(qint64(tds::values::numericValueDouble(answer)))});
         const QString before = Text1(0)->property("Tag").toString();
-        if (rs.eof()) {
-            Text1(0)->clear();
-            Text1(0)->setProperty("Tag", QString());
-            Text1(0)->setFocus();
-        } else {
-            Text1(0)->setText(rs.text(QStringLiteral("DNAME")));
-            Text1(0)->setProperty("Tag", rs.text(QStringLiteral("DRCODE")));
-            focusNextChild();
-        }
+        const DeductorPick pick = pickDeductorInto(this, Text1(0));
+        if (pick == DeductorPick::Unchanged) return;
+        if (pick == DeductorPick::Cleared) Text1(0)->setFocus();
+        else focusNextChild();
         if (Text1(0)->property("Tag").toString() != before) {
             // Another employer's employees: none is chosen until the list
             // is opened again, and what is shown is a new statement.

@@ -1,5 +1,7 @@
 #include "certificates/frmAckDetails.h"
 
+#include "certificates/DeductorBox.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -60,12 +61,7 @@ QString yearText(const QString& box) { return QString::number(qint64(tds::values
 
 } // namespace
 
-frmAckDetails::DeductorList& frmAckDetails::deductorList() {
-    static DeductorList list = [](int left, int top, bool byName) {
-        return tds::masters::frmLister::ShowDeductors(left, top, byName);
-    };
-    return list;
-}
+frmAckDetails::DeductorList& frmAckDetails::deductorList() { return deductorPickList(); }
 
 void frmAckDetails::ShowWindow(QWidget* owner) {
     frmAckDetails window(owner);
@@ -193,22 +189,15 @@ bool frmAckDetails::CheckDetails() {
 }
 
 void frmAckDetails::ChooseDeductor() {
-    const int left = tds::ui::twipsFromPixels(x() + txtDeductor->x(), this);
-    const int top = tds::ui::twipsFromPixels(txtDeductor->y(), this, Qt::Vertical);
-    const QString answer = deductorList() ? deductorList()(left, top, true) : QString();
-    if (answer.trimmed().isEmpty()) return;
     try {
-        const tds::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT DNAME, DRCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
-            {Value(qint64(tds::values::numericValueDouble(answer)))});
-        if (rs.eof()) {
+        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        if (pick == DeductorPick::Unchanged) return;
+        if (pick == DeductorPick::Cleared) {
             // No deductor: the boxes belong to none either.
             ClearDetails(true);
             txtDeductor->setFocus();
             return;
         }
-        txtDeductor->setText(rs.text(QStringLiteral("DNAME")));
-        txtDeductor->setProperty("Tag", rs.text(QStringLiteral("DRCODE")));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- ChooseDeductor"));
         return;

@@ -1,5 +1,7 @@
 #include "certificates/frmCertNo.h"
 
+#include "certificates/DeductorBox.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,12 +62,7 @@ const char* const kAckTexts[] = {"Apr - Jun ", "Jul - Sep ", "Oct - Dec ", "Jan 
 
 frmCertNo* frmCertNo::instance() { return theInstance().data(); }
 
-frmCertNo::DeductorList& frmCertNo::deductorList() {
-    static DeductorList list = [](int left, int top, bool byName) {
-        return tds::masters::frmLister::ShowDeductors(left, top, byName);
-    };
-    return list;
-}
+frmCertNo::DeductorList& frmCertNo::deductorList() { return deductorPickList(); }
 
 frmCertNo::DeducteeList& frmCertNo::deducteeList() {
     static DeducteeList list = [](int left, int top, bool byName, int drCode) {
@@ -398,22 +395,10 @@ void frmCertNo::cmdPreview_Click() {
 }
 
 void frmCertNo::chooseDeductor() {
-    const int left = tds::ui::twipsFromPixels(x() + txtDeductor->x(), this);
-    const int top = tds::ui::twipsFromPixels(txtDeductor->y(), this, Qt::Vertical);
-    const QString answer = deductorList() ? deductorList()(left, top, true) : QString();
-    if (answer.trimmed().isEmpty()) return;
     try {
-        const tds::db::Recordset rs = conn().query(QStringLiteral("SELECT DNAME, DRCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
-                                                   {Value(qint64(tds::values::numericValueDouble(answer)))});
-        if (rs.eof()) {
-            txtDeductor->clear();
-            txtDeductor->setProperty("Tag", QString());
-            txtDeductor->setFocus();
-            return;
-        }
-        txtDeductor->setText(rs.text(QStringLiteral("DNAME")));
-        txtDeductor->setProperty("Tag", rs.text(QStringLiteral("DRCODE")));
-        focusNextChild();
+        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        if (pick == DeductorPick::Cleared) txtDeductor->setFocus();
+        else if (pick == DeductorPick::Chosen) focusNextChild();
     } catch (const std::exception& e) {
         logFailure(e, "- txtDeductor_KeyPress");
     }

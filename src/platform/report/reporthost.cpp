@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <kainjow/mustache.hpp>
 
+#include <algorithm>
 #include <functional>
 
 #include <QDate>
@@ -192,7 +193,7 @@ QPageLayout layoutOf(const QTextDocument& doc) {
 void ReportRequest::setFormula(const QString& assignment) {
     // A name may begin with a digit: the statement prints flag sections
     // with formulas such as "194E=1".
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z0-9_]+)\\s*=\\s*(.*?)\\s*$"),
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z0-9_-]*[A-Za-z0-9_])\\s*=\\s*(.*?)\\s*$"),
                                        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = re.match(assignment);
     auto bad = [&]() {
@@ -258,8 +259,46 @@ QString ReportHost::layoutPath(const QString& reportFile) const {
     return p;
 }
 
+ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
+    ReportTemplate t = loadTemplate(layoutPath(reportFile));
+    // Shared blocks ({{>parts/NAME}}) come from Report/parts/NAME.html; a
+    // part brings the queries of its own header, and may use other parts.
+    static const QRegularExpression partRe(QStringLiteral("\\{\\{\\s*>\\s*([^}\\s]*)\\s*\\}\\}"));
+    static const QRegularExpression nameRe(QStringLiteral("^parts/[A-Za-z0-9_]+$"));
+    QStringList pending;
+    auto collect = [&](const QString& body, const QString& from) {
+        for (auto it = partRe.globalMatch(body); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!nameRe.match(name).hasMatch())
+                throw ReportError(QStringLiteral("The report layout %1 names the part \"%2\"; a part is named parts/NAME "
+                                                 "(letters, digits and _).").arg(from, name));
+            if (!t.parts.contains(name) && !pending.contains(name)) pending << name;
+        }
+    };
+    collect(t.body, t.path);
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        const QString file = reportDir_ + u'/' + name + QStringLiteral(".html");
+        if (!QFileInfo(file).isFile())
+            throw ReportError(QStringLiteral("The report layout %1 uses the part %2, which is missing.").arg(t.path, file));
+        const ReportTemplate part = loadTemplate(file);
+        for (const ReportQuery& q : part.queries) {
+            auto same = std::find_if(t.queries.begin(), t.queries.end(), [&](const ReportQuery& o) { return o.name == q.name; });
+            if (same == t.queries.end()) {
+                t.queries.push_back(q);
+            } else if (same->sql != q.sql || same->parent != q.parent) {
+                throw ReportError(QStringLiteral("The report layout %1 and its part %2 declare the query \"%3\" differently.")
+                                      .arg(t.path, file, q.name));
+            }
+        }
+        t.parts.insert(name, part.bodyWithoutHeader());
+        collect(t.parts.value(name), file);
+    }
+    return t;
+}
+
 QString ReportHost::renderHtml(const ReportRequest& request) const {
-    return fill(loadTemplate(layoutPath(request.reportFile)), request);
+    return fill(loadLayout(request.reportFile), request);
 }
 
 QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) const {
@@ -269,9 +308,15 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
     ctx.set("title", u8(request.title));
     ctx.set("today", u8(values::formatDmy(QDate::currentDate())));
     mu::data formula{mu::data::type::object};
-    for (auto it = request.formulas.cbegin(); it != request.formulas.cend(); ++it)
-        formula.set(u8(it.key()), u8(it.value().toText()));
+    for (auto it = request.formulas.cbegin(); it != request.formulas.cend(); ++it) {
+        const QString text = it.value().toText();
+        // True and False are the report language's truth values: a section
+        // such as {{#formula.AQ1}} prints for True only.
+        if (text == u"True" || text == u"False") formula.set(u8(it.key()), mu::data(text == u"True"));
+        else formula.set(u8(it.key()), u8(text));
+    }
     ctx.set("formula", formula);
+    for (auto it = t.parts.cbegin(); it != t.parts.cend(); ++it) ctx.set(u8(it.key()), u8(it.value()));
 
     try {
         if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
@@ -308,7 +353,7 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
 }
 
 std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
-    const ReportTemplate t = loadTemplate(layoutPath(request.reportFile));
+    const ReportTemplate t = loadLayout(request.reportFile);
     auto doc = std::make_unique<QTextDocument>();
     QFont f = doc->defaultFont();
     f.setPointSizeF(9.5);

@@ -8,7 +8,9 @@
 // What a layout's mustache template is given (names are case-sensitive):
 //   title                  the window title of the request
 //   today                  the date of the run, dd/mm/yyyy
-//   formula.NAME           each formula field's value as text
+//   formula.NAME           each formula field's value as text (True and
+//                          False as truth values, which print nothing)
+//   parts/NAME             the shared blocks the layout places (template.h)
 //   NAME                   for each query of the header (see template.h):
 //                          the list of its rows; in a row:
 //     FIELD                the field's text as the query returns it
@@ -82,6 +84,8 @@ public:
     PreviewWindow* run(const ReportRequest& request, QWidget* parent = nullptr) const;
 
 private:
+    // The request's layout with the parts it places.
+    ReportTemplate loadLayout(const QString& reportFile) const;
     QString fill(const ReportTemplate& t, const ReportRequest& request) const;
     db::Connection& conn_;
     QString reportDir_;

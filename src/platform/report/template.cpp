@@ -53,6 +53,7 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
     const qsizetype start = lead + marker.size();
     const qsizetype end = s.indexOf(QStringLiteral("-->"), start);
     if (end < 0) headerError(path, 1, QStringLiteral("the header comment is not closed with -->"));
+    t.headerEnd = end + 3 + (text.startsWith(QChar(0xFEFF)) ? 1 : 0);
 
     // Line numbers count from the file's first line.
     int line = int(s.left(start).count(u'\n')) + 1;

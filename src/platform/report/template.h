@@ -28,10 +28,16 @@
 //    field Name. Every other brace is refused.
 //  - "page: A4|A3|Letter|Legal [portrait|landscape]" (A4 portrait when
 //    absent).
+// A block that several layouts print alike (a deductor's particulars, the
+// verification) is written once as Report/parts/NAME.html and placed with
+// {{>parts/NAME}}; it is filled in where it stands (inside a list it sees
+// that list's row), its own header's queries join the layout's (a query of
+// the same name must be the same query), and it may place other parts.
 // A layout without the header reads nothing and prints its formula fields
 // and title only. The rest of the file is a mustache template (see
 // reporthost.h for what it is given).
 #include <vector>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
@@ -49,6 +55,10 @@ struct ReportTemplate {
     QString path;
     std::vector<ReportQuery> queries;
     QString body;       // the mustache template (the whole file)
+    QMap<QString, QString> parts;   // "parts/NAME" -> its template, once loaded
+    qsizetype headerEnd = 0;        // where the text after the header comment begins
+
+    QString bodyWithoutHeader() const { return body.mid(headerEnd); }
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };

@@ -281,3 +281,52 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_THROW(host.writePdf(sysparam(), dir.file("no/such/folder/x.pdf")), ReportError);
 }
+
+TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
+    // A part placed inside a list sees that list's row, brings its own
+    // query, and may place another part.
+    writeFile(dir.file("Report/parts/payee.html"),
+              "<!--report\nquery total: SELECT sum(Amount) AS T FROM Z_TEST WHERE DrCode = {@DrCode}\n-->"
+              "[{{Name}}{{>parts/stamp}}]");
+    writeFile(dir.file("Report/parts/stamp.html"), "/{{formula.Who}}");
+    writeFile(dir.file("Report/dos/WithParts.html"),
+              "<!--report\nquery rows: SELECT Name FROM Z_TEST WHERE DrCode = {@DrCode} ORDER BY Name\n-->"
+              "{{#rows}}{{>parts/payee}}{{/rows}} {{#total}}{{_amount.T}}{{/total}}");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\dos\\WithParts.rpt");
+    r.setFormula(QStringLiteral("DrCode=1"));
+    r.setFormula(QStringLiteral("Who='me'"));
+    const QString html = host.renderHtml(r);
+    EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me] 1599.50")) << html.toStdString();
+
+    struct Bad { const char* body; const char* says; };
+    writeFile(dir.file("Report/parts/clash.html"), "<!--report\nquery rows: SELECT 2 AS X\n-->{{X}}");
+    for (const Bad& b : std::vector<Bad>{{"{{>parts/nowhere}}", "missing"},
+                                         {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
+                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}}) {
+        writeFile(dir.file("Report/Bad.html"), QString::fromUtf8(b.body));
+        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << b.body << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
+    // The receipt number of a quarter prints only where its flag is True;
+    // a flag set False must not print it as a non-empty text would.
+    writeFile(dir.file("Report/Flags.html"),
+              "{{#formula.AQ1}}one{{/formula.AQ1}}{{#formula.AQ2}}two{{/formula.AQ2}}"
+              "{{^formula.AQ2}}not-two{{/formula.AQ2}}{{#formula.194-I}}I{{/formula.194-I}}");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Flags.rpt");
+    r.setFormula(QStringLiteral("AQ1 = True"));
+    r.setFormula(QStringLiteral("AQ2 = False"));
+    r.setFormula(QStringLiteral("194-I=1"));
+    EXPECT_EQ(host.renderHtml(r), QStringLiteral("onenot-twoI"));
+}

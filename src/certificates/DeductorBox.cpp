@@ -1,0 +1,39 @@
+#include "certificates/DeductorBox.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "masters/frmLister.h"
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/units.h"
+#include "shell/DIZO_Main.h"
+
+namespace tds::certificates {
+
+DeductorList& deductorPickList() {
+    static DeductorList list = [](int left, int top, bool byName) {
+        return tds::masters::frmLister::ShowDeductors(left, top, byName);
+    };
+    return list;
+}
+
+DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box) {
+    const int left = tds::ui::twipsFromPixels(window->x() + box->x(), window);
+    const int top = tds::ui::twipsFromPixels(box->y(), window, Qt::Vertical);
+    const QString answer = deductorPickList() ? deductorPickList()(left, top, true) : QString();
+    if (answer.trimmed().isEmpty()) return DeductorPick::Unchanged;
+    const tds::db::Recordset rs =
+        DIZO_Main::Connection().query(QStringLiteral("SELECT DNAME, DRCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
+                                      {tds::db::Value(qint64(tds::values::numericValueDouble(answer)))});
+    if (rs.eof()) {
+        box->clear();
+        box->setProperty("Tag", QString());
+        return DeductorPick::Cleared;
+    }
+    box->setText(rs.text(QStringLiteral("DNAME")));
+    box->setProperty("Tag", rs.text(QStringLiteral("DRCODE")));
+    return DeductorPick::Chosen;
+}
+
+} // namespace tds::certificates

@@ -1,0 +1,27 @@
+#pragma once
+// The deductor box of the certificate and print windows: nothing typed
+// reaches it; every key opens the deductor pick list, and the chosen
+// deductor's name fills the box with its code in the box's "Tag".
+#include <functional>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace tds::certificates {
+
+// The pick list (frmLister.ShowDeductors unless replaced, as tests do):
+// the chosen DRCODE, "" for none. One list serves every window here.
+using DeductorList = std::function<QString(int left, int top, bool byName)>;
+DeductorList& deductorPickList();
+
+enum class DeductorPick {
+    Unchanged,   // the list was cancelled: box and tag as they were
+    Cleared,     // the code has no master row: box and tag emptied
+    Chosen       // box shows DNAME, tag holds DRCODE
+};
+// Opens the list beside `box` of `window` (by name) and fills the box.
+// Throws database errors.
+DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box);
+
+} // namespace tds::certificates
