@@ -3,6 +3,7 @@
 #include "certificates/frm12BA.h"
 #include "certificates/frm16A_Q.h"
 #include "certificates/frmCertNo.h"
+#include "certificates/frmSelDed.h"
 #include "certificates/frm16Q.h"
 #include "certificates/frm16Q_LastQ.h"
 #include "certificates/frmAckDetails.h"
@@ -27,6 +28,9 @@ void RegisterCertificateCommands() {
     Dispatcher::registerCommand(kCertificateNumbersCommand, [] {
         frmCertNo::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
     });
+    Dispatcher::registerCommand(kStatementPrint24Command, [] { frmSelDed::ShowForm(QStringLiteral("24")); });
+    Dispatcher::registerCommand(kStatementPrint26Command, [] { frmSelDed::ShowForm(QStringLiteral("26")); });
+    Dispatcher::registerCommand(kStatementPrint27Command, [] { frmSelDed::ShowForm(QStringLiteral("27")); });
     Dispatcher::registerCommand(kForm12BACommand, [] {
         frm12BA::ShowF12BA(frmMain::exists() ? frmMain::instance() : nullptr);
     });

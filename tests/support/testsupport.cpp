@@ -1,6 +1,9 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include "platform/core/settings.h"
 #include "platform/db/schema.h"
 
@@ -21,6 +24,28 @@ void TempProgramDir::makeDatabases() {
     const QString key = settings::databasePassword();
     db::schema::createDatabase(settings::mainDatabasePath(), key, db::schema::Kind::Main);
     db::schema::createDatabase(settings::bankDatabasePath(), key, db::schema::Kind::Bank);
+}
+
+bool TempProgramDir::copyLayout(const QString& name) const {
+    const QString from = sourceDir() + QStringLiteral("/resources/Report/");
+    QDir d(dir_.path());
+    d.mkpath(QStringLiteral("Report/parts"));
+    const QStringList parts = QDir(from + QStringLiteral("parts")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    for (const QString& p : parts) {
+        const QString to = file(QStringLiteral("Report/parts/") + p);
+        if (!QFileInfo::exists(to) && !QFile::copy(from + QStringLiteral("parts/") + p, to)) return false;
+    }
+    const QString to = file(QStringLiteral("Report/") + name);
+    d.mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    return QFile::copy(from + name, to);
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void makeDatabase(db::Connection& c, const QString& path, const QString& key) {

@@ -19,6 +19,10 @@ public:
     // Makes Data/VDB.mdb (and the bank database) from the schema, keyed with
     // the installation password written into this folder's settings.
     void makeDatabases();
+    // Copies a shipped layout (a path under resources/Report, such as
+    // "dos/f24.html") into this folder's Report/, with the shared parts the
+    // layouts place. False when the layout cannot be copied.
+    bool copyLayout(const QString& name) const;
 private:
     QTemporaryDir dir_;
 };
@@ -28,6 +32,10 @@ void makeDatabase(db::Connection& c, const QString& path, const QString& key = k
 
 // The source tree (for fixtures).
 QString sourceDir();
+// The text of a PDF file as pdftotext -layout reads it; empty when the
+// tool cannot be run.
+QString pdfText(const QString& pdf);
+
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 

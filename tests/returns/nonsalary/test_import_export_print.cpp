@@ -181,8 +181,7 @@ protected:
     QString path(const char* name) { return dir_->file(QString::fromLatin1(name)); }
     QString pdf() { return dir_->file(QStringLiteral("out.pdf")); }
     void copyReport(const QString& name) {
-        const QString from = tds::test::sourceDir() + QStringLiteral("/resources/Report/") + name;
-        ASSERT_TRUE(QFile::copy(from, dir_->file(QStringLiteral("Report/") + name))) << from.toStdString();
+        ASSERT_TRUE(dir_->copyLayout(name)) << name.toStdString();
     }
     static QString pdfText(const QString& file) {
         QProcess p;

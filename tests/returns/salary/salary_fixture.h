@@ -104,8 +104,7 @@ protected:
     }
 
     void copyReport(const QString& name) {
-        const QString from = tds::test::sourceDir() + QStringLiteral("/resources/Report/") + name;
-        ASSERT_TRUE(QFile::copy(from, dir_->file(QStringLiteral("Report/") + name))) << from.toStdString();
+        ASSERT_TRUE(dir_->copyLayout(name)) << name.toStdString();
     }
 
     // pdftotext's text of a PDF; empty when the tool cannot be run.

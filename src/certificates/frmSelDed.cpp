@@ -1,0 +1,363 @@
+#include "certificates/frmSelDed.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "shell/Color_Schemes.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Main.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/WindowHelpers.h"
+#include "shell/frmMain.h"
+#include "shell/modError.h"
+
+namespace tds::certificates {
+
+using tds::db::Value;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+
+namespace {
+
+const QString kName = QStringLiteral("frmSelDed");
+
+tds::db::Connection& conn() { return DIZO_Main::Connection(); }
+
+QPointer<frmSelDed>& theInstance() {
+    static QPointer<frmSelDed> w;
+    return w;
+}
+
+QString quoted(const QString& t) {
+    QString v = t;
+    return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The section a challan carries, as its flag formula; codes compared as
+// stored. The quarterly Form 26 spells section 194-I without the dash.
+QString form26Flag(const QString& code, bool annual) {
+    static const QStringList both = {"193",  "194",   "194A",   "194B",  "194BB", "194C",  "194D",
+                                     "194EE", "194F", "194G",   "194H",  "194J",  "194K",  "194LA",
+                                     "194LBA", "194DA", "194IA", "194LBC"};
+    if (both.contains(code)) return code + QStringLiteral("=1");
+    if (code == (annual ? QLatin1String("194-I") : QLatin1String("194I"))) return QStringLiteral("194-I=1");
+    if (!annual && code == QLatin1String("194N")) return QStringLiteral("194N=1");
+    return {};
+}
+
+QString form27Flag(const QString& code) {
+    static const QStringList codes = {"194E", "195", "196A", "196B", "196C", "194D", "194LBC"};
+    return codes.contains(code) ? code + QStringLiteral("=1") : QString();
+}
+
+// The period end of a quarter list position of the year ending in `ye`.
+QString periodEnd(int index, int ye) {
+    switch (index) {
+    case 0: return QStringLiteral("30/06/%1").arg(ye - 1);
+    case 1: return QStringLiteral("30/09/%1").arg(ye - 1);
+    case 2: return QStringLiteral("31/12/%1").arg(ye - 1);
+    case 3:
+    case 4: return QStringLiteral("31/03/%1").arg(ye);
+    default: return {};
+    }
+}
+
+} // namespace
+
+frmSelDed* frmSelDed::instance() { return theInstance().data(); }
+
+frmSelDed::DeductorList& frmSelDed::deductorList() { return deductorPickList(); }
+
+frmSelDed* frmSelDed::ShowForm(const QString& tag) {
+    frmSelDed* w = instance();
+    try {
+        if (!w) {
+            w = new frmSelDed(frmMain::exists() ? frmMain::instance() : nullptr);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            theInstance() = w;
+            DIZO_Main::CenterForm(w);
+        }
+        w->tag_ = tag;
+        w->ChkSummary->hide();
+        if (tag == u"24") {
+            w->setWindowTitle(QStringLiteral("Form No. 24"));
+        } else if (tag == u"26") {
+            w->setWindowTitle(QStringLiteral("Form No. 26"));
+            w->ChkSummary->show();
+        } else if (tag == u"27") {
+            w->setWindowTitle(QStringLiteral("Form No. 27"));
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ShowForm"));
+    }
+    return w;
+}
+
+frmSelDed::frmSelDed(QWidget* parent) : QDialog(parent) {
+    setObjectName(kName);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    txtYrEnd = new QLineEdit(this);
+    txtYrEnd->setMaxLength(4);
+    cmbQuarter = new QComboBox(this);
+    cmbQuarter->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul -Sep"), QStringLiteral("Oct -Dec"),
+                          QStringLiteral("Jan -Mar"), QStringLiteral("All")});
+    txtDeductor = new QLineEdit(this);
+    txtDeductor->setProperty("Tag", QString());
+    ChkSummary = new QCheckBox(QStringLiteral("Summary"), this);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    grid->addWidget(new QLabel(QStringLiteral("Year ended on 31/03/"), this), 0, 0);
+    grid->addWidget(txtYrEnd, 0, 1);
+    grid->addWidget(cmbQuarter, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Deductor Name"), this), 1, 0);
+    grid->addWidget(txtDeductor, 1, 1, 1, 2);
+    auto* foot = new QHBoxLayout;
+    outer->addLayout(foot);
+    foot->addWidget(ChkSummary);
+    foot->addStretch();
+    foot->addWidget(cmdOk);
+    foot->addWidget(cmdCancel);
+    for (QPushButton* b : {cmdOk, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setTabOrder(txtYrEnd, cmbQuarter);
+    setTabOrder(cmbQuarter, txtDeductor);
+    setTabOrder(txtDeductor, ChkSummary);
+    setTabOrder(ChkSummary, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+    ChkSummary->hide();
+
+    DIZO_Main::InstallNumericKey(txtYrEnd, 0);
+    txtYrEnd->installEventFilter(this);
+    txtDeductor->installEventFilter(this);
+    connect(txtYrEnd, &QLineEdit::textEdited, this, [this] { yearTyped(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        if (!CheckDetails()) return;
+        txtYrEnd->setFocus();
+        PrintForms();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    DIZO_Main::SetFormFont(this, QString());
+    txtYrEnd->setText(DIZO_Main::PrevEnd);
+    yearTyped();
+    Color_Schemes::ApplyColorScheme(this, false, false);
+    DIZO_Main::ApplySkin(this);
+}
+
+void frmSelDed::yearTyped() {
+    // The quarter list belongs to the quarterly statements (year ends after
+    // 2005); it keeps its choice while it stays shown.
+    const bool quarterly = tds::values::numericValueDouble(txtYrEnd->text()) > 2005;
+    if (quarterly && cmbQuarter->isHidden()) {
+        cmbQuarter->setCurrentIndex(0);
+        cmbQuarter->show();
+    } else if (!quarterly) {
+        cmbQuarter->hide();
+    }
+}
+
+bool frmSelDed::CheckDetails() {
+    if (txtYrEnd->text().trimmed().isEmpty()) {
+        tds::ui::msgBox(QStringLiteral("Enter the Year ended."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        txtYrEnd->setFocus();
+        return false;
+    }
+    // The year decides the rows, the regime and the headings: it must be a
+    // year end the program keeps.
+    if (!DIZO_Main::IsValidYear(txtYrEnd->text())) {
+        txtYrEnd->setFocus();
+        return false;
+    }
+    if (txtDeductor->property("Tag").toString().isEmpty()) {
+        tds::ui::msgBox(QStringLiteral("Select the Deductor."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        txtDeductor->setFocus();
+        return false;
+    }
+    return true;
+}
+
+StatementReport frmSelDed::BuildReport() const {
+    const QString t = tag_;
+    const QString yr = txtYrEnd->text().trimmed();
+    const qint64 dr = qint64(tds::values::numericValueDouble(txtDeductor->property("Tag").toString()));
+    const int qi = cmbQuarter->isHidden() ? -1 : cmbQuarter->currentIndex();
+    const int ye = int(tds::values::numericValueDouble(yr));
+    const bool annual = ye <= 2005;
+    const bool all = !annual && qi == 4;
+    const QString fy = QStringLiteral("%1-%2").arg(ye - 1).arg(yr.right(2));
+    const int q = (qi >= 0 && qi <= 3) ? qi + 1 : 0;
+    const QString drText = QString::number(dr);
+
+    // The quarter of the statement headers of the year ("All"): the
+    // highest stored, 0 without headers.
+    auto headerQuarter = [&]() {
+        QString sql = QStringLiteral("SELECT DISTINCT FQuarter FROM DEDUCTOR_TRANS WHERE FMNo = ? AND Prev_Year = ? "
+                                     "AND DrCode = ?");
+        if (t != u"27") sql += QStringLiteral(" AND Quarter = 'Y'");
+        tds::db::Recordset rs = conn().query(sql + QStringLiteral(" ORDER BY FQuarter"), {Value(t), Value(yr), Value(dr)});
+        int last = 0;
+        for (; !rs.eof(); rs.moveNext()) last = int(tds::values::numericValueDouble(rs.text(QStringLiteral("FQuarter"))));
+        return last;
+    };
+
+    StatementReport r;
+    if (t == u"24") {
+        QString sql = QStringLiteral("SELECT COUNT(DRCODE) AS NO_EMP FROM [24_DEDUCTEE_TRANS] WHERE DRCODE = ? AND "
+                                     "PREV_YEAR = ?");
+        tds::db::Params p{Value(dr), Value(yr)};
+        if (annual) {
+            sql += QStringLiteral(" AND FQUARTER = 0");
+        } else if (!all) {
+            sql += QStringLiteral(" AND FQUARTER = ?");
+            p.push_back(Value(q));
+        }
+        const QString n = conn().scalar(sql, p).toText();
+        r.formulas = {QStringLiteral("DrCode = ") + drText, QStringLiteral("YrHead = ") + quoted(yr),
+                      QStringLiteral("FMNO = '24'"), QStringLiteral("M_NO_EMP = ") + quoted(n)};
+        if (annual) {
+            r.reportFile = QStringLiteral("\\Report\\dos\\f24.rpt");
+            r.title = QStringLiteral("Form No 24");
+            r.formulas << QStringLiteral("FQuarter=0");
+        } else if (all) {
+            r.reportFile = QStringLiteral("\\Report\\dos\\f24_Annual.rpt");
+            r.title = QStringLiteral("Form No 24");
+            r.formulas << QStringLiteral("FQuarter = ") + QString::number(headerQuarter());
+        } else {
+            r.reportFile = QStringLiteral("\\Report\\dos\\f24Q.rpt");
+            r.title = QStringLiteral("Form No 24Q");
+            r.formulas << QStringLiteral("FYear= ") + quoted(fy) << QStringLiteral("QTR = ") + QString::number(q);
+        }
+        return r;
+    }
+
+    const bool f26 = t == u"26";
+    // A Form 27 report of the year ("All", or the annual regime) reads the
+    // header quarter; its quarter text follows it.
+    const int hq = all ? headerQuarter() : 0;
+    QString qtr;
+    if (f26) qtr = QStringLiteral("'Y'");
+    else if (annual && qi == 4) qtr = QStringLiteral("''");
+    else qtr = quoted(QStringLiteral("Q%1").arg(all ? hq : q));
+    r.formulas = {QStringLiteral("FMNO= ") + quoted(t), QStringLiteral("DrCode= ") + drText,
+                  QStringLiteral("Prev_Year= ") + quoted(yr), QStringLiteral("Qtr= ") + qtr,
+                  QStringLiteral("YrHead= ") + quoted(yr)};
+    const bool summary = f26 && !annual && ChkSummary->isChecked();
+    if (!summary) {
+        QString sql = QStringLiteral("SELECT DISTINCT SecCode COLLATE BINARY AS SecCode FROM CHALLAN_TRANS WHERE FMNo = ? "
+                                     "AND Prev_Year = ? AND DrCode = ?");
+        tds::db::Params p{Value(t), Value(yr), Value(dr)};
+        if (!annual && f26) {
+            sql += QStringLiteral(" AND Quarter = 'Y'");
+            if (!all) {
+                sql += QStringLiteral(" AND FQuarter = ?");
+                p.push_back(Value(q));
+            }
+        } else if (!annual && !all) {
+            sql += QStringLiteral(" AND Quarter = ? AND FQuarter = ?");
+            p.push_back(Value(QStringLiteral("Q%1").arg(q)));
+            p.push_back(Value(q));
+        }
+        tds::db::Recordset rs = conn().query(sql + QStringLiteral(" ORDER BY 1"), p);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.text(QStringLiteral("SecCode"));
+            const QString flag = f26 ? form26Flag(code, annual) : form27Flag(code);
+            if (!flag.isEmpty() && !r.formulas.contains(flag)) r.formulas << flag;
+        }
+    }
+    const QString fq = QStringLiteral("FQuarter = ");
+    if (annual) {
+        r.formulas << QStringLiteral("FQuarter =0");
+        r.reportFile = f26 ? QStringLiteral("\\Report\\dos\\f26.rpt") : QStringLiteral("\\Report\\dos\\f27.rpt");
+        r.title = f26 ? QStringLiteral("Form No. 26") : QStringLiteral("Form No. 27");
+    } else if (summary) {
+        r.formulas << fq + QString::number(all ? headerQuarter() : q) << QStringLiteral("FYear= ") + quoted(fy);
+        r.reportFile = QStringLiteral("\\Report\\dos\\f26QSummary.rpt");
+        r.title = QStringLiteral("Form No. 26Q");
+    } else if (all) {
+        r.formulas << fq + QString::number(hq);
+        r.reportFile = f26 ? QStringLiteral("\\Report\\dos\\f26_Annual.rpt") : QStringLiteral("\\Report\\dos\\f27_Annual.rpt");
+        r.title = f26 ? QStringLiteral("Form No. 26") : QStringLiteral("Form No. 27");
+    } else {
+        r.formulas << fq + QString::number(q) << QStringLiteral("FYear= ") + quoted(fy)
+                   << QStringLiteral("DtTo = ") + quoted(periodEnd(qi, ye));
+        r.reportFile = f26 ? QStringLiteral("\\Report\\dos\\f26Q.rpt") : QStringLiteral("\\Report\\dos\\f27Q.rpt");
+        r.title = f26 ? QStringLiteral("Form No. 26Q") : QStringLiteral("Form No. 27Q");
+    }
+    return r;
+}
+
+bool frmSelDed::PrintForms() {
+    // A step that fails stops the print: a report missing its section
+    // flags or its count would look whole and be wrong.
+    try {
+        const StatementReport r = BuildReport();
+        tds::returns::runReport(r.reportFile, r.title, r.formulas, true, ReportTarget, this);
+        return true;
+    } catch (const std::exception& e) {
+        const QString what = modError::ErrorText(e);
+        modError::LogError(what, kName + QStringLiteral(" - PrintForms"));
+        return false;
+    }
+}
+
+void frmSelDed::chooseDeductor() {
+    try {
+        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        if (pick == DeductorPick::Cleared) txtDeductor->setFocus();
+        else if (pick == DeductorPick::Chosen) focusNextChild();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - txtDeductor_KeyPress"));
+    }
+}
+
+bool frmSelDed::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == txtDeductor) {
+            // Nothing typed reaches the box: every key opens the list.
+            const bool moves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            if (!moves && (enter || k->key() == Qt::Key_Escape || !k->text().isEmpty())) {
+                chooseDeductor();
+                return true;
+            }
+        }
+        if (watched == txtYrEnd && (enter || k->key() == Qt::Key_Escape)) {
+            if (enter) focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmSelDed::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    // Esc does not close the window.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tds::certificates

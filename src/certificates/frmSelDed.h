@@ -1,0 +1,71 @@
+#pragma once
+// The print selection of the statement reports of Forms 24, 26 and 27 (the
+// Print tab's "TDS Forms" commands): year end, quarter and deductor; OK
+// prints that deductor's statement report and the window stays open, so
+// several reports can be printed in a row.
+//
+// The year typed is the year of the report throughout: it selects the rows,
+// and the regime (annual up to 2005, quarterly after), the financial year
+// and the period ends follow it, so a report never mixes the rows of one
+// year with the headings of another. The quarter list is shown for the
+// quarterly regime and follows the year as it is typed.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include "certificates/DeductorBox.h"
+#include "returns/common/StatementPrints.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tds::certificates {
+
+// The report one OK prints: file, title and formulas in the order they are
+// set ("DrCode = 5", "194A=1", ...).
+struct StatementReport {
+    QString reportFile;
+    QString title;
+    QStringList formulas;
+};
+
+class frmSelDed : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelDed(QWidget* parent = nullptr);
+
+    // Prepares the one window for "24", "26" or "27" and shows it modeless.
+    static frmSelDed* ShowForm(const QString& tag);
+    static frmSelDed* instance();
+    using DeductorList = tds::certificates::DeductorList;
+    static DeductorList& deductorList();
+
+    QLineEdit* txtYrEnd = nullptr;
+    QComboBox* cmbQuarter = nullptr;     // "Apr - Jun" ... "Jan -Mar", "All"
+    QLineEdit* txtDeductor = nullptr;    // "Tag": DRCODE
+    QCheckBox* ChkSummary = nullptr;     // Form 26 only
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    tds::returns::ReportOutput ReportTarget;
+
+    QString Tag() const { return tag_; }
+    bool CheckDetails();
+    // What OK would print with the window's entries (runs the queries;
+    // throws database errors).
+    StatementReport BuildReport() const;
+    // Prints it; a failure is told and nothing is printed.
+    bool PrintForms();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void yearTyped();
+    void chooseDeductor();
+    QString tag_;
+};
+
+} // namespace tds::certificates

@@ -1,0 +1,310 @@
+// The statement print selection (Print > TDS Forms): which report, title
+// and formulas one OK gives for each form, regime, quarter and summary
+// choice, the window driven through its boxes, and every statement layout
+// printed to PDF with the rows of the chosen deductor.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <ostream>
+
+#include "certificates/CertificateCommands.h"
+#include "certificates/frmSelDed.h"
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+#include "shell/frmMain.h"
+#include "support/testsupport.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using tds::certificates::frmSelDed;
+using tds::certificates::StatementReport;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
+
+namespace {
+
+class StatementPrints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::make_unique<tds::test::TempProgramDir>();
+        dir_->makeDatabases();
+        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+        DIZO_Main::OpenConnection(1);
+        DIZO_Main::PrevEnd = QStringLiteral("2010");
+        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
+            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        saved_ = frmSelDed::deductorList();
+        frmSelDed::deductorList() = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        db().executeScript(QStringLiteral(
+            "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE) VALUES (1, 'ACME TRADERS', 'MUMA01234B', "
+            "'AAACA1234A', 0), (2, 'OTHER CO', 'MUMO01234B', 'AAACO1234A', 0);"
+            "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES (11, 'Ravi Kumar', 'ABCPK1234M', 1, 0),"
+            " (12, 'Sita Rao', 'ABCPR1234S', 1, 0);"
+            // Statement headers of 2010: 26Q quarters 1 and 3, 27Q quarter 2, 24Q quarter 2.
+            "INSERT INTO DEDUCTOR_TRANS (DRCODE, FMNo, quarter, prev_year, FQUARTER, PerName, Desig, Place) VALUES "
+            "(1, '26', 'Y', '2010', 1, 'Anil Shah', 'Director', 'Mumbai'), (1, '26', 'Y', '2010', 2, 'Anil Shah', 'Director', 'Mumbai'), (1, '26', 'Y', '2010', 3, 'Anil Shah', "
+            "'Director', 'Mumbai'), (1, '27', 'Q2', '2010', 2, 'Anil Shah', 'Director', 'Pune'), "
+            "(1, '24', 'Y', '2010', 2, 'Anil Shah', 'Director', 'Thane'), (1, '26', 'Y', '2005', 0, 'Old Hand', "
+            "'Partner', 'Nagpur');"
+            // Challans: 26Q quarter 2 with 194LBA, 194DA, 194IA and 194-I stored both ways; 26Q quarter 1
+            // with 194C; 27Q quarter 2 with 196B and 196C; another deductor's 194J; the annual 2005 26.
+            "INSERT INTO CHALLAN_TRANS (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, SecCode, AmtDed, "
+            "TotDeposit, BBC, ChNo, DtTrans) VALUES "
+            "('26', 1, '2010', 'Y', 2, 1, '194LBA', 100, 100, '0510001', '00011', '2009-08-07'),"
+            "('26', 1, '2010', 'Y', 2, 2, '194DA', 200, 200, '0510001', '00012', '2009-08-07'),"
+            "('26', 1, '2010', 'Y', 2, 3, '194IA', 300, 300, '0510001', '00013', '2009-08-07'),"
+            "('26', 1, '2010', 'Y', 2, 4, '194-I', 400, 400, '0510001', '00014', '2009-08-07'),"
+            "('26', 1, '2010', 'Y', 2, 5, '194I', 450, 450, '0510001', '00015', '2009-08-07'),"
+            "('26', 1, '2010', 'Y', 1, 1, '194C', 500, 500, '0510001', '00016', '2009-05-07'),"
+            "('27', 1, '2010', 'Q2', 2, 1, '196B', 600, 600, '0510001', '00017', '2009-08-07'),"
+            "('27', 1, '2010', 'Q2', 2, 2, '196C', 700, 700, '0510001', '00018', '2009-08-07'),"
+            "('26', 2, '2010', 'Y', 2, 1, '194J', 800, 800, '0510001', '00019', '2009-08-07'),"
+            "('26', 1, '2005', 'Y', 0, 1, '194-I', 900, 900, '0510001', '00020', '2004-08-07'),"
+            "('24', 1, '2010', 'Y', 2, 1, '192', 1234.5, 1234.5, '0510001', '00021', '2009-08-07');"
+            "INSERT INTO Deductee_Trans (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, DECODE, SECCODE, "
+            "AMTPAY, AmtDed, DEDTOTTAXDEPO, Pan, DtAmtPaid) VALUES "
+            "('26', 1, '2010', 'Y', 2, 1, 1, 11, '194LBA', 10000, 100, 100, 'ABCPK1234M', '2009-07-15'),"
+            "('26', 1, '2010', 'Y', 2, 4, 1, 12, '194-I', 4000, 400, 400, 'ABCPR1234S', '2009-07-20'),"
+            "('27', 1, '2010', 'Q2', 2, 1, 1, 12, '196B', 6000, 600, 600, 'ABCPR1234S', '2009-07-21'),"
+            "('26', 1, '2005', 'Y', 0, 1, 1, 11, '194-I', 9000, 900, 900, 'ABCPK1234M', '2004-07-21');"
+            // 24Q quarter 2: one employee with two deduction rows, another with one; one row of quarter 3.
+            "INSERT INTO [24_DEDUCTEE_TRANS] (DrCode, Prev_Year, FQUARTER, DeCode, EmpSrNo, PAN, SecCode, "
+            "AmtPayCredit, TDSITax, TotIncDed, TotTaxDep, DtPayCredit) VALUES "
+            "(1, '2010', 2, 11, '1', 'ABCPK1234M', '192', 50000, 500, 500, 500, '2009-07-31'),"
+            "(1, '2010', 2, 11, '1', 'ABCPK1234M', '192', 50000, 500.5, 500.5, 500.5, '2009-08-31'),"
+            "(1, '2010', 2, 12, '2', 'ABCPR1234S', '192', 40000, 233.5, 233.5, 233.5, '2009-08-31'),"
+            "(1, '2010', 3, 12, '2', 'ABCPR1234S', '192', 40000, 100, 100, 100, '2009-10-31');"));
+    }
+    void TearDown() override {
+        delete frmSelDed::instance();
+        frmSelDed::deductorList() = saved_;
+        dialogs_.reset();
+        frmMain::destroyInstance();
+        DIZO_Main::OpenConnection(0);
+        DIZO_Main::DatabasePath.clear();
+        dir_.reset();
+    }
+    tds::db::Connection& db() { return DIZO_Main::Connection(); }
+    frmSelDed& w(const QString& tag = QStringLiteral("26")) {
+        frmSelDed* f = frmSelDed::ShowForm(tag);
+        QApplication::setActiveWindow(f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return *f;
+    }
+    void chooseDeductor(frmSelDed& f, const QString& code) {
+        picks << code;
+        f.txtDeductor->setFocus();
+        QTest::keyClick(f.txtDeductor, Qt::Key_A);
+    }
+    QString lastMessage() const {
+        const QStringList m = DialogScript::messages();
+        return m.isEmpty() ? QString() : m.back();
+    }
+
+    QStringList picks;
+    frmSelDed::DeductorList saved_;
+    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+};
+
+TEST_F(StatementPrints, EachChoiceGivesItsReportAndFormulas) {
+    struct Case {
+        const char* tag;
+        const char* year;
+        int quarter;       // list position, -1 for the hidden list
+        bool summary;
+        const char* file;
+        const char* title;
+        QStringList formulas;
+    };
+    const QString f26 = QStringLiteral("FMNO= '26'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Y'|YrHead= '2010'");
+    auto join = [](const QString& head, const char* rest) {
+        return (head + QLatin1Char('|') + QString::fromUtf8(rest)).split(u'|');
+    };
+    const std::vector<Case> cases = {
+        // A quarter: the sections of that quarter's challans, 194-I spelled without the dash.
+        {"26", "2010", 1, false, "\\Report\\dos\\f26Q.rpt", "Form No. 26Q",
+         join(f26, "194DA=1|194-I=1|194IA=1|194LBA=1|FQuarter = 2|FYear= '2009-10'|DtTo = '30/09/2009'")},
+        {"26", "2010", 3, false, "\\Report\\dos\\f26Q.rpt", "Form No. 26Q",
+         join(f26, "FQuarter = 4|FYear= '2009-10'|DtTo = '31/03/2010'")},
+        // "All": every quarter's sections; the last header's quarter.
+        {"26", "2010", 4, false, "\\Report\\dos\\f26_Annual.rpt", "Form No. 26",
+         join(f26, "194C=1|194DA=1|194-I=1|194IA=1|194LBA=1|FQuarter = 3")},
+        // Summary: no section flags, for a quarter and for "All".
+        {"26", "2010", 1, true, "\\Report\\dos\\f26QSummary.rpt", "Form No. 26Q",
+         join(f26, "FQuarter = 2|FYear= '2009-10'")},
+        {"26", "2010", 4, true, "\\Report\\dos\\f26QSummary.rpt", "Form No. 26Q",
+         join(f26, "FQuarter = 3|FYear= '2009-10'")},
+        // The annual regime: 194-I with its dash; the Summary tick counts for nothing.
+        {"26", "2005", -1, true, "\\Report\\dos\\f26.rpt", "Form No. 26",
+         QStringLiteral("FMNO= '26'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Y'|YrHead= '2005'|194-I=1|FQuarter =0").split(u'|')},
+        {"27", "2010", 1, false, "\\Report\\dos\\f27Q.rpt", "Form No. 27Q",
+         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|FQuarter = 2|"
+                        "FYear= '2009-10'|DtTo = '30/09/2009'").split(u'|')},
+        // Form 27 takes no summary: a tick left from Form 26 changes nothing.
+        {"27", "2010", 4, true, "\\Report\\dos\\f27_Annual.rpt", "Form No. 27",
+         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|FQuarter = 2")
+             .split(u'|')},
+        {"27", "2005", -1, false, "\\Report\\dos\\f27.rpt", "Form No. 27",
+         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Q0'|YrHead= '2005'|FQuarter =0").split(u'|')},
+        // Form 24 counts deduction rows, not employees.
+        {"24", "2010", 1, false, "\\Report\\dos\\f24Q.rpt", "Form No 24Q",
+         QStringLiteral("DrCode = 1|YrHead = '2010'|FMNO = '24'|M_NO_EMP = '3'|FYear= '2009-10'|QTR = 2").split(u'|')},
+        {"24", "2010", 4, false, "\\Report\\dos\\f24_Annual.rpt", "Form No 24",
+         QStringLiteral("DrCode = 1|YrHead = '2010'|FMNO = '24'|M_NO_EMP = '4'|FQuarter = 2").split(u'|')},
+        {"24", "2005", -1, false, "\\Report\\dos\\f24.rpt", "Form No 24",
+         QStringLiteral("DrCode = 1|YrHead = '2005'|FMNO = '24'|M_NO_EMP = '0'|FQuarter=0").split(u'|')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.year + " q" + std::to_string(c.quarter) + (c.summary ? " summary" : ""));
+        // A tick given under Form 26 stays for the other forms.
+        w(QStringLiteral("26")).ChkSummary->setChecked(c.summary);
+        frmSelDed& f = w(QString::fromLatin1(c.tag));
+        f.txtYrEnd->setText(QString());
+        QTest::keyClicks(f.txtYrEnd, QString::fromLatin1(c.year));
+        EXPECT_EQ(f.cmbQuarter->isHidden(), c.quarter < 0);
+        if (c.quarter >= 0) f.cmbQuarter->setCurrentIndex(c.quarter);
+        chooseDeductor(f, QStringLiteral("1"));
+        const StatementReport r = f.BuildReport();
+        EXPECT_EQ(r.reportFile, QString::fromUtf8(c.file));
+        EXPECT_EQ(r.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(r.formulas, c.formulas);
+    }
+}
+
+TEST_F(StatementPrints, WindowChecksItsBoxesAndKeepsItsEntries) {
+    tds::certificates::RegisterCertificateCommands();
+    tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint26Command);
+    frmSelDed* f = frmSelDed::instance();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Form No. 26"));
+    EXPECT_FALSE(f->ChkSummary->isHidden());
+    EXPECT_EQ(f->txtYrEnd->text(), QStringLiteral("2010"));
+    EXPECT_EQ(f->cmbQuarter->currentText(), QStringLiteral("Apr - Jun"));
+
+    // OK without a year, then without a deductor: told in turn, nothing printed.
+    f->txtYrEnd->clear();
+    DialogScript::answerMessage(MsgResult::OK);
+    f->cmdOk->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Enter the Year ended."));
+    QTest::keyClicks(f->txtYrEnd, QStringLiteral("20x1-0"));
+    EXPECT_EQ(f->txtYrEnd->text(), QStringLiteral("201-"));   // letters refused, four characters at most
+    f->txtYrEnd->setText(QStringLiteral("2010"));
+    DialogScript::answerMessage(MsgResult::OK);
+    f->cmdOk->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select the Deductor."));
+
+    // A year that is no year end the program keeps is refused too.
+    chooseDeductor(*f, QStringLiteral("1"));
+    EXPECT_EQ(f->txtDeductor->text(), QStringLiteral("ACME TRADERS"));
+    f->txtYrEnd->setText(QStringLiteral("7"));
+    const int before = int(DialogScript::messages().size());
+    DialogScript::answerMessage(MsgResult::OK);
+    f->cmdOk->click();
+    EXPECT_EQ(int(DialogScript::messages().size()), before + 1);
+
+    // The list follows the year typed: hidden for 2005, shown again for 2008.
+    f->txtYrEnd->clear();
+    QTest::keyClicks(f->txtYrEnd, QStringLiteral("2005"));
+    EXPECT_TRUE(f->cmbQuarter->isHidden());
+    f->txtYrEnd->clear();
+    QTest::keyClicks(f->txtYrEnd, QStringLiteral("2008"));
+    EXPECT_FALSE(f->cmbQuarter->isHidden());
+
+    // A cancelled pick keeps the deductor; a code without a master row clears it.
+    chooseDeductor(*f, QString());
+    EXPECT_EQ(f->txtDeductor->property("Tag").toString(), QStringLiteral("1"));
+    chooseDeductor(*f, QStringLiteral("99"));
+    EXPECT_TRUE(f->txtDeductor->text().isEmpty());
+    EXPECT_TRUE(f->txtDeductor->property("Tag").toString().isEmpty());
+
+    // Switching forms keeps the entries and the hidden tick.
+    chooseDeductor(*f, QStringLiteral("1"));
+    f->ChkSummary->setChecked(true);
+    tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint27Command);
+    EXPECT_EQ(frmSelDed::instance(), f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Form No. 27"));
+    EXPECT_TRUE(f->ChkSummary->isHidden());
+    EXPECT_TRUE(f->ChkSummary->isChecked());
+    EXPECT_EQ(f->txtDeductor->text(), QStringLiteral("ACME TRADERS"));
+    tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint24Command);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Form No. 24"));
+}
+
+TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
+    struct Layout {
+        const char* tag;
+        const char* year;
+        int quarter;
+        bool summary;
+        const char* layout;
+        std::vector<const char*> wants;
+    };
+    const std::vector<Layout> layouts = {
+        {"26", "2010", 1, false, "dos/f26Q.html",
+         {"FORM No. 26Q", "ACME TRADERS", "MUMA01234B", "Ravi Kumar", "ABCPR1234S", "10000.00", "400.00", "2009-10",
+          "30/09/2009", "Anil Shah", "[X]"}},
+        {"26", "2010", 4, false, "dos/f26_Annual.rpt", {"FORM No. 26", "ACME TRADERS", "500.00", "10000.00"}},
+        {"26", "2010", 1, true, "dos/f26QSummary.html", {"Summary", "194LBA", "10000.00", "4000.00", "14000.00"}},
+        {"26", "2005", -1, false, "dos/f26.html", {"FORM No. 26", "Old Hand", "9000.00", "900.00"}},
+        {"27", "2010", 1, false, "dos/f27Q.html", {"FORM No. 27", "Sita Rao", "6000.00", "700.00", "Pune"}},
+        {"27", "2010", 4, false, "dos/f27_Annual.html", {"FORM No. 27", "6000.00", "1300.00"}},
+        {"27", "2005", -1, false, "dos/f27.html", {"FORM No. 27", "ACME TRADERS", "Total of 0 challan(s)"}},
+        {"24", "2010", 1, false, "dos/f24Q.html",
+         {"FORM No. 24Q", "Ravi Kumar", "ABCPK1234M", "500.50", "140000.00", "1234.50", "Thane", "(3 row(s))"}},
+        {"24", "2010", 4, false, "dos/f24_Annual.html", {"FORM No. 24", "Sita Rao", "(4 row(s))", "1334.00"}},
+        {"24", "2005", -1, false, "dos/f24.html", {"FORM No. 24", "ACME TRADERS", "(0 row(s))"}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.layout);
+        QString layout = QString::fromLatin1(l.layout);
+        layout.replace(QStringLiteral(".rpt"), QStringLiteral(".html"));
+        ASSERT_TRUE(dir_->copyLayout(layout));
+        // A tick given under Form 26 stays for the other forms.
+        w(QStringLiteral("26")).ChkSummary->setChecked(l.summary);
+        frmSelDed& f = w(QString::fromLatin1(l.tag));
+        f.txtYrEnd->setText(QString::fromLatin1(l.year));
+        f.txtYrEnd->setText(QString());
+        QTest::keyClicks(f.txtYrEnd, QString::fromLatin1(l.year));
+        if (l.quarter >= 0) f.cmbQuarter->setCurrentIndex(l.quarter);
+        chooseDeductor(f, QStringLiteral("1"));
+        const QString pdf = dir_->file(QStringLiteral("out.pdf"));
+        QFile::remove(pdf);
+        f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        f.cmdOk->click();
+        ASSERT_TRUE(QFile::exists(pdf)) << DialogScript::messages().join(u'\n').toStdString();
+        EXPECT_TRUE(f.isVisible());   // the window stays for the next report
+        const QString text = tds::test::pdfText(pdf);
+        if (text.isEmpty()) continue;   // no pdftotext here
+        for (const char* want : l.wants) EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        // The other deductor's challan never shows.
+        EXPECT_FALSE(text.contains(QStringLiteral("00019")));
+    }
+}
+
+TEST_F(StatementPrints, AFailedStepStopsThePrint) {
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f26Q.html")));
+    frmSelDed& f = w(QStringLiteral("26"));
+    f.cmbQuarter->setCurrentIndex(1);
+    chooseDeductor(f, QStringLiteral("1"));
+    const QString pdf = dir_->file(QStringLiteral("out.pdf"));
+    f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    // The sections cannot be read: a report without its flags would look whole.
+    db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS RENAME TO CHALLAN_TRANS_AWAY"));
+    DialogScript::answerMessage(MsgResult::OK);
+    f.cmdOk->click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"))) << lastMessage().toStdString();
+    EXPECT_TRUE(f.isVisible());
+}
+
+} // namespace
