@@ -36,8 +36,11 @@ int main(int argc, char** argv) {
     tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection& c = DIZO_Main::Connection();
     c.open(path, key);
-    QDir().mkpath(dir.filePath(QStringLiteral("Report")));
+    // The layout with the shared parts it places.
+    QDir().mkpath(dir.filePath(QStringLiteral("Report/parts")));
     QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/f16AQ_New.html"), dir.filePath(QStringLiteral("Report/f16AQ_New.html")));
+    for (const QString& p : QDir(QStringLiteral(TDS_LAYOUT_DIR "/parts")).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/parts/") + p, dir.filePath(QStringLiteral("Report/parts/") + p));
 
     std::vector<tds::certificates::CertificateGroup> groups;
     {

@@ -75,9 +75,7 @@ protected:
                                  .arg(QLatin1String(t)),
                              {r.srno, r.decode, QString::fromLatin1(r.sec), QString::fromLatin1(r.date),
                               QString::fromLatin1(r.total), QString::fromLatin1(r.form), r.fq, r.srno});
-        QDir().mkpath(dir_->file(QStringLiteral("Report")));
-        QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/f16AQ_New.html"),
-                    dir_->file(QStringLiteral("Report/f16AQ_New.html")));
+        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16AQ_New.html")));
         frmCertNo::deductorList() = [](int, int, bool) { return QStringLiteral("1"); };
         frmCertNo::deducteeList() = [](int, int, bool, int) { return QStringLiteral("102"); };
     }
@@ -197,12 +195,11 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ1")).toText(), QStringLiteral("True"));
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ3")).toText(), QStringLiteral("False"));
     ASSERT_TRUE(QFile::exists(pdf()));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-    if (p.waitForFinished(30000) && p.exitCode() == 0) {
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const char* s : {"A-1", "A-2", "Arun Traders", "AAAPA1234A", "Q1 RQ1"})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    if (const QString text = tds::test::pdfText(pdf()); !text.isEmpty()) {
+        for (const char* s : {"A-1", "A-2", "Arun Traders", "AAAPA1234A", "162.50", "Q1 RQ1"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        // The receipt number of a quarter whose flag is False is not printed.
+        EXPECT_FALSE(text.contains(QStringLiteral("Q3 RQ3"))) << text.toStdString();
     }
     // The grid now holds the stored date: a second Preview finds the rows.
     QFile::remove(pdf());

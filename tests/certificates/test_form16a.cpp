@@ -69,10 +69,8 @@ protected:
                                         "VALUES (?, ?, ?, ?, ?, 1000, 10, ?, 1, '2024', 'Y', 1, 1, ?, 'old')"),
                          {r.srno, r.decode, QString::fromLatin1(r.sec), QString::fromLatin1(r.date),
                           QString::fromLatin1(r.amount), QString::fromLatin1(r.form), r.srno});
-        QDir().mkpath(dir_->file(QStringLiteral("Report")));
         for (const char* f : {"f16AQ_New.html", "f16A_Selected_Q_Summary.html"})
-            QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/") + QLatin1String(f),
-                        dir_->file(QStringLiteral("Report/") + QLatin1String(f)));
+            ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
     }
     void TearDown() override {
         delete frm16A_Q::instance();

@@ -302,6 +302,12 @@ const WindowCase kWindows[] = {
          Dispatcher::execute(tds::certificates::kForm12BACommand);
          look(shownWindow("frm12BA"));
      }},
+    {"StatementPrintSelection",
+     [](Look& look) {
+         mainWindow();
+         Dispatcher::execute(tds::certificates::kStatementPrint26Command);
+         look(shownWindow("frmSelDed"));
+     }},
     {"Retcheck",
      [](Look& look) {
          // The statement checker's one window, as its program shows it.

@@ -152,7 +152,10 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
         for (int i = 0; i < names.size(); ++i) {
             const db::Value& v = row[size_t(i)];
             const std::string key = u8(names[i]);
-            r.set(key, u8(v.toText()));
+            // NULL prints nothing and is false in a section, so a layout can
+            // print a block for the rows that have a value:
+            // {{#Collected}}...{{/Collected}}.
+            r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
             if (isNumber(v)) {
                 amount.set(key, u8(values::formatAmount(v.toDecimal())));
                 totals[size_t(i)] += v.toDecimal();

@@ -14,7 +14,8 @@
 //   NAME                   for each query of the header (see template.h):
 //                          the list of its rows; in a row:
 //     FIELD                the field's text as the query returns it
-//                          ("" for NULL; numbers in their shortest form)
+//                          (numbers in their shortest form); NULL prints
+//                          nothing and is false in {{#FIELD}} sections
 //     _amount.FIELD        numbers in the amount format "#0.00"
 //                          ("" for a field that holds no number)
 //     _dmy.FIELD           stored dates (yyyy-mm-dd) as dd/mm/yyyy

@@ -329,4 +329,13 @@ TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
     r.setFormula(QStringLiteral("AQ2 = False"));
     r.setFormula(QStringLiteral("194-I=1"));
     EXPECT_EQ(host.renderHtml(r), QStringLiteral("onenot-twoI"));
+
+    // A NULL field prints nothing and is false in a section.
+    writeFile(dir.file("Report/Nulls.html"),
+              "<!--report\nquery rows: SELECT Name, PayDate FROM Z_TEST ORDER BY Name\n-->"
+              "{{#rows}}[{{Name}}:{{PayDate}}{{#PayDate}}+{{/PayDate}}{{^PayDate}}-{{/PayDate}}]{{/rows}}");
+    r.reportFile = QStringLiteral("\\Report\\Nulls.rpt");
+    const QString html = host.renderHtml(r);
+    EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;:2024-03-31+][O&apos;Brien:2023-04-01+][Other:-]"))
+        << html.toStdString();
 }
