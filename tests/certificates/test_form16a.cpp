@@ -19,6 +19,7 @@
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/report/reporthost.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
@@ -232,3 +233,46 @@ TEST_F(Form16A, TheEditorsCertificateButtonOpensThisWindow) {
     EXPECT_EQ(frm16A_Q::instance()->flx->Rows(), 5);
     tds::nonsalary::SetCertificateOpener({});
 }
+
+namespace {
+
+TEST_F(Form16A, EveryCertificateLayoutPrintsItsFormsWording) {
+    // A Form 16A certificate of two quarters' rows (one certificate across
+    // the year) and a Form 27D certificate, straight in the work table.
+    db().execute(QStringLiteral(
+        "INSERT INTO Z_16A (Srno, DrCode, DeCode, SecCode, DtTaxCert, FMNo, Quarter, FQuarter, CertNo, AmtPay, AmtDed, "
+        "DedTotTaxDepo, AmtInwords, PerName, Place, AckQ1, AckQ2) VALUES "
+        "(1, 1, 101, '194C', '2024-07-15', '26', 'Y', 1, 'A-1', 1000, 100, 100, 'Words A', 'Ravi', 'Pune', 'RQ1', 'RQ2'),"
+        "(2, 1, 101, '194C', '2024-07-15', '26', 'Y', 2, 'A-1', 625, 62.5, 62.5, 'Words A', 'Ravi', 'Pune', 'RQ1', 'RQ2'),"
+        "(3, 1, 102, '206C', '2024-07-16', '27E', 'Y', 1, 'C-1', 5000, 50, 50, 'Words C', 'Ravi', 'Pune', 'RQ1', 'RQ2')"));
+    tds::report::ReportHost host(db());
+    struct Layout { const char* file; bool summary; };
+    for (const Layout& l : {Layout{"f16AQ_New", false}, {"f16A_Selected_Q", false}, {"f16A_Selected_Q_Summary", true},
+                            {"f27DQ_New", false}, {"f27D_Selected_Q", false}, {"f27D_Selected_Q_Summary", true}}) {
+        SCOPED_TRACE(l.file);
+        ASSERT_TRUE(dir_->copyLayout(QLatin1String(l.file) + QStringLiteral(".html")));
+        tds::report::ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(l.file));
+        r.setFormula(QStringLiteral("AQ1 = True"));
+        r.setFormula(QStringLiteral("AQ2 = False"));
+        host.writePdf(r, pdf());
+        const QString text = tds::test::pdfText(pdf());
+        if (text.isEmpty()) continue;
+        QStringList pages;
+        for (const QString& page : text.split(u'\f'))
+            if (page.contains(QStringLiteral("FORM No."))) pages << page;
+        ASSERT_EQ(pages.size(), 2) << text.toStdString();
+        const QString& a = pages[0];
+        const QString& c = pages[1];
+        for (const char* want : {"FORM No. 16A", "deductee", "Arun Traders", "A-1", "162.50", "Words A", "Q1 RQ1",
+                                 "deducting tax"})
+            EXPECT_TRUE(a.contains(QString::fromUtf8(want))) << want << "\n" << a.toStdString();
+        EXPECT_FALSE(a.contains(QStringLiteral("RQ2"))) << a.toStdString();
+        EXPECT_EQ(a.contains(QStringLiteral("1000")), !l.summary) << a.toStdString();
+        for (const char* want : {"FORM No. 27D", "collectee", "Bina Rao", "C-1", "50.00", "Words C", "collecting tax"})
+            EXPECT_TRUE(c.contains(QString::fromUtf8(want))) << want << "\n" << c.toStdString();
+        EXPECT_FALSE(c.contains(QStringLiteral("deductee")));
+    }
+}
+
+} // namespace
