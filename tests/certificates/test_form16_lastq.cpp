@@ -367,9 +367,7 @@ TEST_F(Form16LastQ, AFailedSaveLeavesTablesAndWindowAsTheyWere) {
     typeDeposit(2, 0, QStringLiteral("99"));
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON F16_GRD1 BEGIN "
                                 "SELECT RAISE(ABORT, 'deposits refused'); END"));
-    QDir().mkpath(dir_->file(QStringLiteral("Report")));
-    QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/f16_Q.html"),
-                dir_->file(QStringLiteral("Report/f16_Q.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16_Q.html")));
     const QString pdf = dir_->file(QStringLiteral("f16.pdf"));
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
     for (QPushButton* b : {w().cmdSave, w().cmdPrint}) {
@@ -391,9 +389,7 @@ TEST_F(Form16LastQ, PrintsTheStoredCertificate) {
     storeRow(12);
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (DRCODE, prev_year, FMNo, quarter, FQUARTER, PerName, Desig, Place) "
                                 "VALUES (1, '2024', '24', 'Q2', 2, 'Anil Shah', 'Director', 'Pune')"));
-    QDir().mkpath(dir_->file(QStringLiteral("Report")));
-    ASSERT_TRUE(QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/f16_Q.html"),
-                            dir_->file(QStringLiteral("Report/f16_Q.html"))));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16_Q.html")));
     const QString pdf = dir_->file(QStringLiteral("f16.pdf"));
     choose(QStringLiteral("Sita Rao"));
     rows[1].tds = D("1234.5");

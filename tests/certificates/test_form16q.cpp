@@ -61,10 +61,8 @@ protected:
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, ADD1, ADD4, PIN, DrCode, GCODE) VALUES "
                                     "(11, 'Ravi Kumar', 'ABCPK1234M', 'Flat 7', 'Thane', '400601', 1, 0), "
                                     "(21, 'Beta Staff', 'ABCPB1234B', NULL, NULL, NULL, 2, 0)"));
-        QDir().mkpath(dir_->file(QStringLiteral("Report/dos")));
         for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html", "f16_Q.html"})
-            QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/") + QLatin1String(f),
-                        dir_->file(QStringLiteral("Report/") + QLatin1String(f)));
+            ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
         f16::EmployeeEntry e;
         e.deCode = 11;
         e.chSrNo = QStringLiteral("1");
