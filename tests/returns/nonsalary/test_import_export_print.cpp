@@ -497,6 +497,9 @@ TEST_F(ImportExportPrint, Form27AAnd27BPrintTheStatementsOwnYearAndPeriod) {
                                     QStringLiteral("2023-24"), QStringLiteral("ACME TRADERS"), tan,
                                     QStringLiteral("Place: Pune")})
             EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+        // The collection statement speaks of the collector, the others of the deductor.
+        EXPECT_EQ(text.contains(QStringLiteral("Particulars of the collector")), k.command == 4013) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Particulars of the deductor")), k.command != 4013) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("%1\\s+5\\s+55000\\.50\\s+1100\\.00\\s+20120\\.00")
                                                          .arg(QString::fromLatin1(k.formName)))))
             << text.toStdString();
