@@ -264,10 +264,7 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("SRNO")).toText(),
               QStringLiteral("2"));
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (p.waitForFinished(30000) && p.exitCode() == 0) {
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    if (const QString text = tds::test::pdfText(pdf); !text.isEmpty()) {
         for (const char* want : {"FORM NO. 12BA", "ACME TRADERS", "MUMA01234B", "Ravi Kumar", "ABCPK1234M", "Range 10",
                                  "Accomodation", "1000.00", "800.00", "600000.00", "52000.50", "07/04/2024",
                                  "2024-2025", "Anil O'Brien", "Place: Mumbai"})

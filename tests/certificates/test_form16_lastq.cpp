@@ -404,10 +404,7 @@ TEST_F(Form16LastQ, PrintsTheStoredCertificate) {
     EXPECT_TRUE(words.contains(QStringLiteral("Fifty"), Qt::CaseInsensitive)) << words.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(w().cmdPrint->isEnabled());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (p.waitForFinished(30000) && p.exitCode() == 0) {
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    if (const QString text = tds::test::pdfText(pdf); !text.isEmpty()) {
         for (const QString& want : {QStringLiteral("FORM NO. 16"), QStringLiteral("ACME TRADERS"), QStringLiteral("MUMA01234B"),
                                     QStringLiteral("Sita Rao"), QStringLiteral("ABCPR1234S"), QStringLiteral("Circle 3"),
                                     QStringLiteral("30/09/2023"), QStringLiteral("50000.00"), QStringLiteral("u/s 88C"),

@@ -183,10 +183,7 @@ TEST_F(Form16A, PreviewNumbersTheCertificatesFillsTheWorkTableAndPrintsThem) {
     for (const auto& [c, v] : columns) EXPECT_EQ(z.text(QLatin1String(c)), v) << c;
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ1")).toText(), QStringLiteral("True"));
     ASSERT_TRUE(QFile::exists(pdf()));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-    if (p.waitForFinished(30000) && p.exitCode() == 0) {
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    if (const QString text = tds::test::pdfText(pdf()); !text.isEmpty()) {
         QStringList pages;
         for (const QString& page : text.split(u'\f'))
             if (page.contains(QStringLiteral("FORM No. 16A"))) pages << page;

@@ -40,12 +40,7 @@ namespace {
 
 tds::Decimal D(const char* t) { return *tds::Decimal::parse(QString::fromLatin1(t)); }
 
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
+QString pdfText(const QString& pdf) { return tds::test::pdfText(pdf).simplified(); }
 
 class Form16Q : public ::testing::Test {
 protected:

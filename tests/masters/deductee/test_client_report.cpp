@@ -55,10 +55,7 @@ protected:
         QFile::remove(pdf);
         previews.front()->exportPdf(pdf);
         delete previews.front();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return tds::test::pdfText(pdf);
     }
 
     deductee_test::Dialogs dialogs;

@@ -19,10 +19,8 @@ namespace {
 
 // The text of a PDF file as poppler reads it.
 QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = test::pdfText(path);
+    return text.isEmpty() ? QStringLiteral("<pdftotext failed>") : text;
 }
 
 void writeFile(const QString& path, const QString& text) {

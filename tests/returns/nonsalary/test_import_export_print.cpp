@@ -183,12 +183,7 @@ protected:
     void copyReport(const QString& name) {
         ASSERT_TRUE(dir_->copyLayout(name)) << name.toStdString();
     }
-    static QString pdfText(const QString& file) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString pdfText(const QString& file) { return tds::test::pdfText(file); }
     QString formula(const char* name) {
         return frmMain::instance()->crpt().request().formulas.value(QLatin1String(name)).toText();
     }

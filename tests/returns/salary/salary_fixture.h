@@ -108,12 +108,7 @@ protected:
     }
 
     // pdftotext's text of a PDF; empty when the tool cannot be run.
-    static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString pdfText(const QString& pdf) { return tds::test::pdfText(pdf); }
 
     std::unique_ptr<tds::test::TempProgramDir> dir_;
     std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
