@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core
   default-jdk-headless
+  mdbtools mdbtools-dev libmdb3
 )
 
 SUDO=""

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "dbconvert/JetSource.h"
 #include "dbconvert/SourceKind.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
@@ -54,13 +55,40 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
     const QString key = settings::databasePassword();
 
     const SourceCheck kind = detectSourceKind(oldPath, key);
-    if (kind.kind != SourceKind::Keyed) return failed(kind.message + QStringLiteral(" No file has been changed."));
+    const bool jet = kind.kind == SourceKind::Jet3 || kind.kind == SourceKind::Jet4;
+    if (kind.kind != SourceKind::Keyed && !jet) return failed(kind.message + QStringLiteral(" No file has been changed."));
+
+    // A Jet file's rows are first read into a keyed file of their own, which
+    // the copy then takes like an older file of ours; it goes when the copy
+    // is done.
+    QString source = oldPath;
+    QString stage;
+    struct RemoveStage {
+        const QString& path;
+        ~RemoveStage() { if (!path.isEmpty()) QFile::remove(path); }
+    } removeStage{stage};
+    if (jet) {
+        QString why;
+        const std::unique_ptr<JetSource> src = JetSource::open(oldPath, &why);
+        if (!src)
+            return failed(kind.message + QStringLiteral(" It cannot be read (%1): it is damaged or not a Jet file this "
+                                                        "program can read. No file has been changed.").arg(why));
+        stage = QFileInfo(newPath).absolutePath() + QStringLiteral("/NewVDB.jet.tmp");
+        try {
+            stageJetFile(*src, stage, key);
+        } catch (const db::DbError& e) {
+            return failed(e.message() + QStringLiteral(" %1 is as it was.").arg(native(oldPath)));
+        } catch (const std::exception& e) {
+            return failed(QString::fromUtf8(e.what()) + QStringLiteral(". %1 is as it was.").arg(native(oldPath)));
+        }
+        source = stage;
+    }
 
     CopySummary copy;
     try {
         db::Connection target;
         target.open(newPath, key);
-        copy = TransferData(target, oldPath, key, progress);
+        copy = TransferData(target, source, key, progress);
         target.close();
     } catch (const db::DbError& e) {
         return failed(e.message() + QStringLiteral(" %1 is as it was.").arg(native(oldPath)), copy);
@@ -80,12 +108,16 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
         if (QFileInfo(backup).size() != oldSize) {
             why = QStringLiteral("it is not as large as the data file");
         } else {
-            try {
-                db::Connection check;
-                check.open(backup, key);
-                check.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            } catch (const db::DbError& e) {
-                why = e.message();
+            if (jet) {
+                if (!JetSource::open(backup, &why)) why = QStringLiteral("it cannot be read: ") + why;
+            } else {
+                try {
+                    db::Connection check;
+                    check.open(backup, key);
+                    check.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+                } catch (const db::DbError& e) {
+                    why = e.message();
+                }
             }
         }
         if (!why.isEmpty())

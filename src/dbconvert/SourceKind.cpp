@@ -33,8 +33,7 @@ SourceCheck detectSourceKind(const QString& path, const QString& key) {
                         .arg(shown)};
         if (name == "Standard Jet DB") {
             const SourceKind k = version == 0 ? SourceKind::Jet3 : SourceKind::Jet4;
-            return {k, QStringLiteral("The data file %1 is a data file of the original system (Jet %2). This build "
-                                      "cannot read Jet files, so it cannot be converted here.")
+            return {k, QStringLiteral("The data file %1 is a data file of the original system (Jet %2).")
                            .arg(shown, k == SourceKind::Jet3 ? QStringLiteral("3") : QStringLiteral("4"))};
         }
     }

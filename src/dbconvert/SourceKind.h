@@ -19,7 +19,7 @@ enum class SourceKind {
 
 struct SourceCheck {
     SourceKind kind = SourceKind::Unreadable;
-    QString message;   // why it cannot be converted; empty for Keyed
+    QString message;   // why it cannot be converted; what it is for Jet; empty for Keyed
 };
 
 // Reads the first page of `path`; a file that looks like neither Jet, ACE nor

@@ -226,8 +226,9 @@ TEST(DbconvertRun, RefusedWhileTdsdeskRunsOrSourceUnfit) {
     struct Case { const char* what; std::function<void(OldInstallation&)> arrange; QString inMessage; };
     const Case cases[] = {
         {"Tdsdesk running", nullptr, QStringLiteral("Tdsdesk is running")},
-        {"Jet file", [](OldInstallation& i) { writeBytes(settings::mainDatabasePath(), jetHeader("Standard Jet DB", 1)); },
-         QStringLiteral("Jet 4")},
+        // A Jet first page and nothing behind it: libmdb cannot read it.
+        {"damaged Jet file", [](OldInstallation& i) { writeBytes(settings::mainDatabasePath(), jetHeader("Standard Jet DB", 1)); },
+         QStringLiteral("(Jet 4). It cannot be read")},
         {"plain SQLite", [](OldInstallation& i) {
              QFile::remove(settings::mainDatabasePath());
              db::Connection c;

@@ -1,0 +1,188 @@
+#include "dbconvert/JetSource.h"
+
+#include <stdexcept>
+#include <QDateTime>
+#include <QFile>
+
+#include <mdbtools.h>
+
+#include "platform/core/values.h"
+
+namespace tds::dbconvert {
+
+namespace {
+
+// The longest memo or text value a column is read with.
+constexpr size_t kBindSize = 256 * 1024;
+
+QString declaredTypeOf(int jetType) {
+    switch (jetType) {
+    case MDB_BOOL: return QStringLiteral("YESNO");
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return QStringLiteral("INTEGER");
+    case MDB_MONEY:
+    case MDB_NUMERIC: return QStringLiteral("NUMERIC");
+    case MDB_FLOAT: return QStringLiteral("REAL");
+    case MDB_DOUBLE: return QStringLiteral("DOUBLE");
+    case MDB_DATETIME: return QStringLiteral("DATETIME");
+    case MDB_TEXT:
+    case MDB_MEMO: return QStringLiteral("TEXT");
+    default: return QStringLiteral("BLOB");
+    }
+}
+
+// A bound value as libmdb gives it (text), typed by its Jet type.
+db::Value typed(int jetType, const char* text, int len) {
+    const QString t = QString::fromUtf8(text, len);
+    switch (jetType) {
+    case MDB_BOOL: return db::Value(t.trimmed() == QLatin1String("1") ? 1 : 0);
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+        if (t.trimmed().isEmpty()) return db::Value();
+        return db::Value(t.trimmed().toLongLong());
+    case MDB_MONEY:
+    case MDB_NUMERIC:
+        if (t.trimmed().isEmpty()) return db::Value();
+        return db::Value(tds::values::numericValue(t.trimmed()));
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        if (t.trimmed().isEmpty()) return db::Value();
+        return db::Value(t.trimmed().toDouble());
+    case MDB_DATETIME: {
+        if (t.trimmed().isEmpty()) return db::Value();
+        const QDateTime dt = QDateTime::fromString(t.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) return db::Value(t);
+        if (dt.time() == QTime(0, 0)) return db::Value(dt.date().toString(Qt::ISODate));
+        return db::Value(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
+    case MDB_TEXT:
+    case MDB_MEMO: return db::Value(t);
+    default: return db::Value();   // OLE objects and binary columns are not carried over
+    }
+}
+
+} // namespace
+
+struct JetSource::Handle {
+    MdbHandle* mdb = nullptr;
+    QStringList tables;
+    ~Handle() {
+        if (mdb) mdb_close(mdb);
+    }
+};
+
+std::unique_ptr<JetSource> JetSource::open(const QString& path, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return std::unique_ptr<JetSource>();
+    };
+    auto h = std::make_unique<Handle>();
+    h->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!h->mdb) return fail(QStringLiteral("its first page is not that of a readable Jet file"));
+    mdb_set_date_fmt(h->mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_bind_size(h->mdb, kBindSize);
+    if (!mdb_read_catalog(h->mdb, MDB_TABLE)) return fail(QStringLiteral("its catalogue cannot be read"));
+    for (unsigned i = 0; i < h->mdb->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h->mdb->catalog, i));
+        if (e->object_type != MDB_TABLE || mdb_is_system_table(e)) continue;
+        h->tables << QString::fromUtf8(e->object_name);
+    }
+    std::unique_ptr<JetSource> s(new JetSource);
+    s->h_ = std::move(h);
+    return s;
+}
+
+JetSource::~JetSource() = default;
+
+QStringList JetSource::tables() const { return h_->tables; }
+
+namespace {
+
+struct Table {
+    MdbTableDef* def = nullptr;
+    ~Table() {
+        if (def) mdb_free_tabledef(def);
+    }
+};
+
+void readTable(MdbHandle* mdb, const QString& name, Table& t) {
+    MdbCatalogEntry* e = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
+    if (!e || !(t.def = mdb_read_table(e)) || !mdb_read_columns(t.def))
+        throw std::runtime_error(("the table " + name + " of the Jet file cannot be read").toStdString());
+}
+
+} // namespace
+
+std::vector<JetColumn> JetSource::columns(const QString& table) const {
+    Table t;
+    readTable(h_->mdb, table, t);
+    std::vector<JetColumn> out;
+    for (unsigned i = 0; i < t.def->num_cols; ++i) {
+        auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i));
+        out.push_back({QString::fromUtf8(c->name), c->col_type, declaredTypeOf(c->col_type)});
+    }
+    return out;
+}
+
+void JetSource::forEachRow(const QString& table, const std::function<void(const std::vector<db::Value>&)>& row) const {
+    Table t;
+    readTable(h_->mdb, table, t);
+    const unsigned n = t.def->num_cols;
+    std::vector<std::vector<char>> buffers(n, std::vector<char>(kBindSize + 1));
+    std::vector<int> lengths(n, 0);
+    std::vector<int> types(n, 0);
+    for (unsigned i = 0; i < n; ++i) {
+        types[i] = static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i))->col_type;
+        mdb_bind_column(t.def, int(i) + 1, buffers[i].data(), &lengths[i]);
+    }
+    if (!mdb_rewind_table(t.def))
+        throw std::runtime_error(("the rows of the table " + table + " of the Jet file cannot be read").toStdString());
+    std::vector<db::Value> values(n);
+    while (mdb_fetch_row(t.def)) {
+        for (unsigned i = 0; i < n; ++i) values[i] = typed(types[i], buffers[i].data(), lengths[i]);
+        row(values);
+    }
+}
+
+int stageJetFile(const JetSource& jet, const QString& stagePath, const QString& key) {
+    QFile::remove(stagePath);
+    int tables = 0;
+    try {
+        db::Connection c;
+        c.create(stagePath, key);
+        db::Transaction tx(c);
+        for (const QString& table : jet.tables()) {
+            const std::vector<JetColumn> cols = jet.columns(table);
+            if (cols.empty()) continue;
+            QStringList defs, marks;
+            for (const JetColumn& col : cols) {
+                defs << db::quoteName(col.name) + u' ' + col.declaredType;
+                marks << QStringLiteral("?");
+            }
+            c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(db::quoteName(table), defs.join(QStringLiteral(", "))));
+            const QString insert =
+                QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(db::quoteName(table), marks.join(u','));
+            long long n = 0;
+            jet.forEachRow(table, [&](const std::vector<db::Value>& values) {
+                ++n;
+                try {
+                    c.execute(insert, db::Params(values.begin(), values.end()));
+                } catch (const db::DbError& e) {
+                    throw db::DbError(QStringLiteral("Row %1 of the table %2 of the Jet file could not be read (%3).")
+                                          .arg(n).arg(table, e.message()),
+                                      e.code());
+                }
+            });
+            ++tables;
+        }
+        tx.commit();
+    } catch (...) {
+        QFile::remove(stagePath);
+        throw;
+    }
+    return tables;
+}
+
+} // namespace tds::dbconvert
