@@ -137,8 +137,7 @@ void JetSource::forEachRow(const QString& table, const std::function<void(const 
         types[i] = static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i))->col_type;
         mdb_bind_column(t.def, int(i) + 1, buffers[i].data(), &lengths[i]);
     }
-    if (!mdb_rewind_table(t.def))
-        throw std::runtime_error(("the rows of the table " + table + " of the Jet file cannot be read").toStdString());
+    mdb_rewind_table(t.def);
     std::vector<db::Value> values(n);
     while (mdb_fetch_row(t.def)) {
         for (unsigned i = 0; i < n; ++i) values[i] = typed(types[i], buffers[i].data(), lengths[i]);

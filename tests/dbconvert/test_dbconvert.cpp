@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include "dbconvert/Conversion.h"
+#include "dbconvert/JetSource.h"
 #include "dbconvert/SourceKind.h"
 #include "dbconvert/frmUpdateData.h"
 #include "platform/core/settings.h"
@@ -16,6 +17,7 @@
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
 #include "support/testsupport.h"
+#include "jet_fixture.h"
 
 using namespace tds;
 using tds::dbconvert::SourceKind;
@@ -256,4 +258,70 @@ TEST(DbconvertRun, RefusedWhileTdsdeskRunsOrSourceUnfit) {
         EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
         EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*"}, QDir::Files), QStringList());
     }
+}
+
+// The original system's Jet 4 file, made by the fixture's generator: read
+// back through libmdb first (which proves the fixture), then converted, its
+// rows typed by the rule (currency exact, dates ISO, yes/no 0 and 1, NULL
+// numbers 0 and NULL text empty, NULL dates NULL), with the backup and the
+// swap of any conversion.
+TEST(DbconvertRun, JetFileOfTheOriginalSystemConverted) {
+    test::TempProgramDir dir;
+    settings::ensureInstallation();
+    const QString key = settings::databasePassword();
+    const QByteArray jet = jetfixture::jet4File(jetfixture::conversionTables());
+    writeBytes(settings::mainDatabasePath(), jet);
+    const QByteArray out = qgetenv("TDS_JET_FIXTURE_OUT");   // to keep a copy of the fixture
+    if (!out.isEmpty()) writeBytes(QString::fromLocal8Bit(out), jet);
+    db::schema::createDatabase(settings::newDatabasePath(), key, db::schema::Kind::Main);
+
+    // The fixture as libmdb reads it; its password field is set.
+    EXPECT_EQ(dbconvert::detectSourceKind(settings::mainDatabasePath(), key).kind, SourceKind::Jet4);
+    QString why;
+    const auto src = dbconvert::JetSource::open(settings::mainDatabasePath(), &why);
+    ASSERT_TRUE(src) << why.toStdString();
+    EXPECT_EQ(src->tables(), (QStringList{"GroupMaster", "Challan_Trans"}));
+    std::vector<std::vector<db::Value>> read;
+    src->forEachRow(QStringLiteral("Challan_Trans"), [&](const std::vector<db::Value>& r) { read.push_back(r); });
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0][2].toText(), "1234.56");
+    EXPECT_EQ(read[0][3].toText(), "2008-03-31");
+    EXPECT_TRUE(read[1][2].isNull());
+    EXPECT_NE(jet.mid(0x42, 40), QByteArray(40, '\0'));
+
+    QStringList messages;
+    const auto r = runWindow(&messages);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const QString backup = QDir(settings::dataDir()).filePath(QStringLiteral("UpdBKUP19-12-2026.MDB"));
+    EXPECT_EQ(readAll(backup), jet) << "the backup is the Jet file byte for byte";
+    EXPECT_FALSE(QFileInfo::exists(settings::newDatabasePath()));
+    EXPECT_EQ(QDir(settings::dataDir()).entryList({"*.tmp"}, QDir::Files), QStringList());
+    EXPECT_EQ(r.copy.tables, 2);
+    EXPECT_EQ(r.copy.rows, 5);
+    EXPECT_EQ(r.copy.addedColumns, (QStringList{"GroupMaster.Closed", "CHALLAN_TRANS.Rate", "CHALLAN_TRANS.ChqCount"}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("2 tables and 5 rows copied")) << messages[0].toStdString();
+
+    db::Connection c;
+    c.open(settings::mainDatabasePath(), key);
+    db::schema::requireLayout(c, db::schema::Kind::Main);   // Tdsdesk opens it
+    db::Recordset g = c.query(QStringLiteral("SELECT GCODE, GNAME, GADDRESS, Closed FROM GroupMaster ORDER BY GCODE"));
+    const std::vector<std::vector<db::Value>> groups = {
+        {db::Value(1), db::Value("Alpha Group"), db::Value("12 MG Road"), db::Value(1)},
+        {db::Value(2), db::Value(""), db::Value(""), db::Value(0)},
+    };
+    EXPECT_EQ(g.rows(), groups);
+    db::Recordset ch = c.query(QStringLiteral("SELECT SRNO, DRCODE, AmtDed, DtTrans, BBC, FQUARTER, Rate, ChqCount "
+                                              "FROM CHALLAN_TRANS ORDER BY SRNO"));
+    const std::vector<std::vector<db::Value>> challans = {
+        {db::Value(1), db::Value(1), db::Value("1234.56"), db::Value("2008-03-31"),
+         db::Value("0510308"), db::Value(4), db::Value(2.25), db::Value(3)},
+        {db::Value(2), db::Value(1), db::Value(0), db::Value(), db::Value(""), db::Value(0), db::Value(0), db::Value(0)},
+        {db::Value(3), db::Value(2), db::Value("-10.01"), db::Value("2007-12-01"),
+         db::Value("6390340"), db::Value(1), db::Value(0.5), db::Value(-2)},
+    };
+    ASSERT_EQ(ch.rows().size(), challans.size());
+    for (std::size_t i = 0; i < challans.size(); ++i)
+        for (std::size_t k = 0; k < challans[i].size(); ++k)
+            EXPECT_EQ(ch.rows()[i][k].toText(), challans[i][k].toText()) << "row " << i + 1 << " column " << k;
 }
