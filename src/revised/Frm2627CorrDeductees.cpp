@@ -16,6 +16,7 @@
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "revised/CorrChallanGrid.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -230,17 +231,9 @@ void CorrectionDeducteePage::SetGrdCols() {
 }
 
 void CorrectionDeducteePage::SetGrdColor() {
-    FlexGrid* g = w_.Flx;
-    const int last = g->Rows() - 1;
-    if (last < 1) return;
-    for (int c : {ColBSRCode, ColDtTaxDep, ColChNo, ColTotAlloc, ColInterest, ColOthers, ColTotal, ColTotTaxDed,
-                  ColTdsCode, ColDeRefNo, ColFee, ColPAN, ColLastDeRefNo, ColLastPAN, ColLastTotTaxDed,
-                  ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess}) {
-        try {
-            g->setCellBackColor(1, c, last, c, kShade);
-        } catch (...) {
-        }
-    }
+    ShadeCorrColumns(*w_.Flx, {ColBSRCode, ColDtTaxDep, ColChNo, ColTotAlloc, ColInterest, ColOthers, ColTotal,
+                               ColTotTaxDed, ColTdsCode, ColDeRefNo, ColFee, ColPAN, ColLastDeRefNo, ColLastPAN,
+                               ColLastTotTaxDed, ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess});
 }
 
 // ---------------------------------------------------------------------------
@@ -661,33 +654,11 @@ void CorrectionDeducteePage::SetChallanTotalsByMode() {
     // The annexure totals stored with the challans stand until the rows of
     // this very statement are on the page.
     if (!loadedForCurrentStatement()) return;
-    FlexGrid* g = w_.Flx;
-    FlexGrid* ch = w_.Flx1;
-    const int amounts[4] = {ColTotTaxDep, ColTDS, ColSurcharge, ColCess};
-    const int last[4] = {ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess};
-    const int annex[4] = {w_.ChColDedTotTaxDep, w_.ChColDedIncomeTax, w_.ChColDedSurcharge, w_.ChColDedCess};
-    const int corr[4] = {w_.ChColCorrTotTaxDep, w_.ChColCorrIncomeTax, w_.ChColCorrSurcharge, w_.ChColCorrCess};
-    for (int i = 1; i < ch->Rows(); ++i) {
-        Decimal sum[4], change[4];
-        const Decimal serial = numericValue(ch->TextMatrix(i, w_.ChColSrNo));
-        for (int j = 1; j < g->Rows(); ++j) {
-            const Decimal s = numericValue(g->TextMatrix(j, ColChSrNo));
-            if (s.isZero() || s != serial) continue;
-            const QString m1 = g->TextMatrix(j, ColUpdtMode).left(1).toUpper();
-            const QChar mode = m1.isEmpty() ? QChar() : m1.at(0);
-            for (int k = 0; k < 4; ++k) {
-                const Decimal a = numericValue(g->TextMatrix(j, amounts[k]));
-                sum[k] += a;
-                if (mode == u'U') change[k] += a - numericValue(g->TextMatrix(j, last[k]));
-                else if (mode == u'D') change[k] -= a;
-                else if (mode == u'A') change[k] += a;
-            }
-        }
-        for (int k = 0; k < 4; ++k) {
-            ch->setTextMatrix(i, annex[k], sum[k].isZero() ? QString() : formatAmount(sum[k]));
-            ch->setTextMatrix(i, corr[k], change[k].isZero() ? QString() : formatAmount(change[k]));
-        }
-    }
+    CorrModeColumns d;
+    d.mode = ColUpdtMode; d.chSrNo = ColChSrNo; d.totTaxDep = ColTotTaxDep; d.tds = ColTDS; d.surcharge = ColSurcharge;
+    d.cess = ColCess; d.lastTotTaxDep = ColLastTotTaxDep; d.lastTds = ColLastTDS; d.lastSurcharge = ColLastSurcharge;
+    d.lastCess = ColLastCess;
+    tds::revised::SetChallanTotalsByMode(*w_.Flx, d, *w_.Flx1, w_.corrChallanColumns());
 }
 
 // ---------------------------------------------------------------------------

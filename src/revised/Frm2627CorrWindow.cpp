@@ -37,6 +37,7 @@
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "revised/CorrChallanGrid.h"
 #include "revised/CorrectionFile.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm2627CorrDeductees.h"
@@ -1288,16 +1289,10 @@ void Frm2627_Q_NewLatest::SetChlCols() {
 }
 
 void Frm2627_Q_NewLatest::SetGrdColor() {
-    try {
-        const int last = Flx1->Rows() - 1;
-        if (last >= 1)
-            for (int c : {ChColTdsCode, ChColTotTaxDep, ChColDedTotTaxDep, ChColDedIncomeTax, ChColDedSurcharge,
-                          ChColDedCess, ChColMinorHeadCode, ChColLastTotTaxDep, ChColLastBSRCode, ChColLastDtChallan,
-                          ChColLastChNo, ChColLastDDOSeqNo, ChColLastRecNo24G, ChColCorrTotTaxDep, ChColCorrIncomeTax,
-                          ChColCorrSurcharge, ChColCorrCess})
-                Flx1->setCellBackColor(1, c, last, c, kShade);
-    } catch (...) {
-    }
+    ShadeCorrColumns(*Flx1, {ChColTdsCode, ChColTotTaxDep, ChColDedTotTaxDep, ChColDedIncomeTax, ChColDedSurcharge,
+                             ChColDedCess, ChColMinorHeadCode, ChColLastTotTaxDep, ChColLastBSRCode, ChColLastDtChallan,
+                             ChColLastChNo, ChColLastDDOSeqNo, ChColLastRecNo24G, ChColCorrTotTaxDep, ChColCorrIncomeTax,
+                             ChColCorrSurcharge, ChColCorrCess});
     try {
         hooks_->SetGrdColor();
     } catch (...) {
@@ -1559,6 +1554,24 @@ void Frm2627_Q_NewLatest::DeleteChallanCorr(const QString& srNo) {
 
 void Frm2627_Q_NewLatest::DeleteDeducteeCorr(const QString& srNo) {
     Connection().execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
+}
+
+CorrChallanColumns Frm2627_Q_NewLatest::corrChallanColumns() const {
+    CorrChallanColumns c;
+    c.mode = ChColUpdtMode; c.srNo = ChColSrNo; c.secCode = ChColSecCode; c.tdsCode = ChColTdsCode; c.tds = ChColTDS;
+    c.surcharge = ChColSurcharge; c.cess = ChColCess; c.interest = ChColInterest; c.fee = ChColFee;
+    c.others = ChColOthers; c.totDeposit = ChColTotTaxDep; c.chqNo = ChColChequeNo; c.bsr = ChColBSRCode;
+    c.dtTrans = ChColDtChallan; c.chNo = ChColChNo; c.bookEntry = ChColBookEntry; c.recNo24G = ChColRecNo24G;
+    c.ddoSeqNo = ChColDDOSeqNo; c.minorHead = ChColMinorHead; c.minorHeadCode = ChColMinorHeadCode;
+    c.remarks = ChColRemarks; c.chqDt = ChColChequeDate; c.bankName = ChColBankName; c.taxAppl = ChColTaxType;
+    c.dedInterest = ChColDedInterest; c.dedOthers = ChColDedOthers; c.dedTotTaxDep = ChColDedTotTaxDep;
+    c.dedIncomeTax = ChColDedIncomeTax; c.dedSurcharge = ChColDedSurcharge; c.dedCess = ChColDedCess;
+    c.internalSrNo = ChColInternalSrNo; c.lastTotTaxDep = ChColLastTotTaxDep; c.lastBsr = ChColLastBSRCode;
+    c.lastDtTrans = ChColLastDtChallan; c.lastChNo = ChColLastChNo; c.lastRecNo24G = ChColLastRecNo24G;
+    c.lastDdoSeqNo = ChColLastDDOSeqNo; c.corrTotTaxDep = ChColCorrTotTaxDep; c.corrIncomeTax = ChColCorrIncomeTax;
+    c.corrSurcharge = ChColCorrSurcharge; c.corrCess = ChColCorrCess;
+    c.count = kChallanCols;
+    return c;
 }
 
 bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const { return challanGrid_->isAmountColumn(col); }

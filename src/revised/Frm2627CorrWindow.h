@@ -41,6 +41,7 @@ namespace tds::nonsalary { class ChallanGridEditor; }
 namespace tds::revised {
 
 class Frm2627_Q_NewLatest;
+struct CorrChallanColumns;
 
 // The deductee page's entry points as the window's moves call them. The
 // defaults do nothing and let the checks pass.
@@ -212,6 +213,8 @@ public:
     void DeleteDeducteeCorr(const QString& srNo);
     QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
     bool IsAmountColumn(int col) const;
+    // The challan grid's columns as the shared correction routines take them.
+    CorrChallanColumns corrChallanColumns() const;
     // The row's mode, trimmed ("" for a row left as filed).
     QString RowMode(int row) const;
 
