@@ -16,7 +16,9 @@
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrChallanGrid.h"
+#include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -768,42 +770,121 @@ void CorrectionDeducteePage::editorKey(QKeyEvent* e) {
     }
 }
 
+tds::nonsalary::TaxChainColumns CorrectionDeducteePage::taxColumns() const {
+    tds::nonsalary::TaxChainColumns k;
+    k.amountPaid = ColAmtPaid; k.rate = ColRate; k.tds = ColTDS; k.surcharge = ColSurcharge; k.cess = ColCess;
+    k.totalTaxDeducted = ColTotTaxDed; k.deducteeCode = ColDeducteeCode; k.secId = ColSecID;
+    return k;
+}
+
+void CorrectionDeducteePage::RunTaxChain(int row, int fromStep) {
+    FlexGrid* g = w_.Flx;
+    const tds::nonsalary::TaxChainColumns k = taxColumns();
+    // The surcharge and cess of the row's own section, category and year,
+    // never those of whichever row was looked up last.
+    tds::nonsalary::TaxPercents p;
+    if (fromStep <= 3) {
+        try {
+            p = tds::nonsalary::RowTaxPercents(*g, row, Connection(), w_.CurPrevYear, k);
+        } catch (const std::exception& e) {
+            modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));
+        }
+    }
+    tds::nonsalary::RunTaxChain(*g, row, fromStep, p, k);
+    g->setTextMatrix(row, ColTotTaxDep, g->TextMatrix(row, ColTotTaxDed));
+}
+
+void CorrectionDeducteePage::RefreshRate(int row) {
+    FlexGrid* g = w_.Flx;
+    const bool tcs = w_.Tag() == QLatin1String("27E");
+    const QString key = g->TextMatrix(row, tcs ? ColTdsCode : ColSecCode);
+    const bool known = Connection()
+                           .scalar(tcs ? QStringLiteral("SELECT COUNT(*) FROM NTR_PAY_Master WHERE Tds_Code = ?")
+                                       : QStringLiteral("SELECT COUNT(*) FROM NTR_PAY_Master WHERE m_section = ?"),
+                                   {key})
+                           .toInt() > 0;
+    // A row with a rate keeps its rate and amounts when its code changes.
+    if (!known || !numericValue(g->TextMatrix(row, ColRate)).isZero()) return;
+    tds::nonsalary::CalcDeducteeTax(*g, row, Connection(), w_.CurPrevYear, taxColumns());
+    RunTaxChain(row, 1);
+}
+
 bool CorrectionDeducteePage::commitEditor() {
     CellEditor* ed = w_.TxtGrd;
     if (!ed->isOpen()) return true;
     FlexGrid* g = w_.Flx;
     const int row = ed->row();
     const int col = ed->col();
+    CurRow = row;
+    CurCol = col;
     const QString text = ed->text();
     auto keep = [&] {
         committing_ = true;
+        g->setCol(col);
         ed->widget()->show();
         ed->widget()->setFocus();
         committing_ = false;
         return false;
     };
-    if (isAmountColumn(col) && col != ColRate) {
-        if (!::Frm2627_Q_NewLatest::IsValidAmountText(text)) {
-            msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
-                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
-            return keep();
+    const bool date = col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt;
+    try {
+        if (isAmountColumn(col) && col != ColRate) {
+            if (!tds::nonsalary::IsValidAmountText(text)) {
+                msgBox(tds::nonsalary::InvalidAmountMessage(), MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+                return keep();
+            }
+            const bool empty = text.trimmed().isEmpty();
+            g->setTextMatrix(row, col, empty && col != ColTDS ? QString() : formatAmount(text));
+            if (col == ColAmtPaid) {
+                if (empty) {
+                    for (int c : {ColTDS, ColSurcharge, ColCess, ColTotTaxDed, ColTotTaxDep})
+                        g->setTextMatrix(row, c, QStringLiteral("0.00"));
+                } else {
+                    RunTaxChain(row, 1);
+                }
+            } else if (col == ColTDS) {
+                RunTaxChain(row, 2);
+            } else if (col == ColSurcharge) {
+                RunTaxChain(row, 3);
+            } else if (col == ColCess) {
+                RunTaxChain(row, 4);
+            }
+        } else if (col == ColRate) {
+            if (!text.trimmed().isEmpty() && !tds::nonsalary::IsValidAmountText(text)) {
+                msgBox(tds::nonsalary::InvalidAmountMessage(), MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+                return keep();
+            }
+            g->setTextMatrix(row, col, text);
+            RunTaxChain(row, 1);
+        } else if (date && !text.trimmed().isEmpty()) {
+            if (text.trimmed().size() < 10) {
+                msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+                return keep();
+            }
+            if (!tds::values::parseDmy(text.trimmed())) {
+                msgBox(col == ColDtPaid || col == ColDtTaxDed ? QStringLiteral("Invalid Date ") : QStringLiteral("Invlid Date"),
+                       MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+                return keep();
+            }
+            g->setTextMatrix(row, col, text);
+        } else if (col == ColPAN || col == ColLastPAN) {
+            if (!IsValidPAN(text.trimmed())) {
+                msgBox(QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), &w_);
+                return keep();
+            }
+            g->setTextMatrix(row, col, text.trimmed());
+        } else {
+            g->setTextMatrix(row, col, text);
+            if (col == ColDeducteeCode) RefreshRate(row);
         }
-        g->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
-    } else if ((col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt) &&
-               !text.trimmed().isEmpty() && !tds::values::parseDmy(text.trimmed())) {
-        msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QString(), &w_);
-        return keep();
-    } else {
-        g->setTextMatrix(row, col, text);
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));
     }
-    if (col == ColTDS || col == ColSurcharge || col == ColCess)
-        g->setTextMatrix(row, ColTotTaxDed,
-                         formatAmount(numericValue(g->TextMatrix(row, ColTDS)) + numericValue(g->TextMatrix(row, ColSurcharge)) +
-                                      numericValue(g->TextMatrix(row, ColCess))));
     if (row == g->Rows() - 1) g->addItem(QString());
     committing_ = true;
     ed->hide();
     committing_ = false;
+    tds::ui::setTypingLimit(ed->lineEdit(), 0);
     SetTotals_Deductee();
     SetChallanTotalsByMode();
     return true;

@@ -8,6 +8,7 @@
 // It plugs into the window as its CorrectionDeducteeHooks; the window
 // installs it by default (RegisterNonSalaryCorrectionWindow).
 #include <QString>
+#include "returns/nonsalary/DeducteeRows.h"
 #include "revised/Frm2627CorrWindow.h"
 
 class QKeyEvent;
@@ -53,6 +54,14 @@ public:
     void Flx_KeyPress(int& keyAscii);
     void Flx_LeaveCell();
     bool commitEditor();
+    // The tax chain of an edited row from a step (1 TDS, 2 surcharge, 3
+    // cess, 4 total), with the row's own percentages; the total deposited
+    // follows the total deducted.
+    void RunTaxChain(int row, int fromStep);
+    // A changed deductee code: a row of a known section without a rate
+    // takes the rate table's rate and its tax.
+    void RefreshRate(int row);
+    tds::nonsalary::TaxChainColumns taxColumns() const;
 
 private:
     QString statementKey() const;

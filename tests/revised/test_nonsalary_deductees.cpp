@@ -233,8 +233,59 @@ TEST_F(CorrDeductees, TypingFollowsTheRowsMode) {
         type(k.row, p.ColTDS, QStringLiteral("77"));
         EXPECT_EQ(g->TextMatrix(k.row, p.ColTDS), k.takes ? QStringLiteral("77.00") : before);
     }
-    // The total deducted follows the edited amount.
-    EXPECT_EQ(g->TextMatrix(2, p.ColTotTaxDed), QStringLiteral("85.00"));
+    // The total deducted follows the edited amount: the chain from the
+    // surcharge on, with the row's own percentages (no rate row here).
+    EXPECT_EQ(g->TextMatrix(2, p.ColTotTaxDed), QStringLiteral("77.00"));
+}
+
+TEST_F(CorrDeductees, TheTaxChainOfAnEditedRowUsesItsOwnPercentages) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    const QString secId = g->TextMatrix(1, p.ColSecID);
+    ASSERT_FALSE(secId.isEmpty());
+    // Companies 1.5 % with 10 % surcharge and 3 % cess; others 30 %, no
+    // surcharge, 4 % cess.
+    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, SurPerc_Comp, EdCessPerc_Comp, "
+                                "TaxPerc_Others, SurPerc_Others, EdCessrPerc_Others, Prev_Year) VALUES (?, 1.5, 10, 3, 30, 0, 4, "
+                                "'2024')"),
+                 {secId.toInt()});
+    auto type = [&](int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        QTest::keyClicks(w->TxtGrd->lineEdit(), text.mid(1));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+    };
+    auto taxes = [&](int row) {
+        QStringList t;
+        for (int c : {p.ColTDS, p.ColSurcharge, p.ColCess, p.ColTotTaxDed, p.ColTotTaxDep}) t << g->TextMatrix(row, c);
+        return t.join(u' ');
+    };
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));   // code "10": not a company
+    g->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Update"));   // code "1": a company
+    ASSERT_EQ(g->TextMatrix(2, p.ColDeducteeCode), QStringLiteral("1"));
+
+    // Amount 10000 at 1.5 %: 150, surcharge 15, cess 4.95 rounded to 5.
+    type(2, p.ColRate, QStringLiteral("1.5"));
+    type(2, p.ColAmtPaid, QStringLiteral("10000"));
+    EXPECT_EQ(taxes(2), QStringLiteral("150.00 15.00 5.00 170.00 170.00"));
+
+    // The TDS of the other row typed after the company's look-up: its own
+    // surcharge (none) and cess (4 %) apply.
+    type(1, p.ColTDS, QStringLiteral("100"));
+    EXPECT_EQ(taxes(1), QStringLiteral("100.00 0.00 4.00 104.00 104.00"));
+    type(1, p.ColCess, QStringLiteral("7"));
+    EXPECT_EQ(taxes(1), QStringLiteral("100.00 0.00 7.00 107.00 107.00"));
+
+    // A new deductee code on a row without a rate takes the table's rate.
+    g->setTextMatrix(1, p.ColRate, QString());
+    type(1, p.ColDeducteeCode, QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColRate), QStringLiteral("1.50"));
+    EXPECT_EQ(taxes(1), QStringLiteral("15.00 2.00 1.00 18.00 18.00"));   // 1000 at 1.5 %; 1.5 goes to 2
 }
 
 TEST_F(CorrDeductees, AFailedSaveLeavesTableAndGridAsTheyWere) {

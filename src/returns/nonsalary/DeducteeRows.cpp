@@ -118,44 +118,44 @@ Decimal PercentInRupees(Decimal pct, Decimal base) {
     return wholeDecimal(divideHalfEven(num, den));
 }
 
-void RunTaxChain(FlexGrid& g, int row, int fromStep, const TaxPercents& p) {
+void RunTaxChain(FlexGrid& g, int row, int fromStep, const TaxPercents& p, const TaxChainColumns& k) {
     if (fromStep <= 1) {
-        const Decimal tds = PercentInRupees(cellNumber(g, row, ColRate), cellNumber(g, row, ColAmountPaid));
-        g.setTextMatrix(row, ColTds, formatAmount(tds));
+        const Decimal tds = PercentInRupees(cellNumber(g, row, k.rate), cellNumber(g, row, k.amountPaid));
+        g.setTextMatrix(row, k.tds, formatAmount(tds));
     }
     if (fromStep <= 2) {
-        const Decimal sur = PercentInRupees(p.surcharge, cellNumber(g, row, ColTds));
-        g.setTextMatrix(row, ColSurcharge, formatAmount(sur));
+        const Decimal sur = PercentInRupees(p.surcharge, cellNumber(g, row, k.tds));
+        g.setTextMatrix(row, k.surcharge, formatAmount(sur));
     }
     if (fromStep <= 3) {
-        const Decimal base = cellNumber(g, row, ColSurcharge) + cellNumber(g, row, ColTds);
-        g.setTextMatrix(row, ColCess, formatAmount(PercentInRupees(p.cess, base)));
+        const Decimal base = cellNumber(g, row, k.surcharge) + cellNumber(g, row, k.tds);
+        g.setTextMatrix(row, k.cess, formatAmount(PercentInRupees(p.cess, base)));
     }
-    RecomputeTotalTaxDeducted(g, row);
+    RecomputeTotalTaxDeducted(g, row, k);
 }
 
-void RecomputeTotalTaxDeducted(FlexGrid& g, int row) {
-    const Decimal sum = cellNumber(g, row, ColSurcharge) + cellNumber(g, row, ColTds) + cellNumber(g, row, ColCess);
-    g.setTextMatrix(row, ColTotalTaxDeducted, formatAmount(roundRupees(sum)));
+void RecomputeTotalTaxDeducted(FlexGrid& g, int row, const TaxChainColumns& k) {
+    const Decimal sum = cellNumber(g, row, k.surcharge) + cellNumber(g, row, k.tds) + cellNumber(g, row, k.cess);
+    g.setTextMatrix(row, k.totalTaxDeducted, formatAmount(roundRupees(sum)));
 }
 
-TaxPercents CalcDeducteeTax(FlexGrid& g, int row, Connection& c, const QString& yearEnd) {
-    const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, ColDeducteeCode));
-    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, ColSecId), yearEnd, company);
+TaxPercents CalcDeducteeTax(FlexGrid& g, int row, Connection& c, const QString& yearEnd, const TaxChainColumns& k) {
+    const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, k.deducteeCode));
+    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, k.secId), yearEnd, company);
     TaxPercents p;
     if (rate) {
-        g.setTextMatrix(row, ColRate, rate->rate.toString(2));
+        g.setTextMatrix(row, k.rate, rate->rate.toString(2));
         p = rate->percents;
     } else {
-        g.setTextMatrix(row, ColRate, QStringLiteral("0.00"));
+        g.setTextMatrix(row, k.rate, QStringLiteral("0.00"));
     }
-    RunTaxChain(g, row, 1, p);
+    RunTaxChain(g, row, 1, p, k);
     return p;
 }
 
-TaxPercents RowTaxPercents(const FlexGrid& g, int row, Connection& c, const QString& yearEnd) {
-    const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, ColDeducteeCode));
-    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, ColSecId), yearEnd, company);
+TaxPercents RowTaxPercents(const FlexGrid& g, int row, Connection& c, const QString& yearEnd, const TaxChainColumns& k) {
+    const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, k.deducteeCode));
+    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, k.secId), yearEnd, company);
     return rate ? rate->percents : TaxPercents{};
 }
 

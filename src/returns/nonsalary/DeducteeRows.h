@@ -74,6 +74,13 @@ bool IsCompanyDeducteeCode(const QString& deducteeCode);
 std::optional<DeducteeRate> ReadDeducteeRate(tds::db::Connection& c, Decimal secId, const QString& yearEnd,
                                              bool company);
 
+// The cells the tax chain reads and writes; the defaults are the deductee
+// grid's, another grid (the correction's) gives its own numbers.
+struct TaxChainColumns {
+    int amountPaid = ColAmountPaid, rate = ColRate, tds = ColTds, surcharge = ColSurcharge, cess = ColCess,
+        totalTaxDeducted = ColTotalTaxDeducted, deducteeCode = ColDeducteeCode, secId = ColSecId;
+};
+
 // Whole rupees of pct % of base, exactly, halves to the even rupee.
 Decimal PercentInRupees(Decimal pct, Decimal base);
 
@@ -81,20 +88,23 @@ Decimal PercentInRupees(Decimal pct, Decimal base);
 // amount, 2: surcharge from TDS, 3: cess from TDS and surcharge, 4: total
 // tax deducted), each step reading the cells the previous one wrote and
 // writing "#0.00". Tax deposited is not touched.
-void RunTaxChain(FlexGrid& grid, int row, int fromStep, const TaxPercents& percents);
+void RunTaxChain(FlexGrid& grid, int row, int fromStep, const TaxPercents& percents,
+                 const TaxChainColumns& cols = {});
 
 // Fills the row's rate from the rate table (its section id, its category,
 // the year end) and runs the whole chain. Returns the percentages found
 // (both 0 when there is no rate row). Throws DbError.
-TaxPercents CalcDeducteeTax(FlexGrid& grid, int row, tds::db::Connection& c, const QString& yearEnd);
+TaxPercents CalcDeducteeTax(FlexGrid& grid, int row, tds::db::Connection& c, const QString& yearEnd,
+                            const TaxChainColumns& cols = {});
 
 // The percentages that an edit of the row's amount, rate or tax applies:
 // those of the row's own section, category and year end (0 without a rate
 // row). Throws DbError.
-TaxPercents RowTaxPercents(const FlexGrid& grid, int row, tds::db::Connection& c, const QString& yearEnd);
+TaxPercents RowTaxPercents(const FlexGrid& grid, int row, tds::db::Connection& c, const QString& yearEnd,
+                           const TaxChainColumns& cols = {});
 
 // ColTotalTaxDeducted := whole rupees of TDS + surcharge + cess.
-void RecomputeTotalTaxDeducted(FlexGrid& grid, int row);
+void RecomputeTotalTaxDeducted(FlexGrid& grid, int row, const TaxChainColumns& cols = {});
 
 // ---- deductee codes
 
