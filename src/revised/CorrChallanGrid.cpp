@@ -1,40 +1,24 @@
 // The correction windows' challan grid over CHALLAN_TRANS_CORR: reading,
-// storing, totals and typing, with each window's columns and differences.
+// storing, totals and deletes, with each window's columns and differences.
 #include "revised/CorrChallanGrid.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <algorithm>
 #include <map>
 
 #include "dataaccess/CDataAccess.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/typinglimit.h"
-#include "platform/ui/units.h"
-#include "returns/nonsalary/EditorServices.h"
-#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
-#include "returns/salary/Grid24Data.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/RevisedState.h"
-#include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
-#include "shell/DIZO_Validators.h"
-#include "shell/frmFind.h"
 #include "shell/modError.h"
 
 using tds::Decimal;
 using tds::db::DbError;
 using tds::db::Params;
 using tds::db::Value;
-using tds::ui::CellEditor;
 using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
 using tds::values::formatAmount;
 using tds::values::numericValue;
 
@@ -43,7 +27,6 @@ namespace tds::revised {
 namespace {
 
 const QColor kShade(201, 201, 228);          // 14993865
-const QColor kEditorBack(0xC0, 0xFF, 0xC0);  // &HC0FFC0
 constexpr int kFreshDataRows = 19;
 
 qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
@@ -67,19 +50,8 @@ QString amountCell(const Value& v, bool emptyWhenZero = false) {
 }
 QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
 
-bool isAmountText(const QString& text) { return ::Frm2627_Q_NewLatest::IsValidAmountText(text); }
+bool isAmountText(const QString& text) { return tds::nonsalary::IsValidAmountText(text); }
 
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
 
 QString keyWhere(const CorrStatementKey& k, Params& p) {
     QString w = QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? AND FQUARTER = ?");
@@ -382,404 +354,6 @@ int DeleteCorrRow(db::Connection& c, const QString& table, const QString& key, c
                             p);
     t.commit();
     return n;
-}
-
-// ---------------------------------------------------------------------------
-// Typing
-
-CorrChallanGrid::CorrChallanGrid(FlexGrid* grid, CellEditor* editor, const CorrChallanColumns& cols,
-                                 const CorrChallanOptions& options, Services services, QObject* parent)
-    : QObject(parent), grid_(grid), editor_(editor), c_(cols), o_(options), s_(std::move(services)) {
-    rowBuffer_ = QStringList(c_.count, QString());
-    if (!s_.copiedCell) s_.copiedCell = &ownCopy_;
-    connect(grid_, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) {
-        if (KeyDown(key, m)) grid_->cancelKey();
-    });
-    connect(grid_, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
-        if (k == 0) return;
-        KeyPress(k);
-        if (k == 0) e->accept();
-    });
-    connect(grid_, &FlexGrid::dblClick, this, [this] {
-        int k = 32;
-        KeyPress(k);
-    });
-    connect(grid_, &FlexGrid::leaveCell, this, [this] { LeaveCell(); });
-    connect(grid_, &FlexGrid::cellChanged, this, [this](int r, int col) { AfterEdit(r, col); });
-    connect(editor_, &CellEditor::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F2) return;
-        editor_->cancelKey();
-        editorF2();
-    });
-    connect(editor_, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
-    connect(editor_, &CellEditor::lostFocus, this, [this] {
-        if (committing_) return;
-        QWidget* w = s_.window ? s_.window->window() : nullptr;
-        if (QApplication::focusWidget() == editor_->widget() || !QApplication::activeWindow() ||
-            (w && QApplication::activeWindow() != w))
-            return;
-        try {
-            Commit();
-        } catch (const std::exception& e) {
-            log(e, " - TxtGrd1_LostFocus");
-        }
-    });
-}
-
-void CorrChallanGrid::log(const std::exception& e, const char* place) const {
-    if (s_.logError) s_.logError(modError::ErrorText(e), QString::fromLatin1(place));
-    else modError::LogError(modError::ErrorText(e), QString::fromLatin1(place));
-}
-
-void CorrChallanGrid::totals() const {
-    if (s_.totalsChanged) s_.totalsChanged();
-}
-
-QString CorrChallanGrid::RowMode(int row) const { return grid_->TextMatrix(row, c_.mode).trimmed(); }
-
-void CorrChallanGrid::BeforeEdit(int row, int col) {
-    if (col != c_.mode) return;
-    // A filed challan (it has a serial) can only be updated; a new one added.
-    grid_->setColComboList(c_.mode, grid_->TextMatrix(row, c_.srNo).isEmpty() ? QStringLiteral("Add")
-                                                                                : QStringLiteral("Update"));
-}
-
-QString CorrChallanGrid::pickBsr() {
-    const QString bank = tds::nonsalary::ShowBanks(0, 0, false);
-    if (bank.isEmpty()) return QString();
-    return tds::nonsalary::ShowBranches(0, 0, true, long(whole(bank)));
-}
-
-void CorrChallanGrid::editorF2() {
-    const int col = editor_->col();
-    committing_ = true;   // the lists are windows of their own: the editor stays open
-    if (col == c_.bsr) {
-        const QString bsr = pickBsr();
-        if (!bsr.isEmpty()) editor_->setText(bsr);
-    } else if (col == c_.bankName) {
-        const QString name = tds::nonsalary::ShowBanks(0, 0, true);
-        if (!name.isEmpty()) editor_->setText(name);
-    }
-    committing_ = false;
-}
-
-bool CorrChallanGrid::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    try {
-        const int row = grid_->Row();
-        const int col = grid_->Col();
-        if (row < 1) return false;
-        const bool noMode = RowMode(row).isEmpty();
-        if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
-            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
-                       s_.window, MsgResult::No) != MsgResult::Yes)
-                return true;
-            if (s_.mayDelete && !s_.mayDelete(row)) return true;
-            try {
-                if (s_.deleteStored) s_.deleteStored(row);
-            } catch (const std::exception& e) {
-                log(e, " - Flx1_KeyDown");
-                return true;   // the row stays
-            }
-            if (row == grid_->Rows() - 1) grid_->addItem(QString());
-            grid_->removeItem(row);
-            totals();
-            return true;
-        }
-        if ((key == Qt::Key_F && m == Qt::ControlModifier) || key == Qt::Key_F12) {
-            frmFind::ShowFindWindow(s_.window, grid_);
-            return true;
-        }
-        const int lastEntry = c_.lastEntryColumn();
-        if (key == Qt::Key_F3) {
-            for (int cc = c_.srNo; cc <= lastEntry; ++cc) rowBuffer_[cc] = grid_->TextMatrix(row, cc);
-            return true;
-        }
-        if (key == Qt::Key_C && m == Qt::ControlModifier) {
-            *s_.copiedCell = grid_->Text();
-            return true;
-        }
-        if (key == Qt::Key_V && m == Qt::ControlModifier) {
-            if (col > lastEntry) return false;
-            // "12,500" is no amount: told, never stored as the 12 it begins with.
-            if (c_.isAmount(col) && !isAmountText(*s_.copiedCell)) {
-                msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
-                       MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
-                return true;
-            }
-            grid_->setText(*s_.copiedCell);
-            return true;
-        }
-        if (noMode) return key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5 || key == Qt::Key_Delete;
-        if (key == Qt::Key_Delete) {
-            if (col > lastEntry) return false;
-            grid_->setText(QString());
-            totals();
-            return true;
-        }
-        if (key == Qt::Key_F2) {
-            if (col == c_.bsr) {
-                const QString bsr = pickBsr();
-                if (!bsr.isEmpty()) grid_->setTextMatrix(row, c_.bsr, bsr);
-            } else if (col == c_.bankName) {
-                const QString name = tds::nonsalary::ShowBanks(0, 0, true);
-                if (!name.isEmpty()) grid_->setTextMatrix(row, c_.bankName, name);
-            }
-            return true;
-        }
-        if (key == Qt::Key_F4) {
-            if (RowMode(row).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return true;
-            for (int cc = c_.secCode; cc <= lastEntry; ++cc)
-                if (cc != c_.srNo) grid_->setTextMatrix(row, cc, rowBuffer_.value(cc));
-            if (row == grid_->Rows() - 1) {
-                grid_->addItem(QString());
-                if (s_.shade) s_.shade();
-            }
-            return true;
-        }
-        if (key == Qt::Key_F5) {
-            grid_->addItem(QString(), row);
-            if (s_.shade) s_.shade();
-            return true;
-        }
-    } catch (const std::exception& e) {
-        log(e, " - Flx1_KeyDown");
-        return true;
-    }
-    return false;
-}
-
-void CorrChallanGrid::EnterMove(int col) {
-    const int row = grid_->Row();
-    auto go = [this](int cc) { grid_->setCol(cc); };
-    auto blank = [this, row](int cc) { return cc < 0 || grid_->TextMatrix(row, cc).trimmed().isEmpty(); };
-    if (col == c_.mode) go(c_.srNo);
-    else if (col == c_.srNo) {
-        if (o_.enterLeavesOnMissingChallanNo && blank(c_.chNo)) {
-            if (s_.leaveGrid) s_.leaveGrid();
-        } else {
-            go(c_.secCode);
-        }
-    } else if (col == c_.secCode) {
-        if (!o_.enterLeavesOnMissingChallanNo && blank(c_.secCode)) {
-            if (s_.leaveGrid) s_.leaveGrid();
-        } else {
-            go(c_.tds);
-        }
-    } else if (col == c_.tds) go(c_.surcharge);
-    else if (col == c_.surcharge) go(c_.cess);
-    else if (col == c_.cess) go(c_.interest);
-    else if (col == c_.interest) go(c_.fee);
-    else if (col == c_.fee) go(c_.others);
-    else if (col == c_.others || col == c_.totDeposit) go(c_.chqNo);
-    else if (col == c_.chqNo) go(c_.bsr);
-    else if (col == c_.bsr) go(c_.dtTrans);
-    else if (col == c_.dtTrans) go(c_.chNo);
-    else if (col == c_.chNo) go(c_.bookEntry);
-    else if (col == c_.bookEntry)
-        go(grid_->TextMatrix(row, c_.bookEntry).toUpper() == QLatin1String("Y") ? c_.recNo24G : c_.minorHead);
-    else if (col == c_.recNo24G) go(c_.ddoSeqNo);
-    else if (col == c_.ddoSeqNo) go(c_.minorHead);
-    else if (col == c_.minorHead || col == c_.minorHeadCode) go(c_.remarks);
-    else if (col == c_.remarks) go(c_.chqDt);
-    else if (col == c_.chqDt) go(c_.bankName);
-    else if (col == c_.bankName) go(c_.taxAppl);
-    else if (col == c_.taxAppl) {
-        if (row < grid_->Rows() - 1) grid_->select(row + 1, c_.mode);
-        else grid_->setCol(c_.mode);
-    }
-}
-
-void CorrChallanGrid::sectionLookup(int row) {
-    const QRect cell = grid_->cellRect(row, grid_->Col());
-    const QPoint at = grid_->mapToGlobal(cell.topLeft());
-    const int left = tds::ui::twipsFromPixels(at.x(), grid_, Qt::Horizontal);
-    const int top = tds::ui::twipsFromPixels(at.y(), grid_, Qt::Vertical);
-    const QString id = s_.pickSection ? s_.pickSection(left, top)
-                                      : tds::nonsalary::ShowSection(left, top, QString(), QString());
-    if (id.isEmpty()) return;
-    try {
-        const db::Recordset rs = Connection().query(
-            QStringLiteral("SELECT m_section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"), {Value(whole(id))});
-        if (o_.sectionIsTdsCode) {
-            grid_->setTextMatrix(row, c_.secCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
-        } else {
-            grid_->setTextMatrix(row, c_.secCode, rs.eof() ? QString() : rs.text(QStringLiteral("m_section")));
-            if (c_.tdsCode >= 0)
-                grid_->setTextMatrix(row, c_.tdsCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
-        }
-    } catch (...) {
-    }
-    const bool government = s_.governmentDeductor ? s_.governmentDeductor() : State().IsOtherDeductor == 0;
-    grid_->setTextMatrix(row, c_.bookEntry, government ? QStringLiteral("Y") : QStringLiteral("N"));
-}
-
-void CorrChallanGrid::KeyPress(int& keyAscii) {
-    if (keyAscii == 3 || keyAscii == 22) return;
-    if (keyAscii == 13) {
-        keyAscii = 0;
-        EnterMove(grid_->Col());
-        return;
-    }
-    grid_->setEditable(false);
-    if (keyAscii == 27) return;
-    const int key = keyAscii;
-    const int row = grid_->Row();
-    const int col = grid_->Col();
-    keyAscii = 0;
-    if (row < 1 || col < 0) return;
-    if (col != c_.mode && RowMode(row).isEmpty()) return;
-    auto blank = [this](int r, int cc) { return grid_->TextMatrix(r, cc).trimmed().isEmpty(); };
-    const bool noSerial = blank(row, c_.srNo);
-    if (col == c_.mode || col == c_.bookEntry || col == c_.minorHead || col == c_.taxAppl) {
-        BeforeEdit(row, col);
-        grid_->setEditable(true);   // the key starts the grid's own list
-        keyAscii = key;
-        return;
-    }
-    if (col == c_.srNo) {
-        if (row > 1 && blank(row - 1, c_.srNo)) return;
-        openEditor(key, false);
-    } else if (col == c_.secCode) {
-        if (noSerial) return;
-        sectionLookup(row);
-    } else if (c_.isAmount(col)) {
-        if (noSerial) return;
-        openEditor(key, true);
-    } else if (col == c_.chqNo || col == c_.bsr || col == c_.dtTrans || col == c_.chNo || col == c_.remarks ||
-               col == c_.chqDt || col == c_.bankName) {
-        if (noSerial) return;
-        openEditor(key, false);
-    } else if (col == c_.recNo24G || col == c_.ddoSeqNo) {
-        if (noSerial || grid_->TextMatrix(row, c_.bookEntry).toUpper() == QLatin1String("N")) return;
-        openEditor(key, false);
-    } else {
-        return;
-    }
-    if (!grid_->ColIsVisible(col)) grid_->setLeftCol(col);
-}
-
-void CorrChallanGrid::LeaveCell() { grid_->setEditable(false); }
-
-void CorrChallanGrid::AfterEdit(int row, int col) {
-    if (col != c_.minorHead || row < 1 || !grid_->editable()) return;
-    grid_->setTextMatrix(row, c_.minorHeadCode, DIZO_Main::GetTypeOfPaymentCode(grid_->TextMatrix(row, col)));
-    grid_->setEditable(false);
-}
-
-int CorrChallanGrid::editorLength(int col) const {
-    if (c_.isAmount(col) || col == c_.chqNo) return 15;
-    if (col == c_.chNo || col == c_.ddoSeqNo) return 9;
-    if (col == c_.dtTrans || col == c_.chqDt) return 10;
-    if (col == c_.bsr || col == c_.recNo24G) return 7;
-    if (col == c_.remarks) return 14;
-    if (col == c_.bankName) return 100;
-    return 0;
-}
-
-void CorrChallanGrid::openEditor(int keyAscii, bool rightAlign) {
-    try {
-        tds::ui::setTypingLimit(editor_->lineEdit(), editorLength(grid_->Col()));
-        const int row = grid_->Row();
-        const int col = grid_->Col();
-        QString text = grid_->TextMatrix(row, col);
-        if (text.isEmpty() && row != 1) text = grid_->TextMatrix(row - 1, col);
-        editor_->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
-        if (keyAscii != 32) {
-            if (auto* le = editor_->lineEdit()) le->selectAll();
-            editor_->typeKey(QString(QChar(keyAscii)));
-        }
-    } catch (const std::exception& e) {
-        log(e, " - Set_Text");
-    }
-}
-
-void CorrChallanGrid::editorKey(QKeyEvent* e) {
-    QLineEdit* le = editor_->lineEdit();
-    if (!le) return;
-    int k = keyAsciiOf(e);
-    if (k == 0) return;
-    if (k == 27) {
-        editor_->cancelKey();
-        committing_ = true;   // abandoned: nothing is written
-        editor_->hide();
-        committing_ = false;
-        tds::ui::setTypingLimit(le, 0);
-        grid_->setFocus();
-        totals();
-        if (s_.shade) s_.shade();
-        return;
-    }
-    const int col = editor_->col();
-    const QString text = le->text();
-    const int typed = k;
-    if (col == c_.srNo || col == c_.ddoSeqNo) DIZO_Main::NumericKey(k, 0, text);
-    else if (c_.isAmount(col)) DIZO_Main::NumericKey(k, 1, text);
-    else if (col == c_.dtTrans || col == c_.chqDt) DIZO_Main::DateMaskKey(le, k);
-    else if (col == c_.bsr || col == c_.recNo24G) k = k > 31 ? QChar(k).toUpper().unicode() : k;
-    else if (col == c_.bankName) DIZO_Main::ProperCaseKey(text, k);
-    if (k == 13) {
-        editor_->cancelKey();
-        grid_->setRow(editor_->row());
-        EnterMove(col);
-        if (Commit()) grid_->setFocus();
-        return;
-    }
-    if (k == 0) {
-        editor_->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        editor_->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
-}
-
-bool CorrChallanGrid::Commit() {
-    if (!editor_->isOpen()) return true;
-    QLineEdit* le = editor_->lineEdit();
-    const int row = editor_->row();
-    const int col = editor_->col();
-    const QString text = editor_->text();
-    auto keepEditing = [&] {
-        committing_ = true;
-        grid_->setCol(col);
-        editor_->widget()->show();
-        editor_->widget()->setFocus();
-        committing_ = false;
-        return false;
-    };
-    if (c_.isAmount(col)) {
-        // "12,500" is no amount: told, never stored as the 12 it begins with.
-        if (!isAmountText(text)) {
-            msgBox(QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."),
-                   MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
-            return keepEditing();
-        }
-        grid_->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(numericValue(text)));
-    } else if (col == c_.dtTrans || col == c_.chqDt) {
-        if (text.size() < 10) {
-            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(),
-                   s_.window);
-            return keepEditing();
-        }
-        if (!DIZO_Main::IsValidDate(text, 1)) {
-            msgBox(o_.invalidDateMessage, MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
-            return keepEditing();
-        }
-        grid_->setTextMatrix(row, col, text);
-    } else {
-        grid_->setTextMatrix(row, col, text);
-    }
-    if (grid_->Row() == grid_->Rows() - 1) grid_->addItem(QString());
-    committing_ = true;
-    editor_->hide();
-    committing_ = false;
-    tds::ui::setTypingLimit(le, 0);
-    totals();
-    if (s_.shade) s_.shade();
-    return true;
 }
 
 } // namespace tds::revised

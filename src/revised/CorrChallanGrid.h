@@ -4,29 +4,22 @@
 // in the "Last" columns, for every form: the 24Q correction window and the
 // 26Q/27Q/27EQ correction window lay their grids out differently and give
 // their column numbers (CorrChallanColumns) and their few differences
-// (CorrChallanOptions); the reading, storing, checks, totals and the typing
-// into the grid are this one class.
+// (CorrChallanOptions); the reading, storing, totals and deletes are these
+// functions. The typing into the grid is the statements' challan grid editor
+// (tds::nonsalary::ChallanGridEditor), given the window's columns.
 //
 // The data functions work on a grid and a connection without a window, so
 // tests and benchmarks drive them directly; they throw on failure
 // (tds::db::DbError) and leave the grid as it was.
 #include <functional>
 #include <vector>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 
-class QKeyEvent;
-class QLabel;
-class QWidget;
 
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
+namespace tds::ui { class FlexGrid; }
 
 namespace tds::revised {
 
@@ -70,18 +63,10 @@ struct CorrChallanOptions {
     bool loadsDedInterestOthers = true;
     // Whether QUARTER and CollCode are stored (the non-salary statements).
     bool storesQuarterAndCollCode = false;
-    // The section list fills the section column with the section's Tds_Code
-    // (24Q), or with its m_section and the TDS code column with Tds_Code.
-    bool sectionIsTdsCode = true;
-    // 24Q: Enter on "Sr. No." of a row without a challan number leaves the
-    // grid for the window's Next button. Else: Enter on "Section Code" of a
-    // row without a section leaves it.
-    bool enterLeavesOnMissingChallanNo = true;
     // The walk of the totals stops at the first row whose column is empty
     // (exactly empty when `totalsStopExact`, else blank after trimming).
     int totalsStopColumn = -1;
     bool totalsStopExact = true;
-    QString invalidDateMessage = QStringLiteral("Invalid Date ");
 };
 
 // The rows the loader found and whether they came from the correction table.
@@ -141,74 +126,5 @@ void ShadeCorrColumns(tds::ui::FlexGrid& grid, std::initializer_list<int> column
 // Returns the rows deleted; throws with everything rolled back.
 int DeleteCorrRow(db::Connection& c, const QString& table, const QString& key, const QString& where = {},
                   const db::Params& whereParams = {});
-
-// The typing into a correction challan grid: the update-mode list per row,
-// a row without mode taking nothing but its mode, Enter's order, the
-// floating editor with its key filters and checks, the section and bank
-// look-ups, F3/F4 row copy, F5 insert, Ctrl+C/Ctrl+V, Delete, Shift+Delete
-// (the stored row deleted in a transaction; a failure keeps the row), the
-// minor head code following its name.
-class CorrChallanGrid : public QObject {
-    Q_OBJECT
-public:
-    struct Services {
-        // The window (owner of boxes and lists, its Next button).
-        QWidget* window = nullptr;
-        std::function<void()> leaveGrid;            // Enter leaving the grid
-        std::function<void()> totalsChanged;        // after a commit, Delete or deletion
-        std::function<void()> shade;                // after rows were added
-        std::function<QString(int left, int top)> pickSection;
-        std::function<bool()> governmentDeductor;   // the book entry a chosen section presets
-        // Before Shift+Delete removes a row: false (after telling why) keeps it.
-        std::function<bool(int row)> mayDelete;
-        // Deletes the row's stored challan; throws on failure.
-        std::function<void(int row)> deleteStored;
-        std::function<void(const QString& message, const QString& place)> logError;
-        QString* copiedCell = nullptr;              // the cell buffer the window's grids share
-    };
-
-    CorrChallanGrid(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, const CorrChallanColumns& cols,
-                    const CorrChallanOptions& options, Services services, QObject* parent = nullptr);
-
-    tds::ui::FlexGrid* grid() const { return grid_; }
-    tds::ui::CellEditor* editor() const { return editor_; }
-    const CorrChallanColumns& columns() const { return c_; }
-    const CorrChallanOptions& options() const { return o_; }
-
-    // The row's mode, trimmed.
-    QString RowMode(int row) const;
-    // The mode list of a row: "Update" for a row with a serial, else "Add".
-    void BeforeEdit(int row, int col);
-    // Returns whether the key was used (the grid then drops it).
-    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // A typed character; 0 afterwards when the grid is to drop it.
-    void KeyPress(int& keyAscii);
-    void LeaveCell();
-    void AfterEdit(int row, int col);
-    // The editor's text into its cell by the column's rule; false (after
-    // its message, the editor kept open) when refused.
-    bool Commit();
-    void EnterMove(int col);
-    QStringList& rowBuffer() { return rowBuffer_; }
-
-private:
-    void openEditor(int keyAscii, bool rightAlign);
-    void editorKey(QKeyEvent* e);
-    void editorF2();
-    int editorLength(int col) const;
-    QString pickBsr();
-    void sectionLookup(int row);
-    void log(const std::exception& e, const char* place) const;
-    void totals() const;
-
-    tds::ui::FlexGrid* grid_ = nullptr;
-    tds::ui::CellEditor* editor_ = nullptr;
-    CorrChallanColumns c_;
-    CorrChallanOptions o_;
-    Services s_;
-    QStringList rowBuffer_;
-    QString ownCopy_;
-    bool committing_ = false;
-};
 
 } // namespace tds::revised

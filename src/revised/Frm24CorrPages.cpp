@@ -22,7 +22,6 @@
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
 #include "returns/nonsalary/EditorServices.h"
-#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/salary/Grid24Data.h"
 #include "returns/salary/SalaryDetailsData.h"
 #include "revised/RevisedServices.h"
@@ -65,12 +64,6 @@ qint64 wholeEven(const QString& text) {
     return d.units() / Decimal::kUnit;
 }
 
-QString amountCell(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
 Value storedDate(const QString& typed) {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return Value();
@@ -96,7 +89,7 @@ int keyAsciiOf(const QKeyEvent* e) {
     const QString t = e->text();
     return t.isEmpty() ? 0 : t.at(0).unicode();
 }
-bool isAmountText(const QString& t) { return ::Frm2627_Q_NewLatest::IsValidAmountText(t); }
+bool isAmountText(const QString& t) { return tds::nonsalary::IsValidAmountText(t); }
 
 // The hidden salary columns of the older layout: grid column, table column,
 // and whether it holds a date.
@@ -152,11 +145,8 @@ CorrChallanOptions Corr24ChallanOptions() {
     o.storedSumsInCorrColumns = false;
     o.loadsDedInterestOthers = false;
     o.storesQuarterAndCollCode = false;
-    o.sectionIsTdsCode = true;
-    o.enterLeavesOnMissingChallanNo = true;
     o.totalsStopColumn = 3;              // "TDS Rs", exactly empty
     o.totalsStopExact = true;
-    o.invalidDateMessage = QStringLiteral("Invalid Date ");
     return o;
 }
 
@@ -626,18 +616,45 @@ QString keyText(const Corr24Key& k) { return QStringLiteral("%1|%2|%3").arg(k.dr
 bool Corr24Pages::deducteesLoaded() const { return !loadedKey_.isEmpty() && loadedKey_ == keyText(key()); }
 
 void Corr24Pages::attach() {
-    CorrChallanGrid::Services s;
+    // The challan grid types as the statements' challan grids do, with this
+    // window's columns and its differences.
+    tds::nonsalary::ChallanGridSetup s;
+    const CorrChallanColumns cc = Corr24ChallanColumns();
+    tds::nonsalary::ChallanEntryColumns& e = s.cols;
+    e.mode = cc.mode; e.srNo = cc.srNo; e.section = cc.secCode; e.sectionCode = -1; e.tax = cc.tds;
+    e.surcharge = cc.surcharge; e.cess = cc.cess; e.interest = cc.interest; e.fee = cc.fee; e.others = cc.others;
+    e.total = cc.totDeposit; e.chequeNo = cc.chqNo; e.bsrCode = cc.bsr; e.challanDate = cc.dtTrans; e.challanNo = cc.chNo;
+    e.bookEntry = cc.bookEntry; e.receipt24G = cc.recNo24G; e.ddoSeqNo = cc.ddoSeqNo; e.minorHead = cc.minorHead;
+    e.minorHeadCode = cc.minorHeadCode; e.remarks = cc.remarks; e.chequeDate = cc.chqDt; e.bankName = cc.bankName;
+    e.taxAppl = cc.taxAppl;
     s.window = &w_;
-    s.copiedCell = &copied_;
-    s.leaveGrid = [this] { w_.CmdNext->setFocus(); };
-    s.totalsChanged = [this] { SetTotals_Challan(); };
-    s.shade = [this] { SetGrdColor(); };
-    s.pickSection = [](int left, int top) { return tds::nonsalary::ShowSection(left, top, QString(), QStringLiteral("24")); };
-    s.deleteStored = [this](int row) {
-        DeleteCorrRow(Connection(), QStringLiteral("CHALLAN_TRANS_CORR"), w_.Flx1->TextMatrix(row, 29));
+    s.grid = w_.Flx1;
+    s.editor = w_.TxtGrd1;
+    s.editorBack = kEditorBack;
+    s.cellClipboard = &copied_;
+    s.rowClipboard = &challanRowBuffer_;
+    s.leftRow = &challanRow_;
+    s.leftCol = &challanCol_;
+    for (int c = cc.srNo; c <= cc.taxAppl; ++c) {
+        s.rowCopyColumns.push_back(c);   // F3: "Sr. No." to the type of tax
+        if (c != cc.srNo) s.rowPasteColumns.push_back(c);
+    }
+    s.listEditingEndsOnLeave = true;
+    s.formTag = [] { return QStringLiteral("24"); };
+    s.governmentDeductor = [] { return State().IsOtherDeductor == 0; };
+    s.totals = [this] { SetTotals_Challan(); };
+    s.colours = [this] { SetGrdColor(); };
+    s.deleteRow = [this](int row) { return deleteRow(*w_.Flx1, row, " - Flx1_KeyDown"); };
+    s.beforeEdit = [this](int row, int col) {
+        if (col != 0) return;
+        // A filed challan (it has a serial) can only be updated; a new one added.
+        w_.Flx1->setColComboList(0, w_.Flx1->TextMatrix(row, 1).isEmpty() ? QStringLiteral("Add") : QStringLiteral("Update"));
     };
-    s.logError = [](const QString& m, const QString& place) { modError::LogError(m, Frm24_Q_NewLatest::kName + place); };
-    challans_ = std::make_unique<CorrChallanGrid>(w_.Flx1, w_.TxtGrd1, Corr24ChallanColumns(), Corr24ChallanOptions(), s);
+    s.sectionTakesCode = true;
+    s.leaveGrid = [this] { w_.CmdNext->setFocus(); };
+    s.invalidDateMessage = QStringLiteral("Invalid Date ");
+    challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);
+    challans_->connectSignals();
 
     FlexGrid* g = w_.Flx;
     connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) {

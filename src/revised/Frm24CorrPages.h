@@ -18,6 +18,7 @@
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "returns/salary/SalaryDetailsData.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24CorrWindow.h"
 
@@ -158,7 +159,7 @@ public:
     // The deductee grid holds the rows of the window's statement (the
     // challan totals by mode are taken from it only then).
     bool deducteesLoaded() const;
-    CorrChallanGrid* challans() const { return challans_.get(); }
+    tds::nonsalary::ChallanGridEditor* challans() const { return challans_.get(); }
 
     void attach() override;
     void SetGrdCols() override;
@@ -198,7 +199,9 @@ private:
     void listAt(int row, int col, int& left, int& top) const;
 
     Frm24_Q_NewLatest& w_;
-    std::unique_ptr<CorrChallanGrid> challans_;
+    std::unique_ptr<tds::nonsalary::ChallanGridEditor> challans_;
+    QStringList challanRowBuffer_;
+    int challanRow_ = -1, challanCol_ = -1;
     QStringList rowBuffer_;
     QString copied_;
     bool committing_ = false;

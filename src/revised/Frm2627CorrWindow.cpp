@@ -113,13 +113,6 @@ Value dateValue(const QString& typed) {
     const QString iso = tds::values::dmyToIso(t);
     return iso.isEmpty() ? Value(t) : Value(iso);
 }
-QString amountCell(const Value& v, bool emptyWhenZero = false) {
-    if (v.isNull()) return QString();
-    const Decimal d = v.toDecimal();
-    if (emptyWhenZero && d.isZero()) return QString();
-    return formatAmount(d);
-}
-QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
 qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
 
 // The deductor type's serial for its code: -1 for no such code, 0 when its
@@ -1312,90 +1305,39 @@ QString Frm2627_Q_NewLatest::GetNtrPayField(const QString& value, const QString&
     return rs.eof() ? QString() : rs.field(0).toText();
 }
 
+namespace {
+
+// This window's differences for the correction challan grid.
+CorrChallanOptions challanOptions(const Frm2627_Q_NewLatest& w) {
+    CorrChallanOptions o;
+    o.storedWhenFilled = w.ChColSecCode;
+    o.storedSumsInCorrColumns = true;
+    o.loadsDedInterestOthers = true;
+    o.storesQuarterAndCollCode = true;
+    o.totalsStopColumn = w.ChColSecCode;
+    o.totalsStopExact = true;
+    return o;
+}
+
+} // namespace
+
 bool Frm2627_Q_NewLatest::LoadChallanDetails() {
     try {
         InitProgress(QStringLiteral("Loading..."), 1);
         SetChlCols();
-        const Params key{CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter};
-        const QString where =
-            QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ? ORDER BY CHSRNO");
-        OpenRecordset(QStringLiteral("SELECT * FROM CHALLAN_TRANS_CORR") + where, key);
-        tds::db::Recordset rs = Recordset();
-        const bool corr = !rs.eof();
-        if (!corr) {
-            DatagateLib::RecordsetRef filed;
-            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM CHALLAN_TRANS") + where, filed, key);
-            if (filed) rs = filed->rows();
-        }
-        pbr->setMaximum(rs.recordCount());
+        const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
         // The rows are put together first and shown whole: a row that cannot
         // be read leaves the grid laid out and empty, never half filled.
-        std::vector<QStringList> rows;
-        const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList r(kChallanCols, QString());
-            auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
-            auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
-            auto set = [&r](int c, const QString& v) { r[c] = v; };
-            set(ChColUpdtMode, corr ? t("Updt_Code") : QString());
-            set(ChColSrNo, serialCell(f("CHSRNO")));
-            set(ChColSecCode, t("SecCode"));
-            set(ChColTdsCode, t("CollCode"));
-            set(ChColTDS, amountCell(f("AmtDed")));
-            set(ChColSurcharge, amountCell(f("SurChg")));
-            set(ChColCess, amountCell(f("Cess")));
-            set(ChColInterest, amountCell(f("Interest")));
-            set(ChColFee, amountCell(f("Fee")));
-            set(ChColOthers, amountCell(f("Others")));
-            set(ChColTotTaxDep, amountCell(f("TotDeposit")));
-            set(ChColChequeNo, t("ChqNo"));
-            set(ChColBSRCode, t("BBC"));
-            set(ChColDtChallan, shownDate(f("DtTrans")));
-            set(ChColChNo, t("ChNo"));
-            set(ChColBookEntry, t("BookEntry"));
-            set(ChColRecNo24G, t("RecNo24G"));
-            set(ChColDDOSeqNo, t("DDOSeqNo"));
-            set(ChColRemarks, t("Remarks"));
-            set(ChColChequeDate, shownDate(f("ChqDt")));
-            set(ChColBankName, t("BankName"));
-            set(ChColTaxType, t("TaxAppl"));
-            set(ChColDedInterest, amountCell(f("TDSINTERESTAMT")));
-            set(ChColDedOthers, amountCell(f("TDSOTHERSAMT")));
-            const int totals = corr ? ChColCorrTotTaxDep : ChColDedTotTaxDep;
-            set(totals, amountCell(f("TDSTotTaxDepo"), true));
-            set(totals + 1, amountCell(f("TDSIncomeTax"), true));
-            set(totals + 2, amountCell(f("TDSSurCharge"), true));
-            set(totals + 3, amountCell(f("TDSCess"), true));
-            if (corr) {
-                set(ChColInternalSrNo, t("SRNO"));
-                set(ChColLastTotTaxDep, amountCell(f("LastTotTaxDep")));
-                set(ChColLastBSRCode, t("LastBSRCode"));
-                set(ChColLastDtChallan, shownDate(f("LastDateTaxDepo")));
-                set(ChColLastChNo, t("LastTrChNo"));
-                set(ChColLastDDOSeqNo, t("LastDDOSeqNo"));
-                set(ChColLastRecNo24G, t("LastRecNo24G"));
-            } else {
-                set(ChColLastTotTaxDep, r[ChColTotTaxDep]);
-                set(ChColLastBSRCode, r[ChColBSRCode]);
-                set(ChColLastDtChallan, r[ChColDtChallan]);
-                set(ChColLastChNo, r[ChColChNo]);
-                set(ChColLastDDOSeqNo, r[ChColDDOSeqNo]);
-                set(ChColLastRecNo24G, r[ChColRecNo24G]);
-            }
-            if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
-                set(ChColTdsCode, GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code")));
-            const QString head = DIZO_Main::GetTypeOfPaymentName(int(qRound(tds::values::numericValueDouble(t("MinorHeadofChln")))));
-            set(ChColMinorHead, head);
-            set(ChColMinorHeadCode, DIZO_Main::GetTypeOfPaymentCode(head));
-            rows.push_back(std::move(r));
-            pbr->setValue(pbr->value() + 1);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        const int n = int(rows.size());
-        for (int i = 0; i < n; ++i) {
-            if (Flx1->Rows() == i + 2) Flx1->addItem(QString());
-            for (int c = 0; c < kChallanCols; ++c) Flx1->setTextMatrix(i + 1, c, rows[size_t(i)][c]);
-        }
+        CorrChallanRows read = ReadCorrChallanRows(
+            Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(), challanOptions(*this),
+            [&](QStringList& r) {
+                if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
+                    r[ChColTdsCode] = GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
+            });
+        const int n = int(read.rows.size());
+        pbr->setMaximum(n);
+        pbr->setValue(n);
+        PutCorrRows(*Flx1, std::move(read.rows), kChallanCols);
         EndProgress();
         return true;
     } catch (const std::exception& e) {
@@ -1408,96 +1350,9 @@ bool Frm2627_Q_NewLatest::LoadChallanDetails() {
 
 bool Frm2627_Q_NewLatest::SaveChallanDetails() {
     InitProgress(QStringLiteral("Saving..."), Flx1->Rows() - 1);
-    std::vector<std::pair<int, QString>> assigned;   // rows inserted by this save and their new SRNO
     try {
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        const int rows = Flx1->Rows();
-        qint64 next = 0;
-        for (int r = 1; r < rows; ++r) {
-            if (Flx1->TextMatrix(r, ChColSecCode).trimmed().isEmpty()) continue;
-            pbr->setValue(pbr->value() + 1);
-            auto tx = [&](int col) { return Value(Flx1->TextMatrix(r, col).trimmed()); };
-            auto num = [&](int col) { return Value(numericValue(Flx1->TextMatrix(r, col))); };
-            for (int col : {ChColTDS, ChColSurcharge, ChColCess, ChColInterest, ChColFee, ChColOthers})
-                if (!::Frm2627_Q_NewLatest::IsValidAmountText(Flx1->TextMatrix(r, col)))
-                    throw DbError(QStringLiteral("Row %1, \"%2\": \"%3\" is not an amount.")
-                                      .arg(r)
-                                      .arg(Flx1->TextMatrix(0, col), Flx1->TextMatrix(r, col)));
-            const QString tax = Flx1->TextMatrix(r, ChColTDS).trimmed();
-            const qint64 srno = whole(Flx1->TextMatrix(r, ChColInternalSrNo));
-            const Params values = {
-                tx(ChColSecCode),
-                tax.isEmpty() ? Value() : Value(numericValue(tax)),
-                tx(ChColChNo),
-                dateValue(Flx1->TextMatrix(r, ChColDtChallan)),
-                tx(ChColBSRCode),
-                tag_,
-                CurDrCode,
-                CurPrevYear,
-                CurQtr,
-                num(ChColSurcharge),
-                num(ChColCess),
-                num(ChColInterest),
-                num(ChColOthers),
-                num(ChColTotTaxDep),
-                tx(ChColChequeNo),
-                tx(ChColBookEntry),
-                CurFQuarter,
-                num(ChColSrNo),
-                num(ChColDedInterest),
-                num(ChColDedOthers),
-                num(ChColDedTotTaxDep),
-                num(ChColDedIncomeTax),
-                num(ChColDedSurcharge),
-                num(ChColDedCess),
-                tx(ChColUpdtMode),
-                num(ChColLastTotTaxDep),
-                tx(ChColLastBSRCode),
-                dateValue(Flx1->TextMatrix(r, ChColLastDtChallan)),
-                tx(ChColLastChNo),
-                srno == 0 ? tx(ChColTdsCode) : Value(Flx1->TextMatrix(r, ChColTdsCode)),
-                tx(ChColRecNo24G),
-                tx(ChColDDOSeqNo),
-                dateValue(Flx1->TextMatrix(r, ChColChequeDate)),
-                tx(ChColBankName),
-                tx(ChColTaxType),
-                tx(ChColMinorHead),
-                tx(ChColLastRecNo24G),
-                tx(ChColLastDDOSeqNo),
-                num(ChColFee),
-                tx(ChColMinorHeadCode),
-                tx(ChColRemarks),
-            };
-            static const QString kColumns = QStringLiteral(
-                "SecCode, AmtDed, ChNo, DtTrans, BBC, FMNo, DRCODE, PREV_YEAR, QUARTER, SurChg, Cess, Interest, Others, "
-                "TotDeposit, ChqNo, BookEntry, FQUARTER, CHSRNO, TDSINTERESTAMT, TDSOTHERSAMT, TDSTOTTAXDEPO, "
-                "TDSINCOMETAX, TDSSURCHARGE, TDSCESS, Updt_Code, LastTotTaxDep, LastBSRCode, LastDateTaxDepo, "
-                "LastTrChNo, CollCode, RecNo24G, DDOSeqNo, ChqDt, BankName, TaxAppl, TypPay, LastRecNo24G, "
-                "LastDDOSeqNo, Fee, MinorHeadofChln, Remarks");
-            if (srno == 0) {
-                // Numbered on from the stored maximum and this save's own rows.
-                if (next == 0) next = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS_CORR")).toLongLong();
-                else ++next;
-                Params p{Value(next)};
-                p.insert(p.end(), values.begin(), values.end());
-                c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, %1) VALUES (?%2)")
-                              .arg(kColumns, QStringLiteral(", ?").repeated(int(values.size()))),
-                          p);
-                assigned.emplace_back(r, QString::number(next));
-            } else {
-                Params p = values;
-                p.push_back(Value(srno));
-                if (c.execute(QStringLiteral("UPDATE CHALLAN_TRANS_CORR SET %1 = ? WHERE SRNO = ?")
-                                  .arg(QString(kColumns).replace(QStringLiteral(", "), QStringLiteral(" = ?, "))),
-                              p) != 1)
-                    throw DbError(QStringLiteral("The challan of row %1 (row %2 of CHALLAN_TRANS_CORR) is no longer stored.")
-                                      .arg(r)
-                                      .arg(srno));
-            }
-        }
-        t.commit();
-        for (const auto& [r, s] : assigned) Flx1->setTextMatrix(r, ChColInternalSrNo, s);
+        SaveCorrChallanRows(Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
+                            challanOptions(*this), *Flx1, [this](int v, int) { pbr->setValue(v); });
         EndProgress();
         return true;
     } catch (const std::exception& e) {

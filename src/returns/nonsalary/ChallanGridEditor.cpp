@@ -272,9 +272,11 @@ void ChallanGridEditor::moveAfterEnter(int col) {
     auto go = [g](int to) { g->setCol(to); };
     const int first = hasModes() ? c.mode : c.srNo;
     if (hasModes() && col == c.mode) go(c.srNo);
-    else if (col == c.srNo) go(c.section);
-    else if (col == c.section) {
-        if (!g->TextMatrix(row, c.section).trimmed().isEmpty()) go(c.tax);
+    else if (col == c.srNo) {
+        if (s_.leaveGrid && c.challanNo >= 0 && g->TextMatrix(row, c.challanNo).trimmed().isEmpty()) s_.leaveGrid();
+        else go(c.section);
+    } else if (col == c.section) {
+        if (s_.leaveGrid || !g->TextMatrix(row, c.section).trimmed().isEmpty()) go(c.tax);
         else QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
     } else if (col == c.sectionCode) go(c.tax);
     else if (col == c.tax) go(c.surcharge);
@@ -344,8 +346,13 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
                 const Recordset rs = DIZO_Main::Connection().query(
                     QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
                     {Value(numericValue(id))});
-                g->setTextMatrix(row, c.section, rs.eof() ? QString() : rs.text(QStringLiteral("m_Section")));
-                g->setTextMatrix(row, c.sectionCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
+                if (s_.sectionTakesCode) {
+                    g->setTextMatrix(row, c.section, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
+                } else {
+                    g->setTextMatrix(row, c.section, rs.eof() ? QString() : rs.text(QStringLiteral("m_Section")));
+                    if (c.sectionCode >= 0)
+                        g->setTextMatrix(row, c.sectionCode, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
+                }
             } catch (...) {
             }
             const bool government = s_.governmentDeductor ? s_.governmentDeductor() : false;
@@ -570,7 +577,7 @@ bool ChallanGridEditor::commitEditor() {
             return keepEditing();
         }
         if (!DIZO_Main::IsValidDate(text, 1)) {
-            msgBox(QStringLiteral("Invlid Date"), MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
+            msgBox(s_.invalidDateMessage, MsgButtons::OK, MsgIcon::Information, QString(), s_.window);
             return keepEditing();
         }
         g->setTextMatrix(row, col, text);

@@ -87,6 +87,14 @@ struct ChallanGridSetup {
     std::function<void(Qt::MouseButton, int x, int y)> mouseDown;
     // Called before the grid's own list opens on a cell (the mode list).
     std::function<void(int row, int col)> beforeEdit;
+
+    // The 24Q correction's grid: the section list puts the section's code
+    // into the section column (it has no code column of its own), Enter on
+    // the serial of a row without a challan number leaves the grid through
+    // `leaveGrid`, and a refused date says `invalidDateMessage`.
+    bool sectionTakesCode = false;
+    std::function<void()> leaveGrid;
+    QString invalidDateMessage = QStringLiteral("Invlid Date");
 };
 
 class ChallanGridEditor : public QObject {
