@@ -288,6 +288,23 @@ QByteArray jet4File(const std::vector<Table>& tables, const QString& password) {
     return file;
 }
 
+QString storedPassword(const QByteArray& file) {
+    const QByteArray block = rc4(QByteArray("\xc7\xda\x39\x6b", 4), file.mid(0x18, 128));
+    double created;
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= quint64(quint8(block[0x72 - 0x18 + i])) << (8 * i);
+    std::memcpy(&created, &bits, 8);
+    const quint32 dateMask = quint32(created);
+    QString out;
+    for (int i = 0; i < 40; i += 2) {
+        const int lo = quint8(block[0x42 - 0x18 + i]) ^ quint8(dateMask >> (8 * (i % 4)));
+        const int hi = quint8(block[0x42 - 0x18 + i + 1]) ^ quint8(dateMask >> (8 * ((i + 1) % 4)));
+        if (lo == 0 && hi == 0) break;
+        out += QChar(char16_t(lo | (hi << 8)));
+    }
+    return out;
+}
+
 std::vector<Table> conversionTables() {
     const QVariant null;
     return {

@@ -41,6 +41,9 @@ struct Table {
 // The whole file.
 QByteArray jet4File(const std::vector<Table>& tables, const QString& password = QStringLiteral("secret"));
 
+// The database password kept in the definition page of `file` (unmasked).
+QString storedPassword(const QByteArray& file);
+
 // The tables of the conversion test.
 std::vector<Table> conversionTables();
 

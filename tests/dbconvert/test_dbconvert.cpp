@@ -287,7 +287,7 @@ TEST(DbconvertRun, JetFileOfTheOriginalSystemConverted) {
     EXPECT_EQ(read[0][2].toText(), "1234.56");
     EXPECT_EQ(read[0][3].toText(), "2008-03-31");
     EXPECT_TRUE(read[1][2].isNull());
-    EXPECT_NE(jet.mid(0x42, 40), QByteArray(40, '\0'));
+    EXPECT_EQ(jetfixture::storedPassword(jet), "secret");
 
     QStringList messages;
     const auto r = runWindow(&messages);
@@ -324,4 +324,31 @@ TEST(DbconvertRun, JetFileOfTheOriginalSystemConverted) {
     for (std::size_t i = 0; i < challans.size(); ++i)
         for (std::size_t k = 0; k < challans[i].size(); ++k)
             EXPECT_EQ(ch.rows()[i][k].toText(), challans[i][k].toText()) << "row " << i + 1 << " column " << k;
+}
+
+// A Jet row the new file refuses stops the run: the Jet file, the new file
+// and the folder are as they were, and the message names the table and row.
+TEST(DbconvertRun, RefusedJetRowLeavesEveryFileAsItWas) {
+    test::TempProgramDir dir;
+    settings::ensureInstallation();
+    const QString key = settings::databasePassword();
+    const QByteArray jet = jetfixture::jet4File(jetfixture::conversionTables());
+    writeBytes(settings::mainDatabasePath(), jet);
+    db::schema::createDatabase(settings::newDatabasePath(), key, db::schema::Kind::Main);
+    {
+        db::Connection n;
+        n.open(settings::newDatabasePath(), key);
+        n.execute(QStringLiteral("CREATE TRIGGER no_three BEFORE INSERT ON CHALLAN_TRANS WHEN NEW.SRNO = 3 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    }
+    const QByteArray newBytes = readAll(settings::newDatabasePath());
+    QStringList messages;
+    const auto r = runWindow(&messages);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("CHALLAN_TRANS")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("row 3 of 3")) << messages[0].toStdString();
+    EXPECT_EQ(readAll(settings::mainDatabasePath()), jet);
+    EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
+    EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files), QStringList());
 }
