@@ -261,6 +261,23 @@ QStringList DeductorDependentTables(Connection& c) {
 }
 
 void DeleteDeductorRows(Connection& c, int drCode) {
+    // Rows that hang on a deductor's row by its serial alone (rebate lines
+    // of a Form 16, grid lines of a Form 12BA) go with it, so a row given
+    // that serial later adopts none of them. A serial that another
+    // deductor's row also holds keeps its lines; NULL and 0 are no serial.
+    static const std::pair<const char*, const char*> children[] = {
+        {"FORM_16", "FORM_16_REB"}, {"FORM_16_CORR", "FORM_16_REB_CORR"},
+        {"FORM_16_Annual", "FORM_16_REB_Annual"}, {"FORM_12BA", "F12BA_GRD"}};
+    const QStringList tables = c.tableNames();
+    auto has = [&](const char* t) { return tables.contains(QString::fromLatin1(t), Qt::CaseInsensitive); };
+    for (const auto& [parent, child] : children) {
+        if (!has(parent) || !has(child)) continue;
+        const QString p = tds::db::quoteName(QString::fromLatin1(parent));
+        c.execute(QStringLiteral("DELETE FROM main.%1 WHERE SRNO IN (SELECT SRNO FROM main.%2 WHERE DRCODE = ? AND SRNO <> 0) "
+                                 "AND SRNO NOT IN (SELECT SRNO FROM main.%2 WHERE DRCODE IS NOT ? AND SRNO IS NOT NULL)")
+                      .arg(tds::db::quoteName(QString::fromLatin1(child)), p),
+                  {drCode, drCode});
+    }
     for (const QString& table : DeductorDependentTables(c))
         c.execute(QStringLiteral("DELETE FROM main.%1 WHERE DRCODE = ?").arg(tds::db::quoteName(table)), {drCode});
 }

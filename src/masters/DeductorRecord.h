@@ -109,7 +109,9 @@ QStringList DeductorDependentTables(tds::db::Connection& c);
 
 // Deletes the deductor and every row of the dependent tables carrying its
 // code, in one transaction. Returns the deductor rows deleted: 0 when the
-// deductor was not there, in which case nothing is deleted at all.
+// deductor was not there, in which case nothing is deleted at all. The
+// rebate lines of its Form 16 rows and the grid lines of its Form 12BA
+// statements go with them.
 int DeleteDeductor(tds::db::Connection& c, int drCode);
 // The dependent tables' rows of the code alone (the deductor's own row
 // stays), inside the caller's transaction: the merge clears what a removed

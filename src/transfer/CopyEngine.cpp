@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
+#include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 
 namespace tds::transfer {
@@ -23,6 +24,25 @@ void roundHalfEven(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const double x = sqlite3_value_double(argv[0]);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::nearbyint(x)));   // default mode: to even
+}
+
+// leading_number(x): the number a text begins with, by the value rules
+// (" 12abc" 12, "1 0" 10, no number 0); a number stays itself, NULL is 0.
+void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_int(ctx, 0); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
+}
+
+bool dateType(const QString& declared) {
+    const QString t = declared.toUpper();
+    return t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"));
 }
 
 bool numericType(const QString& declared) {
@@ -68,6 +88,8 @@ CopySession::CopySession(Connection& target, const QString& sourcePath, const QS
     target_.attach(sourcePath, key, schema_);
     sqlite3_create_function(target_.handle(), "round_half_even", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &roundHalfEven, nullptr, nullptr);
+    sqlite3_create_function(target_.handle(), "leading_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            &leadingNumber, nullptr, nullptr);
     target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copy_order (seq INTEGER PRIMARY KEY, rid INTEGER)"));
 }
 
@@ -83,11 +105,33 @@ CopySession::~CopySession() {
     }
 }
 
-QString CopySession::keptTable(const QString& name) const {
+namespace {
+QString keptName(const QString& name) {
     QString n = name;
     for (QChar& ch : n)
         if (!ch.isLetterOrNumber()) ch = u'_';
-    return quoteName(QStringLiteral("serials_") + n);
+    return QStringLiteral("serials_") + n;
+}
+} // namespace
+
+QString CopySession::keptTable(const QString& name) const { return quoteName(keptName(name)); }
+
+void CopySession::makeKept(const QString& name) {
+    const QString kept = keptTable(name);
+    target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (old, new)").arg(kept));
+    target_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1 ON %2 (old)").arg(quoteName(QStringLiteral("ix_") + keptName(name)), kept));
+    target_.execute(QStringLiteral("DELETE FROM temp.%1").arg(kept));
+    if (!kept_.contains(name)) kept_ << name;
+}
+
+void CopySession::startPairs(const QString& name) { makeKept(name); }
+
+void CopySession::keepPair(const QString& name, const db::Value& old, const db::Value& now) {
+    if (!kept_.contains(name)) makeKept(name);
+    const QString kept = keptTable(name);
+    target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM temp.%1 WHERE old = ?)")
+                        .arg(kept),
+                    {old, now, old});
 }
 
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
@@ -140,7 +184,17 @@ long long CopySession::copy(const CopySpec& spec) {
     const QString from = sourceTable(spec.table);
 
     try {
-        if (spec.mode == CopySpec::Mode::Replace) {
+        if (spec.mode == CopySpec::Mode::Replace && !spec.parentColumn.isEmpty()) {
+            // Child rows: those that hang on a new serial go first, so a new
+            // parent adopts no row left behind under its number.
+            Params p;
+            QString cond = conditions(spec.where, QStringLiteral("t"), p);
+            cond.replace(QStringLiteral("t.["), QStringLiteral("["));
+            target_.execute(QStringLiteral("DELETE FROM main.%1 WHERE %2 IN (SELECT new FROM temp.%3)%4")
+                                .arg(table, quoteName(spec.parentColumn), keptTable(spec.parentSerials),
+                                     cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond),
+                            p);
+        } else if (spec.mode == CopySpec::Mode::Replace) {
             clear(spec.table, spec.where);
         } else if (spec.mode == CopySpec::Mode::WhenAbsent) {
             Params p;
@@ -194,10 +248,11 @@ long long CopySession::copy(const CopySpec& spec) {
             } else if (!spec.nullDefaults) {
                 continue;   // the target's default
             }
-            if (spec.nullDefaults && !isSerial) {
+            if (spec.nullDefaults && !isSerial && !dateType(col.type)) {
                 if (e.isEmpty()) e = QStringLiteral("NULL");
                 e = QStringLiteral("coalesce(%1, %2)").arg(e, numericType(col.type) ? QStringLiteral("0") : QStringLiteral("''"));
             }
+            if (e.isEmpty()) continue;   // a date the source lacks: none
             names << quoteName(col.name);
             exprs << e;
         }
@@ -218,14 +273,12 @@ long long CopySession::copy(const CopySpec& spec) {
             sql += QStringLiteral(" ORDER BY q.seq");
             inserted = target_.execute(sql, valueParams);
             if (!spec.keepSerialsAs.isEmpty()) {
+                makeKept(spec.keepSerialsAs);
                 const QString kept = keptTable(spec.keepSerialsAs);
-                target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (old, new)").arg(kept));
-                target_.execute(QStringLiteral("DELETE FROM temp.%1").arg(kept));
                 target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
                                                "FROM temp.copy_order q JOIN %3 s ON s.rowid = q.rid")
                                     .arg(kept, quoteName(spec.serial), from),
                                 {base});
-                if (!kept_.contains(spec.keepSerialsAs)) kept_ << spec.keepSerialsAs;
             }
         } else {
             Params all = valueParams;

@@ -33,21 +33,25 @@ namespace tds::transfer {
 struct Condition {
     QString column;
     db::Value value;
-    std::vector<db::Value> anyOf;   // when given: the column holds one of these
+    std::vector<db::Value> anyOf = {};   // when given: the column holds one of these
 };
 
 struct CopySpec {
     enum class Mode {
         Append,      // insert the source rows
-        Replace,     // first delete the target rows that satisfy `where`
+        Replace,     // first delete the target rows that satisfy `where` (child
+                     // rows: that hang on one of the parents' new serials)
         WhenAbsent,  // insert only when the target holds no row satisfying `where`
     };
 
     QString table;                       // the same name in both files
     Mode mode = Mode::Append;
     std::vector<Condition> where;        // all must hold; none: every row
-    // Source order, in the program's own SQL (column names, "CAST(EmpSrNo
-    // AS REAL)"); "" keeps the order in which the file stores the rows.
+    // Source order, in the program's own SQL over the source row `s` and,
+    // for child rows, the pair `k` they hang on ("s.SrNo",
+    // "k.rowid, leading_number(s.EmpSrNo)": the pairs in the order they were
+    // kept, then the number an employee serial begins with, by the value
+    // rules); "" keeps the order in which the file stores the rows.
     QString order;
     // Target columns given one value in every copied row (the new codes);
     // written also when the source lacks the column.
@@ -58,17 +62,19 @@ struct CopySpec {
     // With a serial: keep the pairs (source serial, new serial) of this copy
     // under this name, for the child rows that hang on the serial.
     QString keepSerialsAs;
-    // Child rows: the column holds a parent's serial, replaced by the
-    // parent's new serial from the pairs kept under `parentSerials`; rows
-    // whose serial has no pair (NULL or 0 among them) are not copied.
+    // Child rows: the column holds a parent's serial (or code), replaced by
+    // the parent's new one from the pairs kept under `parentSerials` (by a
+    // copy's keepSerialsAs or by keepPair); rows whose serial has no pair
+    // (NULL or 0 among them) are not copied.
     QString parentColumn;
     QString parentSerials;
     QStringList dropped;                 // columns never copied
     QStringList trimmed;                 // text stored without outer blanks
     QStringList rounded;                 // whole numbers, a half to the even neighbour
     // NULL becomes the column's default kind of value: 0 in a numeric
-    // column, "" in any other; a column the source lacks counts as NULL.
-    // Without it values are copied exactly as stored, NULL included.
+    // column, "" in a text column; a date column keeps NULL (no date); a
+    // column the source lacks counts as NULL. Without it values are copied
+    // exactly as stored, NULL included.
     bool nullDefaults = false;
 };
 
@@ -92,6 +98,14 @@ public:
     // Deletes the target rows that satisfy the conditions; returns them.
     long long clear(const QString& table, const std::vector<Condition>& where);
 
+    // Pairs (old, new) kept under `name` by the caller (codes it settled
+    // row by row, such as the merge's deductees), for child copies that
+    // name them in parentSerials. startPairs empties the set; an old value
+    // kept already keeps its first new value. The pairs are kept in order
+    // (their rowid), for a child copy's order.
+    void startPairs(const QString& name);
+    void keepPair(const QString& name, const db::Value& old, const db::Value& now);
+
     bool sourceHasTable(const QString& table);
     bool targetHasTable(const QString& table);
     // Column names of the source's / target's table (cached for the session).
@@ -103,6 +117,7 @@ public:
 private:
     const std::vector<db::Connection::Column>& columns(const QString& schema, const QString& table);
     QString keptTable(const QString& name) const;
+    void makeKept(const QString& name);
 
     db::Connection& target_;
     QString schema_;

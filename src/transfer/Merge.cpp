@@ -72,7 +72,45 @@ const QStringList kDeductorTrimmed = {
 const QStringList kDeducteeTrimmed = {
     QStringLiteral("DName"), QStringLiteral("PAN"), QStringLiteral("Add1"), QStringLiteral("Add2"), QStringLiteral("Add3"),
     QStringLiteral("Add4"), QStringLiteral("Add5"), QStringLiteral("PIN"), QStringLiteral("State"), QStringLiteral("FHName")};
+// The pairs of deductee codes the per-deductee members hang on.
+const QString kDeducteePairs = QStringLiteral("deductees");
+
 const QStringList kDeducteeAsRead = {QStringLiteral("Designation"), QStringLiteral("DeducteeType"), QStringLiteral("Ded_Category")};
+
+} // namespace
+
+namespace {
+
+// A member by its parameters, for the tables below.
+MergeMember member(const char* table, MergeMember::Scope scope, const QString& status, const QString& order,
+                   const QString& serial, QStringList trimmed = {}, QStringList rounded = {}) {
+    MergeMember m;
+    m.table = QString::fromLatin1(table);
+    m.scope = scope;
+    m.status = status;
+    m.order = order;
+    m.serial = serial;
+    m.trimmed = std::move(trimmed);
+    m.rounded = std::move(rounded);
+    return m;
+}
+MergeMember parent(MergeMember m, const char* keep) {
+    m.keepSerialsAs = QString::fromLatin1(keep);
+    return m;
+}
+// Rows of a parent's serial: they take its new serial, nothing else changes.
+MergeMember child(const char* table, const QString& status, const char* column, const char* parentSerials,
+                  QStringList trimmed = {}, QStringList rounded = {}) {
+    MergeMember m = member(table, MergeMember::Scope::Child, status, {}, {}, std::move(trimmed), std::move(rounded));
+    m.parentColumn = QString::fromLatin1(column);
+    m.parentSerials = QString::fromLatin1(parentSerials);
+    return m;
+}
+
+const QString kDeducteeStatus = QStringLiteral("Importing Deductee Details...");
+const QString kDeductorStatus = QStringLiteral("Importing Deductor Details...");
+// The numeric value of the employee serial, 2 before 10.
+const QString kByEmployee = QStringLiteral("leading_number(s.EmpSrNo)");
 
 } // namespace
 
@@ -80,26 +118,85 @@ const std::vector<MergeMember>& DeductorMembers() {
     using S = MergeMember::Scope;
     static const std::vector<MergeMember> members = [] {
         const QString challans = QStringLiteral("Importing Challan Details...");
-        const QString headers = QStringLiteral("Importing Deductor Details...");
         const QString srNo = QStringLiteral("SrNo");
         const QStringList ints = {QStringLiteral("ChSrNo")};
         QStringList corrTrimmed = kHeaderTrimmed;
         corrTrimmed << QStringLiteral("LastTan") << QStringLiteral("LastRRRNum") << QStringLiteral("LastPAN")
                     << QStringLiteral("ChDedrResDet") << QStringLiteral("LastDedType");
+        const QStringList form16A = {QStringLiteral("TDS_Circle"), QStringLiteral("NTR_Pay")};
+        const QStringList noMedia = {QStringLiteral("NoMedia")};
         return std::vector<MergeMember>{
-            {QStringLiteral("CHALLAN_TRANS"), S::Deductor, challans, QStringLiteral("s.SrNo"), srNo, {QStringLiteral("ChqNo")}, ints, {}, {}, {}, {}},
-            {QStringLiteral("CHALLAN_TRANS_CORR"), S::Deductor, challans, QStringLiteral("s.SrNo"), srNo,
-             {QStringLiteral("ChqNo"), QStringLiteral("LastTrChNo")}, ints, {}, {}, {}, {}},
-            {QStringLiteral("DEDUCTOR_TRANS"), S::Deductor, headers, {}, srNo, kHeaderTrimmed, {QStringLiteral("NoMedia")}, {}, {}, {}, {}},
-            {QStringLiteral("DEDUCTOR_TRANS_CORR"), S::Deductor, headers, {}, srNo, corrTrimmed, {QStringLiteral("NoMedia")}, {}, {}, {}, {}},
-            {QStringLiteral("DEDUCTOR_TRANS_ANNUAL"), S::Deductor, headers, {}, srNo, kHeaderTrimmed, {QStringLiteral("NoMedia")}, {}, {}, {}, {}},
+            // Form 16A and 27D certificate headers.
+            member("Form_16A", S::Deductor, kDeducteeStatus, {}, srNo, form16A),
+            member("FORM_16A_CORR", S::Deductor, kDeducteeStatus, {}, srNo, form16A),
+            member("FORM_16A_ANNUAL", S::Deductor, kDeducteeStatus, {}, srNo, form16A),
+            member("CHALLAN_TRANS", S::Deductor, challans, QStringLiteral("s.SrNo"), srNo, {QStringLiteral("ChqNo")}, ints),
+            member("CHALLAN_TRANS_CORR", S::Deductor, challans, QStringLiteral("s.SrNo"), srNo,
+                   {QStringLiteral("ChqNo"), QStringLiteral("LastTrChNo")}, ints),
+            member("DEDUCTOR_TRANS", S::Deductor, kDeductorStatus, {}, srNo, kHeaderTrimmed, noMedia),
+            member("DEDUCTOR_TRANS_CORR", S::Deductor, kDeductorStatus, {}, srNo, corrTrimmed, noMedia),
+            member("DEDUCTOR_TRANS_ANNUAL", S::Deductor, kDeductorStatus, {}, srNo, kHeaderTrimmed, noMedia),
         };
     }();
     return members;
 }
 
 const std::vector<MergeMember>& DeducteeMembers() {
-    static const std::vector<MergeMember> members;
+    using S = MergeMember::Scope;
+    static const std::vector<MergeMember> members = [] {
+        const QString srNo = QStringLiteral("SrNo");
+        const QString bySrNo = QStringLiteral("s.SrNo");
+        const QStringList deposit = {QStringLiteral("m_Date"), QStringLiteral("BBC"), QStringLiteral("ChqNo"), QStringLiteral("ChalNo")};
+        const QStringList bank = {QStringLiteral("Bank_Name"), QStringLiteral("MICR"), QStringLiteral("B_add"), QStringLiteral("Acc_Type"),
+                                  QStringLiteral("Acc_No")};
+        const QStringList salaryRows = {QStringLiteral("ChSrNo"), QStringLiteral("RowNo"), QStringLiteral("DDRecNo")};
+        const QStringList salaryDetails = {QStringLiteral("ChSrNo"), QStringLiteral("RowNo"), QStringLiteral("SDRecNo")};
+        const QStringList pan = {QStringLiteral("PAN")};
+        const QStringList panCategory = {QStringLiteral("PAN"), QStringLiteral("Ded_Category")};
+        // The section, challan and row numbers are whole numbers; the total
+        // value of purchases is the amount it is.
+        const QStringList deducteeInts = {QStringLiteral("Sec_Id"), QStringLiteral("ChSrNo"), QStringLiteral("DedSrNo"),
+                                          QStringLiteral("RowNo"), QStringLiteral("DDRecNo")};
+        QStringList form16;
+        for (const char* c : {"TDSCirc", "PerFrom", "PerTo", "f9a", "f9b", "f9c", "f9d", "f13a", "f13b", "f13c", "f13d", "f13e",
+                              "f2Desc1", "f2Desc2", "f7Desc1", "f7Desc2", "f80CCC", "f80C", "f80CCD", "f80Other"})
+            form16 << QString::fromLatin1(c);
+        const QStringList rebateTrimmed = {QStringLiteral("Descr")};
+        const QStringList rebateInts = {QStringLiteral("rno")};
+        const QStringList perqInts = {QStringLiteral("FQuarter"), QStringLiteral("ChSrNo")};
+        QStringList form12BA;
+        for (const char* c : {"m_Range", "PerName", "Fname", "Desig", "Emp_Des", "r_Place"}) form12BA << QString::fromLatin1(c);
+        const QString& st = kDeducteeStatus;
+        return std::vector<MergeMember>{
+            member("F16_GRD1", S::Deductee, st, {}, srNo, deposit),
+            member("F16_GRD1_CORR", S::Deductee, st, {}, srNo, deposit),
+            member("F16_GRD1_ANNUAL", S::Deductee, st, {}, srNo, deposit),
+            member("24_DEDUCTEE_TRANS", S::Deductee, st, kByEmployee, srNo, pan, salaryRows),
+            member("24_Deductee_Trans_CORR", S::Deductee, st, kByEmployee, srNo, pan, salaryRows),
+            member("24_Salary_Trans", S::Deductee, st, kByEmployee, srNo, panCategory, salaryDetails),
+            member("24_Salary_Trans_CORR", S::Deductee, st, kByEmployee, srNo, panCategory, salaryDetails),
+            member("Deductee_Trans", S::Deductee, st, bySrNo, srNo, {}, deducteeInts),
+            member("Deductee_Trans_CORR", S::Deductee, st, bySrNo, srNo, {QStringLiteral("Updt_Code")}, deducteeInts),
+            parent(member("FORM_16", S::Deductee, st, {}, srNo, form16), "form16"),
+            child("FORM_16_REB", st, "srno", "form16", rebateTrimmed, rebateInts),
+            parent(member("FORM_16_CORR", S::Deductee, st, {}, srNo, form16), "form16corr"),
+            child("FORM_16_REB_CORR", st, "srno", "form16corr", rebateTrimmed, rebateInts),
+            parent(member("FORM_16_Annual", S::Deductee, st, {}, srNo, form16), "form16annual"),
+            child("FORM_16_REB_Annual", st, "srno", "form16annual", rebateTrimmed, rebateInts),
+            // The annual Form 16's deduction and detail lines, kept per
+            // deductee beside it.
+            member("Form_16_Deduct_Annual", S::Deductee, st, bySrNo, srNo),
+            member("Form_16_Deduct_Others_Annual", S::Deductee, st, bySrNo, srNo),
+            member("Form_16_GridDet_Annual", S::Deductee, st, bySrNo, srNo),
+            member("F16AA_Grd", S::Deductee, st, {}, srNo, bank),
+            member("F16AA_GRD_CORR", S::Deductee, st, {}, srNo, bank),
+            member("F16AA_Grd_Annual", S::Deductee, st, {}, srNo, bank),
+            member("24_PERQ_TRANS", S::Deductee, st, kByEmployee, srNo, {}, perqInts),
+            member("24_Perq_Trans_CORR", S::Deductee, st, kByEmployee, srNo, {}, perqInts),
+            parent(member("FORM_12BA", S::Deductee, kDeductorStatus, {}, srNo, form12BA), "form12ba"),
+            child("F12BA_GRD", kDeductorStatus, "srno", "form12ba"),
+        };
+    }();
     return members;
 }
 
@@ -208,7 +305,7 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             if (s.copy(m) != 1) throw DbError(QStringLiteral("the deductor's row could not be copied."));
             status(QStringLiteral("Processing Data..."));
 
-            for (const MergeMember& member : DeductorMembers()) runMember(s, member, d, 0, 0);
+            for (const MergeMember& member : DeductorMembers()) runMember(s, member, d);
             bringDeductees(s, d, sourceGroup);
             out.deductors.push_back(d);
         }
@@ -245,20 +342,27 @@ std::pair<int, int> Merge::groupLookUp(CopySession& s, int sourceDr) {
 
 void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
     const QString table = QStringLiteral("DEDUCTEE_MASTER");
-    if (!s.sourceHasTable(table)) return;
-    table_ = table;
-    // A grouped deductor's deductees are its group's.
-    const bool byGroup = d.newGroup != 0;
-    const Recordset rows = db_.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
-                                         .arg(s.sourceTable(table), byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode")),
-                                     {byGroup ? sourceGroup : d.sourceCode});
-    Recordset walk = rows;
-    for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
+    // The pairs (source deductee, new deductee) in the order the deductees
+    // are brought: every per-deductee member copies the rows of all of
+    // them at once. Two source deductees that settle on one current
+    // deductee both bring their rows.
+    s.startPairs(kDeducteePairs);
+    if (s.sourceHasTable(table)) {
         table_ = table;
-        const int sourceDe = walk.field(QStringLiteral("DeCode")).toInt();
-        const int newDe = bringDeductee(s, d, sourceGroup, walk);
-        for (const MergeMember& member : DeducteeMembers()) runMember(s, member, d, sourceDe, newDe);
+        // A grouped deductor's deductees are its group's.
+        const bool byGroup = d.newGroup != 0;
+        const Recordset rows = db_.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
+                                             .arg(s.sourceTable(table), byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode")),
+                                         {byGroup ? sourceGroup : d.sourceCode});
+        Recordset walk = rows;
+        for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
+            table_ = table;
+            const Value sourceDe = walk.field(QStringLiteral("DeCode"));
+            const int newDe = bringDeductee(s, d, sourceGroup, walk);
+            s.keepPair(kDeducteePairs, sourceDe, newDe);
+        }
     }
+    for (const MergeMember& member : DeducteeMembers()) runMember(s, member, d);
 }
 
 int Merge::bringDeductee(CopySession& s, const Brought& d, int sourceGroup, const Recordset& row) {
@@ -304,27 +408,40 @@ int Merge::bringDeductee(CopySession& s, const Brought& d, int sourceGroup, cons
     return newDe;
 }
 
-void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d, int sourceDe, int newDe) {
+void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     table_ = m.table;
     // A table of an older layout that one file lacks is not copied.
     if (!s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) return;
     status(m.status);
     CopySpec c;
     c.table = m.table;
-    c.where = {{QStringLiteral("DrCode"), d.sourceCode}};
-    c.fixed = {{QStringLiteral("DrCode"), d.newCode}};
-    if (m.scope == MergeMember::Scope::Deductee) {
-        c.where.push_back({QStringLiteral("DeCode"), sourceDe});
-        c.fixed.push_back({QStringLiteral("DeCode"), newDe});
-    }
     c.order = m.order;
+    switch (m.scope) {
+    case MergeMember::Scope::Deductor:
+        c.where = {{QStringLiteral("DrCode"), d.sourceCode}};
+        c.fixed = {{QStringLiteral("DrCode"), d.newCode}};
+        c.parentColumn = m.parentColumn;
+        c.parentSerials = m.parentSerials;
+        break;
+    case MergeMember::Scope::Deductee:
+        c.where = {{QStringLiteral("DrCode"), d.sourceCode}};
+        c.fixed = {{QStringLiteral("DrCode"), d.newCode}};
+        c.parentColumn = QStringLiteral("DeCode");
+        c.parentSerials = kDeducteePairs;
+        c.order = m.order.isEmpty() ? QStringLiteral("k.rowid") : QStringLiteral("k.rowid, ") + m.order;
+        break;
+    case MergeMember::Scope::Child:
+        // A row left under a new serial is no child of the new parent.
+        c.mode = CopySpec::Mode::Replace;
+        c.parentColumn = m.parentColumn;
+        c.parentSerials = m.parentSerials;
+        break;
+    }
     c.serial = m.serial;
     c.trimmed = m.trimmed;
     c.rounded = m.rounded;
     c.dropped = m.dropped;
     c.keepSerialsAs = m.keepSerialsAs;
-    c.parentColumn = m.parentColumn;
-    c.parentSerials = m.parentSerials;
     c.nullDefaults = true;
     s.copy(c);
     status(QStringLiteral("Processing Data..."));

@@ -1,8 +1,11 @@
 #pragma once
 // The merge of another data file of the system (a backup among them): the
 // chosen deductors come into the current database under new codes, with
-// their group, masters, statement headers and challans, each table by one
-// member of the copy engine.
+// their group, masters, certificate headers, statement headers, challans,
+// and their deductees' deduction rows, salary details, perquisites, Form 16
+// rows (quarterly, correction, annual, with rebate and deduction lines),
+// tax-deposit and bank rows and Form 12BA statements with their grid rows,
+// each table by one member of the copy engine.
 //
 // The whole merge, the removal of ticked duplicates included, is one
 // transaction of the current database: a failure undoes all of it and is
@@ -44,10 +47,16 @@ struct TickedDeductor {
     bool duplicate = false;
 };
 
-// One table of the merge as a member of the copy engine: per deductor or
-// per deductee, with its status caption and parameters.
+// One table of the merge as a member of the copy engine, with its status
+// caption and parameters. Its scope says which rows it takes:
+// - Deductor: the source deductor's rows, under the new deductor code;
+// - Deductee: the source deductor's rows of the deductees brought, each
+//   under its deductee's new code (one set copy for all of them, the rows
+//   in the order the deductees were brought, then in `order`);
+// - Child: the rows that hang on the serials the member before it kept
+//   (`parentColumn`, `parentSerials`), under their parent's new serial.
 struct MergeMember {
-    enum class Scope { Deductor, Deductee };
+    enum class Scope { Deductor, Deductee, Child };
     QString table;
     Scope scope = Scope::Deductor;
     QString status;              // the caption while it runs
@@ -94,7 +103,7 @@ private:
     std::pair<int, int> groupLookUp(CopySession& s, int sourceDr);
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
     int bringDeductee(CopySession& s, const Brought& d, int sourceGroup, const db::Recordset& row);
-    void runMember(CopySession& s, const MergeMember& m, const Brought& d, int sourceDe, int newDe);
+    void runMember(CopySession& s, const MergeMember& m, const Brought& d);
 
     db::Connection& db_;
     QString path_, key_;
