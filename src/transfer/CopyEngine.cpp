@@ -124,6 +124,22 @@ void CopySession::makeKept(const QString& name) {
     if (!kept_.contains(name)) kept_ << name;
 }
 
+long long CopySession::clearHanging(const QString& table, const QString& column, const QString& pairs,
+                                   const std::vector<Condition>& where) {
+    if (!targetHasTable(table) || !kept_.contains(pairs)) return 0;
+    Params p;
+    QString cond = conditions(where, QStringLiteral("t"), p);
+    cond.replace(QStringLiteral("t.["), QStringLiteral("["));
+    try {
+        return target_.execute(QStringLiteral("DELETE FROM main.%1 WHERE %2 IN (SELECT new FROM temp.%3)%4")
+                                   .arg(quoteName(table), quoteName(column), keptTable(pairs),
+                                        cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond),
+                               p);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+    }
+}
+
 void CopySession::startPairs(const QString& name) { makeKept(name); }
 
 void CopySession::keepPair(const QString& name, const db::Value& old, const db::Value& now) {
@@ -187,13 +203,7 @@ long long CopySession::copy(const CopySpec& spec) {
         if (spec.mode == CopySpec::Mode::Replace && !spec.parentColumn.isEmpty()) {
             // Child rows: those that hang on a new serial go first, so a new
             // parent adopts no row left behind under its number.
-            Params p;
-            QString cond = conditions(spec.where, QStringLiteral("t"), p);
-            cond.replace(QStringLiteral("t.["), QStringLiteral("["));
-            target_.execute(QStringLiteral("DELETE FROM main.%1 WHERE %2 IN (SELECT new FROM temp.%3)%4")
-                                .arg(table, quoteName(spec.parentColumn), keptTable(spec.parentSerials),
-                                     cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond),
-                            p);
+            clearHanging(spec.table, spec.parentColumn, spec.parentSerials, spec.where);
         } else if (spec.mode == CopySpec::Mode::Replace) {
             clear(spec.table, spec.where);
         } else if (spec.mode == CopySpec::Mode::WhenAbsent) {

@@ -98,6 +98,12 @@ public:
     // Deletes the target rows that satisfy the conditions; returns them.
     long long clear(const QString& table, const std::vector<Condition>& where);
 
+    // Deletes the target rows whose `column` holds a new value of the pairs
+    // kept under `pairs` (lines left under a serial just given out again);
+    // returns them.
+    long long clearHanging(const QString& table, const QString& column, const QString& pairs,
+                           const std::vector<Condition>& where = {});
+
     // Pairs (old, new) kept under `name` by the caller (codes it settled
     // row by row, such as the merge's deductees), for child copies that
     // name them in parentSerials. startPairs empties the set; an old value

@@ -410,8 +410,14 @@ int Merge::bringDeductee(CopySession& s, const Brought& d, int sourceGroup, cons
 
 void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     table_ = m.table;
-    // A table of an older layout that one file lacks is not copied.
-    if (!s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) return;
+    // A table of an older layout that one file lacks is not copied. A
+    // parent not copied keeps no serials for its lines; lines the file
+    // lacks still leave no line of the current file under a new serial.
+    if (!s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) {
+        if (!m.keepSerialsAs.isEmpty()) s.startPairs(m.keepSerialsAs);
+        if (m.scope == MergeMember::Scope::Child) s.clearHanging(m.table, m.parentColumn, m.parentSerials);
+        return;
+    }
     status(m.status);
     CopySpec c;
     c.table = m.table;

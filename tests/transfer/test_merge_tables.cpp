@@ -1,0 +1,402 @@
+// The merge's tables beyond the masters: certificate headers per deductor,
+// and per deductee the deduction rows, salary details, perquisites, Form 16
+// rows with their rebate and deduction lines, tax-deposit and bank rows and
+// Form 12BA statements with their grid rows: under the new codes, with new
+// serials in each table's source order, child rows under their parent's new
+// serial, the value kinds of each table, files of an older layout, and the
+// whole merge undone by a failure in its last copy.
+#include <map>
+#include "transfer_support.h"
+#include "transfer/Merge.h"
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tds;
+using namespace tds::transfer;
+
+namespace {
+
+// A per-deductor or per-deductee table and the order its rows come in.
+enum class Order { AsStored, BySrNo, ByEmployee };
+struct Table {
+    const char* name;
+    bool perDeductee;
+    Order order;
+};
+const Table kTables[] = {
+    {"Form_16A", false, Order::AsStored},
+    {"FORM_16A_CORR", false, Order::AsStored},
+    {"FORM_16A_ANNUAL", false, Order::AsStored},
+    {"F16_GRD1", true, Order::AsStored},
+    {"F16_GRD1_CORR", true, Order::AsStored},
+    {"F16_GRD1_ANNUAL", true, Order::AsStored},
+    {"24_DEDUCTEE_TRANS", true, Order::ByEmployee},
+    {"24_Deductee_Trans_CORR", true, Order::ByEmployee},
+    {"24_Salary_Trans", true, Order::ByEmployee},
+    {"24_Salary_Trans_CORR", true, Order::ByEmployee},
+    {"Deductee_Trans", true, Order::BySrNo},
+    {"Deductee_Trans_CORR", true, Order::BySrNo},
+    {"FORM_16", true, Order::AsStored},
+    {"FORM_16_CORR", true, Order::AsStored},
+    {"FORM_16_Annual", true, Order::AsStored},
+    {"Form_16_Deduct_Annual", true, Order::BySrNo},
+    {"Form_16_Deduct_Others_Annual", true, Order::BySrNo},
+    {"Form_16_GridDet_Annual", true, Order::BySrNo},
+    {"F16AA_Grd", true, Order::AsStored},
+    {"F16AA_GRD_CORR", true, Order::AsStored},
+    {"F16AA_Grd_Annual", true, Order::AsStored},
+    {"24_PERQ_TRANS", true, Order::ByEmployee},
+    {"24_Perq_Trans_CORR", true, Order::ByEmployee},
+    {"FORM_12BA", true, Order::AsStored},
+};
+// Parents and the lines that hang on their serial, with a text and a
+// number column of the lines.
+struct Lines {
+    const char* parent;
+    const char* table;
+    const char* text;
+    const char* number;
+};
+const Lines kChildren[] = {
+    {"FORM_16", "FORM_16_REB", "Descr", "rno"}, {"FORM_16_CORR", "FORM_16_REB_CORR", "Descr", "rno"},
+    {"FORM_16_Annual", "FORM_16_REB_Annual", "Descr", "rno"}, {"FORM_12BA", "F12BA_GRD", "fcol2", "fcol3"}};
+
+// One source row: its serial, deductor, deductee and employee serial; the
+// serial is also kept in Prev_Year ("Y7") to know the row again.
+struct SourceRow {
+    int srNo, dr, de;
+    const char* emp;
+};
+// Deductee 51's rows are stored in the order 7, 3, 12: by serial 3, 7, 12;
+// by the employee serial's number ("1 0" is 10, " 9x" is 9) 3, 12, 7.
+const SourceRow kRows[] = {
+    {7, 5, 51, "1 0"}, {3, 5, 51, "2"}, {12, 5, 51, " 9x"}, {20, 5, 52, "1"},
+    {30, 6, 61, "1"}, {31, 6, 62, "1"},
+    {25, 7, 51, "1"},   // the group's deductee under another deductor
+};
+
+class MergeTablesTest : public transfer_test::TransferTest {
+protected:
+    QStringList rows(const QString& sql, const db::Params& p = {}) {
+        QStringList out;
+        for (auto rs = db().query(sql, p); !rs.eof(); rs.moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.fieldCount(); ++i) r << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toText());
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    static QString q(const char* t) { return db::quoteName(QString::fromLatin1(t)); }
+    static void addRow(db::Connection& c, const Table& t, const SourceRow& r) {
+        const QStringList cols = c.columnNames(QString::fromLatin1(t.name));
+        QStringList names = {"SrNo", "DrCode", "Prev_Year"};
+        db::Params p = {r.srNo, r.dr, QStringLiteral("Y%1").arg(r.srNo)};
+        if (t.perDeductee) {
+            names << "DeCode";
+            p.push_back(r.de);
+        }
+        if (cols.contains("EmpSrNo", Qt::CaseInsensitive)) {
+            names << "EmpSrNo";
+            p.push_back(r.emp);
+        }
+        c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(t.name), names.join(u','), QString("?,").repeated(names.size()).chopped(1)), p);
+    }
+    // The source: Alpha (5, group 3) with the group's deductees 51, 52 and
+    // 71; Beta (6) whose deductees 61 and 62 have one name and PAN; Gamma
+    // (7, group 3) not merged. Rows of each in every table.
+    QString makeSource() {
+        db::Connection src;
+        const QString p = makeDataFile(src, "other.mdb");
+        addGroup(src, 3, "Head Office");
+        addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A", 3);
+        addDeductor(src, 6, "Beta Ltd", "BBBBB2222B");
+        addDeductor(src, 7, "Gamma Ltd", "GGGGG7777G", 3);
+        addDeductee(src, 51, 5, 3, "Emp A", "PANEA1111A");
+        addDeductee(src, 52, 5, 3, "Emp B", "PANEB1111B");
+        addDeductee(src, 71, 7, 3, "Emp G", "PANEG1111G");
+        addDeductee(src, 61, 6, 0, "Emp X", "PANEX1111X");
+        addDeductee(src, 62, 6, 0, "emp x", "panex1111x");
+        for (const Table& t : kTables)
+            for (const SourceRow& r : kRows)
+                if (t.perDeductee || (r.srNo != 20 && r.srNo != 31)) addRow(src, t, r);
+        for (const Lines& l : kChildren) {
+            // Lines of 3 and 12 (none of 7), of Beta's 30, and orphans under 0
+            // and NULL that no parent brings.
+            src.execute(QStringLiteral("INSERT INTO %1 (SrNo, %2, %3) VALUES (3, 1, 'a'), (3, 2, 'b'), (12, 1, 'c'), (30, 1, 'd'), "
+                                       "(0, 1, 'orphan'), (NULL, 1, 'none'), (25, 1, 'gamma')")
+                            .arg(q(l.table), l.number, l.text));
+        }
+        src.close();
+        return p;
+    }
+    // The current database: "Other" (1) with a row of serial 40 in every
+    // table, and a line left under 41 (a serial about to be given out).
+    void fillCurrent() {
+        addGroup(db(), 1, "Branch");
+        addDeductor(db(), 1, "Other", "OOOOO0000O", 1);
+        addDeductee(db(), 1, 1, 1, "Emp A", "PANEA1111A");
+        for (const Table& t : kTables) addRow(db(), t, {40, 1, 1, "1"});
+        for (const Lines& l : kChildren)
+            db().execute(QStringLiteral("INSERT INTO %1 (SrNo, %2, %3) VALUES (40, 1, 'mine'), (41, 1, 'left')").arg(q(l.table), l.number, l.text));
+    }
+    Merge::Outcome mergeAlphaBeta(const QString& file) {
+        return Merge(db(), file, key_).run({{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", false}});
+    }
+    // A table whose serial is its row id stores its rows in serial order.
+    bool storedBySerial(const char* table) {
+        int keys = 0;
+        for (auto rs = db().query(QStringLiteral("PRAGMA table_info(%1)").arg(q(table))); !rs.eof(); rs.moveNext())
+            keys += rs.field("pk").toInt() > 0;
+        return keys == 1;
+    }
+    // The rows a table should hold after the merge of Alpha (2) and Beta (3).
+    QStringList expected(const Table& t) {
+        QStringList out = {QStringLiteral("40|1|Y40") + (t.perDeductee ? "|1" : "")};
+        std::vector<int> alpha;
+        switch (t.order) {
+        case Order::AsStored: alpha = storedBySerial(t.name) ? std::vector<int>{3, 7, 12} : std::vector<int>{7, 3, 12}; break;
+        case Order::BySrNo: alpha = {3, 7, 12}; break;
+        case Order::ByEmployee: alpha = {3, 12, 7}; break;
+        }
+        int serial = 41;
+        for (int old : alpha) out << QStringLiteral("%1|2|Y%2").arg(serial++).arg(old) + (t.perDeductee ? "|2" : "");
+        if (t.perDeductee) out << QStringLiteral("%1|2|Y20|3").arg(serial++);
+        // Beta's two deductees settled on one: both keep their rows.
+        out << QStringLiteral("%1|3|Y30").arg(serial++) + (t.perDeductee ? "|5" : "");
+        if (t.perDeductee) out << QStringLiteral("%1|3|Y31|5").arg(serial++);
+        return out;
+    }
+    QStringList readLines(const Lines& l) {
+        return rows(QStringLiteral("SELECT SrNo, %1, %2 FROM %3 ORDER BY SrNo, %1").arg(l.number, l.text, q(l.table)));
+    }
+    QStringList read(const Table& t) {
+        return rows(QStringLiteral("SELECT SrNo, DrCode, Prev_Year%1 FROM %2 ORDER BY SrNo").arg(t.perDeductee ? ", DeCode" : "", q(t.name)));
+    }
+};
+
+TEST_F(MergeTablesTest, EveryTableComesUnderTheNewCodesInItsSourceOrder) {
+    const QString file = makeSource();
+    fillCurrent();
+    const auto out = mergeAlphaBeta(file);
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    EXPECT_EQ(rows("SELECT DeCode, DrCode, GCode, DName FROM DEDUCTEE_MASTER ORDER BY DeCode"),
+              (QStringList{"1|1|1|Emp A", "2|2|2|Emp A", "3|2|2|Emp B", "4|2|2|Emp G", "5|3|0|emp x"}));
+    for (const Table& t : kTables) EXPECT_EQ(read(t), expected(t)) << t.name;
+
+    // Lines under their parent's new serial: 3 became 42 (41 where the
+    // parents are stored by serial), 12 43, Beta's 30 45; the line left
+    // under 41 is gone, orphans and Gamma's stay behind.
+    for (const Lines& l : kChildren) {
+        const QString three = storedBySerial(l.parent) ? "41" : "42";
+        EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", three + "|1|a", three + "|2|b", "43|1|c", "45|1|d"})) << l.table;
+    }
+}
+
+// Each table's value kinds: trimmed texts, texts as stored, whole numbers a
+// half to even, amounts exact, NULL as "" or 0 (dates stay NULL), and every
+// column both layouts share.
+TEST_F(MergeTablesTest, ValuesKeepTheKindsOfTheirTable) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* stored;     // SQL literal in the source
+        const char* expected;   // "<null>" for NULL
+        db::Value::Type type;
+    };
+    using T = db::Value::Type;
+    const Case cases[] = {
+        {"Form_16A", "TDS_Circle", "' c '", "c", T::Text},
+        {"Form_16A", "NTR_Pay", "NULL", "", T::Text},
+        {"Form_16A", "From_Period", "NULL", "<null>", T::Null},
+        {"Form_16A", "To_Period", "'2024-03-31'", "2024-03-31", T::Text},
+        {"Form_16A", "FQuarter", "NULL", "0", T::Integer},
+        {"Form_16A", "Quarter", "' Q1 '", " Q1 ", T::Text},
+        {"F16_GRD1", "m_Amount", "NULL", "0", T::Integer},
+        {"F16_GRD1", "BBC", "' 0510308 '", "0510308", T::Text},
+        {"F16_GRD1", "ChqNo", "' 12 '", "12", T::Text},
+        {"F16_GRD1", "Prev_Year", "' 2024 '", " 2024 ", T::Text},
+        {"F16_GRD1", "SChg", "10.25", "10.25", T::Real},
+        {"F16_GRD1_ANNUAL", "RecNo24G", "'R1'", "R1", T::Text},
+        {"F16_GRD1_ANNUAL", "DDOSeqNo", "'D1'", "D1", T::Text},
+        {"F16AA_Grd", "Bank_Name", "' SBI '", "SBI", T::Text},
+        {"F16AA_Grd", "Acc_No", "' 001 '", "001", T::Text},
+        {"24_DEDUCTEE_TRANS", "PAN", "' ABCDE1234F '", "ABCDE1234F", T::Text},
+        {"24_DEDUCTEE_TRANS", "Remark", "' it''s '", " it's ", T::Text},
+        {"24_DEDUCTEE_TRANS", "RowNo", "3.5", "4", T::Integer},
+        {"24_DEDUCTEE_TRANS", "ChSrNo", "2.5", "2", T::Integer},
+        {"24_DEDUCTEE_TRANS", "ChFee", "12.75", "12.75", T::Real},
+        {"24_DEDUCTEE_TRANS", "DeRefNo", "'REF1'", "REF1", T::Text},
+        {"24_DEDUCTEE_TRANS", "CertNoIssuedAssngOffc", "'C1'", "C1", T::Text},
+        {"24_DEDUCTEE_TRANS", "AmtSal", "NULL", "0", T::Integer},
+        {"24_DEDUCTEE_TRANS", "DtPayCredit", "NULL", "<null>", T::Null},
+        {"24_Salary_Trans", "Ded_Category", "' W '", "W", T::Text},
+        {"24_Salary_Trans", "SDRecNo", "NULL", "0", T::Integer},
+        {"24_Salary_Trans", "Ded_80CCF", "150.75", "150.75", T::Real},
+        {"24_Salary_Trans", "WhthrOptTx_1115BAC", "'Y'", "Y", T::Text},
+        {"24_Salary_Trans", "NameOfLandLord1", "' L '", " L ", T::Text},
+        {"24_Salary_Trans_CORR", "LastPAN", "' L '", " L ", T::Text},
+        {"24_Salary_Trans_CORR", "LastGrInc", "NULL", "0", T::Integer},
+        {"Deductee_Trans", "TotValPur", "12.5", "12.5", T::Real},
+        {"Deductee_Trans", "Sec_Id", "2.5", "2", T::Integer},
+        {"Deductee_Trans", "DedSrNo", "3.5", "4", T::Integer},
+        {"Deductee_Trans", "Pan", "' P '", " P ", T::Text},
+        {"Deductee_Trans", "DeductCode", "NULL", "", T::Text},
+        {"Deductee_Trans", "ChTotTDS", "12.5", "12.5", T::Real},
+        {"Deductee_Trans", "AmtCashWitdrwlExces1Cr", "100.5", "100.5", T::Real},
+        {"Deductee_Trans", "CollCode", "'A'", "A", T::Text},
+        {"Deductee_Trans_CORR", "Updt_Code", "' Add '", "Add", T::Text},
+        {"Deductee_Trans_CORR", "LastPAN", "' L '", " L ", T::Text},
+        {"Deductee_Trans_CORR", "LastDeRefNo", "'LR'", "LR", T::Text},
+        {"Deductee_Trans_CORR", "TotValPur", "2501.5", "2501.5", T::Real},
+        {"FORM_16", "TDSCirc", "' c '", "c", T::Text},
+        {"FORM_16", "f80C", "' x '", "x", T::Text},
+        {"FORM_16", "Tel", "' 1 '", " 1 ", T::Text},
+        {"FORM_16", "f1a", "NULL", "0", T::Integer},
+        {"FORM_16", "DOB", "NULL", "<null>", T::Null},
+        {"FORM_16_Annual", "Ded_80D_Gross", "25000.5", "25000.5", T::Real},
+        {"FORM_16_Annual", "f2Desc1", "' d '", "d", T::Text},
+        {"FORM_16_REB", "rno", "2.5", "2", T::Integer},
+        {"FORM_16_REB", "Descr", "' r '", "r", T::Text},
+        {"FORM_16_REB", "Amt", "10.25", "10.25", T::Real},
+        {"Form_16_Deduct_Annual", "Descr", "' 80C '", " 80C ", T::Text},
+        {"Form_16_Deduct_Annual", "GrossAmt", "1.5", "1.5", T::Real},
+        {"Form_16_GridDet_Annual", "m_Code", "'E'", "E", T::Text},
+        {"24_PERQ_TRANS", "FQuarter", "2.5", "2", T::Integer},
+        {"24_PERQ_TRANS", "ValFurn", "' v '", " v ", T::Text},
+        {"24_PERQ_TRANS", "ChSrNo", "NULL", "0", T::Integer},
+        {"FORM_12BA", "PerName", "' P '", "P", T::Text},
+        {"FORM_12BA", "AstYr", "' 2024 '", " 2024 ", T::Text},
+        {"FORM_12BA", "f6", "NULL", "0", T::Integer},
+        {"F12BA_GRD", "fcol2", "' g '", " g ", T::Text},
+        {"F12BA_GRD", "fcol3", "NULL", "0", T::Integer},
+    };
+    // One row per table under deductor 5 and deductee 51 (the lines under
+    // their parent's serial 1), holding the cases' values.
+    std::map<QString, std::pair<QStringList, QStringList>> inserts;
+    for (const Case& c : cases) {
+        auto& [names, literals] = inserts[QString::fromLatin1(c.table)];
+        names << c.column;
+        literals << c.stored;
+    }
+    db::Connection src;
+    const QString p = makeDataFile(src, "kinds.mdb");
+    addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A");
+    addDeductee(src, 51, 5, 0, "Emp A", "PANEA1111A");
+    for (auto& [table, cl] : inserts) {
+        auto [names, literals] = cl;
+        const bool line = table == "FORM_16_REB" || table == "F12BA_GRD";
+        names << "SrNo";
+        literals << "1";
+        if (!line) {
+            names << "DrCode";
+            literals << "5";
+            if (table != "Form_16A") {
+                names << "DeCode";
+                literals << "51";
+            }
+        }
+        src.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(db::quoteName(table), names.join(u','), literals.join(u',')));
+    }
+    src.close();
+    const auto out = Merge(db(), p, key_).run({{"Alpha Ltd", "AAAAA1111A", false}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const bool line = table == "FORM_16_REB" || table == "F12BA_GRD";
+        auto rs = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.column, db::quoteName(table),
+                                                                               line ? QStringLiteral("SrNo = 1") : QStringLiteral("DrCode = 1")));
+        ASSERT_FALSE(rs.eof()) << c.table;
+        const db::Value v = rs.field(0);
+        EXPECT_EQ(v.isNull() ? QStringLiteral("<null>") : v.toText(), QString::fromLatin1(c.expected)) << c.table << "." << c.column;
+        EXPECT_EQ(v.type(), c.type) << c.table << "." << c.column;
+    }
+}
+
+// A file of an older layout: tables and columns it lacks.
+TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
+    const QString file = makeSource();
+    {
+        db::Connection src;
+        src.open(file, key_);
+        for (const char* t : {"FORM_16A_ANNUAL", "F16_GRD1_ANNUAL", "FORM_16_REB_Annual", "Form_16_GridDet_Annual", "F12BA_GRD",
+                              "24_Perq_Trans_CORR"})
+            src.execute(QStringLiteral("DROP TABLE %1").arg(q(t)));
+        src.execute("UPDATE [24_Salary_Trans] SET Ded_Category = 'A', AmtSal = 5, DtDeposit = '2024-01-01'");
+        src.execute("UPDATE Deductee_Trans SET CollCode = 'C'");
+        // The tables as an older layout had them, without some columns.
+        auto without = [&](const QString& table, const QStringList& gone) {
+            QStringList keep = src.columnNames(table);
+            for (const QString& g : gone) keep.removeIf([&](const QString& c) { return c.compare(g, Qt::CaseInsensitive) == 0; });
+            src.execute(QStringLiteral("CREATE TABLE older AS SELECT %1 FROM %2").arg(keep.join(u','), db::quoteName(table)));
+            src.execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(table)));
+            src.execute(QStringLiteral("ALTER TABLE older RENAME TO %1").arg(db::quoteName(table)));
+        };
+        without("24_Salary_Trans", {"Ded_Category", "AmtSal", "DtDeposit"});
+        without("Deductee_Trans", {"CollCode"});
+        src.close();
+    }
+    fillCurrent();
+    const auto out = mergeAlphaBeta(file);
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    for (const Table& t : kTables) {
+        const QString name = QString::fromLatin1(t.name);
+        if (name == "FORM_16A_ANNUAL" || name == "F16_GRD1_ANNUAL" || name == "Form_16_GridDet_Annual" || name == "24_Perq_Trans_CORR")
+            EXPECT_EQ(read(t), QStringList{expected(t).front()}) << t.name;   // the current rows alone
+        else
+            EXPECT_EQ(read(t), expected(t)) << t.name;
+    }
+    // A column the file lacks counts as NULL.
+    EXPECT_EQ(rows("SELECT DISTINCT quote(Ded_Category), quote(AmtSal), quote(DtDeposit) FROM [24_Salary_Trans] WHERE DrCode > 1"),
+              QStringList{"''|0|NULL"});
+    EXPECT_EQ(rows("SELECT DISTINCT quote(CollCode) FROM Deductee_Trans WHERE DrCode > 1"), QStringList{"''"});
+    // The annual Form 16 rows come without lines; the others with theirs.
+    // The current file's line under 41 is no line of the new row 41.
+    EXPECT_EQ(readLines(kChildren[2]), QStringList{"40|1|mine"});
+    EXPECT_EQ(readLines(kChildren[3]), QStringList{"40|1|mine"});
+    EXPECT_EQ(readLines(kChildren[0]), (QStringList{"40|1|mine", "42|1|a", "42|2|b", "43|1|c", "45|1|d"}));
+    EXPECT_EQ(readLines(kChildren[1]), (QStringList{"40|1|mine", "41|1|a", "41|2|b", "43|1|c", "45|1|d"}));
+}
+
+// A parent without a serial brings no lines; a ticked duplicate's lines go
+// with its rows, so the serials given out again adopt none of them.
+TEST_F(MergeTablesTest, LinesFollowOnlyTheirOwnParent) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "lines.mdb");
+    addDeductor(src, 5, "Beta Ltd", "BBBBB2222B");
+    addDeductee(src, 51, 5, 0, "Emp A", "PANEA1111A");
+    src.execute("INSERT INTO FORM_16 (SrNo, DrCode, DeCode, prev_year) VALUES (NULL, 5, 51, 'null'), (0, 5, 51, 'zero'), (8, 5, 51, 'eight')");
+    src.execute("INSERT INTO FORM_16_REB VALUES (NULL, 1, 'none', 1), (0, 1, 'zero', 1), (8, 1, 'eight', 1)");
+    src.close();
+    // Beta is here already (code 2, the highest) with Form 16 serial 45
+    // and its lines; "Other" (1) keeps serial 40 and its own lines.
+    addDeductor(db(), 1, "Other", "OOOOO0000O");
+    addDeductor(db(), 2, "Beta Ltd", "BBBBB2222B");
+    db().execute("INSERT INTO FORM_16 (SrNo, DrCode, DeCode, prev_year) VALUES (40, 1, 1, 'other'), (45, 2, 1, 'old beta')");
+    db().execute("INSERT INTO FORM_16_REB VALUES (40, 1, 'other', 1), (45, 1, 'old beta', 1)");
+    db().execute("INSERT INTO FORM_12BA (SrNo, DrCode, DeCode) VALUES (7, 2, 1)");
+    db().execute("INSERT INTO F12BA_GRD (SrNo, fcol2) VALUES (7, 'old beta')");
+    const auto out = Merge(db(), p, key_).run({{"Beta Ltd", "BBBBB2222B", true}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    EXPECT_EQ(rows("SELECT SrNo, DrCode, prev_year FROM FORM_16 ORDER BY SrNo"),
+              (QStringList{"40|1|other", "41|2|null", "42|2|zero", "43|2|eight"}));
+    EXPECT_EQ(rows("SELECT SrNo, Descr FROM FORM_16_REB ORDER BY SrNo"), (QStringList{"40|other", "43|eight"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM F12BA_GRD"), QStringList{"0"});
+}
+
+// A failure in the last copy undoes the whole merge, every table as before.
+TEST_F(MergeTablesTest, AFailureInTheLastCopyLeavesEveryTableAsItWas) {
+    const QString file = makeSource();
+    fillCurrent();
+    db().execute("CREATE TRIGGER refuse BEFORE INSERT ON F12BA_GRD WHEN NEW.fcol2 = 'd' BEGIN SELECT RAISE(ABORT, 'grid refused'); END");
+    const QStringList before = dump(db());
+    const auto out = mergeAlphaBeta(file);
+    EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+    EXPECT_TRUE(out.error.contains("Beta Ltd")) << out.error.toStdString();
+    EXPECT_TRUE(out.error.contains("F12BA_GRD"));
+    EXPECT_TRUE(out.error.contains("grid refused"));
+    EXPECT_EQ(dump(db()), before);
+    EXPECT_FALSE(db().isAttached("src"));
+}
+
+} // namespace
