@@ -37,6 +37,13 @@ void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
+    // Digits alone (the usual employee serial) need no text of the program.
+    if (n > 0 && n <= 15 && std::all_of(text, text + n, [](char c) { return c >= '0' && c <= '9'; })) {
+        sqlite3_int64 v = 0;
+        for (int i = 0; i < n; ++i) v = v * 10 + (text[i] - '0');
+        sqlite3_result_int64(ctx, v);
+        return;
+    }
     sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
 }
 
@@ -86,10 +93,17 @@ QString conditions(const std::vector<Condition>& where, const QString& alias, Pa
 CopySession::CopySession(Connection& target, const QString& sourcePath, const QString& key, const QString& schema)
     : target_(target), schema_(schema) {
     target_.attach(sourcePath, key, schema_);
+    // A copy in another order than the source's reads its pages more than
+    // once: they are kept in memory for the session (64 MB at most), so
+    // each is read and decrypted once.
+    target_.execute(QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema_));
     sqlite3_create_function(target_.handle(), "round_half_even", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &roundHalfEven, nullptr, nullptr);
     sqlite3_create_function(target_.handle(), "leading_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &leadingNumber, nullptr, nullptr);
+    // The session's work tables (the order of a copy, kept serials) are
+    // small and live in memory, never in a temporary file on disk.
+    target_.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
     target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copy_order (seq INTEGER PRIMARY KEY, rid INTEGER)"));
 }
 

@@ -1,6 +1,7 @@
 #include "transfer/Merge.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <QFileInfo>
@@ -74,6 +75,17 @@ const QStringList kDeducteeTrimmed = {
     QStringLiteral("Add4"), QStringLiteral("Add5"), QStringLiteral("PIN"), QStringLiteral("State"), QStringLiteral("FHName")};
 // The pairs of deductee codes the per-deductee members hang on.
 const QString kDeducteePairs = QStringLiteral("deductees");
+
+// A deductee's name and PAN as the database compares them: letters A to Z
+// without regard to case (the database's upper() knows no others).
+QString deducteeKey(const QString& name, const QString& pan) {
+    auto upper = [](QString t) {
+        for (QChar& ch : t)
+            if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
+        return t;
+    };
+    return upper(name) + QChar(0x1f) + upper(pan);
+}
 
 const QStringList kDeducteeAsRead = {QStringLiteral("Designation"), QStringLiteral("DeducteeType"), QStringLiteral("Ded_Category")};
 
@@ -347,65 +359,86 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
     // them at once. Two source deductees that settle on one current
     // deductee both bring their rows.
     s.startPairs(kDeducteePairs);
-    if (s.sourceHasTable(table)) {
+    if (s.sourceHasTable(table) && s.targetHasTable(table)) {
         table_ = table;
-        // A grouped deductor's deductees are its group's.
+        status(QStringLiteral("Importing Deductee Master..."));
+        // A grouped deductor's deductees are its group's, and are matched
+        // among the group's; another deductor's deductees never move to
+        // this one. A deductee matches the first (oldest) current deductee
+        // of its name and PAN, letter case ignored as the database ignores
+        // it; one brought earlier in this walk counts.
         const bool byGroup = d.newGroup != 0;
-        const Recordset rows = db_.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid")
-                                             .arg(s.sourceTable(table), byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode")),
+        const QString scope = byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode");
+        std::map<QString, int> held;
+        // (A current deductee without a name or PAN matches none.)
+        for (Recordset rs = db_.query(QStringLiteral("SELECT DeCode, DName, PAN FROM main.DEDUCTEE_MASTER WHERE %1 = ? "
+                                                     "AND DName IS NOT NULL AND PAN IS NOT NULL ORDER BY rowid").arg(scope),
+                                      {byGroup ? d.newGroup : d.newCode});
+             !rs.eof(); rs.moveNext())
+            held.emplace(deducteeKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN"))), rs.field(QStringLiteral("DeCode")).toInt());
+        long long next = nextCode(db_, QStringLiteral("DeCode"), table);
+
+        const Recordset rows = db_.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(s.sourceTable(table), scope),
                                          {byGroup ? sourceGroup : d.sourceCode});
+        // New deductees are copied in one set copy, in the order of the walk;
+        // matched ones take the source's columns afterwards, in that order too.
+        const QString fresh = QStringLiteral("new deductees");
+        s.startPairs(fresh);
+        std::vector<std::pair<int, int>> matched;   // (row of the walk, current deductee)
+        std::set<long long> seen;
         Recordset walk = rows;
-        for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
-            table_ = table;
+        int at = 0;
+        for (walk.moveFirst(); !walk.eof(); walk.moveNext(), ++at) {
             const Value sourceDe = walk.field(QStringLiteral("DeCode"));
-            const int newDe = bringDeductee(s, d, sourceGroup, walk);
+            if (!seen.insert(sourceDe.toInt64()).second) continue;   // one source deductee is brought once
+            const QString key = deducteeKey(walk.text(QStringLiteral("DName")), walk.text(QStringLiteral("PAN")));
+            auto it = held.find(key);
+            int newDe = 0;
+            if (it == held.end()) {
+                newDe = int(next++);
+                held.emplace(key, newDe);
+                s.keepPair(fresh, sourceDe, newDe);
+            } else {
+                newDe = it->second;
+                matched.emplace_back(at, newDe);
+            }
             s.keepPair(kDeducteePairs, sourceDe, newDe);
         }
+        CopySpec c;
+        c.table = table;
+        c.where = {{scope, byGroup ? sourceGroup : d.sourceCode}};
+        c.fixed = {{QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
+        c.parentColumn = QStringLiteral("DeCode");
+        c.parentSerials = fresh;
+        c.order = QStringLiteral("k.rowid");
+        c.trimmed = kDeducteeTrimmed;
+        c.nullDefaults = true;
+        s.copy(c);
+        for (const auto& [row, code] : matched) {
+            walk.move(row);
+            updateDeductee(s, d, walk, code);
+        }
+        status(QStringLiteral("Processing Data..."));
     }
     for (const MergeMember& member : DeducteeMembers()) runMember(s, member, d);
 }
 
-int Merge::bringDeductee(CopySession& s, const Brought& d, int sourceGroup, const Recordset& row) {
-    status(QStringLiteral("Importing Deductee Master..."));
+void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& row, int code) {
     const QString table = QStringLiteral("DEDUCTEE_MASTER");
-    const QString name = row.text(QStringLiteral("DName")), pan = row.text(QStringLiteral("PAN"));
-    const int sourceDe = row.field(QStringLiteral("DeCode")).toInt();
-    // Matched only among the deductees of this deductor (or its group):
-    // another deductor's deductee never moves to this one.
-    const bool byGroup = d.newGroup != 0;
-    const Value match = db_.scalar(QStringLiteral("SELECT DeCode FROM main.DEDUCTEE_MASTER WHERE %1 = ? AND upper(DName) = upper(?) "
-                                                  "AND upper(PAN) = upper(?) ORDER BY rowid")
-                                       .arg(byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode")),
-                                   {byGroup ? d.newGroup : d.newCode, name, pan});
-    int newDe = 0;
-    if (match.isNull()) {
-        newDe = int(nextCode(db_, QStringLiteral("DeCode"), table));
-        CopySpec c;
-        c.table = table;
-        c.where = {{QStringLiteral("DeCode"), sourceDe}, {byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode"), byGroup ? sourceGroup : d.sourceCode}};
-        c.fixed = {{QStringLiteral("DeCode"), newDe}, {QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
-        c.trimmed = kDeducteeTrimmed;
-        c.nullDefaults = true;
-        s.copy(c);
-    } else {
-        newDe = match.toInt();
-        QStringList sets;
-        db::Params p;
-        const QStringList targetCols = s.targetColumns(table);
-        auto add = [&](const QString& col, Value v) {
-            if (!targetCols.contains(col, Qt::CaseInsensitive)) return;
-            sets << db::quoteName(col) + QStringLiteral(" = ?");
-            p.push_back(std::move(v));
-        };
-        for (const QString& col : kDeducteeTrimmed) add(col, row.hasField(col) ? row.text(col).trimmed() : QString());
-        for (const QString& col : kDeducteeAsRead) add(col, row.hasField(col) ? row.text(col) : QString());
-        add(QStringLiteral("DrCode"), d.newCode);
-        add(QStringLiteral("GCode"), d.newGroup);
-        p.push_back(newDe);
-        db_.execute(QStringLiteral("UPDATE main.DEDUCTEE_MASTER SET %1 WHERE DeCode = ?").arg(sets.join(QStringLiteral(", "))), p);
-    }
-    status(QStringLiteral("Processing Data..."));
-    return newDe;
+    QStringList sets;
+    db::Params p;
+    const QStringList targetCols = s.targetColumns(table);
+    auto add = [&](const QString& col, Value v) {
+        if (!targetCols.contains(col, Qt::CaseInsensitive)) return;
+        sets << db::quoteName(col) + QStringLiteral(" = ?");
+        p.push_back(std::move(v));
+    };
+    for (const QString& col : kDeducteeTrimmed) add(col, row.hasField(col) ? row.text(col).trimmed() : QString());
+    for (const QString& col : kDeducteeAsRead) add(col, row.hasField(col) ? row.text(col) : QString());
+    add(QStringLiteral("DrCode"), d.newCode);
+    add(QStringLiteral("GCode"), d.newGroup);
+    p.push_back(code);
+    db_.execute(QStringLiteral("UPDATE main.DEDUCTEE_MASTER SET %1 WHERE DeCode = ?").arg(sets.join(QStringLiteral(", "))), p);
 }
 
 void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {

@@ -102,7 +102,7 @@ private:
     void status(const QString& s);
     std::pair<int, int> groupLookUp(CopySession& s, int sourceDr);
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
-    int bringDeductee(CopySession& s, const Brought& d, int sourceGroup, const db::Recordset& row);
+    void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
 
     db::Connection& db_;

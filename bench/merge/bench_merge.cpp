@@ -1,0 +1,101 @@
+// One deductor of another data file, with 2,000 employees and 100,000
+// salary deduction rows (50 a employee over the quarters), merged into the
+// main database, printed beside the least the database can do with the same
+// rows in the same run: one INSERT ... SELECT of the deduction rows from the
+// other file into a copy of the main database as it was before the merge.
+// Each is run three times on fresh copies; the least times are compared.
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "transfer/Merge.h"
+
+using namespace tds;
+
+namespace {
+constexpr int kEmployees = 2000;
+constexpr int kRows = 100000;
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    settings::setProgramDir(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    settings::ensureInstallation();
+    const QString key = settings::databasePassword();
+    const QString main = settings::mainDatabasePath();
+    const QString other = dir.filePath(QStringLiteral("other.mdb"));
+    db::schema::createDatabase(main, key, db::schema::Kind::Main);
+    db::schema::createDatabase(other, key, db::schema::Kind::Main);
+    {
+        db::Connection c;
+        c.open(other, key);
+        db::Transaction t(c);
+        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) VALUES (1, 'Employer', 'AAAAA0001A', 0)"));
+        for (int e = 1; e <= kEmployees; ++e)
+            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN) VALUES (?, 1, 0, ?, ?)"),
+                      {e, QStringLiteral("Employee %1").arg(e), QStringLiteral("BBBBB%1B").arg(e, 4, 10, QLatin1Char('0'))});
+        for (int i = 1; i <= kRows; ++i) {
+            const int e = 1 + i % kEmployees;
+            c.execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode, Prev_Year, FQuarter, EmpSrNo, PAN, ChSrNo, "
+                                     "AmtPayCredit, TDSITax, TDSSChg, EducationCess, TotTaxDep, DtPayCredit, DtDeduct, DtDeposit, "
+                                     "SecCode, Remark, RowNo) "
+                                     "VALUES (?, 1, ?, '2024', ?, ?, 'BBBBB0001B', ?, ?, ?, 0, ?, ?, '2024-06-15', '2024-06-15', "
+                                     "'2024-07-07', '192', 'A', ?)"),
+                      {i, e, 1 + i % 4, QString::number(e), 1 + i % 12, 50000 + i, 1000 + i / 10, 40 + i % 7, 1040 + i / 10, i});
+        }
+        t.commit();
+    }
+    // The main database holds another deductor already.
+    {
+        db::Connection c;
+        c.open(main, key);
+        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) VALUES (1, 'Here', 'CCCCC0001C', 0)"));
+    }
+
+    // Three rounds on fresh copies of the main database, the least time of
+    // each kept (the machine is shared). Baseline: the rows alone, in one
+    // statement between the same two files.
+    double baseline = 1e300, merge = 1e300;
+    db::Connection c;
+    for (int round = 1; round <= 3; ++round) {
+        const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(round));
+        const QString target = dir.filePath(QStringLiteral("target%1.mdb").arg(round));
+        QFile::copy(main, base);
+        QFile::copy(main, target);
+        auto t0 = Clock::now();
+        {
+            db::Connection b;
+            b.open(base, key);
+            b.attach(other, key, QStringLiteral("src"));
+            b.execute(QStringLiteral("INSERT INTO main.[24_DEDUCTEE_TRANS] SELECT * FROM src.[24_DEDUCTEE_TRANS]"));
+            b.detach(QStringLiteral("src"));
+        }
+        baseline = std::min(baseline, msSince(t0));
+
+        c.open(target, key);
+        t0 = Clock::now();
+        const auto out = transfer::Merge(c, other, key).run({{QStringLiteral("Employer"), QStringLiteral("AAAAA0001A"), false}});
+        merge = std::min(merge, msSince(t0));
+        if (out.result != transfer::Merge::Outcome::Result::Merged) {
+            std::fprintf(stderr, "merge failed: %s\n", qPrintable(out.error));
+            return 1;
+        }
+    }
+    const long long rows = c.scalar(QStringLiteral("SELECT count(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2")).toInt64();
+    const long long employees = c.scalar(QStringLiteral("SELECT count(*) FROM DEDUCTEE_MASTER WHERE DrCode = 2")).toInt64();
+    std::printf("merge of one deductor, %lld employees, %lld deduction rows: %.0f ms; one INSERT ... SELECT of the rows: %.0f ms; "
+                "ratio %.2f (target <= 3)\n",
+                employees, rows, merge, baseline, merge / baseline);
+    return rows == kRows && employees == kEmployees ? 0 : 1;
+}
