@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,10 +32,12 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/GridMenu.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm24CorrPages.h"
+#include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -554,23 +558,30 @@ void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
     connect(grid, &FlexGrid::mouseDown, this, [this, grid](Qt::MouseButton b, int x, int y) {
         if (b != Qt::RightButton || grid->MouseRow() == 0) return;
         menuGrid_ = grid;
+        const QClipboard* clip = QGuiApplication::clipboard();
+        mnuPasteExcel->setEnabled(clip && !clip->text().isEmpty());
         mnuShort->popup(grid->mapToGlobal(QPoint(x, y)));
     });
 }
 
 void Frm24_Q_NewLatest::buildMenu() {
-    mnuShort = new QMenu(this);
+    mnuShort = new QMenu(QStringLiteral("Shortcuts"), this);
     QMenu* fill = mnuShort->addMenu(QStringLiteral("F&ill"));
     mnuFillDown = fill->addAction(QStringLiteral("&Down"));
     mnuFillSeries = fill->addAction(QStringLiteral("&Series..."));
+    mnuShort->addSeparator();
     mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
     mnuClear = mnuShort->addAction(QStringLiteral("&Clear"));
+    mnuShort->addSeparator();
     mnuFind = mnuShort->addAction(QStringLiteral("&Find..."));
+    mnuShort->addSeparator();
+    mnuPasteExcel = mnuShort->addAction(QStringLiteral("Paste from Excel"));
     connect(mnuFillDown, &QAction::triggered, this, [this] { mnuFillDown_Click(); });
     connect(mnuFillSeries, &QAction::triggered, this, [this] { mnuFillSeries_Click(); });
     connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
     connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
     connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
+    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -601,11 +612,16 @@ void Frm24_Q_NewLatest::Form_Load() {
         const QSignalBlocker b(cmbQuarter);
         cmbQuarter->setCurrentIndex(0);
     }
+    lblMsgRevised->setText(DIZO_Main::GetCorrTypeText(State().CorrType));
     Combo1[6]->setCurrentIndex(1);
-    if (Combo1[2]->count() > 0) Combo1[2]->setCurrentIndex(0);
     CmdNext->setEnabled(false);
     CmdSalary->setEnabled(false);
-    LockDeductorFields();
+    try {
+        if (Combo1[2]->count() > 0) Combo1[2]->setCurrentIndex(0);
+        LockDeductorFields();
+        ApplyColorScheme(this);
+    } catch (...) {
+    }
     gridDirty_ = false;
 }
 
@@ -1589,12 +1605,7 @@ QString Frm24_Q_NewLatest::cmdExportSalary_Click() {
 
 void Frm24_Q_NewLatest::mnuFillDown_Click() {
     try {
-        FlexGrid* g = menuGrid_;
-        if (!g) return;
-        const FlexGrid::Range r = g->selectedRange();
-        const QString first = g->TextMatrix(r.row1, r.col1);
-        for (int row = r.row1; row <= r.row2; ++row)
-            for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, first);
+        if (menuGrid_) tds::returns::menuFillDown(*menuGrid_);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFill_Down_Click"));
     }
@@ -1618,14 +1629,7 @@ void Frm24_Q_NewLatest::mnuFind_Click() {
 
 void Frm24_Q_NewLatest::mnuClear_Click() {
     try {
-        FlexGrid* g = menuGrid_;
-        if (!g) return;
-        if (msgBox(QStringLiteral("Sure to Clear the details"), MsgButtons::YesNo, MsgIcon::Question, QString(), this) !=
-            MsgResult::Yes)
-            return;
-        const FlexGrid::Range r = g->selectedRange();
-        for (int row = qMax(1, r.row1); row <= r.row2; ++row)
-            for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, QString());
+        if (menuGrid_) tds::returns::menuClearSelection(this, *menuGrid_);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuClear_Click"));
     }
@@ -1635,18 +1639,19 @@ void Frm24_Q_NewLatest::mnuDelRows_Click() {
     try {
         FlexGrid* g = menuGrid_;
         if (!g) return;
-        const FlexGrid::Range r = g->selectedRange();
-        if (msgBox(QStringLiteral("Are you sure you want to Delete the contents in selected row(s)."), MsgButtons::YesNo,
-                   MsgIcon::Question, QString(), this) != MsgResult::Yes)
-            return;
-        // A row is emptied only when its stored row went; the routine told
+        // A row is emptied only when its delete succeeded; the routine told
         // the user why the others stay.
-        for (int row = qMax(1, r.row1); row <= r.row2; ++row) {
-            if (!hooks_->DeleteStoredRow(*g, row)) continue;
-            for (int col = 0; col < g->Cols(); ++col) g->setTextMatrix(row, col, QString());
-        }
+        tds::returns::menuDeleteRowsEach(this, *g, [this, g](int row) { return hooks_->DeleteStoredRow(*g, row); });
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuDelRows_Click"));
+    }
+}
+
+void Frm24_Q_NewLatest::mnuPasteExcel_Click() {
+    try {
+        // The first column of the copied block down the current column.
+        if (menuGrid_) tds::returns::menuPasteExcel(*menuGrid_);
+    } catch (...) {
     }
 }
 

@@ -150,7 +150,7 @@ public:
     // grid menu
     QMenu* mnuShort = nullptr;
     QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
-            *mnuFind = nullptr;
+            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
 
     QString Text1Tag(int index) const;
     void setText1Tag(int index, const QString& tag);
@@ -218,6 +218,7 @@ public:
     void mnuDelRows_Click();
     void mnuClear_Click();
     void mnuFind_Click();
+    void mnuPasteExcel_Click();
     void setMenuGrid(tds::ui::FlexGrid* grid) { menuGrid_ = grid; }
 
 protected:

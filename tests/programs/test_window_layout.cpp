@@ -39,6 +39,7 @@
 #include "returns/nonsalary/NonSalaryCommands.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "returns/salary/SalaryCommands.h"
+#include "revised/Frm24CorrWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/RevisedCommands.h"
 #include "shell/DIZO_Main.h"
@@ -331,6 +332,24 @@ const WindowCase kWindows[] = {
              d.reject();
          });
          Dispatcher::execute(5002);
+     }},
+    {"Correction24Q",
+     [](Look& look) {
+         mainWindow();
+         DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+         DialogScript::answerModal([&look](QDialog& d) {
+             look(&d, QStringLiteral("deductor tab"));
+             auto* w = dynamic_cast<tds::revised::Frm24_Q_NewLatest*>(&d);
+             ASSERT_NE(w, nullptr);
+             const char* tabs[] = {nullptr, "deductee tab", "challan tab", "Form 27A tab", nullptr, "error tab",
+                                   "salary tab"};
+             for (int tab : {2, 1, 3, 5, 6}) {
+                 w->EnableTab(tab);
+                 look(&d, QString::fromLatin1(tabs[tab]));
+             }
+             d.reject();
+         });
+         Dispatcher::execute(5003);
      }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},

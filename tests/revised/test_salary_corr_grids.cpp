@@ -5,7 +5,11 @@
 // mode, failed saves and row deletes leaving tables and grids as they were,
 // and the moves of the window with its real tabs.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
+#include "shell/DIZO_Lookups.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -680,6 +685,32 @@ TEST_F(Corr24Grids, SalaryArithmeticByYearEndAsInTheMainEditor) {
         EXPECT_EQ(g.TextMatrix(2, S::TotTaxInc), QString());
         EXPECT_EQ(g.TextMatrix(2, S::GrsTotalInclSAF), QString());
     }
+}
+
+TEST_F(Corr24Grids, TheWindowShowsItsCorrectionTypeAndItsMenuPastesOneColumn) {
+    State().CorrType = QStringLiteral("C3");
+    Dialogs d;
+    open();
+    EXPECT_EQ(w->lblMsgRevised->text(), DIZO_Main::GetCorrTypeText(QStringLiteral("C3")));
+    EXPECT_FALSE(w->lblMsgRevised->text().isEmpty());
+    QStringList items;
+    for (QAction* a : w->mnuShort->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringList({"F&ill", "-", "&Delete Rows", "&Clear", "-", "&Find...", "-", "Paste from Excel"}));
+
+    // Paste from Excel: the first column of the copied rows down the
+    // current column, the grid grown by the rows copied.
+    FlexGrid* g = w->Flx1;
+    w->EnableTab(2);
+    const int rows = g->Rows();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0510032\tx\r\n0510033\ty\r\n"));
+    g->select(4, 11);
+    w->setMenuGrid(g);
+    w->mnuPasteExcel_Click();
+    EXPECT_EQ(g->TextMatrix(4, 11), QStringLiteral("0510032"));
+    EXPECT_EQ(g->TextMatrix(5, 11), QStringLiteral("0510033"));
+    EXPECT_EQ(g->TextMatrix(4, 12), QString());
+    EXPECT_GE(g->Rows(), rows);
+    State().CorrType.clear();
 }
 
 } // namespace

@@ -38,6 +38,20 @@ int menuDeleteRows(QWidget* owner, FlexGrid& grid, const std::function<int(const
     return gone;
 }
 
+int menuDeleteRowsEach(QWidget* owner, FlexGrid& grid, const std::function<bool(int row)>& deleteStored) {
+    if (msgBox(QStringLiteral("Are you sure you want to Delete the contents in selected row(s)."), MsgButtons::YesNo,
+               MsgIcon::Question, QString(), owner) != MsgResult::Yes)
+        return 0;
+    const FlexGrid::Range r = grid.selectedRange();
+    int emptied = 0;
+    for (int row = qMax(1, r.row1); row <= r.row2 && row < grid.Rows(); ++row) {
+        if (deleteStored && !deleteStored(row)) continue;   // its stored row is still there: the row stays
+        for (int col = 0; col < grid.Cols(); ++col) grid.setTextMatrix(row, col, QString());
+        ++emptied;
+    }
+    return emptied;
+}
+
 bool menuFillDown(FlexGrid& grid, const CellAccept& accept) {
     const FlexGrid::Range r = grid.selectedRange();
     if (r.row1 < 1) return false;

@@ -27,6 +27,12 @@ bool menuClearSelection(QWidget* owner, tds::ui::FlexGrid& grid);
 int menuDeleteRows(QWidget* owner, tds::ui::FlexGrid& grid,
                    const std::function<int(const std::vector<int>& rows)>& deleteStored);
 
+// The same question, then row by row: each selected data row goes to
+// `deleteStored` (true when its stored row went, or it had none) and only
+// those rows are emptied; a row whose delete failed keeps its cells and the
+// rows after it go on. Returns the rows emptied.
+int menuDeleteRowsEach(QWidget* owner, tds::ui::FlexGrid& grid, const std::function<bool(int row)>& deleteStored);
+
 // Every cell of the selection takes the text of its first cell; nothing
 // when a cell refuses it. True when filled.
 bool menuFillDown(tds::ui::FlexGrid& grid, const CellAccept& accept = {});

@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "returns/salary/Grid24Challans.h"
 #include "returns/salary/Grid24Deductees.h"
+#include "returns/common/GridMenu.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
@@ -96,13 +97,7 @@ QWidget* Grid24Menu::owner(FlexGrid* grid) const { return host_.window() ? host_
 
 void Grid24Menu::mnuClear_Click() {
     FlexGrid* g = commandGrid();
-    if (!g) return;
-    if (tds::ui::msgBox(QStringLiteral("Sure to Clear the details"), MsgButtons::YesNo, MsgIcon::Question, QString(),
-                        host_.window()) != MsgResult::Yes)
-        return;
-    const FlexGrid::Range r = g->selectedRange();
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, QString());
+    if (g) tds::returns::menuClearSelection(host_.window(), *g);
 }
 
 bool Grid24Menu::deleteStoredRow(FlexGrid& grid, int row, QString* error) {
@@ -115,23 +110,17 @@ bool Grid24Menu::deleteStoredRow(FlexGrid& grid, int row, QString* error) {
 void Grid24Menu::mnuDelRows_Click() {
     FlexGrid* g = commandGrid();
     if (!g) return;
-    const FlexGrid::Range r = g->selectedRange();
-    if (tds::ui::msgBox(QStringLiteral("Are you sure you want to Delete the contents in selected row(s)."),
-                        MsgButtons::YesNo, MsgIcon::Question, QString(), host_.window()) != MsgResult::Yes)
-        return;
+    // A row whose stored row is still there keeps its cells, so that the
+    // grid never hides a row the table still has.
     QStringList kept;
     QString firstError;
-    for (int row = std::max(r.row1, g->FixedRows()); row <= r.row2; ++row) {
+    tds::returns::menuDeleteRowsEach(host_.window(), *g, [&](int row) {
         QString error;
-        if (!deleteStoredRow(*g, row, &error)) {
-            // A row whose stored row is still there keeps its cells, so that
-            // the grid never hides a row the table still has.
-            kept << QString::number(row);
-            if (firstError.isEmpty()) firstError = error;
-            continue;
-        }
-        for (int col = 0; col < g->Cols(); ++col) g->setTextMatrix(row, col, QString());
-    }
+        if (deleteStoredRow(*g, row, &error)) return true;
+        kept << QString::number(row);
+        if (firstError.isEmpty()) firstError = error;
+        return false;
+    });
     if (!kept.isEmpty() && !firstError.isEmpty())
         modError::LogError(firstError + QStringLiteral(" (rows kept: ") + kept.join(QStringLiteral(", ")) +
                                QStringLiteral(")"),
@@ -140,11 +129,7 @@ void Grid24Menu::mnuDelRows_Click() {
 
 void Grid24Menu::mnuFill_Down_Click() {
     FlexGrid* g = commandGrid();
-    if (!g) return;
-    const FlexGrid::Range r = g->selectedRange();
-    const QString first = g->TextMatrix(r.row1, r.col1);
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) g->setTextMatrix(row, col, first);
+    if (g) tds::returns::menuFillDown(*g);
 }
 
 void Grid24Menu::mnuFill_Series_Click() {
