@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 #include "platform/core/values.h"
+#include "masters/PickListWindow.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrChallanGrid.h"
@@ -54,9 +56,9 @@ public:
         s.showBranches = [](int, int, bool, long bank) { return bank == 7 ? QStringLiteral("0510032") : QString(); };
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
                                     "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
-        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category, DeRefNo, "
-                                    "CertNoIssued) VALUES (501, 'ASHA RAO', 'ABCPR1234K', 70000, 'W', 'R-1', ''), "
-                                    "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 's', NULL, '')"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category, "
+                                    "DeRefNo, CertNoIssued) VALUES (501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W', 'R-1', ''), "
+                                    "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 's', NULL, '')"));
         Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
     }
     void TearDown() override {
@@ -131,6 +133,20 @@ public:
     std::unique_ptr<Frm24_Q_NewLatest> w;
     QStringList picks;
 };
+
+// Picks the row whose first column reads `text` in the pick list opened next.
+void choose(Dialogs& d, const QString& text) {
+    d.modal([text](QDialog& dlg) {
+        auto* w = dynamic_cast<tds::masters::PickListWindow*>(&dlg);
+        ASSERT_NE(w, nullptr);
+        QTreeWidget* list = w->list();
+        const auto found = list->findItems(text, Qt::MatchExactly, 0);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        list->setCurrentItem(found.front());
+        found.front()->setSelected(true);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+}
 
 FlexGrid& laidOutChallans(FlexGrid& g) {
     g.setCols(Frm24_Q_NewLatest::kChallanCols);
@@ -711,6 +727,51 @@ TEST_F(Corr24Grids, TheWindowShowsItsCorrectionTypeAndItsMenuPastesOneColumn) {
     EXPECT_EQ(g->TextMatrix(4, 12), QString());
     EXPECT_GE(g->Rows(), rows);
     State().CorrType.clear();
+}
+
+TEST_F(Corr24Grids, AnAddedDeductionRowTakesItsChallanEmployeeSectionAndReasonFromTheLists) {
+    fileStatement();
+    tds::nonsalary::editorServices().showSection = [](int, int, const QString&, const QString& form) {
+        return form == QLatin1String("24") ? QStringLiteral("92A") : QString();
+    };
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();   // the challans stored; their SRNOs 1 and 2
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    FlexGrid* g = w->Flx;
+    g->setTextMatrix(3, D::Updt_Code, QStringLiteral("Add"));
+    auto typeAt = [&](int col) {
+        g->setFocus();
+        g->select(3, col);
+        QTest::keyClicks(g, QStringLiteral("x"));
+    };
+    choose(d, QStringLiteral("2"));
+    typeAt(D::ChSrNo);
+    EXPECT_EQ(g->TextMatrix(3, D::ChSrNo), QStringLiteral("2"));
+    EXPECT_EQ(g->TextMatrix(3, D::SecCode), QStringLiteral("92A"));
+    g->setTextMatrix(3, D::SecCode, QString());
+    typeAt(D::SecCode);
+    EXPECT_EQ(g->TextMatrix(3, D::SecCode), QStringLiteral("92A"));
+    choose(d, QStringLiteral("VIJAY SHAH"));
+    typeAt(D::DNAME);
+    EXPECT_EQ(g->TextMatrix(3, D::DeCode), QStringLiteral("502"));
+    EXPECT_EQ(g->TextMatrix(3, D::PAN), QStringLiteral("ABCPS5678L"));
+    EXPECT_EQ(g->TextMatrix(3, D::Ded_Category), QStringLiteral("Senior Citizen"));
+    EXPECT_EQ(g->TextMatrix(3, D::YearTDS), QStringLiteral("520"));   // the filed quarter's 500 + 20
+    choose(d, QStringLiteral("A"));
+    typeAt(D::Remark);
+    EXPECT_EQ(g->TextMatrix(3, D::Remark), QStringLiteral("A"));
+    // A row without mode takes no look-up.
+    g->setTextMatrix(4, D::Updt_Code, QString());
+    g->select(4, D::DNAME);
+    QTest::keyClicks(g, QStringLiteral("x"));
+    EXPECT_EQ(g->TextMatrix(4, D::DeCode), QString());
+    // Stored with the challan's values and read again.
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT DeCode || '|' || ChSrNo || '|' || Updt_Code || '|' || Remark || '|' || ChNo "
+                                   "FROM [24_Deductee_Trans_CORR] WHERE RowNo = 3")),
+              QStringLiteral("502|2|Add|A|00124"));
 }
 
 } // namespace
