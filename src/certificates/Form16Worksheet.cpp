@@ -406,8 +406,10 @@ void Worksheet::cmbDeductee_Click() {
         SetGrdCols1();
         const std::optional<EmployeeEntry> entry = entryOf(deCode);
         Label2->setText(entry ? entry->chSrNo : QString());
+        if (entry) fillByCaption(*entry, p_.layout.captionFills);
         loadStored(deCode);
         takeOver(entry ? &*entry : nullptr);
+        if (entry) fillByCaption(*entry, p_.layout.captionFillsAfterStored);
         MarkCells();
         SetTotals();
         flx->select(p_.layout.firstCell.row, p_.layout.firstCell.col);
@@ -529,6 +531,34 @@ void Worksheet::loadStored(long long deCode) {
         }
     } catch (const std::exception& e) {
         logFailure(e, " - LoadDetailFrom16_Grd1");
+    }
+}
+
+void Worksheet::fillByCaption(const EmployeeEntry& entry, const std::vector<CaptionFill>& fills) {
+    auto text = [&](const QString& caption) {
+        const auto it = entry.byCaption.find(caption);
+        return it == entry.byCaption.end() ? QString() : it->second;
+    };
+    for (const CaptionFill& f : fills) {
+        switch (f.kind) {
+        case CaptionFill::Sum: {
+            Decimal s;
+            for (const QString& c : f.captions) s += amountOf(text(c));
+            setCell(f.cell, fmt(s));
+            break;
+        }
+        case CaptionFill::Text: setCell(f.cell, f.captions.isEmpty() ? QString() : text(f.captions.front())); break;
+        case CaptionFill::Formatted:
+            setCell(f.cell, f.captions.isEmpty() ? QString() : typedAmount(text(f.captions.front())));
+            break;
+        case CaptionFill::Cells: {
+            Decimal s;
+            for (const Cell& p : f.plus) s += amountAt(p);
+            for (const Cell& m : f.minus) s -= amountAt(m);
+            setCell(f.cell, fmt(s));
+            break;
+        }
+        }
     }
 }
 
@@ -1119,7 +1149,10 @@ bool Worksheet::ReportPrint() {
         f.amount = certifiedAmount(amountAt(p_.layout.tdsCell), amountAt(p_.layout.line18TotalCell));
         f.words = ModInWords::AmountInWords(fmt(f.amount));
         const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
-        tds::returns::runReport(p_.reportFile, p_.reportTitle, formulas, true, ReportTarget, this);
+        const bool dos = !p_.dosReportFile.isEmpty() &&
+                         tds::ui::msgBox(QStringLiteral("Do you want Dos Report ?"), tds::ui::MsgButtons::YesNo,
+                                         tds::ui::MsgIcon::Question, QStringLiteral("Report"), this) == tds::ui::MsgResult::Yes;
+        tds::returns::runReport(dos ? p_.dosReportFile : p_.reportFile, p_.reportTitle, formulas, true, ReportTarget, this);
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- ReportPrint");

@@ -117,6 +117,19 @@ struct TakeOver {
     bool split = false;
 };
 
+// A cell filled from the caller's row by the captions of its columns (the
+// correction worksheet reads its statement's grid so): the sum of the
+// captions' numbers ("#0.00"), the first caption's text as it stands, that
+// text through "#0.00" (a blank stays blank), or worksheet cells added and
+// taken away. A caption the caller's row lacks counts as blank.
+struct CaptionFill {
+    enum Kind { Sum, Text, Formatted, Cells };
+    Cell cell;
+    Kind kind = Sum;
+    QStringList captions;
+    std::vector<Cell> plus, minus;   // Cells: the sum of plus less the sum of minus
+};
+
 enum class Stored { Amount, Text, AsStored };
 // A stored cell: the worksheet column and the cell behind it.
 struct CellColumn {
@@ -148,6 +161,10 @@ struct Layout {
     // Cells written "0.00" after every take-over (a line another form uses
     // for a section the caller has no figure of).
     std::vector<Cell> zeroAfterTakeOver;
+    // Filled from the caller's row by caption before the stored worksheet
+    // loads over them, and (the second list) once more after it.
+    std::vector<CaptionFill> captionFills;
+    std::vector<CaptionFill> captionFillsAfterStored;
     // Enter in the cell editor goes to the next open cell in reading order
     // unless a move names another cell; Enter on `tabOut` leaves the grid.
     std::map<Cell, Cell> enterMoves;
@@ -192,6 +209,7 @@ struct EmployeeEntry {
     std::optional<Decimal> tds;          // the tax deducted, when the caller has it
     Decimal surcharge;
     std::map<Figure, Decimal> figures;   // only the figures the caller gives
+    std::map<QString, QString> byCaption; // the row's cells by column caption
 };
 using EmployeeSource = std::function<std::vector<EmployeeEntry>()>;
 
@@ -224,6 +242,9 @@ struct WorksheetParams {
     bool showPrint = true;
     bool showNext = false;
     QString reportFile;
+    // When set, Print asks "Do you want Dos Report ?" and Yes prints this
+    // text-mode layout in place of reportFile.
+    QString dosReportFile;
     QString reportTitle;
     std::function<QStringList(const PrintFigures&)> formulas;
     // Run by Next after a successful save (the Form 16AA particulars).
@@ -318,6 +339,7 @@ private:
     void setCell(Cell c, const QString& text);
     void loadStored(long long deCode);
     void takeOver(const EmployeeEntry* entry);
+    void fillByCaption(const EmployeeEntry& entry, const std::vector<CaptionFill>& fills);
     std::optional<EmployeeEntry> entryOf(long long deCode) const;
     bool chooseRequired();
     // worksheet grid and its editor

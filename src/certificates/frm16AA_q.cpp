@@ -281,12 +281,12 @@ bool frm16AA_q::ReportPrint() {
         const QString file = dos ? (annual ? p_.annualDosReport : p_.dosReport) : (annual ? p_.annualReport : p_.report);
         const QString text = tds::values::formatAmount(amount);
         auto quoted = [](QString t) { return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
-        tds::returns::runReport(file, QStringLiteral("Form No. 16AA"),
-                                {QStringLiteral("DrCode=%1").arg(drCode_), QStringLiteral("Prev_Year=") + quoted(prYr_),
-                                 QStringLiteral("Amount=") + quoted(text),
-                                 QStringLiteral("AmtInWords=") + quoted(ModInWords::AmountInWords(text)),
-                                 QStringLiteral("DeCode=%1").arg(deCode_), QStringLiteral("FQUARTER=%1").arg(fQuarter_)},
-                                true, ReportTarget, this);
+        QStringList formulas = {QStringLiteral("DrCode=%1").arg(drCode_), QStringLiteral("Prev_Year=") + quoted(prYr_),
+                                QStringLiteral("Amount=") + quoted(text),
+                                QStringLiteral("AmtInWords=") + quoted(ModInWords::AmountInWords(text)),
+                                QStringLiteral("DeCode=%1").arg(deCode_), QStringLiteral("FQUARTER=%1").arg(fQuarter_)};
+        formulas << p_.extraFormulas;
+        tds::returns::runReport(file, QStringLiteral("Form No. 16AA"), formulas, true, ReportTarget, this);
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- ReportPrint");

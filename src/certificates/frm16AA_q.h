@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <QDialog>
+#include <QStringList>
 #include "platform/core/decimal.h"
 #include "returns/common/StatementPrints.h"
 
@@ -33,6 +34,7 @@ struct Form16AAParams {
     QString dosReport = QStringLiteral("\\Report\\dos\\f16AA_Q.rpt");
     QString annualReport = QStringLiteral("\\Report\\f16AA.rpt");
     QString annualDosReport = QStringLiteral("\\Report\\dos\\f16AA.rpt");
+    QStringList extraFormulas;   // set after the six (a correction's "Corr=1")
 };
 
 class frm16AA_q : public QDialog {

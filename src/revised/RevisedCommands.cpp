@@ -1,5 +1,6 @@
 #include "revised/RevisedCommands.h"
 
+#include "revised/Frm16QCorr.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/clsDIZO.h"
@@ -12,6 +13,7 @@ void RegisterRevisedCommands() {
                                               [] { return std::make_unique<clsDIZO>(); });
     RegisterNonSalaryCorrectionWindow();
     RegisterSalaryCorrectionWindow();
+    frm16QCorr::Register();
 }
 
 } // namespace tds::revised

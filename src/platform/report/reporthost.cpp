@@ -77,6 +77,12 @@ BoundQuery bindQuery(const ReportQuery& q, const ReportTemplate& t, const SqlCon
                            + sel.sql + QStringLiteral(") ");
                 out.params.insert(out.params.end(), sel.params.begin(), sel.params.end());
             }
+        } else if (mark.startsWith(QStringLiteral("@?")) && mark.size() > 2) {
+            // A formula field some requests give and others do not: NULL
+            // when absent.
+            auto it = formulas.constFind(mark.mid(2));
+            out.sql += u'?';
+            out.params.push_back(it == formulas.constEnd() ? db::Value() : it.value());
         } else if (mark.startsWith(u'@') && mark.size() > 1) {
             const QString name = mark.mid(1);
             auto it = formulas.constFind(name);

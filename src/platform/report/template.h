@@ -25,7 +25,8 @@
 //  - In the SQL, {where} becomes "WHERE (selection)" and {and} becomes
 //    "AND (selection)" when the request has a selection formula, and nothing
 //    when it has none; {@Name} becomes a bound parameter holding the formula
-//    field Name. Every other brace is refused.
+//    field Name ({@?Name}: NULL when the request does not give it). Every
+//    other brace is refused.
 //  - "page: A4|A3|Letter|Legal [portrait|landscape]" (A4 portrait when
 //    absent).
 // A block that several layouts print alike (a deductor's particulars, the

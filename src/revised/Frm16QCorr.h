@@ -1,0 +1,38 @@
+#pragma once
+// The Form 16 and Form 16AA worksheets of a 24Q correction: the Form 16
+// engine with the correction family. A worksheet is read from
+// FORM_16_CORR (its rebates and deposits likewise), else from the filed
+// FORM_16 family; a save writes the correction tables only, so the filed
+// certificate is never changed. The employees are the correction window's
+// deduction rows, read by their column captions; the print reads the
+// correction rows through the same layouts as the filed certificate (the
+// formula "Corr=1"), in the normal or the text-mode look.
+#include <functional>
+#include <vector>
+
+#include "certificates/Form16Worksheet.h"
+
+namespace tds::ui { class FlexGrid; }
+
+namespace tds::revised {
+
+class Frm24_Q_NewLatest;
+
+class frm16QCorr {
+public:
+    static tds::certificates::form16::WorksheetParams params(const QString& formNo);
+    // The rows of a grid whose row 0 holds the column captions, until the
+    // first row without a challan serial ("Challan Sr.No."); for "16AA"
+    // only the rows without an 80GG figure ("341").
+    static std::vector<tds::certificates::form16::EmployeeEntry> gridEmployees(const tds::ui::FlexGrid& grid,
+                                                                               const QString& formNo);
+    // Opens the worksheet modally for the correction window's statement;
+    // returns when it is closed.
+    static void ShowForm(Frm24_Q_NewLatest& window, const QString& formNo);
+    // Hooks "Form No &16..." and "Form No 16&AA" of the 24Q correction window.
+    static void Register();
+    // The worksheet open now (tests drive it while ShowForm waits).
+    static tds::certificates::form16::Worksheet* instance();
+};
+
+} // namespace tds::revised
