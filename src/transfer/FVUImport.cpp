@@ -79,12 +79,12 @@ QString FVUHeader::sizeCaption() const {
 }
 
 bool isRealPan(const QString& pan) {
-    static const QStringList words = {"PANNOTAVBL", "NOTAPPLIED", "APPLIEDFOR", "PANAPPLIED", "PANNOTREQD"};
+    static const QStringList words = {QStringLiteral("PANNOTAVBL"), "NOTAPPLIED", "APPLIEDFOR", "PANAPPLIED", "PANNOTREQD"};
     return !pan.isEmpty() && !words.contains(pan);
 }
 
 bool isUsableTan(const QString& tan) {
-    static const QStringList words = {"NOTAPPLIED", "TANNOTAVBL", "APPLIEDFOR", "TANAPPLIED", "TANNOTREQD"};
+    static const QStringList words = {QStringLiteral("NOTAPPLIED"), "TANNOTAVBL", "APPLIEDFOR", "TANAPPLIED", "TANNOTREQD"};
     return !tan.isEmpty() && !words.contains(tan);
 }
 
@@ -135,12 +135,12 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
             return fail(V::Invalid, kInvalidFile);
         h.formLabel = at(bh, F::bh::FormNumber);
         h.formNo = h.formLabel == QLatin1String("27EQ") ? h.formLabel.left(3) : h.formLabel.left(2);
-        if (!QStringList{"24", "26", "27", "27E"}.contains(h.formNo))
+        if (!QStringList{QStringLiteral("24"), "26", "27", "27E"}.contains(h.formNo))
             return fail(V::OtherForm, QStringLiteral("You can import 26Q or 24Q Regular Return forms only.\r\n"
                                                      "Now you can not import other forms."));
         h.period = at(bh, F::bh::Period);
         h.quarterText = h.formNo == QLatin1String("27") ? h.period : QStringLiteral("Y");
-        static const QStringList quarters = {"Q1", "Q2", "Q3", "Q4"};
+        static const QStringList quarters = {QStringLiteral("Q1"), "Q2", "Q3", "Q4"};
         h.quarterNo = int(quarters.indexOf(h.period)) + 1;
         h.tan = at(bh, F::bh::Tan).trimmed();
         h.pan = at(bh, F::bh::Pan).trimmed();
@@ -374,19 +374,19 @@ private:
         const Value dedType = typeNo(f(TypeCode).toUpper());
         auto t = [&](int n) { return f(n).trimmed(); };
         std::vector<std::pair<QString, Value>> base = {
-            {"DNAME", t(DeductorName)}, {"TAN", t(Tan)}, {"PAN", t(Pan)},
-            {"ADD1", t(Address1)},      {"ADD2", t(Address1 + 1)},   {"ADD3", t(Address1 + 2)},
-            {"ADD4", t(Address1 + 3)},  {"ADD5", t(Address1 + 4)},   {"PIN", t(Pin)},
-            {"STATE", f(State)},        {"PHONE", f(Phone).left(10).trimmed()},
-            {"EMAIL", f(Email).toLower().trimmed()},                 {"STDCode", f(StdCode).left(5).trimmed()},
-            {"DedType", dedType}};
+            {QStringLiteral("DNAME"), t(DeductorName)}, {QStringLiteral("TAN"), t(Tan)}, {QStringLiteral("PAN"), t(Pan)},
+            {QStringLiteral("ADD1"), t(Address1)},      {QStringLiteral("ADD2"), t(Address1 + 1)},   {QStringLiteral("ADD3"), t(Address1 + 2)},
+            {QStringLiteral("ADD4"), t(Address1 + 3)},  {QStringLiteral("ADD5"), t(Address1 + 4)},   {QStringLiteral("PIN"), t(Pin)},
+            {QStringLiteral("STATE"), f(State)},        {QStringLiteral("PHONE"), f(Phone).left(10).trimmed()},
+            {QStringLiteral("EMAIL"), f(Email).toLower().trimmed()},                 {QStringLiteral("STDCode"), f(StdCode).left(5).trimmed()},
+            {QStringLiteral("DedType"), dedType}};
         if (drCode_ == 0) {
             drCode_ = next(QStringLiteral("DRCODE"), QStringLiteral("DEDUCTOR_MASTER"));
             gCode_ = 0;
             base.insert(base.begin(), {QStringLiteral("DRCODE"), Value(drCode_)});
-            base.push_back({"FAX", QString()});
-            base.push_back({"ACKNO", QString()});
-            base.push_back({"GCODE", 0});
+            base.push_back({QStringLiteral("FAX"), QString()});
+            base.push_back({QStringLiteral("ACKNO"), QString()});
+            base.push_back({QStringLiteral("GCODE"), 0});
             insert(QStringLiteral("DEDUCTOR_MASTER"), base);
             ++stats.deductors;
         } else {
@@ -394,39 +394,39 @@ private:
             updateNonEmpty(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DRCODE"), drCode_, base);
         }
         std::vector<std::pair<QString, Value>> later = {
-            {"stCode", opt(StateCode).trimmed()},     {"PAOCD", opt(PaoCode).trimmed()},
-            {"DDOCD", opt(DdoCode).trimmed()},        {"MnstryOther", opt(MinistryOther).trimmed()},
-            {"PAOReg", opt(PaoRegistration).trimmed()}, {"DDOReg", opt(DdoRegistration).trimmed()},
-            {"TRNumber", opt(TanRegistration).trimmed()}, {"AltrntSTDCode", opt(AltStdCode).trimmed()},
-            {"AltrntTelPhone", opt(AltPhone).trimmed()}, {"AltrntEMail", opt(AltEmail).trimmed()},
-            {"AIN", opt(Ain).trimmed()},              {"GSTN", opt(Gstn).trimmed()}};
-        if (!opt(Ministry).isEmpty()) later.push_back({"MnstryCD", ministryNo(opt(Ministry))});
+            {QStringLiteral("stCode"), opt(StateCode).trimmed()},     {QStringLiteral("PAOCD"), opt(PaoCode).trimmed()},
+            {QStringLiteral("DDOCD"), opt(DdoCode).trimmed()},        {QStringLiteral("MnstryOther"), opt(MinistryOther).trimmed()},
+            {QStringLiteral("PAOReg"), opt(PaoRegistration).trimmed()}, {QStringLiteral("DDOReg"), opt(DdoRegistration).trimmed()},
+            {QStringLiteral("TRNumber"), opt(TanRegistration).trimmed()}, {QStringLiteral("AltrntSTDCode"), opt(AltStdCode).trimmed()},
+            {QStringLiteral("AltrntTelPhone"), opt(AltPhone).trimmed()}, {QStringLiteral("AltrntEMail"), opt(AltEmail).trimmed()},
+            {QStringLiteral("AIN"), opt(Ain).trimmed()},              {QStringLiteral("GSTN"), opt(Gstn).trimmed()}};
+        if (!opt(Ministry).isEmpty()) later.push_back({QStringLiteral("MnstryCD"), ministryNo(opt(Ministry))});
         updateNonEmpty(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DRCODE"), drCode_, later);
 
         const std::vector<std::pair<QString, Value>> header = {
-            {"ChAddr", f(AddressChanged)},   {"StDed", f(TypeCode)},           {"PerName", f(ResponsibleName)},
-            {"Desig", f(Designation).toUpper()}, {"quarter", h_.quarterText},  {"FMNo", h_.formNo},
-            {"RESPADD1", f(ResponsibleAddress1)}, {"RESPADD2", f(ResponsibleAddress1 + 1)},
-            {"RESPADD3", f(ResponsibleAddress1 + 2)}, {"RESPADD4", f(ResponsibleAddress1 + 3)},
-            {"RESPADD5", f(ResponsibleAddress1 + 4)}, {"RESPSTATE", f(ResponsibleState)},
-            {"RESPPIN", f(ResponsiblePin)},  {"RESPPH", f(ResponsiblePhone)},  {"ASTYR", f(AssessmentYear)},
-            {"PrevYrRecNo", f(PreviousToken)}, {"BranchDiv", f(Branch)},       {"EMAIL", f(ResponsibleEmail)},
-            {"RetType", 0},                  {"FQUARTER", h_.quarterNo},       {"STDCODE", f(ResponsibleStdCode)},
-            {"ChResAddr", f(ResponsibleAddressChanged)}, {"DrPan", f(Pan)},    {"ResMob", f(ResponsibleMobile)},
-            {"RecptNo", f(CorrectedToken)},
-            {"RespPerAltrntSTDCODE", opt(ResponsibleAltStdCode).trimmed()},
-            {"RespPerAltrntPh", opt(ResponsibleAltPhone).trimmed()},
-            {"RespPerAltrntEMail", opt(ResponsibleAltEmail).trimmed()},
-            {"RetrnFiledEarlier", opt(FiledEarlier).trimmed()},
-            {"ToknNoFiledEarlier", opt(PreviousToken).trimmed()}, {"RespPerPAN", opt(ResponsiblePan).trimmed()}};
+            {QStringLiteral("ChAddr"), f(AddressChanged)},   {QStringLiteral("StDed"), f(TypeCode)},           {QStringLiteral("PerName"), f(ResponsibleName)},
+            {QStringLiteral("Desig"), f(Designation).toUpper()}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
+            {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
+            {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
+            {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
+            {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear)},
+            {QStringLiteral("PrevYrRecNo"), f(PreviousToken)}, {QStringLiteral("BranchDiv"), f(Branch)},       {QStringLiteral("EMAIL"), f(ResponsibleEmail)},
+            {QStringLiteral("RetType"), 0},                  {QStringLiteral("FQUARTER"), h_.quarterNo},       {QStringLiteral("STDCODE"), f(ResponsibleStdCode)},
+            {QStringLiteral("ChResAddr"), f(ResponsibleAddressChanged)}, {QStringLiteral("DrPan"), f(Pan)},    {QStringLiteral("ResMob"), f(ResponsibleMobile)},
+            {QStringLiteral("RecptNo"), f(CorrectedToken)},
+            {QStringLiteral("RespPerAltrntSTDCODE"), opt(ResponsibleAltStdCode).trimmed()},
+            {QStringLiteral("RespPerAltrntPh"), opt(ResponsibleAltPhone).trimmed()},
+            {QStringLiteral("RespPerAltrntEMail"), opt(ResponsibleAltEmail).trimmed()},
+            {QStringLiteral("RetrnFiledEarlier"), opt(FiledEarlier).trimmed()},
+            {QStringLiteral("ToknNoFiledEarlier"), opt(PreviousToken).trimmed()}, {QStringLiteral("RespPerPAN"), opt(ResponsiblePan).trimmed()}};
         const Value found = c_.scalar(QStringLiteral("SELECT SRNO FROM DEDUCTOR_TRANS WHERE DRCODE = ? AND FQUARTER = ? "
                                                      "AND FMNo = ? AND prev_year = ? AND quarter = ? ORDER BY SRNO"),
                                       {drCode_, h_.quarterNo, h_.formNo, h_.loginYear, h_.quarterText});
         if (found.isNull()) {
             std::vector<std::pair<QString, Value>> row = header;
-            row.insert(row.begin(), {{"SRNO", next(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS"))},
-                                     {"prev_year", h_.loginYear},
-                                     {"DRCODE", drCode_}});
+            row.insert(row.begin(), {{QStringLiteral("SRNO"), next(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS"))},
+                                     {QStringLiteral("prev_year"), h_.loginYear},
+                                     {QStringLiteral("DRCODE"), drCode_}});
             insert(QStringLiteral("DEDUCTOR_TRANS"), row);
         } else {
             QStringList sets;
@@ -495,37 +495,37 @@ private:
         const QString secCode = q24 ? f(SectionCode) : sectionOf(f(SectionCode));
         const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"));
         insert(QStringLiteral("CHALLAN_TRANS"),
-               {{"SRNO", srNo},
-                {"CHSRNO", Value(num(Serial))},
-                {"DRCODE", drCode_},
-                {"PREV_YEAR", h_.loginYear},
-                {"FMNo", h_.formNo},
-                {"FQUARTER", h_.quarterNo},
-                {"ChNo", government ? f(BsrCode) : f(ChallanNo)},
-                {"BBC", f(BsrCode)},
-                {"DtTrans", date(f(DepositDate))},
-                {"SecCode", secCode},
-                {"AmtDed", Value(num(Tax))},
-                {"SurChg", Value(num(Surcharge))},
-                {"Cess", Value(num(Cess))},
-                {"Interest", Value(num(Interest))},
-                {"Others", Value(num(Others))},
-                {"TotDeposit", Value(num(Total))},
-                {"TDSTOTTAXDEPO", Value(num(AnnexTotal))},
-                {"TDSINCOMETAX", Value(num(AnnexTax))},
-                {"TDSSURCHARGE", Value(num(AnnexSurcharge))},
-                {"TDSCESS", Value(num(AnnexCess))},
-                {"TDSINTERESTAMT", Value(num(AnnexInterest))},
-                {"TDSOTHERSAMT", Value(num(AnnexOthers))},
-                {"ChqNo", f(ChequeNo)},
-                {"BookEntry", f(BookEntry)},
-                {"QUARTER", q24 ? QString() : h_.quarterText},
-                {"CollCode", f(SectionCode)},
-                {"RecNo24G", government ? f(BsrCode) : QString()},
-                {"DDOSeqNo", f(DdoSeqNo)},
-                {"Remarks", f(Remarks).trimmed()},
-                {"Fee", Value(numericValue(opt(Fee)))},
-                {"MinorHeadofChln", opt(MinorHead).trimmed()}});
+               {{QStringLiteral("SRNO"), srNo},
+                {QStringLiteral("CHSRNO"), Value(num(Serial))},
+                {QStringLiteral("DRCODE"), drCode_},
+                {QStringLiteral("PREV_YEAR"), h_.loginYear},
+                {QStringLiteral("FMNo"), h_.formNo},
+                {QStringLiteral("FQUARTER"), h_.quarterNo},
+                {QStringLiteral("ChNo"), government ? f(BsrCode) : f(ChallanNo)},
+                {QStringLiteral("BBC"), f(BsrCode)},
+                {QStringLiteral("DtTrans"), date(f(DepositDate))},
+                {QStringLiteral("SecCode"), secCode},
+                {QStringLiteral("AmtDed"), Value(num(Tax))},
+                {QStringLiteral("SurChg"), Value(num(Surcharge))},
+                {QStringLiteral("Cess"), Value(num(Cess))},
+                {QStringLiteral("Interest"), Value(num(Interest))},
+                {QStringLiteral("Others"), Value(num(Others))},
+                {QStringLiteral("TotDeposit"), Value(num(Total))},
+                {QStringLiteral("TDSTOTTAXDEPO"), Value(num(AnnexTotal))},
+                {QStringLiteral("TDSINCOMETAX"), Value(num(AnnexTax))},
+                {QStringLiteral("TDSSURCHARGE"), Value(num(AnnexSurcharge))},
+                {QStringLiteral("TDSCESS"), Value(num(AnnexCess))},
+                {QStringLiteral("TDSINTERESTAMT"), Value(num(AnnexInterest))},
+                {QStringLiteral("TDSOTHERSAMT"), Value(num(AnnexOthers))},
+                {QStringLiteral("ChqNo"), f(ChequeNo)},
+                {QStringLiteral("BookEntry"), f(BookEntry)},
+                {QStringLiteral("QUARTER"), q24 ? QString() : h_.quarterText},
+                {QStringLiteral("CollCode"), f(SectionCode)},
+                {QStringLiteral("RecNo24G"), government ? f(BsrCode) : QString()},
+                {QStringLiteral("DDOSeqNo"), f(DdoSeqNo)},
+                {QStringLiteral("Remarks"), f(Remarks).trimmed()},
+                {QStringLiteral("Fee"), Value(numericValue(opt(Fee)))},
+                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()}});
         curChSrNo_ = qint64(num(Serial).toDouble());
         challanDate_ = f(DepositDate);
         lastChallanSrNo_ = srNo;
@@ -544,26 +544,26 @@ private:
         if (deCode == 0) {
             deCode = next(QStringLiteral("DECODE"), QStringLiteral("DEDUCTEE_MASTER"));
             remember(deCode, real ? pan : QStringLiteral("PANNOTAVBL"), name);
-            std::vector<std::pair<QString, Value>> row = {{"DrCode", drCode_},
-                                                          {"DECODE", deCode},
-                                                          {"DNAME", name},
-                                                          {"PAN", real ? pan : QStringLiteral("PANNOTAVBL")},
-                                                          {"GCODE", gCode_}};
-            if (dd) row.push_back({"DeducteeType", f(F::dd::DeducteeCode).trimmed()});
+            std::vector<std::pair<QString, Value>> row = {{QStringLiteral("DrCode"), drCode_},
+                                                          {QStringLiteral("DECODE"), deCode},
+                                                          {QStringLiteral("DNAME"), name},
+                                                          {QStringLiteral("PAN"), real ? pan : QStringLiteral("PANNOTAVBL")},
+                                                          {QStringLiteral("GCODE"), gCode_}};
+            if (dd) row.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode).trimmed()});
             insert(QStringLiteral("DEDUCTEE_MASTER"), row);
         }
         // The master's details the record carries; empty fields leave them.
         if (dd) {
-            std::vector<std::pair<QString, Value>> cols = {{"CertNoIssued", opt(F::dd::Cert197)},
-                                                           {"DeRefNo", f(F::dd::RefNo)}};
+            std::vector<std::pair<QString, Value>> cols = {{QStringLiteral("CertNoIssued"), opt(F::dd::Cert197)},
+                                                           {QStringLiteral("DeRefNo"), f(F::dd::RefNo)}};
             if (h_.formNo == QLatin1String("26"))
-                cols.push_back({"DeducteeType", DeducteeTypeCode(f(F::dd::DeducteeCode))});
+                cols.push_back({QStringLiteral("DeducteeType"), DeducteeTypeCode(f(F::dd::DeducteeCode))});
             else if (h_.formNo != QLatin1String("24"))
-                cols.push_back({"DeducteeType", f(F::dd::DeducteeCode) == QLatin1String("1")
+                cols.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode) == QLatin1String("1")
                                                     ? QStringLiteral("C") : f(F::dd::DeducteeCode).trimmed()});
             updateMaster(deCode, cols);
         } else {
-            updateMaster(deCode, {{"DeRefNo", f(F::sd::RefNo)}, {"Ded_Category", f(F::sd::Category)}});
+            updateMaster(deCode, {{QStringLiteral("DeRefNo"), f(F::sd::RefNo)}, {QStringLiteral("Ded_Category"), f(F::sd::Category)}});
         }
         return deCode;
     }
@@ -655,46 +655,46 @@ private:
         const QString code = opt(SectionCode);
         const QString section = sectionOf(code);
         insert(QStringLiteral("Deductee_Trans"),
-               {{"SRNO", srNo},
-                {"DRCODE", drCode_},
-                {"PREV_YEAR", h_.loginYear},
-                {"QUARTER", h_.quarterText},
-                {"DECODE", deCode},
-                {"Pan", f(Pan)},
-                {"DeRefNo", f(RefNo)},
-                {"AmtDed", Value(num(Tds))},
-                {"TaxDed", Value(num(Rate))},
-                {"DtTaxDed", date(f(DeductionDate))},
-                {"DtTaxPaid", date(challanDate_)},
-                {"FMNo", h_.formNo},
-                {"BookEntry", f(BookEntry)},
-                {"FQUARTER", h_.quarterNo},
-                {"CHSRNO", curChSrNo_},
-                {"DEDSCHG", Value(num(Surcharge))},
-                {"DEDCESS", Value(num(Cess))},
-                {"DEDTOTTAXDEPO", Value(num(TotalDeducted))},
-                {"NLDed", f(Remark)},
-                {"DEDUCTCODE", storedDeducteeCode(f(DeducteeCode))},
-                {"AMTPAY", Value(num(AmountPaid))},
-                {"DtAmtPaid", date(f(PaymentDate))},
-                {"DDRecNo", Value(num(RecordNo))},
-                {"RowNo", ddSeq_},
-                {"TOTVALPUR", Value(num(Purchases))},
-                {"GInd", f(GrossingUp)},
-                {"SECCODE", section},
-                {"COLLCODE", code},
-                {"CertNoIssuedAssngOffc", opt(Cert197)},
-                {"TDSRatebyIT_DTAA", opt(RateActOrDtaa)},
-                {"Natr_Remit_ID", opt(Remittance)},
-                {"Ack_15CCA", opt(Ack15CA)},
-                {"Remit_CtryCode", opt(Country)},
-                {"AmtCashWitdrwlExces1Cr", optNum(CashWithdrawal1)},
-                {"AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", optNum(CashWithdrawal1 + 1)},
-                {"AmtCshWitdrwlAcces1CrSubClasBofClasii", optNum(CashWithdrawal1 + 2)},
-                {"AmtCashWitdrwlExces3Cr", optNum(CashWithdrawal1 + 3)},
-                {"AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", optNum(CashWithdrawal1 + 4)},
-                {"AmtCshWitdrwlAcces3CrSubClasBofClasii", optNum(CashWithdrawal1 + 5)},
-                {"CollctOptOutTaxReg115BAC1A", opt(OptOut115BAC).trimmed()}});
+               {{QStringLiteral("SRNO"), srNo},
+                {QStringLiteral("DRCODE"), drCode_},
+                {QStringLiteral("PREV_YEAR"), h_.loginYear},
+                {QStringLiteral("QUARTER"), h_.quarterText},
+                {QStringLiteral("DECODE"), deCode},
+                {QStringLiteral("Pan"), f(Pan)},
+                {QStringLiteral("DeRefNo"), f(RefNo)},
+                {QStringLiteral("AmtDed"), Value(num(Tds))},
+                {QStringLiteral("TaxDed"), Value(num(Rate))},
+                {QStringLiteral("DtTaxDed"), date(f(DeductionDate))},
+                {QStringLiteral("DtTaxPaid"), date(challanDate_)},
+                {QStringLiteral("FMNo"), h_.formNo},
+                {QStringLiteral("BookEntry"), f(BookEntry)},
+                {QStringLiteral("FQUARTER"), h_.quarterNo},
+                {QStringLiteral("CHSRNO"), curChSrNo_},
+                {QStringLiteral("DEDSCHG"), Value(num(Surcharge))},
+                {QStringLiteral("DEDCESS"), Value(num(Cess))},
+                {QStringLiteral("DEDTOTTAXDEPO"), Value(num(TotalDeducted))},
+                {QStringLiteral("NLDed"), f(Remark)},
+                {QStringLiteral("DEDUCTCODE"), storedDeducteeCode(f(DeducteeCode))},
+                {QStringLiteral("AMTPAY"), Value(num(AmountPaid))},
+                {QStringLiteral("DtAmtPaid"), date(f(PaymentDate))},
+                {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
+                {QStringLiteral("RowNo"), ddSeq_},
+                {QStringLiteral("TOTVALPUR"), Value(num(Purchases))},
+                {QStringLiteral("GInd"), f(GrossingUp)},
+                {QStringLiteral("SECCODE"), section},
+                {QStringLiteral("COLLCODE"), code},
+                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
+                {QStringLiteral("TDSRatebyIT_DTAA"), opt(RateActOrDtaa)},
+                {QStringLiteral("Natr_Remit_ID"), opt(Remittance)},
+                {QStringLiteral("Ack_15CCA"), opt(Ack15CA)},
+                {QStringLiteral("Remit_CtryCode"), opt(Country)},
+                {QStringLiteral("AmtCashWitdrwlExces1Cr"), optNum(CashWithdrawal1)},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), optNum(CashWithdrawal1 + 1)},
+                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), optNum(CashWithdrawal1 + 2)},
+                {QStringLiteral("AmtCashWitdrwlExces3Cr"), optNum(CashWithdrawal1 + 3)},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), optNum(CashWithdrawal1 + 4)},
+                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), optNum(CashWithdrawal1 + 5)},
+                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()}});
         challanSection(section, code);
         countDeduction();
     }
@@ -704,27 +704,27 @@ private:
         const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("[24_DEDUCTEE_TRANS]"));
         const QString code = opt(SectionCode);
         insert(QStringLiteral("[24_DEDUCTEE_TRANS]"),
-               {{"SRNO", srNo},
-                {"DrCode", drCode_},
-                {"Prev_Year", h_.loginYear},
-                {"FQUARTER", h_.quarterNo},
-                {"DeCode", deCode},
-                {"EmpSrNo", f(EmployeeSerial)},
-                {"PAN", f(Pan)},
-                {"DeRefNo", f(RefNo)},
-                {"TDSITax", Value(num(Tds))},
-                {"TDSSChg", Value(num(Surcharge))},
-                {"EducationCess", Value(num(Cess))},
-                {"TotTaxDep", Value(num(TotalDeposited))},
-                {"AmtPayCredit", Value(num(AmountPaid))},
-                {"DtPayCredit", date(f(PaymentDate))},
-                {"DtDeduct", date(f(DeductionDate))},
-                {"Remark", f(Remark)},
-                {"ChSrNo", curChSrNo_},
-                {"DDRecNo", Value(num(RecordNo))},
-                {"RowNo", ddSeq_},
-                {"SecCode", code},
-                {"CertNoIssuedAssngOffc", opt(Cert197)}});
+               {{QStringLiteral("SRNO"), srNo},
+                {QStringLiteral("DrCode"), drCode_},
+                {QStringLiteral("Prev_Year"), h_.loginYear},
+                {QStringLiteral("FQUARTER"), h_.quarterNo},
+                {QStringLiteral("DeCode"), deCode},
+                {QStringLiteral("EmpSrNo"), f(EmployeeSerial)},
+                {QStringLiteral("PAN"), f(Pan)},
+                {QStringLiteral("DeRefNo"), f(RefNo)},
+                {QStringLiteral("TDSITax"), Value(num(Tds))},
+                {QStringLiteral("TDSSChg"), Value(num(Surcharge))},
+                {QStringLiteral("EducationCess"), Value(num(Cess))},
+                {QStringLiteral("TotTaxDep"), Value(num(TotalDeposited))},
+                {QStringLiteral("AmtPayCredit"), Value(num(AmountPaid))},
+                {QStringLiteral("DtPayCredit"), date(f(PaymentDate))},
+                {QStringLiteral("DtDeduct"), date(f(DeductionDate))},
+                {QStringLiteral("Remark"), f(Remark)},
+                {QStringLiteral("ChSrNo"), curChSrNo_},
+                {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
+                {QStringLiteral("RowNo"), ddSeq_},
+                {QStringLiteral("SecCode"), code},
+                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)}});
         challanSection(sectionOf(code), code);
         countDeduction();
     }
@@ -735,23 +735,23 @@ private:
         const qint64 srNo = next(QStringLiteral("SrNo"), QStringLiteral("[24_Salary_Trans]"));
         auto n = [&](int k) { return Value(num(k)); };
         insert(QStringLiteral("[24_Salary_Trans]"),
-               {{"SrNo", srNo},
-                {"DrCode", drCode_},
-                {"Prev_Year", h_.loginYear},
-                {"FQuarter", h_.quarterNo},
-                {"DeCode", deCode},
-                {"PAN", f(F::sd::Pan)},
-                {"Ded_Category", f(F::sd::Category)},
-                {"DtEmpFrom", salaryDate(f(F::sd::From))},
-                {"DtEmpTo", salaryDate(f(F::sd::To))},
-                {"IncHP", n(F::sd::IncomeOtherHeads)},
-                {"IncTaxonTot", n(F::sd::IncomeTax)},
-                {"IncSChg", n(F::sd::Surcharge)},
-                {"IncEdCess", n(F::sd::Cess)},
-                {"IncRel89", n(F::sd::Relief89)},
-                {"TDS_WholeYear", n(F::sd::TotalTds)},
-                {"SDRecNo", n(F::sd::RecordNo)},
-                {"RowNo", sdSeq_}});
+               {{QStringLiteral("SrNo"), srNo},
+                {QStringLiteral("DrCode"), drCode_},
+                {QStringLiteral("Prev_Year"), h_.loginYear},
+                {QStringLiteral("FQuarter"), h_.quarterNo},
+                {QStringLiteral("DeCode"), deCode},
+                {QStringLiteral("PAN"), f(F::sd::Pan)},
+                {QStringLiteral("Ded_Category"), f(F::sd::Category)},
+                {QStringLiteral("DtEmpFrom"), salaryDate(f(F::sd::From))},
+                {QStringLiteral("DtEmpTo"), salaryDate(f(F::sd::To))},
+                {QStringLiteral("IncHP"), n(F::sd::IncomeOtherHeads)},
+                {QStringLiteral("IncTaxonTot"), n(F::sd::IncomeTax)},
+                {QStringLiteral("IncSChg"), n(F::sd::Surcharge)},
+                {QStringLiteral("IncEdCess"), n(F::sd::Cess)},
+                {QStringLiteral("IncRel89"), n(F::sd::Relief89)},
+                {QStringLiteral("TDS_WholeYear"), n(F::sd::TotalTds)},
+                {QStringLiteral("SDRecNo"), n(F::sd::RecordNo)},
+                {QStringLiteral("RowNo"), sdSeq_}});
         lastSalarySrNo_ = srNo;
         if (tds::values::numericValueDouble(h_.loginYear) >= 2014 && fields_.size() >= F::sd::Rebate87A) updateSalaryDetails(srNo);
     }
@@ -764,33 +764,33 @@ private:
         };
         using namespace F::sd;
         std::vector<std::pair<QString, Value>> cols = {
-            {"TaxSal", n(TotalSalary)}, {"TotDed", nt(Section16Total)}, {"IncChg", nt(IncomeSalaries)},
-            {"TotAmtDed", nt(ChapterVIATotal)}, {"TotTaxInc", nt(TaxableIncome)}, {"NetTax", nt(NetTax)},
-            {"TotTDSCurr_PrevEmplyr_WholeYear", n(TotalTds)}, {"TaxPayRef", nt(Shortfall)},
-            {"Ded80_Total", n(Aggregate80C)}, {"PrevEmplyrAmtSal", n(PreviousEmployerTaxable)},
-            {"TDS_WholeYear", n(TdsFourQuarters)}, {"PrevEmplyr_TDS_WholeYear", n(PreviousEmployerTds)},
-            {"TDSDeductHighrRate", flag(f(HigherRate).trimmed())}, {"WhthrAggrRentExcd_1Lac", flag(f(RentAboveLakh))},
-            {"CntOfPANLanlord", n(LandlordCount)}};
+            {QStringLiteral("TaxSal"), n(TotalSalary)}, {QStringLiteral("TotDed"), nt(Section16Total)}, {QStringLiteral("IncChg"), nt(IncomeSalaries)},
+            {QStringLiteral("TotAmtDed"), nt(ChapterVIATotal)}, {QStringLiteral("TotTaxInc"), nt(TaxableIncome)}, {QStringLiteral("NetTax"), nt(NetTax)},
+            {QStringLiteral("TotTDSCurr_PrevEmplyr_WholeYear"), n(TotalTds)}, {QStringLiteral("TaxPayRef"), nt(Shortfall)},
+            {QStringLiteral("Ded80_Total"), n(Aggregate80C)}, {QStringLiteral("PrevEmplyrAmtSal"), n(PreviousEmployerTaxable)},
+            {QStringLiteral("TDS_WholeYear"), n(TdsFourQuarters)}, {QStringLiteral("PrevEmplyr_TDS_WholeYear"), n(PreviousEmployerTds)},
+            {QStringLiteral("TDSDeductHighrRate"), flag(f(HigherRate).trimmed())}, {QStringLiteral("WhthrAggrRentExcd_1Lac"), flag(f(RentAboveLakh))},
+            {QStringLiteral("CntOfPANLanlord"), n(LandlordCount)}};
         const char* landlords[] = {"PANOfLandLord1", "NameOfLandLord1", "PANOfLandLord2", "NameOfLandLord2",
                                    "PANOfLandLord3", "NameOfLandLord3", "PANOfLandLord4", "NameOfLandLord4"};
         for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(landlords[i]), f(Landlord1 + i)});
-        cols.push_back({"WhthrIntrPaidLendrIncFrmHsPrpty", flag(f(LenderInterest))});
-        cols.push_back({"CntOfPANLender", n(LenderCount)});
+        cols.push_back({QStringLiteral("WhthrIntrPaidLendrIncFrmHsPrpty"), flag(f(LenderInterest))});
+        cols.push_back({QStringLiteral("CntOfPANLender"), n(LenderCount)});
         const char* lenders[] = {"PANOfLender1", "NameOfLender1", "PANOfLender2", "NameOfLender2",
                                  "PANOfLender3", "NameOfLender3", "PANOfLender4", "NameOfLender4"};
         for (int i = 0; i < 8; ++i) cols.push_back({QString::fromLatin1(lenders[i]), f(Lender1 + i)});
         const std::vector<std::pair<QString, Value>> rest = {
-            {"WhthrContrPaidToTrustSAF", flag(f(Superannuation))}, {"NameOfSAF", f(FundName)},
-            {"DtFromSAF", salaryDate(f(FundFrom))}, {"DtToSAF", salaryDate(f(FundTo))}, {"AmntRepdSAF", n(FundRepaid)},
-            {"AvrgRateSAFPrc3yrs", n(FundAverageRate)}, {"AmtTaxDedSAF", n(FundTax)},
-            {"GrsTotalInclSAF", n(GrossWithRepayment)}, {"AmtSal", nt(Salary17_1)}, {"ValPerq", nt(Perquisites17_2)},
-            {"ProftLieuSalSec17_3", n(Profits17_3)}, {"TrvlConcSec10_5", n(Travel10_5)},
-            {"GratuitySec10_10", n(Gratuity10_10)}, {"ComutdPensnSec10_10A", n(Pension10_10A)},
-            {"LeaveSalEncashmntSec10_10AA", n(Leave10_10AA)}, {"AmtHRA", nt(Hra10_13A)}, {"Exemptus10", n(Other10)},
-            {"Sec10_Total", n(Total10)}, {"IncOtherSrcsSec192_2B", n(IncomeOtherSources)},
-            {"RebateSec_87A", n(Rebate87A)},
+            {QStringLiteral("WhthrContrPaidToTrustSAF"), flag(f(Superannuation))}, {QStringLiteral("NameOfSAF"), f(FundName)},
+            {QStringLiteral("DtFromSAF"), salaryDate(f(FundFrom))}, {QStringLiteral("DtToSAF"), salaryDate(f(FundTo))}, {QStringLiteral("AmntRepdSAF"), n(FundRepaid)},
+            {QStringLiteral("AvrgRateSAFPrc3yrs"), n(FundAverageRate)}, {QStringLiteral("AmtTaxDedSAF"), n(FundTax)},
+            {QStringLiteral("GrsTotalInclSAF"), n(GrossWithRepayment)}, {QStringLiteral("AmtSal"), nt(Salary17_1)}, {QStringLiteral("ValPerq"), nt(Perquisites17_2)},
+            {QStringLiteral("ProftLieuSalSec17_3"), n(Profits17_3)}, {QStringLiteral("TrvlConcSec10_5"), n(Travel10_5)},
+            {QStringLiteral("GratuitySec10_10"), n(Gratuity10_10)}, {QStringLiteral("ComutdPensnSec10_10A"), n(Pension10_10A)},
+            {QStringLiteral("LeaveSalEncashmntSec10_10AA"), n(Leave10_10AA)}, {QStringLiteral("AmtHRA"), nt(Hra10_13A)}, {QStringLiteral("Exemptus10"), n(Other10)},
+            {QStringLiteral("Sec10_Total"), n(Total10)}, {QStringLiteral("IncOtherSrcsSec192_2B"), n(IncomeOtherSources)},
+            {QStringLiteral("RebateSec_87A"), n(Rebate87A)},
             // The later layouts' regime and special allowances.
-            {"WhthrOptTx_1115BAC", flag(opt(Regime))}, {"OtherSpclAll_Sec10_14", optNum(Special10_14)}};
+            {QStringLiteral("WhthrOptTx_1115BAC"), flag(opt(Regime))}, {QStringLiteral("OtherSpclAll_Sec10_14"), optNum(Special10_14)}};
         cols.insert(cols.end(), rest.begin(), rest.end());
         QStringList sets;
         Params p;
