@@ -7,7 +7,10 @@
 // whole merge undone by a failure in its last copy.
 #include <map>
 #include "transfer_support.h"
+#include <QPushButton>
+#include "platform/ui/grid.h"
 #include "transfer/Merge.h"
+#include "transfer/frmUpdateDataBase.h"
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -191,6 +194,26 @@ TEST_F(MergeTablesTest, EveryTableComesUnderTheNewCodesInItsSourceOrder) {
         const QString three = storedBySerial(l.parent) ? "41" : "42";
         EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", three + "|1|a", three + "|2|b", "43|1|c", "45|1|d"})) << l.table;
     }
+}
+
+// From the window: the file chosen, Alpha and Beta ticked, Update; every
+// table holds their rows under the new codes.
+TEST_F(MergeTablesTest, TheRestoreWindowBringsEveryTable) {
+    const QString file = makeSource();
+    fillCurrent();
+    transfer_test::Dialogs dialogs;
+    frmUpdateDataBase w;
+    tds::ui::DialogScript::answerOpenFile(file);
+    w.cmdOpen->click();
+    ASSERT_TRUE(w.SourceReady());
+    ASSERT_EQ(w.msNewData->Rows(), 4);
+    for (int row = 1; row < w.msNewData->Rows(); ++row)
+        if (w.msNewData->TextMatrix(row, 1) != "Gamma Ltd") w.ClickTick(w.msNewData, row);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    w.cmdUpdate->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"SuccessFully Update DataBase"});
+    for (const Table& t : kTables) EXPECT_EQ(read(t), expected(t)) << t.name;
+    EXPECT_EQ(readLines(kChildren[0]).size(), 5);
 }
 
 // Each table's value kinds: trimmed texts, texts as stored, whole numbers a
