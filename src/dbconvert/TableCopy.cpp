@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHash>
 #include "platform/db/value.h"
+#include "transfer/CopyEngine.h"
 
 namespace tds::dbconvert {
 
@@ -21,20 +22,6 @@ const char* const kTables[] = {
     "SalaryDet", "transaction_26QA", "XLInfo",
 };
 
-struct Column {
-    QString name;
-    QString type;   // declared type, upper case
-};
-
-// Columns of `schema`.`table` in their order, with their declared types.
-QList<Column> columnsOf(db::Connection& c, const QString& schema, const QString& table) {
-    QList<Column> out;
-    // `table` is a name of the fixed list, as the file spells it.
-    db::Recordset rs = c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, db::quoteName(table)));
-    for (; !rs.eof(); rs.moveNext()) out.push_back({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("type")).toUpper()});
-    return out;
-}
-
 // The name as the file spells it, or "" when `schema` has no such table.
 QString tableIn(db::Connection& c, const QString& schema, const QString& table) {
     return c.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
@@ -42,29 +29,6 @@ QString tableIn(db::Connection& c, const QString& schema, const QString& table) 
                     {db::Value(table)})
         .toText();
 }
-
-// The null rule, by the declared type of the old column: numbers and yes/no
-// take 0, text takes empty text; dates (and anything else) stay NULL, so the
-// new column keeps no made-up date.
-QString valueExpr(const Column& col) {
-    const QString q = db::quoteName(col.name);
-    const QString& t = col.type;
-    static const char* const numeric[] = {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "BOOL", "BIT", "BYTE", "SINGLE", "YESNO"};
-    for (const char* n : numeric)
-        if (t.contains(QLatin1String(n))) return QStringLiteral("COALESCE(o.%1, 0)").arg(q);
-    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")) || t.contains(QLatin1String("BLOB")))
-        return QStringLiteral("o.%1").arg(q);
-    if (t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) ||
-        t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("MEMO")))
-        return QStringLiteral("COALESCE(o.%1, '')").arg(q);
-    return QStringLiteral("o.%1").arg(q);
-}
-
-// Detaches the old file whatever happens.
-struct Attached {
-    db::Connection& c;
-    ~Attached() { try { c.execute(QStringLiteral("DETACH DATABASE old")); } catch (...) {} }
-};
 
 } // namespace
 
@@ -83,10 +47,9 @@ QStringList tableList() {
 CopySummary TransferData(db::Connection& target, const QString& sourcePath, const QString& key,
                          const CopyProgress& progress) {
     CopySummary sum;
-    target.execute(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {db::Value(sourcePath), db::Value(key)});
-    Attached detach{target};
-    // Proves the key on the attached file before anything is written.
-    target.scalar(QStringLiteral("SELECT count(*) FROM old.sqlite_master"));
+    // The old file beside the new one; a wrong key fails before anything is
+    // written, and the old file is detached whatever happens.
+    transfer::CopySession session(target, sourcePath, key, QStringLiteral("old"));
 
     db::Transaction tx(target);
     for (const QString& listed : tableList()) {
@@ -99,43 +62,39 @@ CopySummary TransferData(db::Connection& target, const QString& sourcePath, cons
         const QString upper = listed.toUpper();
         if (progress.table) progress.table(QStringLiteral("Updating %1...").arg(upper));
 
-        const QList<Column> src = columnsOf(target, QStringLiteral("old"), oldName);
-        QHash<QString, QString> have;   // lower-case name -> the new file's spelling
-        for (const Column& c : columnsOf(target, QStringLiteral("main"), newName)) have.insert(c.name.toLower(), c.name);
-        QStringList into, from;
-        for (const Column& c : src) {
-            auto it = have.constFind(c.name.toLower());
-            if (it == have.constEnd()) {
-                target.execute(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3")
-                                   .arg(db::quoteName(newName), db::quoteName(c.name), c.type));
-                sum.addedColumns << QStringLiteral("%1.%2").arg(newName, c.name);
-                have.insert(c.name.toLower(), c.name);
-                it = have.constFind(c.name.toLower());
-            }
-            into << db::quoteName(*it);
-            from << valueExpr(c);
-        }
-        target.execute(QStringLiteral("DELETE FROM main.%1").arg(db::quoteName(newName)));
-        const long long total = target.scalar(QStringLiteral("SELECT count(*) FROM old.%1").arg(db::quoteName(oldName))).toInt64();
-        const QString insert = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%4 AS o")
-                                   .arg(db::quoteName(newName), into.join(u','), from.join(u','), db::quoteName(oldName));
+        // Every column of the old table by name (letter case ignored), the
+        // ones the new table lacks added to it; the null rule by the old
+        // column's declared type (numbers and yes/no 0, text "", dates and
+        // anything else as stored); the new table's other columns keep
+        // their defaults.
+        for (const QString& c : session.addMissingColumns(newName)) sum.addedColumns << QStringLiteral("%1.%2").arg(newName, c);
+        transfer::CopySpec copy;
+        copy.table = newName;
+        copy.nullDefaults = true;
+        copy.nullBySourceType = true;
+        session.clear(newName, {});
+        const long long total = target.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(session.sourceTable(oldName))).toInt64();
         target.execute(QStringLiteral("SAVEPOINT tbl"));
         try {
-            target.execute(insert);
+            session.copy(copy);
             target.execute(QStringLiteral("RELEASE tbl"));
         } catch (const db::DbError& e) {
             // Find the row that failed, one at a time, so the message can
             // name it; the whole copy is then given up.
             target.execute(QStringLiteral("ROLLBACK TO tbl"));
-            db::Recordset ids = target.query(QStringLiteral("SELECT rowid FROM old.%1").arg(db::quoteName(oldName)));
+            db::Recordset ids = target.query(QStringLiteral("SELECT rowid FROM %1").arg(session.sourceTable(oldName)));
             long long n = 0;
-            QString why = e.message();
+            // The engine's message names the table; this one does already.
+            auto bare = [&](const QString& m) { return m.startsWith(newName + QStringLiteral(": ")) ? m.mid(newName.size() + 2) : m; };
+            QString why = bare(e.message());
+            transfer::CopySpec one = copy;
             for (; !ids.eof(); ids.moveNext()) {
                 ++n;
+                one.where = {{QStringLiteral("rowid"), ids.field(0)}};
                 try {
-                    target.execute(insert + QStringLiteral(" WHERE o.rowid = ?"), {ids.field(0)});
+                    session.copy(one);
                 } catch (const db::DbError& rowError) {
-                    why = rowError.message();
+                    why = bare(rowError.message());
                     break;
                 }
             }

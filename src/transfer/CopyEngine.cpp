@@ -47,16 +47,20 @@ void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
 }
 
-bool dateType(const QString& declared) {
+// The kind of value a declared column type holds, for the null rule:
+// numbers and yes/no take 0, texts take "", dates, binary and unknown kinds
+// keep NULL (no made-up date).
+enum class Kind { Number, Text, Other };
+Kind kindOf(const QString& declared) {
     const QString t = declared.toUpper();
-    return t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"));
-}
-
-bool numericType(const QString& declared) {
-    const QString t = declared.toUpper();
-    for (const char* k : {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "MONEY", "CURR", "BIT", "BOOL"})
-        if (t.contains(QLatin1String(k))) return true;
-    return false;
+    for (const char* k : {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "MONEY", "CURR", "BIT", "BOOL", "BYTE", "SINGLE", "YESNO"})
+        if (t.contains(QLatin1String(k))) return Kind::Number;
+    for (const char* k : {"DATE", "TIME", "BLOB"})
+        if (t.contains(QLatin1String(k))) return Kind::Other;
+    if (t.isEmpty()) return Kind::Text;
+    for (const char* k : {"CHAR", "TEXT", "CLOB", "MEMO"})
+        if (t.contains(QLatin1String(k))) return Kind::Text;
+    return Kind::Other;
 }
 
 bool listed(const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); }
@@ -138,6 +142,23 @@ void CopySession::makeKept(const QString& name) {
     if (!kept_.contains(name)) kept_ << name;
 }
 
+QStringList CopySession::addMissingColumns(const QString& table) {
+    QStringList added;
+    if (!sourceHasTable(table) || !targetHasTable(table)) return added;
+    const QStringList have = targetColumns(table);
+    for (const auto& c : columns(schema_, table)) {
+        if (have.contains(c.name, Qt::CaseInsensitive)) continue;
+        try {
+            target_.execute(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(quoteName(table), quoteName(c.name), c.type.toUpper()));
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+        }
+        added << c.name;
+    }
+    if (!added.isEmpty()) columns_.erase((QStringLiteral("main.") + table).toLower());
+    return added;
+}
+
 long long CopySession::clearHanging(const QString& table, const QString& column, const QString& pairs,
                                    const std::vector<Condition>& where) {
     if (!targetHasTable(table) || !kept_.contains(pairs)) return 0;
@@ -207,11 +228,11 @@ long long CopySession::clear(const QString& table, const std::vector<Condition>&
 }
 
 long long CopySession::copy(const CopySpec& spec) {
+    const QString table = quoteName(spec.table);
+    const QString from = sourceTable(spec.table);
     const auto& src = columns(schema_, spec.table);
     const auto& dst = columns(QStringLiteral("main"), spec.table);
     if (src.empty() || dst.empty()) return 0;
-    const QString table = quoteName(spec.table);
-    const QString from = sourceTable(spec.table);
 
     try {
         if (spec.mode == CopySpec::Mode::Replace && !spec.parentColumn.isEmpty()) {
@@ -252,9 +273,13 @@ long long CopySession::copy(const CopySpec& spec) {
         Params valueParams;
         for (const auto& col : dst) {
             if (listed(spec.dropped, col.name)) continue;
-            const bool inSource = std::any_of(src.begin(), src.end(), [&](const auto& c) {
+            const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
                 return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
             });
+            const bool inSource = source != src.end();
+            // Whose declared type the null rule reads: the target's, or for
+            // a conversion the source's (its columns alone are written).
+            const bool bySource = spec.nullDefaults && spec.nullBySourceType;
             QString e;
             const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
             if (isSerial) {
@@ -269,12 +294,13 @@ long long CopySession::copy(const CopySpec& spec) {
                 e = QStringLiteral("s.") + quoteName(col.name);
                 if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
                 if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
-            } else if (!spec.nullDefaults) {
+            } else if (!spec.nullDefaults || bySource) {
                 continue;   // the target's default
             }
-            if (spec.nullDefaults && !isSerial && !dateType(col.type)) {
+            const Kind kind = kindOf(bySource && inSource ? source->type : col.type);
+            if (spec.nullDefaults && !isSerial && kind != Kind::Other) {
                 if (e.isEmpty()) e = QStringLiteral("NULL");
-                e = QStringLiteral("coalesce(%1, %2)").arg(e, numericType(col.type) ? QStringLiteral("0") : QStringLiteral("''"));
+                e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == Kind::Number ? QStringLiteral("0") : QStringLiteral("''"));
             }
             if (e.isEmpty()) continue;   // a date the source lacks: none
             names << quoteName(col.name);

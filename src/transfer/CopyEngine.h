@@ -1,6 +1,7 @@
 #pragma once
 // The one way rows move between two data files of the system: the backup,
-// the merge of another data file and the conversion of an older one.
+// the merge of another data file and the conversion of an older one
+// (Dbconvert's table copy).
 //
 // A CopySession attaches the other file (the source) to a connection whose
 // own file is the target; each CopySpec then moves one table's rows with a
@@ -72,10 +73,15 @@ struct CopySpec {
     QStringList trimmed;                 // text stored without outer blanks
     QStringList rounded;                 // whole numbers, a half to the even neighbour
     // NULL becomes the column's default kind of value: 0 in a numeric
-    // column, "" in a text column; a date column keeps NULL (no date); a
-    // column the source lacks counts as NULL. Without it values are copied
-    // exactly as stored, NULL included.
+    // (or yes/no) column, "" in a text column; a date, binary or unknown
+    // column keeps NULL (no made-up date); a column the source lacks counts
+    // as NULL. Without it values are copied exactly as stored, NULL included.
     bool nullDefaults = false;
+    // With nullDefaults: the source column's declared type gives the kind,
+    // and a target column the source lacks keeps the target's default (the
+    // conversion of an older file).
+    bool nullBySourceType = false;
+
 };
 
 class CopySession {
@@ -95,6 +101,10 @@ public:
     // file copies nothing (0). Throws DbError naming the table when a
     // statement fails.
     long long copy(const CopySpec& spec);
+    // Adds to the target's table every column of the source's that it
+    // lacks, with the source's declared type, so a copy leaves nothing of
+    // the source behind (the conversion); returns their names.
+    QStringList addMissingColumns(const QString& table);
     // Deletes the target rows that satisfy the conditions; returns them.
     long long clear(const QString& table, const std::vector<Condition>& where);
 
