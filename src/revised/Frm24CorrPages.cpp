@@ -179,6 +179,192 @@ tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
     return a;
 }
 
+void SetCorr24SalaryCols(FlexGrid& flxSal) {
+    struct Heading {
+        const char *text, *colNo, *serial;
+    };
+    static const Heading headings[Corr24Sal::Count] = {
+        {"Updation Mode for Employee (Add /Delete /Pan Update)", "", ""},   // 0
+        {"313", "", ""},   // 1
+        {"314", "", ""},   // 2
+        {"Name of Employee", "332", "1"},   // 3
+        {"Whether opting for taxation u/s 115BAC", "332(B)", "2"},   // 4
+        {"PAN", "331", "3"},   // 5
+        {"Last PAN of Employee", "", ""},   // 6
+        {"317", "", ""},   // 7
+        {"318", "", ""},   // 8
+        {"319", "", ""},   // 9
+        {"320", "", ""},   // 10
+        {"321", "", ""},   // 11
+        {"322", "", ""},   // 12
+        {"323", "", ""},   // 13
+        {"324", "", ""},   // 14
+        {"326", "", ""},   // 15
+        {"Deductee Category LIKE W or S or G", "333", "4"},   // 16
+        {"Employment From Date", "334(1)", "5"},   // 17
+        {"Employment To Date", "334(2)", "6"},   // 18
+        {"(a) Gross Salary as per provisions contained in sec.17(1)", "335", "7"},   // 19
+        {"(b) Value of perquisites [section 17(2)] (as per FormNo.12BA, wherever applicable)", "336", "8"},   // 20
+        {"(c) Profits in lieu of salary [section 17(3)] (as per Form No.12BA, wherever applicable)", "337", "9"},   // 21
+        {"Taxable Amount on which tax is deducted by the current employer (7+8+9)", "338", "10"},   // 22
+        {"Reported Taxable Amount on which tax is deducted by previous employer(S)", "339", "11"},   // 23
+        {"Total Amount of Salary (10+11)", "", "12"},   // 24
+        {"Travel concession or assistance [section 10(5)]", "340", "13"},   // 25
+        {"Death-cum-retirement gratuity [section 10(10)]", "341", "14"},   // 26
+        {"Commuted value of pension [section 10(10A)]", "342", "15"},   // 27
+        {"Cash equivalent of leave salary encashment [section 10(10AA)]", "343", "16"},   // 28
+        {"House rent allowance [section 10(13A)]", "344", "17"},   // 29
+        {"Amount of any other exemption under section 10", "346", "18"},   // 30
+        {"Total amount of exemption claimed under section 10 (13+14+15+16+17+18)", "347", "19"},   // 31
+        {"", "", ""},   // 32
+        {"", "", ""},   // 33
+        {"", "", ""},   // 34
+        {"", "", ""},   // 35
+        {"", "", ""},   // 36
+        {"Deduction u/s 16(ii)", "349", "20"},   // 37
+        {"Deduction u/s 16(iii)", "350", "21"},   // 38
+        {"Deduction u/s 16(ia)", "348", "22"},   // 39
+        {"Total deductions under section  16(ii),16(iii) and 16(ia)(20+21+22)", "", "23"},   // 40
+        {"Income chargeable under the head 'Salaries' (12 - (19+23))", "351", "24"},   // 41
+        {"Flag O I", "", ""},   // 42
+        {"Income (including loss from house property) under any head other than income under the head salaries offered for TDS", "352", "25"},   // 43
+        {"Income under the head other sources offered for TDS [section 192 (2B)]", "354", "26"},   // 44
+        {"Gross Total Income (24+25+26)", "355", "27"},   // 45
+        {"Last Gross Total Income", "", ""},   // 46
+        {"Deduction 80C (Gross Amount)", "356(1)", "28"},   // 47
+        {"Deduction 80C", "356(2)", "29"},   // 48
+        {"Dedction 80CCC (Gross Amount)", "357(1)", "30"},   // 49
+        {"Dedction 80CCC", "357(2)", "31"},   // 50
+        {"Dedction 80CCD(1)", "358(1)", "32"},   // 51
+        {"Dedction 80CCD(1)", "358(2)", "33"},   // 52
+        {"Deduction 80CCE", "", "34"},   // 53
+        {"Aggregate amount of deductions under sections 80C, 80CCC and 80CCD(1) (Total to be limited to amount specified in section 80CCE)", "", "35"},   // 54
+        {"Deduction 80CCD(1B) (Gross Amount)", "359(1)", "36"},   // 55
+        {"Deduction 80CCD(1B)", "359(2)", "37"},   // 56
+        {"Deduction 80CCD(2) (Gross Amount)", "360(1)", "38"},   // 57
+        {"Deduction 80CCD(2)", "360(2)", "39"},   // 58
+        {"Deduction 80CCF (Applicable for FY 2010-11 and 2011-12 only)", "", "40"},   // 59
+        {"Deduction 80CCG (Applicable from FY 2012-13 onwards)", "", "41"},   // 60
+        {"Deduction 80D (Gross Amount)", "361(1)", "42"},   // 61
+        {"Deduction 80D", "361(2)", "43"},   // 62
+        {"Deduction 80E (Gross Amount)", "362(1)", "44"},   // 63
+        {"Deduction 80E", "362(2)", "45"},   // 64
+        {"Deduction 80G (Gross Amount)", "363(1)", "46"},   // 65
+        {"Deduction 80G (Qualifying Amount)", "363(2)", "47"},   // 66
+        {"Deduction 80G", "363(3)", "48"},   // 67
+        {"Deduction 80TTA (Gross Amount)", "364(1)", "49"},   // 68
+        {"Deduction 80TTA (Qaualifying Amount)", "364(2)", "50"},   // 69
+        {"Deduction 80TTA", "364(3)", "51"},   // 70
+        {"", "", ""},   // 71
+        {"", "", ""},   // 72
+        {"Amount deductible under any other provisions of chapter VI-A (Gross Amount)", "365(1)", "52"},   // 73
+        {"Amount deductible under any other provisions of chapter VI-A (Qualifying Amount)", "365(2)", "53"},   // 74
+        {"Amount deductible under any other provisions of chapter VI-A", "365(3)", "54"},   // 75
+        {"Total Amount deductible under chapter VI-A (35+37+39+40+41+43+45+48+51+54)", "366", "55"},   // 76
+        {"Total Taxable Income (27-55)", "367", "56"},   // 77
+        {"Income-tax on total income", "368", "57"},   // 78
+        {"", "", ""},   // 79
+        {"", "", ""},   // 80
+        {"", "", ""},   // 81
+        {"", "", ""},   // 82
+        {"", "", ""},   // 83
+        {"Income Tax - Surcharge", "370", "58"},   // 84
+        {"Income Tax - Education Cess", "371", "59"},   // 85
+        {"Total Income tax payable including Surcharge and Education Cess (57+58+59)", "", "60"},   // 86
+        {"Rebate under section 87A, if applicable", "369", "61"},   // 87
+        {"Income tax relief under section 89 when salary etc is paid in arrear or in advance", "372", "62"},   // 88
+        {"Net tax payable (60-(61+62))", "373", "63"},   // 89
+        {"Total amount of tax deducted at source for the whole year [aggregate of the amount in column 322 of Annexure I for all the four quarters in respect of each employee]", "374", "64"},   // 90
+        {"Reported amount of Tax deducted at source by previous employer(s)/deductor(s) (income in respect of which included in computing total taxable income in column 367)", "375", "65"},   // 91
+        {"Total Amount of Tax Deducted at Source for the Whole Year (64+65+95)", "376", "66"},   // 92
+        {"Flag Tax Pay/Refund", "", ""},   // 93
+        {"Shortfall in tax deduction (+) / Excess tax deduction (-) [63-66] ", "377", "67"},   // 94
+        {"Whether tax deducted at Higher rate due to non furnishing of PAN by deductee", "345(1)", "68"},   // 95
+        {"Hidden Decode", "", ""},   // 96
+        {"InternalSrNo", "", ""},   // 97
+        {"", "", ""},   // 98
+        {"Whether aggregate rent payment exceeds rupees one lakh during previous year", "345(2)", "69"},   // 99
+        {"Count of PAN of the landlord", "345(3)", "70"},   // 100
+        {"PAN of landlord 1", "345(4)", "71"},   // 101
+        {"Name of landlord 1", "345(5)", "72"},   // 102
+        {"PAN of landlord 2", "345(6)", "73"},   // 103
+        {"Name of landlord 2", "345(7)", "74"},   // 104
+        {"PAN of landlord 3", "345(8)", "75"},   // 105
+        {"Name of landlord 3", "345(9)", "76"},   // 106
+        {"PAN of landlord 4", "345(10)", "77"},   // 107
+        {"Name of landlord 4", "345(11)", "78"},   // 108
+        {"Whether Interest paid  to the lender under the head 'Income from house property'.", "353(1)", "79"},   // 109
+        {"Count of PAN of the lender", "353(2)", "80"},   // 110
+        {"PAN of lender 1", "353(3)", "81"},   // 111
+        {"Name of lender 1", "353(4)", "82"},   // 112
+        {"PAN of lender 2", "353(5)", "83"},   // 113
+        {"Name of lender 2", "353(6)", "84"},   // 114
+        {"PAN of lender 3", "353(7)", "85"},   // 115
+        {"Name of lender 3", "353(8)", "86"},   // 116
+        {"PAN of lender 4", "353(9)", "87"},   // 117
+        {"Name of lender 4", "353(10)", "88"},   // 118
+        {"Whether contributions paid by the trustees of an approved superannuation fund", "", "89"},   // 119
+        {"Name of the superannuation fund", "", "90"},   // 120
+        {"Date from which the employee has contributed to the superannuation fund", "", "91"},   // 121
+        {"Date to which the employee has contributed to the superannuation fund", "", "92"},   // 122
+        {"The amount of contribution repaid on account of principal and interest from superannuation fund", "", "93"},   // 123
+        {"The average rate of deduction of tax during the preceding three years", "", "94"},   // 124
+        {"The amount of tax deducted on repayment of superannuation fund", "", "95"},   // 125
+        {"Gross total income including contribution repaid on account of principal and interest from superannuation fund", "(27+93)", "96"},   // 126
+        {"SD Record No", "", "7"},   // 127
+
+    };
+    flxSal.clear();
+    flxSal.clearStyles();
+    flxSal.setFixedRows(1);
+    flxSal.setFixedCols(0);
+    flxSal.setCols(Corr24Sal::Count);
+    flxSal.setRows(20);
+    flxSal.setRowHeight(0, 2500);
+    flxSal.setHeaderWordWrap(true);
+    flxSal.setEditable(false);
+    static const std::set<int> unheaded{32, 33, 34, 35, 36, 71, 72, 79, 80, 81, 82, 83, 98};
+    for (int c = 0; c < Corr24Sal::Count; ++c) {
+        const Heading& h = headings[c];
+        QString text = QString::fromLatin1(h.text);
+        // The text, its column number and, after an empty line, its serial.
+        if (*h.colNo) text += u'\r' + QString::fromLatin1(h.colNo);
+        if (*h.serial) text += QStringLiteral("\r\r") + QString::fromLatin1(h.serial);
+        flxSal.setTextMatrix(0, c, unheaded.count(c) ? QString() : text);
+        flxSal.setColWidth(c, 1600);
+        flxSal.setFixedAlignment(c, Qt::AlignCenter);
+        flxSal.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    flxSal.setColComboList(Corr24Sal::Updt_Code, QStringLiteral("Add|Delete|PAN Update"));
+    for (int c : {0, 4, 5, 6, 16, 17, 18, 99, 109, 119}) flxSal.setColAlignment(c, Qt::AlignCenter);
+    for (int c : {3, 101, 102, 103, 104, 105, 106, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 120, 127})
+        flxSal.setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    const std::pair<int, int> widths[] = {{3, 2500},   {43, 2500},  {123, 2500}, {125, 2500}, {54, 2650}, {90, 2750},
+                                          {91, 2850},  {94, 2000},  {127, 2300}, {102, 3000}, {104, 3000}, {106, 3000},
+                                          {108, 3000}, {112, 3000}, {114, 3000}, {116, 3000}, {118, 3000}, {120, 3000},
+                                          {126, 3200}};
+    for (const auto& [c, wd] : widths) flxSal.setColWidth(c, wd);
+    for (int c : {1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 32, 33, 34, 35, 36, 42, 71, 72, 79, 80, 81, 82, 83, 93, 96,
+                  97, 98})
+        flxSal.setColWidth(c, 0);
+    for (int c : {95, 99, 109, 119, 4}) flxSal.setColComboList(c, QStringLiteral("Yes|No"));
+}
+
+int FindCorr24DuplicateSDRecNo(const FlexGrid& flxSal, int* duplicateRow) {
+    if (flxSal.Cols() < Corr24Sal::Count) return 0;
+    tds::salary::SalaryRows rows;
+    for (int r = 1; r < flxSal.Rows(); ++r) {
+        QStringList row(Corr24Sal::Count, QString());
+        row[Corr24Sal::DNAME] = flxSal.TextMatrix(r, Corr24Sal::DNAME);
+        row[Corr24Sal::SDRecNo] = flxSal.TextMatrix(r, Corr24Sal::SDRecNo);
+        rows.push_back(std::move(row));
+    }
+    const auto found = tds::salary::FindDuplicateSDRecNo(rows, Corr24Sal::DNAME, Corr24Sal::SDRecNo);
+    if (!found) return 0;
+    if (duplicateRow) *duplicateRow = found->second + 1;
+    return found->first + 1;
+}
+
 void SetCorr24SalaryTotals(FlexGrid& flxSal, int row, int yearEnd) {
     if (flxSal.Cols() < Corr24Sal::Count || row == 0) return;
     static const tds::salary::SalaryArithmetic a = Corr24SalaryArithmetic();
@@ -810,6 +996,24 @@ void Corr24Pages::SetChallanTotalsByMode() {
     // statement's deduction rows are in the grid.
     if (!deducteesLoaded()) return;
     tds::revised::SetChallanTotalsByMode(*w_.Flx, Corr24ModeColumns(), *w_.Flx1, Corr24ChallanColumns());
+}
+
+void Corr24Pages::SetSal_GrdCols() {
+    try {
+        SetCorr24SalaryCols(*w_.flxSal);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetSal_GrdCols"));
+    }
+}
+
+bool Corr24Pages::CheckDupSDRecNo() {
+    int dup = 0;
+    if (FindCorr24DuplicateSDRecNo(*w_.flxSal, &dup) == 0) return true;
+    msgBox(QStringLiteral("Duplicate SD Record Number Found.\rPlease enter another SD Record Number."), MsgButtons::OK,
+           MsgIcon::Information, QString(), &w_);
+    w_.flxSal->select(dup, Corr24Sal::SDRecNo);
+    w_.flxSal->setFocus();
+    return false;
 }
 
 void Corr24Pages::SetTotals_Salary(bool wholeGrid) {

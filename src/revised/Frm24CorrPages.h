@@ -97,6 +97,12 @@ CorrModeColumns Corr24ModeColumns();
 // grid: no 80CCH columns, the gross total including the superannuation
 // repayment without the fund's answer.
 tds::salary::SalaryArithmetic Corr24SalaryArithmetic();
+// Empties and lays out flxSal: 128 columns, headings of the text, the
+// column number and the serial, 19 empty data rows.
+void SetCorr24SalaryCols(tds::ui::FlexGrid& flxSal);
+// The first named row whose SD record number another row repeats (0 when
+// none); the repeating row in `duplicateRow`.
+int FindCorr24DuplicateSDRecNo(const tds::ui::FlexGrid& flxSal, int* duplicateRow = nullptr);
 // SetTotal_SalaryDetails on one row of flxSal, or on every row for -1.
 void SetCorr24SalaryTotals(tds::ui::FlexGrid& flxSal, int row, int yearEnd);
 
@@ -163,6 +169,8 @@ public:
 
     void attach() override;
     void SetGrdCols() override;
+    void SetSal_GrdCols() override;
+    bool CheckDupSDRecNo() override;
     bool LoadDeducteeDetails() override;
     bool SaveDeducteeDetails() override;
     bool LoadChallanDetails() override;

@@ -774,4 +774,44 @@ TEST_F(Corr24Grids, AnAddedDeductionRowTakesItsChallanEmployeeSectionAndReasonFr
               QStringLiteral("502|2|Add|A|00124"));
 }
 
+TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
+    namespace S = tds::revised::Corr24Sal;
+    FlexGrid g;
+    g.setCols(5);
+    g.setRows(300);
+    g.setTextMatrix(150, 2, QStringLiteral("x"));
+    SetCorr24SalaryCols(g);
+    EXPECT_EQ(g.Cols(), 128);
+    EXPECT_EQ(g.Rows(), 20);
+    EXPECT_EQ(g.TextMatrix(0, S::DNAME), QStringLiteral("Name of Employee\r332\r\r1"));
+    EXPECT_EQ(g.TextMatrix(0, S::TaxSal), QStringLiteral("Total Amount of Salary (10+11)\r\r12"));
+    EXPECT_EQ(g.TextMatrix(0, S::LastPAN), QStringLiteral("Last PAN of Employee"));
+    EXPECT_TRUE(g.TextMatrix(0, S::GrsTotalInclSAF).endsWith(QStringLiteral("\r(27+93)\r\r96")));
+    EXPECT_EQ(g.TextMatrix(0, S::SDRecNo), QStringLiteral("SD Record No\r\r7"));
+    EXPECT_EQ(g.TextMatrix(0, S::HiddenYearTDS), QString());
+    EXPECT_EQ(g.ColComboList(S::Updt_Code), QStringLiteral("Add|Delete|PAN Update"));
+    EXPECT_EQ(g.ColComboList(S::TDSDeductHighrRate), QStringLiteral("Yes|No"));
+    EXPECT_EQ(g.ColWidth(S::DeCode), 0);
+    EXPECT_EQ(g.ColWidth(S::GrsTotalInclSAF), 3200);
+
+    struct Case { const char* name; std::vector<std::pair<const char*, const char*>> rows; int found, dup; } cases[] = {
+        {"none", {{"A", "1"}, {"B", "2"}}, 0, 0},
+        {"repeated", {{"A", "1"}, {"B", "2"}, {"C", "1"}}, 1, 3},
+        {"the repeat needs no name", {{"", "4"}, {"B", "4"}}, 2, 1},
+        {"unnamed rows are not looked at", {{"", "5"}, {"", "5"}}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetCorr24SalaryCols(g);
+        int r = 1;
+        for (const auto& [name, sd] : k.rows) {
+            g.setTextMatrix(r, S::DNAME, QString::fromLatin1(name));
+            g.setTextMatrix(r++, S::SDRecNo, QString::fromLatin1(sd));
+        }
+        int dup = 0;
+        EXPECT_EQ(FindCorr24DuplicateSDRecNo(g, &dup), k.found);
+        if (k.found) EXPECT_EQ(dup, k.dup);
+    }
+}
+
 } // namespace

@@ -979,12 +979,16 @@ void SetSalDetRecNo(SalaryRows& rows) {
 }
 
 std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows) {
+    return FindDuplicateSDRecNo(rows, SD::Name, SD::SDRecNo);
+}
+
+std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows, int nameCol, int sdCol) {
     for (int i = 0; i < int(rows.size()); ++i) {
         const SalaryRow& row = rows[size_t(i)];
-        const Decimal v = num(row, SD::SDRecNo);
-        if (!named(row) || v.isZero()) continue;
+        const Decimal v = num(row, sdCol);
+        if (row.value(nameCol).trimmed().isEmpty() || v.isZero()) continue;
         for (int j = 0; j < int(rows.size()); ++j)
-            if (j != i && num(rows[size_t(j)], SD::SDRecNo) == v) return std::pair{i, j};
+            if (j != i && num(rows[size_t(j)], sdCol) == v) return std::pair{i, j};
     }
     return std::nullopt;
 }

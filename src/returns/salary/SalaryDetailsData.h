@@ -143,6 +143,8 @@ void SetSalDetRecNo(SalaryRows& rows);
 // nullopt when there is none. A row is looked at when it is named and its
 // number is not 0; the duplicate needs neither.
 std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows);
+// The same over another layout's name and SD record number columns.
+std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows, int nameCol, int sdCol);
 // Index of the first named row without an employee code, -1 when none.
 int FirstRowWithoutEmployee(const SalaryRows& rows);
 
