@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFrame>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -14,6 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
@@ -23,6 +26,7 @@
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
 using tds::Decimal;
@@ -99,8 +103,15 @@ void CorrectionDeducteePage::attach() {
         Flx_KeyPress(k);
     });
     QObject::connect(g, &FlexGrid::leaveCell, &w_, [this] { Flx_LeaveCell(); });
-    QObject::connect(g, &FlexGrid::enterCell, &w_, [this] {
-        w_.Flx->setCellForeColor(0, 0, 0, w_.Flx->Cols() - 1, kHeaderText);
+    QObject::connect(g, &FlexGrid::enterCell, &w_, [this] { Flx_EnterCell(); });
+    QObject::connect(g, &FlexGrid::gotFocus, &w_, [this] {
+        try {
+            Flx_EnterCell();
+        } catch (...) {
+        }
+    });
+    QObject::connect(g, &FlexGrid::lostFocus, &w_, [this] {
+        if (!w_.TxtGrd->isOpen()) w_.picTip->hide();
     });
     QObject::connect(w_.TxtGrd, &CellEditor::keyPress, &w_, [this](QKeyEvent* e) { editorKey(e); });
     QObject::connect(w_.TxtGrd, &CellEditor::lostFocus, &w_, [this] {
@@ -252,16 +263,22 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
         const QString where =
             QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ?");
         OpenRecordset(QStringLiteral("SELECT * FROM Deductee_Trans_CORR") + where + QStringLiteral(" ORDER BY RowNo"), key);
-        tds::db::Recordset rs = Recordset();
-        const bool corr = !rs.eof();
+        // The rows are walked where they were read, never copied.
+        tds::db::Recordset* source = &Recordset();
+        const bool corr = !source->eof();
+        DatagateLib::RecordsetRef filed;
+        tds::db::Recordset filedRows;
         if (!corr) {
-            DatagateLib::RecordsetRef filed;
             DataAccess().GetRecordset(QString(),
                                       QStringLiteral("SELECT * FROM Deductee_Trans") + where +
                                           QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo"),
                                       filed, key);
-            if (filed) rs = filed->rows();
+            if (filed) {
+                filedRows = filed->rows();
+                source = &filedRows;
+            }
         }
+        tds::db::Recordset& rs = *source;
         w_.pbr->setMaximum(rs.recordCount());
         // Each deductee's master row is read once per load, and the section
         // rows once per code.
@@ -271,10 +288,28 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
         std::map<QString, bool> sectionFound;
         std::vector<QStringList> rows;
         int named = 0, orphans = 0;
+        // Columns by name, each name looked up once for the whole walk.
+        std::map<const char*, int> columnIndex;
+        auto index = [&](const char* n) {
+            auto it = columnIndex.find(n);
+            if (it == columnIndex.end()) {
+                const QString name = QString::fromLatin1(n);
+                int found = -1;
+                for (int i = 0; i < rs.fieldNames().size(); ++i)
+                    if (rs.fieldNames()[i].compare(name, Qt::CaseInsensitive) == 0) {
+                        found = i;
+                        break;
+                    }
+                if (found < 0) throw DbError(QStringLiteral("No column %1 in the statement's rows.").arg(name));
+                it = columnIndex.emplace(n, found).first;
+            }
+            return it->second;
+        };
+        rows.reserve(size_t(rs.recordCount()) + 1);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             QStringList r(kCols, QString());
-            auto f = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)); };
-            auto t = [&rs](const char* n) { return rs.text(QString::fromLatin1(n)); };
+            auto f = [&](const char* n) -> const Value& { return rs.field(index(n)); };
+            auto t = [&](const char* n) { return rs.field(index(n)).toText(); };
             auto required = [&](const char* n) {
                 if (f(n).isNull())
                     throw DbError(QStringLiteral("Row %1 of the statement has no %2.").arg(rows.size() + 1).arg(QLatin1String(n)));
@@ -388,13 +423,16 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
             r[ColCash194N_Coop_b] = amountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
             r[ColOpt115BAC] = t("CollctOptOutTaxReg115BAC1A");
             rows.push_back(std::move(r));
-            w_.pbr->setValue(w_.pbr->value() + 1);
+            if (rows.size() % 256 == 0) w_.pbr->setValue(int(rows.size()));
         }
-        // Shown whole: a row that cannot be read leaves the grid empty.
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int gr = int(i) + 1;
-            if (g->Rows() == gr + 1) g->addItem(QString());
-            for (int c = 0; c < kCols; ++c) g->setTextMatrix(gr, c, rows[i][c]);
+        // Shown whole: a row that cannot be read leaves the grid empty. The
+        // laid-out rows stay, with one empty row below the last entry.
+        if (!rows.empty()) {
+            const size_t shown = std::max(size_t(g->Rows() - 1), rows.size() + 1);
+            while (rows.size() < shown) rows.emplace_back(kCols, QString());
+            g->setData(std::move(rows));
+            rows.clear();
+            rows.resize(1);   // not empty: the colours and challan values follow
         }
         if (!rows.empty()) {
             SetGrdColor();
@@ -436,6 +474,8 @@ bool CorrectionDeducteePage::SaveDeducteeDetails() {
             nextDD[ch] = std::max(nextDD[ch], dd);
         }
         qint64 nextSrno = 0;
+        std::map<QString, std::pair<QString, QString>> masterValues;   // code -> reference, certificate numbers
+        QString insertSql, updateSql;
         for (int r = 1; r < g->Rows(); ++r) {
             // A row is its deductee's code: one whose deductee left the master
             // (no name shown) is stored all the same.
@@ -522,11 +562,16 @@ bool CorrectionDeducteePage::SaveDeducteeDetails() {
                 {"CollctOptOutTaxReg115BAC1A", tx(ColOpt115BAC)},
                 {"DeRefNo", tx(ColDeRefNo)},
             };
-            QStringList names;
             Params values;
-            for (const auto& [n, v] : cols) {
-                names << QString::fromLatin1(n);
-                values.push_back(v);
+            values.reserve(cols.size() + 1);
+            for (const auto& [n, v] : cols) values.push_back(v);
+            if (insertSql.isEmpty()) {
+                QStringList names;
+                for (const auto& [n, v] : cols) names << QString::fromLatin1(n);
+                insertSql = QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, %1) VALUES (?%2)")
+                                .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size())));
+                updateSql = QStringLiteral("UPDATE Deductee_Trans_CORR SET %1 = ? WHERE SRNO = ?")
+                                .arg(names.join(QStringLiteral(" = ?, ")));
             }
             QString newSrno;
             if (srno == 0) {
@@ -534,24 +579,23 @@ bool CorrectionDeducteePage::SaveDeducteeDetails() {
                 else ++nextSrno;
                 Params p{Value(nextSrno)};
                 p.insert(p.end(), values.begin(), values.end());
-                c.execute(QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, %1) VALUES (?%2)")
-                              .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
-                          p);
+                c.execute(insertSql, p);
                 newSrno = QString::number(nextSrno);
             } else {
                 values.push_back(Value(srno));
-                if (c.execute(QStringLiteral("UPDATE Deductee_Trans_CORR SET %1 = ? WHERE SRNO = ?")
-                                  .arg(names.join(QStringLiteral(" = ?, "))),
-                              values) != 1)
+                if (c.execute(updateSql, values) != 1)
                     throw DbError(QStringLiteral("The entry of row %1 (row %2 of Deductee_Trans_CORR) is no longer stored.")
                                       .arg(r)
                                       .arg(srno));
             }
             assigned.emplace_back(r, QString::number(dd), newSrno);
-            DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(g->TextMatrix(r, ColDeCode).trimmed(),
-                                                                    g->TextMatrix(r, ColDeRefNo).trimmed(),
-                                                                    g->TextMatrix(r, ColCert197No).trimmed());
+            masterValues[g->TextMatrix(r, ColDeCode).trimmed()] = {g->TextMatrix(r, ColDeRefNo).trimmed(),
+                                                                   g->TextMatrix(r, ColCert197No).trimmed()};
         }
+        // The deductee master takes each deductee's reference and certificate
+        // numbers once, those of its last row (as row by row would leave it).
+        for (const auto& [deCode, v] : masterValues)
+            DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(deCode, v.first, v.second);
         t.commit();
         // Numbers reach the grid only once they are stored.
         for (const auto& [r, dd, s] : assigned) {
@@ -664,6 +708,67 @@ void CorrectionDeducteePage::SetChallanTotalsByMode() {
 }
 
 // ---------------------------------------------------------------------------
+// Tips
+
+QString CorrectionDeducteePage::ColumnTip(int col) const {
+    const QString t = w_.Tag();
+    QStringList lines;
+    if (col == ColDeducteeCode) {
+        if (t == QLatin1String("26"))
+            lines = {QStringLiteral("01 - Companies"), QStringLiteral("02 - Others then Companies")};
+        else
+            lines = {QStringLiteral("01 - Company, other than domestic company"), QStringLiteral("02 - Individual"),
+                     QStringLiteral("03 - Hindu Undivided Family"),
+                     QStringLiteral("04 - Association of Persons (AOP) except in case of AOP consisting of only companies "
+                                    "as its members"),
+                     QStringLiteral("05 - Association of Persons (AOP) consisting of only companies as its members"),
+                     QStringLiteral("06 - Co-operative Society"), QStringLiteral("07 - Firm"),
+                     QStringLiteral("08 - Body of individuals"),
+                     QStringLiteral("09 - Artificial juridical person referred to in sub-clause (vii) of clause (31) of "
+                                    "section 2 of the Income-tax Act 1961"),
+                     QStringLiteral("10 - Others")};
+    } else if (col == ColRemark) {
+        if (t == QLatin1String("26"))
+            lines = {QStringLiteral("Reason for Non-Deduction / Lower Deduction/ Higher Deduction/ Transporter/Exceeded the "
+                                    "threshold limit/Software Acquired"),
+                     QStringLiteral("'A' for Lower Deduction"), QStringLiteral("'B' for No Deduction(15G/15H)"),
+                     QStringLiteral("'C' for Non-Availability of PAN"), QStringLiteral("'T' for Transporter"),
+                     QStringLiteral("'Y' for Exceeded the threshold limit"), QStringLiteral("'S' for Software Acquired"),
+                     QStringLiteral("Leave Blank for Normal Deduction")};
+        else if (t == QLatin1String("27"))
+            lines = {QStringLiteral("Reason for Non Deduction / Lower Deduction/ Higher Deduction"),
+                     QStringLiteral("Type 'A' for Lower Deduction / No Deduction is on account of a certificate u/s 197."),
+                     QStringLiteral("Type 'B' If on account of declaration under section 197A"),
+                     QStringLiteral("'C' for Non-Availability of PAN")};
+        else if (t == QLatin1String("27E"))
+            lines = {QStringLiteral("Reason for Non Deduction / Lower Deduction."),
+                     QStringLiteral("Type 'X' for Lower Collection of lower collection as per section 206C (9)."),
+                     QStringLiteral("Type 'Y' For any other reason")};
+    }
+    return lines.join(u'\n');
+}
+
+void CorrectionDeducteePage::Flx_EnterCell() {
+    FlexGrid* g = w_.Flx;
+    try {
+        // The tip shows in the remark column of the deductee page only.
+        if (w_.SSTab->currentIndex() == 1) {
+            w_.picTip->hide();
+            const int col = g->Col();
+            if (col == ColRemark && g->Row() >= 1) {
+                const QRect cell = g->cellRect(g->Row(), col);
+                QWidget* page = w_.Frame[1];
+                if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
+                DIZO_Main::ShowTip(w_.picTip, ColumnTip(col), QRect(g->mapTo(page, cell.topLeft()), cell.size()));
+            }
+        }
+        g->setCellForeColor(0, 0, 0, g->Cols() - 1, kHeaderText);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SetToolTip_Flx"));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Typing
 
 bool CorrectionDeducteePage::isAmountColumn(int col) const {
@@ -689,46 +794,170 @@ void CorrectionDeducteePage::Flx_LeaveCell() {
         w_.Flx->setEditable(false);
 }
 
+tds::nonsalary::DeducteeLookupColumns CorrectionDeducteePage::lookupColumns() const {
+    tds::nonsalary::DeducteeLookupColumns k;
+    k.chSrNo = ColChSrNo; k.bsr = ColBSRCode; k.depositDate = ColDtTaxDep; k.challanNo = ColChNo;
+    k.section = ColSecCode; k.tdsCode = ColTdsCode; k.taxDepositedDate = ColDtDepGovt; k.bookEntry = ColBookEntry;
+    k.secId = ColSecID; k.challanTds = ColTotAlloc; k.challanInterest = ColInterest; k.challanOthers = ColOthers;
+    k.challanFee = ColFee; k.challanTotal = ColTotal; k.name = ColDeName; k.deCode = ColDeCode; k.pan = ColPAN;
+    k.refNo = ColDeRefNo; k.cert197 = ColCert197No; k.countryCode = ColCountryCode; k.countryName = ColCountryName;
+    k.deducteeCode = ColDeducteeCode; k.remark = ColRemark; k.remitName = ColRemitName; k.remitCode = ColRemitCode;
+    k.tax = taxColumns();
+    return k;
+}
+
+tds::nonsalary::DeducteeLookupContext CorrectionDeducteePage::lookupContext() {
+    FlexGrid* g = w_.Flx;
+    tds::nonsalary::DeducteeLookupContext ctx;
+    ctx.grid = g;
+    ctx.connection = &Connection();
+    ctx.statement = {w_.CurDrCode, w_.CurPrevYear, w_.Tag(), w_.CurQtr, w_.CurFQuarter};
+    const QRect cell = g->cellRect(g->Row(), g->Col());
+    const QPoint at = g->mapToGlobal(cell.isEmpty() ? QPoint(0, 0) : cell.topLeft());
+    ctx.left = tds::ui::twipsFromPixels(at.x(), g, Qt::Horizontal);
+    ctx.top = tds::ui::twipsFromPixels(at.y(), g, Qt::Vertical);
+    // The challans of the statement being corrected.
+    ctx.challanTable = QStringLiteral("CHALLAN_TRANS_CORR");
+    ctx.correctionRules = true;
+    ctx.calcTax = [this](int row) {
+        tds::nonsalary::CalcDeducteeTax(*w_.Flx, row, Connection(), w_.CurPrevYear, taxColumns());
+        w_.Flx->setTextMatrix(row, ColTotTaxDep, w_.Flx->TextMatrix(row, ColTotTaxDed));
+    };
+    return ctx;
+}
+
+void CorrectionDeducteePage::moveOnEnter(int row, int col) {
+    FlexGrid* g = w_.Flx;
+    const QString t = w_.Tag();
+    const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27"), q27e = t == QLatin1String("27E");
+    int to = -1;
+    bool nextRow = false;
+    if (col == ColChSrNo) to = ColSecCode;
+    else if (col == ColSecCode) to = ColDeName;
+    else if (col == ColDeName) {
+        if (g->TextMatrix(row, col).trimmed().isEmpty()) {
+            QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+            return;
+        }
+        to = ColDeducteeCode;
+    } else if (col == ColDeducteeCode) to = q27e ? ColPurchaseValue : ColAmtPaid;
+    else if (col == ColBSRCode) to = ColDtTaxDep;
+    else if (col == ColDtTaxDep) to = ColChNo;
+    else if (col == ColChNo) to = ColSecCode;
+    else if (col == ColTdsCode) to = ColTotAlloc;
+    else if (col == ColTotAlloc) to = ColInterest;
+    else if (col == ColInterest) to = ColFee;
+    else if (col == ColFee) to = ColOthers;
+    else if (col == ColOthers) to = ColTotal;
+    else if (col == ColTotal) to = ColDeName;
+    else if (col == ColDeRefNo) to = ColDeducteeCode;
+    else if (col == ColPurchaseValue) to = ColAmtPaid;
+    else if (col == ColAmtPaid) to = ColDtPaid;
+    else if (col == ColDtPaid) to = ColBookEntry;
+    else if (col == ColBookEntry) to = ColRate;
+    else if (col == ColRate) to = ColDtDepGovt;
+    else if (col == ColTDS) to = ColSurcharge;
+    else if (col == ColSurcharge) to = ColCess;
+    else if (col == ColCess) to = ColTotTaxDep;
+    else if (col == ColTotTaxDep) to = ColDtTaxDed;
+    else if (col == ColDtTaxDed) to = ColRate;
+    else if (col == ColDtDepGovt) to = ColDtCertFurnished;
+    else if (col == ColDtCertFurnished) to = ColGrossingUp;
+    else if (col == ColGrossingUp) to = ColRemark;
+    else if (col == ColRemark) to = q27e ? ColResident : ColCert197No;
+    else if (col == ColResident) to = ColPermEstablishment;
+    else if (col == ColPermEstablishment) to = ColCert197No;
+    else if (col == ColCert197No) to = q27 ? ColRateAct : q27e ? ColOpt115BAC : ColCash194N;
+    else if (col == ColCash194N) to = ColCash194N_a;
+    else if (col == ColCash194N_a) to = ColCash194N_b;
+    else if (col == ColCash194N_b) to = ColCash194N_Coop;
+    else if (col == ColCash194N_Coop) to = ColCash194N_Coop_a;
+    else if (col == ColCash194N_Coop_a) to = ColCash194N_Coop_b;
+    else if (col == ColCash194N_Coop_b) to = q27 ? ColOpt115BAC : ColPAN;
+    else if (col == ColRateAct) to = ColRemitName;
+    else if (col == ColRemitName) to = ColAck15CA;
+    else if (col == ColAck15CA) to = ColCountryName;
+    else if (col == ColCountryName) to = ColPAN;
+    else if (col == ColPAN) to = ColLastDeRefNo;
+    else if (col == ColLastDeRefNo) to = ColLastPAN;
+    else if (col == ColLastPAN) to = ColLastTotTaxDed;
+    else if (col == ColLastTotTaxDed) to = ColLastTotTaxDep;
+    else if (col == ColLastTotTaxDep) to = ColLastTDS;
+    else if (col == ColLastTDS) to = ColLastSurcharge;
+    else if (col == ColLastSurcharge) to = ColLastCess;
+    else if (col == ColLastCess) to = ColDDRecNo;
+    else if (col == ColDDRecNo || col == ColOpt115BAC) nextRow = true;
+    else if (col == ColUpdtMode) to = ColChSrNo;
+    (void)q26;
+    if (nextRow) g->select(row < g->Rows() - 1 ? row + 1 : row, ColUpdtMode);
+    else if (to >= 0) g->setCol(to);
+    else return;
+    g->showCell(g->Row(), g->Col());
+}
+
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     FlexGrid* g = w_.Flx;
     if (keyAscii == 3 || keyAscii == 22) return;
     const int row = g->Row();
     const int col = g->Col();
+    g->setEditable(false);
     if (keyAscii == 13) {
         keyAscii = 0;
-        if (col < kCols - 1) g->setCol(col + 1);
+        if (row >= 1) moveOnEnter(row, col);
         return;
     }
-    g->setEditable(false);
-    if (keyAscii == 27 || row < 1 || col < 0) {
-        keyAscii = 0;
-        return;
-    }
+    if (keyAscii == 27 || row < 1 || col < 0) return;
     if (col != ColUpdtMode && g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) {
         keyAscii = 0;   // a row's mode comes first
         return;
     }
-    const bool noChallan = g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
-    static const auto listCols = [](const CorrectionDeducteePage& p) {
-        return std::vector<int>{p.ColUpdtMode, p.ColBookEntry, p.ColGrossingUp, p.ColRateAct, p.ColResident,
-                                p.ColPermEstablishment, p.ColOpt115BAC};
+    const bool challanAbove = !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty() || row == 1;
+    const bool challanHere = !g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
+    const int key = keyAscii;
+    auto lookup = [&](bool (*f)(const tds::nonsalary::DeducteeLookupContext&, const tds::nonsalary::DeducteeLookupColumns&,
+                                int),
+                      bool allowed) {
+        keyAscii = 0;
+        if (!allowed) return;
+        if (f(lookupContext(), lookupColumns(), row)) SetTotals_Deductee();
     };
-    for (int c : listCols(*this))
+    if (col == ColChSrNo) return lookup(&tds::nonsalary::ChallanLookup, challanAbove);
+    if (col == ColDeName) return lookup(&tds::nonsalary::DeducteeLookup, challanHere);
+    if (col == ColSecCode) return lookup(&tds::nonsalary::SectionLookup, challanAbove);
+    if (col == ColRemark) return lookup(&tds::nonsalary::ReasonLookup, challanAbove);
+    if (col == ColRemitName) return lookup(&tds::nonsalary::RemittanceLookup, challanAbove);
+    for (int c : {ColUpdtMode, ColBookEntry, ColGrossingUp, ColRateAct, ColResident, ColPermEstablishment, ColOpt115BAC})
         if (c == col) {
             Flx_BeforeEdit(row, col);
-            g->setEditable(true);
+            g->setEditable(true);   // the key starts the grid's own list
             return;
         }
     const std::vector<int> textCols{ColDtPaid, ColDtTaxDed, ColDtCertFurnished, ColDeducteeCode, ColPAN, ColDDRecNo,
-                                    ColLastPAN, ColDeRefNo, ColCert197No, ColAck15CA, ColChSrNo};
+                                    ColLastPAN, ColDeRefNo, ColCert197No, ColAck15CA};
+    const std::vector<int> amountCols{ColAmtPaid, ColRate, ColTotTaxDed, ColDtDepGovt, ColTDS, ColSurcharge, ColCess,
+                                      ColTotTaxDep, ColPurchaseValue, ColCash194N, ColCash194N_a, ColCash194N_b,
+                                      ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b};
     const bool text = std::find(textCols.begin(), textCols.end(), col) != textCols.end();
-    const bool amount = isAmountColumn(col) || col == ColDtDepGovt || col == ColTotTaxDed;
-    const int key = keyAscii;
+    const bool amount = std::find(amountCols.begin(), amountCols.end(), col) != amountCols.end();
     keyAscii = 0;
-    if (!(text || amount)) return;
-    if (col != ColChSrNo && noChallan) return;
-    if (col == ColChSrNo && row > 1 && g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty()) return;
-    w_.Set_Text(g, w_.TxtGrd, key, amount);
+    if (col == ColSrNo) {
+        w_.Set_Text(g, w_.TxtGrd, key, true);
+    } else if (text || amount) {
+        if (!challanHere) return;
+        tds::ui::setTypingLimit(w_.TxtGrd->lineEdit(), editorLength(col));
+        w_.Set_Text(g, w_.TxtGrd, key, amount);
+    }
+    SetTotals_Deductee();
+}
+
+int CorrectionDeducteePage::editorLength(int col) const {
+    for (int c : {ColAmtPaid, ColTotTaxDed, ColTDS, ColSurcharge, ColCess, ColPurchaseValue, ColCash194N, ColCash194N_a,
+                  ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b})
+        if (c == col) return 15;
+    if (col == ColRate) return 5;
+    if (col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt) return 10;
+    if (col == ColPAN || col == ColLastPAN) return 10;
+    return 0;
 }
 
 void CorrectionDeducteePage::editorKey(QKeyEvent* e) {

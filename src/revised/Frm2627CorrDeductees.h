@@ -8,6 +8,7 @@
 // It plugs into the window as its CorrectionDeducteeHooks; the window
 // installs it by default (RegisterNonSalaryCorrectionWindow).
 #include <QString>
+#include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "revised/Frm2627CorrWindow.h"
 
@@ -51,6 +52,8 @@ public:
     bool loadedForCurrentStatement() const;
 
     void Flx_BeforeEdit(int row, int col);
+    void Flx_EnterCell();
+    QString ColumnTip(int col) const override;
     void Flx_KeyPress(int& keyAscii);
     void Flx_LeaveCell();
     bool commitEditor();
@@ -62,6 +65,11 @@ public:
     // takes the rate table's rate and its tax.
     void RefreshRate(int row);
     tds::nonsalary::TaxChainColumns taxColumns() const;
+    tds::nonsalary::DeducteeLookupColumns lookupColumns() const;
+    tds::nonsalary::DeducteeLookupContext lookupContext();
+    // Enter: the next entry column of the row, in the grid's entry order.
+    void moveOnEnter(int row, int col);
+    int editorLength(int col) const;
 
 private:
     QString statementKey() const;

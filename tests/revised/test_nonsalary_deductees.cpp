@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QFrame>
+#include <QLabel>
 #include <QTest>
 #include <memory>
 
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/DeducteeGrid.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised_support.h"
@@ -328,3 +331,85 @@ TEST_F(CorrDeductees, DuplicateDDRecordNumbersStopTheMove) {
 }
 
 } // namespace
+
+TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    const QString secId = g->TextMatrix(1, p.ColSecID);
+    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, SurPerc_Comp, EdCessPerc_Comp, "
+                                "TaxPerc_Others, SurPerc_Others, EdCessrPerc_Others, Prev_Year) VALUES (?, 1.5, 10, 3, 30, 0, 4, "
+                                "'2024')"),
+                 {secId.toInt()});
+    const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
+    ASSERT_FALSE(challanKey.isEmpty());
+    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    auto& lists = tds::nonsalary::deducteePickLists();
+    QStringList asked;
+    lists.showChSrNos = [&](int, int, int drCode, const QString& year, const QString& quarter, const QString& tag) {
+        asked << QStringLiteral("%1 %2 %3 %4").arg(drCode).arg(year, quarter, tag);
+        return challanKey;
+    };
+    lists.showDeductees = [](int, int, bool, int) { return QStringLiteral("502"); };
+    lists.showReasonCodes = [](int, int, const QString&) { return QStringLiteral("A"); };
+    struct Restore {
+        tds::nonsalary::DeducteePickLists s;
+        ~Restore() { tds::nonsalary::deducteePickLists() = s; }
+    } restore{saved};
+
+    const int row = 4;
+    g->setTextMatrix(row, p.ColUpdtMode, QStringLiteral("Add"));
+    g->setFocus();
+    auto typeAt = [&](int col) {
+        g->select(row, col);
+        QTest::keyClicks(g, QStringLiteral("x"));
+    };
+    typeAt(p.ColChSrNo);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("70000 2024 1 27")});
+    EXPECT_EQ(g->TextMatrix(row, p.ColChSrNo), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColBSRCode), QStringLiteral("0510001"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColDtTaxDep), QStringLiteral("07/05/2023"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColDtDepGovt), QStringLiteral("07/05/2023"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColSecCode), QStringLiteral("195"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColTotAlloc), QStringLiteral("312.00"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColTotal), QStringLiteral("317.00"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColSecID), secId);
+    // The rate step of the challan's section, before the row has a company.
+    EXPECT_EQ(g->TextMatrix(row, p.ColRate), QStringLiteral("30.00"));
+
+    // The deductee: its master's name, code and PAN, the code of its type;
+    // a row with a rate keeps it.
+    typeAt(p.ColDeName);
+    EXPECT_EQ(g->TextMatrix(row, p.ColDeName), QStringLiteral("Beta Ltd"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColDeCode), QStringLiteral("502"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColPAN), QStringLiteral("AABCB1234L"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColDeducteeCode), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(row, p.ColRate), QStringLiteral("30.00"));
+
+    // The remark: its list, and the tip while the cell is current.
+    typeAt(p.ColRemark);
+    EXPECT_EQ(g->TextMatrix(row, p.ColRemark), QStringLiteral("A"));
+    EXPECT_TRUE(w->picTip->isVisible());
+    EXPECT_TRUE(w->lblTip->text().startsWith(QStringLiteral("Reason for Non Deduction")));
+    g->select(row, p.ColPAN);
+    EXPECT_FALSE(w->picTip->isVisible());
+
+    // Enter follows the form's order: 27Q goes from the certificate number
+    // to the rate act; the last column leads to the next row's mode.
+    g->select(row, p.ColCert197No);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), p.ColRateAct);
+    g->select(row, p.ColDDRecNo);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->Row(), row + 1);
+    EXPECT_EQ(g->Col(), p.ColUpdtMode);
+
+    // A row below one without a challan opens no list.
+    asked.clear();
+    g->setTextMatrix(row + 2, p.ColUpdtMode, QStringLiteral("Add"));
+    g->select(row + 2, p.ColChSrNo);
+    QTest::keyClicks(g, QStringLiteral("x"));
+    EXPECT_TRUE(asked.isEmpty());
+}

@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/nonsalary/DeducteeLookups.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -606,164 +607,36 @@ void DeducteeGrid::lookupPlace(int& left, int& top) const {
     top = tds::ui::twipsFromPixels(p.y(), &grid, Qt::Vertical);
 }
 
-void DeducteeGrid::challanLookup(int row) {
-    FlexGrid& grid = g();
-    const auto& show = deducteePickLists().showChSrNos;
-    int left = 0, top = 0;
-    lookupPlace(left, top);
-    const DeducteeStatement st = host_.statement();
-    const QString key = show ? show(left, top, st.drCode, st.prevYear, QString::number(st.fQuarter), st.formTag) : QString();
-    if (key.isEmpty()) return;
-    try {
-        const Recordset rs = host_.connection().query(QStringLiteral("select * from challan_trans where SRNO = ?"),
-                                                      {Value(numericValue(key))});
-        if (!rs.eof()) {
-            const auto f = [&](const char* n) -> const Value& { return rs.field(QString::fromLatin1(n)); };
-            if (!f("CHSRNO").isNull()) grid.setTextMatrix(row, ColChallanSrNo, f("CHSRNO").toText());
-            grid.setTextMatrix(row, ColBankBranchCode, f("BBC").toText());
-            const QString deposit = tds::values::isoToDmy(f("DtTrans").toText());
-            grid.setTextMatrix(row, ColChallanDepositDate, deposit.isEmpty() ? f("DtTrans").toText() : deposit);
-            grid.setTextMatrix(row, ColChallanNo, f("ChNo").toText());
-            grid.setTextMatrix(row, ColSectionCode, f("SecCode").toText());
-            grid.setTextMatrix(row, ColTdsCode, f("CollCode").toText());
-            grid.setTextMatrix(row, ColTaxDepositedDate, grid.TextMatrix(row, ColChallanDepositDate));
-            grid.setTextMatrix(row, ColBookEntry, f("BookEntry").toText());
-            try {
-                sectionCheck(row, true);
-            } catch (...) {
-            }
-            const bool anyNull = f("AmtDed").isNull() || f("SurChg").isNull() || f("Cess").isNull();
-            grid.setTextMatrix(row, ColChallanTds,
-                               anyNull ? QStringLiteral("0.00")
-                                       : formatAmount(f("AmtDed").toDecimal() + f("SurChg").toDecimal() + f("Cess").toDecimal()));
-            grid.setTextMatrix(row, ColChallanInterest, amountOrBlank(f("Interest")));
-            grid.setTextMatrix(row, ColChallanOthers, amountOrBlank(f("Others")));
-            grid.setTextMatrix(row, ColChallanFee, amountOrBlank(f("Fee")));
-            const Decimal total = cellNumber(grid, row, ColChallanTds) + cellNumber(grid, row, ColChallanInterest) +
-                                  cellNumber(grid, row, ColChallanOthers) + cellNumber(grid, row, ColChallanFee);
-            grid.setTextMatrix(row, ColChallanTotal, formatAmount(total));
-        }
-    } catch (...) {
-        // The typing handler reports nothing: what was filled stays.
-    }
-    SetTotals_Deductee();
+DeducteeLookupContext DeducteeGrid::lookupContext() {
+    DeducteeLookupContext ctx;
+    ctx.grid = &g();
+    ctx.connection = &host_.connection();
+    ctx.statement = host_.statement();
+    lookupPlace(ctx.left, ctx.top);
+    ctx.calcTax = [this](int row) { CalcDeducteeTax(row); };
+    return ctx;
 }
 
-void DeducteeGrid::sectionCheck(int row, bool setSecId) {
-    FlexGrid& grid = g();
-    const bool tcs = tag() == QLatin1String("27E");
-    const Recordset rs = host_.connection().query(
-        tcs ? QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE tds_Code = ?")
-            : QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE m_section = ?"),
-        {Value(grid.TextMatrix(row, tcs ? ColTdsCode : ColSectionCode))});
-    if (!rs.eof()) {
-        if (setSecId) {
-            const Value& id = rs.field(QStringLiteral("Sec_Id"));
-            grid.setTextMatrix(row, ColSecId, id.isNull() ? QStringLiteral("0") : numericValue(id.toText()).toShortString());
-        }
-        if (cellNumber(grid, row, ColRate).isZero() && cellNumber(grid, row, ColTds).isZero() &&
-            cellNumber(grid, row, ColSurcharge).isZero() && cellNumber(grid, row, ColCess).isZero())
-            CalcDeducteeTax(row);
-    } else {
-        grid.setTextMatrix(row, ColSecId, QStringLiteral("0"));
-        for (const int c : {int(ColRate), int(ColTds), int(ColSurcharge), int(ColCess)}) grid.setTextMatrix(row, c, QString());
-    }
+void DeducteeGrid::challanLookup(int row) {
+    if (ChallanLookup(lookupContext(), {}, row)) SetTotals_Deductee();
 }
+
+void DeducteeGrid::sectionCheck(int row, bool setSecId) { SectionCheck(lookupContext(), {}, row, setSecId); }
 
 void DeducteeGrid::deducteeLookup(int row) {
-    FlexGrid& grid = g();
-    const auto& show = deducteePickLists().showDeductees;
-    int left = 0, top = 0;
-    lookupPlace(left, top);
-    const QString key = show ? show(left, top, true, host_.statement().drCode) : QString();
-    if (key.isEmpty()) return;
-    try {
-        const Recordset rs = host_.connection().query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
-                                                      {Value(numericValue(key))});
-        if (!rs.eof()) {
-            const auto f = [&](const char* n) -> const Value& { return rs.field(QString::fromLatin1(n)); };
-            if (!f("DNAME").isNull()) grid.setTextMatrix(row, ColDeducteeName, f("DNAME").toText());
-            if (!f("DECODE").isNull()) grid.setTextMatrix(row, ColDeCode, f("DECODE").toText());
-            grid.setTextMatrix(row, ColPan, f("PAN").toText());
-            grid.setTextMatrix(row, ColDeducteeRefNo, f("DeRefNo").toText());
-            grid.setTextMatrix(row, ColCertNoIssuedByAO, f("CertNoIssued").toText());
-            grid.setTextMatrix(row, ColCountryCode, f("CntryCode").toText());
-            grid.setTextMatrix(row, ColCountryName, DIZO_Main::GetCountryName(grid.TextMatrix(row, ColCountryCode)));
-            grid.setTextMatrix(row, ColDeducteeCode, DeducteeCodeForType(f("DeducteeType").toText(), tag()));
-            try {
-                sectionCheck(row, false);
-            } catch (...) {
-            }
-        } else if (cellNumber(grid, row, ColDeCode).isZero()) {
-            for (const int c : {int(ColDeducteeName), int(ColDeCode), int(ColDeducteeCode), int(ColDeducteeRefNo),
-                                int(ColCertNoIssuedByAO)})
-                grid.setTextMatrix(row, c, QString());
-        }
-    } catch (...) {
-    }
-    SetTotals_Deductee();
+    if (DeducteeLookup(lookupContext(), {}, row)) SetTotals_Deductee();
 }
 
 void DeducteeGrid::sectionLookup(int row) {
-    FlexGrid& grid = g();
-    const auto& show = deducteePickLists().showSection;
-    int left = 0, top = 0;
-    lookupPlace(left, top);
-    const QString key = show ? show(left, top, QString(), tag()) : QString();
-    if (key.isEmpty()) return;
-    try {
-        const Decimal id = numericValue(key);
-        const Recordset rs =
-            host_.connection().query(QStringLiteral("select * from NTR_PAY_Master where Sec_Id = ?"), {Value(id)});
-        if (!rs.eof()) {
-            grid.setTextMatrix(row, ColSectionCode, rs.text(QStringLiteral("m_section")));
-            grid.setTextMatrix(row, ColTdsCode, rs.text(QStringLiteral("Tds_Code")));
-            grid.setTextMatrix(row, ColSecId, id.toShortString());
-            if (cellNumber(grid, row, ColRate).isZero() && cellNumber(grid, row, ColTds).isZero() &&
-                cellNumber(grid, row, ColSurcharge).isZero() && cellNumber(grid, row, ColCess).isZero())
-                CalcDeducteeTax(row);
-        } else if (cellNumber(grid, row, ColSecId).isZero()) {
-            grid.setTextMatrix(row, ColSectionCode, QString());
-            grid.setTextMatrix(row, ColTdsCode, QString());
-            grid.setTextMatrix(row, ColSecId, QStringLiteral("0"));
-            for (const int c : {int(ColRate), int(ColTds), int(ColSurcharge), int(ColCess)})
-                grid.setTextMatrix(row, c, QString());
-        }
-    } catch (...) {
-    }
-    SetTotals_Deductee();
+    if (SectionLookup(lookupContext(), {}, row)) SetTotals_Deductee();
 }
 
 void DeducteeGrid::reasonLookup(int row) {
-    const auto& show = deducteePickLists().showReasonCodes;
-    int left = 0, top = 0;
-    lookupPlace(left, top);
-    const QString code = show ? show(left, top, tag()) : QString();
-    if (!code.isEmpty()) g().setTextMatrix(row, ColRemark, code);
-    SetTotals_Deductee();
+    if (ReasonLookup(lookupContext(), {}, row)) SetTotals_Deductee();
 }
 
 void DeducteeGrid::remittanceLookup(int row) {
-    FlexGrid& grid = g();
-    const auto& show = deducteePickLists().showRemittances;
-    int left = 0, top = 0;
-    lookupPlace(left, top);
-    const QString key = show ? show(left, top) : QString();
-    if (key.isEmpty()) return;
-    try {
-        const Recordset rs = host_.connection().query(
-            QStringLiteral("select * from NTR_REMITTANCES_Master where remitCode = ?"), {Value(numericValue(key))});
-        if (!rs.eof()) {
-            grid.setTextMatrix(row, ColRemittanceName, DIZO_Main::ProperCase(rs.text(QStringLiteral("remitName"))));
-            const Value& code = rs.field(QStringLiteral("remitCode"));
-            grid.setTextMatrix(row, ColRemittanceCode, code.isNull() ? QStringLiteral("0") : code.toText());
-        } else {
-            grid.setTextMatrix(row, ColRemittanceName, QString());
-            grid.setTextMatrix(row, ColRemittanceCode, QStringLiteral("0"));
-        }
-    } catch (...) {
-    }
-    SetTotals_Deductee();
+    if (RemittanceLookup(lookupContext(), {}, row)) SetTotals_Deductee();
 }
 
 void DeducteeGrid::flx_LeaveCell() {

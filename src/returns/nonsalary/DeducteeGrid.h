@@ -33,6 +33,8 @@ class FlexGrid;
 
 namespace tds::nonsalary {
 
+struct DeducteeLookupContext;
+
 // The pick lists and the deductee master as the grid opens them. Left and
 // top are screen positions in twips; each list returns the chosen row's key
 // as text, or "" when the user cancels. The defaults are the program's own
@@ -151,6 +153,7 @@ private:
     void reasonLookup(int row);
     void remittanceLookup(int row);
     void sectionCheck(int row, bool setSecId);
+    DeducteeLookupContext lookupContext();
     void moveOnEnter(int row, int col);
 
     // the editor

@@ -1,0 +1,173 @@
+#include "returns/nonsalary/DeducteeLookups.h"
+
+#include "platform/core/values.h"
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/DeducteeGrid.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Main.h"
+
+using tds::Decimal;
+using tds::db::Recordset;
+using tds::db::Value;
+using tds::ui::FlexGrid;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+
+namespace tds::nonsalary {
+
+namespace {
+
+Decimal cell(const FlexGrid& g, int row, int col) { return numericValue(g.TextMatrix(row, col)); }
+QString amountOrBlank(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
+QString tag(const DeducteeLookupContext& ctx) { return ctx.statement.formTag; }
+
+} // namespace
+
+void SectionCheck(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row, bool setSecId) {
+    FlexGrid& g = *ctx.grid;
+    const bool tcs = tag(ctx) == QLatin1String("27E");
+    const Recordset rs = ctx.connection->query(tcs ? QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE tds_Code = ?")
+                                                   : QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE m_section = ?"),
+                                               {Value(g.TextMatrix(row, tcs ? k.tdsCode : k.section))});
+    if (!rs.eof()) {
+        if (setSecId) {
+            const Value& id = rs.field(QStringLiteral("Sec_Id"));
+            g.setTextMatrix(row, k.secId, id.isNull() ? QStringLiteral("0") : numericValue(id.toText()).toShortString());
+        }
+        if (cell(g, row, k.tax.rate).isZero() && cell(g, row, k.tax.tds).isZero() &&
+            cell(g, row, k.tax.surcharge).isZero() && cell(g, row, k.tax.cess).isZero() && ctx.calcTax)
+            ctx.calcTax(row);
+    } else {
+        g.setTextMatrix(row, k.secId, QStringLiteral("0"));
+        for (const int c : {k.tax.rate, k.tax.tds, k.tax.surcharge, k.tax.cess}) g.setTextMatrix(row, c, QString());
+    }
+}
+
+bool ChallanLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    FlexGrid& g = *ctx.grid;
+    const auto& show = deducteePickLists().showChSrNos;
+    const DeducteeStatement& st = ctx.statement;
+    const QString key = show ? show(ctx.left, ctx.top, st.drCode, st.prevYear, QString::number(st.fQuarter), st.formTag)
+                             : QString();
+    if (key.isEmpty()) return false;
+    try {
+        const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM %1 WHERE SRNO = ?").arg(ctx.challanTable),
+                                                   {Value(numericValue(key))});
+        if (rs.eof()) return true;
+        const auto f = [&](const char* n) -> const Value& { return rs.field(QString::fromLatin1(n)); };
+        if (!f("CHSRNO").isNull()) g.setTextMatrix(row, k.chSrNo, f("CHSRNO").toText());
+        g.setTextMatrix(row, k.bsr, f("BBC").toText());
+        const QString deposit = tds::values::isoToDmy(f("DtTrans").toText());
+        g.setTextMatrix(row, k.depositDate, deposit.isEmpty() ? f("DtTrans").toText() : deposit);
+        g.setTextMatrix(row, k.challanNo, f("ChNo").toText());
+        g.setTextMatrix(row, k.section, f("SecCode").toText());
+        g.setTextMatrix(row, k.tdsCode,
+                        ctx.correctionRules && f("CollCode").isNull() ? QStringLiteral("A") : f("CollCode").toText());
+        g.setTextMatrix(row, k.taxDepositedDate, g.TextMatrix(row, k.depositDate));
+        g.setTextMatrix(row, k.bookEntry, f("BookEntry").toText());
+        try {
+            SectionCheck(ctx, k, row, true);
+        } catch (...) {
+        }
+        const bool anyNull = f("AmtDed").isNull() || f("SurChg").isNull() || f("Cess").isNull();
+        const Decimal tax = f("AmtDed").toDecimal() + f("SurChg").toDecimal() + f("Cess").toDecimal();
+        g.setTextMatrix(row, k.challanTds, anyNull && !ctx.correctionRules ? QStringLiteral("0.00") : formatAmount(tax));
+        g.setTextMatrix(row, k.challanInterest, amountOrBlank(f("Interest")));
+        g.setTextMatrix(row, k.challanOthers, amountOrBlank(f("Others")));
+        g.setTextMatrix(row, k.challanFee, amountOrBlank(f("Fee")));
+        const Decimal total = cell(g, row, k.challanTds) + cell(g, row, k.challanInterest) +
+                              cell(g, row, k.challanOthers) + cell(g, row, k.challanFee);
+        g.setTextMatrix(row, k.challanTotal, formatAmount(total));
+    } catch (...) {
+        // The typing handler reports nothing: what was filled stays.
+    }
+    return true;
+}
+
+bool DeducteeLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    FlexGrid& g = *ctx.grid;
+    const auto& show = deducteePickLists().showDeductees;
+    const QString key = show ? show(ctx.left, ctx.top, true, ctx.statement.drCode) : QString();
+    if (key.isEmpty()) return false;
+    try {
+        const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
+                                                   {Value(numericValue(key))});
+        if (!rs.eof()) {
+            const auto f = [&](const char* n) -> const Value& { return rs.field(QString::fromLatin1(n)); };
+            if (!f("DNAME").isNull()) g.setTextMatrix(row, k.name, f("DNAME").toText());
+            if (!f("DECODE").isNull()) g.setTextMatrix(row, k.deCode, f("DECODE").toText());
+            if (!(ctx.correctionRules && f("PAN").isNull())) g.setTextMatrix(row, k.pan, f("PAN").toText());
+            g.setTextMatrix(row, k.refNo, f("DeRefNo").toText());
+            g.setTextMatrix(row, k.cert197, f("CertNoIssued").toText());
+            g.setTextMatrix(row, k.countryCode, f("CntryCode").toText());
+            g.setTextMatrix(row, k.countryName, DIZO_Main::GetCountryName(g.TextMatrix(row, k.countryCode)));
+            g.setTextMatrix(row, k.deducteeCode, DeducteeCodeForType(f("DeducteeType").toText(), tag(ctx)));
+            try {
+                SectionCheck(ctx, k, row, false);
+            } catch (...) {
+            }
+        } else if (cell(g, row, k.deCode).isZero()) {
+            for (const int c : {k.name, k.deCode, k.deducteeCode, k.refNo, k.cert197}) g.setTextMatrix(row, c, QString());
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+bool SectionLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    FlexGrid& g = *ctx.grid;
+    const auto& show = deducteePickLists().showSection;
+    const QString key = show ? show(ctx.left, ctx.top, QString(), tag(ctx)) : QString();
+    if (key.isEmpty()) return false;
+    try {
+        const Decimal id = numericValue(key);
+        const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE Sec_Id = ?"), {Value(id)});
+        if (!rs.eof()) {
+            g.setTextMatrix(row, k.section, rs.text(QStringLiteral("m_section")));
+            g.setTextMatrix(row, k.tdsCode, rs.text(QStringLiteral("Tds_Code")));
+            g.setTextMatrix(row, k.secId, id.toShortString());
+            if (cell(g, row, k.tax.rate).isZero() && cell(g, row, k.tax.tds).isZero() &&
+                cell(g, row, k.tax.surcharge).isZero() && cell(g, row, k.tax.cess).isZero() && ctx.calcTax)
+                ctx.calcTax(row);
+        } else if (cell(g, row, k.secId).isZero()) {
+            g.setTextMatrix(row, k.section, QString());
+            g.setTextMatrix(row, k.tdsCode, QString());
+            g.setTextMatrix(row, k.secId, QStringLiteral("0"));
+            for (const int c : {k.tax.rate, k.tax.tds, k.tax.surcharge, k.tax.cess}) g.setTextMatrix(row, c, QString());
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+bool ReasonLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    const auto& show = deducteePickLists().showReasonCodes;
+    const QString code = show ? show(ctx.left, ctx.top, tag(ctx)) : QString();
+    FlexGrid& g = *ctx.grid;
+    if (!code.isEmpty()) g.setTextMatrix(row, k.remark, code);
+    else if (g.TextMatrix(row, k.remark).trimmed().isEmpty()) g.setTextMatrix(row, k.remark, QString());
+    return true;
+}
+
+bool RemittanceLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    FlexGrid& g = *ctx.grid;
+    const auto& show = deducteePickLists().showRemittances;
+    const QString key = show ? show(ctx.left, ctx.top) : QString();
+    if (key.isEmpty()) return false;
+    try {
+        const Recordset rs = ctx.connection->query(
+            QStringLiteral("SELECT * FROM NTR_REMITTANCES_Master WHERE remitCode = ?"), {Value(numericValue(key))});
+        if (!rs.eof()) {
+            g.setTextMatrix(row, k.remitName, DIZO_Main::ProperCase(rs.text(QStringLiteral("remitName"))));
+            const Value& code = rs.field(QStringLiteral("remitCode"));
+            g.setTextMatrix(row, k.remitCode, code.isNull() ? QStringLiteral("0") : code.toText());
+        } else {
+            g.setTextMatrix(row, k.remitName, QString());
+            g.setTextMatrix(row, k.remitCode, QStringLiteral("0"));
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+} // namespace tds::nonsalary
