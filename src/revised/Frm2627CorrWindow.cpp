@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -321,6 +322,10 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Alternate e-Mail "), Text1[24]);
     add(QStringLiteral("Mobile"), Text1[2]);
     g->addWidget(Text1[1], row, 1);
+    ChkDedrClear = new QCheckBox(QStringLiteral("Clear Entry"), inner);
+    ChkDedrClear->setObjectName(QStringLiteral("ChkDedrClear"));
+    g->addWidget(ChkDedrClear, ++row, 1);
+    connect(ChkDedrClear, &QCheckBox::clicked, this, [this] { ChkDedrClear_Click(); });
 
     // The quarter list clears the chosen deductor, so that the statement of
     // the new quarter is looked up again.
@@ -351,6 +356,10 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
     cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
     cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
     for (QPushButton* p : {CmdNewD, CmdSaveDed, cmd27ANew, cmdExportDeductee}) b->addWidget(p);
+    ChkDedClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    ChkDedClear->setObjectName(QStringLiteral("ChkDedClear"));
+    b->addWidget(ChkDedClear);
+    connect(ChkDedClear, &QCheckBox::clicked, this, [this] { ChkDedClear_Click(); });
     l->addLayout(b);
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
@@ -376,9 +385,13 @@ QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
     auto* b = new QHBoxLayout;
     CmdSaveChl = button(page, QStringLiteral("&Save"));
     cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
+    ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    ChkChallanClear->setObjectName(QStringLiteral("ChkChallanClear"));
     b->addWidget(CmdSaveChl);
     b->addWidget(cmdExportChallan);
+    b->addWidget(ChkChallanClear);
     b->addStretch(1);
+    connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
     l->addLayout(b);
     connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
     connect(cmdExportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ExportChallan); });
@@ -1559,6 +1572,79 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Clearing a page's correction rows: the filed statement shows again. A box
+// acts only when a click leaves it ticked; it is unticked when the clear is
+// done and stays ticked when the user says No or the clear fails.
+
+bool Frm2627_Q_NewLatest::clearStatementRows(const QString& table, const QString& yearEnd, const char* place) {
+    tds::db::Connection& c = Connection();
+    try {
+        tds::db::Transaction t(c);
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? AND QUARTER = ? AND "
+                                 "FQUARTER = ?")
+                      .arg(table),
+                  {CurDrCode, yearEnd, tag_, CurQtr, CurFQuarter});
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QString::fromLatin1(place));
+        return false;
+    }
+}
+
+bool Frm2627_Q_NewLatest::ClearChallanCorr() {
+    return clearStatementRows(QStringLiteral("CHALLAN_TRANS_CORR"), CurPrevYear, "- ClearChallanCorr");
+}
+
+bool Frm2627_Q_NewLatest::ClearDeducteeCorr() {
+    return clearStatementRows(QStringLiteral("Deductee_Trans_CORR"), CurPrevYear, "- ClearDeducteeCorr");
+}
+
+bool Frm2627_Q_NewLatest::ClearDeductorCorr() {
+    return clearStatementRows(QStringLiteral("DEDUCTOR_TRANS_CORR"),
+                              QString::number(whole(Text1[3]->text())), "- ClearDeductorCorr");
+}
+
+void Frm2627_Q_NewLatest::ChkChallanClear_Click() {
+    if (!ChkChallanClear->isChecked()) return;
+    if (msgBox(QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?"), MsgButtons::YesNo,
+               MsgIcon::Question, QString(), this) != MsgResult::Yes)
+        return;
+    if (!ClearChallanCorr()) return;
+    LoadChallanDetails();
+    SetTotals_Challan();
+    SetGrdColor();
+    ChkChallanClear->setChecked(false);
+    Flx1->setFocus();
+}
+
+void Frm2627_Q_NewLatest::ChkDedClear_Click() {
+    if (!ChkDedClear->isChecked()) return;
+    if (msgBox(QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?"), MsgButtons::YesNo,
+               MsgIcon::Question, QString(), this) != MsgResult::Yes)
+        return;
+    if (!ClearDeducteeCorr()) return;
+    hooks_->LoadDeducteeDetails();
+    hooks_->CopyChallanToDeductees();
+    hooks_->SetTotals_Deductee();
+    ChkDedClear->setChecked(false);
+    Flx->setFocus();
+}
+
+void Frm2627_Q_NewLatest::ChkDedrClear_Click() {
+    if (!ChkDedrClear->isChecked() || CurDrCode <= 0) return;
+    if (msgBox(QStringLiteral("Do you want to Clear the Deductior Details?"), MsgButtons::YesNo, MsgIcon::Question,
+               QString(), this) != MsgResult::Yes)
+        return;
+    if (!ClearDeductorCorr()) return;
+    ClearDeductorDetails();
+    // The deductor as the master has it, then its filed header.
+    ChooseDeductor(QString::number(CurDrCode));
+    if (Combo1[3]->currentIndex() < 0) return;   // "Select Quarter" was told: the box stays ticked
+    ChkDedrClear->setChecked(false);
 }
 
 // ---------------------------------------------------------------------------

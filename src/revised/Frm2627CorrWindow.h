@@ -22,6 +22,7 @@
 #include <QStringList>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QMenu;
@@ -154,6 +155,8 @@ public:
                 *CmdPrint27E = nullptr;
     // error page
     tds::ui::FlexGrid* flxerr = nullptr;
+    // the clear boxes of the challan, deductee and deductor pages
+    QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr, *ChkDedrClear = nullptr;
     // the tip panel of the grids' columns
     QFrame* picTip = nullptr;
     QLabel* lblTip = nullptr;
@@ -231,6 +234,16 @@ public:
     bool DeleteChallan(int row);
     tds::nonsalary::ChallanGridEditor& challanGrid() { return *challanGrid_; }
 
+    // ---- clearing a page's correction rows back to the filed statement
+    void ChkChallanClear_Click();
+    void ChkDedClear_Click();
+    void ChkDedrClear_Click();
+    // Each deletes the statement's rows of one correction table in one
+    // transaction; false (told, rolled back) when it failed.
+    bool ClearChallanCorr();
+    bool ClearDeducteeCorr();
+    bool ClearDeductorCorr();
+
     // ---- the grid menu (on the grid of the page showing)
     tds::ui::FlexGrid* currentGrid() const;
     void GridMouseDown(tds::ui::FlexGrid* grid, Qt::MouseButton button, int x, int y);
@@ -255,6 +268,7 @@ private:
     void connectChallanGrid();
     void buildMenu();
     int linkedDeducteeRows(const QString& challanSerial);
+    bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
     void refuseLinkedChallan(const QString& challanSerial);
     void runCommand(Command c);
     void leavePageZero();

@@ -5,6 +5,7 @@
 // the refused challan delete.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QComboBox>
@@ -674,3 +675,61 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
 }
 
 } // namespace
+
+TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    w->CmdPrevious->click();
+    w->CmdNext->click();       // the challans stored as correction rows
+    w->CmdPrevious->click();
+    auto* g = w->Flx1;
+    // Another quarter's correction row stays whatever is cleared.
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                "SecCode) VALUES (90, 70000, '2024', '26', 'Y', 3, 1, '194C')"));
+    db().execute(QStringLiteral("UPDATE CHALLAN_TRANS_CORR SET Updt_Code = 'Update' WHERE FQUARTER = 2 AND CHSRNO = 1"));
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
+
+    // No: nothing goes and the box stays ticked; the next click only unticks.
+    d.no();
+    w->ChkChallanClear->click();
+    EXPECT_TRUE(w->ChkChallanClear->isChecked());
+    w->ChkChallanClear->click();
+    EXPECT_FALSE(w->ChkChallanClear->isChecked());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
+
+    // A clear that fails is rolled back and told; the box stays ticked.
+    db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON CHALLAN_TRANS_CORR WHEN OLD.CHSRNO = 2 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    d.yes();
+    d.ok();
+    w->ChkChallanClear->click();
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(w->ChkChallanClear->isChecked());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 2);
+    db().execute(QStringLiteral("DROP TRIGGER keep"));
+    w->ChkChallanClear->click();   // unticks only
+
+    // Yes: the statement's rows go, the filed challans show without modes.
+    d.yes();
+    w->ChkChallanClear->click();
+    EXPECT_FALSE(w->ChkChallanClear->isChecked());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR WHERE FQUARTER = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 1);
+    EXPECT_EQ(g->TextMatrix(1, w->ChColSrNo), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColUpdtMode), QString());
+    EXPECT_EQ(g->TextMatrix(1, w->ChColInternalSrNo), QString());
+
+    // The deductor entry: its correction header goes and the filed one shows.
+    w->cmdDeductorDet->click();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 1);
+    w->Text1[10]->setText(QStringLiteral("Someone Else"));
+    d.yes();
+    w->ChkDedrClear->click();
+    EXPECT_FALSE(w->ChkDedrClear->isChecked());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+}
