@@ -212,13 +212,9 @@ int CValidationSession::Run() {
         tell(QStringLiteral("Empty File"), MessageKind::Error);
         return -1;
     }
-    auto withoutEnd = [](std::string_view l, bool hadEnd) {
-        // A last line without its line end loses its last character, so it
-        // never passes as a whole record.
-        if (!hadEnd && !l.empty()) l.remove_suffix(1);
-        return l;
-    };
-    std::string first(withoutEnd(line, ended));
+    // A last line without its line end is checked as it stands: a record
+    // that is whole passes (nothing of it is cut off).
+    std::string first(line);
 
     const QDate today = today_();
     reader_ = std::make_unique<CRecordReader>(today);
@@ -283,7 +279,7 @@ int CValidationSession::Run() {
 
     std::string row;
     while (input_.next(line, ended)) {
-        const std::string_view l = withoutEnd(line, ended);
+        const std::string_view l = line;
         if (recordType(l) == "DD") ++deducteeCounter_;
         reader_->missingPanFlag = 0;
         failed_ = validate(l);

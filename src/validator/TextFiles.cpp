@@ -47,6 +47,8 @@ bool LineReader::next(std::string_view& line, bool& hadLineEnd) {
         if (begin_ == end_ && !fill()) {
             if (!carrying) return false;
             hadLineEnd = false;
+            // A file that ends in a lone carriage return ends its last line.
+            if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
             line = carry_;
             return true;
         }

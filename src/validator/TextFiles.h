@@ -26,8 +26,9 @@ public:
 
     // The next line without its line end (LF, or CR LF); false at the end of
     // the file. `hadLineEnd` tells whether the line was ended (the last line
-    // of a file may not be). Lines of any length are returned whole; the
-    // view stays valid until the next call.
+    // of a file may not be; a lone CR at the very end counts as its end).
+    // Lines of any length are returned whole; the view stays valid until the
+    // next call.
     bool next(std::string_view& line, bool& hadLineEnd);
 
 private:

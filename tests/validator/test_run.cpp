@@ -215,6 +215,33 @@ TEST(RetcheckRun, ManyBatchesLongPathsAndOverlongLines) {
     EXPECT_EQ(run(dir, longLine.text()).response, errorResponse(row(DD, lineNo(5), 990, "ERROR_INVALID_RECORD_LENGTH")));
 }
 
+TEST(RetcheckRun, ALastLineWithoutItsLineEndIsCheckedWhole) {
+    // The last record of a sound file passes whatever ends it (CR LF, LF, a
+    // lone CR or nothing); the upload file ends every line with CR LF.
+    for (const File& f : {ns3File(), sl3File()}) {
+        QTemporaryDir dir;
+        const std::string whole = f.text();
+        const Outcome ended = run(dir, whole);
+        ASSERT_EQ(ended.messages.value(0), "Valid File");
+        const std::string body = whole.substr(0, whole.size() - 2);
+        for (const std::string& end : {std::string(), std::string("\n"), std::string("\r")}) {
+            SCOPED_TRACE(f.lines[0].substr(11, 3) + " ended by " + std::to_string(end.size()) + " byte(s)");
+            const Outcome o = run(dir, body + end);
+            EXPECT_EQ(o.result, 1);
+            EXPECT_EQ(o.messages, ended.messages);
+            EXPECT_EQ(o.response, ended.response);
+            EXPECT_EQ(o.pan, ended.pan);
+            EXPECT_EQ(o.upload, ended.upload);
+        }
+        // A last record one character short is still short.
+        SCOPED_TRACE("short last line");
+        const Outcome shortLine = run(dir, body.substr(0, body.size() - 1));
+        EXPECT_EQ(shortLine.messages.value(0), "Invalid File");
+        EXPECT_NE(shortLine.response.find("ERROR_INVALID_RECORD_LENGTH"), std::string::npos);
+        EXPECT_FALSE(shortLine.uploadExists);
+    }
+}
+
 TEST(RetcheckRun, EveryRunStartsFromTheLayoutsAsGiven) {
     // A run with upload type "C" makes the previous RRR number required and
     // relaxes the RRR date; a later run whose batch header comes before any
