@@ -1,9 +1,14 @@
 // Validates a generated valid NS3 statement file of about 100 MB, upload file
-// written, beside reading the same file line by line in the same run.
+// written, beside reading the same file line by line in the same run; both
+// are run for some rounds (--rounds N, 5 by default) and their medians compared.
+// --part checks|run repeats one part alone for a profiler.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 constexpr int kBatches = 100;
 constexpr int kDeducteesPerBatch = 2850;
@@ -90,12 +100,75 @@ int main(int argc, char** argv) {
         return n + bytes;
     };
     readLines();   // the file in the cache for both
-    auto t0 = Clock::now();
-    const long long seen = readLines();
-    const double readMs = msSince(t0);
+    // --part checks|run: that part alone, ten times, for a profiler.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--part") continue;
+        const std::string what = argv[i + 1];
+        double best = 1e9;
+        for (int k = 0; k < 10; ++k) {
+            const auto t = Clock::now();
+            if (what == "checks") {
+                tds::validator::CValidatorNS3 v(QDate::currentDate());
+                tds::validator::LineReader r;
+                r.open(in);
+                std::string_view l;
+                bool ended;
+                while (r.next(l, ended)) v.ValidateLine(l);
+            } else {
+                tds::validator::CValidationSession s([&](const QString&, auto) {});
+                s.SetInputPath(in);
+                s.SetResponsePath(dir.filePath("resp.txt"));
+                s.SetUploadPath(dir.filePath("up.txt"));
+                s.Run();
+            }
+            best = std::min(best, msSince(t));
+        }
+        const auto t = Clock::now();
+        for (int k = 0; k < 10; ++k) readLines();
+        std::printf("%s: best of 10 %.1f ms; read line by line %.1f ms on average\n", what.c_str(), best,
+                    msSince(t) / 10);
+        return 0;
+    }
+
+    // The machine may be shared: the read, the checks and the run take turns
+    // for some rounds and the medians are compared.
+    int rounds = 5;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+    std::vector<double> readTimes, checkTimes, runTimes;
+    long long seen = 0;
+    int result = 0;
+    QStringList messages;
+    for (int round = 0; round < rounds; ++round) {
+        auto t0 = Clock::now();
+        seen = readLines();
+        readTimes.push_back(msSince(t0));
+
+        // The checks alone, no output files: where the time of a run goes.
+        t0 = Clock::now();
+        {
+            tds::validator::CValidatorNS3 v(QDate::currentDate());
+            tds::validator::LineReader r;
+            r.open(in);
+            std::string_view l;
+            bool ended;
+            while (r.next(l, ended)) v.ValidateLine(l);
+        }
+        checkTimes.push_back(msSince(t0));
+
+        messages.clear();
+        tds::validator::CValidationSession s([&](const QString& m, auto) { messages << m; });
+        s.SetInputPath(in);
+        s.SetResponsePath(dir.filePath("resp.txt"));
+        s.SetUploadPath(dir.filePath("up.txt"));
+        t0 = Clock::now();
+        result = s.Run();
+        runTimes.push_back(msSince(t0));
+    }
+    const double readMs = median(readTimes), checkMs = median(checkTimes), runMs = median(runTimes);
 
     // The same read through the standard library's getline.
-    t0 = Clock::now();
+    auto t0 = Clock::now();
     long long getlineLines = 0;
     {
         std::ifstream f(in.toStdString(), std::ios::binary);
@@ -116,28 +189,7 @@ int main(int argc, char** argv) {
     }
     const double textMs = msSince(t0);
 
-    // The checks alone, no output files: where the time of a run goes.
-    t0 = Clock::now();
-    {
-        tds::validator::CValidatorNS3 v(QDate::currentDate());
-        tds::validator::LineReader r;
-        r.open(in);
-        std::string_view l;
-        bool ended;
-        while (r.next(l, ended)) v.ValidateLine(l);
-    }
-    const double checkMs = msSince(t0);
-
-    QStringList messages;
-    tds::validator::CValidationSession s([&](const QString& m, auto) { messages << m; });
-    s.SetInputPath(in);
-    s.SetResponsePath(dir.filePath("resp.txt"));
-    s.SetUploadPath(dir.filePath("up.txt"));
-    t0 = Clock::now();
-    const int result = s.Run();
-    const double runMs = msSince(t0);
-
-    std::printf("retcheck: %lld lines, %.1f MB (%lld)\n", lineNo, mb, seen);
+    std::printf("retcheck: %lld lines, %.1f MB (%lld), medians of %d rounds\n", lineNo, mb, seen, rounds);
     std::printf("  read line by line (baseline, the run's own reader):\n                                %8.1f ms\n", readMs);
     std::printf("  read with std::getline:       %8.1f ms  (run %.2f x)\n", getlineMs, runMs / getlineMs);
     std::printf("  read with QTextStream:        %8.1f ms  (run %.2f x)\n", textMs, runMs / textMs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "validator/ByteScan.h"
 #include "validator/ErrorCodeTable.h"
 
 namespace tds::validator {
@@ -120,12 +121,145 @@ void CRecordReader::RejectOverlongLine(std::string_view line) {
     fail(recordNameOf(col(10, 2)), 990);
 }
 
+struct CRecordReader::CheckPlan {
+    // What the plan was made from; a layout whose kinds change gets a new one.
+    const RecordLayout* layout = nullptr;
+    std::vector<int> kinds;
+    std::vector<const char*> allowed;
+    bool olderFormat = false;
+    // Per group of 16 columns: the columns that must hold a digit, a text
+    // character (letter, digit, white space), a byte below 128, white space.
+    struct Group {
+        std::uint32_t digit = 0, text = 0, ascii = 0, space = 0;
+    };
+    std::vector<Group> groups;
+    // Fields (indexes) with a rule beyond their columns' classes.
+    std::vector<int> nonZeroWhenMandatory;   // digits only: not all "0"
+    std::vector<int> notBlankWhenMandatory;  // not all white space
+    std::vector<int> whole;                  // checked by their kind's rule
+    std::vector<int> amounts;                // where the validators add rules
+
+    bool madeFor(const RecordLayout& l, bool older) const {
+        if (layout != &l || olderFormat != older || kinds.size() != l.fields.size()) return false;
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] != l.fields[i].kind || allowed[i] != l.fields[i].allowedChars) return false;
+        return true;
+    }
+};
+
+const CRecordReader::CheckPlan& CRecordReader::planFor(const RecordLayout& layout) {
+    for (const auto& p : plans_)
+        if (p->layout == &layout) {
+            if (p->madeFor(layout, olderFormat_)) return *p;
+            *p = CheckPlan();
+            break;
+        }
+    CheckPlan* plan = nullptr;
+    for (const auto& p : plans_)
+        if (!p->layout || p->layout == &layout) plan = p.get();
+    if (!plan) plan = plans_.emplace_back(std::make_unique<CheckPlan>()).get();
+    plan->layout = &layout;
+    plan->olderFormat = olderFormat_;
+    plan->groups.assign(std::size_t(layout.recordLength + 15) / 16, {});
+    auto mark = [&](const FieldDescriptor& d, std::uint32_t CheckPlan::Group::*cls) {
+        for (int c = d.position - 1; c < d.position - 1 + d.length; ++c)
+            plan->groups[std::size_t(c / 16)].*cls |= std::uint32_t(1) << (c % 16);
+    };
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const FieldDescriptor& d = layout.fields[i];
+        plan->kinds.push_back(d.kind);
+        plan->allowed.push_back(d.allowedChars);
+        const int index = int(i);
+        if (d.kind == FK_AMOUNT) plan->amounts.push_back(index);
+        if (olderFormat_ && d.kind > FK_YEAR_PAIR) continue;
+        switch (d.kind) {
+        case FK_NUMBER:
+        case FK_AMOUNT:
+        case FK_PIN_CODE:
+            mark(d, &CheckPlan::Group::digit);
+            plan->nonZeroWhenMandatory.push_back(index);
+            break;
+        case FK_STATE_CODE: mark(d, &CheckPlan::Group::digit); break;
+        case FK_TEXT:
+            if (d.allowedChars && *d.allowedChars) {
+                plan->whole.push_back(index);
+            } else {
+                mark(d, &CheckPlan::Group::text);
+                plan->notBlankWhenMandatory.push_back(index);
+            }
+            break;
+        case FK_FREE_TEXT:
+            if (!olderFormat_) mark(d, &CheckPlan::Group::ascii);
+            plan->notBlankWhenMandatory.push_back(index);
+            break;
+        case FK_BLANK: mark(d, &CheckPlan::Group::space); break;
+        case FK_DATE:
+        case FK_CODE:
+        case FK_TAN:
+        case FK_PAN:
+        case FK_YEAR_PAIR:
+        case FK_RRR_NUMBER: plan->whole.push_back(index); break;
+        default: break;   // no rule
+        }
+    }
+    return *plan;
+}
+
+bool CRecordReader::passesEveryKind(const CheckPlan& plan, const RecordLayout& layout) const {
+    const char* text = line_.data();
+    const std::size_t size = line_.size();
+    std::uint32_t bad = 0;
+    for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+        const CheckPlan::Group& want = plan.groups[g];
+        const scan::Classes c = scan::classifyAt(text, size, g * 16);
+        bad |= (want.digit & ~c.digit) | (want.text & ~c.text) | (want.ascii & c.high) | (want.space & ~c.space);
+    }
+    if (bad) return false;
+    auto field = [&](const FieldDescriptor& d) {
+        return std::string_view(text + (d.position - 1), std::size_t(d.length));
+    };
+    for (int i : plan.nonZeroWhenMandatory) {
+        const FieldDescriptor& d = layout.fields[std::size_t(i)];
+        if (d.mandatory && field(d).find_first_not_of('0') == std::string_view::npos) return false;
+    }
+    for (int i : plan.notBlankWhenMandatory) {
+        const FieldDescriptor& d = layout.fields[std::size_t(i)];
+        if (d.mandatory && allBlank(field(d))) return false;
+    }
+    for (int i : plan.whole) {
+        const FieldDescriptor& d = layout.fields[std::size_t(i)];
+        const std::string_view f = field(d);
+        if (d.kind == FK_PAN) {
+            // The PAN rule passes a bad shape but counts it: left to the
+            // field-by-field check.
+            if ((d.mandatory && allBlank(f)) || !CheckPANFormat(f)) return false;
+        } else if (const_cast<CRecordReader*>(this)->CRecordReader::CheckField(f, d) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int CRecordReader::CheckFields(const RecordLayout& layout) {
     const std::string_view name = layout.recordName;
     if (lineNumber != previousLineNumber + 1) fail(name, 1000);
     previousLineNumber = lineNumber;
     if (lineLength != layout.recordLength) {
         fail(name, 990);
+        return errorFlag;
+    }
+    const CheckPlan* plan = quickChecks ? &planFor(layout) : nullptr;
+    if (plan && passesEveryKind(*plan, layout)) {
+        // Every field passes its kind's rule: only the validators' own rules
+        // on amounts are left, in the order of the fields.
+        if (!HasAmountRules()) return errorFlag;
+        for (int i : plan->amounts) {
+            const FieldDescriptor& d = layout.fields[std::size_t(i)];
+            fieldIndex_ = i + 1;
+            if (CheckField(std::string_view(line_.data() + (d.position - 1), std::size_t(d.length)), d) != 0)
+                fail(name, d.errorCode);
+        }
+        fieldIndex_ = 0;
         return errorFlag;
     }
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
@@ -301,10 +435,9 @@ bool CRecordReader::CheckFinancialYear(std::string_view first, std::string_view 
     return GetFieldInt(second.substr(0, 4)) - GetFieldInt(first.substr(0, 4)) == 1;
 }
 
-bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
-                                      std::string_view year) {
+void CRecordReader::PeriodOf(std::string_view periodicity, std::string_view form, std::string_view year, int& from,
+                            int& to) {
     const int a = int(GetFieldInt(year.substr(0, 4)));
-    int from, to;
     const std::string_view f = trimmed(form);
     if (f == "24" || f == "26" || f == "27E") {
         from = dateKey(1, 4, a);
@@ -322,6 +455,14 @@ bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view pe
         from = dateKey(1, 1, a + 1);
         to = dateKey(31, 3, a + 1);
     }
+}
+
+int CRecordReader::DateKey(std::string_view ddmmyyyy) { return dateKey(ddmmyyyy); }
+
+bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
+                                      std::string_view year) {
+    int from, to;
+    PeriodOf(periodicity, form, year, from, to);
     const int d = dateKey(date);
     return d != 0 && from <= d && d <= to;
 }

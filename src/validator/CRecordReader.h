@@ -9,8 +9,10 @@
 // response file, the error flag goes to 1 for the rest of the run, and
 // checking goes on to the end of the file.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <QDate>
 #include <QString>
 #include "validator/RecordLayout.h"
@@ -74,6 +76,11 @@ public:
     static bool CheckDateInPeriod(std::string_view date, std::string_view periodicity, std::string_view form,
                                   std::string_view year);
     static bool IsDateInRange(std::string_view date, std::string_view from, std::string_view to);
+    // The first and last day (yyyymmdd) CheckDateInPeriod accepts.
+    static void PeriodOf(std::string_view periodicity, std::string_view form, std::string_view year, int& from,
+                         int& to);
+    // A ddmmyyyy text as the number yyyymmdd; 0 unless it is a real date.
+    static int DateKey(std::string_view ddmmyyyy);
     // The digits read as a number (other characters count as 0).
     static std::int64_t GetFieldInt(std::string_view text);
 
@@ -89,6 +96,10 @@ public:
     std::int64_t lineNumber = 0;
     std::int64_t previousLineNumber = 0;
     int lineLength = 0;
+    // Records are first checked 16 columns at a time, field by field only
+    // when something fails there; off, every field is visited (the tests
+    // compare the two).
+    bool quickChecks = true;
     // Set when a PAN field of the current line fails its shape test; the
     // run clears it before every line and counts nothing itself.
     int missingPanFlag = 0;
@@ -104,6 +115,10 @@ protected:
     void failAt(std::string_view recordName, int code, std::string_view lineText);
     // Record name of a record type code ("FH" ...) for the overlong-line row.
     virtual const char* recordNameOf(std::string_view type) const;
+    // Whether CheckField adds rules of the validator to the amounts of the
+    // current record beyond their kind's rule; when not, a record whose
+    // fields all pass their kinds' rules needs no field-by-field visit.
+    virtual bool HasAmountRules() const { return true; }
 
     QDate today_;
     int todayKey_;                 // yyyymmdd of today_
@@ -118,7 +133,16 @@ protected:
     std::int64_t deducteeRecords = 0, challanRecords = 0;
 
 private:
+    // What a layout's fields ask of each column, derived from their kinds,
+    // so that a record is checked 16 columns at a time (see CheckFields).
+    struct CheckPlan;
+    const CheckPlan& planFor(const RecordLayout& layout);
+    // True when every field of the current line passes its kind's rule:
+    // CheckField would return 0 for each and change nothing.
+    bool passesEveryKind(const CheckPlan& plan, const RecordLayout& layout) const;
+
     QString responsePath_;
+    std::vector<std::unique_ptr<CheckPlan>> plans_;
 };
 
 } // namespace tds::validator

@@ -198,7 +198,7 @@ int CValidationSession::Run() {
         tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
         return -1;
     }
-    if (!work_.create(workPath_)) {
+    if (!work_.create(workPath_, TextWriter::Background::Thread)) {
         // The work file sits beside the upload file: the same cause.
         failed_ = 1;
         upload_.close();
@@ -225,6 +225,7 @@ int CValidationSession::Run() {
     }
     if (accepted) {
         reader_ = validatorFor(fileType_, today);
+        reader_->quickChecks = quickChecks_;
         fileKind_ = kindOf(fileType_);
         paperReturn_ = isPaper(fileType_) ? 1 : 0;
     } else {

@@ -43,6 +43,8 @@ public:
     // Also derives the work path.
     void SetUploadPath(const QString& path);
     void setVersionStamp(const QString& stamp) { versionStamp_ = stamp.toStdString(); }
+    // Off: every record is checked field by field (see CRecordReader::quickChecks).
+    void setQuickChecks(bool on) { quickChecks_ = on; }
 
     const QString& workPath() const { return workPath_; }
     QString panReportPath() const { return derivedPath(responsePath_, QStringLiteral("_pan.txt")); }
@@ -72,6 +74,7 @@ private:
     TextWriter upload_, work_, pan_;
     std::unique_ptr<CRecordReader> reader_;
     FileType fileType_ = FileType::NS3;
+    bool quickChecks_ = true;
     int failed_ = 0;
     int discardOutputs_ = 0;
     int fileKind_ = 0;

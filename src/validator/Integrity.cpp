@@ -1,17 +1,19 @@
 #include "validator/Integrity.h"
 
 #include <algorithm>
+#include "validator/ByteScan.h"
 
 namespace tds::validator {
 
 std::int64_t ComputeLineHash(std::string_view text, const std::vector<ColumnRange>& leftOut) {
+    // columnWeight(c) is c: the covered pieces are summed 16 columns at a time.
     std::uint32_t sum = 0;
     const int n = int(text.size());
     int from = 1;
-    const signed char* p = reinterpret_cast<const signed char*>(text.data());
     auto add = [&](int first, int last) {
         const int end = std::min(last, n);
-        for (int c = first; c <= end; ++c) sum += std::uint32_t(std::int32_t(p[c - 1]) * std::int32_t(columnWeight(c)));
+        if (first <= end)
+            sum += scan::weightedSum(text.data() + (first - 1), std::size_t(end - first + 1), std::uint32_t(first));
     };
     for (const ColumnRange& r : leftOut) {
         add(from, r.first - 1);

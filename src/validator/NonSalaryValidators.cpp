@@ -64,12 +64,17 @@ int CNonSalaryValidator::CheckRecordType() {
     const std::string_view t = col(10, 2);
     if (t.size() == 2)
         for (int i = 0; i < 5; ++i)
-            if (std::memcmp(kRecordTypes + 2 * i, t.data(), 2) == 0) {
+            if (kRecordTypes[2 * i] == t[0] && kRecordTypes[2 * i + 1] == t[1]) {
                 recordTypeIndex = i;
                 return 1;
             }
     fail(kUnknownName, 998);
     return 0;
+}
+
+bool CNonSalaryValidator::HasAmountRules() const {
+    // The relaxed batch total only passes more; the challan sum can fail.
+    return type_ == FileType::NS3 && recordTypeIndex == 2;
 }
 
 const char* CNonSalaryValidator::recordNameOf(std::string_view t) const {
@@ -161,6 +166,11 @@ void CNonSalaryValidator::batchHeader() {
     if (change.empty() || !std::strchr("YyNn", change[0])) fail(bh, codes_.addressChange);
     if (!paper && GetFieldInt(financial) >= GetFieldInt(assessment)) fail(bh, codes_.yearOrder);
     formNumber = upper(col(39, 4));
+    form26 = formNumber == "26  ";
+    form27 = formNumber == "27  ";
+    form27E = formNumber == "27E ";
+    lastSectionValid = false;
+    periodValid = false;
     const bool formKnown = formNumber == "26  " || formNumber == "27  " || (!ns1 && formNumber == "27E ");
     if (!formKnown) {
         fail(bh, codes_.form);
@@ -203,11 +213,23 @@ void CNonSalaryValidator::batchHeader() {
 bool CNonSalaryValidator::isKnownSection() {
     for (char& c : sectionCode)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    // Most records of a batch name the same section as the one before.
+    if (lastSectionValid && sectionCode.size() == 5 && std::memcmp(lastSection, sectionCode.data(), 5) == 0)
+        return lastSectionKnown;
+    bool known = false;
     for (const Section& s : kSections) {
         if (type_ == FileType::NS1 && (s.code == "194LA" || s.code == "206C ")) continue;
-        if (formNumber == s.form && sectionCode == s.code) return true;
+        if (formNumber == s.form && sectionCode == s.code) {
+            known = true;
+            break;
+        }
     }
-    return false;
+    if (sectionCode.size() == 5) {
+        std::memcpy(lastSection, sectionCode.data(), 5);
+        lastSectionKnown = known;
+        lastSectionValid = true;
+    }
+    return known;
 }
 
 void CNonSalaryValidator::challan() {
@@ -231,7 +253,7 @@ void CNonSalaryValidator::challan() {
     if (!ns1) {
         const std::string_view collection = col(158, 1);
         const char c = collection.empty() ? '\0' : collection[0];
-        const bool ok = formCode == "27E " ? (c >= 'A' && c <= 'H') : c == ' ';
+        const bool ok = form27E ? (c >= 'A' && c <= 'H') : c == ' ';
         if (!ok) fail(cd, codes_.collectionCode);
         const char book = upperAt(157);
         if (book != 'Y' && book != 'N') fail(cd, codes_.challanBookEntry);
@@ -263,10 +285,10 @@ void CNonSalaryValidator::deductee() {
         if (!isKnownSection()) fail(dd, codes_.section);
     }
     const char gross = upperAt(ns1 ? 281 : 296);
-    const bool grossOk = formNumber == "27  " ? (gross == 'Y' || gross == 'N') : gross == ' ';
+    const bool grossOk = form27 ? (gross == 'Y' || gross == 'N') : gross == ' ';
     if (!grossOk) fail(dd, codes_.grossingUp);
     const char reason = upperAt(ns1 ? 336 : 351);
-    const bool reasonOk = (!ns1 && formCode == "27E ") ? (reason == 'X' || reason == 'Y' || reason == ' ')
+    const bool reasonOk = (!ns1 && form27E) ? (reason == 'X' || reason == 'Y' || reason == ' ')
                                                        : (reason == 'A' || reason == 'B' || reason == ' ');
     if (!reasonOk) fail(dd, codes_.lowerDeduction);
     if (!paper) {
@@ -284,11 +306,17 @@ void CNonSalaryValidator::deductee() {
     if (ns1) return;
     const std::string_view bookText = col(291, 1);
     const char book = bookText.empty() ? '\0' : bookText[0];
-    const bool bookOk = formCode == "26  " ? (book == 'B' || book == 'C') : book == ' ';
+    const bool bookOk = form26 ? (book == 'B' || book == 'C') : book == ' ';
     if (!bookOk) fail(dd, codes_.deducteeBookEntry);
-    if (formCode != "27E " && col(255, 14) != kZeros14) fail(dd, codes_.purchaseValue);
-    if (type_ == FileType::NS3 && !CheckDateInPeriod(col(283, 8), periodicity, formNumber, financialYearText))
-        fail(dd, codes_.paymentDate);
+    if (!form27E && col(255, 14) != kZeros14) fail(dd, codes_.purchaseValue);
+    if (type_ == FileType::NS3) {
+        if (!periodValid) {
+            PeriodOf(periodicity, formNumber, financialYearText, periodFrom, periodTo);
+            periodValid = true;
+        }
+        const int paid = DateKey(col(283, 8));
+        if (!(paid != 0 && periodFrom <= paid && paid <= periodTo)) fail(dd, codes_.paymentDate);
+    }
 }
 
 void CNonSalaryValidator::fileEnd() {

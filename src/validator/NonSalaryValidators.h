@@ -23,6 +23,7 @@ public:
 
 protected:
     const char* recordNameOf(std::string_view type) const override;
+    bool HasAmountRules() const override;
 
 private:
     void fileHeader();
@@ -46,6 +47,14 @@ private:
     std::int64_t challanAmounts[6] = {};
     char uploadType = 0;
     std::string formNumber, formCode, periodicity, financialYearText, previousRrr, sectionCode;
+    // The batch's form as read from its header ("26  ", "27  ", "27E ").
+    bool form26 = false, form27 = false, form27E = false;
+    // The last section looked up for this batch's form, and its answer.
+    char lastSection[5] = {};
+    bool lastSectionKnown = false, lastSectionValid = false;
+    // The payment period of the batch (yyyymmdd), worked out once.
+    int periodFrom = 0, periodTo = 0;
+    bool periodValid = false;
     std::string lastBatchLineText;
 };
 

@@ -39,12 +39,18 @@ int CSalaryValidator::CheckRecordType() {
     const std::string_view t = col(10, 2);
     if (t.size() == 2)
         for (int i = 0; i < 6; ++i)
-            if (std::memcmp(kRecordTypes + 2 * i, t.data(), 2) == 0) {
+            if (kRecordTypes[2 * i] == t[0] && kRecordTypes[2 * i + 1] == t[1]) {
                 recordTypeIndex = i;
                 return 1;
             }
     fail(kUnknownName, 998);
     return 0;
+}
+
+bool CSalaryValidator::HasAmountRules() const {
+    // Challans, deductees and perks carry sums; the relaxed batch total
+    // only passes more.
+    return type_ != FileType::PS3 && recordTypeIndex >= 2 && recordTypeIndex <= 4;
 }
 
 const char* CSalaryValidator::recordNameOf(std::string_view t) const {

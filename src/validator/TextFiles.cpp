@@ -7,6 +7,9 @@ namespace tds::validator {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
+// Full buffers a writer may have waiting for its thread: enough to ride
+// over an uneven pace, little memory.
+constexpr std::size_t kWriteBehind = 4;
 
 std::FILE* openFile(const QString& path, const char* mode) {
     if (path.isEmpty()) return nullptr;
@@ -14,13 +17,15 @@ std::FILE* openFile(const QString& path, const char* mode) {
 }
 } // namespace
 
+// ---- LineReader --------------------------------------------------------------
+
 LineReader::~LineReader() { close(); }
 
 bool LineReader::open(const QString& path) {
     close();
     file_ = openFile(path, "rb");
     if (!file_) return false;
-    buffer_.resize(kBufferSize);
+    if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);
     begin_ = end_ = 0;
     eof_ = false;
     carry_.clear();
@@ -76,35 +81,136 @@ bool LineReader::next(std::string_view& line, bool& hadLineEnd) {
     }
 }
 
+// ---- TextWriter --------------------------------------------------------------
+
 TextWriter::~TextWriter() { close(); }
 
-bool TextWriter::create(const QString& path) {
+bool TextWriter::create(const QString& path, Background background) {
     close();
     failed_ = false;
+    threadFailed_ = false;
     position_ = 0;
+    used_ = 0;
     file_ = openFile(path, "wb");
     if (!file_) return false;
-    buffer_.resize(kBufferSize);
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    // Whole buffers go to the file in one write each.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);
+    if (background == Background::Thread) {
+        stop_ = false;
+        thread_ = std::thread([this] { writeBehind(); });
+    }
     return true;
+}
+
+bool TextWriter::failed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_ || threadFailed_;
+}
+
+void TextWriter::writeOut(const char* data, std::size_t size) {
+    if (size && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+}
+
+void TextWriter::writeBehind() {
+    for (;;) {
+        Bytes b;
+        std::size_t size = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+            if (pending_.empty()) return;   // stopped with nothing left
+            b = std::move(pending_.front());
+            size = pendingSizes_.front();
+            pending_.pop_front();
+            pendingSizes_.pop_front();
+        }
+        const bool ok = std::fwrite(b.data(), 1, size, file_) == size;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!ok) threadFailed_ = true;
+            spare_.push_back(std::move(b));
+            --inFlight_;
+        }
+        changed_.notify_all();
+    }
+}
+
+void TextWriter::flushBuffer() {
+    if (!file_ || used_ == 0) return;
+    if (!thread_.joinable()) {
+        writeOut(buffer_.data(), used_);
+        used_ = 0;
+        return;
+    }
+    Bytes next;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return inFlight_ < kWriteBehind; });
+        pending_.push_back(std::move(buffer_));
+        pendingSizes_.push_back(used_);
+        ++inFlight_;
+        if (!spare_.empty()) {
+            next = std::move(spare_.front());
+            spare_.pop_front();
+        }
+    }
+    changed_.notify_all();
+    if (next.size() != kBufferSize) next = Bytes(kBufferSize);
+    buffer_ = std::move(next);
+    used_ = 0;
+}
+
+void TextWriter::drain() {
+    flushBuffer();
+    if (!thread_.joinable()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return inFlight_ == 0; });
 }
 
 bool TextWriter::close() {
     if (!file_) return !failed_;
+    flushBuffer();
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        pending_.clear();
+        pendingSizes_.clear();
+        spare_.clear();
+        inFlight_ = 0;
+        if (threadFailed_) failed_ = true;
+    }
+    buffer_ = Bytes();
+    used_ = 0;
     if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }
 
-void TextWriter::write(std::string_view text) {
+void TextWriter::writeLong(std::string_view text) {
     if (!file_ || text.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-    position_ += std::int64_t(text.size());
+    // Fill the buffer, hand it over, and go on.
+    while (!text.empty()) {
+        const std::size_t room = buffer_.size() - used_;
+        const std::size_t n = std::min(room, text.size());
+        std::memcpy(buffer_.data() + used_, text.data(), n);
+        used_ += n;
+        position_ += std::int64_t(n);
+        text.remove_prefix(n);
+        if (used_ == buffer_.size()) flushBuffer();
+    }
 }
 
 void TextWriter::overwrite(std::int64_t offset, std::string_view text) {
     if (!file_) return;
+    drain();
+    // Everything is in the file now; the thread is idle until the next
+    // buffer is handed to it.
     if (std::fflush(file_) != 0 || fseeko(file_, off_t(offset), SEEK_SET) != 0 ||
         std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0 ||
         fseeko(file_, 0, SEEK_END) != 0)

@@ -3,15 +3,36 @@
 // upload files written with carriage return and line feed after every line.
 // Both work on bytes (the statement formats are single-byte text) through
 // large buffers, so a file of some hundred megabytes is read and written at
-// the speed of the disk.
+// the speed of the disk. A writer made with `Background::Thread` hands full
+// buffers to a thread of its own that writes them while the caller goes on.
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 #include <QString>
 
 namespace tds::validator {
+
+// A buffer whose bytes are left unset when it is made: its pages are touched
+// only as far as they are used, so a small file costs no large buffer.
+class Bytes {
+public:
+    Bytes() = default;
+    explicit Bytes(std::size_t size) : data_(new char[size]), size_(size) {}
+    char* data() { return data_.get(); }
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
 
 class LineReader {
 public:
@@ -34,7 +55,7 @@ public:
 private:
     bool fill();
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    Bytes buffer_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
     std::string carry_;
@@ -42,23 +63,33 @@ private:
 
 class TextWriter {
 public:
+    enum class Background { None, Thread };
+
     TextWriter() = default;
     ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     // Creates the file anew (an existing one is emptied).
-    bool create(const QString& path);
+    bool create(const QString& path, Background background = Background::None);
     // false when any write failed or the file could not be closed.
     bool close();
     bool isOpen() const { return file_ != nullptr; }
 
-    void write(std::string_view text);
+    void write(std::string_view text) {
+        if (text.size() <= buffer_.size() - used_) {
+            std::char_traits<char>::copy(buffer_.data() + used_, text.data(), text.size());
+            used_ += text.size();
+            position_ += std::int64_t(text.size());
+        } else {
+            writeLong(text);
+        }
+    }
     // `text`, then CR LF.
     void writeLine(std::string_view text);
     // `text` with every "\n" written as CR LF.
     void writeText(std::string_view text);
-    bool failed() const { return failed_; }
+    bool failed() const;
     // Bytes written so far (the offset of the next byte).
     std::int64_t position() const { return position_; }
     // Writes `text` over bytes already written at `offset`; the file goes on
@@ -66,10 +97,28 @@ public:
     void overwrite(std::int64_t offset, std::string_view text);
 
 private:
+    void writeLong(std::string_view text);
+    // Hands the buffer to the file (or the writing thread).
+    void flushBuffer();
+    // Waits until the thread has written everything handed to it.
+    void drain();
+    void writeBehind();
+    void writeOut(const char* data, std::size_t size);
+
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    Bytes buffer_;
+    std::size_t used_ = 0;
     bool failed_ = false;
     std::int64_t position_ = 0;
+
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Bytes> pending_, spare_;
+    std::deque<std::size_t> pendingSizes_;
+    std::size_t inFlight_ = 0;   // handed to the thread, not yet in the file
+    bool stop_ = false;
+    bool threadFailed_ = false;
 };
 
 // Removes the file; quiet when there is none.

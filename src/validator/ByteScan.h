@@ -1,0 +1,100 @@
+#pragma once
+// Byte classes of 16 columns at a time, for the record pre-check and the line
+// values: the checks look at every byte of files of some hundred megabytes.
+// SSE2 (every x86-64) where the compiler has it, plain loops elsewhere; both
+// give the same bits.
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tds::validator::scan {
+
+// One bit per column of a group of 16 (bit i = column i of the group).
+struct Classes {
+    std::uint32_t digit;    // '0'..'9'
+    std::uint32_t text;     // a letter, a digit or white space (' ', '\t'..'\r')
+    std::uint32_t high;     // a byte above 127
+    std::uint32_t space;    // white space
+    std::uint32_t zero;     // '0'
+};
+
+inline Classes classify16(const char* p) {
+#if defined(__SSE2__)
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto within = [](__m128i x, char from, char count) {
+        // (x - from) as unsigned <= count - 1
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(char(count - 1))), d);
+    };
+    const __m128i digit = within(b, '0', 10);
+    const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), within(b, '\t', 5));
+    Classes c;
+    c.digit = std::uint32_t(_mm_movemask_epi8(digit));
+    c.space = std::uint32_t(_mm_movemask_epi8(space));
+    c.text = std::uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), space)));
+    c.high = std::uint32_t(_mm_movemask_epi8(b));
+    c.zero = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('0'))));
+    return c;
+#else
+    Classes c{0, 0, 0, 0, 0};
+    for (int i = 0; i < 16; ++i) {
+        const unsigned char u = static_cast<unsigned char>(p[i]);
+        const bool digit = u >= '0' && u <= '9';
+        const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        const bool space = u == ' ' || (u >= '\t' && u <= '\r');
+        c.digit |= std::uint32_t(digit) << i;
+        c.space |= std::uint32_t(space) << i;
+        c.text |= std::uint32_t(digit || letter || space) << i;
+        c.high |= std::uint32_t(u > 127) << i;
+        c.zero |= std::uint32_t(u == '0') << i;
+    }
+    return c;
+#endif
+}
+
+// The classes of columns [from, from + 16) of a text of `size` bytes; the
+// columns past its end are blanks. Reads nothing beyond the text.
+inline Classes classifyAt(const char* text, std::size_t size, std::size_t from) {
+    if (from + 16 <= size) return classify16(text + from);
+    char tail[16];
+    std::memset(tail, ' ', sizeof tail);
+    if (from < size) std::memcpy(tail, text + from, size - from);
+    return classify16(tail);
+}
+
+// The sum over the text's bytes (signed) times their column (from `column`
+// on), added as a 32-bit integer that wraps around.
+inline std::uint32_t weightedSum(const char* text, std::size_t size, std::uint32_t column) {
+    std::uint32_t sum = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Weights stay within 16 bits: columns up to 32767.
+    if (column + size <= 32767) {
+        __m128i acc = _mm_setzero_si128();
+        const __m128i step = _mm_set1_epi16(16);
+        const short c0 = short(column);
+        __m128i wLo = _mm_setr_epi16(short(c0), short(c0 + 1), short(c0 + 2), short(c0 + 3), short(c0 + 4),
+                                     short(c0 + 5), short(c0 + 6), short(c0 + 7));
+        __m128i wHi = _mm_add_epi16(wLo, _mm_set1_epi16(8));
+        for (; i + 16 <= size; i += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(b, b), 8);
+            const __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(b, b), 8);
+            acc = _mm_add_epi32(acc, _mm_add_epi32(_mm_madd_epi16(lo, wLo), _mm_madd_epi16(hi, wHi)));
+            wLo = _mm_add_epi16(wLo, step);
+            wHi = _mm_add_epi16(wHi, step);
+        }
+        alignas(16) std::uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+        sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    }
+#endif
+    const signed char* s = reinterpret_cast<const signed char*>(text);
+    for (; i < size; ++i) sum += std::uint32_t(std::int32_t(s[i])) * std::uint32_t(column + i);
+    return sum;
+}
+
+} // namespace tds::validator::scan
