@@ -121,12 +121,117 @@ void CRecordReader::RejectOverlongLine(std::string_view line) {
     fail(recordNameOf(col(10, 2)), 990);
 }
 
+// The rules of the field kinds with what they depend on besides the field.
+namespace {
+struct KindContext {
+    bool olderFormat = false;
+    bool paper = false;
+    int todayKey = 0;
+    int todayYear = 0;
+};
+} // namespace
+
+namespace {
+
+bool tanPasses(std::string_view text, bool paper) {
+    if (text.size() < 10) return false;
+    const char city[3] = {toUpper(text[0]), toUpper(text[1]), toUpper(text[2])};
+    bool listed = false;
+    for (const char* p = kCityCodes; *p && !listed; p += 3) listed = std::memcmp(p, city, 3) == 0;
+    if (!listed) return false;
+    if (!paper) return true;
+    const std::string_view serial = text.substr(4, 5);
+    if (!CRecordReader::IsDigits(serial)) return false;
+    const char check = char('A' + CRecordReader::GetFieldInt(serial) % 7);
+    return toUpper(text[9]) == check;
+}
+
+// 0 when the field passes its kind's rule, else the descriptor's code;
+// `badPan` is set for a PAN of the wrong shape (which passes).
+int kindRule(std::string_view f, const FieldDescriptor& d, const KindContext& c, bool* badPan = nullptr) {
+    const int error = d.errorCode;
+    if (c.olderFormat && d.kind > FK_YEAR_PAIR) return 0;
+    switch (d.kind) {
+    case FK_NUMBER:
+    case FK_AMOUNT:
+    case FK_PIN_CODE: {
+        unsigned bad = 0, nonZero = 0;
+        for (char c : f) {
+            const unsigned v = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+            bad |= unsigned(v > 9);
+            nonZero |= v;
+        }
+        if (bad) return error;
+        return (d.mandatory && nonZero == 0) ? error : 0;
+    }
+    case FK_TEXT:
+        if (!CRecordReader::IsAllowedText(f, d.allowedChars)) return error;
+        return (d.mandatory && allBlank(f)) ? error : 0;
+    case FK_DATE:
+        if (allBlank(f)) return d.mandatory ? error : 0;
+        {
+            const int key = dateKey(f);
+            return key != 0 && key <= c.todayKey ? 0 : error;
+        }
+    case FK_STATE_CODE:
+        return CRecordReader::IsDigits(f) ? 0 : error;
+    case FK_CODE: {
+        if (!CRecordReader::IsAllowedText(f, d.allowedChars)) return error;
+        const std::string_view t = trimmed(f);
+        if (t.empty()) return d.mandatory ? error : 0;
+        return t.find(' ') == std::string_view::npos ? 0 : error;
+    }
+    case FK_TAN:
+        if (allBlank(f)) return d.mandatory ? error : 0;
+        return tanPasses(f, c.paper) ? 0 : error;
+    case FK_PAN:
+        if (d.mandatory && allBlank(f)) return error;
+        if (!CRecordReader::CheckPANFormat(f) && badPan) *badPan = true;
+        return 0;
+    case FK_FREE_TEXT: {
+        // One pass that the compiler can widen: any byte above 127, any
+        // byte that is not a plain blank.
+        unsigned bits = 0;
+        unsigned notBlank = 0;
+        for (char c : f) {
+            bits |= static_cast<unsigned char>(c);
+            notBlank |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
+        }
+        if (notBlank == 0 || allBlank(f)) return d.mandatory ? error : 0;
+        return (c.olderFormat || (bits & 0x80u) == 0) ? 0 : error;
+    }
+    case FK_YEAR_PAIR: {
+        const std::string_view t = trimmed(f);
+        if (t.empty() && d.mandatory) return error;
+        if (!CRecordReader::CheckAssessmentYear(t)) return error;
+        const std::int64_t y = CRecordReader::GetFieldInt(t.substr(0, 4));
+        if (y == 2005) return 0;
+        return y > c.todayYear ? error : 0;
+    }
+    case FK_RRR_NUMBER:
+        if (!c.paper) return 0;
+        if (f.size() != 14 || !CRecordReader::IsDigits(f)) return error;
+        if (CRecordReader::GetFieldInt(f.substr(0, 2)) == 0 || CRecordReader::GetFieldInt(f.substr(2, 3)) == 0 ||
+            CRecordReader::GetFieldInt(f.substr(7, 7)) == 0)
+            return error;
+        return 0;
+    case FK_BLANK:
+        return allBlank(f) ? 0 : error;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 struct CRecordReader::CheckPlan {
     // What the plan was made from; a layout whose kinds change gets a new one.
     const RecordLayout* layout = nullptr;
     std::vector<int> kinds;
     std::vector<const char*> allowed;
-    bool olderFormat = false;
+    KindContext context;
+    int recordLength = 0;
+    std::vector<FieldDescriptor> fields;   // as they stood (mandatory flags aside)
     // Per group of 16 columns: the columns that must hold a digit, a text
     // character (letter, digit, white space), a byte below 128, white space.
     struct Group {
@@ -138,38 +243,43 @@ struct CRecordReader::CheckPlan {
     std::vector<int> notBlankWhenMandatory;  // not all white space
     std::vector<int> whole;                  // checked by their kind's rule
     std::vector<int> amounts;                // where the validators add rules
+    bool usable = true;                      // at most 64 fields
+
+    int kindRevision = 0;
 
     bool madeFor(const RecordLayout& l, bool older) const {
-        if (layout != &l || olderFormat != older || kinds.size() != l.fields.size()) return false;
-        for (std::size_t i = 0; i < kinds.size(); ++i)
-            if (kinds[i] != l.fields[i].kind || allowed[i] != l.fields[i].allowedChars) return false;
-        return true;
+        return layout == &l && kindRevision == l.kindRevision && context.olderFormat == older &&
+               kinds.size() == l.fields.size() && recordLength == l.recordLength;
     }
 };
 
-const CRecordReader::CheckPlan& CRecordReader::planFor(const RecordLayout& layout) {
-    for (const auto& p : plans_)
+const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
+    Plan* slot = nullptr;
+    for (Plan& p : plans_)
         if (p->layout == &layout) {
-            if (p->madeFor(layout, olderFormat_)) return *p;
-            *p = CheckPlan();
+            if (p->madeFor(layout, olderFormat_)) return p;
+            slot = &p;
             break;
         }
-    CheckPlan* plan = nullptr;
-    for (const auto& p : plans_)
-        if (!p->layout || p->layout == &layout) plan = p.get();
-    if (!plan) plan = plans_.emplace_back(std::make_unique<CheckPlan>()).get();
+    auto plan = std::make_shared<CheckPlan>();
     plan->layout = &layout;
-    plan->olderFormat = olderFormat_;
-    plan->groups.assign(std::size_t(layout.recordLength + 15) / 16, {});
+    plan->context = {olderFormat_, paperReturn != 0, todayKey_, today_.year()};
+    plan->recordLength = layout.recordLength;
+    plan->kindRevision = layout.kindRevision;
+    plan->fields = layout.fields;
+    plan->usable = layout.fields.size() <= 64;
+    plan->groups.assign(std::size_t(std::max(0, layout.recordLength) + 15) / 16, {});
     auto mark = [&](const FieldDescriptor& d, std::uint32_t CheckPlan::Group::*cls) {
         for (int c = d.position - 1; c < d.position - 1 + d.length; ++c)
-            plan->groups[std::size_t(c / 16)].*cls |= std::uint32_t(1) << (c % 16);
+            if (c >= 0 && std::size_t(c / 16) < plan->groups.size())
+                plan->groups[std::size_t(c / 16)].*cls |= std::uint32_t(1) << (c % 16);
     };
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldDescriptor& d = layout.fields[i];
         plan->kinds.push_back(d.kind);
         plan->allowed.push_back(d.allowedChars);
         const int index = int(i);
+        if (d.position < 1 || d.position - 1 + d.length > layout.recordLength) plan->usable = false;
         if (d.kind == FK_AMOUNT) plan->amounts.push_back(index);
         if (olderFormat_ && d.kind > FK_YEAR_PAIR) continue;
         switch (d.kind) {
@@ -202,65 +312,92 @@ const CRecordReader::CheckPlan& CRecordReader::planFor(const RecordLayout& layou
         default: break;   // no rule
         }
     }
-    return *plan;
+    if (slot) *slot = std::move(plan);
+    else slot = &plans_.emplace_back(std::move(plan));
+    return *slot;
 }
 
-bool CRecordReader::passesEveryKind(const CheckPlan& plan, const RecordLayout& layout) const {
-    const char* text = line_.data();
-    const std::size_t size = line_.size();
+CRecordReader::Plan CRecordReader::PlanForRecordType(std::string_view type) {
+    const RecordLayout* layout = LayoutOf(type);
+    if (!layout) return nullptr;
+    return planFor(*layout);
+}
+
+CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::string_view line) {
+    Precheck r;
+    r.plan = &plan;
+    r.line = line.data();
+    if (!plan.usable || line.size() != std::size_t(plan.recordLength)) return r;
+    const char* text = line.data();
+    const std::size_t size = line.size();
     std::uint32_t bad = 0;
     for (std::size_t g = 0; g < plan.groups.size(); ++g) {
         const CheckPlan::Group& want = plan.groups[g];
         const scan::Classes c = scan::classifyAt(text, size, g * 16);
         bad |= (want.digit & ~c.digit) | (want.text & ~c.text) | (want.ascii & c.high) | (want.space & ~c.space);
     }
-    if (bad) return false;
+    if (bad) return r;
     auto field = [&](const FieldDescriptor& d) {
         return std::string_view(text + (d.position - 1), std::size_t(d.length));
     };
-    for (int i : plan.nonZeroWhenMandatory) {
-        const FieldDescriptor& d = layout.fields[std::size_t(i)];
-        if (d.mandatory && field(d).find_first_not_of('0') == std::string_view::npos) return false;
-    }
-    for (int i : plan.notBlankWhenMandatory) {
-        const FieldDescriptor& d = layout.fields[std::size_t(i)];
-        if (d.mandatory && allBlank(field(d))) return false;
-    }
+    auto bit = [](int i) { return std::uint64_t(1) << i; };
+    for (int i : plan.nonZeroWhenMandatory)
+        if (field(plan.fields[std::size_t(i)]).find_first_not_of('0') == std::string_view::npos)
+            r.failsIfMandatory |= bit(i);
+    for (int i : plan.notBlankWhenMandatory)
+        if (allBlank(field(plan.fields[std::size_t(i)]))) r.failsIfMandatory |= bit(i);
     for (int i : plan.whole) {
-        const FieldDescriptor& d = layout.fields[std::size_t(i)];
+        FieldDescriptor d = plan.fields[std::size_t(i)];
         const std::string_view f = field(d);
         if (d.kind == FK_PAN) {
             // The PAN rule passes a bad shape but counts it: left to the
-            // field-by-field check.
-            if ((d.mandatory && allBlank(f)) || !CheckPANFormat(f)) return false;
-        } else if (const_cast<CRecordReader*>(this)->CRecordReader::CheckField(f, d) != 0) {
-            return false;
+            // field-by-field check. A PAN of the right shape is not blank.
+            if (!CheckPANFormat(f)) return r;
+            continue;
         }
+        d.mandatory = 0;
+        if (kindRule(f, d, plan.context) != 0) return r;
+        d.mandatory = 1;
+        if (kindRule(f, d, plan.context) != 0) r.failsIfMandatory |= bit(i);
     }
-    return true;
+    r.fails = false;
+    return r;
 }
 
 int CRecordReader::CheckFields(const RecordLayout& layout) {
     const std::string_view name = layout.recordName;
+    const Precheck* given = precheck_;
+    precheck_ = nullptr;
     if (lineNumber != previousLineNumber + 1) fail(name, 1000);
     previousLineNumber = lineNumber;
     if (lineLength != layout.recordLength) {
         fail(name, 990);
         return errorFlag;
     }
-    const CheckPlan* plan = quickChecks ? &planFor(layout) : nullptr;
-    if (plan && passesEveryKind(*plan, layout)) {
-        // Every field passes its kind's rule: only the validators' own rules
-        // on amounts are left, in the order of the fields.
-        if (!HasAmountRules()) return errorFlag;
-        for (int i : plan->amounts) {
-            const FieldDescriptor& d = layout.fields[std::size_t(i)];
-            fieldIndex_ = i + 1;
-            if (CheckField(std::string_view(line_.data() + (d.position - 1), std::size_t(d.length)), d) != 0)
-                fail(name, d.errorCode);
+    if (quickChecks) {
+        const Plan& plan = planFor(layout);
+        Precheck here;
+        const Precheck* p = given;
+        if (!p || p->plan != plan.get() || p->line != line_.data()) {
+            here = Prechecked(*plan, line_);
+            p = &here;
         }
-        fieldIndex_ = 0;
-        return errorFlag;
+        bool passes = !p->fails;
+        for (std::uint64_t m = p->failsIfMandatory; passes && m; m &= m - 1)
+            if (layout.fields[std::size_t(__builtin_ctzll(m))].mandatory) passes = false;
+        if (passes) {
+            // Every field passes its kind's rule: only the validators' own
+            // rules on amounts are left, in the order of the fields.
+            if (!HasAmountRules()) return errorFlag;
+            for (int i : plan->amounts) {
+                const FieldDescriptor& d = layout.fields[std::size_t(i)];
+                fieldIndex_ = i + 1;
+                if (CheckField(std::string_view(line_.data() + (d.position - 1), std::size_t(d.length)), d) != 0)
+                    fail(name, d.errorCode);
+            }
+            fieldIndex_ = 0;
+            return errorFlag;
+        }
     }
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldDescriptor& d = layout.fields[i];
@@ -276,76 +413,13 @@ int CRecordReader::CheckFields(const RecordLayout& layout) {
 }
 
 int CRecordReader::CheckField(std::string_view f, const FieldDescriptor& d) {
-    const int error = d.errorCode;
-    if (olderFormat_ && d.kind > FK_YEAR_PAIR) return 0;
-    switch (d.kind) {
-    case FK_NUMBER:
-    case FK_AMOUNT:
-    case FK_PIN_CODE: {
-        unsigned bad = 0, nonZero = 0;
-        for (char c : f) {
-            const unsigned v = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
-            bad |= unsigned(v > 9);
-            nonZero |= v;
-        }
-        if (bad) return error;
-        return (d.mandatory && nonZero == 0) ? error : 0;
+    bool badPan = false;
+    const int result = kindRule(f, d, {olderFormat_, paperReturn != 0, todayKey_, today_.year()}, &badPan);
+    if (badPan) {
+        missingPanFlag = 1;
+        ++missingPanCount;
     }
-    case FK_TEXT:
-        if (!IsAllowedText(f, d.allowedChars)) return error;
-        return (d.mandatory && allBlank(f)) ? error : 0;
-    case FK_DATE:
-        if (allBlank(f)) return d.mandatory ? error : 0;
-        return CheckDate(f) ? 0 : error;
-    case FK_STATE_CODE:
-        return IsDigits(f) ? 0 : error;
-    case FK_CODE: {
-        if (!IsAllowedText(f, d.allowedChars)) return error;
-        const std::string_view t = trimmed(f);
-        if (t.empty()) return d.mandatory ? error : 0;
-        return t.find(' ') == std::string_view::npos ? 0 : error;
-    }
-    case FK_TAN:
-        if (allBlank(f)) return d.mandatory ? error : 0;
-        return CheckTAN(f) ? 0 : error;
-    case FK_PAN:
-        if (d.mandatory && allBlank(f)) return error;
-        if (!CheckPANFormat(f)) {
-            missingPanFlag = 1;
-            ++missingPanCount;
-        }
-        return 0;
-    case FK_FREE_TEXT: {
-        // One pass that the compiler can widen: any byte above 127, any
-        // byte that is not a plain blank.
-        unsigned bits = 0;
-        unsigned notBlank = 0;
-        for (char c : f) {
-            bits |= static_cast<unsigned char>(c);
-            notBlank |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
-        }
-        if (notBlank == 0 || allBlank(f)) return d.mandatory ? error : 0;
-        return (olderFormat_ || (bits & 0x80u) == 0) ? 0 : error;
-    }
-    case FK_YEAR_PAIR: {
-        const std::string_view t = trimmed(f);
-        if (t.empty() && d.mandatory) return error;
-        if (!CheckAssessmentYear(t)) return error;
-        const std::int64_t y = GetFieldInt(t.substr(0, 4));
-        if (y == 2005) return 0;
-        return y > today_.year() ? error : 0;
-    }
-    case FK_RRR_NUMBER:
-        if (!paperReturn) return 0;
-        if (f.size() != 14 || !IsDigits(f)) return error;
-        if (GetFieldInt(f.substr(0, 2)) == 0 || GetFieldInt(f.substr(2, 3)) == 0 || GetFieldInt(f.substr(7, 7)) == 0)
-            return error;
-        return 0;
-    case FK_BLANK:
-        return allBlank(f) ? 0 : error;
-    default:
-        return 0;
-    }
+    return result;
 }
 
 bool CRecordReader::ReportError(std::string_view recordName, int code) {
@@ -397,18 +471,7 @@ bool CRecordReader::IsAscii(std::string_view text) {
     return true;
 }
 
-bool CRecordReader::CheckTAN(std::string_view text) const {
-    if (text.size() < 10) return false;
-    const char city[3] = {toUpper(text[0]), toUpper(text[1]), toUpper(text[2])};
-    bool listed = false;
-    for (const char* p = kCityCodes; *p && !listed; p += 3) listed = std::memcmp(p, city, 3) == 0;
-    if (!listed) return false;
-    if (!paperReturn) return true;
-    const std::string_view serial = text.substr(4, 5);
-    if (!IsDigits(serial)) return false;
-    const char check = char('A' + GetFieldInt(serial) % 7);
-    return toUpper(text[9]) == check;
-}
+bool CRecordReader::CheckTAN(std::string_view text) const { return tanPasses(text, paperReturn != 0); }
 
 bool CRecordReader::CheckPANFormat(std::string_view text) {
     if (text.size() < 10) return false;

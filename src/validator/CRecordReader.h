@@ -57,6 +57,28 @@ public:
     // Line number sequence, record length, then every field in table order.
     int CheckFields(const RecordLayout& layout);
 
+    // What a layout's fields ask of each column, made from their kinds so
+    // that a record is checked 16 columns at a time. A plan does not change
+    // once made (a layout whose kinds change gets a new one), so any thread
+    // may use it.
+    struct CheckPlan;
+    using Plan = std::shared_ptr<const CheckPlan>;
+    // A record checked against a plan: whether some field fails its kind's
+    // rule whatever its mandatory flag, and which fail only when mandatory.
+    struct Precheck {
+        const CheckPlan* plan = nullptr;   // made with this plan; none: not made
+        const char* line = nullptr;        // of this line
+        std::uint64_t failsIfMandatory = 0;   // bit i: field i + 1
+        bool fails = true;
+    };
+    static Precheck Prechecked(const CheckPlan& plan, std::string_view line);
+    // The plan the records of `type` ("CD", "DD", "PD") are checked with as
+    // the layouts stand; none for other types.
+    Plan PlanForRecordType(std::string_view type);
+    // A precheck made elsewhere for the next line CheckFields checks; used
+    // only when it was made of that line with the plan in force.
+    void UsePrecheck(const Precheck* precheck) { precheck_ = precheck; }
+
     // One response row; false (and nothing written) for a code that is not
     // in the error table. The caller sets the error state.
     bool ReportError(std::string_view recordName, int code);
@@ -115,6 +137,11 @@ protected:
     void failAt(std::string_view recordName, int code, std::string_view lineText);
     // Record name of a record type code ("FH" ...) for the overlong-line row.
     virtual const char* recordNameOf(std::string_view type) const;
+    // The layout records of `type` are checked with; none when unknown.
+    virtual const RecordLayout* LayoutOf(std::string_view type) const {
+        (void)type;
+        return nullptr;
+    }
     // Whether CheckField adds rules of the validator to the amounts of the
     // current record beyond their kind's rule; when not, a record whose
     // fields all pass their kinds' rules needs no field-by-field visit.
@@ -133,16 +160,11 @@ protected:
     std::int64_t deducteeRecords = 0, challanRecords = 0;
 
 private:
-    // What a layout's fields ask of each column, derived from their kinds,
-    // so that a record is checked 16 columns at a time (see CheckFields).
-    struct CheckPlan;
-    const CheckPlan& planFor(const RecordLayout& layout);
-    // True when every field of the current line passes its kind's rule:
-    // CheckField would return 0 for each and change nothing.
-    bool passesEveryKind(const CheckPlan& plan, const RecordLayout& layout) const;
+    const Plan& planFor(const RecordLayout& layout);
 
     QString responsePath_;
-    std::vector<std::unique_ptr<CheckPlan>> plans_;
+    std::vector<Plan> plans_;
+    const Precheck* precheck_ = nullptr;
 };
 
 } // namespace tds::validator

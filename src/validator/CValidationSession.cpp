@@ -1,9 +1,11 @@
 #include "validator/CValidationSession.h"
 
 #include <algorithm>
+#include <thread>
 #include <QFile>
 #include <QFileInfo>
 #include "validator/Integrity.h"
+#include "validator/LineBlocks.h"
 #include "validator/NonSalaryValidators.h"
 #include "validator/SalaryValidators.h"
 
@@ -47,6 +49,12 @@ int kindOf(FileType t) {
 std::string_view recordType(std::string_view line) { return line.size() >= 11 ? line.substr(9, 2) : std::string_view(); }
 
 QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+// Threads that prepare the lines beside the one that checks them in order.
+int workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+}
 
 } // namespace
 
@@ -109,9 +117,9 @@ void CValidationSession::completeBatch(std::size_t i) {
     batchFinalValueC_[i] = wrapAdd(wrapMul(batchSuffixValueB_[i], positionWeight(headerPosition_)), batchSum_);
 }
 
-void CValidationSession::integrityLine(std::string_view line) {
-    if (recordType(line) == "BH") {
-        const std::int64_t u = ComputeUploadLineHash(line, fileType_);
+void CValidationSession::integrityLine(std::string_view line, const PreparedLine& prepared,
+                                       std::int64_t blockOffset) {
+    if (prepared.batchHeader) {
         ++batchIndex_;
         if (batchIndex_ > 0) completeBatch(std::size_t(batchIndex_ - 1));
         batchValueA_.push_back(0);
@@ -119,23 +127,14 @@ void CValidationSession::integrityLine(std::string_view line) {
         batchFinalValueC_.push_back(0);
         batchSum_ = 0;
         headerPosition_ = lineCounter_;
-        batchValueA_.back() = wrapMul(u, positionWeight(lineCounter_));
-        // The header's values are known once the batch is complete: room is
+        batchValueA_.back() = wrapMul(prepared.value, positionWeight(lineCounter_));
+        // The header's values are known once the batch is complete: room was
         // kept for them and they are written in at the end.
-        batchHeaderOffset_.push_back(work_.position() + std::int64_t(line.size()));
-        workLine_.assign(line);
-        workLine_.append(versionStamp_.size() + kBatchValuesLength, '0');
-        work_.writeLine(workLine_);
+        batchHeaderOffset_.push_back(blockOffset + std::int64_t(prepared.outBegin + line.size()));
         suffixText_.assign(line);
         suffixText_ += versionStamp_;
     } else {
-        const std::int64_t v = ComputeLineHash(line);
-        workLine_.assign("H");
-        AppendHashValue(workLine_, v);
-        workLine_ += "\r\n";
-        work_.write(line);
-        work_.write(workLine_);
-        const std::int64_t weighted = wrapMul(v, positionWeight(lineCounter_));
+        const std::int64_t weighted = wrapMul(prepared.value, positionWeight(lineCounter_));
         batchSum_ = wrapAdd(batchSum_, weighted);
         if (batchIndex_ >= 0) batchValueA_.back() = wrapAdd(batchValueA_.back(), weighted);
     }
@@ -278,27 +277,59 @@ int CValidationSession::Run() {
     if (!failed_) integrityHeader(first);
     else discardOutputs_ = 1;
 
+    // The lines after the first are read and prepared (line values, upload
+    // bytes, the check of their fields against their kinds) on worker
+    // threads; what depends on the lines before is done here, in order.
+    PrepareSetup setup;
+    setup.type = fileType_;
+    setup.batchRoom = versionStamp_.size() + kBatchValuesLength;
+    for (const char* type : {"CD", "DD", "PD"})
+        if (CRecordReader::Plan plan = quickChecks_ ? reader_->PlanForRecordType(type) : nullptr)
+            setup.plans.emplace_back(type, std::move(plan));
+    std::string unread;
+    std::FILE* rest = input_.detach(unread);
+    LineBlocks blocks;
+    blocks.start(rest, std::move(unread), std::move(setup), workerCount());
+
     std::string row;
-    while (input_.next(line, ended)) {
-        const std::string_view l = line;
-        if (recordType(l) == "DD") ++deducteeCounter_;
-        reader_->missingPanFlag = 0;
-        failed_ = validate(l);
-        if (reader_->missingPanFlag) {
-            row = "|";
-            row += l.substr(0, std::min<std::size_t>(9, l.size()));
-            row += "  |";
-            row += std::to_string(deducteeCounter_);
-            row += "                    |MISSING/INCORRECT PAN     |";
-            if (!panOpen_ && !openPanReport()) return panFailed();
-            writePanLine(row);
+    while (const PreparedBlock* block = blocks.next()) {
+        // The block's upload bytes go to the work file at once; a fault
+        // further on discards the whole file.
+        const std::int64_t blockOffset = work_.position();
+        if (!failed_ && !discardOutputs_) work_.writeOwned(blocks.takeOut());
+        const std::size_t count = block->lines.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const PreparedLine& prepared = block->lines[i];
+            const std::string_view l = block->line(prepared);
+            // The lines were read on another core: fetch the next ones while
+            // this one is checked.
+            if (i + 4 < count) {
+                const PreparedLine& ahead = block->lines[i + 4];
+                const char* p = block->bytes.data() + ahead.begin;
+                for (std::size_t k = 0; k < ahead.length; k += 64) __builtin_prefetch(p + k);
+            }
+            if (recordType(l) == "DD") ++deducteeCounter_;
+            reader_->missingPanFlag = 0;
+            reader_->UsePrecheck(&prepared.precheck);
+            failed_ = validate(l);
+            reader_->UsePrecheck(nullptr);
+            if (reader_->missingPanFlag) {
+                row = "|";
+                row += l.substr(0, std::min<std::size_t>(9, l.size()));
+                row += "  |";
+                row += std::to_string(deducteeCounter_);
+                row += "                    |MISSING/INCORRECT PAN     |";
+                if (!panOpen_ && !openPanReport()) return panFailed();
+                writePanLine(row);
+            }
+            if (failed_ || discardOutputs_) {
+                discardOutputs_ = 1;
+                continue;
+            }
+            integrityLine(l, prepared, blockOffset);
         }
-        if (failed_ || discardOutputs_) {
-            discardOutputs_ = 1;
-            continue;
-        }
-        integrityLine(l);
     }
+    blocks.stop();
     failed_ = reader_->ValidateLine(kEndOfFileLine);
     if (failed_) discardOutputs_ = 1;
 

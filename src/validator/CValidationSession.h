@@ -16,6 +16,8 @@
 
 namespace tds::validator {
 
+struct PreparedLine;
+
 // The version text the run stamps into batch headers, and the one shown.
 inline constexpr const char* kRunVersion = "2.049";
 inline constexpr const char* kShownVersion = "2.052";
@@ -61,7 +63,7 @@ private:
     void writePanLine(std::string_view row);
     // The integrity steps of one line of a file that is still valid.
     void integrityHeader(std::string_view line);
-    void integrityLine(std::string_view line);
+    void integrityLine(std::string_view line, const PreparedLine& prepared, std::int64_t blockOffset);
     void completeBatch(std::size_t index);
     bool writeUploadFile();
     void discardAll();

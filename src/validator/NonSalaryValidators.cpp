@@ -72,6 +72,12 @@ int CNonSalaryValidator::CheckRecordType() {
     return 0;
 }
 
+const RecordLayout* CNonSalaryValidator::LayoutOf(std::string_view type) const {
+    if (type == "CD") return &layouts_.challan;
+    if (type == "DD") return &layouts_.deductee;
+    return nullptr;
+}
+
 bool CNonSalaryValidator::HasAmountRules() const {
     // The relaxed batch total only passes more; the challan sum can fail.
     return type_ == FileType::NS3 && recordTypeIndex == 2;
@@ -110,9 +116,9 @@ void CNonSalaryValidator::fileHeader() {
     if (fileHeaderSeen) fail(kFileHeaderName, codes_.duplicateHeader);
     else fileHeaderSeen = 1;
     if (!paper) {
-        layouts_.fileHeader.field(7).kind = FK_FREE_TEXT;
+        layouts_.fileHeader.setKind(7, FK_FREE_TEXT);
         layouts_.fileHeader.field(7).mandatory = 0;
-        layouts_.batchHeader.field(8).kind = FK_TAN;
+        layouts_.batchHeader.setKind(8, FK_TAN);
         layouts_.batchHeader.field(8).mandatory = 0;
     }
     CheckFields(layouts_.fileHeader);
@@ -120,12 +126,12 @@ void CNonSalaryValidator::fileHeader() {
     if (uploadType != 'C' && uploadType != 'R') fail(kFileHeaderName, codes_.uploadType);
     if (!paper) {
         for (int n : {27, 7}) {
-            layouts_.batchHeader.field(n).kind = FK_FREE_TEXT;
+            layouts_.batchHeader.setKind(n, FK_FREE_TEXT);
             layouts_.batchHeader.field(n).mandatory = 0;
         }
     }
     if (type_ != FileType::NS1) {
-        layouts_.batchHeader.field(30).kind = FK_NUMBER;
+        layouts_.batchHeader.setKind(30, FK_NUMBER);
         layouts_.batchHeader.field(30).mandatory = uploadType == 'C' ? 1 : 0;
     }
     declaredBatches = num(43, 9);
@@ -137,7 +143,7 @@ void CNonSalaryValidator::batchHeader() {
     const char* bh = kBatchHeaderName;
     inChallan = 0;
     if (!paper) {
-        layouts_.batchHeader.field(29).kind = FK_TEXT;
+        layouts_.batchHeader.setKind(29, FK_TEXT);
         layouts_.batchHeader.field(29).mandatory = 0;
     }
     if (batchOpen) {

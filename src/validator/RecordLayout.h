@@ -42,7 +42,17 @@ struct RecordLayout {
     std::string recordName;     // 16 characters: "FILE HEADER     " ...
     std::vector<FieldDescriptor> fields;
     // Field n of the record, counted from 1 as the layouts are written.
+    // Its kind changes only through setKind (see kindRevision).
     FieldDescriptor& field(int n) { return fields[std::size_t(n - 1)]; }
+    void setKind(int n, int kind) {
+        FieldDescriptor& d = field(n);
+        if (d.kind == kind) return;
+        d.kind = kind;
+        ++kindRevision;
+    }
+    // Counts the changes of kinds: the checks made from the kinds (see
+    // CRecordReader::CheckFields) are made again after one.
+    int kindRevision = 0;
     const FieldDescriptor& field(int n) const { return fields[std::size_t(n - 1)]; }
 };
 

@@ -47,6 +47,13 @@ int CSalaryValidator::CheckRecordType() {
     return 0;
 }
 
+const RecordLayout* CSalaryValidator::LayoutOf(std::string_view type) const {
+    if (type == "CD") return &layouts_.challan;
+    if (type == "DD") return &layouts_.deductee;
+    if (type == "PD") return &layouts_.perk;
+    return nullptr;
+}
+
 bool CSalaryValidator::HasAmountRules() const {
     // Challans, deductees and perks carry sums; the relaxed batch total
     // only passes more.
@@ -88,9 +95,9 @@ void CSalaryValidator::fileHeader() {
     if (fileHeaderSeen) fail(kFileHeaderName, code(3115, 5115));
     else fileHeaderSeen = 1;
     if (!paper) {
-        layouts_.fileHeader.field(7).kind = FK_FREE_TEXT;
+        layouts_.fileHeader.setKind(7, FK_FREE_TEXT);
         layouts_.fileHeader.field(7).mandatory = 0;
-        layouts_.batchHeader.field(8).kind = FK_TAN;
+        layouts_.batchHeader.setKind(8, FK_TAN);
         layouts_.batchHeader.field(8).mandatory = 0;
     }
     CheckFields(layouts_.fileHeader);
@@ -98,12 +105,12 @@ void CSalaryValidator::fileHeader() {
     if (uploadType != 'C' && uploadType != 'R') fail(kFileHeaderName, code(3004, 5004));
     if (!paper) {
         for (int n : {type_ == FileType::SL1 ? 33 : 34, 7}) {
-            layouts_.batchHeader.field(n).kind = FK_FREE_TEXT;
+            layouts_.batchHeader.setKind(n, FK_FREE_TEXT);
             layouts_.batchHeader.field(n).mandatory = 0;
         }
     }
     if (type_ != FileType::SL1) {
-        layouts_.batchHeader.field(37).kind = FK_NUMBER;
+        layouts_.batchHeader.setKind(37, FK_NUMBER);
         layouts_.batchHeader.field(37).mandatory = uploadType == 'C' ? 1 : 0;
     }
     declaredBatches = num(43, 9);
@@ -114,9 +121,8 @@ void CSalaryValidator::batchHeader() {
     const bool sl1 = type_ == FileType::SL1;
     const char* bh = kBatchHeaderName;
     if (!paper) {
-        FieldDescriptor& ack = layouts_.batchHeader.field(sl1 ? 35 : 36);
-        ack.kind = FK_TEXT;
-        ack.mandatory = 0;
+        layouts_.batchHeader.setKind(sl1 ? 35 : 36, FK_TEXT);
+        layouts_.batchHeader.field(sl1 ? 35 : 36).mandatory = 0;
     }
     if (batchOpen) {
         if (declaredChallans != challanCount) fail(bh, code(3107, 5107));

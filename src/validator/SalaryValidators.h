@@ -25,6 +25,7 @@ public:
 protected:
     const char* recordNameOf(std::string_view type) const override;
     bool HasAmountRules() const override;
+    const RecordLayout* LayoutOf(std::string_view type) const override;
 
 private:
     void fileHeader();

@@ -32,6 +32,15 @@ bool LineReader::open(const QString& path) {
     return true;
 }
 
+std::FILE* LineReader::detach(std::string& unread) {
+    unread.assign(buffer_.data() ? buffer_.data() + begin_ : nullptr, end_ - begin_);
+    std::FILE* f = file_;
+    file_ = nullptr;
+    begin_ = end_ = 0;
+    eof_ = true;
+    return f;
+}
+
 void LineReader::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
@@ -114,26 +123,33 @@ void TextWriter::writeOut(const char* data, std::size_t size) {
 
 void TextWriter::writeBehind() {
     for (;;) {
-        Bytes b;
-        std::size_t size = 0;
+        Piece piece;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [&] { return stop_ || !pending_.empty(); });
             if (pending_.empty()) return;   // stopped with nothing left
-            b = std::move(pending_.front());
-            size = pendingSizes_.front();
+            piece = std::move(pending_.front());
             pending_.pop_front();
-            pendingSizes_.pop_front();
         }
-        const bool ok = std::fwrite(b.data(), 1, size, file_) == size;
+        const bool ok = std::fwrite(piece.data(), 1, piece.size, file_) == piece.size;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!ok) threadFailed_ = true;
-            spare_.push_back(std::move(b));
+            if (piece.bytes.size() == kBufferSize) spare_.push_back(std::move(piece.bytes));
             --inFlight_;
         }
         changed_.notify_all();
     }
+}
+
+void TextWriter::handOver(Piece piece) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return inFlight_ < kWriteBehind; });
+        pending_.push_back(std::move(piece));
+        ++inFlight_;
+    }
+    changed_.notify_all();
 }
 
 void TextWriter::flushBuffer() {
@@ -143,22 +159,34 @@ void TextWriter::flushBuffer() {
         used_ = 0;
         return;
     }
-    Bytes next;
+    Piece piece;
+    piece.bytes = std::move(buffer_);
+    piece.size = used_;
+    handOver(std::move(piece));
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return inFlight_ < kWriteBehind; });
-        pending_.push_back(std::move(buffer_));
-        pendingSizes_.push_back(used_);
-        ++inFlight_;
+        std::lock_guard<std::mutex> lock(mutex_);
         if (!spare_.empty()) {
-            next = std::move(spare_.front());
+            buffer_ = std::move(spare_.front());
             spare_.pop_front();
         }
     }
-    changed_.notify_all();
-    if (next.size() != kBufferSize) next = Bytes(kBufferSize);
-    buffer_ = std::move(next);
+    if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);
     used_ = 0;
+}
+
+void TextWriter::writeOwned(std::string&& text) {
+    if (!file_ || text.empty()) return;
+    if (!thread_.joinable() || text.size() < kBufferSize / 4) {
+        write(text);
+        return;
+    }
+    flushBuffer();   // what came before goes first
+    const std::size_t size = text.size();
+    Piece piece;
+    piece.text = std::move(text);
+    piece.size = size;
+    handOver(std::move(piece));
+    position_ += std::int64_t(size);
 }
 
 void TextWriter::drain() {
@@ -179,7 +207,6 @@ bool TextWriter::close() {
         changed_.notify_all();
         thread_.join();
         pending_.clear();
-        pendingSizes_.clear();
         spare_.clear();
         inFlight_ = 0;
         if (threadFailed_) failed_ = true;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <QString>
 
@@ -25,6 +26,12 @@ class Bytes {
 public:
     Bytes() = default;
     explicit Bytes(std::size_t size) : data_(new char[size]), size_(size) {}
+    Bytes(Bytes&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
+    Bytes& operator=(Bytes&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
     char* data() { return data_.get(); }
     const char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
@@ -51,6 +58,9 @@ public:
     // Lines of any length are returned whole; the view stays valid until the
     // next call.
     bool next(std::string_view& line, bool& hadLineEnd);
+    // Gives up the file where it stands, with the bytes read from it but not
+    // yet returned as lines; the reader is closed afterwards.
+    std::FILE* detach(std::string& unread);
 
 private:
     bool fill();
@@ -85,6 +95,9 @@ public:
             writeLong(text);
         }
     }
+    // Writes `text`, taking it: a writer with a thread of its own writes a
+    // long text from where it stands instead of copying it.
+    void writeOwned(std::string&& text);
     // `text`, then CR LF.
     void writeLine(std::string_view text);
     // `text` with every "\n" written as CR LF.
@@ -114,8 +127,16 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Bytes> pending_, spare_;
-    std::deque<std::size_t> pendingSizes_;
+    // Handed to the thread: a full buffer, or a caller's text taken whole.
+    struct Piece {
+        Bytes bytes;
+        std::string text;
+        std::size_t size = 0;
+        const char* data() const { return text.empty() ? bytes.data() : text.data(); }
+    };
+    void handOver(Piece piece);
+    std::deque<Piece> pending_;
+    std::deque<Bytes> spare_;
     std::size_t inFlight_ = 0;   // handed to the thread, not yet in the file
     bool stop_ = false;
     bool threadFailed_ = false;

@@ -299,3 +299,38 @@ TEST(RetcheckRun, TheProgramIsBuiltBesideTdsdesk) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RetcheckRun, LargeFilesAreReadInBlocksOfWholeLines) {
+    // Some megabytes: the lines reach the checks in several blocks, read and
+    // prepared on other threads.
+    constexpr int kDeductees = 12000;
+    File f;
+    f.add(fileHeader("NS3")).add(nsBatch(false, false, 1, 1, kDeductees)).add(nsChallan());
+    for (int d = 1; d <= kDeductees; ++d) f.add(nsDeductee(false, d));
+    const std::vector<std::pair<int, int>> fhOut = {{33, 42}}, bhOut = {{43, 60}, {418, 431}, {442, 469}};
+    QTemporaryDir dir;
+    const std::string text = f.text();
+    ASSERT_GT(text.size(), 4u << 20);
+    const Outcome whole = run(dir, text);
+    EXPECT_EQ(whole.messages.value(0), "Valid File");
+    EXPECT_TRUE(whole.upload == uploadText(f.lines, fhOut, bhOut));
+    // The last line without its line end.
+    const Outcome unended = run(dir, text.substr(0, text.size() - 2));
+    EXPECT_EQ(unended.messages.value(0), "Valid File");
+    EXPECT_TRUE(unended.upload == whole.upload);
+
+    // A line longer than a block in the middle: one 990 row for it, and
+    // the lines after it are checked as before.
+    File broken = f;
+    broken.lines[6000] = lineNo(6001) + "DD" + std::string(3 << 20, 'X');
+    const Outcome o = run(dir, broken.text());
+    EXPECT_EQ(o.messages.value(0), "Invalid File");
+    EXPECT_FALSE(o.uploadExists);
+    const std::string rows = o.response.substr(responseHead().size());
+    EXPECT_EQ(rows.substr(0, rows.find("\r\n") + 2), row(DD, lineNo(6001), 990, "ERROR_INVALID_RECORD_LENGTH"));
+    EXPECT_NE(rows.find("|" + DD + "\t|  " + lineNo(6002) + "|"), std::string::npos);   // the next deductee's number
+}
+
+} // namespace
