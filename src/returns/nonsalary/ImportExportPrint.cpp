@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -58,7 +61,22 @@ QString countryOf(const tds::files::Sheet& sheet, int r) {
     return QStringLiteral("113");
 }
 
-QStringList deducteeRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, int r) {
+// What one import reads once: the deductor's and its group's deductees
+// (at the first row, inside the import's transaction; the rows it adds are
+// told to the index) and the section look-ups of NTR_PAY_Master.
+struct ImportLookups {
+    std::unique_ptr<tds::returns::DeducteeIndex> deductees;
+    std::map<std::tuple<QString, QString, QString>, QString> sections;
+
+    QString section(Frm2627_Q_NewLatest& w, const QString& value, const QString& column, const QString& field) {
+        const auto key = std::make_tuple(value, column, field);
+        auto it = sections.find(key);
+        if (it == sections.end()) it = sections.emplace(key, w.GetNtrPayField(value, column, field)).first;
+        return it->second;
+    }
+};
+
+QStringList deducteeRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const tds::files::Sheet& sheet, int r) {
     const DeducteeSheetLayout& layout = deducteeSheetLayout(w.Tag());
     const int cols = w.flx->Cols();
     QStringList cells;
@@ -75,13 +93,13 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, 
     QString tdsCode;
     if (isCollection(w)) {
         tdsCode = section;
-        put(ColSectionCode, w.GetNtrPayField(section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
+        put(ColSectionCode, lookups.section(w, section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
     } else {
         put(ColSectionCode, section);
-        tdsCode = w.GetNtrPayField(section, QStringLiteral("m_Section"), QStringLiteral("tds_code"));
+        tdsCode = lookups.section(w, section, QStringLiteral("m_Section"), QStringLiteral("tds_code"));
     }
     put(ColTdsCode, tdsCode);
-    put(ColSecId, w.GetNtrPayField(tdsCode, QStringLiteral("tds_code"), QStringLiteral("Sec_Id")));
+    put(ColSecId, lookups.section(w, tdsCode, QStringLiteral("tds_code"), QStringLiteral("Sec_Id")));
     put(ColDeducteeCode, cell(3));
     const QString pan = cell(4);
     const QString name = cell(6);
@@ -120,7 +138,9 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, 
     m.pan = pan;
     m.name = name;
     m.byName = true;
-    long long code = tds::returns::findDeductee(conn(), m).code;
+    if (!lookups.deductees)
+        lookups.deductees = std::make_unique<tds::returns::DeducteeIndex>(conn(), w.CurDrCode, w.CurGCode, true);
+    long long code = lookups.deductees->find(m).code;
     if (code == 0) {
         const bool abroad = country != QLatin1String("113");
         code = tds::returns::addDeductee(
@@ -138,12 +158,13 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, 
                      {QStringLiteral("DeRefNo"), Value(cell(5, 10))},
                      {QStringLiteral("CertNoIssued"), Value(cell(layout.amountPaid + int(run.size()) - 1, 20))},
                      {QStringLiteral("CntryCode"), Value(country)}});
+        lookups.deductees->added(code, pan.toUpper().left(10), name.left(75), w.CurDrCode, w.CurGCode, QString());
     }
     put(ColDeCode, QString::number(code));
     return cells;
 }
 
-QStringList challanRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, int r) {
+QStringList challanRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const tds::files::Sheet& sheet, int r) {
     const int cols = w.Flx1->Cols();
     QStringList cells;
     for (int i = 0; i < cols; ++i) cells << QString();
@@ -156,10 +177,10 @@ QStringList challanRow(Frm2627_Q_NewLatest& w, const tds::files::Sheet& sheet, i
     if (section.isEmpty()) section = QStringLiteral("0");
     if (isCollection(w)) {
         put(w.ChlColSectionCode, section);
-        put(w.ChlColSection, w.GetNtrPayField(section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
+        put(w.ChlColSection, lookups.section(w, section, QStringLiteral("tds_code"), QStringLiteral("m_Section")));
     } else {
         put(w.ChlColSection, section);
-        put(w.ChlColSectionCode, w.GetNtrPayField(section, QStringLiteral("m_Section"), QStringLiteral("tds_code")));
+        put(w.ChlColSectionCode, lookups.section(w, section, QStringLiteral("m_Section"), QStringLiteral("tds_code")));
     }
     const short inOrder[] = {w.ChlColTax,      w.ChlColSurcharge,  w.ChlColCess,       w.ChlColInterest,
                              w.ChlColFee,      w.ChlColOthers,     w.ChlColTotal,      w.ChlColChequeNo,
@@ -215,8 +236,9 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     };
     tds::ui::FlexGrid* grid = deductees ? w.flx : w.Flx1;
     try {
+        ImportLookups lookups;
         const int rows = tds::returns::importSheetRows(&w, grid, import, [&](const tds::files::Sheet& s, int r) {
-            return deductees ? deducteeRow(w, s, r) : challanRow(w, s, r);
+            return deductees ? deducteeRow(w, lookups, s, r) : challanRow(w, lookups, s, r);
         });
         w.EndProgress();
         if (rows < 0) return;
