@@ -1,6 +1,11 @@
 // The .xlsx reader: the workbook's parts read straight out of the zip
 // archive (workbook.xml for the sheet names, its relationships for the
 // sheet parts, sharedStrings.xml, styles.xml for the date formats).
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -8,6 +13,7 @@
 #include <zip.h>
 #include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
+#include "platform/files/xlsx_sheet.h"
 
 namespace tds::files {
 
@@ -184,11 +190,56 @@ bool parseRef(QStringView ref, int& row, int& col) {
     return true;
 }
 
-Sheet readSheet(const Archive& a, const QString& part, const QString& name, const QStringList& shared,
+// The cell a <c> element stands for (empty when it holds nothing).
+Cell makeCell(const QString& name, QStringView t, int style, const QString& v, bool hasV, const QString* inlineText,
+              QStringView ref, const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904) {
+    Cell cell;
+    auto number = [&](bool& ok) { return v.trimmed().toDouble(&ok); };
+    if (t == u"s") {
+        bool ok = false;
+        const int i = v.trimmed().toInt(&ok);
+        if (!ok || i < 0 || i >= shared.size())
+            throw Damaged{QStringLiteral("the sheet \"%1\" refers to a missing shared text (cell %2)").arg(name, ref.toString())};
+        cell = Cell::text(shared[i]);
+    } else if (t == u"inlineStr") {
+        cell = inlineText ? Cell::text(*inlineText) : Cell();
+    } else if (t == u"str") {
+        cell = Cell::text(v);
+    } else if (t == u"b") {
+        cell = hasV ? Cell::boolean(v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0) : Cell();
+    } else if (t == u"e") {
+        cell = Cell();   // #N/A and the like read as empty
+    } else if (t == u"d") {
+        const QDate d = QDate::fromString(v.trimmed().left(10), Qt::ISODate);
+        cell = d.isValid() ? Cell::date(d) : Cell();
+    } else if (hasV) {   // "n" or none: a number
+        bool ok = false;
+        const double n = number(ok);
+        if (!ok) throw Damaged{QStringLiteral("the sheet \"%1\" has a bad number \"%2\"").arg(name, v)};
+        const bool isDate = style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)];
+        cell = isDate ? Cell::dateSerial(n, epoch1904) : Cell::number(n);
+    }
+    return cell;
+}
+
+void putCell(Sheet& sheet, int row, int col, const Cell& cell) {
+    if (cell.isEmpty()) return;
+    // Only cells that hold something count: formatting alone may reach
+    // the sheet's last cell without any cost.
+    if (row >= kMaxImportRows || col >= kMaxImportColumns)
+        throw Damaged{QStringLiteral("the sheet \"%1\" has a value in cell %2%3, beyond the %4 an import reads")
+                          .arg(sheet.name, columnLetters(col)).arg(row + 1).arg(importBoundText())};
+    if (sheet.rows.size() <= size_t(row)) sheet.rows.resize(size_t(row) + 1);
+    auto& cells = sheet.rows[size_t(row)];
+    if (cells.size() <= size_t(col)) cells.resize(size_t(col) + 1);
+    cells[size_t(col)] = cell;
+}
+
+Sheet readSheetXml(const QByteArray& xml, const QString& part, const QString& name, const QStringList& shared,
                 const std::vector<bool>& dateStyles, bool epoch1904) {
     Sheet sheet;
     sheet.name = name;
-    QXmlStreamReader x(a.read(part));
+    QXmlStreamReader x(xml);
     int rowIndex = -1;
     int nextCol = 0;
     while (!x.atEnd()) {
@@ -235,45 +286,282 @@ Sheet readSheet(const Archive& a, const QString& part, const QString& name, cons
         }
         checkXml(x, part);
 
-        Cell cell;
-        auto number = [&](bool& ok) { return v.trimmed().toDouble(&ok); };
-        if (t == u"s") {
-            bool ok = false;
-            const int i = v.trimmed().toInt(&ok);
-            if (!ok || i < 0 || i >= shared.size())
-                throw Damaged{QStringLiteral("the sheet \"%1\" refers to a missing shared text (cell %2)").arg(name, ref.toString())};
-            cell = Cell::text(shared[i]);
-        } else if (t == u"inlineStr") {
-            cell = hasInline ? Cell::text(inlineText) : Cell();
-        } else if (t == u"str") {
-            cell = Cell::text(v);
-        } else if (t == u"b") {
-            cell = hasV ? Cell::boolean(v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0) : Cell();
-        } else if (t == u"e") {
-            cell = Cell();   // #N/A and the like read as empty
-        } else if (t == u"d") {
-            const QDate d = QDate::fromString(v.trimmed().left(10), Qt::ISODate);
-            cell = d.isValid() ? Cell::date(d) : Cell();
-        } else if (hasV) {   // "n" or none: a number
-            bool ok = false;
-            const double n = number(ok);
-            if (!ok) throw Damaged{QStringLiteral("the sheet \"%1\" has a bad number \"%2\"").arg(name, v)};
-            const bool isDate = style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)];
-            cell = isDate ? Cell::dateSerial(n, epoch1904) : Cell::number(n);
-        }
-        if (cell.isEmpty()) continue;
-        // Only cells that hold something count: formatting alone may reach
-        // the sheet's last cell without any cost.
-        if (row >= kMaxImportRows || col >= kMaxImportColumns)
-            throw Damaged{QStringLiteral("the sheet \"%1\" has a value in cell %2%3, beyond the %4 an import reads")
-                              .arg(name, columnLetters(col)).arg(row + 1).arg(importBoundText())};
-        if (sheet.rows.size() <= size_t(row)) sheet.rows.resize(size_t(row) + 1);
-        auto& cells = sheet.rows[size_t(row)];
-        if (cells.size() <= size_t(col)) cells.resize(size_t(col) + 1);
-        cells[size_t(col)] = cell;
+        putCell(sheet, row, col,
+                makeCell(name, t, style, v, hasV, hasInline ? &inlineText : nullptr, ref, shared, dateStyles, epoch1904));
     }
     checkXml(x, part);
     return sheet;
+}
+
+// ---- The common shape of a sheet, read without the XML reader -------------
+//
+// Spreadsheet programs write a sheet's cells as
+//   <row r="2" spans="1:3"><c r="A2" s="1" t="s"><v>7</v></c>...</row>
+// between <sheetData> and </sheetData>. The scanner reads exactly that shape
+// and gives up at anything else (another element, a prefix, an entity, a
+// comment, text between the elements, bytes beyond ASCII in a value, a
+// value the reader refuses): the XML reader then reads the whole part, so
+// the cells and the refusals are the XML reader's in every case.
+struct GiveUp {};
+
+class SheetScanner {
+public:
+    SheetScanner(const char* from, const char* to, std::vector<std::string> prefixes)
+        : p_(from), end_(to), prefixes_(std::move(prefixes)) {}
+
+    void rows(Sheet& sheet, const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904) {
+        int rowIndex = -1;
+        for (;;) {
+            skipBlanks();
+            if (p_ == end_) return;
+            if (!startTag("row")) throw GiveUp{};
+            const Attributes row = attributes();
+            if (!row.r.empty()) {
+                const long long n = digits(row.r, 7);
+                if (n < 1 || n > kMaxRows || n - 1 <= rowIndex) throw GiveUp{};
+                rowIndex = int(n - 1);
+            } else {
+                ++rowIndex;
+            }
+            int nextCol = 0;
+            if (row.closed) continue;
+            for (;;) {
+                skipBlanks();
+                if (take("</row>")) break;
+                if (!startTag("c")) throw GiveUp{};
+                const Attributes c = attributes();
+                int r = rowIndex, col = nextCol;
+                if (!c.r.empty()) cellRef(c.r, r, col);
+                if (r != rowIndex) throw GiveUp{};
+                nextCol = col + 1;
+                const int style = c.s.empty() ? 0 : int(digits(c.s, 9));
+                std::string_view v;
+                bool hasV = false;
+                if (!c.closed) {
+                    for (;;) {
+                        skipBlanks();
+                        if (take("</c>")) break;
+                        if (take("<v>")) {
+                            const char* from = p_;
+                            while (p_ < end_ && *p_ != '<') {
+                                const unsigned char u = static_cast<unsigned char>(*p_);
+                                if (!plainText(u)) throw GiveUp{};
+                                ++p_;
+                            }
+                            v = std::string_view(from, std::size_t(p_ - from));
+                            hasV = true;
+                            if (!take("</v>")) throw GiveUp{};
+                        } else if (take("<v/>")) {
+                            v = {};
+                            hasV = true;
+                        } else if (startTag("f")) {
+                            // A formula: only its result counts.
+                            if (!attributes().closed) {
+                                while (p_ < end_ && *p_ != '<') {
+                                    if (!plainText(static_cast<unsigned char>(*p_))) throw GiveUp{};
+                                    ++p_;
+                                }
+                                if (!take("</f>")) throw GiveUp{};
+                            }
+                        } else {
+                            throw GiveUp{};
+                        }
+                    }
+                }
+                const QString t = QString::fromLatin1(c.t.data(), qsizetype(c.t.size()));
+                if (t == u"inlineStr") throw GiveUp{};
+                const QString value = QString::fromLatin1(v.data(), qsizetype(v.size()));
+                const QString ref = QString::fromLatin1(c.r.data(), qsizetype(c.r.size()));
+                try {
+                    putCell(sheet, r, col,
+                            makeCell(sheet.name, t, style, value, hasV, nullptr, ref, shared, dateStyles, epoch1904));
+                } catch (const Damaged&) {
+                    throw GiveUp{};   // the XML reader tells it
+                }
+            }
+        }
+    }
+
+private:
+    struct Attributes {
+        std::string_view r, s, t;
+        bool closed = false;   // "/>"
+    };
+
+    // Text the XML reader gives back as it stands: ASCII, no markup or
+    // entity, no CR (which it would turn into LF).
+    static bool plainText(unsigned char u) {
+        return u < 0x80 && u != '&' && u != '<' && u != '>' && u != '\r' && (u >= 0x20 || u == '\t' || u == '\n');
+    }
+    void skipBlanks() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+    bool take(std::string_view s) {
+        if (std::size_t(end_ - p_) < s.size() || std::memcmp(p_, s.data(), s.size()) != 0) return false;
+        p_ += s.size();
+        return true;
+    }
+    // "<name" followed by a blank, ">" or "/".
+    bool startTag(std::string_view name) {
+        const std::size_t n = name.size() + 1;
+        if (std::size_t(end_ - p_) <= n || p_[0] != '<' || std::memcmp(p_ + 1, name.data(), name.size()) != 0)
+            return false;
+        const char after = p_[n];
+        if (after != ' ' && after != '>' && after != '/' && after != '\t' && after != '\n' && after != '\r')
+            return false;
+        p_ += n;
+        return true;
+    }
+    static bool nameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool nameChar(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ':';
+    }
+    // The attributes up to ">" or "/>"; of them r, s and t (once each).
+    Attributes attributes() {
+        Attributes a;
+        std::string_view names[8];
+        std::size_t count = 0;
+        for (;;) {
+            skipBlanks();
+            if (take(">")) return a;
+            if (take("/>")) {
+                a.closed = true;
+                return a;
+            }
+            const char* name = p_;
+            while (p_ < end_ && nameChar(*p_)) ++p_;
+            const std::string_view n(name, std::size_t(p_ - name));
+            if (n.empty() || !nameStart(n[0]) || n.starts_with("xmlns") || count == std::size(names)) throw GiveUp{};
+            for (std::size_t i = 0; i < count; ++i)
+                if (names[i] == n) throw GiveUp{};   // the XML reader refuses a repeated attribute
+            names[count++] = n;
+            if (const std::size_t colon = n.find(':'); colon != std::string_view::npos) {
+                // A prefix must be declared (on the sheet's root element).
+                const std::string_view prefix = n.substr(0, colon);
+                if (prefix.empty() || n.find(':', colon + 1) != std::string_view::npos || colon + 1 == n.size() ||
+                    !nameStart(n[colon + 1]))
+                    throw GiveUp{};
+                bool declared = prefix == "xml";
+                for (const std::string& d : prefixes_) declared = declared || d == prefix;
+                if (!declared) throw GiveUp{};
+            }
+            skipBlanks();
+            if (!take("=")) throw GiveUp{};
+            skipBlanks();
+            if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) throw GiveUp{};
+            const char quote = *p_++;
+            const char* from = p_;
+            while (p_ < end_ && *p_ != quote) {
+                const unsigned char u = static_cast<unsigned char>(*p_);
+                if (u >= 0x80 || u < 0x20 || u == '&' || u == '<') throw GiveUp{};
+                ++p_;
+            }
+            if (p_ == end_) throw GiveUp{};
+            const std::string_view value(from, std::size_t(p_ - from));
+            ++p_;
+            // Attributes are parted by blanks.
+            if (p_ < end_ && *p_ != ' ' && *p_ != '\t' && *p_ != '\n' && *p_ != '\r' && *p_ != '>' && *p_ != '/')
+                throw GiveUp{};
+            if (n == "r") a.r = value;
+            else if (n == "s") a.s = value;
+            else if (n == "t") a.t = value;
+        }
+    }
+    static long long digits(std::string_view s, std::size_t most) {
+        if (s.empty() || s.size() > most) throw GiveUp{};
+        long long v = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') throw GiveUp{};
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+    // "BC12": letters, then digits.
+    static void cellRef(std::string_view ref, int& row, int& col) {
+        std::size_t i = 0;
+        int c = 0;
+        while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+            c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
+            if (c > kMaxColumns) throw GiveUp{};
+            ++i;
+        }
+        if (i == 0) throw GiveUp{};
+        const long long r = digits(ref.substr(i), 7);
+        if (r < 1 || r > kMaxRows) throw GiveUp{};
+        row = int(r - 1);
+        col = c - 1;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::vector<std::string> prefixes_;
+};
+
+// The sheet by the scanner, or nothing when the part is not of its shape.
+std::optional<Sheet> scanSheet(const QByteArray& xml, const QString& part, const QString& name,
+                               const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904) {
+    const QByteArray open = "<sheetData>", close = "</sheetData>";
+    const qsizetype a = xml.indexOf(open);
+    const qsizetype b = a < 0 ? -1 : xml.indexOf(close, a);
+    if (a < 0 || b < 0 || xml.indexOf(open, a + 1) >= 0 || xml.indexOf(close, b + 1) >= 0) return std::nullopt;
+    // Around the cells: nothing the XML reader would take for a row or a
+    // cell, no comment or other markup that could hide one, UTF-8 text.
+    QByteArray outer = xml.left(a) + "<sheetData/>" + xml.mid(b + close.size());
+    for (const char* odd : {"<row", ":row", "<c ", "<c>", "<c/", "<c\t", "<c\n", "<c\r", ":c ", ":c>", ":c/", "<!"})
+        if (outer.contains(odd)) return std::nullopt;
+    // The namespace prefixes the root element declares.
+    std::vector<std::string> prefixes;
+    {
+        qsizetype root = 0;
+        while ((root = outer.indexOf('<', root)) >= 0 && root + 1 < outer.size() && outer[root + 1] == '?') ++root;
+        if (root < 0) return std::nullopt;
+        const qsizetype rootEnd = outer.indexOf('>', root);
+        if (rootEnd < 0) return std::nullopt;
+        const QByteArray tag = outer.mid(root, rootEnd - root);
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        for (qsizetype at = 0; (at = tag.indexOf("xmlns:", at)) >= 0;) {
+            // xmlns:prefix="uri", after a blank: a declaration, else taken
+            // for none.
+            const bool afterBlank = at > 0 && blank(tag[at - 1]);
+            at += 6;
+            qsizetype e = at;
+            while (e < tag.size() && tag[e] != '=' && !blank(tag[e])) ++e;
+            const qsizetype q = e + 1;
+            if (afterBlank && e > at && e < tag.size() && tag[e] == '=' && q + 1 < tag.size() &&
+                (tag[q] == '"' || tag[q] == '\'')) {
+                const qsizetype qe = tag.indexOf(tag[q], q + 1);
+                if (qe > q + 1) prefixes.emplace_back(tag.constData() + at, std::size_t(e - at));
+            }
+        }
+    }
+    const qsizetype declEnd = outer.startsWith("<?xml") ? outer.indexOf("?>") : -1;
+    if (declEnd >= 0) {
+        const QByteArray decl = outer.left(declEnd).toLower();
+        const qsizetype enc = decl.indexOf("encoding");
+        if (enc >= 0 && !decl.mid(enc).contains("utf-8")) return std::nullopt;
+    }
+    try {
+        // The rest of the part must be XML the reader takes; it holds no cells.
+        const Sheet around = readSheetXml(outer, part, name, shared, dateStyles, epoch1904);
+        if (!around.rows.empty()) return std::nullopt;
+        Sheet sheet;
+        sheet.name = name;
+        SheetScanner(xml.constData() + a + open.size(), xml.constData() + b, std::move(prefixes))
+            .rows(sheet, shared, dateStyles, epoch1904);
+        return sheet;
+    } catch (const Damaged&) {
+        return std::nullopt;
+    } catch (const GiveUp&) {
+        return std::nullopt;
+    }
+}
+
+Sheet readSheet(const Archive& a, const QString& part, const QString& name, const QStringList& shared,
+                const std::vector<bool>& dateStyles, bool epoch1904) {
+    const QByteArray xml = a.read(part);
+    if (std::optional<Sheet> s = scanSheet(xml, part, name, shared, dateStyles, epoch1904)) return std::move(*s);
+    return readSheetXml(xml, part, name, shared, dateStyles, epoch1904);
 }
 
 // "worksheets/sheet1.xml" relative to xl/, or "/xl/worksheets/sheet1.xml".
@@ -342,6 +630,25 @@ Workbook readXlsx(const QString& path) {
         throw FileError(path, QStringLiteral("The workbook %1 cannot be read: %2.").arg(path, d.why));
     } catch (const std::bad_alloc&) {
         throw FileError(path, QStringLiteral("The workbook %1 cannot be read: it is too large.").arg(path));
+    }
+}
+
+QString readXlsxSheetPart(const QByteArray& xml, const QString& name, const QStringList& shared,
+                          const std::vector<bool>& dateStyles, bool epoch1904, bool scanner, Sheet& sheet, bool* scanned) {
+    const QString part = QStringLiteral("xl/worksheets/sheet1.xml");
+    if (scanned) *scanned = false;
+    try {
+        if (scanner)
+            if (std::optional<Sheet> s = scanSheet(xml, part, name, shared, dateStyles, epoch1904)) {
+                sheet = std::move(*s);
+                if (scanned) *scanned = true;
+                return {};
+            }
+        sheet = readSheetXml(xml, part, name, shared, dateStyles, epoch1904);
+        return {};
+    } catch (const Damaged& d) {
+        sheet = Sheet();
+        return d.why;
     }
 }
 
