@@ -42,6 +42,8 @@
 #include "revised/Frm24CorrWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/RevisedCommands.h"
+#include "certgen/CertgenCommands.h"
+#include "certgen/frm_16_Generator.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/SingleInstance.h"
@@ -351,6 +353,24 @@ const WindowCase kWindows[] = {
          });
          Dispatcher::execute(5003);
      }},
+    {"CertificateGenerator",
+     [](Look& look) {
+         mainWindow();
+         DIZO_Main::Connection().execute(QStringLiteral(
+             "INSERT INTO [24_Salary_Trans] (SRNO, DeCode, Prev_Year, DrCode, FQUARTER) VALUES (1, 11, '2024', 1, 4)"));
+         auto saved = tds::certgen::frm_16_Generator::deductorList();
+         tds::certgen::frm_16_Generator::deductorList() = [](int, int, bool) { return QStringLiteral("1"); };
+         DialogScript::answerModal([&look](QDialog& d) {
+             look(&d, QStringLiteral("empty"));
+             auto* w = dynamic_cast<tds::certgen::frm_16_Generator*>(&d);
+             ASSERT_NE(w, nullptr);
+             w->ChooseDeductor();
+             look(&d, QStringLiteral("employees"));
+             d.reject();
+         });
+         Dispatcher::execute(4019);
+         tds::certgen::frm_16_Generator::deductorList() = saved;
+     }},
     {"Form26Q", [](Look& look) { openNonSalaryEditor(look, 4010); }},
     {"Form27Q", [](Look& look) { openNonSalaryEditor(look, 4012); }},
     {"Form27EQ", [](Look& look) { openNonSalaryEditor(look, 4013); }},
@@ -404,6 +424,7 @@ protected:
         tds::salary::RegisterSalaryCommands();
         tds::certificates::RegisterCertificateCommands();
         tds::revised::RegisterRevisedCommands();
+        tds::certgen::RegisterCertgenCommands();
         auto& db = DIZO_Main::Connection();
         db.execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "

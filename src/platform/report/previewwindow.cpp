@@ -25,12 +25,29 @@ QPushButton* button(QWidget* parent, QLayout* into, const QString& name, const Q
 }
 } // namespace
 
+namespace {
+std::vector<std::unique_ptr<QTextDocument>> single(std::unique_ptr<QTextDocument> doc) {
+    std::vector<std::unique_ptr<QTextDocument>> v;
+    v.push_back(std::move(doc));
+    return v;
+}
+} // namespace
+
 PreviewWindow::PreviewWindow(std::unique_ptr<QTextDocument> doc, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window), doc_(std::move(doc)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : PreviewWindow(single(std::move(doc)), title, parent) {}
+
+std::vector<const QTextDocument*> PreviewWindow::pages() const {
+    std::vector<const QTextDocument*> out;
+    for (const auto& d : docs_) out.push_back(d.get());
+    return out;
+}
+
+PreviewWindow::PreviewWindow(std::vector<std::unique_ptr<QTextDocument>> docs, const QString& title, QWidget* parent)
+    : QWidget(parent, Qt::Window), docs_(std::move(docs)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setObjectName(QStringLiteral("reportPreview"));
-    printer_->setPageLayout(documentPageLayout(*doc_));
+    printer_->setPageLayout(documentPageLayout(*docs_.front()));
     printer_->setDocName(title);
 
     auto* outer = new QVBoxLayout(this);
@@ -56,7 +73,14 @@ PreviewWindow::PreviewWindow(std::unique_ptr<QTextDocument> doc, const QString& 
     view_ = new QPrintPreviewWidget(printer_.get(), this);
     view_->setObjectName(QStringLiteral("preview"));
     outer->addWidget(view_, 1);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { doc_->print(p); });
+    connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
+        try {
+            printDocuments(pages(), *p);
+        } catch (const ReportError&) {
+            // The preview shows what was drawn; a printer that did not
+            // start has nothing to show.
+        }
+    });
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageLabel);
 
     connect(print, &QPushButton::clicked, this, &PreviewWindow::printWithDialog);
@@ -93,7 +117,7 @@ void PreviewWindow::printWithDialog() {
     if (dlg.exec() == QDialog::Accepted) printOn(*printer_);
 }
 
-void PreviewWindow::printOn(QPrinter& printer) { doc_->print(&printer); }
+void PreviewWindow::printOn(QPrinter& printer) { printDocuments(pages(), printer); }
 
 void PreviewWindow::exportWithDialog() {
     QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), tr("PDF files (*.pdf)"));
@@ -106,6 +130,6 @@ void PreviewWindow::exportWithDialog() {
     }
 }
 
-void PreviewWindow::exportPdf(const QString& path) { writeDocumentPdf(*doc_, path); }
+void PreviewWindow::exportPdf(const QString& path) { writeDocumentsPdf(pages(), path); }
 
 } // namespace tds::report

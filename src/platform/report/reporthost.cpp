@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QPainter>
+#include <QImage>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextFrame>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -197,7 +203,97 @@ QPageLayout layoutOf(const QTextDocument& doc) {
     return QPageLayout(ps, o, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
 }
 
+// The resolution the documents are laid out at: the PDF writer's, so that
+// text is measured and wrapped as finely as it is printed (the screen's
+// coarser measures squeeze narrow columns).
+constexpr qreal kLayoutDpi = 300;
+qreal layoutDpi() { return kLayoutDpi; }
+QPaintDevice* layoutDevice() {
+    static QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kLayoutDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return &device;
+}
+
+// The margin inside the printable area on every side, as the report
+// control printed its pages (the page number stands in the bottom one).
+qreal innerMargin() { return 2 / 2.54 * layoutDpi(); }
+
+// The pages of the document: the layout's printable area, in the
+// document's own units.
+QSizeF pageSizeOf(const QPageLayout& layout) {
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    const qreal k = layoutDpi() / 72.0;
+    return QSizeF(paint.width() * k, paint.height() * k);
+}
+
+// Frame margins are given at the screen's resolution; the layout scales
+// them to its device.
+qreal screenDpi() {
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? qRound(s->logicalDotsPerInchY()) : 100;
+}
+
+void setInnerMargins(QTextDocument& doc) {
+    QTextFrameFormat fmt = doc.rootFrame()->frameFormat();
+    const qreal m = int(2 / 2.54 * screenDpi());
+    fmt.setLeftMargin(m);
+    fmt.setRightMargin(m);
+    fmt.setTopMargin(m);
+    fmt.setBottomMargin(m);
+    doc.rootFrame()->setFrameFormat(fmt);
+}
+
 } // namespace
+
+std::vector<const QTextDocument*> pointers(const Documents& docs) {
+    std::vector<const QTextDocument*> out;
+    for (const auto& d : docs) out.push_back(d.get());
+    return out;
+}
+
+void printDocument(const QTextDocument& doc, QPagedPaintDevice& device) { printDocuments({&doc}, device); }
+
+void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device) {
+    QPainter p(&device);
+    if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the printer did not start."));
+    int printed = 0;
+    for (const QTextDocument* d : docs) {
+    const QTextDocument& doc = *d;
+    const QSizeF page = doc.pageSize();
+    const qreal scale = std::min(qreal(device.width()) / page.width(), qreal(device.height()) / page.height());
+    const int pages = doc.pageCount();
+    QFont numberFont = doc.defaultFont();
+    numberFont.setPixelSize(std::max(1, qRound(numberFont.pointSizeF() * layoutDpi() / 72.0)));
+    const QFontMetricsF fm(numberFont);
+    for (int i = 0; i < pages; ++i) {
+        if (printed++ > 0 && !device.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+        p.save();
+        p.scale(scale, scale);
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        p.save();
+        p.translate(0, -view.top());
+        p.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = view;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&p, ctx);
+        p.restore();
+        const QString number = QString::number(printed);
+        p.setFont(numberFont);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(page.width() - innerMargin() - fm.horizontalAdvance(number),
+                           page.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
+                   number);
+        p.restore();
+    }
+    }
+}
 
 void ReportRequest::setFormula(const QString& assignment) {
     // A name may begin with a digit: the statement prints flag sections
@@ -310,7 +406,7 @@ QString ReportHost::renderHtml(const ReportRequest& request) const {
     return fill(loadLayout(request.reportFile), request);
 }
 
-QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) const {
+QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const {
     SqlCondition sel = translateSelection(request.selectionFormula);
 
     mu::data ctx{mu::data::type::object};
@@ -354,27 +450,71 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
     if (!tmpl.is_valid())
         throw ReportError(QStringLiteral("The report layout %1 cannot be read: %2")
                               .arg(t.path, QString::fromStdString(tmpl.error_message())));
-    const std::string html = tmpl.render(ctx);
-    if (!tmpl.error_message().empty())
-        throw ReportError(QStringLiteral("The report layout %1 cannot be filled in: %2")
-                              .arg(t.path, QString::fromStdString(tmpl.error_message())));
-    return QString::fromStdString(html);
+    auto render = [&](const mu::data& c) {
+        const std::string html = tmpl.render(c);
+        if (!tmpl.error_message().empty())
+            throw ReportError(QStringLiteral("The report layout %1 cannot be filled in: %2")
+                                  .arg(t.path, QString::fromStdString(tmpl.error_message())));
+        return QString::fromStdString(html);
+    };
+    const mu::data* rows = split && !t.pagesOf.isEmpty() ? ctx.get(u8(t.pagesOf)) : nullptr;
+    if (!rows || !rows->is_list() || rows->list_value().size() < 2) return {render(ctx)};
+    // One part per row of the paged query, the list holding that row alone.
+    const mu::list all = rows->list_value();
+    QStringList parts;
+    for (const mu::data& row : all) {
+        // A document of its own begins on a page of its own: the row is
+        // the first (and last) of its list, so no break is written.
+        mu::data alone = row;
+        alone.set("_first", mu::data(mu::data::type::bool_true));
+        alone.set("_last", mu::data(mu::data::type::bool_true));
+        mu::data one{mu::data::type::list};
+        one.push_back(alone);
+        ctx.set(u8(t.pagesOf), one);
+        parts << render(ctx);
+    }
+    return parts;
 }
 
-std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
-    const ReportTemplate t = loadLayout(request.reportFile);
+QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) const {
+    return fillParts(t, request, false).join(QString());
+}
+
+namespace {
+std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title) {
     auto doc = std::make_unique<QTextDocument>();
+    doc->setProperty(kPageSizeProp, int(t.pageSize));
+    doc->setProperty(kOrientationProp, int(t.orientation));
+    // Device, font and pages first: the HTML is then laid out once.
+    doc->documentLayout()->setPaintDevice(layoutDevice());
     QFont f = doc->defaultFont();
     f.setPointSizeF(9.5);
     doc->setDefaultFont(f);
-    doc->setHtml(fill(t, request));
-    doc->setMetaInformation(QTextDocument::DocumentTitle, request.title);
-    doc->setProperty(kPageSizeProp, int(t.pageSize));
-    doc->setProperty(kOrientationProp, int(t.orientation));
+    doc->setPageSize(pageSizeOf(layoutOf(*doc)));
+    doc->setHtml(html);
+    setInnerMargins(*doc);   // the HTML brings margins of its own
+    doc->setMetaInformation(QTextDocument::DocumentTitle, title);
     return doc;
 }
+} // namespace
 
-void writeDocumentPdf(const QTextDocument& doc, const QString& path) {
+std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
+    const ReportTemplate t = loadLayout(request.reportFile);
+    return documentOf(t, fill(t, request), request.title);
+}
+
+Documents ReportHost::renderDocuments(const ReportRequest& request) const {
+    const ReportTemplate t = loadLayout(request.reportFile);
+    Documents docs;
+    for (const QString& html : fillParts(t, request, true)) docs.push_back(documentOf(t, html, request.title));
+    return docs;
+}
+
+void writeDocumentPdf(const QTextDocument& doc, const QString& path) { writeDocumentsPdf({&doc}, path); }
+
+void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QString& path) {
+    if (docs.empty()) throw ReportError(QStringLiteral("The PDF file %1 has nothing to hold.").arg(path));
+    const QTextDocument& doc = *docs.front();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
@@ -384,22 +524,22 @@ void writeDocumentPdf(const QTextDocument& doc, const QString& path) {
         writer.setCreator(QStringLiteral("tds report"));
         writer.setPageLayout(layoutOf(doc));
         writer.setResolution(300);
-        doc.print(&writer);
+        printDocuments(docs, writer);
     }
     if (!file.commit())
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 void ReportHost::writePdf(const ReportRequest& request, const QString& path) const {
-    const auto doc = renderDocument(request);
-    writeDocumentPdf(*doc, path);
+    const Documents docs = renderDocuments(request);
+    writeDocumentsPdf(pointers(docs), path);
 }
 
 void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {
-    const auto doc = renderDocument(request);
-    printer.setPageLayout(layoutOf(*doc));
+    const Documents docs = renderDocuments(request);
+    printer.setPageLayout(layoutOf(*docs.front()));
     printer.setDocName(request.title);
-    doc->print(&printer);
+    printDocuments(pointers(docs), printer);
 }
 
 PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) const {
@@ -409,18 +549,18 @@ PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) co
         writePdf(request, request.pdfPath);
         return nullptr;
     case Destination::Printer: {
-        auto doc = renderDocument(request);
+        const Documents docs = renderDocuments(request);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layoutOf(*doc));
+        printer.setPageLayout(layoutOf(*docs.front()));
         printer.setDocName(request.title);
         QPrintDialog dlg(&printer, parent);
         dlg.setWindowTitle(request.title);
-        if (dlg.exec() == QDialog::Accepted) doc->print(&printer);
+        if (dlg.exec() == QDialog::Accepted) printDocuments(pointers(docs), printer);
         return nullptr;
     }
     case Destination::Preview:
     default: {
-        auto* w = new PreviewWindow(renderDocument(request), request.title, parent);
+        auto* w = new PreviewWindow(renderDocuments(request), request.title, parent);
         w->showMaximized();
         return w;
     }

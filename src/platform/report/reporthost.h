@@ -25,12 +25,15 @@
 // Values are HTML-escaped by {{...}}; the template cannot reach anything
 // else: no settings, no files, and never the database password.
 #include <memory>
+#include <vector>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include "platform/db/connection.h"
 #include "platform/report/selection.h"
 #include "platform/report/template.h"
 
+class QPagedPaintDevice;
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -38,6 +41,10 @@ class QWidget;
 namespace tds::report {
 
 class PreviewWindow;
+
+// The documents of a report: one, or one per row of a layout's "pages:"
+// query, printed one after the other with running page numbers.
+using Documents = std::vector<std::unique_ptr<QTextDocument>>;
 
 enum class Destination { Preview, Printer, PdfFile };
 
@@ -73,6 +80,9 @@ public:
     QString renderHtml(const ReportRequest& request) const;
     // The laid-out document (page size from the layout).
     std::unique_ptr<QTextDocument> renderDocument(const ReportRequest& request) const;
+    // The same as the documents the report prints: for a layout with
+    // "pages: NAME" one per row of NAME, else the one document.
+    Documents renderDocuments(const ReportRequest& request) const;
 
     // Writes the report as a PDF file; the file appears whole or not at all.
     void writePdf(const ReportRequest& request, const QString& path) const;
@@ -88,12 +98,23 @@ private:
     // The request's layout with the parts it places.
     ReportTemplate loadLayout(const QString& reportFile) const;
     QString fill(const ReportTemplate& t, const ReportRequest& request) const;
+    // The filled HTML, split by the layout's "pages:" query when `split`.
+    QStringList fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const;
     db::Connection& conn_;
     QString reportDir_;
 };
 
 // Writes a laid-out document as PDF (used by the preview's export too).
 void writeDocumentPdf(const QTextDocument& doc, const QString& path);
+// Paints a rendered document page by page on a printer or PDF writer, with
+// the page number at the foot of each page. The document is laid out once,
+// into its pages, when it is rendered; printing draws that layout scaled to
+// the device (no copy of the document is laid out again at the device's
+// resolution, which made long reports slow).
+void printDocument(const QTextDocument& doc, QPagedPaintDevice& device);
+void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device);
+void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QString& path);
+std::vector<const QTextDocument*> pointers(const Documents& docs);
 // The page size and orientation a rendered document was laid out for.
 QPageLayout documentPageLayout(const QTextDocument& doc);
 

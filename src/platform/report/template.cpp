@@ -100,12 +100,22 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
             t.queries.push_back({QStringLiteral("rows"), QStringLiteral("SELECT * FROM [%1] {where}").arg(value), QString(), line});
         } else if (key == u"page") {
             parsePage(value, t, line);
+        } else if (key == u"pages") {
+            static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+            if (!nameRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a query name").arg(value));
+            t.pagesOf = value;
         } else {
             headerError(path, line, QStringLiteral("\"%1\" is not a header line").arg(l));
         }
     }
     for (const ReportQuery& q : t.queries)
         if (q.sql.isEmpty()) headerError(path, q.line, QStringLiteral("the query \"%1\" has no SQL").arg(q.name));
+    if (!t.pagesOf.isEmpty()) {
+        bool found = false;
+        for (const ReportQuery& q : t.queries) found = found || (q.name == t.pagesOf && q.parent.isEmpty());
+        if (!found)
+            headerError(path, line, QStringLiteral("pages names \"%1\", which is no query outside another").arg(t.pagesOf));
+    }
     return t;
 }
 

@@ -29,6 +29,11 @@
 //    other brace is refused.
 //  - "page: A4|A3|Letter|Legal [portrait|landscape]" (A4 portrait when
 //    absent).
+//  - "pages: NAME" (NAME a query outside any other): each row of NAME
+//    begins on a new page and is laid out as a document of its own, so a
+//    report of hundreds of certificates costs each certificate the same
+//    (one long document lays out ever more slowly). The template is
+//    filled once per row with the list NAME holding that row alone.
 // A block that several layouts print alike (a deductor's particulars, the
 // verification) is written once as Report/parts/NAME.html and placed with
 // {{>parts/NAME}}; it is filled in where it stands (inside a list it sees
@@ -62,6 +67,7 @@ struct ReportTemplate {
     QString bodyWithoutHeader() const { return body.mid(headerEnd); }
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString pagesOf;    // "pages: NAME", "" for one document
 };
 
 // Throws ReportError naming the file for a header it cannot read.

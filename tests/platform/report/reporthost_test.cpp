@@ -337,3 +337,49 @@ TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
     EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;:2024-03-31+][O&apos;Brien:2023-04-01+][Other:-]"))
         << html.toStdString();
 }
+
+TEST_F(ReportFixture, PagedQueryLaysEachRowOutOnItsOwnWithRunningPageNumbers) {
+    // Each row of the paged query is a document of its own: its own
+    // pages, the list holding that row alone (so its _first is true and
+    // no break is written), the nested rows of that row, and the page
+    // numbers running on through the report.
+    writeFile(dir.file("Report/Paged.html"),
+              "<!--report\n"
+              "query ded: SELECT DISTINCT DrCode FROM Z_TEST ORDER BY DrCode\n"
+              "query pays in ded: SELECT Name FROM Z_TEST WHERE DrCode = {.drcode} ORDER BY Name\n"
+              "pages: ded\n"
+              "-->\n"
+              "<html><body>{{#ded}}<div{{^_first}} style=\"page-break-before: always\"{{/_first}}>"
+              "<h2>Group D{{DrCode}} of {{ded_count}}</h2>{{#pays}}<p>{{Name}}</p>{{/pays}}</div>{{/ded}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Paged.rpt");
+    r.title = QStringLiteral("Paged");
+    const Documents docs = host.renderDocuments(r);
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_TRUE(docs[0]->toPlainText().contains("Group D1 of 2"));
+    EXPECT_TRUE(docs[0]->toPlainText().contains("O'Brien"));
+    EXPECT_FALSE(docs[0]->toPlainText().contains("Other"));
+    EXPECT_TRUE(docs[1]->toPlainText().contains("Group D2 of 2"));
+    EXPECT_FALSE(docs[1]->toPlainText().contains("O'Brien"));
+    // The one-document forms still hold every row.
+    EXPECT_TRUE(host.renderDocument(r)->toPlainText().contains("Group D2"));
+    EXPECT_TRUE(host.renderHtml(r).contains("Group D1"));
+
+    const QString pdf = dir.file("paged.pdf");
+    host.writePdf(r, pdf);
+    const QString text = pdfText(pdf);
+    if (text != QStringLiteral("<pdftotext failed>")) {
+        QStringList pages = text.split(u'\f');
+        while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+        ASSERT_EQ(pages.size(), 2) << text.toStdString();
+        EXPECT_TRUE(pages[0].contains("Group D1") && pages[0].trimmed().endsWith(u'1')) << pages[0].toStdString();
+        EXPECT_TRUE(pages[1].contains("Group D2") && pages[1].trimmed().endsWith(u'2')) << pages[1].toStdString();
+    }
+
+    // "pages:" names a query outside any other.
+    writeFile(dir.file("Report/BadPaged.html"),
+              "<!--report\nquery ded: SELECT 1 AS d\nquery pays in ded: SELECT 2\npages: pays\n-->x");
+    r.reportFile = QStringLiteral("\\Report\\BadPaged.rpt");
+    EXPECT_THROW(host.renderDocuments(r), ReportError);
+}

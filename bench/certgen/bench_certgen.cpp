@@ -1,0 +1,143 @@
+// The certificate generator's print: employees with four deductions each
+// (one per quarter), their tax-deposit rows seeded, the work table filled
+// and the year's layout printed to PDF, beside the report host printing
+// the same filled table alone, for 500 employees and for 100, in the same
+// run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "certgen/AnnualDeposits.h"
+#include "certificates/AnnualForm16.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/report/reporthost.h"
+
+using tds::db::Value;
+namespace annual = tds::certificates::annual;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+const QString kYear = QStringLiteral("2024");
+
+struct Result {
+    double fullMs = 0, seedMs = 0, fillMs = 0, aloneMs = 0;
+    int certificates = 0;
+};
+
+// A fresh database with `employees` employees of deductor 1, then the
+// generator's three steps and the print alone.
+Result runOnce(const QString& dir, int employees) {
+    QDir().mkpath(dir);
+    QDir().mkpath(dir + QStringLiteral("/Report"));
+    QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/f16_Q_Annual_2019_Onward.html"),
+                dir + QStringLiteral("/Report/f16_Q_Annual_2019_Onward.html"));
+    qputenv("TDS_PROGRAM_DIR", dir.toUtf8());
+    const QString path = dir + QStringLiteral("/VDB_%1.mdb").arg(employees);
+    const QString key = QStringLiteral("bench-key-0123456789");
+    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
+    tds::db::Connection c;
+    c.open(path, key);
+    std::vector<long long> codes;
+    {
+        tds::db::Transaction tx(c);
+        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, PIN) VALUES (1, 'Bench Employer', "
+                                 "'PNEB01234B', 'AAACB1234F', 'Plot 1', '411001')"));
+        for (int q = 1; q <= 4; ++q) {
+            c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, QtrAckNo, "
+                                     "PerName, Desig, FName, Place, RDate, CITAddr, CITCity, CITPin) VALUES (?, 1, ?, '24', "
+                                     "'Y', ?, ?, 'Ravi Kumar', 'Director', 'Mohan', 'Pune', '2024-05-31', 'Aayakar Bhavan', "
+                                     "'Pune', '411001')"),
+                      {q, kYear, q, QStringLiteral("ACKQ%1").arg(q)});
+            c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, ChqNo) "
+                                     "VALUES (?, 1, ?, '24', 'Y', ?, 1, ?)"),
+                      {q, kYear, q, QStringLiteral("CHQ%1").arg(q)});
+        }
+        int srno = 0;
+        for (int e = 1; e <= employees; ++e) {
+            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, ADD1, DrCode) VALUES (?, ?, ?, 'Street', 1)"),
+                      {e, QStringLiteral("Employee %1").arg(e, 4, 10, QLatin1Char('0')),
+                       QStringLiteral("ABCPE%1A").arg(e, 4, 10, QLatin1Char('0'))});
+            c.execute(QStringLiteral("INSERT INTO FORM_16_Annual (SRNO, prev_year, drcode, dEcode, TDSCIRC, PERFROM, PERTO, f1a, "
+                                     "f2c, Ded16_4_ia, TotalDedChaptrVIA, TotalTaxableIncome, f12, IncEdCess, FQUARTER, EmpSrNo) "
+                                     "VALUES (?, ?, 1, ?, ?, '01/04/2023', '31/03/2024', 900000, 50000, 50000, 150000, 650000, "
+                                     "42500, 1700, 0, ?)"),
+                      {e, kYear, e, QStringLiteral("CERT%1").arg(e), QString::number(e)});
+            for (int q = 1; q <= 4; ++q)
+                c.execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, "
+                                         "TDSITax, TDSSChg, EducationCess, TotTaxDep, DtDeposit, BSRCode, ChNo) VALUES "
+                                         "(?, 1, ?, ?, ?, 1, 10625, 0, 425, 11050, '2023-07-07', '0510308', '12345')"),
+                          {++srno, kYear, q, e});
+            codes.push_back(e);
+        }
+        tx.commit();
+    }
+
+    annual::AnnualPrint print;
+    print.drCode = 1;
+    print.year = kYear;
+    const tds::returns::ReportOutput full{tds::report::Destination::PdfFile, dir + QStringLiteral("/full_%1.pdf").arg(employees)};
+
+    Result r;
+    auto t0 = Clock::now();
+    tds::certgen::DepositSeeding s{1, kYear, codes, {}};
+    tds::certgen::SeedAnnualDeposits(c, s);
+    r.seedMs = msSince(t0);
+    annual::AnnualFill f{1, kYear, codes, {}};
+    r.certificates = annual::FillAnnualWorkTable(c, f);
+    r.fillMs = msSince(t0) - r.seedMs;
+    annual::PrintAnnualForm16(c, print, full, nullptr);
+    r.fullMs = msSince(t0);
+
+    // The report host alone over the same filled table.
+    tds::report::ReportRequest alone;
+    alone.reportFile = annual::ReportFileFor(kYear.toInt());
+    alone.title = QStringLiteral("Form No. 16");
+    for (const QString& formula : annual::AnnualFormulas(print)) alone.setFormula(formula);
+    const tds::report::ReportHost host(c, dir);
+    t0 = Clock::now();
+    host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
+    r.aloneMs = msSince(t0);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    // The machine is shared: each size is run a few times on a fresh
+    // database and its quickest run counts.
+    auto best = [&dir](int employees, int runs) {
+        Result b;
+        for (int i = 0; i < runs; ++i) {
+            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees);
+            if (i == 0 || r.fullMs < b.fullMs) {
+                const double alone = i == 0 ? r.aloneMs : std::min(b.aloneMs, r.aloneMs);
+                b = r;
+                b.aloneMs = alone;
+            } else {
+                b.aloneMs = std::min(b.aloneMs, r.aloneMs);
+            }
+        }
+        return b;
+    };
+    const Result small = best(100, 2);
+    const Result big = best(500, 1);
+    std::printf("certgen: %d certificates, 4 deposit lines each\n", big.certificates);
+    std::printf("  seed + fill + print %9.1f ms  (seed %.1f ms, fill %.1f ms)\n", big.fullMs, big.seedMs, big.fillMs);
+    std::printf("  print alone         %9.1f ms\n", big.aloneMs);
+    std::printf("  ratio               %9.2f  (target at most 1.30)\n", big.fullMs / big.aloneMs);
+    std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
+    std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
+    return big.certificates == 500 && small.certificates == 100 ? 0 : 1;
+}
