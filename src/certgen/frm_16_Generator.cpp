@@ -331,7 +331,8 @@ bool frm_16_Generator::ReportPrint() {
         p.year = State().PrevEnd;
         p.formName = formName_;
         p.showAck = true;
-        tds::certificates::annual::PrintAnnualForm16(Connection(), p, ReportTarget, this);
+        tds::certificates::annual::PrintAnnualForm16(Connection(), p, ReportTarget, this,
+                                                     [this](int done, int) { step(done); });
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- ReportPrint");
@@ -343,7 +344,8 @@ bool frm_16_Generator::cmdCertgen_Click() {
     const std::vector<long long> employees = TickedEmployees();
     const int n = int(employees.size());
     cmdCertgen->setEnabled(false);
-    pbr->setRange(0, 2 * n + 1);
+    // Seeding, fill and layout, employee by employee.
+    pbr->setRange(0, 3 * n);
     pbr->setValue(0);
     pbr->setVisible(true);
     struct Done {
@@ -361,9 +363,7 @@ bool frm_16_Generator::cmdCertgen_Click() {
     if (!SaveTempTbl_Details()) return false;
     if (employees.empty()) return true;
     progressBase_ = 2 * n;
-    const bool printed = ReportPrint();
-    step(1);
-    return printed;
+    return ReportPrint();
 }
 
 void frm_16_Generator::flxGrd_DblClick() {

@@ -179,7 +179,7 @@ QStringList AnnualFormulas(const AnnualPrint& p) {
 }
 
 QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const tds::returns::ReportOutput& output,
-                           QWidget* parent) {
+                           QWidget* parent, std::function<void(int, int)> progress) {
     tds::report::ReportRequest r;
     r.reportFile = ReportFileFor(int(tds::values::numericValueDouble(p.year)));
     // Form 16AA prints under the same title; the layout tells the forms
@@ -188,6 +188,7 @@ QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const 
     for (const QString& f : AnnualFormulas(p)) r.setFormula(f);
     r.destination = output.destination;
     r.pdfPath = output.pdfPath;
+    r.progress = std::move(progress);
     const tds::report::ReportHost host(db, tds::settings::programDir());
     return host.run(r, parent);
 }

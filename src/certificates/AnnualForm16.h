@@ -65,7 +65,8 @@ QStringList AnnualFormulas(const AnnualPrint& print);
 // Prints the filled work table with the year's layout: a preview window
 // owned by `parent` (returned), or the PDF file of `output`. Throws
 // tds::report::ReportError (and database errors).
+// `progress` is told after each certificate is laid out.
 QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& print, const tds::returns::ReportOutput& output,
-                           QWidget* parent);
+                           QWidget* parent, std::function<void(int, int)> progress = {});
 
 } // namespace tds::certificates::annual

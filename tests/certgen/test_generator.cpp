@@ -112,7 +112,13 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     w.chkSelAll->click();
     // Every row, the one without a master row too.
     EXPECT_EQ(w.TickedEmployees(), (std::vector<long long>{203, 201, 202}));
+    // The bar goes over the three employees' seeding and fill, then the
+    // two certificates laid out.
+    std::vector<int> bar;
+    QObject::connect(w.pbr, &QProgressBar::valueChanged, &w, [&bar](int v) { bar.push_back(v); });
     w.cmdCertgen->click();
+    EXPECT_EQ(bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(w.pbr->maximum(), 9);
 
     // Deposit rows in grid order, numbered on: no line for a tax of 0 or
     // NULL, the challan of form 24 only (none found: empty texts).

@@ -506,7 +506,12 @@ std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& r
 Documents ReportHost::renderDocuments(const ReportRequest& request) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     Documents docs;
-    for (const QString& html : fillParts(t, request, true)) docs.push_back(documentOf(t, html, request.title));
+    const QStringList parts = fillParts(t, request, true);
+    for (const QString& html : parts) {
+        docs.push_back(documentOf(t, html, request.title));
+        docs.back()->pageCount();   // laid out here, where the progress is told
+        if (request.progress) request.progress(int(docs.size()), int(parts.size()));
+    }
     return docs;
 }
 

@@ -24,6 +24,7 @@
 //   NAME_total.FIELD       the sum of a numeric field over the rows, "#0.00"
 // Values are HTML-escaped by {{...}}; the template cannot reach anything
 // else: no settings, no files, and never the database password.
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QMap>
@@ -57,6 +58,9 @@ struct ReportRequest {
     QMap<QString, db::Value> formulas;      // formula field name -> value
     Destination destination = Destination::Preview;
     QString pdfPath;                        // for Destination::PdfFile
+    // Told after each document of a paged layout is laid out: documents
+    // done, documents in all (a long report's progress bar).
+    std::function<void(int, int)> progress;
 
     void setFormula(const QString& name, const db::Value& value) { formulas.insert(name, value); }
     // A formula in the form the windows write it: "Prev_Year='2024'",
