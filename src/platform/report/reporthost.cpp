@@ -9,7 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QPainter>
-#include <QImage>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextFrame>
@@ -36,6 +36,8 @@ std::string u8(const QString& s) { return s.toStdString(); }
 // Page layout travels with the document as two properties.
 constexpr const char* kPageSizeProp = "tdsPageSize";
 constexpr const char* kOrientationProp = "tdsOrientation";
+// Laid out into its pages when rendered (a paged layout's document).
+constexpr const char* kPagedProp = "tdsPaged";
 
 bool isNumber(const db::Value& v) {
     return v.type() == db::Value::Type::Integer || v.type() == db::Value::Type::Real;
@@ -209,14 +211,15 @@ QPageLayout layoutOf(const QTextDocument& doc) {
 constexpr qreal kLayoutDpi = 300;
 qreal layoutDpi() { return kLayoutDpi; }
 QPaintDevice* layoutDevice() {
-    static QImage device = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(kLayoutDpi / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return &device;
+    // A PDF writer that is never painted on: text is measured as the PDF
+    // and the printers draw it (unhinted), so it wraps where it is printed.
+    struct Device {
+        QBuffer buffer;
+        QPdfWriter writer{&buffer};
+        Device() { writer.setResolution(int(kLayoutDpi)); }
+    };
+    static Device device;
+    return &device.writer;
 }
 
 // The margin inside the printable area on every side, as the report
@@ -260,6 +263,10 @@ std::vector<const QTextDocument*> pointers(const Documents& docs) {
 void printDocument(const QTextDocument& doc, QPagedPaintDevice& device) { printDocuments({&doc}, device); }
 
 void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device) {
+    if (docs.size() == 1 && !docs.front()->property(kPagedProp).toBool()) {
+        docs.front()->print(&device);
+        return;
+    }
     QPainter p(&device);
     if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the printer did not start."));
     int printed = 0;
@@ -481,18 +488,22 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
 }
 
 namespace {
-std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title) {
+// A layout without "pages:" is one document that the printers lay out
+// afresh at their resolution (QTextDocument::print); each document of a
+// paged layout is laid out here, once, into its pages.
+std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setProperty(kPageSizeProp, int(t.pageSize));
     doc->setProperty(kOrientationProp, int(t.orientation));
+    doc->setProperty(kPagedProp, paged);
     // Device, font and pages first: the HTML is then laid out once.
-    doc->documentLayout()->setPaintDevice(layoutDevice());
+    if (paged) doc->documentLayout()->setPaintDevice(layoutDevice());
     QFont f = doc->defaultFont();
     f.setPointSizeF(9.5);
     doc->setDefaultFont(f);
-    doc->setPageSize(pageSizeOf(layoutOf(*doc)));
+    if (paged) doc->setPageSize(pageSizeOf(layoutOf(*doc)));
     doc->setHtml(html);
-    setInnerMargins(*doc);   // the HTML brings margins of its own
+    if (paged) setInnerMargins(*doc);   // the HTML brings margins of its own
     doc->setMetaInformation(QTextDocument::DocumentTitle, title);
     return doc;
 }
@@ -500,7 +511,7 @@ std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString
 
 std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
     const ReportTemplate t = loadLayout(request.reportFile);
-    return documentOf(t, fill(t, request), request.title);
+    return documentOf(t, fill(t, request), request.title, false);
 }
 
 Documents ReportHost::renderDocuments(const ReportRequest& request) const {
@@ -508,8 +519,8 @@ Documents ReportHost::renderDocuments(const ReportRequest& request) const {
     Documents docs;
     const QStringList parts = fillParts(t, request, true);
     for (const QString& html : parts) {
-        docs.push_back(documentOf(t, html, request.title));
-        docs.back()->pageCount();   // laid out here, where the progress is told
+        docs.push_back(documentOf(t, html, request.title, !t.pagesOf.isEmpty()));
+        if (!t.pagesOf.isEmpty()) docs.back()->pageCount();   // laid out here, where the progress is told
         if (request.progress) request.progress(int(docs.size()), int(parts.size()));
     }
     return docs;
