@@ -1,6 +1,8 @@
 #include "revised/CorrectionFile.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <functional>
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
@@ -20,6 +23,9 @@
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "returns/salary/EFile24Command.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "returns/common/GridTransfer.h"
@@ -128,6 +134,13 @@ DueBatches dueOf(const CorrectionFileInput& in, const Selection& sel) {
     due.c3 = !sel.c3.empty();
     due.c5 = !sel.c5.empty();
     due.c9 = !sel.c9.empty();
+    // The salary rows of a 24Q (their PAN updates share the one C5 batch).
+    for (const QString& mode : in.salaryModes) {
+        if (mode.trimmed().isEmpty()) continue;
+        const QString m = mode.toUpper();
+        if (m == QLatin1String("ADD") || m == QLatin1String("DELETE")) due.c4 = true;
+        else if (m == QLatin1String("PAN UPDATE")) due.c5 = true;
+    }
     return due;
 }
 
@@ -156,10 +169,24 @@ struct BatchShape {
     bool lastTanTwice = true;     // field 13 (the last TAN again)
 };
 
+bool isSalary(const CorrectionFileInput& in) { return in.tag == QLatin1String("24"); }
+
 tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchShape& shape, int batchNo,
                                    std::size_t challans, const tds::Decimal& total) {
+    const bool salary = isSalary(in);
     tds::etds::BatchHeaderStyle style;
     style.mobileFromYear = 2011;
+    if (salary) {
+        // The 24Q's field forms: the PAN as stored, names and addresses cut
+        // to their lengths, the branch upper-cased, no quarter when none.
+        style.panUpper = false;
+        style.quarterEmptyWhenNone = true;
+        style.branchUpper = true;
+        style.deductorNameMax = 75;
+        style.responsibleNameMax = 75;
+        style.designationMax = 20;
+        style.addressMax = 25;
+    }
     tds::etds::BatchHeader bh = in.header;
     bh.batchNumber = QString::number(batchNo);
     bh.challanCount = shape.counted ? QString::number(challans) : QString();
@@ -170,9 +197,9 @@ tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchSha
     c.detailsChanged = shape.changeFlag ? (in.detailsChanged ? QStringLiteral("1") : QStringLiteral("0")) : QString();
     tds::etds::Record r = tds::etds::buildCorrectionBatchHeader(bh, c, style);
     if (shape.details) {
-        // A batch of challans that carries changed details names the
-        // master's e-mail as stored.
-        if (shape.code != QLatin1String("C1"))
+        // A non-salary batch of challans that carries changed details names
+        // the master's e-mail as stored.
+        if (!salary && shape.code != QLatin1String("C1"))
             r.set(28, in.header.master.email, QStringLiteral("e-Mail of the deductor master"));
     } else {
         std::vector<int> keep = identityFields();
@@ -180,7 +207,8 @@ tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchSha
         if (!shape.lastTanTwice) keep.erase(std::find(keep.begin(), keep.end(), 13));
         keepOnly(r, keep);
     }
-    if (shape.code == QLatin1String("C3")) r.set(30, QString());   // the deductor's telephone is not part of C3
+    // The deductor's telephone is not part of a non-salary C3.
+    if (!salary && shape.code == QLatin1String("C3")) r.set(30, QString());
     return r;
 }
 
@@ -224,7 +252,7 @@ DueBatches DecideBatches(const CorrectionFileInput& in) { return dueOf(in, selec
 
 int CountBatches(const DueBatches& due) {
     if (due.cancellation) return 1;
-    return int(due.c1 || due.c2) + int(due.c3) + int(due.c5) + int(due.c9);
+    return int(due.c1 || due.c2) + int(due.c3) + int(due.c4) + int(due.c5) + int(due.c9);
 }
 
 CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QString& path, const QString& hash,
@@ -256,6 +284,22 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         return refuse(QStringLiteral("Duplicate Serial Number Found.\nChallan row %1 carries the Sr. No. of an "
                                      "earlier challan, so their deductee rows would be written twice.")
                           .arg(sel.duplicateRow));
+    static const QRegularExpression yearForm(QStringLiteral("^\\d{4}-\\d{2}$"));
+    if (!yearForm.match(in.header.assessmentYear).hasMatch())
+        return refuse(QStringLiteral("The assessment year \"%1\" is not of the form yyyy-yy: check the year on the "
+                                     "deductor tab.")
+                          .arg(in.header.assessmentYear));
+    const bool salary = isSalary(in);
+    if (salary && (due.cancellation || due.c4 || due.c5 || due.c9)) {
+        QStringList later;
+        if (due.cancellation) later << QStringLiteral("Y, the TAN changed");
+        if (due.c4) later << QStringLiteral("C4");
+        if (due.c5) later << QStringLiteral("C5");
+        if (due.c9) later << QStringLiteral("C9");
+        return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write for "
+                                     "Form 24Q yet; no file was written.")
+                          .arg(later.join(QStringLiteral(", "))));
+    }
     if (due.cancellation && !db)
         return failedWith(QStringLiteral("The statement under the new TAN cannot be written without the database."));
 
@@ -263,14 +307,15 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     auto failed = [&file] { return failedWith(file.errorText()); };
     if (!file.open()) return failed();
     tds::etds::FileHeader fh;
-    fh.fileType = in.tag == QLatin1String("27E")                                 ? QStringLiteral("TC1")
+    fh.fileType = salary                                                          ? QStringLiteral("SL1")
+                  : in.tag == QLatin1String("27E")                                   ? QStringLiteral("TC1")
                   : (in.tag == QLatin1String("26") || in.tag == QLatin1String("27")) ? QStringLiteral("NS1")
                                                                                       : QString();
     fh.uploadType = in.typeOfReturnIndex == 0 ? QStringLiteral("R") : QStringLiteral("C");
     fh.created = in.created;
     fh.tan = in.lastTan.toUpper();
     fh.batchCount = batches;
-    fh.utility = tds::etds::kCorrectionUtility;
+    fh.utility = salary ? tds::etds::kPreparationUtility : tds::etds::kCorrectionUtility;
     fh.consolidatedHash = hash;
     tds::etds::Record header = tds::etds::buildFileHeader(fh);
     if (!file.write(header)) return failed();
@@ -355,7 +400,17 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                 cctx.isOtherDeductor = in.isOtherDeductor;
                 cctx.sectionCode = ch.sectionCode;
                 cctx.deducteeCount = qint64(selected[item.challan].second.size());
+                cctx.minorHeadFromYear = salary ? 2014 : 2013;
                 out.push_back(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
+                return;
+            }
+            if (salary) {
+                tds::etds::SalaryDeducteeContext sctx;
+                sctx.batchNumber = batch;
+                sctx.yearEnd = in.header.yearEnd;
+                sctx.challanSerial = ch.serial;
+                sctx.challanDepositDate = ch.cells.depositDate;
+                out.push_back(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx));
                 return;
             }
             out.push_back(
@@ -594,71 +649,223 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     return in;
 }
 
-void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
+namespace {
+
+// "&Generate e-File..." of a correction window, whatever its form.
+struct CorrectionEFile {
+    QWidget* window = nullptr;
+    int drCode = 0;
+    QString yearEnd;
+    QString commandPlace;    // where a failure of the command is logged
+    QString writerPlace;     // ... and of the file
+    std::function<CorrectionFileInput()> input;
+};
+
+void runCorrectionEFile(const CorrectionEFile& c) {
+    QWidget* w = c.window;
     try {
-        SetDeductorCategory(w.CurDrCode);
+        SetDeductorCategory(c.drCode);
         if (msgBox(QStringLiteral("Do you have Downlaoded Consolidated file from NSDL site?"), MsgButtons::YesNo,
-                   MsgIcon::Question, kQuestionTitle, &w) != MsgResult::Yes) {
+                   MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
             msgBox(QStringLiteral("Without Consolidated File you can not file Revised File."), MsgButtons::OK,
-                   MsgIcon::Exclamation, kQuestionTitle, &w);
+                   MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
         QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
-                                                       QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), &w);
+                                                       QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), w);
         if (consolidated.trimmed().isEmpty()) return;
         consolidated = withExtension(consolidated, QStringLiteral(".tds"));
         if (msgBox(QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
-                   MsgIcon::Question, kQuestionTitle, &w) != MsgResult::Yes) {
+                   MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
             if (msgBox(QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
-                       MsgButtons::YesNo, MsgIcon::Question, kQuestionTitle, &w) == MsgResult::Yes)
+                       MsgButtons::YesNo, MsgIcon::Question, kQuestionTitle, w) == MsgResult::Yes)
                 modetds::ShellOpen(tds::settings::installationValue(tds::nonsalary::kChallanStatusPageSetting), 1);
             else
                 msgBox(QStringLiteral("Challan Verification is mandatory for FVU Generation."), MsgButtons::OK,
-                       MsgIcon::Exclamation, kQuestionTitle, &w);
+                       MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
         QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
-                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
+                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), w);
         if (challans.trimmed().isEmpty()) return;
-        challans = withExtension(challans, QStringLiteral(".csi"));
+        challans = tds::salary::withChallanStatusExtension(challans);
         QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                                 QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
+                                                 QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), w);
         if (output.trimmed().isEmpty()) return;
-        output = withExtension(output, QStringLiteral(".txt"));
+        output = tds::salary::withStatementExtension(output);
+        // The files are taken as chosen and must exist.
         for (const QString& input : {consolidated, challans})
             if (!QFileInfo(input).isFile()) {
                 msgBox(QStringLiteral("The file %1 does not exist.").arg(input), MsgButtons::OK, MsgIcon::Exclamation,
-                       kQuestionTitle, &w);
+                       kQuestionTitle, w);
                 return;
             }
         QString error;
         const std::optional<QString> hash = modetds::GenTDSFileHashCode(consolidated, &error);
         if (!hash) {
-            msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, kQuestionTitle, &w);
+            msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
-        const CorrectionFileResult r =
-            WriteCorrectionFile(CorrectionFileInputFromWindow(w), output, *hash, &Connection());
+        QApplication::processEvents();
+        const CorrectionFileResult r = WriteCorrectionFile(c.input(), output, *hash, &Connection());
         switch (r.outcome) {
         case CorrectionFileResult::Outcome::NothingToWrite:
-            msgBox(r.message, MsgButtons::OK, MsgIcon::None, QString(), &w);
+            msgBox(r.message, MsgButtons::OK, MsgIcon::None, QString(), w);
             return;
         case CorrectionFileResult::Outcome::Refused:
-            msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation, QString(), &w);
+            msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation, QString(), w);
             return;
         case CorrectionFileResult::Outcome::Failed:
-            modError::LogError(r.message, Frm2627_Q_NewLatest::kName + QStringLiteral("- GenCorrEFile"));
+            modError::LogError(r.message, c.writerPlace);
             return;
         case CorrectionFileResult::Outcome::Written: break;
         }
-        msgBox(QStringLiteral("File generated - ") + output, MsgButtons::OK, MsgIcon::Information, QString(), &w);
+        QApplication::processEvents();
+        msgBox(QStringLiteral("File generated - ") + output, MsgButtons::OK, MsgIcon::Information, QString(), w);
         if (r.correctionType.toUpper() == QLatin1String("Y"))
             msgBox(QStringLiteral("File generated - ") + r.companionPath, MsgButtons::OK, MsgIcon::Information,
-                   QString(), &w);
-        ValidateGeneratedEFile(output, challans, consolidated, r.correctionType, w.CurPrevYear, &w);
+                   QString(), w);
+        ValidateGeneratedEFile(output, challans, consolidated, r.correctionType, c.yearEnd, w);
     } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdEFile_Click"));
+        modError::LogError(modError::ErrorText(e), c.commandPlace);
     }
+}
+
+} // namespace
+
+void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
+    CorrectionEFile c;
+    c.window = &w;
+    c.drCode = w.CurDrCode;
+    c.yearEnd = w.CurPrevYear;
+    c.commandPlace = Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdEFile_Click");
+    c.writerPlace = Frm2627_Q_NewLatest::kName + QStringLiteral("- GenCorrEFile");
+    c.input = [&w] { return CorrectionFileInputFromWindow(w); };
+    runCorrectionEFile(c);
+}
+
+void GenerateCorrectionFile(Frm24_Q_NewLatest& w) {
+    CorrectionEFile c;
+    c.window = &w;
+    c.drCode = w.CurDrCode;
+    c.yearEnd = w.CurPrevYear;
+    c.commandPlace = Frm24_Q_NewLatest::kName + QStringLiteral(" - cmdEFile_Click");
+    c.writerPlace = Frm24_Q_NewLatest::kName + QStringLiteral(" - GenEFile24");
+    c.input = [&w] { return CorrectionFileInputFromWindow(w); };
+    runCorrectionEFile(c);
+}
+
+CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
+    CorrectionFileInput in;
+    in.tag = w.Tag();
+    auto text = [&w](int i) { return w.Text1[std::size_t(i)]->text(); };
+    in.tan = text(14);
+    in.lastTan = text(17);
+    in.detailsChanged = w.Combo1[6]->currentIndex() == 0;
+    in.typeOfReturnIndex = w.cmbTypeReturn->currentIndex();
+    in.created = QDate::currentDate();
+    in.isOtherDeductor = State().IsOtherDeductor;
+    tds::etds::BatchHeader& h = in.header;
+    h.deductorName = text(0);
+    h.assessmentYear = text(1);
+    h.branch = text(16);
+    h.deductorAddressChanged = w.Combo1[0]->currentText();
+    h.quarterIndex = w.cmbQuarter->currentIndex();
+    h.typeCode = State().DeductorTypeCode;
+    h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? text(3) : w.CurPrevYear));
+    h.master = tds::nonsalary::ReadDeductorMaster(Connection(), qint64(number(w.Text1Tag(0))));
+    tds::etds::ResponsiblePerson& p = h.responsible;
+    p.name = text(10);
+    p.designation = text(11);
+    p.address = {text(2), text(4), text(5), text(6), text(12)};
+    p.stateCode = w.Combo1[2]->currentIndex() >= 0 ? QString::number(w.Combo1[2]->currentData().toInt()) : QString();
+    p.pin = text(7);
+    p.email = text(15);
+    p.mobile = text(21);
+    p.stdCode = text(18);
+    p.phone = text(8);
+    p.addressChanged = w.Combo1[5]->currentText();
+    p.pan = text(25);
+    p.altStdCode = text(22);
+    p.altPhone = text(23);
+    p.altEmail = text(24);
+    in.correction.originalToken = w.txtF27[2]->text();
+    in.correction.previousToken = w.txtF27[1]->text();
+    in.correction.lastTan = text(17);
+    if (w.Combo1[7]->currentIndex() >= 0)
+        in.correction.lastDeductorType = DIZO_Main::GetDedTypeCode(QString::number(w.Combo1[7]->currentData().toInt()));
+    for (int r = 1; r < w.Flx1->Rows(); ++r) {
+        auto t = [&w, r](int col) { return w.Flx1->TextMatrix(r, col); };
+        CorrectionChallanRow row;
+        row.mode = t(w.Updt_Code);
+        row.serial = t(w.ChSrNo);
+        row.section = t(w.SecCode);
+        row.sectionCode = row.section;   // the 24Q challan holds the code itself
+        auto& c = row.cells;
+        c.mode = row.mode;
+        c.serial = row.serial;
+        c.tax = t(w.AmtDed);
+        c.surcharge = t(w.SurChg);
+        c.cess = t(w.Cess);
+        c.interest = t(w.Interest);
+        c.fee = t(w.Fee);
+        c.others = t(w.Others);
+        c.total = t(w.TotDeposit);
+        c.chequeNo = t(w.ChqNo);
+        c.bsrCode = t(w.BBC);
+        c.depositDate = t(w.DtTrans);
+        c.challanNo = t(w.ChNo);
+        c.bookEntry = t(w.BookEntry);
+        c.receiptNo = t(w.RecNo24G);
+        c.ddoSeqNo = t(w.DDOSeqNo);
+        c.minorHeadCode = t(w.MinorHeadofChln);
+        c.lastTotal = t(w.LastTotTaxDep);
+        c.lastBsrCode = t(w.LastBSRCode);
+        c.lastDepositDate = t(w.LastDateTaxDepo);
+        c.lastChallanNo = t(w.LastTrChNo);
+        c.lastDdoSeqNo = t(w.LastDDOSeqNo);
+        c.lastReceiptNo = t(w.LastRecNo24G);
+        c.corrTotal = t(w.CorrTotTaxDepo);
+        c.corrTax = t(w.CorrIncomeTax);
+        c.corrSurcharge = t(w.CorrSurcharge);
+        c.corrCess = t(w.CorrCess);
+        in.challans.push_back(std::move(row));
+    }
+    namespace D = Corr24Ded;
+    if (w.Flx->Cols() >= D::Count)
+        for (int r = 1; r < w.Flx->Rows(); ++r) {
+            auto t = [&w, r](int col) { return w.Flx->TextMatrix(r, col); };
+            CorrectionDeducteeRow row;
+            row.challanSerial = t(D::ChSrNo);
+            row.mode = t(D::Updt_Code);
+            auto& s = row.salary;
+            s.mode = row.mode;
+            s.panRefNo = t(D::DeRefNo);
+            s.lastPan = t(D::LastPAN);
+            s.lastPanRefNo = t(D::LastDeRefNo);
+            s.lastTotalDeducted = t(D::LasttotDed);
+            s.lastTotalDeposited = t(D::LasttotDep);
+            auto& c = s.cells;
+            c.ddRecNo = t(D::DDRecNo);
+            c.refNo = t(D::EmpSrNo);
+            c.pan = t(D::PAN);
+            c.name = t(D::DNAME);
+            c.tds = t(D::TDSITax);
+            c.surcharge = t(D::TDSSChg);
+            c.cess = t(D::EducationCess);
+            c.totalDeducted = t(D::TotIncDed);
+            c.totalDeposited = t(D::TotTaxDep);
+            c.amountPaid = t(D::AmtPayCredit);
+            c.paymentDate = t(D::DtPayCredit);
+            c.deductionDate = t(D::DtDeduct);
+            c.remarks = t(D::Remark);
+            c.sectionCode = t(D::SecCode);
+            c.certNo197 = t(D::CertNoIssuedAssngOffc);
+            in.deductees.push_back(std::move(row));
+        }
+    if (w.flxSal->Cols() >= Corr24Sal::Count)
+        for (int r = 1; r < w.flxSal->Rows(); ++r) in.salaryModes.push_back(w.flxSal->TextMatrix(r, Corr24Sal::Updt_Code));
+    return in;
 }
 
 void ExportCorrectionChallans(Frm2627_Q_NewLatest& w) {

@@ -1,6 +1,7 @@
 #pragma once
-// The correction statement file of a 26Q, 27Q or 27EQ statement, written
-// from a plain copy of the correction window (so tests fill it directly):
+// The correction statement file of a 24Q, 26Q, 27Q or 27EQ statement,
+// written from a plain copy of its correction window (so tests fill it
+// directly); the forms' differences are parameters of one dispatch:
 // which batches are due, the file header with the consolidated file's hash,
 // and the batches. Records come from the one record library
 // (returns/etds); the file is all-or-nothing.
@@ -17,6 +18,7 @@
 #include "returns/etds/challan.h"
 #include "returns/etds/deductee.h"
 #include "returns/etds/headers.h"
+#include "returns/etds/salary.h"
 #include <QStringList>
 
 namespace tds::db { class Connection; }
@@ -24,6 +26,7 @@ namespace tds::db { class Connection; }
 namespace tds::revised {
 
 class Frm2627_Q_NewLatest;
+class Frm24_Q_NewLatest;
 
 struct CorrectionChallanRow {
     QString mode;      // as the grid holds it
@@ -38,10 +41,11 @@ struct CorrectionDeducteeRow {
     tds::etds::CorrectionDeducteeCells cells;
     tds::etds::DeducteeMaster master;   // the row's deductee (read once per deductee)
     QString deducteeCode;               // DECODE, whose master row `master` is
+    tds::etds::SalaryCorrectionCells salary;   // a 24Q deduction row's cells (its mode too)
 };
 
 struct CorrectionFileInput {
-    QString tag;                    // "26", "27", "27E"
+    QString tag;                    // "24", "26", "27", "27E"
     int isOtherDeductor = 1;        // 0 government
     QString tan, lastTan;           // the TAN and Last TAN boxes
     bool detailsChanged = false;    // "Changes in Deductor or Responsible Person's Details " is "Yes"
@@ -51,6 +55,7 @@ struct CorrectionFileInput {
     tds::etds::CorrectionBatchFields correction; // tokens, last TAN, last type
     std::vector<CorrectionChallanRow> challans;
     std::vector<CorrectionDeducteeRow> deductees;
+    std::vector<QString> salaryModes;   // 24Q: the salary rows' update modes
     // The grids' rows in the regular statement writer's layout
     // (tds::nonsalary::statementcols), for the statement written beside a
     // cancellation; filled by the window's copy only when the TAN changed.
@@ -60,6 +65,7 @@ struct CorrectionFileInput {
 struct DueBatches {
     bool c1 = false, c2 = false, c3 = false, c5 = false, c9 = false;
     bool cancellation = false;      // the TAN changed
+    bool c4 = false;                // 24Q: salary rows added or deleted
 };
 // The one selection: modes upper-cased, untrimmed; rows without a section
 // take no part; a challan marked "ADD" calls for C9.
@@ -89,11 +95,13 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
 
 // The window's values and the deductor's master row. Throws DbError.
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w);
+CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w);
 
 // "&Generate e-File..." of the Form 27A page: checks, the consolidated
 // (.tds), challan status (.csi) and output files, the file, the messages
 // and the validation utility.
 void GenerateCorrectionFile(Frm2627_Q_NewLatest& w);
+void GenerateCorrectionFile(Frm24_Q_NewLatest& w);
 
 // "Export to E&xcel" of the challan and deductee pages: the grid's text
 // through the shared grid export ("Form26ChRevExport.xls" without the row

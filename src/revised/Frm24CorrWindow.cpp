@@ -206,8 +206,11 @@ void Frm24_Q_NewLatest::buildControls() {
     for (int i = 0; i < 7; ++i) {
         Frame[size_t(i)] = pages[i];
         pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        if (auto* l = qobject_cast<QBoxLayout*>(pages[i]->layout()))
-            l->insertWidget(0, new QLabel(QString::fromLatin1(headings[i]), pages[i]));
+        if (auto* l = qobject_cast<QBoxLayout*>(pages[i]->layout())) {
+            auto* heading = new QLabel(QString::fromLatin1(headings[i]), pages[i]);
+            l->insertWidget(0, heading);
+            if (i == 5) Label9 = heading;
+        }
         SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
     }
     outer->addWidget(SSTab, 1);
@@ -372,7 +375,14 @@ QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
         }
     });
     connect(cmd27ADed, &QPushButton::clicked, this, [this] { cmd27ADed_Click(); });
-    connect(cmdEFileDed, &QPushButton::clicked, this, [this] { runCommand(Command::EFile); });
+    // "Generate FV&U...": the rows are stored first, the file written only
+    // when they were.
+    connect(cmdEFileDed, &QPushButton::clicked, this, [this] {
+        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
+        gridsLoaded();
+        Update27ADetails();
+        runCommand(Command::EFile);
+    });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { cmdExportDeductee_Click(); });
     watchGrid(Flx);
     return page;
@@ -545,7 +555,12 @@ QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
         }
     });
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
-    connect(cmdGenFVU, &QPushButton::clicked, this, [this] { runCommand(Command::EFile); });
+    connect(cmdGenFVU, &QPushButton::clicked, this, [this] {
+        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return;
+        gridsLoaded();
+        Update27ADetails();
+        runCommand(Command::EFile);
+    });
     connect(cmdExportSalary, &QPushButton::clicked, this, [this] { cmdExportSalary_Click(); });
     watchGrid(flxSal);
     return page;

@@ -140,6 +140,7 @@ public:
                 *cmdEFile = nullptr, *cmdValidate = nullptr;
     // error tab
     tds::ui::FlexGrid* flxerr = nullptr;
+    QLabel* Label9 = nullptr;   // the error tab's heading
     // salary tab
     tds::ui::FlexGrid* flxSal = nullptr;
     tds::ui::CellEditor* txtGrd3 = nullptr;

@@ -1772,7 +1772,7 @@ void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
 void RegisterNonSalaryCorrectionWindow() {
     using C = Frm2627_Q_NewLatest::Command;
     const std::pair<C, Frm2627_Q_NewLatest::CommandHandler> commands[] = {
-        {C::EFile, &GenerateCorrectionFile},
+        {C::EFile, [](Frm2627_Q_NewLatest& w) { GenerateCorrectionFile(w); }},
         {C::ExportChallan, &ExportCorrectionChallans},
         {C::ExportDeductee, &ExportCorrectionDeductees}};
     for (const auto& [c, h] : commands)

@@ -1,5 +1,6 @@
 #include "revised/RevisedCommands.h"
 
+#include "revised/Corr24FileCommands.h"
 #include "revised/Frm16QCorr.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised/Frm2627CorrWindow.h"
@@ -14,6 +15,7 @@ void RegisterRevisedCommands() {
     RegisterNonSalaryCorrectionWindow();
     RegisterSalaryCorrectionWindow();
     frm16QCorr::Register();
+    RegisterSalaryCorrectionCommands();
 }
 
 } // namespace tds::revised

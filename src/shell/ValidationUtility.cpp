@@ -249,19 +249,24 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
                         tds::ui::MsgIcon::Critical, QString(), mainWindow);
 }
 
-void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place) {
+void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place,
+                                     const QString& jarOverride) {
     const bool current = tds::values::numericValueDouble(yearEnd) >= 2011;
     const QString folder = FvuFolder();
-    const QString jarName = current ? QStringLiteral("TDS_FVU_STANDALONE.jar") : QStringLiteral("TDS_FVU_STANDALONE_2.133.jar");
-    const QString batName = current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.133.bat");
+    const QString jarName = !jarOverride.isEmpty() ? jarOverride
+                            : current              ? QStringLiteral("TDS_FVU_STANDALONE.jar")
+                                                   : QStringLiteral("TDS_FVU_STANDALONE_2.133.jar");
+    const QString batName = jarOverride.isEmpty()
+                                ? (current ? QStringLiteral("TDS_FVU.bat") : QStringLiteral("TDS_FVU_2.133.bat"))
+                                : QString();
     const QString jar = folder + u'/' + jarName;
-    const QString bat = folder + u'/' + batName;
+    const QString bat = batName.isEmpty() ? QString() : folder + u'/' + batName;
     const QString java = FindJava();
     // The batch file only starts the jar, which is started here directly
     // with an argument list; a folder without its batch file is still an
     // incomplete utility.
-    if (!QFileInfo(jar).isFile() || !QFileInfo(bat).isFile() || java.isEmpty()) {
-        notFound(window, folder, {jarName, batName}, true);
+    if (!QFileInfo(jar).isFile() || (!bat.isEmpty() && !QFileInfo(bat).isFile()) || java.isEmpty()) {
+        notFound(window, folder, batName.isEmpty() ? QStringList{jarName} : QStringList{jarName, batName}, true);
         return;
     }
     QString error;

@@ -90,7 +90,9 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow);
 // year (the standalone jar from 2011, the 2.133 one before) started with no
 // statement, from its folder. The jar, its batch file and Java must be
 // there, else "e-TDS file validation utility is not found."; a start that
-// fails is logged at `place`.
-void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place);
+// fails is logged at `place`. With `jarName` that jar alone (no batch
+// file, in any year) is started from the folder.
+void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place,
+                                     const QString& jarName = QString());
 
 } // namespace DIZO_Main

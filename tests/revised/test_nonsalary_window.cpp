@@ -613,7 +613,8 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
     csi.close();
 
-    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile, &GenerateCorrectionFile);
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile,
+                                           [](Frm2627_Q_NewLatest& win) { GenerateCorrectionFile(win); });
     fileStatement();
     Dialogs d;
     open();

@@ -141,7 +141,7 @@ Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const Corre
     }
     r.set(37, c.bookEntry, QStringLiteral("TDS deposited by Book Entry"));
     if (ye >= 2013) r.set(39, amountField(c.fee));
-    if (c3 ? (updated && ye >= 2014) : ye >= 2013)
+    if (c3 ? (updated && ye >= 2014) : ye >= ctx.minorHeadFromYear)
         r.set(40, c.minorHeadCode, QStringLiteral("Minor Head of Challan Code"));
     return r;
 }

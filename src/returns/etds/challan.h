@@ -85,6 +85,9 @@ struct CorrectionChallanContext {
     int isOtherDeductor = 1;        // 0 government, 1 other
     QString sectionCode;            // field 21 before the year end 2014 (looked up by the caller)
     qint64 deducteeCount = 0;       // field 5 of a C3, C5 or C9 challan
+    // The year end from which a challan-details (C2) record carries the
+    // minor head code (field 40): 2013 in 26Q, 27Q and 27EQ, 2014 in 24Q.
+    int minorHeadFromYear = 2013;
 };
 
 Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx);

@@ -67,6 +67,46 @@ Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeduc
     return r;
 }
 
+Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, const SalaryDeducteeContext& ctx) {
+    const SalaryDeducteeCells& c = cc.cells;
+    const QString m = cc.mode.left(1).toUpper();
+    const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
+    Record r(QStringLiteral("DD"), kSalaryDeducteeFields);
+    r.setSource(QStringLiteral("Employee %1 of challan %2").arg(c.name.trimmed(), ctx.challanSerial.trimmed()));
+    r.set(F::dd::BatchNumber, ctx.batchNumber);
+    r.set(F::dd::ChallanSerial, plainNumberField(ctx.challanSerial));
+    r.set(F::dd::RecordNo, plainNumberField(c.ddRecNo));
+    r.set(F::dd::Mode, m);
+    if (!del) r.set(F::dd::RefNoSalary, c.refNo, QStringLiteral("Employee Reference Number"));
+    if (!add) r.set(9, cc.lastPan, QStringLiteral("Last PAN of Deductee"));
+    r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
+    if (!add) r.set(11, cc.lastPanRefNo, QStringLiteral("Last PAN Reference No."));
+    r.set(F::dd::RefNo, cc.panRefNo, QStringLiteral("PAN Ref Number"));
+    if (!del) r.set(F::dd::Name, c.name, QStringLiteral("Employee Name"));
+    const QString tds = amountField(c.tds), surcharge = amountField(c.surcharge), cess = amountField(c.cess);
+    r.set(F::dd::Tds, tds);
+    r.set(F::dd::Surcharge, surcharge);
+    r.set(F::dd::Cess, cess);
+    r.set(F::dd::TotalDeducted, amountField(tds::values::numericValue(tds) + tds::values::numericValue(surcharge) +
+                                            tds::values::numericValue(cess)));
+    if (!add) r.set(18, amountField(cc.lastTotalDeducted));
+    r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
+    if (!add) r.set(20, amountField(cc.lastTotalDeposited));
+    if (!del) {
+        r.set(F::dd::AmountPaid, amountField(c.amountPaid));
+        r.set(F::dd::PaymentDate, cellDateField(c.paymentDate), QStringLiteral("Date of Payment / credit"));
+        r.set(F::dd::DeductionDate, cellDateField(c.deductionDate), QStringLiteral("Date of Deduction"));
+        r.set(F::dd::DepositDate, cellDateField(ctx.challanDepositDate),
+              QStringLiteral("Date on which Tax Deposited (challan)"));
+    }
+    r.set(F::dd::Remark, c.remarks, QStringLiteral("Remarks"));
+    if (!del && ctx.yearEnd >= 2014) {
+        r.set(F::dd::SectionCode, c.sectionCode, QStringLiteral("Section  Code"));
+        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+    }
+    return r;
+}
+
 QString employeeCategoryLetter(const QString& stored) {
     if (stored.isEmpty() || stored == QLatin1String("M") || stored == QLatin1String("ABV80")) return QStringLiteral("G");
     if (stored == QLatin1String("MS") || stored == QLatin1String("WS")) return QStringLiteral("S");

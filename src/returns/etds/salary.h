@@ -44,6 +44,19 @@ struct SalaryDeducteeContext {
 // certificate.
 Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeducteeContext& ctx);
 
+// ---- DD of a 24Q correction batch (C3): a deduction row with its mode and
+// the values as filed.
+struct SalaryCorrectionCells {
+    SalaryDeducteeCells cells;   // refNo: "Employee Reference Number"
+    QString mode;                // "Add", "Update", "Delete"
+    QString panRefNo, lastPan, lastPanRefNo, lastTotalDeducted, lastTotalDeposited;
+};
+// 54 fields: 6 the mode letter; an added row ("A") carries no filed values
+// (9, 11, 18, 20), a deleted one ("D") no reference number, name, payment,
+// dates (7, 13, 22-25) or section and certificate (33, 34); 17 is the sum
+// of 14-16 as written, not the grid's total.
+Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& c, const SalaryDeducteeContext& ctx);
+
 // ---- SD and its sub-records: a salary details grid row, as text.
 struct SalaryCells {
     QString sdRecNo, name, pan, regime;       // regime: "Yes" old, "No" new

@@ -1,0 +1,121 @@
+#include "revised/Corr24FileCommands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "revised/CorrectionFile.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "shell/ValidationUtility.h"
+#include "shell/modError.h"
+
+namespace tds::revised {
+
+namespace {
+
+bool isLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+std::vector<Corr24Fault> Corr24TabFaults(Frm24_Q_NewLatest& w, int tab, QString* heading) {
+    std::vector<Corr24Fault> faults;
+    auto add = [&faults](const QString& d, const QString& f) { faults.push_back({d, f}); };
+    if (tab == 0) {
+        if (heading) *heading = QStringLiteral("Error Checking Result For Deductor's Informtion");
+        const QString tan = w.Text1[14]->text();
+        if (tan.size() == 10) {
+            for (int i = 0; i < 10; ++i) {
+                const bool letter = i < 4 || i == 9;
+                if (letter ? !isLetter(tan[i]) : !isDigit(tan[i]))
+                    add(QStringLiteral("Please Enter In XXXX99999X Format"), QStringLiteral("TAN No"));
+            }
+        } else {
+            add(QStringLiteral("Please Enter 10 Digits TAN No"), QStringLiteral("TAN No"));
+        }
+        if (w.Text1[10]->text().isEmpty())
+            add(QStringLiteral("Please Enter Name Of Person responsible for Deduction"),
+                QStringLiteral("Name Of Person responsible for Deduction"));
+        if (w.Text1[11]->text().isEmpty())
+            add(QStringLiteral("Please Enter Designation Person responsible for Deduction"),
+                QStringLiteral("Designation Person responsible for Deduction"));
+        if (w.Text1[2]->text().isEmpty())
+            add(QStringLiteral("Please Enter Address"), QStringLiteral("Address:Flat/Door/Block No."));
+        if (w.Text1[7]->text().size() <= 5) add(QStringLiteral("Invalid PIN Code"), QStringLiteral("Pin Code"));
+        if (w.Text1[8]->text().size() >= 8) add(QStringLiteral("Invalid Telephone"), QStringLiteral("Telephone"));
+    } else if (tab == 2) {
+        if (heading) *heading = QStringLiteral("Error Checking Result For Challan Details");
+        for (int r = 1; r < w.Flx1->Rows(); ++r)
+            if (w.Flx1->TextMatrix(r, w.BookEntry) == QLatin1String("Y"))
+                add(QStringLiteral("For BookEntry = 'Y' Cheque No.& BSR Code & Date of 'Bank ChallanNo' leave Blank"),
+                    QStringLiteral("TDS Book Entry") + QStringLiteral(" Challan No: ") + w.Flx1->TextMatrix(r, w.ChSrNo));
+    } else if (tab == 1) {
+        if (heading) *heading = QStringLiteral("Error Checking Result For Deductee's Details");
+        namespace D = Corr24Ded;
+        if (w.Flx->Cols() >= D::Count)
+            for (int r = 1; r < w.Flx->Rows(); ++r) {
+                auto t = [&w, r](int c) { return w.Flx->TextMatrix(r, c); };
+                const QString name = t(D::DNAME);
+                if (t(D::TotTaxDep) != t(D::TotIncDed))
+                    add(QStringLiteral("Total Tax Deducted & Total Tax Deposited Don't Match"),
+                        QStringLiteral("Challan No: ") + t(D::ChSrNo) + QStringLiteral(" & Deductee Name: ") + name);
+                if (name.contains(QLatin1String("  ")))
+                    add(QStringLiteral("Invalid Employee Name Remove Double Space"), QStringLiteral("Deductee Name: ") + name);
+                if (name.contains(u'.'))
+                    add(QStringLiteral("Invalid Employee Name Remove  '.'"), QStringLiteral("Deductee Name: ") + name);
+            }
+    }
+    return faults;
+}
+
+void checkvalidation(Frm24_Q_NewLatest& w) {
+    try {
+        const int tab = w.SSTab->currentIndex();
+        if (tab != 0 && tab != 1 && tab != 2) return;
+        if (tab == 0 && !w.CheckDeductor()) return;
+        QString heading;
+        const std::vector<Corr24Fault> faults = Corr24TabFaults(w, tab, &heading);
+        w.SetErrGrdCols();
+        if (w.Label9) w.Label9->setText(heading);
+        if (faults.empty()) {
+            tds::ui::msgBox(QStringLiteral("No Error Found"), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information,
+                            QString(), &w);
+            return;
+        }
+        // The list has a row for every fault.
+        w.flxerr->setRows(int(faults.size()) + 1);
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            w.flxerr->setTextMatrix(int(i) + 1, 0, faults[i].description);
+            w.flxerr->setTextMatrix(int(i) + 1, 1, faults[i].field);
+        }
+        if (tab == 2) {
+            w.flxerr->setColWidth(0, 6100);
+            w.flxerr->setColWidth(1, 3500);
+        } else if (tab == 1) {
+            w.flxerr->setColWidth(1, 6000);
+        }
+        w.EnableTab(5);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("Validation"));
+    }
+}
+
+void cmdValidate24Corr(Frm24_Q_NewLatest& w) {
+    QApplication::processEvents();
+    DIZO_Main::StartValidationUtilityForEditor(w.CurPrevYear, &w, Frm24_Q_NewLatest::kName + QStringLiteral("- cmdValidate_Click"),
+                                               QStringLiteral("TDS_FVU_STANDALONE.jar"));
+    QApplication::processEvents();
+}
+
+void RegisterSalaryCorrectionCommands() {
+    using C = Frm24_Q_NewLatest::Command;
+    Frm24_Q_NewLatest::SetCommandHandler(C::EFile, [](Frm24_Q_NewLatest& w) { GenerateCorrectionFile(w); });
+    Frm24_Q_NewLatest::SetCommandHandler(C::Validate, &cmdValidate24Corr);
+    Frm24_Q_NewLatest::SetCommandHandler(C::Validation, &checkvalidation);
+}
+
+} // namespace tds::revised
