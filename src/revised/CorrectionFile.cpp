@@ -304,7 +304,13 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         return failedWith(QStringLiteral("The statement under the new TAN cannot be written without the database."));
 
     tds::etds::StatementFile file(path);
-    auto failed = [&file] { return failedWith(file.errorText()); };
+    // A value the layout cannot hold is the user's to mend: told, not logged.
+    auto failed = [&file] {
+        CorrectionFileResult r = failedWith(file.errorText());
+        if (file.failure() == tds::etds::StatementFile::Failure::BadValue)
+            r.outcome = CorrectionFileResult::Outcome::Refused;
+        return r;
+    };
     if (!file.open()) return failed();
     tds::etds::FileHeader fh;
     fh.fileType = salary                                                          ? QStringLiteral("SL1")

@@ -493,9 +493,9 @@ CorrectionDeducteeRow deducteeRow(const QString& serial, const QString& mode, co
 }
 
 // The file header of these tests with `batches` batches.
-QString fileHeader(const char* batches, const char* type = "NS1") {
+QString fileHeader(const char* batches, const char* type = "NS1", const char* utility = "VELMAR dIZO Ver10.1.1") {
     return line(18, {{1, "1"}, {2, "FH"}, {3, type}, {4, "C"}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
-                     {9, batches}, {10, "VELMAR dIZO Ver10.1.1"}, {18, "HASH42"}});
+                     {9, batches}, {10, utility}, {18, "HASH42"}});
 }
 
 // A batch header without the deductor's details: the batch, the statement
@@ -798,6 +798,275 @@ TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Failed);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+}
+
+
+// ---- the 24Q correction file: the same dispatch with the 24Q's forms
+
+CorrectionFileInput input24() {
+    CorrectionFileInput in = baseInput();
+    in.tag = QStringLiteral("24");
+    auto& h = in.header;
+    h.deductorName = QStringLiteral("ACME TRADERS ") + QString(70, u'X');   // 83 characters, cut to 75
+    h.branch = QStringLiteral("fort branch");
+    h.master.altStdCode = QStringLiteral("22");
+    h.master.altPhone = QStringLiteral("22001199");
+    h.master.altEmail = QStringLiteral("Alt@Master.in");
+    auto& p = h.responsible;
+    p.designation = QStringLiteral("Senior Accounts Manager");
+    p.address[0] = QStringLiteral("Flat 4, Sunrise Apartments, Block C");
+    p.altStdCode = QStringLiteral("22");
+    p.altPhone = QStringLiteral("22001102");
+    in.challans = {challanRow("", "1")};
+    for (auto& ch : in.challans) ch.sectionCode = ch.section = QStringLiteral("92B");
+    return in;
+}
+
+CorrectionChallanRow challan24(const char* mode, const char* serial) {
+    CorrectionChallanRow ch = challanRow(QString::fromLatin1(mode), QString::fromLatin1(serial));
+    ch.section = ch.sectionCode = QStringLiteral("92B");
+    ch.cells.fee = QStringLiteral("200.5");
+    return ch;
+}
+
+CorrectionDeducteeRow employeeRow(const char* serial, const char* mode, const char* dd) {
+    CorrectionDeducteeRow d;
+    d.challanSerial = QString::fromLatin1(serial);
+    d.mode = QString::fromLatin1(mode);
+    auto& s = d.salary;
+    s.mode = d.mode;
+    s.panRefNo = QStringLiteral("PR1");
+    s.lastPan = QStringLiteral("ABCPE9999K");
+    s.lastPanRefNo = QStringLiteral("PR0");
+    s.lastTotalDeducted = QStringLiteral("900");
+    s.lastTotalDeposited = QStringLiteral("900");
+    auto& c = s.cells;
+    c.ddRecNo = QString::fromLatin1(dd);
+    c.refNo = QStringLiteral("E17");
+    c.pan = QStringLiteral("ABCPE1234K");
+    c.name = QStringLiteral("Meena Iyer");
+    c.tds = QStringLiteral("1000.255");
+    c.surcharge = QStringLiteral("0");
+    c.cess = QStringLiteral("40.004");
+    c.totalDeducted = QStringLiteral("1040.26");
+    c.totalDeposited = QStringLiteral("1040");
+    c.amountPaid = QStringLiteral("50000");
+    c.paymentDate = QStringLiteral("30/06/2024");
+    c.deductionDate = QStringLiteral("30/06/2024");
+    c.remarks = QStringLiteral("");
+    c.sectionCode = QStringLiteral("92B");
+    c.certNo197 = QStringLiteral("C197");
+    return d;
+}
+
+// The 24Q batch header's deductor and responsible-person fields (C1, and
+// C2 and C3 when the details changed): names and addresses cut, the
+// branch upper-cased, the PAN as stored.
+std::initializer_list<std::pair<int, QString>> details24() {
+    static const QString name = QStringLiteral("ACME TRADERS ") + QString(62, u'X');
+    static const std::initializer_list<std::pair<int, QString>> f = {
+        {15, "aaaca1234f"}, {19, name}, {20, "FORT BRANCH"}, {21, "12 MG Road"}, {22, "Fort"}, {25, "Mumbai"},
+        {26, "19"}, {27, "400001"}, {28, "accounts@acme.in"}, {29, "22"}, {30, "22001100"}, {31, "N"}, {32, "K"},
+        {33, "Ravi Kumar"}, {34, "Senior Accounts Mana"}, {35, "Flat 4, Sunrise Apartment"}, {39, "Mumbai"},
+        {40, "07"}, {41, "400002"}, {42, "ravi@acme.in"}, {43, "9820000000"}, {44, "22"}, {45, "22001101"},
+        {46, "Y"}, {51, "N"}, {53, "K"}, {59, "ABCPK1234M"}, {62, "22"}, {63, "22001199"}, {64, "Alt@Master.in"},
+        {65, "22"}, {66, "22001102"}, {67, "Alt@Acme.in"}, {69, "27AAACA1234F1Z5"}};
+    return f;
+}
+
+QString batchHeader24(const QString& lineNo, const QString& batch, const QString& code,
+                      std::initializer_list<std::pair<int, QString>> more, bool details) {
+    QStringList f(72);
+    for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
+             {1, lineNo}, {2, "BH"}, {3, batch}, {5, "24Q"}, {6, code}, {8, "000000123456789"},
+             {9, "987654321012345"}, {12, "MUMA01234B"}, {13, "MUMA01234B"}, {16, "202425"}, {17, "202324"},
+             {18, "Q2"}, {19, QStringLiteral("ACME TRADERS ") + QString(62, u'X')}, {26, "19"}, {32, "K"}, {51, "N"}})
+        f[n - 1] = v;
+    if (details)
+        for (const auto& [n, v] : details24()) f[n - 1] = v;
+    for (const auto& [n, v] : more) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+
+TEST_F(CorrectionFileTest, Salary24C1AloneByteForByte) {
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(input24(), path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(QString::fromLatin1(readAll(path)),
+              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") + batchHeader24("2", "1", "C1", {}, true));
+}
+
+// One updated challan in C2, by deductor and year end: the challan record
+// of the 24Q (field 40 from the year end 2014).
+TEST_F(CorrectionFileTest, Salary24C2ByDeductorAndYearByteForByte) {
+    struct Case {
+        int year, other;
+        std::initializer_list<std::pair<int, QString>> cd;
+    } cases[] = {
+        {2010, 0, {{11, "00020"}, {12, "00021"}, {13, "00020"}, {14, "00021"}, {21, "92B"}}},
+        {2013, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {21, "92B"}, {39, "200.50"}}},
+        {2014, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {39, "200.50"}, {40, "200"}}},
+        {2010, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {21, "92B"}, {36, "0"}}},
+        {2013, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {21, "92B"}, {36, "0"}, {39, "200.50"}}},
+        {2014, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {39, "200.50"}, {40, "200"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.year) + (k.other ? " other" : " government"));
+        CorrectionFileInput in = input24();
+        in.detailsChanged = false;
+        in.isOtherDeductor = k.other;
+        in.header.typeCode = k.other ? QStringLiteral("K") : QStringLiteral("S");
+        in.header.yearEnd = k.year;
+        in.header.assessmentYear = QStringLiteral("%1-%2").arg(k.year).arg((k.year + 1) % 100, 2, 10, QLatin1Char('0'));
+        in.challans = {challan24("Update", "1"), challan24("", "2")};
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+        const QString ay = QString::number(k.year) + QStringLiteral("%1").arg((k.year + 1) % 100, 2, 10, QLatin1Char('0'));
+        const QString fy = QString::number(k.year - 1) + QString::number(k.year).right(2);
+        QStringList cd(41);
+        for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
+                 {1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {17, "06072024"}, {18, "07072024"},
+                 {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"},
+                 {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}})
+            cd[n - 1] = v;
+        for (const auto& [n, v] : k.cd) cd[n - 1] = v;
+        const QString expected =
+            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+            batchHeader24("2", "1", "C2", {{4, "1"}, {7, "0"}, {16, ay}, {17, fy}, {32, in.header.typeCode}, {47, "1045.50"}},
+                          false) +
+            cd.join(u'^') + QStringLiteral("\r\n");
+        EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+    }
+}
+
+// C2 (an updated challan, the details changed) and C3 (an updated challan
+// with added, updated and deleted rows and a filed challan without a mode
+// with an updated row) in one file, numbered across the batches.
+TEST_F(CorrectionFileTest, Salary24C2AndC3ByteForByte) {
+    CorrectionFileInput in = input24();
+    in.challans = {challan24("Update", "1"), challan24("update", "2"), challan24("", "3"), challan24("", "4")};
+    in.deductees = {employeeRow("2", "Add", "3"), employeeRow("3", "Update", "1"), employeeRow("02", "Delete", "1"),
+                    employeeRow("2", "Update", "2"), employeeRow("4", "", "1"), employeeRow("1", "PAN Updat", "1")};
+    in.deductees[3].salary.cells.remarks = QStringLiteral("A");
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(r.correctionType, QStringLiteral("C3"));
+
+    auto cd = [](const char* lineNo, const char* batch, const char* serial,
+                 std::initializer_list<std::pair<int, QString>> more) {
+        QStringList f(41);
+        for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
+                 {1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {6, "N"}, {11, "00020"}, {12, "00021"},
+                 {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {27, "1045.00"},
+                 {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}})
+            f[n - 1] = v;
+        for (const auto& [n, v] : more) f[n - 1] = v;
+        return f.join(u'^') + QStringLiteral("\r\n");
+    };
+    const std::initializer_list<std::pair<int, QString>> amounts = {
+        {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {40, "200"}};
+    auto dd = [](const char* lineNo, const char* serial, const char* rec, const char* mode, const char* remark) {
+        const QString m = QString::fromLatin1(mode);
+        QStringList f(54);
+        auto set = [&f](int n, const QString& v) { f[n - 1] = v; };
+        set(1, lineNo); set(2, "DD"); set(3, "2"); set(4, serial); set(5, rec); set(6, m);
+        set(10, "ABCPE1234K"); set(12, "PR1");
+        set(14, "1000.26"); set(15, "0.00"); set(16, "40.00"); set(17, "1040.26"); set(19, "1040.00");
+        set(30, remark);
+        if (m != QLatin1String("A")) { set(9, "ABCPE9999K"); set(11, "PR0"); set(18, "900.00"); set(20, "900.00"); }
+        if (m != QLatin1String("D")) {
+            set(7, "E17"); set(13, "Meena Iyer"); set(22, "50000.00"); set(23, "30062024"); set(24, "30062024");
+            set(25, "07072024"); set(33, "92B"); set(34, "C197");
+        }
+        return f.join(u'^') + QStringLiteral("\r\n");
+    };
+    QStringList corr = {};
+    const std::initializer_list<std::pair<int, QString>> corrSums = {
+        {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"}};
+    auto with = [](std::initializer_list<std::pair<int, QString>> a, std::initializer_list<std::pair<int, QString>> b,
+                   std::initializer_list<std::pair<int, QString>> c) {
+        std::vector<std::pair<int, QString>> out(a);
+        out.insert(out.end(), b);
+        out.insert(out.end(), c);
+        return out;
+    };
+    auto cdv = [&cd](const char* lineNo, const char* batch, const char* serial, const std::vector<std::pair<int, QString>>& v) {
+        QString l = cd(lineNo, batch, serial, {});
+        QStringList f = l.chopped(2).split(u'^');
+        for (const auto& [n, x] : v) f[n - 1] = x;
+        return f.join(u'^') + QStringLiteral("\r\n");
+    };
+    const QString expected =
+        fileHeader("2", "SL1", "VELMAR dIZO Ver11.0.0") +
+        batchHeader24("2", "1", "C2", {{4, "1"}, {7, "1"}, {47, "1045.50"}}, true) +
+        cdv("3", "1", "1", with(amounts, {}, {})) +
+        batchHeader24("4", "2", "C3", {{4, "2"}, {7, "1"}, {47, "2091.00"}}, true) +
+        cdv("5", "2", "2", with(amounts, corrSums, {{5, "3"}, {7, "1"}})) +
+        dd("6", "2", "3", "A", "") + dd("7", "2", "1", "D", "") + dd("8", "2", "2", "U", "A") +
+        cdv("9", "2", "3", with(corrSums, {{5, "1"}, {7, "0"}}, {})) + dd("10", "3", "1", "U", "");
+    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+}
+
+TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(CorrectionFileInput&)> change;
+        CorrectionFileResult::Outcome outcome;
+        const char* message;
+    } cases[] = {
+        {"no correction", [](CorrectionFileInput& in) { in.detailsChanged = false; },
+         CorrectionFileResult::Outcome::NothingToWrite, "No Correction Found in this File."},
+        {"an assessment year not yyyy-yy", [](CorrectionFileInput& in) { in.header.assessmentYear.clear(); },
+         CorrectionFileResult::Outcome::Refused, "not of the form yyyy-yy"},
+        {"empty Last TAN", [](CorrectionFileInput& in) { in.lastTan.clear(); },
+         CorrectionFileResult::Outcome::Refused, "The Last TAN is empty"},
+        {"the TAN changed", [](CorrectionFileInput& in) { in.tan = QStringLiteral("MUMN05555C"); },
+         CorrectionFileResult::Outcome::Refused, "Y, the TAN changed"},
+        {"salary rows added", [](CorrectionFileInput& in) { in.salaryModes = {QString(), QStringLiteral("add")}; },
+         CorrectionFileResult::Outcome::Refused, "C4"},
+        {"a PAN update", [](CorrectionFileInput& in) {
+             in.detailsChanged = false;
+             in.deductees = {employeeRow("1", "PAN Update", "1")};
+         }, CorrectionFileResult::Outcome::Refused, "C5"},
+    };
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("as it was");
+    old.close();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CorrectionFileInput in = input24();
+        k.change(in);
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+        EXPECT_EQ(r.outcome, k.outcome);
+        EXPECT_TRUE(r.message.contains(QString::fromLatin1(k.message))) << r.message.toStdString();
+        EXPECT_EQ(readAll(path), QByteArray("as it was"));
+    }
+    // A value the layout cannot hold: refused, the file as it was.
+    CorrectionFileInput in = input24();
+    in.header.deductorName = QStringLiteral("ACME^TRADERS");
+    const CorrectionFileResult bad = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    EXPECT_EQ(bad.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_TRUE(bad.message.contains(QStringLiteral("ACME^TRADERS"))) << bad.message.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("as it was"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(CorrectionBatches, ConsolidatedFileHashOf15And14Fields) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    EXPECT_EQ(modetds::GenTDSFileHashCode(write("15.tds", "1^FH^SL1^R^01012024^1^D^TAN^1^X^^^^^H15\r\n")),
+              QStringLiteral("H15"));
+    EXPECT_EQ(modetds::GenTDSFileHashCode(write("14.tds", "1^FH^SL1^R^01012024^1^D^TAN^1^X^^^^\r\n")), QString());
+    EXPECT_EQ(modetds::GenTDSFileHashCode(write("empty.tds", "")), QString());
 }
 
 } // namespace

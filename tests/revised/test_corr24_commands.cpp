@@ -1,0 +1,320 @@
+// The 24Q correction window's file and check commands driven offscreen:
+// "&Generate e-File..." with its questions and files answered through the
+// scripted dialogs and the utility's start recorded, a failing file that
+// leaves nothing and starts nothing, "Generate FV&U..." only after its
+// tab's save, "&Validate e-File..." and "&Validation"'s faults.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "platform/process/process.h"
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/Corr24FileCommands.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised_support.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct PlainHooks : Corr24PageHooks {
+    bool saves = true;
+    QStringList* calls = nullptr;
+    bool SaveDeducteeDetails() override {
+        *calls << QStringLiteral("SaveDed");
+        return saves;
+    }
+    bool SaveSalaryDetails() override {
+        *calls << QStringLiteral("SaveSal");
+        return saves;
+    }
+};
+
+class Corr24Commands : public revised_test::RevisedTest {
+public:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        Connection().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType, STATE) VALUES "
+            "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9, 'MAHARASHTRA')"));
+        // The statement as filed under the same TAN.
+        Connection().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ChAddr, StDed, PerName, "
+            "Desig, ACKNO, DrPan, RESPSTATE, CHRESADDR, MediaUsed, ETDSASS, RecptNo, STDCODE, RESPADD1, RESPPIN, "
+            "NOMEDIA) VALUES (5, 70000, '2024', '24', 'Y', 2, 'N', 'K', 'Ravi Kumar', 'Manager', 'MUMA01234B', "
+            "'AAACA1234F', '27', 'N', 'DVD', 'Yes', '123456789012345', '022', 'Flat 4', '400001', 1)"));
+        Frm24_Q_NewLatest::SetHooksFactory([this](Frm24_Q_NewLatest&) {
+            auto h = std::make_unique<PlainHooks>();
+            h->calls = &calls;
+            hooks = h.get();
+            return h;
+        });
+        RegisterSalaryCorrectionCommands();
+        // A Java run time and the utility's jars; starts are recorded.
+        const QString bin = dir_->file(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QFile java(bin + QStringLiteral("/java"));
+        ASSERT_TRUE(java.open(QIODevice::WriteOnly));
+        java.write("#!/bin/sh\n");
+        java.close();
+        java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path_);
+        QFile jar(dir_->file(QStringLiteral("TDS_STANDALONE_FVU.jar")));
+        ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+        returns_ = dir_->file(QStringLiteral("My Returns"));
+        QDir().mkpath(returns_);
+        QFile tds(returns_ + QStringLiteral("/filed.tds"));
+        ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
+        tds.write("1^FH^SL1^R^01012024^1^D^MUMA01234B^1^X^^^^^HASH24\r\n");
+        QFile csi(returns_ + QStringLiteral("/challans.csi"));
+        ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override {
+        qputenv("PATH", path_);
+        w.reset();
+        Frm24_Q_NewLatest::SetHooksFactory({});
+        tds::nonsalary::editorServices() = {};
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    // The statement picked, its details changed (a C1 correction).
+    void openStatement() {
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->cmbQuarter->setCurrentIndex(1);
+        picks << QStringLiteral("70000");
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->Combo1[6]->setCurrentIndex(0);
+    }
+    // The moves to the Form 27A tab (through the challan and deductee tabs).
+    void toForm27A() {
+        w->CmdPrevious->click();
+        w->CmdNext->click();
+        w->cmd27ADed->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 3);
+        calls.clear();
+    }
+    // The answers and files of a run that goes through.
+    void answerFiles(Dialogs& d, const QString& output) {
+        d.yes();
+        tds::ui::DialogScript::answerOpenFile(returns_ + QStringLiteral("/filed.tds"));
+        d.yes();
+        tds::ui::DialogScript::answerOpenFile(returns_ + QStringLiteral("/challans.CSI"));
+        tds::ui::DialogScript::answerSaveFile(output);
+    }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm24_Q_NewLatest> w;
+    QStringList picks, calls;
+    PlainHooks* hooks = nullptr;
+    QByteArray path_;
+    QString returns_;
+};
+
+TEST_F(Corr24Commands, GenerateEFileWritesTheFileAndStartsTheUtility) {
+    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
+    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
+    csiUpper.close();
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    tds::process::RecordingScope rec;
+    answerFiles(d, returns_ + QStringLiteral("/corr24.TXT"));
+    d.ok();
+    w->cmdEFile->click();
+    const QString out = returns_ + QStringLiteral("/corr24.TXT");   // the extension kept, case ignored
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("1^FH^SL1^C^"));
+    EXPECT_TRUE(lines[0].endsWith("^MUMA01234B^1^VELMAR dIZO Ver11.0.0^^^^^^^^HASH24\r"));
+    const QList<QByteArray> bh = lines[1].split('^');
+    ASSERT_EQ(bh.size(), 72);
+    EXPECT_EQ(bh.mid(0, 7), (QList<QByteArray>{"2", "BH", "1", "", "24Q", "C1", ""}));
+    EXPECT_EQ(bh[18], QByteArray("ACME TRADERS"));
+    EXPECT_EQ(bh[25], QByteArray("MAHARASHTRA"));
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].args.value(2), out);
+    EXPECT_EQ(starts[0].args.mid(8),
+              (QStringList{returns_ + QStringLiteral("/challans.CSI"), returns_ + QStringLiteral("/filed.tds")}));
+}
+
+TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    tds::process::RecordingScope rec;
+    // No consolidated file: told, no dialog.
+    d.no();
+    d.ok();
+    w->cmdEFile->click();
+    EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
+    // A folder that does not exist: the failure is logged and told, no file.
+    const QString out = returns_ + QStringLiteral("/no such folder/corr24.txt");
+    answerFiles(d, out);
+    d.ok();   // the error logger's warning
+    QFile csi(returns_ + QStringLiteral("/challans.CSI"));
+    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    csi.close();
+    w->cmdEFile->click();
+    EXPECT_FALSE(d.messages().back().startsWith(QStringLiteral("File generated - ")));
+    EXPECT_FALSE(QFile::exists(out));
+    // Nothing to correct: told, an existing file as it was.
+    const QString kept = returns_ + QStringLiteral("/kept.txt");
+    QFile k(kept);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.write("as it was");
+    k.close();
+    w->Combo1[6]->setCurrentIndex(1);
+    answerFiles(d, kept);
+    d.ok();
+    w->cmdEFile->click();
+    EXPECT_EQ(d.messages().back(), QStringLiteral("No Correction Found in this File."));
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), QByteArray("as it was"));
+    EXPECT_TRUE(rec.requests().empty());
+}
+
+TEST_F(Corr24Commands, GenerateFvuRunsTheFileOnlyAfterItsTabsSave) {
+    Dialogs d;
+    openStatement();
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    calls.clear();
+    hooks->saves = false;
+    w->cmdEFileDed->click();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("SaveDed")}));
+    EXPECT_TRUE(d.messages().isEmpty());   // the e-file command asked nothing
+    hooks->saves = true;
+    d.no();
+    d.ok();
+    w->cmdEFileDed->click();
+    EXPECT_EQ(d.messages().back(), QStringLiteral("Without Consolidated File you can not file Revised File."));
+}
+
+TEST_F(Corr24Commands, ValidateStartsTheUtilitysJarFromItsFolder) {
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    tds::process::RecordingScope rec;
+    d.ok();
+    w->cmdValidate->click();
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("e-TDS file validation utility is not found.")));
+    QFile jar(dir_->file(QStringLiteral("TDS_FVU_STANDALONE.jar")));
+    ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+    jar.close();
+    w->cmdValidate->click();
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].args, (QStringList{QStringLiteral("-jar"), jar.fileName()}));
+}
+
+// "&Validation": each tab's faults, in order, in a list that holds them all.
+TEST_F(Corr24Commands, ValidationListsTheTabsFaults) {
+    Dialogs d;
+    openStatement();
+    struct Case {
+        const char* tan;
+        const char* pin;
+        const char* phone;
+        std::vector<std::pair<const char*, const char*>> faults;
+    } cases[] = {
+        {"MUMA01234B", "400001", "2200110", {}},
+        {"muma01234b", "400001", "", {}},
+        {"MUMA0123BB", "400001", "", {{"Please Enter In XXXX99999X Format", "TAN No"}}},
+        {"MU9A0123B1", "40000", "22001100",
+         {{"Please Enter In XXXX99999X Format", "TAN No"},
+          {"Please Enter In XXXX99999X Format", "TAN No"},
+          {"Please Enter In XXXX99999X Format", "TAN No"},
+          {"Invalid PIN Code", "Pin Code"},
+          {"Invalid Telephone", "Telephone"}}},
+        {"MUMA01234", "ABCDEF", "", {{"Please Enter 10 Digits TAN No", "TAN No"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tan);
+        w->Text1[14]->setText(QString::fromLatin1(k.tan));
+        w->Text1[7]->setText(QString::fromLatin1(k.pin));
+        w->Text1[8]->setText(QString::fromLatin1(k.phone));
+        const auto faults = Corr24TabFaults(*w, 0, nullptr);
+        ASSERT_EQ(faults.size(), k.faults.size());
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            EXPECT_EQ(faults[i].description, QString::fromLatin1(k.faults[i].first));
+            EXPECT_EQ(faults[i].field, QString::fromLatin1(k.faults[i].second));
+        }
+    }
+    // A clean deductor tab: "No Error Found", the tab stays.
+    w->Text1[14]->setText(QStringLiteral("MUMA01234B"));
+    w->Text1[7]->setText(QStringLiteral("400001"));
+    w->Text1[8]->setText(QString());
+    d.ok();
+    w->cmdValidation->click();
+    EXPECT_EQ(d.messages().back(), QStringLiteral("No Error Found"));
+    EXPECT_EQ(w->SSTab->currentIndex(), 0);
+
+    // The deductee tab: 25 faults, every one listed on the error tab.
+    SetCorr24DeducteeCols(*w->Flx);
+    w->Flx->setRows(14);
+    for (int r = 1; r <= 12; ++r) {
+        w->Flx->setTextMatrix(r, Corr24Ded::ChSrNo, QStringLiteral("1"));
+        w->Flx->setTextMatrix(r, Corr24Ded::DNAME, QStringLiteral("R.  Iyer"));   // both name faults
+        w->Flx->setTextMatrix(r, Corr24Ded::TotIncDed, QStringLiteral("100.00"));
+        w->Flx->setTextMatrix(r, Corr24Ded::TotTaxDep, r == 1 ? QStringLiteral("100") : QStringLiteral("100.00"));
+    }
+    w->SSTab->setCurrentIndex(1);
+    const auto faults = Corr24TabFaults(*w, 1, nullptr);
+    ASSERT_EQ(faults.size(), 25u);
+    EXPECT_EQ(faults[0].description, QStringLiteral("Total Tax Deducted & Total Tax Deposited Don't Match"));
+    EXPECT_EQ(faults[0].field, QStringLiteral("Challan No: 1 & Deductee Name: R.  Iyer"));
+    EXPECT_EQ(faults[1].description, QStringLiteral("Invalid Employee Name Remove Double Space"));
+    EXPECT_EQ(faults[2].description, QStringLiteral("Invalid Employee Name Remove  '.'"));
+    w->cmdValidation->click();
+    EXPECT_EQ(w->SSTab->currentIndex(), 5);
+    EXPECT_EQ(w->flxerr->Rows(), 26);
+    EXPECT_EQ(w->flxerr->TextMatrix(25, 1), QStringLiteral("Deductee Name: R.  Iyer"));
+    EXPECT_EQ(w->Label9->text(), QStringLiteral("Error Checking Result For Deductee's Details"));
+
+    // The challan tab: a book entry "Y" is listed, "y" is not.
+    w->Flx1->setTextMatrix(1, w->ChSrNo, QStringLiteral("1"));
+    w->Flx1->setTextMatrix(1, w->BookEntry, QStringLiteral("Y"));
+    w->Flx1->setTextMatrix(2, w->ChSrNo, QStringLiteral("2"));
+    w->Flx1->setTextMatrix(2, w->BookEntry, QStringLiteral("y"));
+    const auto challanFaults = Corr24TabFaults(*w, 2, nullptr);
+    ASSERT_EQ(challanFaults.size(), 1u);
+    EXPECT_EQ(challanFaults[0].field, QStringLiteral("TDS Book Entry Challan No: 1"));
+    // Other tabs: nothing.
+    EXPECT_TRUE(Corr24TabFaults(*w, 3, nullptr).empty());
+}
+
+} // namespace
