@@ -1,15 +1,20 @@
 #include "revised/Corr24FileCommands.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "revised/CorrectionFile.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/RevisedState.h"
 #include "shell/ValidationUtility.h"
 #include "shell/modError.h"
 
@@ -111,11 +116,148 @@ void cmdValidate24Corr(Frm24_Q_NewLatest& w) {
     QApplication::processEvents();
 }
 
+// ---- prints
+
+namespace {
+
+tds::returns::ReportOutput& printOutput() {
+    static tds::returns::ReportOutput out;
+    return out;
+}
+
+QString amount2(const tds::Decimal& d) { return d.toString(2); }
+
+} // namespace
+
+tds::returns::ReportOutput& Corr24ReportOutput() { return printOutput(); }
+
+Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
+    Corr24Form27ACounts k;
+    // The file's own selection of the rows decides what is counted.
+    const CorrectionSelection sel = SelectCorrectionRows(in);
+    // Challan amounts are whole rupees, rounded at every addition.
+    auto addWhole = [](qint64& total, const QString& cell) {
+        const tds::Decimal sum = tds::Decimal::fromUnits(total * tds::Decimal::kUnit) + tds::values::numericValue(cell);
+        total = sum.roundHalfEven(0).units() / tds::Decimal::kUnit;
+    };
+    for (const CorrectionChallanRow* ch : sel.c2) {
+        ++k.c2Count;
+        addWhole(k.c2Challans, ch->cells.total);
+    }
+    for (const auto& [ch, rows] : sel.c3) {
+        for (const CorrectionDeducteeRow* d : rows) {
+            ++k.c3Count;
+            if (d->mode.toUpper() != QLatin1String("DELETE"))
+                k.c3Paid += tds::values::numericValue(d->salary.cells.amountPaid);
+            k.c3Tax += tds::values::numericValue(d->salary.cells.totalDeducted);
+        }
+        addWhole(k.c3Challans, ch->cells.total);
+    }
+    for (const auto& [ch, rows] : sel.c9) {
+        if (rows.empty()) continue;
+        for (const CorrectionDeducteeRow* d : rows) {
+            ++k.c9Count;
+            k.c9Paid += tds::values::numericValue(d->salary.cells.amountPaid);
+            k.c9Tax += tds::values::numericValue(d->salary.cells.totalDeducted);
+        }
+        addWhole(k.c9Challans, ch->cells.total);
+    }
+    for (const auto& [ch, rows] : sel.c5) k.c5Count += int(rows.size());
+    for (const QString& mode : in.salaryModes) {
+        const QString m = mode.toUpper();
+        if (m == QLatin1String("ADD") || m == QLatin1String("DELETE")) ++k.c4Count;
+        if (m == QLatin1String("PAN UPDATE")) ++k.c5Count;
+    }
+    return k;
+}
+
+QStringList Form27ACorrFormulas(const Corr24Form27ACounts& k, int drCode, const QString& prevYear, int yearEnd,
+                                int quarterIndex) {
+    const tds::returns::QuarterPeriod q = tds::returns::quarterPeriod(yearEnd, quarterIndex);
+    const QString fy = QStringLiteral("%1-%2").arg(yearEnd - 1).arg(QString::number(yearEnd).right(2));
+    const QString zero = QStringLiteral("0.00");
+    return {QStringLiteral("FMName= '24'"),
+            QStringLiteral("C2_TotAmtPaid= ") + zero,
+            QStringLiteral("C2_TotTDS= ") + zero,
+            QStringLiteral("C2_NOP=%1").arg(k.c2Count),
+            QStringLiteral("C2_TotChlAmt = %1").arg(k.c2Challans),
+            QStringLiteral("DrCode= %1").arg(drCode),
+            QStringLiteral("PrYr= '%1'").arg(prevYear),
+            QStringLiteral("Qrtr= 'Y'"),
+            QStringLiteral("FYear= '%1'").arg(fy),
+            QStringLiteral("DtFrom = '%1'").arg(q.from),
+            QStringLiteral("DtTo = '%1'").arg(q.to),
+            QStringLiteral("FQuarter = %1").arg(q.quarter),
+            QStringLiteral("FRMNAME = '24Q'"),
+            QStringLiteral("C3_TotAmtPaid= ") + amount2(k.c3Paid),
+            QStringLiteral("C3_TotTDS= ") + amount2(k.c3Tax),
+            QStringLiteral("C3_NOP=%1").arg(k.c3Count),
+            QStringLiteral("C3_TotChlAmt = %1").arg(k.c3Challans),
+            QStringLiteral("C4_TotAmtPaid= ") + zero,
+            QStringLiteral("C4_TotTDS= ") + zero,
+            QStringLiteral("C4_NOP=%1").arg(k.c4Count),
+            QStringLiteral("C4_TotChlAmt = 0"),
+            QStringLiteral("C5_TotAmtPaid= ") + zero,
+            QStringLiteral("C5_TotTDS= ") + zero,
+            QStringLiteral("C5_NOP=%1").arg(k.c5Count),
+            QStringLiteral("C5_TotChlAmt = 0"),
+            QStringLiteral("C9_TotAmtPaid= ") + amount2(k.c9Paid),
+            QStringLiteral("C9_TotTDS= ") + amount2(k.c9Tax),
+            QStringLiteral("C9_NOP=%1").arg(k.c9Count),
+            QStringLiteral("C9_TotChlAmt = %1").arg(k.c9Challans),
+            QStringLiteral("C2_Cap = 'C2'"),
+            QStringLiteral("C3_Cap = 'C3'"),
+            QStringLiteral("C4_Cap = 'C4'"),
+            QStringLiteral("C5_Cap = 'C5'"),
+            QStringLiteral("C9_Cap = 'C9'")};
+}
+
+void cmdPrint27A24Corr(Frm24_Q_NewLatest& w) {
+    w.txtF27[3]->setFocus();
+    w.cmdPrint27A->setEnabled(false);
+    try {
+        const CorrectionFileInput in = CorrectionFileInputFromWindow(w);
+        const int yearEnd = int(tds::values::numericValueDouble(State().PrevEnd));
+        tds::returns::runReport(QStringLiteral("\\Report\\f27A_Corr.rpt"), QStringLiteral("Form No. 27A "),
+                                Form27ACorrFormulas(CountForm27A(in), w.CurDrCode, w.CurPrevYear, yearEnd,
+                                                    w.cmbQuarter->currentIndex()),
+                                true, printOutput(), &w);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - cmdPrint27A_Click"));
+    }
+    w.cmdPrint27A->setEnabled(true);
+}
+
+void CmdPrintForm24Corr(Frm24_Q_NewLatest& w) {
+    w.txtF27[3]->setFocus();
+    try {
+        const int employees =
+            Connection()
+                .scalar(QStringLiteral("SELECT COUNT(*) AS NO_EMP FROM [24_Deductee_Trans] WHERE DRCODE = ? AND "
+                                       "PREV_YEAR = ? AND FQuarter = ?"),
+                        {tds::db::Value(w.CurDrCode), tds::db::Value(w.CurPrevYear), tds::db::Value(w.CurFQuarter)})
+                .toInt();
+        const int yearEnd = int(tds::values::numericValueDouble(State().PrevEnd));
+        const QString fy = QStringLiteral("%1-%2").arg(yearEnd - 1).arg(QString::number(yearEnd).right(2));
+        tds::returns::runReport(QStringLiteral("\\Report\\dos\\f24Q4.rpt"), QStringLiteral("Form No 24Q"),
+                                {QStringLiteral("DrCode = %1").arg(w.CurDrCode),
+                                 QStringLiteral("YrHead = '%1'").arg(w.CurPrevYear), QStringLiteral("FMNO = '24'"),
+                                 QStringLiteral("M_NO_EMP = '%1'").arg(employees),
+                                 QStringLiteral("FYear= '%1'").arg(fy), QStringLiteral("QTR = %1").arg(w.CurFQuarter)},
+                                true, printOutput(), &w);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - ") +
+                                                       QStringLiteral("CmdPrintForm24_Click"));
+    }
+}
+
 void RegisterSalaryCorrectionCommands() {
     using C = Frm24_Q_NewLatest::Command;
     Frm24_Q_NewLatest::SetCommandHandler(C::EFile, [](Frm24_Q_NewLatest& w) { GenerateCorrectionFile(w); });
     Frm24_Q_NewLatest::SetCommandHandler(C::Validate, &cmdValidate24Corr);
     Frm24_Q_NewLatest::SetCommandHandler(C::Validation, &checkvalidation);
+    Frm24_Q_NewLatest::SetCommandHandler(C::Print27A, &cmdPrint27A24Corr);
+    Frm24_Q_NewLatest::SetCommandHandler(C::PrintForm24, &CmdPrintForm24Corr);
 }
 
 } // namespace tds::revised

@@ -60,23 +60,8 @@ bool changesDeductee(const QString& mode) {
     return m == QLatin1String("ADD") || m == QLatin1String("UPDATE") || m == QLatin1String("DELETE");
 }
 
-using ChallanRows = std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>;
-
-// The one selection of the rows: what it picks is what is due, counted,
-// totalled and written. Challan rows with a section take part; a deductee
-// row belongs to the challan whose "Sr. No." has the value of its
-// "Challan SrNo."; modes are compared upper-cased and untrimmed.
-struct Selection {
-    std::vector<const CorrectionChallanRow*> c2;   // updated challans without changed deductee rows
-    std::vector<ChallanRows> c3;                   // filed challans with added, updated or deleted rows
-    std::vector<ChallanRows> c5;                   // challans with PAN updates
-    std::vector<ChallanRows> c9;                   // added challans with their added rows
-    int unnamedRow = 0;         // a challan row taking part without a serial (1-based), 0 none
-    int duplicateRow = 0;       // a challan row taking part under another's serial (1-based), 0 none
-};
-
-Selection selectRows(const CorrectionFileInput& in) {
-    Selection sel;
+CorrectionSelection selectRows(const CorrectionFileInput& in) {
+    CorrectionSelection sel;
     std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
     for (const CorrectionDeducteeRow& d : in.deductees) bySerial[number(d.challanSerial) + 0.0].push_back(&d);
     static const std::vector<const CorrectionDeducteeRow*> none;
@@ -123,7 +108,7 @@ bool sameTan(const CorrectionFileInput& in) {
     return in.tan.trimmed().toUpper() == in.lastTan.trimmed().toUpper();
 }
 
-DueBatches dueOf(const CorrectionFileInput& in, const Selection& sel) {
+DueBatches dueOf(const CorrectionFileInput& in, const CorrectionSelection& sel) {
     DueBatches due;
     if (!sameTan(in)) {
         due.cancellation = true;
@@ -250,6 +235,8 @@ tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in)
 
 DueBatches DecideBatches(const CorrectionFileInput& in) { return dueOf(in, selectRows(in)); }
 
+CorrectionSelection SelectCorrectionRows(const CorrectionFileInput& in) { return selectRows(in); }
+
 int CountBatches(const DueBatches& due) {
     if (due.cancellation) return 1;
     return int(due.c1 || due.c2) + int(due.c3) + int(due.c4) + int(due.c5) + int(due.c9);
@@ -268,7 +255,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                                      "correction."));
     if (in.correction.lastDeductorType.trimmed().isEmpty())
         return refuse(QStringLiteral("Select the last status of the deductor (\"Last :\") before the file is generated."));
-    const Selection sel = selectRows(in);
+    const CorrectionSelection sel = selectRows(in);
     const DueBatches due = dueOf(in, sel);
     const int batches = CountBatches(due);
     if (batches == 0) {

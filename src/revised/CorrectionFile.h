@@ -70,6 +70,19 @@ struct DueBatches {
 // The one selection: modes upper-cased, untrimmed; rows without a section
 // take no part; a challan marked "ADD" calls for C9.
 DueBatches DecideBatches(const CorrectionFileInput& in);
+
+// The rows that selection gives each batch, in grid order: what is due,
+// counted, totalled and written (and what the Form 27A print counts).
+using ChallanRows = std::pair<const CorrectionChallanRow*, std::vector<const CorrectionDeducteeRow*>>;
+struct CorrectionSelection {
+    std::vector<const CorrectionChallanRow*> c2;   // updated challans without changed deductee rows
+    std::vector<ChallanRows> c3;                   // filed challans with added, updated or deleted rows
+    std::vector<ChallanRows> c5;                   // challans with PAN updates
+    std::vector<ChallanRows> c9;                   // added challans with their added rows
+    int unnamedRow = 0;         // a challan row taking part without a serial (1-based), 0 none
+    int duplicateRow = 0;       // a challan row taking part under another's serial (1-based), 0 none
+};
+CorrectionSelection SelectCorrectionRows(const CorrectionFileInput& in);
 int CountBatches(const DueBatches& due);
 
 struct CorrectionFileResult {

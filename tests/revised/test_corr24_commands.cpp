@@ -19,6 +19,8 @@
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/Corr24FileCommands.h"
+#include "revised/CorrectionFile.h"
+#include "support/testsupport.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
@@ -315,6 +317,93 @@ TEST_F(Corr24Commands, ValidationListsTheTabsFaults) {
     EXPECT_EQ(challanFaults[0].field, QStringLiteral("TDS Book Entry Challan No: 1"));
     // Other tabs: nothing.
     EXPECT_TRUE(Corr24TabFaults(*w, 3, nullptr).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The Form 27A print's counters come from the file's own selection.
+TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
+    CorrectionFileInput in;
+    in.tag = QStringLiteral("24");
+    in.tan = in.lastTan = QStringLiteral("MUMA01234B");
+    auto challan = [](const char* mode, const char* serial, const char* total) {
+        CorrectionChallanRow ch;
+        ch.mode = QString::fromLatin1(mode);
+        ch.serial = QString::fromLatin1(serial);
+        ch.section = QStringLiteral("92B");
+        ch.cells.total = QString::fromLatin1(total);
+        return ch;
+    };
+    auto row = [](const char* serial, const char* mode, const char* paid, const char* tax) {
+        CorrectionDeducteeRow d;
+        d.challanSerial = QString::fromLatin1(serial);
+        d.mode = QString::fromLatin1(mode);
+        d.salary.cells.amountPaid = QString::fromLatin1(paid);
+        d.salary.cells.totalDeducted = QString::fromLatin1(tax);
+        return d;
+    };
+    in.challans = {challan("Update", "1", "1000.5"), challan("", "2", "2001.5"), challan("add", "3", "500"),
+                   challan("Add", "4", "70"), challan("Update", "5", "")};
+    in.challans[4].section = QStringLiteral(" ");   // no section: no part in any batch
+    in.deductees = {row("2", "Add", "100", "10"),   row("2", "update", "200.25", "20"),
+                    row("02", "Delete", "300", "30"), row("3", "Add", "50", "5.5"),
+                    row("2", "PAN Update", "1", "1"), row("1", "", "9", "9"), row("5", "Add", "9", "9")};
+    in.salaryModes = {QStringLiteral("Add"), QStringLiteral("delete"), QStringLiteral("PAN Update"), QString()};
+    const Corr24Form27ACounts k = CountForm27A(in);
+    EXPECT_EQ(k.c2Count, 1);
+    EXPECT_EQ(k.c2Challans, 1000);   // 1000.5 rounded to the even rupee
+    EXPECT_EQ(k.c3Count, 3);
+    EXPECT_EQ(k.c3Paid, tds::Decimal::fromUnits(3002500));   // the deleted row's payment is not counted
+    EXPECT_EQ(k.c3Tax, tds::Decimal(60));
+    EXPECT_EQ(k.c3Challans, 2002);
+    EXPECT_EQ(k.c4Count, 2);
+    EXPECT_EQ(k.c5Count, 2);
+    EXPECT_EQ(k.c9Count, 1);
+    EXPECT_EQ(k.c9Challans, 500);   // the added challan without rows adds nothing
+    EXPECT_EQ(Form27ACorrFormulas(k, 70000, QStringLiteral("2024"), 2024, 1),
+              (QStringList{"FMName= '24'", "C2_TotAmtPaid= 0.00", "C2_TotTDS= 0.00", "C2_NOP=1",
+                           "C2_TotChlAmt = 1000", "DrCode= 70000", "PrYr= '2024'", "Qrtr= 'Y'", "FYear= '2023-24'",
+                           "DtFrom = '01/07/2023'", "DtTo = '30/09/2023'", "FQuarter = 2", "FRMNAME = '24Q'",
+                           "C3_TotAmtPaid= 300.25", "C3_TotTDS= 60.00", "C3_NOP=3", "C3_TotChlAmt = 2002",
+                           "C4_TotAmtPaid= 0.00", "C4_TotTDS= 0.00", "C4_NOP=2", "C4_TotChlAmt = 0",
+                           "C5_TotAmtPaid= 0.00", "C5_TotTDS= 0.00", "C5_NOP=2", "C5_TotChlAmt = 0",
+                           "C9_TotAmtPaid= 50.00", "C9_TotTDS= 5.50", "C9_NOP=1", "C9_TotChlAmt = 500",
+                           "C2_Cap = 'C2'", "C3_Cap = 'C3'", "C4_Cap = 'C4'", "C5_Cap = 'C5'", "C9_Cap = 'C9'"}));
+    // No quarter chosen: no period.
+    EXPECT_EQ(Form27ACorrFormulas(k, 1, QStringLiteral("2024"), 2024, -1).mid(9, 3),
+              (QStringList{"DtFrom = ''", "DtTo = ''", "FQuarter = 0"}));
+}
+
+TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f27A_Corr.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f24Q4.html")));
+    const QString form27a = returns_ + QStringLiteral("/f27a.pdf");
+    const QString form24 = returns_ + QStringLiteral("/f24q.pdf");
+    Corr24ReportOutput() = {tds::report::Destination::PdfFile, form27a};
+    w->cmdPrint27A->click();
+    EXPECT_TRUE(w->cmdPrint27A->isEnabled());
+    Corr24ReportOutput() = {tds::report::Destination::PdfFile, form24};
+    w->CmdPrintForm24->click();
+    Corr24ReportOutput() = {};
+    ASSERT_TRUE(QFile::exists(form27a));
+    ASSERT_TRUE(QFile::exists(form24));
+    const QString a = tds::test::pdfText(form27a);
+    if (!a.isEmpty()) {
+        EXPECT_TRUE(a.contains(QStringLiteral("Form No. 27A")));
+        EXPECT_TRUE(a.contains(QStringLiteral("correction batches")));
+        EXPECT_TRUE(a.contains(QStringLiteral("ACME TRADERS")));
+        EXPECT_TRUE(a.contains(QStringLiteral("C9")));
+    }
+    const QString b = tds::test::pdfText(form24);
+    if (!b.isEmpty()) {
+        EXPECT_TRUE(b.contains(QStringLiteral("FORM No. 24Q (correction)")));
+        EXPECT_TRUE(b.contains(QStringLiteral("2023-24")));
+    }
 }
 
 } // namespace
