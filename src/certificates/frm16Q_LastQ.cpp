@@ -147,6 +147,7 @@ form16::EmployeeSource frm16Q_LastQ::editorEmployees(QPointer<tds::salary::Frm24
 
 void frm16Q_LastQ::InstallEditorButton() {
     tds::salary::Frm24_Q_NewLatest::addExtension([](tds::salary::Frm24_Q_NewLatest& w) {
+        if (w.older()) return;   // the older editor has pages of its own
         QWidget* page = w.cmdPrint27A->parentWidget();
         if (page->findChild<QPushButton*>(QStringLiteral("cmdCertgen"))) return;   // installed twice
         auto* b = new QPushButton(QStringLiteral("Form No &16..."), page);

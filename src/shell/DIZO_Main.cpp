@@ -17,6 +17,7 @@ bool ZelEdition = false;
 QString PrevEnd;
 bool ClientApp = false;
 QString FormNo;
+bool FromSalaryReturn = false;
 
 namespace {
 tds::db::Connection* g_connection = nullptr;   // a component's, while it runs

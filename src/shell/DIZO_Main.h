@@ -16,6 +16,10 @@ extern bool ZelEdition;          // "/zel"
 extern QString PrevEnd;          // selected year end, "" until chosen
 extern bool ClientApp;           // always false in the main program
 extern QString FormNo;           // form code the non-salary editor reads ("26", "27", "27E")
+// Set by the workspace's "&New" as it opens the older 24Q editor; cleared by
+// the close button of either 24Q editor. The quarterly Form 16 worksheet
+// reads it.
+extern bool FromSalaryReturn;
 
 // ---- the shared connection and recordset
 tds::db::Connection& Connection();

@@ -226,6 +226,15 @@ const int kSlots[] = {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004
 
 void Dispatcher::registerCommand(int id, Handler handler) { registry().commands.insert(id, std::move(handler)); }
 void Dispatcher::unregisterCommand(int id) { registry().commands.remove(id); }
+void Dispatcher::workspaceNew() {
+    DIZO_Main::FromSalaryReturn = true;
+    DIZO_Main::FormNo = QStringLiteral("24");
+    EditorRequest r;
+    r.tag = QStringLiteral("24");
+    r.caption = QStringLiteral(" Form No 24Q");
+    openEditor(Editor::OlderSalary, r);
+}
+
 bool Dispatcher::isRegistered(int id) { return registry().commands.contains(id); }
 
 void Dispatcher::registerEditor(Editor editor, EditorOpener opener) {

@@ -67,7 +67,7 @@ struct EditorRequest {
 
 class Dispatcher {
 public:
-    enum class Editor { Salary, NonSalary };
+    enum class Editor { Salary, NonSalary, OlderSalary };
     using EditorOpener = std::function<void(const EditorRequest&)>;
 
     using Handler = std::function<void()>;
@@ -90,6 +90,11 @@ public:
     // the shell's own row. Numbers outside the table do nothing; nothing
     // throws.
     static void execute(int id);
+
+    // The workspace's right-click "&New": DIZO_Main::FromSalaryReturn set,
+    // FormNo "24", and the older 24Q editor opened (or raised) with tag "24"
+    // and caption " Form No 24Q". A failure of a step is swallowed.
+    static void workspaceNew();
 
     // Every command number the dispatcher knows, in ascending order.
     static QList<int> commands();

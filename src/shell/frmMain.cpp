@@ -173,6 +173,15 @@ frmMain::frmMain() {
     workspace_ = new QMdiArea(central);
     workspace_->setObjectName(QStringLiteral("Workspace"));
     layout->addWidget(workspace_, 1);
+    // The workspace's own menu: a right click on its free area.
+    workspaceMenu_ = new QMenu(this);
+    workspaceMenu_->setObjectName(QStringLiteral("mnuWorkspace"));
+    QAction* wsNew = workspaceMenu_->addAction(QStringLiteral("&New"));
+    wsNew->setObjectName(QStringLiteral("mnuWorkspaceNew"));
+    connect(wsNew, &QAction::triggered, this, [this] { mnuWorkspaceNew_Click(); });
+    workspace_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(workspace_->viewport(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { workspaceMenu_->popup(workspace_->viewport()->mapToGlobal(at)); });
 
     Picture1 = new QFrame(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -207,6 +216,8 @@ frmMain::frmMain() {
     // The bottom panel gives its room to the editors while any is open.
     connect(workspace_, &QMdiArea::subWindowActivated, this, [this] { ShowBottomPanel(); });
 }
+
+void frmMain::mnuWorkspaceNew_Click() { tds::shell::Dispatcher::workspaceNew(); }
 
 void frmMain::ShowBottomPanel() {
     bool childShown = false;

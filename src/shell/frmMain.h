@@ -75,6 +75,10 @@ public:
     // The command of a ribbon control or key.
     void CommandBars_Execute(int commandId);
 
+    // The workspace's right-click menu ("&New" opens the older 24Q editor).
+    QMenu* workspaceMenu() const { return workspaceMenu_; }
+    void mnuWorkspaceNew_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,6 +93,7 @@ private:
     tds::ui::Ribbon* ribbon_ = nullptr;
     QColor ownBlue_;
     QMdiArea* workspace_ = nullptr;
+    QMenu* workspaceMenu_ = nullptr;
     QFrame* Picture1 = nullptr;
     QLabel* statusText_ = nullptr;
     ReportControl crpt_;

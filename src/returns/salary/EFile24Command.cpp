@@ -117,6 +117,7 @@ void cmdValidate24(Frm24_Q_NewLatest& w) {
 
 void RegisterEFile24Commands() {
     Frm24_Q_NewLatest::addExtension([](Frm24_Q_NewLatest& w) {
+        if (w.older()) return;   // the older editor has pages of its own
         Frm24_Q_NewLatest* window = &w;
         w.hooks.cmdEFile_Click = [window] { cmdEFile24(*window); };
         w.hooks.cmdValidate_Click = [window] { cmdValidate24(*window); };

@@ -58,6 +58,20 @@ void selectYesNo(QComboBox* c, const QString& stored) {
     else if (stored == QLatin1String("N")) c->setCurrentIndex(1);
 }
 
+// The older editor's status of deductor: "C" Central / State Govt., "O" Others.
+void selectStatus(QComboBox* c, const QString& stored) {
+    if (stored == QLatin1String("C")) c->setCurrentIndex(0);
+    else if (stored == QLatin1String("O")) c->setCurrentIndex(1);
+}
+
+QString statusFlag(const QComboBox* c) {
+    switch (c->currentIndex()) {
+    case 0: return QStringLiteral("C");
+    case 1: return QStringLiteral("O");
+    default: return QString();
+    }
+}
+
 QString yesNoFlag(const QComboBox* c) {
     switch (c->currentIndex()) {
     case 0: return QStringLiteral("Y");
@@ -134,8 +148,17 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
             GroupCode = rs.field(QStringLiteral("GCODE")).toInt();
             Text1[14]->setText(rs.text(QStringLiteral("TAN")));
             Text1[17]->setText(rs.text(QStringLiteral("PAN")));
-            const long long type = numberOf(rs.text(QStringLiteral("DedType")));
-            Combo1[1]->setCurrentIndex(type > 0 && type <= Combo1[1]->count() ? int(type - 1) : -1);
+            if (older()) {
+                // A deductor still waiting for its TAN shows the application's number.
+                const QString tan = rs.text(QStringLiteral("TAN"));
+                if (tan.trimmed().isEmpty() || tan == QLatin1String("TANAPPLIED"))
+                    Text1[14]->setText(conn().query(QStringLiteral("SELECT ACKNO FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
+                                                    {Value(DeductorCode)})
+                                           .text(QStringLiteral("ACKNO")));
+            } else {
+                const long long type = numberOf(rs.text(QStringLiteral("DedType")));
+                Combo1[1]->setCurrentIndex(type > 0 && type <= Combo1[1]->count() ? int(type - 1) : -1);
+            }
             focusNextChild();
         }
         if (!CheckQtrEntry()) {
@@ -147,8 +170,10 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
         layoutQuarter_ = QuarterNo;
         SetControlSize();
         LoadDeductorDetails();
-        Combo1[1]->setEnabled(false);
-        Combo1[1]->setFocusPolicy(Qt::NoFocus);
+        if (!older()) {
+            Combo1[1]->setEnabled(false);
+            Combo1[1]->setFocusPolicy(Qt::NoFocus);
+        }
         DIZO_Main::SetDeductorCategory(DeductorCode);
     } catch (const std::exception& e) {
         logError(e, " - Text1_KeyDown");
@@ -239,9 +264,11 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         if (tan == QLatin1String("TANAPPLIED") || tan.trimmed().isEmpty()) return true;
         if (Combo1[0]->currentIndex() < 0)
             return warn(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
-        if (Combo1[1]->currentIndex() < 0)
+        if (Combo1[1]->currentIndex() < 0) {
+            if (older()) return warn(QStringLiteral("Select Status of Deductor."), MsgIcon::Information, Combo1[1]);
             return warn(QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)"),
                         MsgIcon::Information, nullptr);
+        }
         if (Combo1[2]->currentIndex() < 0)
             return warn(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
         if (Combo1[5]->currentIndex() < 0)
@@ -280,6 +307,7 @@ void Frm24_Q_NewLatest::LoadDeductorDetails() {
         if (!rs.eof()) {
             auto t = [&rs](const char* f) { return rs.text(QLatin1String(f)); };
             selectYesNo(Combo1[0], t("ChAddr"));
+            if (older()) selectStatus(Combo1[1], t("StDed"));
             Text1[10]->setText(t("PerName"));
             Text1[11]->setText(t("Desig"));
             Text1[13]->setText(t("FName"));
@@ -352,12 +380,20 @@ void Frm24_Q_NewLatest::LoadDeductorDetails() {
         const bool firstQuarter = QuarterNo == 1;
         const QString prevYear = firstQuarter ? QString::number(numberOf(year) - 1) : year;
         const int prevQuarter = firstQuarter ? 4 : QuarterNo - 1;
-        const tds::db::Recordset p = conn().query(
-            QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ?"),
-            {Value(prevYear), Value(DeductorCode), Value(FormTag), Value(prevQuarter)});
+        // The older editor takes the responsible person from another form's
+        // statement of the same quarter; the quarterly one from this form's
+        // statement of the quarter before.
+        const tds::db::Recordset p =
+            older() ? conn().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND "
+                                                  "FQUARTER = ? ORDER BY SRNO"),
+                                   {Value(year), Value(DeductorCode), Value(QuarterNo)})
+                    : conn().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND "
+                                                  "FMNO = ? AND FQUARTER = ?"),
+                                   {Value(prevYear), Value(DeductorCode), Value(FormTag), Value(prevQuarter)});
         if (!p.eof()) {
             auto t = [&p](const char* f) { return p.text(QLatin1String(f)); };
             selectYesNo(Combo1[0], t("ChAddr"));
+            if (older()) selectStatus(Combo1[1], t("StDed"));
             selectYesNo(Combo1[5], t("ChResAddr"));
             Text1[10]->setText(t("PerName"));
             Text1[11]->setText(t("Desig"));
@@ -371,6 +407,7 @@ void Frm24_Q_NewLatest::LoadDeductorDetails() {
         } else {
             Combo1[0]->setCurrentIndex(-1);
             Combo1[5]->setCurrentIndex(-1);
+            if (older()) Combo1[1]->setCurrentIndex(-1);
             for (int i : {10, 11, 13, 16, 19, 23}) Text1[size_t(i)]->clear();
         }
     } catch (const std::exception& e) {
@@ -387,7 +424,7 @@ bool Frm24_Q_NewLatest::SaveDeductorDetails() {
     auto tx = [this](int i) { return Value(trimmedText(Text1[size_t(i)])); };
     auto f27 = [this](int i) { return Value(trimmedText(txtF27[size_t(i)])); };
     // The columns written by both the insert and the update, in their order.
-    const QStringList columns = {
+    QStringList columns = {
         QStringLiteral("ChAddr"),     QStringLiteral("StDed"),       QStringLiteral("PerName"),
         QStringLiteral("Desig"),      QStringLiteral("Quarter"),     QStringLiteral("FMNo"),
         QStringLiteral("RESPADD1"),   QStringLiteral("RESPADD2"),    QStringLiteral("RESPADD3"),
@@ -403,9 +440,9 @@ bool Frm24_Q_NewLatest::SaveDeductorDetails() {
         QStringLiteral("CITAddr"),    QStringLiteral("CITCity"),     QStringLiteral("CITPin"),
         QStringLiteral("ResMob"),     QStringLiteral("RecptNo"),     QStringLiteral("RespPerAltrntSTDCODE"),
         QStringLiteral("RespPerAltrntPh"), QStringLiteral("RespPerAltrntEMail"), QStringLiteral("RespPerPAN")};
-    const tds::db::Params values = {
+    tds::db::Params values = {
         Value(chAddr),
-        Value(DIZO_Main::DeductorTypeCode),
+        older() ? Value(statusFlag(Combo1[1])) : Value(DIZO_Main::DeductorTypeCode),
         tx(10),
         tx(11),
         Value(QStringLiteral("Y")),
@@ -450,6 +487,12 @@ bool Frm24_Q_NewLatest::SaveDeductorDetails() {
         tx(22),
         tx(23)};
 
+    // The older statement's header has the first 34 columns only; the later
+    // columns of the row are left as they are.
+    if (older()) {
+        columns = columns.mid(0, 34);
+        values.resize(34);
+    }
     const long long key = numberOf(tagOf(Text1[3]));
     try {
         tds::db::Transaction t(conn());
@@ -533,6 +576,24 @@ bool Frm24_Q_NewLatest::Update27ADetails() {
         // page's store makes the row.
         if (key == 0) return true;
         tds::db::Transaction t(conn());
+        if (older()) {
+            // The older page's twelve columns; the assessee answer is kept
+            // in DIZOAss too, where the header store puts it.
+            const int changed = conn().execute(
+                QStringLiteral("UPDATE DEDUCTOR_TRANS SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, DIZOAss = ?, "
+                               "ACODE = ?, PLACE = ?, RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RRRNUM = ?, "
+                               "RetType = ?, OTHINFO = ?, QtrAckNo = ? WHERE Srno = ?"),
+                {Value(cmbMedia->currentText().trimmed()), Value(tds::values::numericValue(txtF27[3]->text())),
+                 Value(cmbTDSAsse->currentText().trimmed()), Value(cmbTDSAsse->currentText().trimmed()),
+                 Value(trimmedText(txtF27[4])), Value(trimmedText(txtF27[5])), storedDate(trimmedText(txtF27[6])),
+                 storedDate(txtF27[0]->text()), Value(txtF27[1]->text()),
+                 Value(tds::values::numericValue(txtF27[2]->text())), Value(cmbTypeReturn->currentIndex()),
+                 Value(trimmedText(txtF27[7])), Value(txtFileAck->text()), Value(key)});
+            if (changed != 1)
+                throw tds::db::DbError(QStringLiteral("The statement's row %1 is no longer in DEDUCTOR_TRANS.").arg(key));
+            t.commit();
+            return true;
+        }
         const int changed = conn().execute(
             QStringLiteral("UPDATE DEDUCTOR_TRANS SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, ACODE = ?, PLACE = ?, "
                            "RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RRRNUM = ?, RetType = ?, OTHINFO = ?, "

@@ -6,6 +6,7 @@
 
 #include "platform/ui/grid.h"
 #include "returns/salary/Frm24Columns.h"
+#include "returns/salary/Grid24Older.h"
 
 namespace tds::salary {
 
@@ -30,6 +31,13 @@ void hideColumns(tds::ui::FlexGrid* g, int from, int to) {
 } // namespace
 
 void Frm24_Q_NewLatest::installDefaultLayouts() {
+    if (older()) {
+        // The older grids' layouts are whole already.
+        hooks.SetGrdCols = [this] { older::SetGrdCols(*flx); };
+        hooks.SetChlCols = [this] { older::SetChlCols(*Flx1); };
+        hooks.SetGrdColor = [this] { older::SetGrdColor(flx, Flx1); };
+        return;
+    }
     hooks.SetGrdCols = [this] {
         reset(flx, DedCol::Count);
         captions(flx, {{DedCol::ChSrNo, "Challan Sr.No."},

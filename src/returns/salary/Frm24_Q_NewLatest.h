@@ -77,6 +77,25 @@ signals:
     void dropDown();
 };
 
+// The two editions of the window. The quarterly editor (command 4009) keeps
+// the salary details of the year on a page of their own; the older editor
+// `Frm24_Q` (the workspace's "&New") prepares quarters 1 to 3 only and keeps
+// the salary figures in hidden columns of the deduction rows (48 columns)
+// beside a 20-column challan grid. Both share every procedure of this
+// window; what differs is said by the edition and the column numbers below.
+enum class Frm24Edition { Quarterly, Older };
+
+// The grid columns the window itself addresses (navigation checks, prints,
+// exports); -1 where the edition's grid has no such column.
+struct Frm24WindowColumns {
+    int dedCount, dedChSrNo, dedPayDate, dedDedDate, dedAmtPaid, dedTotTaxDed;
+    int chlCount, chlSrNo, chlSecCode, chlTDS, chlSurcharge, chlCess, chlInterest, chlFee, chlOthers,
+        chlTotDeposit, chlChqNo, chlBankName, chlChqDate, chlDepDate, chlMinorHeadCode, chlTaxAppl,
+        chlInternalSrNo;
+    static const Frm24WindowColumns& quarterly();
+    static const Frm24WindowColumns& older();
+};
+
 struct Frm24Hooks {
     // Grid layouts: run when the window loads (and by the pages' own loaders).
     std::function<void()> SetGrdCols, SetChlCols, SetPerqCols, SetSal_GrdCols;
@@ -113,17 +132,30 @@ class Frm24_Q_NewLatest : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kName = "Frm24_Q_NewLatest";
+    static constexpr const char* kOlderName = "Frm24_Q";
 
-    explicit Frm24_Q_NewLatest(QWidget* parent = nullptr);
+    explicit Frm24_Q_NewLatest(QWidget* parent = nullptr, Frm24Edition edition = Frm24Edition::Quarterly);
     ~Frm24_Q_NewLatest() override;
+
+    Frm24Edition edition() const { return edition_; }
+    bool older() const { return edition_ == Frm24Edition::Older; }
+    // "Frm24_Q_NewLatest" or "Frm24_Q": the window's name in logged places.
+    QString windowName() const;
+    // The columns of this edition's grids.
+    const Frm24WindowColumns& cols() const { return *cols_; }
 
     using Extension = std::function<void(Frm24_Q_NewLatest&)>;
     // Runs on every window made after the call (see the header comment).
     static void addExtension(Extension extension);
     static void clearExtensions();   // tests
 
-    // The one open window, or nullptr.
+    // The one open window (of each edition), or nullptr.
     static Frm24_Q_NewLatest* openWindow();
+    static Frm24_Q_NewLatest* openOlderWindow();
+    // What the workspace's "&New" does: the open older editor (tag and
+    // caption given again, brought forward), or a new one shown inside the
+    // main window. DIZO_Main::FromSalaryReturn is set by the caller.
+    static Frm24_Q_NewLatest* ShowOlderEditor(const QString& tag, const QString& caption);
     // What command 4009 does: the open window, or a new one, shown inside the
     // main window with the form tag and caption given.
     static Frm24_Q_NewLatest* ShowEditor(const QString& tag, const QString& caption);
@@ -148,6 +180,7 @@ public:
     void cmdDed27ANew_Click();  // deductee page "Form 2&7A Details"
     void cmd27ANew_Click();     // salary page "Form 2&7A Details"
     void CmdDone_Click();       // "&Close"
+    void cmdDedGenFVU_Click();  // older deductee page "Generate FV&U..."
     // Opens a grid's floating editor over its current cell: the cell's text
     // (or the one above when empty), replaced by the typed character unless
     // it is a space.
@@ -285,6 +318,10 @@ private:
     // the window is too low for all the rows with it.
     void fitRowGaps();
     void buildPages();
+    void applyOlderEdition();
+    void olderPrevious();
+    void olderNext();
+    void showOlderDeductees();
     QWidget* buildDeductorPage();
     QWidget* buildGridPage(int page);
     QWidget* buildForm27APage();
@@ -306,6 +343,8 @@ private:
     void call(const std::function<void()>& f) const { if (f) f(); }
     bool check(const std::function<bool()>& f) const { return f ? f() : true; }
 
+    Frm24Edition edition_ = Frm24Edition::Quarterly;
+    const Frm24WindowColumns* cols_ = nullptr;
     int loadHeight_ = 0;
     int layoutQuarter_ = 0;       // the quarter the deductee page's buttons follow
     QGridLayout* deductorRows_ = nullptr;

@@ -51,6 +51,32 @@ QPointer<Frm24_Q_NewLatest>& theWindow() {
     return w;
 }
 
+QPointer<Frm24_Q_NewLatest>& theOlderWindow() {
+    static QPointer<Frm24_Q_NewLatest> w;
+    return w;
+}
+
+QPointer<Frm24_Q_NewLatest>& windowOf(Frm24Edition e) {
+    return e == Frm24Edition::Older ? theOlderWindow() : theWindow();
+}
+
+// The caption left of a field of a form page.
+QLabel* captionOf(QGridLayout* g, QWidget* field) {
+    const int i = g->indexOf(field);
+    if (i < 0) return nullptr;
+    int row = 0, col = 0, rs = 0, cs = 0;
+    g->getItemPosition(i, &row, &col, &rs, &cs);
+    if (col == 0) return nullptr;
+    QLayoutItem* item = g->itemAtPosition(row, col - 1);
+    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+}
+
+// Hides a field of a form page together with its caption.
+void hideField(QGridLayout* g, QWidget* field) {
+    field->hide();
+    if (QLabel* l = captionOf(g, field)) l->hide();
+}
+
 std::vector<Frm24_Q_NewLatest::Extension>& extensions() {
     static std::vector<Frm24_Q_NewLatest::Extension> e;
     return e;
@@ -102,20 +128,89 @@ void Frm24_Q_NewLatest::addExtension(Extension extension) { extensions().push_ba
 void Frm24_Q_NewLatest::clearExtensions() { extensions().clear(); }
 
 Frm24_Q_NewLatest* Frm24_Q_NewLatest::openWindow() { return theWindow().data(); }
+Frm24_Q_NewLatest* Frm24_Q_NewLatest::openOlderWindow() { return theOlderWindow().data(); }
 
-Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QWidget(parent) {
-    setObjectName(QLatin1String(kName));
+const Frm24WindowColumns& Frm24WindowColumns::quarterly() {
+    static const Frm24WindowColumns c{DedCol::Count,   DedCol::ChSrNo,    DedCol::DtPayCredit, DedCol::DtDeduction,
+                                      DedCol::AmtPaid, DedCol::TotTaxDeducted,
+                                      ChlCol::Count,   ChlCol::SrNo,      ChlCol::SecCode,     ChlCol::TDS,
+                                      ChlCol::Surcharge, ChlCol::Cess,    ChlCol::Interest,    ChlCol::Fee,
+                                      ChlCol::Others,  ChlCol::TotDeposit, ChlCol::ChqNo,      ChlCol::BankName,
+                                      ChlCol::ChqDate, ChlCol::DtDeposit, ChlCol::MinorHeadCode, ChlCol::TaxAppl,
+                                      ChlCol::InternalSrNo};
+    return c;
+}
+
+const Frm24WindowColumns& Frm24WindowColumns::older() {
+    // The older grids: 48 deduction columns, 20 challan columns (no fee,
+    // bank name, cheque date, minor head or type of tax).
+    static const Frm24WindowColumns c{48, 0, 4, 11, 5, 9, 20, 0, 1, 2, 3, 4, 5, -1, 6, 7, 8, -1, -1, 10, -1, -1, 19};
+    return c;
+}
+
+QString Frm24_Q_NewLatest::windowName() const { return QLatin1String(older() ? kOlderName : kName); }
+
+Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent, Frm24Edition edition)
+    : QWidget(parent), edition_(edition),
+      cols_(edition == Frm24Edition::Older ? &Frm24WindowColumns::older() : &Frm24WindowColumns::quarterly()) {
+    setObjectName(windowName());
     setWindowTitle(QStringLiteral(" Form No 24Q"));
     buildPages();
+    if (older()) applyOlderEdition();
     installDefaultLayouts();
     for (const Extension& e : extensions())
         if (e) e(*this);
     wireControls();
     Form_Load();
-    if (!theWindow()) theWindow() = this;
+    if (!windowOf(edition_)) windowOf(edition_) = this;
 }
 
 Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
+
+Frm24_Q_NewLatest* Frm24_Q_NewLatest::ShowOlderEditor(const QString& tag, const QString& caption) {
+    Frm24_Q_NewLatest* w = openOlderWindow();
+    if (w) {
+        w->FormTag = tag;
+        w->setWindowTitle(caption);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        }
+        w->raise();
+        return w;
+    }
+    w = new Frm24_Q_NewLatest(nullptr, Frm24Edition::Older);
+    theOlderWindow() = w;
+    w->FormTag = tag;
+    w->setWindowTitle(caption);
+    frmMain* main = frmMain::instance();
+    if (QMdiSubWindow* sub = main->showChild(w)) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->show();
+    }
+    DIZO_Main::PlaceUnderRibbon(w);
+    w->raise();
+    return w;
+}
+
+void Frm24_Q_NewLatest::applyOlderEdition() {
+    // Quarters 1 to 3 only.
+    cmbQuarter->removeItem(3);
+    // The deductor states its status here (not from the deductor master).
+    Combo1[1]->clear();
+    Combo1[1]->addItems({QStringLiteral("Central / State Govt."), QStringLiteral("Others")});
+    Combo1[1]->setCurrentIndex(-1);
+    // Boxes of the later statement layout the older one has no place for.
+    for (int i : {17, 19, 23}) hideField(deductorRows_, Text1[size_t(i)]);
+    hideField(deductorRows_, Text1[22]);
+    hideField(deductorRows_, Text1[20]->parentWidget());
+    for (int i : {8, 9, 10, 11}) hideField(form27ARows_, txtF27[size_t(i)]);
+    hideField(form27ARows_, cmbRetrnFiledEarlier);
+    if (QLabel* l = captionOf(form27ARows_, txtFileAck)) l->setText(QStringLiteral("Acknowledgement No.:"));
+    CmdSalary->hide();
+    cmdValidate->hide();
+    // "Generate FV&U..." of the deduction page stores the rows and writes the file.
+    cmdDedGenFVU->setVisible(true);
+}
 
 Frm24_Q_NewLatest* Frm24_Q_NewLatest::ShowEditor(const QString& tag, const QString& caption) {
     Frm24_Q_NewLatest* w = openWindow();
@@ -477,7 +572,7 @@ void Frm24_Q_NewLatest::arrangeDeducteeButtons(bool quarter4) {
         dedButtons2_->addWidget(cmdDedGenFVU);
         dedButtons2_->addWidget(cmdImport);
     }
-    cmdDedGenFVU->hide();
+    cmdDedGenFVU->setVisible(older());
 }
 
 int Frm24_Q_NewLatest::rowGapTwips(int pixels) {
@@ -598,6 +693,7 @@ void Frm24_Q_NewLatest::wireControls() {
     connect(CmdNewD, &QPushButton::clicked, this, [this] { call(hooks.CmdNewD_Click); });
     connect(cmdEFile, &QPushButton::clicked, this, [this] { call(hooks.cmdEFile_Click); });
     connect(cmdValidate, &QPushButton::clicked, this, [this] { call(hooks.cmdValidate_Click); });
+    connect(cmdDedGenFVU, &QPushButton::clicked, this, [this] { cmdDedGenFVU_Click(); });
 
     // Imports, exports and prints.
     connect(cmdImport, &QPushButton::clicked, this, [this] { ImportFromExcel(flx, 1); });
@@ -632,7 +728,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         Text1[3]->setProperty("Tag", QStringLiteral("0"));
         Text1_Validate();
         DIZO_Main::FillStateCombo(Combo1[2], 0);
-        DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
+        if (!older()) DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
         Combo1[1]->setCurrentIndex(-1);
         call(hooks.SetGrdCols);
         call(hooks.SetChlCols);
@@ -705,6 +801,10 @@ bool Frm24_Q_NewLatest::validateGridDates(tds::ui::FlexGrid* grid, const QList<i
 void Frm24_Q_NewLatest::CmdPrevious_Click() {
     pumpEvents();
     try {
+        if (older()) {
+            olderPrevious();
+            return;
+        }
         if (FormTag != QLatin1String("24")) {
             call(hooks.SetChlDedTotals);
             return;
@@ -717,7 +817,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             CmdNext->setEnabled(true);
             break;
         case 1:
-            if (!validateGridDates(flx, {DedCol::DtPayCredit, DedCol::DtDeduction, 0})) return;
+            if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
             if (!check(hooks.CheckDupDDRecNo)) return;
             if (!check(hooks.SaveDeducteeDetails)) return;
             CmdSalary->setEnabled(false);
@@ -751,6 +851,10 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
 void Frm24_Q_NewLatest::CmdNext_Click() {
     pumpEvents();
     try {
+        if (older()) {
+            olderNext();
+            return;
+        }
         if (FormTag != QLatin1String("24")) {
             call(hooks.SetChlDedTotals);
             call(hooks.SetTotals);
@@ -797,6 +901,93 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         call(hooks.SetTotals);
     } catch (const std::exception& e) {
         logError(e, " - CmdNext_Click");
+    }
+}
+
+// The older editor's "C&hallan": from the deductor page after its check and
+// store; from the deductees without storing them; from Form 27A after
+// storing it (the challans are not read again then).
+void Frm24_Q_NewLatest::olderPrevious() {
+    const int page = currentPage();
+    switch (page) {
+    case 0:
+        if (!CheckDeductor()) return;
+        takeStatementFromDeductorPage();
+        // A header that could not be stored keeps the deductor page: the
+        // grids would otherwise be stored under a statement without one.
+        if (!SaveDeductorDetails()) return;
+        CmdNext->setEnabled(true);
+        break;
+    case 1:
+        break;
+    case 3:
+        if (!Update27ADetails()) return;
+        break;
+    default:
+        return;
+    }
+    EnableTab(2);
+    if (page != 3) call(hooks.LoadChallanDetails);
+    call(hooks.SetTotals_Challan);
+    Flx1->setFocus();
+    if (Flx1->Row() < 1 && Flx1->Rows() > 1) Flx1->setRow(1);
+    Flx1->setCol(cols().chlSrNo);
+    pumpEvents();
+}
+
+void Frm24_Q_NewLatest::showOlderDeductees() {
+    EnableTab(1);
+    call(hooks.SetGrdColor);
+    flx->setFocus();
+    if (flx->Row() < 1 && flx->Rows() > 1) flx->setRow(1);
+    flx->setCol(cols().dedChSrNo);
+    call(hooks.SetChlDedTotals);
+    call(hooks.SetTotals);
+}
+
+// The older editor's "&Deductee": on the deductees it stores them and stays;
+// from the challans it stores them and shows the deductees with the Form
+// 27A page filled; from Form 27A it stores that page.
+void Frm24_Q_NewLatest::olderNext() {
+    switch (currentPage()) {
+    case 1:
+        if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
+        pumpEvents();
+        if (!check(hooks.SaveDeducteeDetails)) return;
+        call(hooks.SetTotals);
+        call(hooks.SetChlDedTotals);
+        break;
+    case 2:
+        if (!check(hooks.CheckDupChSrNo)) return;
+        if (!validateGridDates(Flx1, {cols().chlDepDate, 0})) return;
+        pumpEvents();
+        if (!check(hooks.SaveChallanDetails)) return;
+        call(hooks.LoadDeducteeDetails);
+        EnableTab(1);
+        call(hooks.SetGrdColor);
+        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+        Load27ADetails();
+        showOlderDeductees();
+        break;
+    case 3:
+        if (!Update27ADetails()) return;
+        showOlderDeductees();
+        break;
+    default:
+        break;
+    }
+    pumpEvents();
+}
+
+// "Generate FV&U..." of the older deduction page: the rows are stored
+// first; the file is written only from stored rows.
+void Frm24_Q_NewLatest::cmdDedGenFVU_Click() {
+    try {
+        if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
+        if (!check(hooks.SaveDeducteeDetails)) return;
+        call(hooks.cmdEFile_Click);
+    } catch (const std::exception& e) {
+        logError(e, " - cmdGenFVU_Click");
     }
 }
 
@@ -861,7 +1052,7 @@ void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
 
 void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
     try {
-        if (!validateGridDates(flx, {DedCol::DtPayCredit, DedCol::DtDeduction, 0})) return;
+        if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
         if (!check(hooks.CheckDupDDRecNo)) return;
         if (!check(hooks.SaveDeducteeDetails)) return;
         EnableTab(3);
@@ -887,6 +1078,8 @@ void Frm24_Q_NewLatest::cmd27ANew_Click() {
 
 void Frm24_Q_NewLatest::CmdDone_Click() {
     try {
+        // Either 24Q editor's close ends what the workspace's "&New" began.
+        DIZO_Main::FromSalaryReturn = false;
         TxtGrd->widget()->setEnabled(true);
         // Unsaved edits of the page showing go with the window.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -1039,11 +1232,11 @@ tds::ui::FlexGrid* Frm24_Q_NewLatest::gridOfPage(int page) const {
 // ---------------------------------------------------------------- logging
 
 void Frm24_Q_NewLatest::logError(const std::exception& e, const char* place) const {
-    modError::LogError(modError::ErrorText(e), QLatin1String(kName) + QLatin1String(place), 0);
+    modError::LogError(modError::ErrorText(e), windowName() + QLatin1String(place), 0);
 }
 
 void Frm24_Q_NewLatest::logError(const QString& message, const char* place) const {
-    modError::LogError(message, QLatin1String(kName) + QLatin1String(place), 0);
+    modError::LogError(message, windowName() + QLatin1String(place), 0);
 }
 
 void Frm24_Q_NewLatest::setReportOutput(tds::report::Destination destination, const QString& pdfPath) {

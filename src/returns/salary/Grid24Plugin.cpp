@@ -100,6 +100,7 @@ void InstallGrid24Pages() {
     grid24::Grid24Host::setEmployeeMasterOpener(
         [](long drCode, QWidget* owner, long deCode) { FrmDedtee::ShowForm(drCode, owner, deCode); });
     Frm24_Q_NewLatest::addExtension([](Frm24_Q_NewLatest& w) {
+        if (w.older()) return;   // the older editor has pages of its own
         if (!w.flx || !w.Flx1) return;
         auto* instance = new Grid24Instance(w);
         grid24::Grid24Deductees* d = instance->pages->deductees();

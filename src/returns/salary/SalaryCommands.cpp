@@ -2,6 +2,7 @@
 
 #include "returns/salary/EFile24Command.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
+#include "returns/salary/Grid24OlderPlugin.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "returns/salary/SalaryDetailsPlugin.h"
 #include "shell/Dispatcher.h"
@@ -12,10 +13,14 @@ void RegisterSalaryCommands() {
     using tds::shell::Dispatcher;
     InstallSalaryDetails();
     InstallGrid24Pages();
+    InstallOlderGridPages();
     RegisterEFile24Commands();
     // The shell's row of 4009 gives the form tag and caption.
     Dispatcher::registerEditor(Dispatcher::Editor::Salary, [](const tds::shell::EditorRequest& r) {
         Frm24_Q_NewLatest::ShowEditor(r.tag, r.caption);
+    });
+    Dispatcher::registerEditor(Dispatcher::Editor::OlderSalary, [](const tds::shell::EditorRequest& r) {
+        Frm24_Q_NewLatest::ShowOlderEditor(r.tag, r.caption);
     });
 }
 

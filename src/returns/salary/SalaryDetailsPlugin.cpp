@@ -73,6 +73,7 @@ public:
 
 void InstallSalaryDetails() {
     Frm24_Q_NewLatest::addExtension([](Frm24_Q_NewLatest& w) {
+        if (w.older()) return;   // the older editor has pages of its own
         // One page a window, however often the page was installed.
         if (!w.flxSal || w.findChild<SalaryDetailsInstance*>(QString(), Qt::FindDirectChildrenOnly)) return;
         auto* instance = new SalaryDetailsInstance(w);

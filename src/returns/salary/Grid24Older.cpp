@@ -1,0 +1,609 @@
+// The older 24Q editor's grids: layouts and shading.
+#include "returns/salary/Grid24Older.h"
+
+#include <QColor>
+#include <map>
+#include <vector>
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/db/dbutil.h"
+#include "platform/ui/grid.h"
+
+namespace tds::salary::older {
+
+using db::Connection;
+using db::Params;
+using db::Recordset;
+using db::Value;
+using tds::values::formatAmount;
+
+namespace {
+
+Decimal num(const QString& t) { return tds::values::numericValue(t); }
+Decimal cellNum(const FlexGrid& g, int r, int c) { return num(g.TextMatrix(r, c)); }
+long long whole(Decimal d) { return d.roundHalfEven(0).units() / Decimal::kUnit; }
+bool blank(const QString& t) { return t.trimmed().isEmpty(); }
+
+// Typed dates are kept as ISO text (as the quarterly editor keeps them);
+// blank is NULL; anything else as typed.
+Value storedDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+QString shownDate(const Value& v) {
+    const QString t = v.toText();
+    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
+    return t;
+}
+// An amount cell: NULL when blank, else its number.
+Value storedAmount(const QString& text) { return blank(text) ? Value() : Value(num(text)); }
+QString shownAmount(const Value& v) { return v.isNull() ? QString() : grid24::amountText(v.toText()); }
+
+QStringList emptyRow(int cols) {
+    QStringList r;
+    for (int i = 0; i < cols; ++i) r << QString();
+    return r;
+}
+
+// 19 data rows, or one empty row below the last loaded one.
+void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols) {
+    const size_t wanted = std::max<size_t>(19, rows.size() + 1);
+    while (rows.size() < wanted) rows.push_back(emptyRow(cols));
+    g.setData(std::move(rows));
+}
+
+Params statementParams(const Statement& s) { return {Value(s.drCode), Value(s.prevYear.trimmed()), Value(s.quarter)}; }
+Params challanParams(const Statement& s) {
+    return {Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear.trimmed()), Value(s.quarter)};
+}
+
+// How a deduction-table column is kept.
+enum class Kind { Text, Amount, Date };
+struct DedField {
+    const char* column;
+    int col;     // grid column
+    Kind kind;
+};
+// The columns of 24_DEDUCTEE_TRANS the grid's cells give (loaded back into
+// the same cells).
+const DedField kDedFields[] = {
+    {"DeCode", Ded::DeCode, Kind::Text},          {"EmpSrNo", Ded::EmpRefNo, Kind::Text},
+    {"DtEmpFrom", Ded::C330, Kind::Date},         {"DtEmpTo", Ded::C330_1, Kind::Date},
+    {"AmtSal", Ded::C331, Kind::Amount},          {"AmtHRA", Ded::C332, Kind::Amount},
+    {"ValPerq", Ded::C333, Kind::Amount},         {"AmtAllow", Ded::C334, Kind::Amount},
+    {"Tot", Ded::C335, Kind::Amount},             {"TotDed", Ded::C336, Kind::Amount},
+    {"IncChg", Ded::C337, Kind::Amount},          {"IncHP", Ded::C338, Kind::Amount},
+    {"GrInc", Ded::C339, Kind::Amount},           {"AmtDed80G", Ded::C340, Kind::Amount},
+    {"AmtDed80GG", Ded::C341, Kind::Amount},      {"AmtDedVIA", Ded::C342, Kind::Amount},
+    {"TotAmtDed", Ded::C343, Kind::Amount},       {"TotTaxInc", Ded::C344, Kind::Amount},
+    {"IncTaxonTot", Ded::C345, Kind::Amount},     {"IncReb88", Ded::C346, Kind::Amount},
+    {"IncReb88B", Ded::C347, Kind::Amount},       {"IncReb88C", Ded::C348, Kind::Amount},
+    {"TotIncPay", Ded::C350, Kind::Amount},       {"IncRel89", Ded::C351, Kind::Amount},
+    {"NetTax", Ded::C352, Kind::Amount},          {"TDSITax", Ded::TDS, Kind::Amount},
+    {"TDSSChg", Ded::Surcharge, Kind::Amount},    {"TaxPayRef", Ded::NetTax, Kind::Amount},
+    {"Remark", Ded::Reason, Kind::Text},          {"IncReb88D", Ded::C349, Kind::Amount},
+    {"EducationCess", Ded::EdCess, Kind::Amount}, {"DtPayCredit", Ded::PayDate, Kind::Date},
+    {"TotTaxDep", Ded::TotTaxDep, Kind::Amount},  {"DtDeduct", Ded::DedDate, Kind::Date},
+    {"IncSChg", Ded::C350_1, Kind::Amount},       {"IncEdCess", Ded::C350_2, Kind::Amount},
+    {"IncTotal", Ded::C350_3, Kind::Amount},      {"Ded16_1", Ded::C336_1, Kind::Amount},
+    {"Ded16_2", Ded::C336_2, Kind::Amount},       {"Ded16_3", Ded::C336_3, Kind::Amount},
+    {"ChSrNo", Ded::ChSrNo, Kind::Text},          {"AmtPayCredit", Ded::AmtPaid, Kind::Amount},
+    {"FlgOI", Ded::FlagOI, Kind::Text},           {"FlgTaxPay", Ded::FlagTax, Kind::Text},
+};
+
+Value stored(const DedField& f, const QString& text) {
+    switch (f.kind) {
+    case Kind::Date: return storedDate(text);
+    case Kind::Amount: return storedAmount(text);
+    case Kind::Text: break;
+    }
+    return Value(text.trimmed());
+}
+
+const QColor kTint(224, 224, 224);
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+void reset(FlexGrid& g, int cols) {
+    g.clear();
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setCols(cols);
+    g.setRows(20);
+    g.setHeaderWordWrap(true);
+}
+
+} // namespace
+
+void SetGrdCols(FlexGrid& g) {
+    reset(g, Ded::Count);
+    g.setRowHeight(0, 1000);
+    static const char* const captions[Ded::Count] = {
+        "Challan SrNo", "Employee Reference Number", "Employee PAN Number", "Employee Name",
+        "Date of Payment / credit", "Amount Paid / Credit", "TDS", "Surcharge", "Education Cess",
+        "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "Total Tax Deposited", "Date of Deduction",
+        "Reason for Non-Deduction / Lower Deduction", "330", "330(1)", "331", "332", "333", "334", "335", "336(1)",
+        "336(2)", "336(3)", "336", "337", "Flag O I", "338", "339", "340", "341", "342", "343", "344", "345", "346",
+        "347", "348", "349", "350", "350(1)", "350(2)", "350(3)", "351", "352", "Flag Tax Pay/Refund",
+        "Net Tax Payable / Refundable", "Hidden Decode", "InternalSrNo"};
+    for (int c = 0; c < Ded::Count; ++c) {
+        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        g.setColWidth(c, c <= Ded::Reason ? 1500 : 0);
+        g.setColAlignment(c, kCentre);
+        g.setFixedAlignment(c, kCentre);
+    }
+    g.setColWidth(Ded::Name, 2500);
+}
+
+void SetChlCols(FlexGrid& g) {
+    reset(g, Chl::Count);
+    g.setRowHeight(0, 700);
+    struct C {
+        const char* caption;
+        int width;
+        Qt::Alignment align;
+    };
+    static const C cols[Chl::Count] = {
+        {"Sr. No.", 1000, kCentre},
+        {"Section Code", 1200, kCentre},
+        {"TDS Rs", 1200, kRight},
+        {"SurCharge Rs", 1200, kRight},
+        {"Education Cess", 1300, kRight},
+        {"Interest", 1000, kRight},
+        {"Others", 1000, kRight},
+        {"Total Tax Deposit", 1500, kRight},
+        {"Cheque / DD No.", 1000, kLeft},
+        {"BSR Code", 1000, kLeft},
+        {"Date on which Tax Deposited", 1300, kLeft},
+        {"Challan No.", 1000, kLeft},
+        {"TDS deposited by Book Entry", 1500, kCentre},
+        {"TDS Interest Amount", 0, kRight},
+        {"TDS Others Amount", 0, kRight},
+        {"Total Tax Deposit Amount as per Deductee Annexure", 1800, kRight},
+        {"TDS Income Tax", 1800, kRight},
+        {"TDS Surcharge", 1400, kRight},
+        {"TDS Cess", 1500, kRight},
+        {"Internal SerialNo", 0, kLeft},
+    };
+    for (int c = 0; c < Chl::Count; ++c) {
+        g.setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));
+        g.setColWidth(c, cols[c].width);
+        g.setColAlignment(c, cols[c].align);
+        g.setFixedAlignment(c, kCentre);
+    }
+}
+
+void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {
+    auto tint = [](FlexGrid* g, std::initializer_list<int> cols) {
+        if (!g || g->Rows() < 2) return;
+        for (int c : cols)
+            if (c < g->Cols()) g->setCellBackColor(1, c, g->Rows() - 1, c, kTint);
+    };
+    tint(flx, {Ded::TotTaxDed, Ded::C335, Ded::C336, Ded::C337, Ded::C339, Ded::C343, Ded::C344, Ded::C350, Ded::C352,
+               Ded::C350_3, Ded::NetTax});
+    tint(flx1, {Chl::TotDeposit, Chl::DedTotDep, Chl::DedIncomeTax, Chl::DedSurcharge, Chl::DedCess});
+}
+
+} // namespace tds::salary::older
+
+namespace tds::salary::older {
+
+// ---------------------------------------------------------------- deductions
+
+void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {
+    SetGrdCols(flx);
+    const Recordset rs = c.query(QStringLiteral("SELECT d.*, m.PAN AS MasterPAN, m.DNAME AS MasterName FROM "
+                                                "[24_DEDUCTEE_TRANS] d LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = "
+                                                "d.DeCode WHERE d.DrCode = ? AND TRIM(d.Prev_Year) = ? AND "
+                                                "d.FQUARTER = ? ORDER BY d.ChSrNo, d.RowNo, d.SRNO"),
+                                 statementParams(s));
+    const int total = rs.recordCount();
+    if (total == 0) return;
+    std::vector<std::pair<int, size_t>> at;
+    for (const DedField& f : kDedFields) {
+        const int i = rs.indexOf(QString::fromLatin1(f.column));
+        if (i < 0) throw db::DbError(QStringLiteral("24_DEDUCTEE_TRANS has no column %1.").arg(QLatin1String(f.column)));
+        at.emplace_back(int(&f - kDedFields), size_t(i));
+    }
+    const size_t iSrNo = size_t(rs.indexOf(QStringLiteral("SRNO")));
+    const size_t iPan = size_t(rs.indexOf(QStringLiteral("MasterPAN")));
+    const size_t iName = size_t(rs.indexOf(QStringLiteral("MasterName")));
+    std::vector<QStringList> rows;
+    int n = 0;
+    for (const auto& row : rs.rows()) {
+        if (progress) progress(++n, total);
+        QStringList r = emptyRow(Ded::Count);
+        for (const auto& [k, i] : at) {
+            const DedField& f = kDedFields[k];
+            const Value& v = row[i];
+            r[f.col] = f.kind == Kind::Amount ? shownAmount(v) : f.kind == Kind::Date ? shownDate(v) : v.toText();
+        }
+        r[Ded::PAN] = row[iPan].toText();
+        r[Ded::Name] = row[iName].toText();
+        r[Ded::SrNo] = row[iSrNo].toText();
+        rows.push_back(std::move(r));
+    }
+    putRows(flx, std::move(rows), Ded::Count);
+    SetGrdColor(&flx, nullptr);
+}
+
+void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, int r, const Form16Tables& t) {
+    const Decimal deCode = cellNum(g, r, Ded::DeCode);
+    const QString year = s.prevYear.trimmed();
+    const Params key{Value(s.drCode), Value(deCode), Value(year), Value(s.quarter)};
+    const Recordset found = c.query(QStringLiteral("SELECT SRNO FROM ") + t.form16 +
+                                        QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND "
+                                                       "FQUARTER = ? ORDER BY SRNO"),
+                                    key);
+    if (found.eof() && deCode.isZero()) return;
+    auto n = [&](int col) { return cellNum(g, r, col); };
+    const Decimal salary = n(Ded::C331) + n(Ded::C332) + n(Ded::C334);
+    const Decimal rebates88 = n(Ded::C347) + n(Ded::C348) + n(Ded::C349);
+    const std::vector<std::pair<const char*, Value>> figures{
+        {"f1a", Value(formatAmount(salary))},
+        {"f9a3", Value(formatAmount(n(Ded::C340)))},
+        {"F9b3", Value(formatAmount(n(Ded::C341)))},
+        {"f12", Value(formatAmount(n(Ded::C345)))},
+        {"f13a3", Value(formatAmount(n(Ded::C346)))},
+        {"f132a", Value(formatAmount(rebates88))},
+        {"f16", Value(formatAmount(n(Ded::C350)))},
+        {"Surchrg", Value(n(Ded::C350_1))},
+        {"IncSChg", Value(n(Ded::Surcharge))},
+        {"IncEdCEss", Value(n(Ded::C350_2))},
+        {"IncTot", Value(n(Ded::C350_3))},
+        {"TDSEDCESS", Value(n(Ded::EdCess))},
+    };
+    long long srNo = 0;
+    if (found.eof()) {
+        srNo = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), t.form16)));
+        QStringList names{"F9A", "F9B", "SEX", "RETRN", "SRNO", "prev_year", "drcode", "dEcode", "TDSCIRC", "PERFROM",
+                          "PERTO", "FQUARTER"};
+        Params p{Value(QStringLiteral("u/s 80 G")), Value(QStringLiteral("u/s 80 GG")), Value(QStringLiteral("-1")),
+                 Value(QStringLiteral("-1")),       Value(srNo),
+                 Value(year),                       Value(s.drCode),
+                 Value(deCode),                     Value(QString()),
+                 Value(g.TextMatrix(r, Ded::C330)), Value(g.TextMatrix(r, Ded::C330_1)),
+                 Value(s.quarter)};
+        for (const auto& [name, v] : figures) {
+            names << QString::fromLatin1(name);
+            p.push_back(v);
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        c.execute(QStringLiteral("INSERT INTO ") + t.form16 + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                  p);
+    } else {
+        srNo = whole(num(found.text(QStringLiteral("SRNO"))));
+        QStringList sets;
+        Params p;
+        for (const auto& [name, v] : figures) {
+            sets << QString::fromLatin1(name) + QStringLiteral(" = ?");
+            p.push_back(v);
+        }
+        p.push_back(Value(srNo));
+        c.execute(QStringLiteral("UPDATE ") + t.form16 + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE SRNO = ?"),
+                  p);
+    }
+    c.execute(QStringLiteral("DELETE FROM ") + t.rebates + QStringLiteral(" WHERE SRNO = ?"), {Value(srNo)});
+    int rno = 1;
+    const std::pair<int, const char*> rebates[] = {{Ded::C347, "u/s 88B"}, {Ded::C348, "u/s 88C"}, {Ded::C349, "u/s 88D"}};
+    for (const auto& [col, descr] : rebates) {
+        const Decimal amt = n(col);
+        if (amt.isZero()) continue;
+        c.execute(QStringLiteral("INSERT INTO ") + t.rebates + QStringLiteral(" (SRNO, RNO, DESCR, AMT) VALUES (?, ?, ?, ?)"),
+                  {Value(srNo), Value(rno++), Value(QString::fromLatin1(descr)), Value(amt)});
+    }
+}
+
+void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {
+    const int last = flx.Rows() - 1;
+    if (progress) progress(0, std::max(last, 0));
+    // A row naming a challan but no employee would be stored with nobody.
+    for (int r = 1; r <= last; ++r) {
+        if (blank(flx.TextMatrix(r, Ded::ChSrNo))) continue;
+        if (cellNum(flx, r, Ded::SrNo).isZero() && cellNum(flx, r, Ded::DeCode).isZero())
+            throw db::DbError(QStringLiteral("Row %1 names challan %2 but no employee: choose the employee or clear "
+                                             "the challan serial.")
+                                  .arg(r)
+                                  .arg(flx.TextMatrix(r, Ded::ChSrNo).trimmed()));
+    }
+    struct Write {
+        int row;
+        QString key;
+    };
+    std::vector<Write> writes;
+    db::Transaction t(c);
+    long long next = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("[24_DEDUCTEE_TRANS]"))));
+    QStringList names{QStringLiteral("Prev_Year"), QStringLiteral("DrCode")};
+    for (const DedField& f : kDedFields) names << QString::fromLatin1(f.column);
+    names << QStringLiteral("TotIncDed") << QStringLiteral("ChNo") << QStringLiteral("DtDeposit")
+          << QStringLiteral("FQUARTER") << QStringLiteral("BSRCode") << QStringLiteral("SecCode")
+          << QStringLiteral("ChInterest") << QStringLiteral("ChOthers") << QStringLiteral("RowNo");
+    QStringList marks, sets;
+    for (const QString& n : names) {
+        marks << QStringLiteral("?");
+        sets << n + QStringLiteral(" = ?");
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, ") + names.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString updateSql = QStringLiteral("UPDATE [24_DEDUCTEE_TRANS] SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE SRNO = ? AND DrCode = ? AND TRIM(Prev_Year) = ? AND FQUARTER = ?");
+    int done = 0;
+    for (int r = 1; r <= last; ++r) {
+        const QString ch = flx.TextMatrix(r, Ded::ChSrNo);
+        if (blank(ch)) continue;
+        if (progress) progress(++done, last);
+        Params ck = challanParams(s);
+        ck.push_back(Value(num(ch)));
+        const Recordset chl = c.query(QStringLiteral("SELECT DTTRANS, CHNO, SECCODE, BBC, Interest, Others FROM "
+                                                     "CHALLAN_TRANS WHERE FMNO = ? AND DRCODE = ? AND "
+                                                     "TRIM(PREV_YEAR) = ? AND FQUARTER = ? AND CHSRNO = ?"),
+                                      ck);
+        auto ct = [&](const char* f) { return chl.eof() ? QString() : chl.text(QLatin1String(f)); };
+        Params p{Value(s.prevYear), Value(s.drCode)};
+        for (const DedField& f : kDedFields) p.push_back(stored(f, flx.TextMatrix(r, f.col)));
+        // The total deducted (TDS + surcharge + cess), as the quarterly editor keeps it.
+        p.push_back(Value(cellNum(flx, r, Ded::TDS) + cellNum(flx, r, Ded::Surcharge) + cellNum(flx, r, Ded::EdCess)));
+        p.push_back(Value(ct("CHNO")));
+        p.push_back(chl.eof() ? Value() : chl.field(QStringLiteral("DTTRANS")));
+        p.push_back(Value(s.quarter));
+        p.push_back(Value(ct("BBC")));
+        p.push_back(Value(ct("SECCODE")));
+        p.push_back(Value(num(ct("Interest"))));
+        p.push_back(Value(num(ct("Others"))));
+        p.push_back(Value(r));
+        const long long key = whole(cellNum(flx, r, Ded::SrNo));
+        if (key == 0) {
+            const long long srno = next++;
+            Params ip{Value(srno)};
+            ip.insert(ip.end(), p.begin(), p.end());
+            c.execute(insertSql, ip);
+            writes.push_back({r, QString::number(srno)});
+        } else {
+            p.push_back(Value(key));
+            const Params w = statementParams(s);
+            p.insert(p.end(), w.begin(), w.end());
+            if (c.execute(updateSql, p) == 0)
+                throw db::DbError(QStringLiteral("Row %1: its stored row %2 is not in this statement.").arg(r).arg(key));
+        }
+        WriteQuarterForm16(c, s, flx, r);
+    }
+    t.commit();
+    for (const Write& w : writes) flx.setTextMatrix(w.row, Ded::SrNo, w.key);
+}
+
+void DeleteDeducteeRow(Connection& c, const Statement& s, const QString& key, long long deCode, const Form16Tables& t) {
+    db::Transaction tx(c);
+    grid24::DeleteDeductee(c, s, key);
+    if (deCode != 0) {
+        Params p = statementParams(s);
+        p.push_back(Value(deCode));
+        const int left = c.scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND "
+                                                 "TRIM(Prev_Year) = ? AND FQUARTER = ? AND DeCode = ?"),
+                                  p)
+                             .toInt();
+        if (left == 0) {
+            const Params k{Value(s.drCode), Value(deCode), Value(s.prevYear.trimmed()), Value(s.quarter)};
+            c.execute(QStringLiteral("DELETE FROM ") + t.rebates + QStringLiteral(" WHERE SRNO IN (SELECT SRNO FROM ") +
+                          t.form16 +
+                          QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND FQUARTER = ?)"),
+                      k);
+            c.execute(QStringLiteral("DELETE FROM ") + t.form16 +
+                          QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND FQUARTER = ?"),
+                      k);
+        }
+    }
+    tx.commit();
+}
+
+grid24::Totals SetTotals(FlexGrid& g, const FlexGrid& flx1) {
+    grid24::Totals t;
+    auto put = [&g](int r, int col, Decimal v) {
+        const QString text = formatAmount(v);
+        if (g.TextMatrix(r, col) != text) g.setTextMatrix(r, col, text);
+        return num(text);
+    };
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (blank(g.TextMatrix(r, Ded::ChSrNo))) break;
+        auto n = [&](int col) { return cellNum(g, r, col); };
+        const Decimal totDed = put(r, Ded::TotTaxDed, n(Ded::TDS) + n(Ded::Surcharge) + n(Ded::EdCess));
+        put(r, Ded::C335, n(Ded::C331) + n(Ded::C332) + n(Ded::C333));
+        put(r, Ded::C336, n(Ded::C336_1) + n(Ded::C336_2) + n(Ded::C336_3));
+        put(r, Ded::C337, n(Ded::C335) - n(Ded::C336));
+        put(r, Ded::C339, n(Ded::C337) + n(Ded::C338));
+        put(r, Ded::C343, n(Ded::C340) + n(Ded::C341) + n(Ded::C342));
+        put(r, Ded::C344, n(Ded::C339) - n(Ded::C343));
+        const Decimal tax = n(Ded::C345) - (n(Ded::C346) + n(Ded::C347) + n(Ded::C348) + n(Ded::C349));
+        put(r, Ded::C350, tax < Decimal() ? Decimal() : tax);
+        const Decimal total = n(Ded::C350) + n(Ded::C350_1) + n(Ded::C350_2);
+        put(r, Ded::C350_3, total < Decimal() ? Decimal() : total);
+        put(r, Ded::C352, n(Ded::C350_3) - n(Ded::C351));
+        put(r, Ded::NetTax, n(Ded::C352) - totDed);
+        t.amountPaid += n(Ded::AmtPaid);
+        t.tds += n(Ded::TDS);
+        t.surcharge += n(Ded::Surcharge);
+        t.cess += n(Ded::EdCess);
+        t.totalDeducted += totDed;
+    }
+    for (int r = 1; r < flx1.Rows(); ++r) {
+        if (flx1.TextMatrix(r, Chl::Section).isEmpty()) break;
+        auto v = [&](int col) { return cellNum(flx1, r, col); };
+        t.challanTotal += tds::values::roundRupees(v(Chl::TDS) + v(Chl::Surcharge) + v(Chl::EdCess) + v(Chl::Interest) +
+                                                   v(Chl::Others));
+        t.challanTds += tds::values::roundRupees(v(Chl::TDS));
+        t.challanSurcharge += tds::values::roundRupees(v(Chl::Surcharge));
+        t.challanCess += tds::values::roundRupees(v(Chl::EdCess));
+    }
+    auto diff = [](Decimal d) { return d.isZero() ? QString() : QStringLiteral(" ( ") + formatAmount(d) + QStringLiteral(" )"); };
+    t.lblDedAmtPaid = QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(t.amountPaid);
+    t.lblTotTDS = QStringLiteral("Total TDS : ") + formatAmount(t.tds) + diff(t.challanTds - t.tds);
+    t.lblTotSurcharge =
+        QStringLiteral("Total Surcharge : ") + formatAmount(t.surcharge) + diff(t.challanSurcharge - t.surcharge);
+    t.lblTotEdCess = QStringLiteral("Total Education Cess : ") + formatAmount(t.cess) + diff(t.challanCess - t.cess);
+    t.lblTDSTot = QStringLiteral("Total TDS : ") + formatAmount(t.totalDeducted);
+    t.lblChTDSTot = QStringLiteral("Total Amount of TDS as per Deductee Details : ") + formatAmount(t.totalDeducted);
+    t.lblTotChallan = QStringLiteral("Total Challan Deposited : ") + formatAmount(t.challanTotal) +
+                      diff(t.challanTotal - t.totalDeducted);
+    return t;
+}
+
+// ---------------------------------------------------------------- challans
+
+namespace {
+struct ChlField {
+    const char* column;
+    int col;
+    Kind kind;
+};
+const ChlField kChlFields[] = {
+    {"CHSRNO", Chl::SrNo, Kind::Amount},         {"SECCODE", Chl::Section, Kind::Text},
+    {"AMTDED", Chl::TDS, Kind::Amount},          {"SurChg", Chl::Surcharge, Kind::Amount},
+    {"Cess", Chl::EdCess, Kind::Amount},         {"Interest", Chl::Interest, Kind::Amount},
+    {"Others", Chl::Others, Kind::Amount},       {"TotDeposit", Chl::TotDeposit, Kind::Amount},
+    {"ChqNo", Chl::ChqNo, Kind::Text},           {"BBC", Chl::BSR, Kind::Text},
+    {"DTTRANS", Chl::DepDate, Kind::Date},       {"CHNO", Chl::ChallanNo, Kind::Text},
+    {"BookEntry", Chl::BookEntry, Kind::Text},   {"TDSINTERESTAMT", Chl::TDSInterest, Kind::Amount},
+    {"TDSOTHERSAMT", Chl::TDSOthers, Kind::Amount}, {"TDSTOTTAXDEPO", Chl::DedTotDep, Kind::Amount},
+    {"TDSINCOMETAX", Chl::DedIncomeTax, Kind::Amount}, {"TDSSURCHARGE", Chl::DedSurcharge, Kind::Amount},
+    {"TDSCESS", Chl::DedCess, Kind::Amount},
+};
+} // namespace
+
+void LoadChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
+    SetChlCols(flx1);
+    const Recordset rs = c.query(QStringLiteral("SELECT * FROM CHALLAN_TRANS WHERE FMNO = ? AND DRCODE = ? AND "
+                                                "TRIM(PREV_YEAR) = ? AND FQUARTER = ? ORDER BY CHSRNO"),
+                                 challanParams(s));
+    const int total = rs.recordCount();
+    if (total == 0) return;
+    std::vector<QStringList> rows;
+    int n = 0;
+    for (const auto& row : rs.rows()) {
+        if (progress) progress(++n, total);
+        QStringList r = emptyRow(Chl::Count);
+        for (const ChlField& f : kChlFields) {
+            const int i = rs.indexOf(QString::fromLatin1(f.column));
+            if (i < 0) continue;
+            const Value& v = row[size_t(i)];
+            r[f.col] = f.col == Chl::SrNo ? v.toText()
+                       : f.kind == Kind::Amount ? shownAmount(v)
+                       : f.kind == Kind::Date  ? shownDate(v)
+                                               : v.toText();
+        }
+        r[Chl::InternalSrNo] = row[size_t(rs.indexOf(QStringLiteral("SRNO")))].toText();
+        rows.push_back(std::move(r));
+    }
+    putRows(flx1, std::move(rows), Chl::Count);
+    SetGrdColor(nullptr, &flx1);
+}
+
+void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
+    // Two rows with one serial would give their deduction rows two challans.
+    if (const int dup = grid24::FindDuplicateChSrNo(flx1, Chl::SrNo))
+        throw db::DbError(QStringLiteral("Row %1 repeats challan serial %2.").arg(dup).arg(flx1.TextMatrix(dup, Chl::SrNo)));
+    const int last = flx1.Rows() - 1;
+    if (progress) progress(0, std::max(last, 0));
+    QStringList names{QStringLiteral("DRCODE"), QStringLiteral("PREV_YEAR"), QStringLiteral("FMNO"),
+                      QStringLiteral("FQUARTER")};
+    for (const ChlField& f : kChlFields) names << QString::fromLatin1(f.column);
+    QStringList marks, sets;
+    for (const QString& n : names) {
+        marks << QStringLiteral("?");
+        sets << n + QStringLiteral(" = ?");
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, ") + names.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString updateSql = QStringLiteral("UPDATE CHALLAN_TRANS SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE SRNO = ? AND FMNO = ? AND DRCODE = ? AND TRIM(PREV_YEAR) = ? AND "
+                                             "FQUARTER = ?");
+    struct Write {
+        int row;
+        QString key;
+    };
+    std::vector<Write> writes;
+    db::Transaction t(c);
+    long long next = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"))));
+    int done = 0;
+    for (int r = 1; r <= last; ++r) {
+        if (blank(flx1.TextMatrix(r, Chl::SrNo))) continue;
+        if (progress) progress(++done, last);
+        Params p{Value(s.drCode), Value(s.prevYear), Value(s.formTag.trimmed()), Value(s.quarter)};
+        for (const ChlField& f : kChlFields) {
+            const QString text = flx1.TextMatrix(r, f.col);
+            p.push_back(f.kind == Kind::Amount ? Value(num(text)) : f.kind == Kind::Date ? storedDate(text)
+                                                                                         : Value(text.trimmed()));
+        }
+        const long long key = whole(cellNum(flx1, r, Chl::InternalSrNo));
+        if (key == 0) {
+            const long long srno = next++;
+            Params ip{Value(srno)};
+            ip.insert(ip.end(), p.begin(), p.end());
+            c.execute(insertSql, ip);
+            writes.push_back({r, QString::number(srno)});
+        } else {
+            p.push_back(Value(key));
+            const Params w = challanParams(s);
+            p.insert(p.end(), w.begin(), w.end());
+            if (c.execute(updateSql, p) == 0)
+                throw db::DbError(QStringLiteral("Row %1: its stored challan %2 is not in this statement.").arg(r).arg(key));
+        }
+    }
+    t.commit();
+    for (const Write& w : writes) flx1.setTextMatrix(w.row, Chl::InternalSrNo, w.key);
+}
+
+QString SetTotals_Challan(FlexGrid& flx1) {
+    Decimal grand;
+    for (int r = 1; r < flx1.Rows(); ++r) {
+        if (flx1.TextMatrix(r, Chl::TDS).isEmpty()) break;
+        auto v = [&](int col) { return cellNum(flx1, r, col); };
+        const QString total =
+            formatAmount(v(Chl::TDS) + v(Chl::Surcharge) + v(Chl::EdCess) + v(Chl::Interest) + v(Chl::Others));
+        if (flx1.TextMatrix(r, Chl::TotDeposit) != total) flx1.setTextMatrix(r, Chl::TotDeposit, total);
+        grand += num(total);
+    }
+    return QStringLiteral("Total Amount Deposited as per Challan Details : ") + formatAmount(grand);
+}
+
+void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx) {
+    struct Sums {
+        Decimal deposited, tds, surcharge, cess;
+    };
+    std::map<long long, Sums> bySerial;
+    for (int r = 1; r < flx.Rows(); ++r) {
+        const Decimal s = cellNum(flx, r, Ded::ChSrNo);
+        if (s.isZero()) continue;
+        Sums& m = bySerial[s.units()];
+        m.deposited += cellNum(flx, r, Ded::TotTaxDep);
+        m.tds += cellNum(flx, r, Ded::TDS);
+        m.surcharge += cellNum(flx, r, Ded::Surcharge);
+        m.cess += cellNum(flx, r, Ded::EdCess);
+    }
+    auto shown = [](Decimal d) { return d.isZero() ? QString() : formatAmount(d); };
+    for (int r = 1; r < flx1.Rows(); ++r) {
+        const Decimal s = cellNum(flx1, r, Chl::SrNo);
+        Sums m;
+        if (!s.isZero())
+            if (auto it = bySerial.find(s.units()); it != bySerial.end()) m = it->second;
+        flx1.setTextMatrix(r, Chl::DedTotDep, shown(m.deposited));
+        flx1.setTextMatrix(r, Chl::DedIncomeTax, shown(m.tds));
+        flx1.setTextMatrix(r, Chl::DedSurcharge, shown(m.surcharge));
+        flx1.setTextMatrix(r, Chl::DedCess, shown(m.cess));
+    }
+}
+
+int RowsOfChallan(Connection& c, const Statement& s, Decimal chSrNo) {
+    Params p = statementParams(s);
+    p.push_back(Value(chSrNo));
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND TRIM(Prev_Year) = ? "
+                                   "AND FQUARTER = ? AND ChSrNo = ?"),
+                    p)
+        .toInt();
+}
+
+} // namespace tds::salary::older
