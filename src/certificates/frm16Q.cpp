@@ -140,10 +140,47 @@ form16::Worksheet* frm16Q::ShowForm(const QString& e_PrYr, int e_DrCode, long lo
     }
 }
 
+namespace {
+
+// Stores the editor's Form 27A page and opens the worksheet of the form
+// over the editor's deduction rows (read through its grid's column roles).
+void openWorksheet(QPointer<tds::salary::Frm24_Q_NewLatest> editor, const QString& formNo) {
+    if (!editor) return;
+    try {
+        if (!editor->Update27ADetails()) return;
+        const tds::db::Recordset rs = DIZO_Main::Connection().query(
+            QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {tds::db::Value(editor->DeductorCode)});
+        const QString name = rs.eof() ? QString() : rs.text(QStringLiteral("DNAME"));
+        const EditorColumns* columns = editor->older() ? &olderEditorColumns() : &quarterlyEditorColumns();
+        frm16Q::ShowForm(editor->PrevYear, editor->DeductorCode, 0, formNo, name, editor->QuarterNo,
+                         [editor, columns, formNo]() {
+                             return editor ? gridEmployees(*editor->flx, *columns, formNo)
+                                           : std::vector<form16::EmployeeEntry>{};
+                         });
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), editor->windowName() +
+                                                       (formNo == QLatin1String("16AA") ? QStringLiteral(" - cmdCertgenAA_Click")
+                                                                                        : QStringLiteral(" - cmdCertgen_Click")));
+    }
+}
+
+} // namespace
+
 void frm16Q::InstallEditorButton() {
     tds::salary::Frm24_Q_NewLatest::addExtension([](tds::salary::Frm24_Q_NewLatest& w) {
         QWidget* page = w.cmdPrint27A->parentWidget();
         if (page->findChild<QPushButton*>(QStringLiteral("cmdCertgenAA"))) return;
+        if (w.older()) {
+            // The older editor's Form 16 is this worksheet too (the quarterly
+            // editor's is frm16Q_LastQ).
+            auto* f16 = new QPushButton(QStringLiteral("Form No &16..."), page);
+            f16->setObjectName(QStringLiteral("cmdCertgen"));
+            f16->setAutoDefault(false);
+            int index = -1;
+            if (QBoxLayout* l = layoutHolding(page->layout(), w.cmdPrint27A, &index)) l->insertWidget(index + 1, f16);
+            QPointer<tds::salary::Frm24_Q_NewLatest> editor(&w);
+            QObject::connect(f16, &QPushButton::clicked, &w, [editor] { openWorksheet(editor, QStringLiteral("16")); });
+        }
         auto* b = new QPushButton(QStringLiteral("Form No 16&AA"), page);
         b->setObjectName(QStringLiteral("cmdCertgenAA"));
         b->setAutoDefault(false);
@@ -156,23 +193,7 @@ void frm16Q::InstallEditorButton() {
             l->insertWidget(at, b);
         }
         QPointer<tds::salary::Frm24_Q_NewLatest> editor(&w);
-        QObject::connect(b, &QPushButton::clicked, &w, [editor] {
-            if (!editor) return;
-            try {
-                if (!editor->Update27ADetails()) return;
-                const tds::db::Recordset rs = DIZO_Main::Connection().query(
-                    QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
-                    {tds::db::Value(editor->DeductorCode)});
-                const QString name = rs.eof() ? QString() : rs.text(QStringLiteral("DNAME"));
-                ShowForm(editor->PrevYear, editor->DeductorCode, 0, QStringLiteral("16AA"), name, editor->QuarterNo,
-                         [editor]() {
-                             return editor ? gridEmployees(*editor->flx, quarterlyEditorColumns(), QStringLiteral("16AA"))
-                                           : std::vector<form16::EmployeeEntry>{};
-                         });
-            } catch (const std::exception& e) {
-                modError::LogError(modError::ErrorText(e), QStringLiteral("Frm24_Q_NewLatest - cmdCertgenAA_Click"));
-            }
-        });
+        QObject::connect(b, &QPushButton::clicked, &w, [editor] { openWorksheet(editor, QStringLiteral("16AA")); });
     });
 }
 

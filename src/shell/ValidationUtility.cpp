@@ -218,6 +218,23 @@ void ValidateGeneratedEFile(const QString& statement, const QString& challanFile
     startUtility(runs, window);
 }
 
+CorrectionFvuStart OlderSalaryFvuStart(const QString& statement) {
+    return {QStringLiteral("TDS_FVU_STANDALONE.jar"),
+            {statement, FvuErrorFile(statement), FvuUploadFile(statement), QStringLiteral("0"),
+             QStringLiteral("2.126"), QStringLiteral("1")}};
+}
+
+void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window) {
+    QStringList lines;
+    QList<std::pair<QString, QStringList>> runs;
+    for (const CorrectionFvuStart& s : starts) {
+        lines << batLine(s.jar, s.arguments);
+        runs.append({s.jar, s.arguments});
+    }
+    if (!writeRpuBat(lines)) return;
+    startUtility(runs, window);
+}
+
 void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
     const int year = yearNumber(yearEnd);
     if (year > 2005) {

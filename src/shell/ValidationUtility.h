@@ -70,6 +70,13 @@ QStringList CorrectionRpuBatLines(const QString& statement, const QString& chall
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
                             const QString& correctionType, const QString& yearEnd, QWidget* window);
 
+// ---- the older 24Q editor's form of the start: its own jar and version,
+// no challan file.
+CorrectionFvuStart OlderSalaryFvuStart(const QString& statement);
+// Writes "rpu.bat" with the starts' lines and starts the utility once for
+// each, as ValidateGeneratedEFile does.
+void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window);
+
 // `java` on the PATH; "" when there is none.
 QString FindJava();
 

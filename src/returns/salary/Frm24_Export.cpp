@@ -19,12 +19,12 @@ void Frm24_Q_NewLatest::mnuPasteExcel_Click() {
 void Frm24_Q_NewLatest::exportGrid(int page) {
     tds::ui::FlexGrid* grid = gridOfPage(page);
     if (!grid) return;
-    const QString name = page == 1 ? QStringLiteral("Form24DedExport.xls")
-                         : page == 2 ? QStringLiteral("Form24ChExport.xls")
+    const QString name = page == 1   ? QStringLiteral("Form24DedExport.xls")
+                         : page == 2 ? (older() ? QStringLiteral("Form24ChalExport.xls") : QStringLiteral("Form24ChExport.xls"))
                                      : QStringLiteral("Form24DedSalExport.xls");
     // The challan grid's row keys stay out of the file.
     std::set<int> leaveOut;
-    if (page == 2) leaveOut.insert(ChlCol::InternalSrNo);
+    if (page == 2) leaveOut.insert(cols().chlInternalSrNo);
     tds::returns::exportGrid(grid, name, leaveOut, this);
 }
 

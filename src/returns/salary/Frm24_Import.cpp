@@ -13,6 +13,7 @@
 // part here: it neither refuses a workbook nor records one. A row left in it
 // by an older installation would otherwise refuse every later import.
 #include "returns/salary/Frm24_Import.h"
+#include "returns/salary/Grid24Older.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -124,7 +125,8 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
     // The deductor's employees and its stored salary rows are read once,
     // inside the import's transaction, at its first row.
     if (!employees_) {
-        employees_ = std::make_unique<tds::returns::DeducteeIndex>(conn(), ctx_.drCode, ctx_.groupCode, false);
+        // The older editor's employees are the deductor's or its group's.
+        employees_ = std::make_unique<tds::returns::DeducteeIndex>(conn(), ctx_.drCode, ctx_.groupCode, ctx_.older);
         if (ctx_.kind == 3)
             conn().forEachRow(QStringLiteral("SELECT DECODE, SRNO FROM [24_Salary_Trans] WHERE DRCODE = ? AND "
                                              "PREV_YEAR = ? AND FQUARTER = ? ORDER BY SRNO"),
@@ -143,7 +145,29 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
     auto put = [&cells, cols](int col, const QString& text) {
         if (col >= 0 && col < cols) cells[col] = text;
     };
-    if (ctx_.kind == 1) {
+    if (ctx_.older && ctx_.kind == 1) {
+        // Sheet positions fill the grid's columns in order, with "Flag O I"
+        // (25) and "Net Tax Payable / Refundable" (45) passed over.
+        for (int s = 0, col = 0; s < width && col < older::Ded::DeCode; ++s, ++col) {
+            if (col == older::Ded::FlagOI || col == older::Ded::NetTax) ++col;
+            if (col < older::Ded::DeCode) put(col, c(s));
+        }
+        const QString pan = cut(c(2), 10).toUpper();
+        const QString name = cut(c(3), 75);
+        long long code = find(pan).code;
+        if (code == 0) {
+            code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(name)},
+                                                      {QStringLiteral("PAN"), Value(pan)},
+                                                      {QStringLiteral("State"), Value(QStringLiteral("11"))},
+                                                      {QStringLiteral("DrCode"), Value(ctx_.drCode)},
+                                                      {QStringLiteral("GCODE"), Value(ctx_.groupCode)}});
+            employees_->added(code, pan, name, ctx_.drCode, ctx_.groupCode, QString());
+        }
+        put(older::Ded::DeCode, QString::number(code));
+        put(older::Ded::SrNo, QString());
+    } else if (ctx_.older) {
+        for (int s = 0; s < width && s < older::Chl::InternalSrNo; ++s) put(s, c(s));
+    } else if (ctx_.kind == 1) {
         const QString pan = cut(c(3), 10);
         const QString name = cut(c(5), 75);
         const QString panRef = cut(c(4), 10);
@@ -222,8 +246,10 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
 
 void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
     tds::returns::SheetImport import;
-    import.sheetName = kind == 1 ? QStringLiteral("deductee") : kind == 2 ? QStringLiteral("challan")
-                                                                          : QStringLiteral("salary");
+    import.sheetName = older()     ? (kind == 1 ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("Challan"))
+                       : kind == 1 ? QStringLiteral("deductee")
+                       : kind == 2 ? QStringLiteral("challan")
+                                   : QStringLiteral("salary");
     import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
     import.keepBlankRow = true;
     // "Importing..." with the bar over the sheet's rows.
@@ -244,7 +270,7 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
             w.lblStat->hide();
         }
     } end{*this};
-    SalaryImportRows buildRow({kind, DeductorCode, GroupCode, PrevYear, QuarterNo, grid->Cols()});
+    SalaryImportRows buildRow({kind, DeductorCode, GroupCode, PrevYear, QuarterNo, grid->Cols(), older()});
     try {
         if (tds::returns::importSheetRows(this, grid, import, std::ref(buildRow)) < 0) return;
         call(hooks.SetTotals_Challan);

@@ -23,6 +23,11 @@ struct SalaryImportContext {
     QString prevYear;      // the statement's year end and quarter
     int quarterNo = 0;
     int gridCols = 0;      // columns of the grid the rows go to
+    // The older editor's sheets: "DEDUCTEEDETAILS" by position into its 48
+    // columns ("Flag O I" and "Net Tax Payable / Refundable" left empty), an
+    // employee found by PAN among the deductor's (or its group's) or added;
+    // "Challan" by position into its 20 columns.
+    bool older = false;
 };
 
 class SalaryImportRows {

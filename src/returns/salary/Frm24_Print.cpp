@@ -40,13 +40,14 @@ void Frm24_Q_NewLatest::cmdPrint27A_Click() {
         Update27ADetails();
         tds::returns::Form27AFigures f;
         f.formTag = FormTag;
+        const Frm24WindowColumns& k = cols();
         for (int r = 1; r < flx->Rows(); ++r) {
-            if (cellValue(flx, r, DedCol::ChSrNo) == Decimal()) continue;
-            f.amountPaid += cellValue(flx, r, DedCol::AmtPaid);
-            f.taxDeducted += cellValue(flx, r, DedCol::TotTaxDeducted);
+            if (cellValue(flx, r, k.dedChSrNo) == Decimal()) continue;
+            f.amountPaid += cellValue(flx, r, k.dedAmtPaid);
+            f.taxDeducted += cellValue(flx, r, k.dedTotTaxDed);
             ++f.records;
         }
-        for (int r = 1; r < Flx1->Rows(); ++r) f.challanTotal += cellValue(Flx1, r, ChlCol::TotDeposit);
+        for (int r = 1; r < Flx1->Rows(); ++r) f.challanTotal += cellValue(Flx1, r, k.chlTotDeposit);
         f.drCode = DeductorCode;
         f.statementYear = Text1[3]->text();
         f.quarterText = QStringLiteral("Y");
@@ -64,8 +65,8 @@ void Frm24_Q_NewLatest::mnuPrintChallan_Click() {
     try {
         const int mouseRow = Flx1->MouseRow();
         if (mouseRow < Flx1->FixedRows() || mouseRow >= Flx1->Rows()) return;
-        if (Flx1->TextMatrix(mouseRow, ChlCol::SrNo).trimmed().isEmpty()) return;
-        const QString serial = Flx1->TextMatrix(Flx1->Row(), ChlCol::SrNo);
+        if (Flx1->TextMatrix(mouseRow, cols().chlSrNo).trimmed().isEmpty()) return;
+        const QString serial = Flx1->TextMatrix(Flx1->Row(), cols().chlSrNo);
         if (tds::ui::msgBox(QStringLiteral("Do you want to Print the Challan Srno ") + serial, tds::ui::MsgButtons::YesNo,
                             tds::ui::MsgIcon::Question, QString(), this) != tds::ui::MsgResult::Yes)
             return;
@@ -80,29 +81,31 @@ void Frm24_Q_NewLatest::PrintChallan() {
         if (DeductorCode == 0) return;
         const int row = Flx1->Row();
         if (row < Flx1->FixedRows()) return;
-        auto cell = [this, row](int col) { return Flx1->TextMatrix(row, col); };
-        auto amount = [this, row](int col) { return cellValue(Flx1, row, col); };
+        // A column the edition's grid does not have reads as empty.
+        auto cell = [this, row](int col) { return col < 0 ? QString() : Flx1->TextMatrix(row, col); };
+        auto amount = [this, row](int col) { return col < 0 ? Decimal() : cellValue(Flx1, row, col); };
+        const Frm24WindowColumns& k = cols();
         const QString year = DIZO_Main::PrevEnd;
 
         const tds::db::Recordset section = conn().query(
-            QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ?"), {Value(cell(ChlCol::SecCode))});
+            QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ?"), {Value(cell(k.chlSecCode))});
         tds::returns::Itns281Challan c;
-        c.srNo = amount(ChlCol::SrNo);
-        c.typeOfPay = section.eof() ? cell(ChlCol::SecCode) : section.text(QStringLiteral("Tds_Code"));
-        c.taxApplicable = cell(ChlCol::TaxAppl);
-        c.tax = amount(ChlCol::TDS);
-        c.surcharge = amount(ChlCol::Surcharge);
-        c.cess = amount(ChlCol::Cess);
-        c.interest = amount(ChlCol::Interest);
-        c.others = amount(ChlCol::Others);
-        c.fee = amount(ChlCol::Fee);
-        c.total = amount(ChlCol::TotDeposit);
-        c.payMode = cell(ChlCol::ChqNo) == QLatin1String("0") ? QStringLiteral("C") : QStringLiteral("Q");
-        c.chequeNo = cell(ChlCol::ChqNo);
-        c.bankName = cell(ChlCol::BankName);
-        c.chequeDate = cell(ChlCol::ChqDate);
-        c.depositDate = cell(ChlCol::DtDeposit);
-        c.minorHeadCode = cell(ChlCol::MinorHeadCode);
+        c.srNo = amount(k.chlSrNo);
+        c.typeOfPay = section.eof() ? cell(k.chlSecCode) : section.text(QStringLiteral("Tds_Code"));
+        c.taxApplicable = cell(k.chlTaxAppl);
+        c.tax = amount(k.chlTDS);
+        c.surcharge = amount(k.chlSurcharge);
+        c.cess = amount(k.chlCess);
+        c.interest = amount(k.chlInterest);
+        c.others = amount(k.chlOthers);
+        c.fee = amount(k.chlFee);
+        c.total = amount(k.chlTotDeposit);
+        c.payMode = cell(k.chlChqNo) == QLatin1String("0") ? QStringLiteral("C") : QStringLiteral("Q");
+        c.chequeNo = cell(k.chlChqNo);
+        c.bankName = cell(k.chlBankName);
+        c.chequeDate = cell(k.chlChqDate);
+        c.depositDate = cell(k.chlDepDate);
+        c.minorHeadCode = cell(k.chlMinorHeadCode);
         tds::returns::storeItns281(conn(), DeductorCode, year, c);
         // A fresh report: settings left by another print must not narrow this one.
         runPrint(QStringLiteral("\\Report\\fitns281N_data.rpt"), QStringLiteral("TDS - Challan"),

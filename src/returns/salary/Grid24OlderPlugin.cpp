@@ -9,7 +9,13 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include "platform/core/values.h"
+#include "platform/ui/units.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
+#include "returns/salary/Grid24Host.h"
 #include "returns/salary/Grid24Older.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
@@ -122,6 +128,172 @@ public:
     }
     void SetChlDedTotals() { older::SetChlDedTotals(*w_.Flx1, *w_.flx); }
 
+    // ---- editing
+
+    // The program's pick lists, as the quarterly editor's pages use them.
+    class Lists : public grid24::Grid24Host {
+    public:
+        explicit Lists(OlderPages& p) : p_(p) {}
+        grid24::Statement statement() const override { return p_.statement(); }
+    private:
+        OlderPages& p_;
+    };
+
+    static bool amountColumn(tds::ui::FlexGrid* g, int col) {
+        namespace D = older::Ded;
+        namespace C = older::Chl;
+        return g->objectName() == QLatin1String("flx")
+                   ? (col == D::AmtPaid || col == D::TDS || col == D::Surcharge || col == D::EdCess || col == D::TotTaxDep)
+                   : (col >= C::TDS && col <= C::TotDeposit);
+    }
+    static bool typedColumn(tds::ui::FlexGrid* g, int col) {
+        namespace D = older::Ded;
+        namespace C = older::Chl;
+        if (g->objectName() == QLatin1String("flx"))
+            return col == D::EmpRefNo || (col >= D::PayDate && col <= D::Reason && col != D::TotTaxDed);
+        return col == C::SrNo || (col >= C::TDS && col <= C::BookEntry && col != C::TotDeposit);
+    }
+
+    void listAt(tds::ui::FlexGrid& g, int& left, int& top) {
+        const QRect cell = g.cellRect(g.Row(), g.Col());
+        const QPoint at = g.mapToGlobal(cell.bottomLeft());
+        left = tds::ui::twipsFromPixels(at.x(), &w_);
+        top = tds::ui::twipsFromPixels(at.y(), &w_, Qt::Vertical);
+    }
+
+    // A typed key on a grid: the pick list of a list column, else the cell editor.
+    void typed(tds::ui::FlexGrid* g, tds::ui::CellEditor* e, int key) {
+        const int col = g->Col(), row = g->Row();
+        if (row < 1) return;
+        Lists lists(*this);
+        int left = 0, top = 0;
+        if (g == w_.flx && col == older::Ded::ChSrNo) {
+            listAt(*g, left, top);
+            const QString picked = lists.pickChallan(left, top).trimmed();
+            if (!picked.isEmpty()) g->setTextMatrix(row, col, picked);
+        } else if (g == w_.flx && col == older::Ded::Name) {
+            if (g->TextMatrix(row, older::Ded::ChSrNo).trimmed().isEmpty()) return;
+            listAt(*g, left, top);
+            const QString picked = lists.pickEmployee(left, top).trimmed();
+            if (picked.isEmpty()) return;
+            try {
+                const tds::db::Recordset rs = DIZO_Main::Connection().query(
+                    QStringLiteral("SELECT DNAME, PAN, DeCode FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
+                    {tds::db::Value(tds::values::numericValue(picked))});
+                if (rs.eof()) return;
+                g->setTextMatrix(row, older::Ded::Name, rs.text(QStringLiteral("DNAME")));
+                g->setTextMatrix(row, older::Ded::PAN, rs.text(QStringLiteral("PAN")));
+                g->setTextMatrix(row, older::Ded::DeCode, rs.text(QStringLiteral("DeCode")));
+            } catch (const std::exception& ex) {
+                log(modError::ErrorText(ex), " - flx_KeyPress");
+            }
+        } else if (g == w_.Flx1 && col == older::Chl::Section) {
+            listAt(*g, left, top);
+            const QString picked = lists.pickSection(left, top).trimmed();
+            if (!picked.isEmpty()) g->setTextMatrix(row, col, picked);
+        } else if (typedColumn(g, col)) {
+            w_.Set_Text(g, e, key, amountColumn(g, col));
+            return;
+        } else {
+            return;
+        }
+        appendRowWhenLast(*g, row);
+        totals(g);
+    }
+
+    void appendRowWhenLast(tds::ui::FlexGrid& g, int row) {
+        if (row == g.Rows() - 1) g.setRows(g.Rows() + 1);
+    }
+    void totals(tds::ui::FlexGrid* g) {
+        if (g == w_.flx) {
+            SetTotals();
+        } else {
+            SetTotals_Challan();
+        }
+        SetChlDedTotals();
+        older::SetGrdColor(w_.flx, w_.Flx1);
+    }
+
+    // The cell editor's text back into the cell it was opened on.
+    void commit(tds::ui::CellEditor* e) {
+        if (!e->isOpen()) return;
+        tds::ui::FlexGrid* g = e->grid();
+        const int row = e->row(), col = e->col();
+        QString text = e->text();
+        if (amountColumn(g, col)) text = grid24::amountText(text.trimmed());
+        if (g == w_.Flx1 && col == older::Chl::BookEntry) text = text.trimmed().toUpper();
+        e->hide();
+        if (row < 1 || row >= g->Rows()) return;
+        g->setTextMatrix(row, col, text);
+        appendRowWhenLast(*g, row);
+        totals(g);
+    }
+
+    // Shift+Delete: the row, from the table at once. A failure is told and
+    // the row stays; a challan that stored rows name stays.
+    void deleteRow(tds::ui::FlexGrid* g) {
+        const int row = g->Row();
+        if (row < 1) return;
+        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), tds::ui::MsgButtons::YesNo,
+                            tds::ui::MsgIcon::Question, QString(), &w_) != tds::ui::MsgResult::Yes)
+            return;
+        try {
+            if (g == w_.flx) {
+                const long long deCode =
+                    tds::values::numericValue(g->TextMatrix(row, older::Ded::DeCode)).truncate().units() / Decimal::kUnit;
+                older::DeleteDeducteeRow(DIZO_Main::Connection(), statement(), g->TextMatrix(row, older::Ded::SrNo), deCode);
+            } else {
+                const Decimal serial = tds::values::numericValue(g->TextMatrix(row, older::Chl::SrNo));
+                if (!serial.isZero() && older::RowsOfChallan(DIZO_Main::Connection(), statement(), serial) > 0) {
+                    tds::ui::msgBox(QStringLiteral("Deductee rows are entered against this challan. Delete them first."),
+                                    tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), &w_);
+                    return;
+                }
+                grid24::DeleteChallan(DIZO_Main::Connection(), statement(), g->TextMatrix(row, older::Chl::InternalSrNo));
+            }
+        } catch (const std::exception& ex) {
+            log(saveError(ex), g == w_.flx ? " - DeleteDeductee" : " - DeleteChallan");
+            return;
+        }
+        g->removeItem(row);
+        if (g->Rows() < 20) g->setRows(20);
+        totals(g);
+    }
+
+    void wire() {
+        for (auto [g, e] : {std::pair{w_.flx, w_.TxtGrd}, std::pair{w_.Flx1, w_.TxtGrd1}}) {
+            tds::ui::FlexGrid* grid = g;
+            tds::ui::CellEditor* editor = e;
+            QObject::connect(grid, &tds::ui::FlexGrid::keyPress, &w_, [this, grid, editor](QKeyEvent* ev) {
+                const QString t = ev->text();
+                if (t.isEmpty() || t.at(0).unicode() < 32) return;
+                grid->cancelKey();
+                typed(grid, editor, t.at(0).unicode());
+            });
+            QObject::connect(grid, &tds::ui::FlexGrid::dblClick, &w_, [this, grid, editor] { typed(grid, editor, 32); });
+            QObject::connect(grid, &tds::ui::FlexGrid::keyDown, &w_,
+                             [this, grid](int key, Qt::KeyboardModifiers m) {
+                                 if (key == Qt::Key_Delete && (m & Qt::ShiftModifier)) {
+                                     grid->cancelKey();
+                                     deleteRow(grid);
+                                 }
+                             });
+            QObject::connect(editor, &tds::ui::CellEditor::lostFocus, &w_, [this, editor] { commit(editor); });
+            QObject::connect(editor, &tds::ui::CellEditor::keyDown, &w_, [this, editor, grid](int key, Qt::KeyboardModifiers) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    editor->cancelKey();
+                    commit(editor);
+                    grid->setFocus();
+                    if (grid->Col() + 1 < grid->Cols()) grid->setCol(grid->Col() + 1);
+                } else if (key == Qt::Key_Escape) {
+                    editor->cancelKey();
+                    editor->hide();
+                    grid->setFocus();
+                }
+            });
+        }
+    }
+
 private:
     Frm24_Q_NewLatest& w_;
 };
@@ -140,6 +312,8 @@ void InstallOlderGridPages() {
         w.hooks.SetTotals = [pages] { pages->SetTotals(); };
         w.hooks.SetTotals_Challan = [pages] { pages->SetTotals_Challan(); };
         w.hooks.SetChlDedTotals = [pages] { pages->SetChlDedTotals(); };
+        // The hooks hold the pages for the window's life.
+        pages->wire();
     });
 }
 

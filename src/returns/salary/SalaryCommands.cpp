@@ -2,6 +2,7 @@
 
 #include "returns/salary/EFile24Command.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
+#include "returns/salary/GenEFile24Older.h"
 #include "returns/salary/Grid24OlderPlugin.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "returns/salary/SalaryDetailsPlugin.h"
@@ -14,6 +15,7 @@ void RegisterSalaryCommands() {
     InstallSalaryDetails();
     InstallGrid24Pages();
     InstallOlderGridPages();
+    RegisterOlderEFileCommand();
     RegisterEFile24Commands();
     // The shell's row of 4009 gives the form tag and caption.
     Dispatcher::registerEditor(Dispatcher::Editor::Salary, [](const tds::shell::EditorRequest& r) {

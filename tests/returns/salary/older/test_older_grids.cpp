@@ -3,6 +3,7 @@
 // FORM_16 and FORM_16_REB and loaded back, the derived columns and totals,
 // and the refusals of what the table would store wrongly.
 #include <QLabel>
+#include <QTest>
 #include "older_fixture.h"
 #include "returns/salary/Grid24Older.h"
 
@@ -227,4 +228,28 @@ TEST_F(OlderGrids, RemovingAnEmployeesLastRowOfTheQuarterRemovesItsFormSixteen) 
     EXPECT_EQ(count("FORM_16_REB"), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT FQUARTER FROM FORM_16")).toInt(), 2);
     EXPECT_EQ(O::RowsOfChallan(db(), s, Decimal(1)), 0);
+}
+
+TEST_F(OlderGrids, ShiftDeleteKeepsAChallanThatRowsNameAndRemovesAFreeOne) {
+    twoChallansAndDeductions();
+    deduction(1, "1", 11, "900", "18");
+    w().CmdNext->click();
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    tds::ui::FlexGrid* g = w().Flx1;
+    g->setFocus();
+    g->setRow(1);
+    g->setCol(0);
+    DialogScript::answerMessage(MsgResult::Yes);
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("Deductee rows are entered against this challan")));
+    EXPECT_EQ(count("CHALLAN_TRANS"), 2);
+    EXPECT_EQ(g->TextMatrix(1, O::Chl::SrNo), QStringLiteral("1"));
+    // Challan 2 has no rows: it goes, from the table and the grid.
+    g->setRow(2);
+    DialogScript::answerMessage(MsgResult::Yes);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(count("CHALLAN_TRANS"), 1);
+    EXPECT_EQ(g->TextMatrix(2, O::Chl::SrNo), QString());
 }

@@ -1,0 +1,157 @@
+// The older 24Q editor's prints (Form 27A and the ITNS 281 challan to PDF),
+// its workbook import, paste and exports, and the Form 16 / 16AA buttons on
+// its Form 27A page that open frm16Q over its 48-column rows.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include "older_fixture.h"
+#include "certificates/frm16Q.h"
+#include "platform/files/workbook.h"
+#include "returns/salary/Grid24Older.h"
+
+using namespace oldertest;
+namespace O = tds::salary::older;
+using tds::files::Cell;
+
+namespace {
+
+class OlderPrints : public OlderEditorTest {
+protected:
+    void SetUp() override {
+        OlderEditorTest::SetUp();
+        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f27A.html")));
+        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("fitns281N_data.html")));
+        pdf_ = dir_->file(QStringLiteral("out.pdf"));
+        w().setReportOutput(tds::report::Destination::PdfFile, pdf_);
+        db().execute(QStringLiteral(
+            "INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, GCODE, DNAME, PAN) VALUES (11, 1, 3, 'Asha Rao', 'ABCPR1234K'), "
+            "(12, 2, 0, 'Other Employer', 'AXDPD5678L'), (13, 7, 3, 'Group Member', 'AKLPM4321Q')"));
+    }
+    QString formula(const char* name) {
+        return frmMain::instance()->crpt().request().formulas.value(QLatin1String(name)).toText();
+    }
+    QString pdf_;
+};
+
+} // namespace
+
+TEST_F(OlderPrints, Form27AAndTheChallanPrintFromTheOlderGrids) {
+    openChallans();
+    auto& c = *w().Flx1;
+    c.setTextMatrix(1, O::Chl::SrNo, QStringLiteral("1"));
+    c.setTextMatrix(1, O::Chl::Section, QStringLiteral("192"));
+    c.setTextMatrix(1, O::Chl::TDS, QStringLiteral("1000.00"));
+    c.setTextMatrix(1, O::Chl::Interest, QStringLiteral("10.00"));
+    c.setTextMatrix(1, O::Chl::TotDeposit, QStringLiteral("1010.00"));
+    c.setTextMatrix(1, O::Chl::ChqNo, QStringLiteral("445566"));
+    c.setTextMatrix(1, O::Chl::DepDate, QStringLiteral("07/05/2023"));
+    auto& d = *w().flx;
+    d.setTextMatrix(1, O::Ded::ChSrNo, QStringLiteral("1"));
+    d.setTextMatrix(1, O::Ded::AmtPaid, QStringLiteral("50000"));
+    d.setTextMatrix(1, O::Ded::TotTaxDed, QStringLiteral("1000"));
+    w().EnableTab(3);
+    w().cmdPrint27A->click();
+    EXPECT_EQ(formula("NOP"), QStringLiteral("1"));
+    EXPECT_EQ(formula("TotAmtPaid"), QStringLiteral("50000"));
+    EXPECT_EQ(formula("TotTDS"), QStringLiteral("1000"));
+    EXPECT_EQ(formula("TotChlAmt"), QStringLiteral("1010"));
+    EXPECT_EQ(formula("FQuarter"), QStringLiteral("1"));
+    ASSERT_TRUE(QFile::exists(pdf_));
+
+    QFile::remove(pdf_);
+    w().EnableTab(2);
+    c.setRow(1);
+    w().PrintChallan();
+    ASSERT_TRUE(QFile::exists(pdf_));
+    const tds::db::Recordset r = db().query(QStringLiteral("SELECT * FROM ITNS281_NON WHERE prev_year = '2024'"));
+    ASSERT_FALSE(r.eof());
+}
+
+TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
+    openChallans();
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
+    auto row = [&](const char* pan, const char* name) {
+        std::vector<Cell> r = {t("1"), t("E01"), t(pan), t(name), t("30/04/2023"), t("50000"), t("900"), t("0"),
+                               t("18"), t("918"), t("918"), t("30/04/2023"), t("")};
+        for (int i = 13; i <= 24; ++i) r.push_back(t("1"));     // 330 .. 337
+        r.push_back(t("338"));                                   // position 25 -> "338"
+        while (r.size() < 44) r.push_back(t("2"));
+        r.push_back(t("at44"));                                  // position 44 -> past "Net Tax ..."
+        return r;
+    };
+    tds::files::Sheet s;
+    s.name = QStringLiteral("DEDUCTEEDETAILS");
+    std::vector<Cell> head;
+    for (int i = 0; i < 45; ++i) head.push_back(Cell::text(QStringLiteral("C%1").arg(i)));
+    s.rows = {head, row("ABCPR1234K", "Asha Rao"), row("AXDPD5678L", "Taken From Another"),
+              row("AKLPM4321Q", "Group Member")};
+    const QString book = dir_->file(QStringLiteral("older.xlsx"));
+    tds::files::writeXlsx(book, {s});
+    const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
+    DialogScript::answerOpenFile(book);
+    w().cmdImport->click();
+    auto& g = *w().flx;
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
+    EXPECT_EQ(g.TextMatrix(3, O::Ded::DeCode), QStringLiteral("13"));   // of the group
+    // Another deductor's employee with the PAN is not taken: a new one of this deductor.
+    const QString added = g.TextMatrix(2, O::Ded::DeCode);
+    EXPECT_NE(added, QStringLiteral("12"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt(), before + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DRCODE FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(added)}).toInt(), 1);
+    // Positions by the layout: "Flag O I" is passed over (and "Net Tax ...",
+    // which the totals then work out).
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::C336_3), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::FlagOI), QString());
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::C338), QStringLiteral("338"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::FlagTax), QStringLiteral("2"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::TotTaxDed), QStringLiteral("918.00"));   // the totals ran
+}
+
+TEST_F(OlderPrints, PasteAndExportsWorkOnTheOlderGrids) {
+    openChallans();
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\t192\t100\r\n6\t192\t200\r\n"));
+    w().Flx1->setRow(1);
+    w().Flx1->setCol(0);
+    w().mnuPasteExcel_Click();
+    EXPECT_EQ(w().Flx1->TextMatrix(2, O::Chl::TDS), QStringLiteral("200"));
+    const QString out = dir_->file(QStringLiteral("Form24ChalExport.xls"));
+    DialogScript::answerSaveFile(out);
+    w().cmdChallanExport->click();
+    ASSERT_TRUE(QFile::exists(out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Tax Deposit")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Internal SerialNo")));
+}
+
+TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
+    QPushButton* f16 = w().findChild<QPushButton*>(QStringLiteral("cmdCertgen"));
+    QPushButton* aa = w().findChild<QPushButton*>(QStringLiteral("cmdCertgenAA"));
+    ASSERT_NE(f16, nullptr);
+    ASSERT_NE(aa, nullptr);
+    EXPECT_EQ(f16->text(), QStringLiteral("Form No &16..."));
+    openChallans();
+    auto& d = *w().flx;
+    d.setTextMatrix(1, O::Ded::ChSrNo, QStringLiteral("1"));
+    d.setTextMatrix(1, O::Ded::TDS, QStringLiteral("900"));
+    d.setTextMatrix(1, O::Ded::DeCode, QStringLiteral("11"));
+    d.setTextMatrix(1, O::Ded::C345, QStringLiteral("9000"));
+    w().EnableTab(3);
+    w().txtF27[5]->setText(QStringLiteral("Pune"));
+    f16->click();
+    auto* ws = tds::certificates::frm16Q::instance();
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->params().formNo, QStringLiteral("16"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PLACE FROM DEDUCTOR_TRANS")).toText(), QStringLiteral("Pune"));
+    const auto employees = tds::certificates::gridEmployees(d, tds::certificates::olderEditorColumns(), QStringLiteral("16"));
+    ASSERT_EQ(employees.size(), 1u);
+    EXPECT_EQ(employees[0].deCode, 11);
+    aa->click();
+    ASSERT_NE(tds::certificates::frm16Q::instance(), nullptr);
+    EXPECT_EQ(tds::certificates::frm16Q::instance()->params().formNo, QStringLiteral("16AA"));
+    delete tds::certificates::frm16Q::instance();
+}
