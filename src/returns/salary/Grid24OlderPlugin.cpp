@@ -260,6 +260,70 @@ public:
         totals(g);
     }
 
+    // The grid keys: Shift+Delete, Delete, Ctrl+C / Ctrl+V (one cell, shared
+    // by both grids), F3 / F4 (row copy and paste, the row's key kept), F5
+    // (a blank row inserted), Ctrl+F1 on "TDS" (tax from the challan's rates).
+    void gridKey(tds::ui::FlexGrid* g, int key, Qt::KeyboardModifiers m) {
+        const int row = g->Row(), col = g->Col();
+        if (row < 1) return;
+        const bool deductees = g == w_.flx;
+        const int copyCols = deductees ? older::Ded::SrNo : older::Chl::InternalSrNo;   // columns 0 .. key - 1
+        QStringList& rowCopy = deductees ? dedRowCopy_ : chlRowCopy_;
+        const Qt::KeyboardModifiers mods = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
+            g->cancelKey();
+            deleteRow(g);
+        } else if (key == Qt::Key_Delete) {
+            g->cancelKey();
+            g->setTextMatrix(row, col, QString());
+            totals(g);
+        } else if (key == Qt::Key_C && mods == Qt::ControlModifier) {
+            g->cancelKey();
+            cellCopy_ = g->TextMatrix(row, col);
+        } else if (key == Qt::Key_V && mods == Qt::ControlModifier) {
+            g->cancelKey();
+            g->setTextMatrix(row, col, cellCopy_);
+        } else if (key == Qt::Key_F3) {
+            g->cancelKey();
+            rowCopy.clear();
+            for (int c = 0; c < copyCols; ++c) rowCopy << g->TextMatrix(row, c);
+        } else if (key == Qt::Key_F4) {
+            g->cancelKey();
+            for (int c = 0; c < copyCols; ++c) g->setTextMatrix(row, c, c < rowCopy.size() ? rowCopy[c] : QString());
+        } else if (key == Qt::Key_F5) {
+            g->cancelKey();
+            g->addItem(QString(), row);
+        } else if (key == Qt::Key_F1 && mods == Qt::ControlModifier && deductees && col == older::Ded::TDS) {
+            g->cancelKey();
+            taxFromRates(row);
+        }
+    }
+
+    void taxFromRates(int row) {
+        auto& g = *w_.flx;
+        try {
+            const long long serial =
+                tds::values::numericValue(g.TextMatrix(row, older::Ded::ChSrNo)).truncate().units() / Decimal::kUnit;
+            const QString rates = grid24::GetTDSRates(DIZO_Main::Connection(), DIZO_Main::PrevEnd, *w_.Flx1,
+                                                      older::Chl::SrNo, older::Chl::Section, serial);
+            if (rates == QLatin1String("#")) {
+                tds::ui::msgBox(QStringLiteral("Rate entry does not exist in Rate Master."), tds::ui::MsgButtons::OK,
+                                tds::ui::MsgIcon::Information, DIZO_Main::ProductName, &w_);
+                return;
+            }
+            const QStringList r = rates.split(u';');
+            auto rate = [&](int i) { return tds::values::numericValue(i < r.size() ? r[i] : QString()); };
+            auto cell = [&](int c) { return tds::values::numericValue(g.TextMatrix(row, c)); };
+            const Decimal hundred(100);
+            g.setTextMatrix(row, older::Ded::TDS, tds::values::formatAmount(cell(older::Ded::AmtPaid) * rate(0) / hundred));
+            g.setTextMatrix(row, older::Ded::Surcharge, tds::values::formatAmount(cell(older::Ded::TDS) * rate(1) / hundred));
+            g.setTextMatrix(row, older::Ded::EdCess,
+                            tds::values::formatAmount((cell(older::Ded::TDS) + cell(older::Ded::Surcharge)) * rate(2) / hundred));
+        } catch (const std::exception& ex) {
+            log(modError::ErrorText(ex), " - flx_KeyDown");
+        }
+    }
+
     void wire() {
         for (auto [g, e] : {std::pair{w_.flx, w_.TxtGrd}, std::pair{w_.Flx1, w_.TxtGrd1}}) {
             tds::ui::FlexGrid* grid = g;
@@ -272,12 +336,7 @@ public:
             });
             QObject::connect(grid, &tds::ui::FlexGrid::dblClick, &w_, [this, grid, editor] { typed(grid, editor, 32); });
             QObject::connect(grid, &tds::ui::FlexGrid::keyDown, &w_,
-                             [this, grid](int key, Qt::KeyboardModifiers m) {
-                                 if (key == Qt::Key_Delete && (m & Qt::ShiftModifier)) {
-                                     grid->cancelKey();
-                                     deleteRow(grid);
-                                 }
-                             });
+                             [this, grid](int key, Qt::KeyboardModifiers m) { gridKey(grid, key, m); });
             QObject::connect(editor, &tds::ui::CellEditor::lostFocus, &w_, [this, editor] { commit(editor); });
             QObject::connect(editor, &tds::ui::CellEditor::keyDown, &w_, [this, editor, grid](int key, Qt::KeyboardModifiers) {
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -296,6 +355,8 @@ public:
 
 private:
     Frm24_Q_NewLatest& w_;
+    QString cellCopy_;
+    QStringList dedRowCopy_, chlRowCopy_;
 };
 
 } // namespace

@@ -253,3 +253,38 @@ TEST_F(OlderGrids, ShiftDeleteKeepsAChallanThatRowsNameAndRemovesAFreeOne) {
     EXPECT_EQ(count("CHALLAN_TRANS"), 1);
     EXPECT_EQ(g->TextMatrix(2, O::Chl::SrNo), QString());
 }
+
+TEST_F(OlderGrids, TheGridKeysCopyPasteInsertAndAskForRates) {
+    twoChallansAndDeductions();
+    deduction(1, "1", 11, "900", "18");
+    w().flx->setTextMatrix(1, O::Ded::SrNo, QStringLiteral("77"));
+    tds::ui::FlexGrid* g = w().flx;
+    g->setFocus();
+    g->setRow(1);
+    g->setCol(O::Ded::TDS);
+    QTest::keyClick(g, Qt::Key_F3);
+    g->setRow(2);
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(g->TextMatrix(2, O::Ded::TDS), QStringLiteral("900"));
+    EXPECT_EQ(g->TextMatrix(2, O::Ded::C345), QStringLiteral("9000"));
+    EXPECT_EQ(g->TextMatrix(2, O::Ded::SrNo), QString());   // the row's key is its own
+    // Ctrl+C and Ctrl+V: one cell.
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    g->setRow(5);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(5, O::Ded::TDS), QStringLiteral("900"));
+    // F5: a blank row at the current row.
+    const int rows = g->Rows();
+    g->setRow(1);
+    QTest::keyClick(g, Qt::Key_F5);
+    EXPECT_EQ(g->Rows(), rows + 1);
+    EXPECT_EQ(g->TextMatrix(1, O::Ded::TDS), QString());
+    EXPECT_EQ(g->TextMatrix(2, O::Ded::SrNo), QStringLiteral("77"));
+    // Ctrl+F1 on "TDS" without a rate for the challan's section.
+    g->setRow(2);
+    g->setCol(O::Ded::TDS);
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::keyClick(g, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Rate entry does not exist in Rate Master."));
+    EXPECT_EQ(g->TextMatrix(2, O::Ded::TDS), QStringLiteral("900"));
+}
