@@ -393,7 +393,9 @@ ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
         const QString file = reportDir_ + u'/' + name + QStringLiteral(".html");
         if (!QFileInfo(file).isFile())
             throw ReportError(QStringLiteral("The report layout %1 uses the part %2, which is missing.").arg(t.path, file));
-        const ReportTemplate part = loadTemplate(file);
+        QSet<QString> declared;
+        for (const ReportQuery& q : t.queries) declared.insert(q.name);
+        const ReportTemplate part = loadTemplate(file, declared);
         for (const ReportQuery& q : part.queries) {
             auto same = std::find_if(t.queries.begin(), t.queries.end(), [&](const ReportQuery& o) { return o.name == q.name; });
             if (same == t.queries.end()) {

@@ -39,7 +39,7 @@ void parsePage(const QString& value, ReportTemplate& t, int line) {
 
 } // namespace
 
-ReportTemplate parseTemplate(const QString& text, const QString& path) {
+ReportTemplate parseTemplate(const QString& text, const QString& path, const QSet<QString>& enclosing) {
     ReportTemplate t;
     t.path = path;
     t.body = text;
@@ -81,7 +81,7 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
             if (reservedNames().contains(name)) headerError(path, line, QStringLiteral("\"%1\" cannot name a query").arg(name));
             if (names.contains(name)) headerError(path, line, QStringLiteral("the query \"%1\" is declared twice").arg(name));
             const QString parent = m.captured(2);
-            if (!parent.isEmpty() && !names.contains(parent))
+            if (!parent.isEmpty() && !names.contains(parent) && !enclosing.contains(parent))
                 headerError(path, line, QStringLiteral("the query \"%1\" is inside \"%2\", which is not declared before it")
                                             .arg(name, parent));
             names.insert(name);
@@ -119,12 +119,12 @@ ReportTemplate parseTemplate(const QString& text, const QString& path) {
     return t;
 }
 
-ReportTemplate loadTemplate(const QString& path) {
+ReportTemplate loadTemplate(const QString& path, const QSet<QString>& enclosing) {
     QFile f(path);
     if (!f.exists()) throw ReportError(QStringLiteral("The report layout %1 is missing.").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report layout %1 cannot be opened: %2").arg(path, f.errorString()));
-    return parseTemplate(QString::fromUtf8(f.readAll()), path);
+    return parseTemplate(QString::fromUtf8(f.readAll()), path, enclosing);
 }
 
 } // namespace tds::report

@@ -38,7 +38,8 @@
 // verification) is written once as Report/parts/NAME.html and placed with
 // {{>parts/NAME}}; it is filled in where it stands (inside a list it sees
 // that list's row), its own header's queries join the layout's (a query of
-// the same name must be the same query), and it may place other parts.
+// the same name must be the same query; its nested queries may run inside
+// the layout's), and it may place other parts.
 // A layout without the header reads nothing and prints its formula fields
 // and title only. The rest of the file is a mustache template (see
 // reporthost.h for what it is given).
@@ -46,6 +47,7 @@
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSet>
 #include <QString>
 
 namespace tds::report {
@@ -71,8 +73,10 @@ struct ReportTemplate {
 };
 
 // Throws ReportError naming the file for a header it cannot read.
-ReportTemplate parseTemplate(const QString& text, const QString& path);
+// `enclosing`: queries declared elsewhere (the layout that places a part)
+// that a nested query of this file may run inside.
+ReportTemplate parseTemplate(const QString& text, const QString& path, const QSet<QString>& enclosing = {});
 // Reads the file (UTF-8); a missing or unreadable file is a ReportError.
-ReportTemplate loadTemplate(const QString& path);
+ReportTemplate loadTemplate(const QString& path, const QSet<QString>& enclosing = {});
 
 } // namespace tds::report
