@@ -251,8 +251,8 @@ StatementReport frmSelDed::BuildReport() const {
     }
 
     const bool f26 = t == u"26";
-    // A Form 27 report of the year ("All", or the annual regime) reads the
-    // header quarter; its quarter text follows it.
+    // With "All" the last statement header's quarter is read once; Form
+    // 27's quarter text and every "All" report take it.
     const int hq = all ? headerQuarter() : 0;
     QString qtr;
     if (f26) qtr = QStringLiteral("'Y'");
@@ -290,7 +290,7 @@ StatementReport frmSelDed::BuildReport() const {
         r.reportFile = f26 ? QStringLiteral("\\Report\\dos\\f26.rpt") : QStringLiteral("\\Report\\dos\\f27.rpt");
         r.title = f26 ? QStringLiteral("Form No. 26") : QStringLiteral("Form No. 27");
     } else if (summary) {
-        r.formulas << fq + QString::number(all ? headerQuarter() : q) << QStringLiteral("FYear= ") + quoted(fy);
+        r.formulas << fq + QString::number(all ? hq : q) << QStringLiteral("FYear= ") + quoted(fy);
         r.reportFile = QStringLiteral("\\Report\\dos\\f26QSummary.rpt");
         r.title = QStringLiteral("Form No. 26Q");
     } else if (all) {
