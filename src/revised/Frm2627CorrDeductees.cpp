@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <map>
 
@@ -16,6 +17,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/nonsalary/DeducteeGridKeys.h"
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
@@ -94,6 +97,10 @@ void CorrectionDeducteePage::attach() {
     FlexGrid* g = w_.Flx;
     QObject::connect(g, &FlexGrid::keyPress, &w_, [this](QKeyEvent* e) {
         int k = keyAsciiOf(e);
+        // Ctrl with a letter is its control character, whatever text the
+        // event carries.
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+            k = e->key() - Qt::Key_A + 1;
         if (k == 0) return;
         Flx_KeyPress(k);
         if (k == 0) e->accept();
@@ -102,6 +109,12 @@ void CorrectionDeducteePage::attach() {
         int k = 32;
         Flx_KeyPress(k);
     });
+    QObject::connect(g, &FlexGrid::keyDown, &w_, [this, g](int key, Qt::KeyboardModifiers mods) {
+        int code = tds::nonsalary::VirtualKeyOf(key);
+        Flx_KeyDown(code, tds::nonsalary::ShiftMaskOf(mods));
+        if (code == 0) g->cancelKey();
+    });
+    QObject::connect(w_.CmdNewD, &QPushButton::clicked, &w_, [this] { CmdNewD_Click(); });
     QObject::connect(g, &FlexGrid::leaveCell, &w_, [this] { Flx_LeaveCell(); });
     QObject::connect(g, &FlexGrid::enterCell, &w_, [this] { Flx_EnterCell(); });
     QObject::connect(g, &FlexGrid::gotFocus, &w_, [this] {
@@ -646,6 +659,76 @@ int CorrectionDeducteePage::DeleteRows(const std::vector<int>& rows) {
 }
 
 // ---------------------------------------------------------------------------
+// Keys of the grid and the deductee master
+
+const std::vector<int>& CorrectionDeducteePage::CarriedColumns() const {
+    // The columns F3 copies and F4 pastes, in this order; the mode, the
+    // reference number, the purchase value, the stored keys and the Last
+    // columns stay with their row.
+    if (carried_.empty())
+        carried_ = {ColAmtPaid, ColBSRCode, ColCertNo, ColChSrNo, ColChNo, ColDtPaid, ColDtTaxDep, ColDeCode,
+                    ColDeName, ColDeducteeCode, ColCess, ColGrossingUp, ColInterest, ColSrNo, ColTotal, ColOthers,
+                    ColBookEntry, ColRemark, ColSecID, ColSecCode, ColSurcharge, ColTotTaxDed, ColRate,
+                    ColDtCertFurnished, ColDtDepGovt, ColDtTaxDed, ColTDS, ColTotTaxDep, ColTotAlloc, ColPAN, ColFee,
+                    ColTdsCode, ColCert197No, ColRateAct, ColRemitName, ColAck15CA, ColCountryName, ColRemitCode,
+                    ColCountryCode, ColCash194N, ColResident, ColPermEstablishment, ColCash194N_a, ColCash194N_b,
+                    ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b, ColOpt115BAC};
+    return carried_;
+}
+
+void CorrectionDeducteePage::Flx_KeyDown(int& keyCode, int shift) {
+    FlexGrid* g = w_.Flx;
+    try {
+        tds::nonsalary::DeducteeKeySetup s;
+        s.window = &w_;
+        s.grid = g;
+        s.cols.mode = ColUpdtMode;
+        s.cols.lastKeyEditable = ColCert197No;
+        s.cols.rate = -1;
+        s.cols.remittanceName = s.cols.remittanceCode = s.cols.countryName = s.cols.countryCode = -1;
+        s.cols.carried = CarriedColumns();
+        s.cellClipboard = &w_.CopiedCellText;
+        s.rowClipboard = &CopiedRow;
+        s.totalsAfterEveryKey = false;
+        // The row's stored entry goes at once, in a transaction of its own;
+        // a failure is told and rolled back, and the row stays.
+        s.deleteStored = [this, g](int row) {
+            try {
+                tds::db::Transaction t(Connection());
+                w_.DeleteDeducteeCorr(g->TextMatrix(row, ColInternalSrNo));
+                t.commit();
+                return true;
+            } catch (const std::exception& e) {
+                modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- flx_KeyDown"));
+                return false;
+            }
+        };
+        s.recomputeTotal = [this, g](int row) {
+            const Decimal sum = numericValue(g->TextMatrix(row, ColTDS)) + numericValue(g->TextMatrix(row, ColSurcharge)) +
+                                numericValue(g->TextMatrix(row, ColCess));
+            g->setTextMatrix(row, ColTotTaxDed, formatAmount(sum));
+        };
+        s.totals = [this] { SetTotals_Deductee(); };
+        s.colours = [this] { SetGrdColor(); };
+        tds::nonsalary::DeducteeGridKeyDown(s, keyCode, shift);
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- flx_KeyDown"));
+    }
+}
+
+void CorrectionDeducteePage::CmdNewD_Click() {
+    try {
+        FlexGrid* g = w_.Flx;
+        const Decimal deCode = g->Row() >= 1 ? numericValue(g->TextMatrix(g->Row(), ColDeCode)) : Decimal();
+        const long code = deCode > Decimal(0) ? long(tds::values::roundRupees(deCode).units() / Decimal::kUnit) : 0;
+        const auto& show = tds::nonsalary::deducteePickLists().showDeducteeMaster;
+        if (show) show(w_.CurDrCode, &w_, code);
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- CmdNewD_Click"));
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Challan values and totals
 
 void CorrectionDeducteePage::CopyChallanToDeductees() {
@@ -897,7 +980,8 @@ void CorrectionDeducteePage::moveOnEnter(int row, int col) {
 
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     FlexGrid* g = w_.Flx;
-    if (keyAscii == 3 || keyAscii == 22) return;
+    // Ctrl+C, Ctrl+V and Delete are the key-down handler's.
+    if (keyAscii == 3 || keyAscii == 22 || keyAscii == 127) return;
     const int row = g->Row();
     const int col = g->Col();
     g->setEditable(false);

@@ -8,6 +8,8 @@
 // It plugs into the window as its CorrectionDeducteeHooks; the window
 // installs it by default (RegisterNonSalaryCorrectionWindow).
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "revised/Frm2627CorrWindow.h"
@@ -55,6 +57,15 @@ public:
     void Flx_EnterCell();
     QString ColumnTip(int col) const override;
     void Flx_KeyPress(int& keyAscii);
+    // The grid's keys (Shift+Delete, Ctrl+F, F12, F3, Ctrl+C, Ctrl+V and, on
+    // a row with a mode, F7, F8, Delete, F4, F5); `keyCode` 0 when consumed.
+    void Flx_KeyDown(int& keyCode, int shift);
+    // "&Add New Deductee...": the deductee master, on the current row's
+    // deductee when it has one, else for a new deductee of the deductor.
+    void CmdNewD_Click();
+    // The columns F3 copies and F4 pastes, in their order (48).
+    const std::vector<int>& CarriedColumns() const;
+    QStringList CopiedRow;   // the row F3 copied
     void Flx_LeaveCell();
     bool commitEditor();
     // The tax chain of an edited row from a step (1 TDS, 2 surcharge, 3
@@ -79,6 +90,7 @@ private:
     Frm2627_Q_NewLatest& w_;
     QString loadedKey_;
     bool committing_ = false;
+    mutable std::vector<int> carried_;
 };
 
 } // namespace tds::revised

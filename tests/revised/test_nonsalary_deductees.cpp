@@ -4,6 +4,7 @@
 // that fails half way.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -412,4 +413,158 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     g->select(row + 2, p.ColChSrNo);
     QTest::keyClicks(g, QStringLiteral("x"));
     EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(CorrDeductees, RowKeysActByTheRowsMode) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    auto key = [&](int row, int col, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClick(g, k, m);
+    };
+    const int rows = g->Rows();
+
+    // A row without a mode answers none of the keys that change it.
+    const QString tds = g->TextMatrix(1, p.ColTDS);
+    QApplication::clipboard()->setText(QStringLiteral("x\ry"));
+    for (Qt::Key k : {Qt::Key_Delete, Qt::Key_F4, Qt::Key_F5, Qt::Key_F8}) {
+        SCOPED_TRACE(int(k));
+        key(1, p.ColTDS, k);
+        EXPECT_EQ(g->TextMatrix(1, p.ColTDS), tds);
+        EXPECT_EQ(g->Rows(), rows);
+    }
+
+    // Delete: the cell emptied and the total deducted made again of TDS,
+    // surcharge and cess, whichever cell it was; never right of the
+    // certificate number. Ctrl+Shift+Delete is a Delete too.
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    g->setTextMatrix(1, p.ColSurcharge, QStringLiteral("2.50"));
+    key(1, p.ColTotTaxDed, Qt::Key_Delete);
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("106.50"));
+    key(1, p.ColSurcharge, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(g->TextMatrix(1, p.ColSurcharge), QString());
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("104.00"));
+    key(1, p.ColPAN, Qt::Key_Delete);
+    EXPECT_EQ(g->TextMatrix(1, p.ColPAN), QStringLiteral("ABCPR1234K"));
+
+    // Ctrl+C in the challan grid, Ctrl+V here: one buffer for both grids,
+    // and no paste into the PAN.
+    w->Flx1->select(1, w->ChColBSRCode);
+    w->Flx1_KeyDown(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w->CopiedCellText, QStringLiteral("0510001"));
+    key(1, p.ColRemark, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, p.ColRemark), QStringLiteral("0510001"));
+    key(1, p.ColPAN, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, p.ColPAN), QStringLiteral("ABCPR1234K"));
+
+    // F3 on a filed row, F4 only into an "Add" row: the 48 carried columns
+    // come over, the row's own reference, keys and Last values stay.
+    key(2, p.ColDeName, Qt::Key_F3);
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    const QString name1 = g->TextMatrix(1, p.ColDeName);
+    key(1, p.ColDeName, Qt::Key_F4);
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeName), name1);
+    const int last = g->Rows() - 1;
+    g->setTextMatrix(last, p.ColUpdtMode, QStringLiteral("Add"));
+    g->setTextMatrix(last, p.ColDeRefNo, QStringLiteral("own-ref"));
+    g->setTextMatrix(last, p.ColDDRecNo, QStringLiteral("9"));
+    key(last, p.ColDeName, Qt::Key_F4);
+    ASSERT_EQ(p.CarriedColumns().size(), 48u);
+    for (int c : p.CarriedColumns()) EXPECT_EQ(g->TextMatrix(last, c), g->TextMatrix(2, c)) << "column " << c;
+    EXPECT_EQ(g->TextMatrix(last, p.ColDeRefNo), QStringLiteral("own-ref"));
+    EXPECT_EQ(g->TextMatrix(last, p.ColDDRecNo), QStringLiteral("9"));
+    EXPECT_EQ(g->TextMatrix(last, p.ColLastTotTaxDed), QString());
+    EXPECT_EQ(g->TextMatrix(last, p.ColUpdtMode), QStringLiteral("Add"));
+    EXPECT_EQ(g->Rows(), last + 2);   // a blank row after the last
+
+    // F5 inserts a blank row above; F8 pastes the clipboard's lines down the
+    // column, adding a row for each line break.
+    const int before = g->Rows();
+    key(1, p.ColDeName, Qt::Key_F5);
+    EXPECT_EQ(g->Rows(), before + 1);
+    EXPECT_EQ(g->TextMatrix(1, p.ColUpdtMode), QString());
+    EXPECT_EQ(g->TextMatrix(2, p.ColDeName), name1);
+    key(2, p.ColRemark, Qt::Key_F8);
+    EXPECT_EQ(g->Rows(), before + 2);
+    EXPECT_EQ(g->TextMatrix(2, p.ColRemark), QStringLiteral("x"));
+    EXPECT_EQ(g->TextMatrix(3, p.ColRemark), QStringLiteral("y"));
+    QApplication::clipboard()->setText(QStringLiteral("  "));
+    key(2, p.ColRemark, Qt::Key_F8);
+    EXPECT_EQ(g->Rows(), before + 2);
+    // F7 puts the selection on the clipboard.
+    g->select(2, p.ColRemark, 3, p.ColRemark);
+    QTest::keyClick(g, Qt::Key_F7);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x\ry"));
+}
+
+TEST_F(CorrDeductees, ShiftDeleteDeletesTheStoredRowAtOnceOrKeepsIt) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    w->CmdSaveDed->click();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
+    auto shiftDelete = [&](int row) {
+        g->setFocus();
+        g->select(row, p.ColDeName);
+        QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    };
+    // No: nothing changes.
+    d.no();
+    shiftDelete(1);
+    EXPECT_EQ(d.messages().last(), QStringLiteral("Do you want to delete the row."));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Sunil Rao"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
+
+    // A failed delete is told, rolled back, and the row stays.
+    db().execute(QStringLiteral("CREATE TRIGGER stop BEFORE DELETE ON Deductee_Trans_CORR "
+                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    d.yes();
+    d.ok();
+    shiftDelete(1);
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("locked")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Sunil Rao"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
+    EXPECT_FALSE(db().inTransaction());
+    db().execute(QStringLiteral("DROP TRIGGER stop"));
+
+    // Yes: the stored row goes at once and the row leaves the grid; the
+    // totals shrink by its amounts.
+    d.yes();
+    shiftDelete(1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR WHERE DECODE = 501")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 2);
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Beta Ltd"));
+    EXPECT_TRUE(w->lblDedTaxDed->text().endsWith(QStringLiteral("208.00")));
+
+    // The last row: a blank row stays at the foot of the grid.
+    const int last = g->Rows() - 1;
+    g->setTextMatrix(last, p.ColDeName, QStringLiteral("typed"));
+    d.yes();
+    shiftDelete(last);
+    EXPECT_EQ(g->Rows(), last + 1);
+    EXPECT_EQ(g->TextMatrix(last, p.ColDeName), QString());
+}
+
+TEST_F(CorrDeductees, AddNewDeducteeOpensTheMasterOnTheRowsDeductee) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& lists = tds::nonsalary::deducteePickLists();
+    const tds::nonsalary::DeducteePickLists saved = lists;
+    QStringList opened;
+    lists.showDeducteeMaster = [&](long drCode, QWidget* owner, long deCode) {
+        opened << QStringLiteral("%1 %2 %3").arg(drCode).arg(owner == w.get()).arg(deCode);
+    };
+    w->Flx->select(2, page().ColDeName);
+    w->CmdNewD->click();
+    w->Flx->select(6, page().ColDeName);
+    w->CmdNewD->click();
+    lists = saved;
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("70000 1 502"), QStringLiteral("70000 1 0")}));
 }

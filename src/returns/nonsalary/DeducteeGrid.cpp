@@ -1,5 +1,6 @@
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeLookups.h"
+#include "returns/nonsalary/DeducteeGridKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -301,22 +302,6 @@ int keyAsciiOf(const QKeyEvent* e) {
     return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 
-int vbKeyOf(int qtKey) {
-    if (qtKey == Qt::Key_Delete) return 46;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;   // 65..90
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;   // 48..57
-    return qtKey;
-}
-
-int shiftMaskOf(Qt::KeyboardModifiers m) {
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
-    return s;
-}
-
 } // namespace
 
 DeducteeGrid::DeducteeGrid(DeducteeHost& host, QObject* parent) : QObject(parent), host_(host) {}
@@ -359,8 +344,8 @@ void DeducteeGrid::attach() {
     connect(grid, &FlexGrid::mouseDown, this,
             [this](Qt::MouseButton b, int x, int y) { flx_MouseDown(b == Qt::RightButton ? 2 : b == Qt::LeftButton ? 1 : 4, x, y); });
     connect(grid, &FlexGrid::keyDown, this, [this, grid](int key, Qt::KeyboardModifiers mods) {
-        int code = vbKeyOf(key);
-        flx_KeyDown(code, shiftMaskOf(mods));
+        int code = VirtualKeyOf(key);
+        flx_KeyDown(code, ShiftMaskOf(mods));
         if (code == 0) grid->cancelKey();
     });
     connect(grid, &FlexGrid::keyPress, this, [this, grid](QKeyEvent* e) {
@@ -1009,61 +994,25 @@ void DeducteeGrid::flx_KeyDown(int& keyCode, int shift) {
     if (busy_) return;
     FlexGrid& grid = g();
     try {
-        const int row = grid.Row(), col = grid.Col();
-        bool totals = true;
-        if (keyCode == 46 && shift == 1) {
-            totals = false;
-            if (row < 1) return;
-            if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
-                                QString(), host_.window(), MsgResult::No) != MsgResult::Yes)
-                return;
-            if (row == grid.Rows() - 1) grid.setRows(grid.Rows() + 1);
+        DeducteeKeySetup s;
+        s.window = host_.window();
+        s.grid = &grid;
+        s.cols.carried = CarriedColumns();
+        s.cellClipboard = &host_.cellClipboard();
+        s.rowClipboard = &CopiedDeducteeRow;
+        s.deleteStored = [this, &grid](int row) {
             DeleteDeductee(host_.connection(), grid.TextMatrix(row, ColInternalSrNo));
-            grid.removeItem(row);
-            const int now = grid.Row();
+            return true;
+        };
+        // The entries of the challan of the row now current are numbered again.
+        s.afterRowRemoved = [&grid](int now) {
             SetDedDetRecNo(grid, int(tds::values::roundRupees(cellNumber(grid, now, ColChallanSrNo)).units() / Decimal::kUnit));
-            SetTotals_Deductee();
-            SetGrdColor();
-        } else if (keyCode == 46) {
-            if (row < 1) return;
-            grid.setTextMatrix(row, col, QString());
-            if (col == ColRemittanceName) grid.setTextMatrix(row, ColRemittanceCode, QString());
-            if (col == ColCountryName) grid.setTextMatrix(row, ColCountryCode, QString());
-            RecomputeTotalTaxDeducted(grid, row);
-        } else if (keyCode == 67 && shift == 2) {
-            host_.cellClipboard() = grid.Text();
-            keyCode = 0;
-            totals = false;
-        } else if (keyCode == 86 && shift == 2) {
-            grid.setText(host_.cellClipboard());
-            keyCode = 0;
-            totals = false;
-        } else if (keyCode == 112 && shift == 2) {
-            if (col == ColRate && row >= 1) CalcDeducteeTax(row);
-        } else if (keyCode == 114) {
-            if (row >= 1) {
-                CopiedDeducteeRow.clear();
-                for (const int c : CarriedColumns()) CopiedDeducteeRow << grid.TextMatrix(row, c);
-            }
-        } else if (keyCode == 115) {
-            if (row >= 1) {
-                const auto& cols = CarriedColumns();
-                for (size_t i = 0; i < cols.size(); ++i)
-                    grid.setTextMatrix(row, cols[i], CopiedDeducteeRow.value(int(i)));
-            }
-        } else if (keyCode == 116) {
-            if (row >= 1) {
-                grid.addItem(QString(), row);
-                SetGrdColor();
-            }
-        } else if (keyCode == 70 && shift == 2) {
-            int f12 = 123;
-            flx_KeyDown(f12, 0);
-            return;
-        } else if (keyCode == 123) {
-            frmFind::ShowFindWindow(host_.window(), &grid);
-        }
-        if (totals) SetTotals_Deductee();
+        };
+        s.recomputeTotal = [&grid](int row) { RecomputeTotalTaxDeducted(grid, row); };
+        s.rateKey = [this](int row) { CalcDeducteeTax(row); };
+        s.totals = [this] { SetTotals_Deductee(); };
+        s.colours = [this] { SetGrdColor(); };
+        DeducteeGridKeyDown(s, keyCode, shift);
     } catch (const std::exception& e) {
         logError(e, "- flx_KeyDown");
     }
