@@ -1,5 +1,6 @@
 // The challan and employee deduction tabs of the 24Q correction window.
 #include "revised/Frm24CorrPages.h"
+#include "revised/Corr24Salary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -528,31 +529,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
     }
 
     // The master rows of the statement's employees, read once.
-    struct Master {
-        QString name, pan, category, refNo;
-    };
-    std::map<qint64, Master> masters;
-    {
-        std::vector<qint64> list(codes);
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-        constexpr size_t kChunk = 500;
-        for (size_t from = 0; from < list.size(); from += kChunk) {
-            const size_t to = std::min(list.size(), from + kChunk);
-            Params mp;
-            QStringList marks;
-            for (size_t i = from; i < to; ++i) {
-                mp.push_back(Value(list[i]));
-                marks << QStringLiteral("?");
-            }
-            c.forEachRow(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM DEDUCTEE_MASTER WHERE "
-                                        "DECODE IN (") +
-                             marks.join(u',') + u')',
-                         mp, [&](const tds::db::RowView& v) {
-                             masters.emplace(v.toInt64(0), Master{v.text(1), v.text(2), v.text(3), v.text(4)});
-                         });
-        }
-    }
+    const auto masters = ReadEmployeeMasters(c, codes);
     for (size_t i = 0; i < out.rows.size(); ++i) {
         const auto m = masters.find(codes[i]);
         if (m == masters.end()) continue;
@@ -1003,6 +980,52 @@ void Corr24Pages::SetSal_GrdCols() {
         SetCorr24SalaryCols(*w_.flxSal);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetSal_GrdCols"));
+    }
+}
+
+bool Corr24Pages::LoadDeducteeDetails_Salary() {
+    try {
+        w_.InitProgress(QStringLiteral("Loading..."), 1);
+        SetSal_GrdCols();
+        Corr24SalaryRows read = ReadCorr24SalaryRows(Connection(), key(), [this](int v, int m) {
+            if (v % 256 != 0 && v != m) return;
+            w_.pbr->setMaximum(m);
+            w_.pbr->setValue(v);
+        });
+        PutCorrRows(*w_.flxSal, std::move(read.rows), Corr24Sal::Count);
+        w_.EndProgress();
+        return true;
+    } catch (const std::exception& e) {
+        // Half a grid would be saved over the stored rows: nothing is shown.
+        SetSal_GrdCols();
+        w_.EndProgress();
+        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails_Salary"));
+        return false;
+    }
+}
+
+bool Corr24Pages::SaveSalaryDetails() {
+    w_.InitProgress(QStringLiteral("Saving..."), std::max(0, w_.flxSal->Rows() - 1));
+    try {
+        const int missing = SaveCorr24SalaryRows(Connection(), key(), *w_.flxSal, [this](int v, int) {
+            if (v % 256 == 0 || v == w_.pbr->maximum()) w_.pbr->setValue(v);
+        });
+        w_.EndProgress();
+        if (missing > 0) {
+            msgBox(QStringLiteral("Row %1 names no employee of the master.\rChoose the employee in \"Name of Employee\" "
+                                  "or clear the row; nothing was saved.")
+                       .arg(missing),
+                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+            w_.flxSal->select(missing, Corr24Sal::DNAME);
+            w_.flxSal->setFocus();
+            return false;
+        }
+        SetChallanTotalsByMode();
+        return true;
+    } catch (const std::exception& e) {
+        w_.EndProgress();
+        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveSalaryDetails"));
+        return false;
     }
 }
 

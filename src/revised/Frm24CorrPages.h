@@ -170,6 +170,8 @@ public:
     void attach() override;
     void SetGrdCols() override;
     void SetSal_GrdCols() override;
+    bool LoadDeducteeDetails_Salary() override;
+    bool SaveSalaryDetails() override;
     bool CheckDupSDRecNo() override;
     bool LoadDeducteeDetails() override;
     bool SaveDeducteeDetails() override;

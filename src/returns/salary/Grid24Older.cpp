@@ -1,5 +1,6 @@
 // The older 24Q editor's grids: layouts and shading.
 #include "returns/salary/Grid24Older.h"
+#include "returns/salary/DerivedForm16.h"
 
 #include <QColor>
 #include <map>
@@ -232,72 +233,45 @@ void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
 void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, int r, const Form16Tables& t) {
     const Decimal deCode = cellNum(g, r, Ded::DeCode);
-    const QString year = s.prevYear.trimmed();
-    const Params key{Value(s.drCode), Value(deCode), Value(year), Value(s.quarter)};
-    const Recordset found = c.query(QStringLiteral("SELECT SRNO FROM ") + t.form16 +
-                                        QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND "
-                                                       "FQUARTER = ? ORDER BY SRNO"),
-                                    key);
-    if (found.eof() && deCode.isZero()) return;
     auto n = [&](int col) { return cellNum(g, r, col); };
     const Decimal salary = n(Ded::C331) + n(Ded::C332) + n(Ded::C334);
     const Decimal rebates88 = n(Ded::C347) + n(Ded::C348) + n(Ded::C349);
-    const std::vector<std::pair<const char*, Value>> figures{
-        {"f1a", Value(formatAmount(salary))},
-        {"f9a3", Value(formatAmount(n(Ded::C340)))},
-        {"F9b3", Value(formatAmount(n(Ded::C341)))},
-        {"f12", Value(formatAmount(n(Ded::C345)))},
-        {"f13a3", Value(formatAmount(n(Ded::C346)))},
-        {"f132a", Value(formatAmount(rebates88))},
-        {"f16", Value(formatAmount(n(Ded::C350)))},
-        {"Surchrg", Value(n(Ded::C350_1))},
-        {"IncSChg", Value(n(Ded::Surcharge))},
-        {"IncEdCEss", Value(n(Ded::C350_2))},
-        {"IncTot", Value(n(Ded::C350_3))},
-        {"TDSEDCESS", Value(n(Ded::EdCess))},
+    DerivedForm16Row f;
+    f.table = t.form16;
+    f.key = {{QStringLiteral("drcode"), Value(s.drCode)},
+             {QStringLiteral("dEcode"), Value(deCode)},
+             {QStringLiteral("prev_year"), Value(s.prevYear.trimmed()), true},
+             {QStringLiteral("FQUARTER"), Value(s.quarter)}};
+    f.insertOnly = {{QStringLiteral("F9A"), Value(QStringLiteral("u/s 80 G"))},
+                    {QStringLiteral("F9B"), Value(QStringLiteral("u/s 80 GG"))},
+                    {QStringLiteral("SEX"), Value(QStringLiteral("-1"))},
+                    {QStringLiteral("RETRN"), Value(QStringLiteral("-1"))},
+                    {QStringLiteral("TDSCIRC"), Value(QString())},
+                    {QStringLiteral("PERFROM"), Value(g.TextMatrix(r, Ded::C330))},
+                    {QStringLiteral("PERTO"), Value(g.TextMatrix(r, Ded::C330_1))}};
+    f.onInsert = {
+        {QStringLiteral("f1a"), Value(formatAmount(salary))},
+        {QStringLiteral("f9a3"), Value(formatAmount(n(Ded::C340)))},
+        {QStringLiteral("F9b3"), Value(formatAmount(n(Ded::C341)))},
+        {QStringLiteral("f12"), Value(formatAmount(n(Ded::C345)))},
+        {QStringLiteral("f13a3"), Value(formatAmount(n(Ded::C346)))},
+        {QStringLiteral("f132a"), Value(formatAmount(rebates88))},
+        {QStringLiteral("f16"), Value(formatAmount(n(Ded::C350)))},
+        {QStringLiteral("Surchrg"), Value(n(Ded::C350_1))},
+        {QStringLiteral("IncSChg"), Value(n(Ded::Surcharge))},
+        {QStringLiteral("IncEdCEss"), Value(n(Ded::C350_2))},
+        {QStringLiteral("IncTot"), Value(n(Ded::C350_3))},
+        {QStringLiteral("TDSEDCESS"), Value(n(Ded::EdCess))},
     };
-    long long srNo = 0;
-    if (found.eof()) {
-        srNo = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), t.form16)));
-        QStringList names{"F9A", "F9B", "SEX", "RETRN", "SRNO", "prev_year", "drcode", "dEcode", "TDSCIRC", "PERFROM",
-                          "PERTO", "FQUARTER"};
-        Params p{Value(QStringLiteral("u/s 80 G")), Value(QStringLiteral("u/s 80 GG")), Value(QStringLiteral("-1")),
-                 Value(QStringLiteral("-1")),       Value(srNo),
-                 Value(year),                       Value(s.drCode),
-                 Value(deCode),                     Value(QString()),
-                 Value(g.TextMatrix(r, Ded::C330)), Value(g.TextMatrix(r, Ded::C330_1)),
-                 Value(s.quarter)};
-        for (const auto& [name, v] : figures) {
-            names << QString::fromLatin1(name);
-            p.push_back(v);
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        c.execute(QStringLiteral("INSERT INTO ") + t.form16 + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                  p);
-    } else {
-        srNo = whole(num(found.text(QStringLiteral("SRNO"))));
-        QStringList sets;
-        Params p;
-        for (const auto& [name, v] : figures) {
-            sets << QString::fromLatin1(name) + QStringLiteral(" = ?");
-            p.push_back(v);
-        }
-        p.push_back(Value(srNo));
-        c.execute(QStringLiteral("UPDATE ") + t.form16 + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE SRNO = ?"),
-                  p);
-    }
-    c.execute(QStringLiteral("DELETE FROM ") + t.rebates + QStringLiteral(" WHERE SRNO = ?"), {Value(srNo)});
-    int rno = 1;
-    const std::pair<int, const char*> rebates[] = {{Ded::C347, "u/s 88B"}, {Ded::C348, "u/s 88C"}, {Ded::C349, "u/s 88D"}};
-    for (const auto& [col, descr] : rebates) {
-        const Decimal amt = n(col);
-        if (amt.isZero()) continue;
-        c.execute(QStringLiteral("INSERT INTO ") + t.rebates + QStringLiteral(" (SRNO, RNO, DESCR, AMT) VALUES (?, ?, ?, ?)"),
-                  {Value(srNo), Value(rno++), Value(QString::fromLatin1(descr)), Value(amt)});
-    }
+    f.onUpdate = f.onInsert;
+    f.mayInsert = !deCode.isZero();
+    f.rebateTable = t.rebates;
+    std::vector<DerivedForm16Column> rebates;
+    const std::pair<int, const char*> kinds[] = {{Ded::C347, "u/s 88B"}, {Ded::C348, "u/s 88C"}, {Ded::C349, "u/s 88D"}};
+    for (const auto& [col, descr] : kinds)
+        if (!n(col).isZero()) rebates.push_back({QString::fromLatin1(descr), Value(n(col))});
+    f.rebates = std::move(rebates);
+    WriteDerivedForm16(c, f);
 }
 
 void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {

@@ -262,14 +262,14 @@ const LoadMap kDeductionRowMap[] = {
     {"Ded80_Total", SD::C80Family, Conv::Amount},
 };
 
+QString convertedCell(const Value& v, Conv conv) {
+    QString t = conv == Conv::Amount || conv == Conv::AmountZ ? amountCell(v) : textCell(v);
+    if ((conv == Conv::AmountZ || conv == Conv::TextZ) && V::numericValue(t).isZero()) t.clear();
+    return t;
+}
+
 void applyMap(const db::Recordset& rs, SalaryRow& row, const LoadMap& m) {
-    const Value& v = rs.field(QString::fromLatin1(m.column));
-    switch (m.conv) {
-    case Conv::Amount: row[m.col] = amountCell(v); break;
-    case Conv::AmountZ: row[m.col] = amountCell(v); zeroToEmpty(row, m.col); break;
-    case Conv::Text: row[m.col] = textCell(v); break;
-    case Conv::TextZ: row[m.col] = textCell(v); zeroToEmpty(row, m.col); break;
-    }
+    row[m.col] = convertedCell(rs.field(QString::fromLatin1(m.column)), m.conv);
 }
 
 // A seeded row completed from the employee's deduction row of the quarter.
@@ -317,18 +317,18 @@ void completeFromDeductionRow(db::Connection& c, const StatementKey& key, const 
 
 // ---- cells -> 24_Salary_Trans
 
-enum class Kind { Num, Text, Trim, SrNo, Year, DrCode, Empty, Quarter, RowNo, Category };
+using Kind = StoredSalaryColumn::Form;
 struct StoreMap {
     const char* column;
     Kind kind;
-    int col;   // grid column of Num, Text and Trim
+    int col;   // grid column of Number, Text and Trimmed
 };
 
 // In the order of the insert; SRNO, Prev_Year, DrCode and FQUARTER are
 // written by the insert only.
 const StoreMap kStore[] = {
     {"SRNO", Kind::SrNo, -1},
-    {"DeCode", Kind::Num, SD::HiddenDecode},
+    {"DeCode", Kind::Number, SD::HiddenDecode},
     {"Prev_Year", Kind::Year, -1},
     {"DrCode", Kind::DrCode, -1},
     {"EmpSrNo", Kind::Text, SD::EmpSrNo},
@@ -360,91 +360,91 @@ const StoreMap kStore[] = {
     {"TaxPayRef", Kind::Text, SD::Shortfall},
     {"IncReb88D", Kind::Text, SD::Reb88D},
     {"FQUARTER", Kind::Quarter, -1},
-    {"IncSChg", Kind::Num, SD::Surcharge},
-    {"IncEdCess", Kind::Num, SD::Cess},
-    {"IncTotal", Kind::Num, SD::TaxPayable},
-    {"Ded16_1", Kind::Num, SD::Ded16_1},
-    {"Ded16_2", Kind::Num, SD::Ded16_2},
-    {"Ded16_3", Kind::Num, SD::Ded16_3},
-    {"TDS_WholeYear", Kind::Num, SD::TDSYear},
-    {"Ded_80C", Kind::Num, SD::C80},
-    {"Ded_80CCC", Kind::Num, SD::CCC80},
-    {"Ded_80CCD", Kind::Num, SD::CCD80},
-    {"Ded_80CCE", Kind::Num, SD::CCE80},
-    {"Ded80_Total", Kind::Num, SD::C80Family},
-    {"Exemptus10", Kind::Num, SD::Other10},
-    {"TaxSal", Kind::Num, SD::TotalSalary},
+    {"IncSChg", Kind::Number, SD::Surcharge},
+    {"IncEdCess", Kind::Number, SD::Cess},
+    {"IncTotal", Kind::Number, SD::TaxPayable},
+    {"Ded16_1", Kind::Number, SD::Ded16_1},
+    {"Ded16_2", Kind::Number, SD::Ded16_2},
+    {"Ded16_3", Kind::Number, SD::Ded16_3},
+    {"TDS_WholeYear", Kind::Number, SD::TDSYear},
+    {"Ded_80C", Kind::Number, SD::C80},
+    {"Ded_80CCC", Kind::Number, SD::CCC80},
+    {"Ded_80CCD", Kind::Number, SD::CCD80},
+    {"Ded_80CCE", Kind::Number, SD::CCE80},
+    {"Ded80_Total", Kind::Number, SD::C80Family},
+    {"Exemptus10", Kind::Number, SD::Other10},
+    {"TaxSal", Kind::Number, SD::TotalSalary},
     {"RowNo", Kind::RowNo, -1},
-    {"PAN", Kind::Trim, SD::PAN},
+    {"PAN", Kind::Trimmed, SD::PAN},
     {"Ded_Category", Kind::Category, -1},
-    {"SDRecNo", Kind::Num, SD::SDRecNo},
-    {"Ded_80CCF", Kind::Num, SD::CCF80},
-    {"Ded_80TTA", Kind::Num, SD::TTA80},
-    {"Ded_80CCG", Kind::Num, SD::CCG80},
-    {"PrevEmplyrAmtSal", Kind::Num, SD::PrevEmplrSal},
-    {"PrevEmplyr_TDS_WholeYear", Kind::Num, SD::PrevEmplrTDS},
-    {"TDSDeductHighrRate", Kind::Trim, SD::HigherRate},
-    {"TotTDSCurr_PrevEmplyr_WholeYear", Kind::Num, SD::TotalTDS},
+    {"SDRecNo", Kind::Number, SD::SDRecNo},
+    {"Ded_80CCF", Kind::Number, SD::CCF80},
+    {"Ded_80TTA", Kind::Number, SD::TTA80},
+    {"Ded_80CCG", Kind::Number, SD::CCG80},
+    {"PrevEmplyrAmtSal", Kind::Number, SD::PrevEmplrSal},
+    {"PrevEmplyr_TDS_WholeYear", Kind::Number, SD::PrevEmplrTDS},
+    {"TDSDeductHighrRate", Kind::Trimmed, SD::HigherRate},
+    {"TotTDSCurr_PrevEmplyr_WholeYear", Kind::Number, SD::TotalTDS},
     {"WhthrAggrRentExcd_1Lac", Kind::Text, SD::RentAbove1Lac},
-    {"CntOfPANLanlord", Kind::Num, SD::LandlordCount},
-    {"PANOfLandLord1", Kind::Trim, 103},
-    {"NameOfLandLord1", Kind::Trim, 104},
-    {"PANOfLandLord2", Kind::Trim, 105},
-    {"NameOfLandLord2", Kind::Trim, 106},
-    {"PANOfLandLord3", Kind::Trim, 107},
-    {"NameOfLandLord3", Kind::Trim, 108},
-    {"PANOfLandLord4", Kind::Trim, 109},
-    {"NameOfLandLord4", Kind::Trim, 110},
+    {"CntOfPANLanlord", Kind::Number, SD::LandlordCount},
+    {"PANOfLandLord1", Kind::Trimmed, 103},
+    {"NameOfLandLord1", Kind::Trimmed, 104},
+    {"PANOfLandLord2", Kind::Trimmed, 105},
+    {"NameOfLandLord2", Kind::Trimmed, 106},
+    {"PANOfLandLord3", Kind::Trimmed, 107},
+    {"NameOfLandLord3", Kind::Trimmed, 108},
+    {"PANOfLandLord4", Kind::Trimmed, 109},
+    {"NameOfLandLord4", Kind::Trimmed, 110},
     {"WhthrIntrPaidLendrIncFrmHsPrpty", Kind::Text, SD::LenderInterest},
-    {"CntOfPANLender", Kind::Num, SD::LenderCount},
-    {"PANOfLender1", Kind::Trim, 113},
-    {"NameOfLender1", Kind::Trim, 114},
-    {"PANOfLender2", Kind::Trim, 115},
-    {"NameOfLender2", Kind::Trim, 116},
-    {"PANOfLender3", Kind::Trim, 117},
-    {"NameOfLender3", Kind::Trim, 118},
-    {"PANOfLender4", Kind::Trim, 119},
-    {"NameOfLender4", Kind::Trim, 120},
+    {"CntOfPANLender", Kind::Number, SD::LenderCount},
+    {"PANOfLender1", Kind::Trimmed, 113},
+    {"NameOfLender1", Kind::Trimmed, 114},
+    {"PANOfLender2", Kind::Trimmed, 115},
+    {"NameOfLender2", Kind::Trimmed, 116},
+    {"PANOfLender3", Kind::Trimmed, 117},
+    {"NameOfLender3", Kind::Trimmed, 118},
+    {"PANOfLender4", Kind::Trimmed, 119},
+    {"NameOfLender4", Kind::Trimmed, 120},
     {"WhthrContrPaidToTrustSAF", Kind::Text, SD::SAF},
-    {"NameOfSAF", Kind::Trim, SD::SAFName},
+    {"NameOfSAF", Kind::Trimmed, SD::SAFName},
     {"DtFromSAF", Kind::Text, SD::SAFFrom},
     {"DtToSAF", Kind::Text, SD::SAFTo},
-    {"AmntRepdSAF", Kind::Num, SD::SAFRepaid},
-    {"AvrgRateSAFPrc3yrs", Kind::Num, SD::SAFAvgRate},
-    {"AmtTaxDedSAF", Kind::Num, SD::SAFTax},
-    {"GrsTotalInclSAF", Kind::Num, SD::GrossInclSAF},
-    {"Ded16_4", Kind::Num, SD::Ded16_ia},
-    {"ProftLieuSalSec17_3", Kind::Num, SD::Profit17_3},
-    {"TrvlConcSec10_5", Kind::Num, SD::Travel10_5},
-    {"GratuitySec10_10", Kind::Num, SD::Gratuity10_10},
-    {"ComutdPensnSec10_10A", Kind::Num, SD::Pension10_10A},
-    {"LeaveSalEncashmntSec10_10AA", Kind::Num, SD::Leave10_10AA},
-    {"Sec10_Total", Kind::Num, SD::Sec10Total},
-    {"IncOtherSrcsSec192_2B", Kind::Num, SD::IncomeOtherSrc},
-    {"Ded_80CCD_1B", Kind::Num, SD::CCD1B80},
-    {"Ded_80CCD_2", Kind::Num, SD::CCD2_80},
-    {"Ded_80D", Kind::Num, SD::D80},
-    {"Ded_80E", Kind::Num, SD::E80},
-    {"RebateSec_87A", Kind::Num, SD::Rebate87A},
-    {"Ded_80C_GrossAmt", Kind::Num, SD::C80Gross},
-    {"Ded_80CCC_GrossAmt", Kind::Num, SD::CCC80Gross},
-    {"Ded_80CCD_GrossAmt", Kind::Num, SD::CCD80Gross},
-    {"Ded_80CCD_1B_GrossAmt", Kind::Num, SD::CCD1B80Gross},
-    {"Ded_80CCD_2_GrossAmt", Kind::Num, SD::CCD2_80Gross},
-    {"Ded_80D_GrossAmt", Kind::Num, SD::D80Gross},
-    {"Ded_80E_GrossAmt", Kind::Num, SD::E80Gross},
-    {"AmtDed80G_GrossAmt", Kind::Num, SD::G80Gross},
-    {"AmtDed80G_QualAmt", Kind::Num, SD::G80Qual},
-    {"Ded_80TTA_GrossAmt", Kind::Num, SD::TTA80Gross},
-    {"Ded_80TTA_QualAmt", Kind::Num, SD::TTA80Qual},
-    {"AmtDedVIA_GrossAmt", Kind::Num, SD::VIAGross},
-    {"AmtDedVIA_QualAmt", Kind::Num, SD::VIAQual},
+    {"AmntRepdSAF", Kind::Number, SD::SAFRepaid},
+    {"AvrgRateSAFPrc3yrs", Kind::Number, SD::SAFAvgRate},
+    {"AmtTaxDedSAF", Kind::Number, SD::SAFTax},
+    {"GrsTotalInclSAF", Kind::Number, SD::GrossInclSAF},
+    {"Ded16_4", Kind::Number, SD::Ded16_ia},
+    {"ProftLieuSalSec17_3", Kind::Number, SD::Profit17_3},
+    {"TrvlConcSec10_5", Kind::Number, SD::Travel10_5},
+    {"GratuitySec10_10", Kind::Number, SD::Gratuity10_10},
+    {"ComutdPensnSec10_10A", Kind::Number, SD::Pension10_10A},
+    {"LeaveSalEncashmntSec10_10AA", Kind::Number, SD::Leave10_10AA},
+    {"Sec10_Total", Kind::Number, SD::Sec10Total},
+    {"IncOtherSrcsSec192_2B", Kind::Number, SD::IncomeOtherSrc},
+    {"Ded_80CCD_1B", Kind::Number, SD::CCD1B80},
+    {"Ded_80CCD_2", Kind::Number, SD::CCD2_80},
+    {"Ded_80D", Kind::Number, SD::D80},
+    {"Ded_80E", Kind::Number, SD::E80},
+    {"RebateSec_87A", Kind::Number, SD::Rebate87A},
+    {"Ded_80C_GrossAmt", Kind::Number, SD::C80Gross},
+    {"Ded_80CCC_GrossAmt", Kind::Number, SD::CCC80Gross},
+    {"Ded_80CCD_GrossAmt", Kind::Number, SD::CCD80Gross},
+    {"Ded_80CCD_1B_GrossAmt", Kind::Number, SD::CCD1B80Gross},
+    {"Ded_80CCD_2_GrossAmt", Kind::Number, SD::CCD2_80Gross},
+    {"Ded_80D_GrossAmt", Kind::Number, SD::D80Gross},
+    {"Ded_80E_GrossAmt", Kind::Number, SD::E80Gross},
+    {"AmtDed80G_GrossAmt", Kind::Number, SD::G80Gross},
+    {"AmtDed80G_QualAmt", Kind::Number, SD::G80Qual},
+    {"Ded_80TTA_GrossAmt", Kind::Number, SD::TTA80Gross},
+    {"Ded_80TTA_QualAmt", Kind::Number, SD::TTA80Qual},
+    {"AmtDedVIA_GrossAmt", Kind::Number, SD::VIAGross},
+    {"AmtDedVIA_QualAmt", Kind::Number, SD::VIAQual},
     {"WhthrOptTx_1115BAC", Kind::Text, SD::Regime},
-    {"OtherSpclAll_Sec10_14", Kind::Num, SD::Special10_14},
-    {"Ded_80CCH_GrossAmt", Kind::Num, SD::CCH80Gross},
-    {"Ded_80CCH_DedAmt", Kind::Num, SD::CCH80},
-    {"Ded_80CCH_1_GrossAmt", Kind::Num, SD::CCH1_80Gross},
-    {"Ded_80CCH_1_DedAmt", Kind::Num, SD::CCH1_80},
+    {"OtherSpclAll_Sec10_14", Kind::Number, SD::Special10_14},
+    {"Ded_80CCH_GrossAmt", Kind::Number, SD::CCH80Gross},
+    {"Ded_80CCH_DedAmt", Kind::Number, SD::CCH80},
+    {"Ded_80CCH_1_GrossAmt", Kind::Number, SD::CCH1_80Gross},
+    {"Ded_80CCH_1_DedAmt", Kind::Number, SD::CCH1_80},
 };
 
 bool insertOnly(Kind k) { return k == Kind::SrNo || k == Kind::Year || k == Kind::DrCode || k == Kind::Quarter; }
@@ -452,9 +452,9 @@ bool insertOnly(Kind k) { return k == Kind::SrNo || k == Kind::Year || k == Kind
 Value storedValue(const StoreMap& m, const SalaryRow& row, const StatementKey& key, long long srNo, int gridRow,
                   const QString& category) {
     switch (m.kind) {
-    case Kind::Num: return Value(num(row, m.col));
+    case Kind::Number: return Value(num(row, m.col));
     case Kind::Text: return Value(row.value(m.col));
-    case Kind::Trim: return Value(row.value(m.col).trimmed());
+    case Kind::Trimmed: return Value(row.value(m.col).trimmed());
     case Kind::SrNo: return Value(srNo);
     case Kind::Year: return Value(key.prevYear);
     case Kind::DrCode: return Value(key.drCode);
@@ -679,15 +679,63 @@ Decimal cellValue(const SalaryRow& row, int col) { return num(row, col); }
 
 QString plainNumber(Decimal v) { return v.toShortString(); }
 
-QString categoryText(const QString& code) {
+QString categoryText(const QString& code) { return categoryText(code, QStringLiteral("Age Above 80 Years")); }
+
+QString categoryText(const QString& code, const QString& above80Text) {
     const QString c = code.toUpper();
     if (c == QLatin1String("S")) return QStringLiteral("Senior Citizen");
     if (c == QLatin1String("W")) return QStringLiteral("Woman");
     if (c == QLatin1String("WS")) return QStringLiteral("Woman Senior");
     if (c == QLatin1String("M")) return QStringLiteral("Male");
     if (c == QLatin1String("MS")) return QStringLiteral("Male Senior");
-    if (c == QLatin1String("ABV80")) return QStringLiteral("Age Above 80 Years");
+    if (c == QLatin1String("ABV80")) return above80Text;
     return QStringLiteral("Others");
+}
+
+// ---- stored rows into the cells of another layout
+
+StoredSalaryCells::StoredSalaryCells(Source source, const QStringList& fieldNames, const TargetColumn& target) {
+    auto add = [&](const LoadMap& m) {
+        const int col = target ? target(m.col) : m.col;
+        if (col < 0) return;
+        const QLatin1String name(m.column);
+        qsizetype field = -1;
+        for (qsizetype i = 0; i < fieldNames.size() && field < 0; ++i)
+            if (fieldNames[i].compare(name, Qt::CaseInsensitive) == 0) field = i;
+        if (field < 0) return;
+        steps_.push_back({size_t(field), col, int(m.conv)});
+    };
+    if (source == Source::SalaryRow) {
+        for (const LoadMap& m : kStoredBeforeTDS) add(m);
+        for (const LoadMap& m : kStoredAfterTDS) add(m);
+    } else {
+        for (const LoadMap& m : kDeductionRowMap) add(m);
+    }
+}
+
+void StoredSalaryCells::fill(const std::vector<Value>& values, QStringList& row) const {
+    for (const Step& s : steps_)
+        if (s.field < values.size() && s.col < row.size()) row[s.col] = convertedCell(values[s.field], Conv(s.conv));
+}
+
+bool StoredSalaryColumn::insertOnly() const { return tds::salary::insertOnly(form); }
+
+std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target) {
+    std::vector<StoredSalaryColumn> out;
+    for (const StoreMap& m : kStore) {
+        int col = m.col;
+        if (col >= 0 && target) col = target(col);
+        const bool cellForm = m.kind == Kind::Number || m.kind == Kind::Text || m.kind == Kind::Trimmed;
+        if (cellForm && col < 0) continue;
+        out.push_back({QString::fromLatin1(m.column), m.kind, col});
+    }
+    return out;
+}
+
+Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row, const StatementKey& key, long long srNo,
+                        int gridRow, const QString& category) {
+    const QByteArray name = m.column.toLatin1();
+    return storedValue(StoreMap{name.constData(), m.form, m.col}, row, key, srNo, gridRow, category);
 }
 
 QString categoryCode(const QString& text) {
@@ -936,24 +984,31 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
 
 bool HasTaxTable(const QString& yearEnd) { return modTax::LadderFor(yearEnd, 0, 0, 0, 0) != 0; }
 
-bool CalculateTax(SalaryRow& row, const QString& yearEnd) {
+SalaryTaxColumns SalaryTaxColumns::regular() {
+    return {SD::Category, SD::Regime, SD::TaxableIncome, SD::IncomeTax, SD::Surcharge, SD::Cess,
+            QStringLiteral("Age Above 80 Years")};
+}
+
+bool CalculateTax(SalaryRow& row, const QString& yearEnd) { return CalculateTax(row, yearEnd, SalaryTaxColumns::regular()); }
+
+bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
     if (!HasTaxTable(yearEnd)) return false;
-    const QString cat = row[SD::Category];
+    const QString cat = row[t.category];
     int woman = 0, senior = 0, above80 = 0;
     if (cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0) senior = 1;
     else if (cat == QLatin1String("Woman")) woman = 1;
     else if (cat == QLatin1String("Woman Senior")) senior = 1;
     else if (cat == QLatin1String("Male")) {
     } else if (cat == QLatin1String("Male Senior")) senior = 1;
-    else if (cat == QLatin1String("Age Above 80 Years")) above80 = 1;
-    const int oldRegime = row[SD::Regime] == QLatin1String("Yes") ? 1 : 0;
+    else if (cat.compare(t.above80Text, Qt::CaseInsensitive) == 0) above80 = 1;
+    const int oldRegime = row[t.regime] == QLatin1String("Yes") ? 1 : 0;
 
     auto d = [&](int col) { return num(row, col).toDouble(); };
     auto put = [&](int col, double v) { row[col] = plainNumber(Decimal::fromDouble(v)); };
-    put(SD::IncomeTax, modTax::CalcIncomeTax(yearEnd, d(SD::TaxableIncome), woman, senior, above80, oldRegime));
-    put(SD::Surcharge, modTax::CalcSurcharge(yearEnd, d(SD::IncomeTax), d(SD::TaxableIncome), senior, woman, above80,
-                                             oldRegime));
-    put(SD::Cess, modTax::CalcEducationCess(yearEnd, d(SD::IncomeTax) + d(SD::Surcharge), oldRegime));
+    put(t.incomeTax, modTax::CalcIncomeTax(yearEnd, d(t.taxableIncome), woman, senior, above80, oldRegime));
+    put(t.surcharge, modTax::CalcSurcharge(yearEnd, d(t.incomeTax), d(t.taxableIncome), senior, woman, above80,
+                                           oldRegime));
+    put(t.cess, modTax::CalcEducationCess(yearEnd, d(t.incomeTax) + d(t.surcharge), oldRegime));
     return true;
 }
 

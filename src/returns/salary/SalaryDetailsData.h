@@ -55,6 +55,9 @@ QString categoryText(const QString& code);
 // employee above 80 ("Age Above 80 Years", "Above 80") give "ABV80", any
 // text not known gives "G".
 QString categoryCode(const QString& text);
+// The same table with another layout's text for the code "ABV80" (the
+// correction's grid shows "Above 80").
+QString categoryText(const QString& code, const QString& above80Text);
 
 // ---- whole-year figures of an employee over the four quarters' deduction
 // rows of the statement's deductor and year end (0 for code 0; a NULL amount
@@ -86,6 +89,50 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
 // in challan order.
 void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, SalaryRows& rows,
                                 const Progress& progress = {});
+
+// ---- stored rows into the cells of another layout
+
+// Where a salary grid of another layout keeps a column of SD:: (-1 for a
+// column it lacks, which is then neither filled nor stored).
+using TargetColumn = std::function<int(int sdCol)>;
+
+// The cells a stored row fills, as the loaders of this page place them:
+// every salary column of a 24_Salary_Trans row (or of its correction twin),
+// or the salary columns a deduction row of 24_DEDUCTEE_TRANS carries.
+// Columns are resolved once for a result's field names; fields the result
+// lacks are left alone. Amounts show "#0.00" (NULL an empty cell), the
+// landlord and lender counts and the superannuation figures blank when 0.
+class StoredSalaryCells {
+public:
+    enum class Source { SalaryRow, DeductionRow };
+    StoredSalaryCells(Source source, const QStringList& fieldNames, const TargetColumn& target);
+    void fill(const std::vector<db::Value>& values, QStringList& row) const;
+
+private:
+    struct Step {
+        size_t field;
+        int col;
+        int conv;
+    };
+    std::vector<Step> steps_;
+};
+
+// The columns the salary save writes, in the order of its insert, with the
+// grid column of another layout (columns it lacks are left out). A value is
+// the cell's text (`Text`, `Trimmed`) or number (`Number`), or one of the
+// statement's own (`SrNo`, `Year`, `DrCode`, `Quarter`, the grid row,
+// the category code, an empty text); the key and statement columns are
+// written by the insert only.
+struct StoredSalaryColumn {
+    enum class Form { Number, Text, Trimmed, SrNo, Year, DrCode, Empty, Quarter, RowNo, Category };
+    QString column;
+    Form form;
+    int col;
+    bool insertOnly() const;
+};
+std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target);
+db::Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row, const StatementKey& key,
+                            long long srNo, int gridRow, const QString& categoryCode);
 
 // The employee chosen in a row: serial number, name, PAN, category, the
 // period of the whole year, whole-year TDS (columns 92 and 100) and amount
@@ -127,6 +174,14 @@ void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic&
 
 // Whether the tax module has a slab table for the year end.
 bool HasTaxTable(const QString& yearEnd);
+// The cells the tax of a row reads and writes, and the text its layout
+// shows for the category above 80.
+struct SalaryTaxColumns {
+    int category, regime, taxableIncome, incomeTax, surcharge, cess;
+    QString above80Text;
+    static SalaryTaxColumns regular();
+};
+bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& cols);
 // Income tax, surcharge and cess of the row into columns 80, 86 and 87 from
 // its taxable income (79), category (14) and regime (3). False, with nothing
 // written, for a year end without a slab table.

@@ -1,0 +1,349 @@
+// The salary details of a 24Q correction: load, save, Form 16 rows, tax.
+#include "revised/Corr24Salary.h"
+
+#include <algorithm>
+#include <set>
+#include "platform/core/values.h"
+#include "platform/db/dbutil.h"
+#include "platform/ui/grid.h"
+#include "returns/salary/DerivedForm16.h"
+
+namespace tds::revised {
+
+using db::Params;
+using db::Value;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+namespace S = Corr24Sal;
+namespace SD = tds::salary::SD;
+
+namespace {
+
+const QString kCorrTable = QStringLiteral("[24_Salary_Trans_CORR]");
+const QString kFiledTable = QStringLiteral("[24_Salary_Trans]");
+const QString kDeductionTable = QStringLiteral("[24_DEDUCTEE_TRANS]");
+const QString kWhere = QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
+
+Params keyParams(const Corr24Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
+tds::salary::StatementKey statementOf(const Corr24Key& k) { return {k.drCode, k.prevYear, k.fQuarter}; }
+
+qint64 wholeOf(const QString& text) { return numericValue(text).roundHalfEven(0).units() / Decimal::kUnit; }
+
+QString amountOf(const Value& v) {
+    if (v.isNull() || v.toText().trimmed().isEmpty()) return {};
+    return formatAmount(v.toDecimal());
+}
+QString recNoOf(const Value& v) { return v.isNull() ? QStringLiteral("0") : v.toText(); }
+
+// A field of a result by name, case ignored; -1 when the result lacks it.
+struct Fields {
+    explicit Fields(const QStringList& names) : names_(names) {}
+    int operator()(const char* name) const {
+        for (qsizetype i = 0; i < names_.size(); ++i)
+            if (names_[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+    const QStringList& names_;
+};
+const Value& at(const std::vector<Value>& v, int i) {
+    static const Value null;
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : null;
+}
+
+// Filed rows only: a gross (and qualifying) cell of 0 takes the text of its
+// deduction cell, so that the filed deduction is not corrected to nothing.
+void fillGrossFromDeductions(QStringList& r) {
+    const std::pair<int, int> pairs[] = {
+        {S::Ded_80C_GrossAmt, S::Ded_80C},         {S::Ded_80CCC_GrossAmt, S::Ded_80CCC},
+        {S::Ded_80CCD_GrossAmt, S::Ded_80CCD},     {S::Ded_80CCD_1B_GrossAmt, S::Ded_80CCD_1B},
+        {S::Ded_80CCD_2_GrossAmt, S::Ded_80CCD_2}, {S::Ded_80D_GrossAmt, S::Ded_80D},
+        {S::Ded_80E_GrossAmt, S::Ded_80E},         {S::AmtDed80G_GrossAmt, S::AmtDed80G},
+        {S::AmtDed80G_QualAmt, S::AmtDed80G},      {S::Ded_80TTA_GrossAmt, S::Ded_80TTA},
+        {S::Ded_80TTA_QualAmt, S::Ded_80TTA},      {S::AmtDedVIA_GrossAmt, S::AmtDedVIA},
+        {S::AmtDedVIA_QualAmt, S::AmtDedVIA},
+    };
+    for (const auto& [gross, ded] : pairs)
+        if (numericValue(r[gross]).isZero()) r[gross] = r[ded];
+}
+
+// The seeding takes a deduction row's salary columns but its 16(ia)
+// deduction, which the filed statements did not carry.
+int seededColumnOf(int sdCol) { return sdCol == SD::Ded16_ia ? -1 : Corr24SalColumnOf(sdCol); }
+
+} // namespace
+
+int Corr24SalColumnOf(int sdCol) {
+    if (sdCol < 0 || sdCol >= SD::Count) return -1;
+    if (sdCol <= SD::PAN) return sdCol + 1;                    // 313, serial, name, regime, PAN
+    if (sdCol <= SD::HRA10_13A) return sdCol + 2;              // past "Last PAN of Employee"
+    if (sdCol == SD::Special10_14) return -1;
+    if (sdCol <= SD::GrossTotal) return sdCol + 1;
+    if (sdCol <= SD::CCD80) return sdCol + 2;                  // past "Last Gross Total Income"
+    if (sdCol <= SD::CCH1_80) return -1;                       // no 80CCH in the correction
+    return sdCol - 2;
+}
+
+std::map<qint64, EmployeeMaster> ReadEmployeeMasters(db::Connection& c, std::vector<qint64> list) {
+    std::map<qint64, EmployeeMaster> masters;
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < list.size(); from += kChunk) {
+        const size_t to = std::min(list.size(), from + kChunk);
+        Params mp;
+        QStringList marks;
+        for (size_t i = from; i < to; ++i) {
+            mp.push_back(Value(list[i]));
+            marks << QStringLiteral("?");
+        }
+        c.forEachRow(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM DEDUCTEE_MASTER WHERE "
+                                    "DECODE IN (") +
+                         marks.join(u',') + u')',
+                     mp, [&](const tds::db::RowView& v) {
+                         masters.emplace(v.toInt64(0), EmployeeMaster{v.text(1), v.text(2), v.text(3), v.text(4)});
+                     });
+    }
+    return masters;
+}
+
+QString Corr24CategoryText(const QString& code) { return tds::salary::categoryText(code, QStringLiteral("Above 80")); }
+
+Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, const std::function<void(int, int)>& progress) {
+    Corr24SalaryRows out;
+    const Params p = keyParams(key);
+    std::vector<qint64> codes;
+
+    db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ") + kCorrTable + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p);
+    out.source = Corr24SalarySource::Correction;
+    if (rs.recordCount() == 0) {
+        rs = c.query(QStringLiteral("SELECT * FROM ") + kFiledTable + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p);
+        out.source = Corr24SalarySource::Filed;
+    }
+    if (rs.recordCount() > 0) {
+        const bool corr = out.source == Corr24SalarySource::Correction;
+        const Fields f(rs.fieldNames());
+        const int iDeCode = f("DeCode"), iEmpSrNo = f("EmpSrNo"), iSd = f("SDRecNo"), iMode = f("Updt_Code"),
+                  iSrNo = f("SRNO"), iLastPan = f("LastPAN"), iLastGr = f("LastGrInc"), iPan = f("PAN"),
+                  iGr = f("GrInc");
+        const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, rs.fieldNames(),
+                                                   Corr24SalColumnOf);
+        const int total = rs.recordCount();
+        out.rows.reserve(size_t(total));
+        for (const auto& v : rs.rows()) {
+            QStringList r(S::Count, QString());
+            r[S::DeCode] = at(v, iDeCode).toText();
+            r[S::EmpSrNo] = at(v, iEmpSrNo).toText();
+            cells.fill(v, r);
+            r[S::HiddenYearTDS] = r[S::TDS_WholeYear];
+            r[S::SDRecNo] = recNoOf(at(v, iSd));
+            if (corr) {
+                r[S::Updt_Code] = at(v, iMode).toText();
+                r[S::SRNO] = at(v, iSrNo).toText();
+                r[S::LastPAN] = at(v, iLastPan).toText();
+                r[S::LastGrInc] = amountOf(at(v, iLastGr));
+            } else {
+                r[S::LastPAN] = at(v, iPan).toText();
+                r[S::LastGrInc] = amountOf(at(v, iGr));
+                fillGrossFromDeductions(r);
+            }
+            codes.push_back(wholeOf(r[S::DeCode]));
+            out.rows.push_back(std::move(r));
+            if (progress) progress(int(out.rows.size()), total);
+        }
+        const auto masters = ReadEmployeeMasters(c, codes);
+        for (size_t i = 0; i < out.rows.size(); ++i) {
+            QStringList& r = out.rows[i];
+            const auto m = masters.find(codes[i]);
+            if (m != masters.end()) {
+                r[S::PAN] = m->second.pan;
+                r[S::DNAME] = m->second.name;
+            }
+            r[S::Ded_Category] = Corr24CategoryText(m != masters.end() ? m->second.category : QString());
+        }
+        return out;
+    }
+
+    // Neither a correction nor a filed salary row: the deduction rows that
+    // carry a salary, in challan order.
+    rs = c.query(QStringLiteral("SELECT * FROM ") + kDeductionTable + kWhere + QStringLiteral(" ORDER BY CHSRNO"), p);
+    out.source = rs.recordCount() > 0 ? Corr24SalarySource::Seeded : Corr24SalarySource::None;
+    const Fields f(rs.fieldNames());
+    const int iDeCode = f("DeCode"), iAmtSal = f("AmtSal"), iGr = f("GrInc"), iDd = f("DDRecNo");
+    const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::DeductionRow, rs.fieldNames(),
+                                               seededColumnOf);
+    const int total = rs.recordCount();
+    int n = 0;
+    for (const auto& v : rs.rows()) {
+        if (progress) progress(++n, total);
+        if (numericValue(at(v, iAmtSal).toText()).isZero()) continue;
+        QStringList r(S::Count, QString());
+        r[S::DeCode] = at(v, iDeCode).toText();
+        cells.fill(v, r);
+        r[S::LastGrInc] = amountOf(at(v, iGr));
+        r[S::SDRecNo] = recNoOf(at(v, iDd));
+        codes.push_back(wholeOf(r[S::DeCode]));
+        out.rows.push_back(std::move(r));
+    }
+    const auto masters = ReadEmployeeMasters(c, codes);
+    std::map<qint64, QString> yearTds;
+    const tds::salary::StatementKey sk = statementOf(key);
+    for (size_t i = 0; i < out.rows.size(); ++i) {
+        QStringList& r = out.rows[i];
+        const auto m = masters.find(codes[i]);
+        if (m != masters.end()) {
+            r[S::PAN] = m->second.pan;
+            r[S::LastPAN] = m->second.pan;
+            r[S::DNAME] = m->second.name;
+            r[S::Ded_Category] = Corr24CategoryText(m->second.category);
+        }
+        auto t = yearTds.find(codes[i]);
+        if (t == yearTds.end())
+            t = yearTds.emplace(codes[i], tds::salary::plainNumber(tds::salary::GetYearTDS(c, sk, codes[i]))).first;
+        r[S::HiddenYearTDS] = t->second;
+    }
+    return out;
+}
+
+namespace {
+
+// The employee's FORM_16_CORR row of the statement from one salary row.
+tds::salary::DerivedForm16Row corrForm16Of(const Corr24Key& key, const QStringList& r) {
+    auto n = [&](int col) { return numericValue(r.value(col)); };
+    auto amount = [&](int col) { return Value(n(col).roundHalfAway(2)); };
+    const qint64 deCode = wholeOf(r.value(S::DeCode));
+    const Value tax(n(S::IncTaxonTot) + n(S::IncSChg) + n(S::IncEdCess));
+    tds::salary::DerivedForm16Row f;
+    f.table = QStringLiteral("FORM_16_CORR");
+    f.key = {{QStringLiteral("DRCODE"), Value(key.drCode)},
+             {QStringLiteral("DECODE"), Value(deCode)},
+             {QStringLiteral("PREV_YEAR"), Value(key.prevYear.trimmed())},
+             {QStringLiteral("FQUARTER"), Value(key.fQuarter)}};
+    f.insertOnly = {{QStringLiteral("f80C"), Value(QStringLiteral("(a) Section 80C"))},
+                    {QStringLiteral("f80CCC"), Value(QStringLiteral("(b) Section 80CCC"))},
+                    {QStringLiteral("f80CCD"), Value(QStringLiteral("(c) Section 80CCD"))},
+                    {QStringLiteral("SEX"), Value(QStringLiteral("-1"))},
+                    {QStringLiteral("RETRN"), Value(QStringLiteral("-1"))},
+                    {QStringLiteral("TDSCIRC"), Value(QString())},
+                    {QStringLiteral("PERFROM"), Value(r.value(S::DtEmpFrom))},
+                    {QStringLiteral("PERTO"), Value(r.value(S::DtEmpTo))}};
+    // The cess within the tax deducted is the row's cess on insert and
+    // update alike.
+    const std::vector<tds::salary::DerivedForm16Column> figures{
+        {QStringLiteral("f80C3"), amount(S::Ded_80C)},
+        {QStringLiteral("f80CCC3"), amount(S::Ded_80CCC)},
+        {QStringLiteral("f80CCD3"), amount(S::Ded_80CCD)},
+        {QStringLiteral("f80Other3"), amount(S::Ded_80CCE)},
+        {QStringLiteral("f12"), amount(S::IncTaxonTot)},
+        {QStringLiteral("Surchrg"), Value(n(S::IncSChg))},
+        {QStringLiteral("IncSChg"), Value(n(S::IncSChg))},
+        {QStringLiteral("IncEdCess"), Value(n(S::IncEdCess))},
+        {QStringLiteral("IncTot"), tax},
+        {QStringLiteral("TDSEDCESS"), Value(n(S::IncEdCess))},
+    };
+    f.onInsert = figures;
+    f.onInsert.push_back({QStringLiteral("f1a"), amount(S::TaxableCurrEmplr)});
+    f.onUpdate = figures;
+    f.onUpdate.push_back({QStringLiteral("f1a"), Value(n(S::TaxableCurrEmplr))});
+    f.mayInsert = deCode != 0;
+    return f;
+}
+
+} // namespace
+
+int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexGrid& g,
+                         const std::function<void(int, int)>& progress) {
+    const int last = g.Rows() - 1;
+    auto named = [&](int r) { return !g.TextMatrix(r, S::DNAME).trimmed().isEmpty(); };
+    // A named row needs its employee: nothing is stored while one lacks it.
+    for (int r = 1; r <= last; ++r)
+        if (named(r) && wholeOf(g.TextMatrix(r, S::DeCode)) == 0) return r;
+
+    using Column = tds::salary::StoredSalaryColumn;
+    std::vector<Column> cols = tds::salary::StoredSalaryColumns(Corr24SalColumnOf);
+    cols.push_back({QStringLiteral("LastPAN"), Column::Form::Text, S::LastPAN});
+    cols.push_back({QStringLiteral("LastGrInc"), Column::Form::Number, S::LastGrInc});
+    cols.push_back({QStringLiteral("Updt_Code"), Column::Form::Text, S::Updt_Code});
+    QStringList names, marks, sets;
+    for (const Column& m : cols) {
+        names << m.column;
+        marks << QStringLiteral("?");
+        if (!m.insertOnly()) sets << m.column + QStringLiteral(" = ?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO ") + kCorrTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    const QString update = QStringLiteral("UPDATE ") + kCorrTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
+
+    struct CellWrite {
+        int row, col;
+        QString text;
+    };
+    std::vector<CellWrite> writes;
+    const tds::salary::StatementKey sk = statementOf(key);
+    if (progress) progress(0, std::max(0, last));
+    {
+        db::Transaction t(c);
+        qint64 nextSrNo = wholeOf(db::getNextNo(c, QStringLiteral("SRNO"), kCorrTable));
+        qint64 nextSd = wholeOf(db::getNextNoWhere(c, QStringLiteral("SDRecNo"), kCorrTable,
+                                                   QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
+                                                   keyParams(key)));
+        int done = 0;
+        for (int r = 1; r <= last; ++r) {
+            if (!named(r)) continue;
+            if (progress) progress(++done, last);
+            QStringList cells;
+            cells.reserve(S::Count);
+            for (int col = 0; col < S::Count; ++col) cells << g.TextMatrix(r, col);
+
+            qint64 sd = wholeOf(cells[S::SDRecNo]);
+            if (sd == 0) sd = nextSd;
+            nextSd = std::max(nextSd, sd + 1);
+            const QString sdText = QString::number(sd);
+            if (cells[S::SDRecNo] != sdText) writes.push_back({r, S::SDRecNo, sdText});
+            cells[S::SDRecNo] = sdText;
+            const QString category = tds::salary::categoryCode(cells[S::Ded_Category]);
+
+            qint64 srNo = wholeOf(cells[S::SRNO]);
+            bool stored = false;
+            if (srNo != 0) {
+                Params p;
+                for (const Column& m : cols)
+                    if (!m.insertOnly()) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
+                p.push_back(Value(srNo));
+                const Params kp = keyParams(key);
+                p.insert(p.end(), kp.begin(), kp.end());
+                stored = c.execute(update, p) > 0;
+            }
+            // A key that names no row of the statement (its row deleted
+            // meanwhile) is stored anew rather than lost.
+            if (!stored) {
+                srNo = nextSrNo++;
+                Params p;
+                for (const Column& m : cols) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
+                c.execute(insert, p);
+                writes.push_back({r, S::SRNO, QString::number(srNo)});
+            }
+            tds::salary::WriteDerivedForm16(c, corrForm16Of(key, cells));
+        }
+        t.commit();
+    }
+    for (const CellWrite& w : writes) g.setTextMatrix(w.row, w.col, w.text);
+    return -1;
+}
+
+tds::salary::SalaryTaxColumns Corr24TaxColumns() {
+    return {S::Ded_Category, S::WhthrOptTx_1115BAC, S::TotTaxInc, S::IncTaxonTot, S::IncSChg, S::IncEdCess,
+            QStringLiteral("Above 80")};
+}
+
+bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
+    if (row < 1 || row >= g.Rows()) return false;
+    QStringList cells;
+    cells.reserve(S::Count);
+    for (int col = 0; col < S::Count; ++col) cells << g.TextMatrix(row, col);
+    if (!tds::salary::CalculateTax(cells, yearEnd, Corr24TaxColumns())) return false;
+    for (int col : {S::IncTaxonTot, S::IncSChg, S::IncEdCess}) g.setTextMatrix(row, col, cells[col]);
+    return true;
+}
+
+} // namespace tds::revised

@@ -1,0 +1,481 @@
+// The salary tab of the 24Q correction: the three sources of its rows (which
+// wins, what each fills), the category texts, the save of the 116 columns
+// with the derived FORM_16_CORR row, failed saves leaving tables and keys as
+// they were, and the column map shared with the main editor's salary details.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <set>
+
+#include "platform/core/values.h"
+#include "platform/ui/grid.h"
+#include "returns/salary/SalaryDetailsColumns.h"
+#include "returns/salary/SalaryDetailsData.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/Corr24Salary.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised_support.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+using tds::db::Value;
+using tds::ui::FlexGrid;
+namespace S = tds::revised::Corr24Sal;
+namespace SD = tds::salary::SD;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class Corr24Salary : public revised_test::RevisedTest {
+public:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) VALUES "
+                                    "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W'), "
+                                    "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 'ms'), "
+                                    "(504, 'OLD MAN', 'ABCPO1111M', 70000, 3, 'ABV80')"));
+        Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
+    }
+    void TearDown() override {
+        w.reset();
+        tds::nonsalary::editorServices() = {};
+        Frm24_Q_NewLatest::SetHooksFactory({});
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
+    Corr24Key key() const { return {70000, QStringLiteral("2024"), 4}; }
+
+    // Quarter 4's filed deduction rows: two with a salary, one without.
+    void fileDeductionRows() {
+        db().execute(QStringLiteral(
+            "INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, EmpSrNo, AmtSal, "
+            "Ded16_4, GrInc, TotTaxInc, IncTaxonTot, TDS_WholeYear, DDRecNo, TDSITax, TDSSChg, EducationCess) VALUES "
+            "(31, 503, 70000, '2024', 4, 2, 'E3', 100, 5, NULL, 0, 0, 0, NULL, 0, 0, 0), "
+            "(32, 501, 70000, '2024', 4, 1, 'E1', 600000, 50000, 560000, 510000, 23400, 24336, 4, 1000, 100, 33), "
+            "(33, 502, 70000, '2024', 4, 1, 'E2', 0, 0, 0, 0, 0, 0, 5, 0, 0, 0), "
+            "(34, 501, 70000, '2024', 1, 1, 'E1', 0, 0, 0, 0, 0, 0, 1, 500, 0, 15)"));
+    }
+    void fileSalaryRow() {
+        db().execute(QStringLiteral(
+            "INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, EmpSrNo, PAN, AmtSal, ValPerq, "
+            "GrInc, Ded_80C_GrossAmt, Ded_80C, AmtDed80G_GrossAmt, AmtDed80G_QualAmt, AmtDed80G, CntOfPANLanlord, "
+            "AmntRepdSAF, GrsTotalInclSAF, SDRecNo, RowNo, TDS_WholeYear, WhthrOptTx_1115BAC, DtEmpFrom, DtEmpTo) VALUES "
+            "(41, 501, 70000, '2024', 4, 'E1', 'ABCPR0000K', 600000, NULL, 560000, 0, 150000, 0, 0, NULL, 0, 0, 0, NULL, 1, "
+            "24336, 'Yes', '01/04/2023', '31/03/2024')"));
+    }
+    void open() {
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    void fileHeader() {
+        db().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ACKNO, DrPan, RetType, RESPSTATE, "
+            "StDed) VALUES (5, 70000, '2024', '24', 'Y', 4, 'MUMA01234B', 'AAACA1234F', 'R', '27', 'K')"));
+        db().execute(QStringLiteral(
+            "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, AmtDed, TotDeposit, BBC, "
+            "DtTrans, ChNo) VALUES (11, 70000, '2024', '24', 4, 1, '92A', 1100, 1100, '0510032', '2024-01-07', '00123'), "
+            "(12, 70000, '2024', '24', 4, 2, '92A', 0, 0, '0510032', '2024-01-07', '00124')"));
+    }
+    // The window on the salary tab of quarter 4's statement, through the
+    // challan and deductee tabs as the user goes.
+    void toSalary() {
+        open();
+        w->cmbQuarter->setCurrentIndex(3);
+        auto& s = tds::nonsalary::editorServices();
+        s.showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        ASSERT_TRUE(w->CmdSalary->isEnabled());
+        w->CmdSalary->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 6);
+    }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm24_Q_NewLatest> w;
+};
+
+// A laid-out salary grid holding `rows`.
+void putRows(FlexGrid& g, std::vector<QStringList> rows) {
+    SetCorr24SalaryCols(g);
+    PutCorrRows(g, std::move(rows), S::Count);
+}
+
+} // namespace
+
+TEST(Corr24SalaryColumns, TheCorrectionsColumnsAreTheSalaryDetailsLessItsOwn) {
+    // The arithmetic's column map of the correction is the regular one moved
+    // onto the correction's columns.
+    const auto reg = tds::salary::SalaryArithmetic::regular();
+    const auto corr = Corr24SalaryArithmetic();
+    const int* r = &reg.sal17_1;
+    const int* c = &corr.sal17_1;
+    const int n = int(sizeof(reg) / sizeof(int));
+    for (int i = 0; i < n; ++i) {
+        if (c[i] < 0 && r[i] == SD::SAF) continue;   // the fund's answer is never read by the correction
+        EXPECT_EQ(Corr24SalColumnOf(r[i]), c[i]) << "field " << i;
+    }
+    // The columns the correction adds have no salary-details column.
+    std::set<int> hit;
+    for (int sd = 0; sd < SD::Count; ++sd)
+        if (const int col = Corr24SalColumnOf(sd); col >= 0) {
+            EXPECT_TRUE(hit.insert(col).second) << sd;
+        }
+    for (int own : {S::Updt_Code, S::LastPAN, S::LastGrInc}) EXPECT_EQ(hit.count(own), 0u) << own;
+    EXPECT_EQ(hit.size(), size_t(S::Count - 3));
+    EXPECT_EQ(Corr24SalColumnOf(SD::Special10_14), -1);
+    EXPECT_EQ(Corr24SalColumnOf(SD::CCH80), -1);
+    EXPECT_EQ(Corr24SalColumnOf(SD::SDRecNo), S::SDRecNo);
+    EXPECT_EQ(Corr24SalColumnOf(SD::HiddenDecode), S::DeCode);
+}
+
+TEST(Corr24SalaryColumns, CategoryTexts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"S", "Senior Citizen"}, {"w", "Woman"},        {"ws", "Woman Senior"}, {"M", "Male"},
+        {"ms", "Male Senior"},   {"ABV80", "Above 80"}, {"G", "Others"},        {"", "Others"},
+        {"S ", "Others"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(Corr24CategoryText(QString::fromLatin1(code)), QString::fromLatin1(text)) << code;
+    // Stored back: the texts the correction shows give their codes.
+    EXPECT_EQ(tds::salary::categoryCode(QStringLiteral("Above 80")), QStringLiteral("ABV80"));
+    EXPECT_EQ(tds::salary::categoryCode(QStringLiteral("Woman Senior")), QStringLiteral("WS"));
+    EXPECT_EQ(tds::salary::categoryCode(QStringLiteral("Others")), QStringLiteral("G"));
+}
+
+TEST_F(Corr24Salary, RowsComeFromTheCorrectionElseTheFiledRowsElseTheDeductionRows) {
+    // Nothing anywhere.
+    Corr24SalaryRows none = ReadCorr24SalaryRows(db(), key());
+    EXPECT_EQ(none.source, Corr24SalarySource::None);
+    EXPECT_TRUE(none.rows.empty());
+
+    // Seeded: the rows with a salary in challan order, every category text.
+    fileDeductionRows();
+    Corr24SalaryRows seeded = ReadCorr24SalaryRows(db(), key());
+    ASSERT_EQ(seeded.source, Corr24SalarySource::Seeded);
+    ASSERT_EQ(seeded.rows.size(), 2u);
+    const QStringList& a = seeded.rows[0];
+    EXPECT_EQ(a[S::DNAME], QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(a[S::PAN], QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(a[S::LastPAN], QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(a[S::Ded_Category], QStringLiteral("Woman"));
+    EXPECT_EQ(a[S::TaxableCurrEmplr], QStringLiteral("600000.00"));
+    EXPECT_EQ(a[S::GrInc], QStringLiteral("560000.00"));
+    EXPECT_EQ(a[S::LastGrInc], QStringLiteral("560000.00"));
+    EXPECT_EQ(a[S::TDS_WholeYear], QStringLiteral("24336.00"));
+    EXPECT_EQ(a[S::HiddenYearTDS], QStringLiteral("1648"));   // quarters 4 and 1
+    EXPECT_EQ(a[S::SDRecNo], QStringLiteral("4"));
+    EXPECT_EQ(a[S::EmpSrNo], QStringLiteral("E1"));
+    EXPECT_EQ(a[S::Ded16_4], QString());                      // not seeded
+    EXPECT_EQ(a[S::AmtSal], QString());
+    EXPECT_EQ(a[S::Updt_Code], QString());
+    EXPECT_EQ(a[S::SRNO], QString());
+    const QStringList& b = seeded.rows[1];                      // no master row
+    EXPECT_EQ(b[S::DeCode], QStringLiteral("503"));
+    EXPECT_EQ(b[S::DNAME], QString());
+    EXPECT_EQ(b[S::Ded_Category], QString());
+    EXPECT_EQ(b[S::GrInc], QString());                          // NULL
+    EXPECT_EQ(b[S::SDRecNo], QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);   // the seeding writes nothing
+
+    // A filed salary row wins over the deduction rows.
+    fileSalaryRow();
+    Corr24SalaryRows filed = ReadCorr24SalaryRows(db(), key());
+    ASSERT_EQ(filed.source, Corr24SalarySource::Filed);
+    ASSERT_EQ(filed.rows.size(), 1u);
+    const QStringList& f = filed.rows[0];
+    EXPECT_EQ(f[S::PAN], QStringLiteral("ABCPR1234K"));        // the master's
+    EXPECT_EQ(f[S::LastPAN], QStringLiteral("ABCPR0000K"));    // the filed row's
+    EXPECT_EQ(f[S::AmtSal], QStringLiteral("600000.00"));
+    EXPECT_EQ(f[S::ValPerq], QString());
+    EXPECT_EQ(f[S::Ded_80C_GrossAmt], QStringLiteral("150000.00"));   // filled from the deduction
+    EXPECT_EQ(f[S::AmtDed80G_GrossAmt], QString());                   // from an empty deduction
+    EXPECT_EQ(f[S::AmtDed80G_QualAmt], QString());
+    EXPECT_EQ(f[S::CntOfPANLanlord], QString());
+    EXPECT_EQ(f[S::AmntRepdSAF], QString());
+    EXPECT_EQ(f[S::GrsTotalInclSAF], QStringLiteral("0.00"));
+    EXPECT_EQ(f[S::SDRecNo], QStringLiteral("0"));
+    EXPECT_EQ(f[S::HiddenYearTDS], QStringLiteral("24336.00"));
+    EXPECT_EQ(f[S::LastGrInc], QStringLiteral("560000.00"));
+    EXPECT_EQ(f[S::WhthrOptTx_1115BAC], QStringLiteral("Yes"));
+    EXPECT_EQ(f[S::DtEmpFrom], QStringLiteral("01/04/2023"));
+    EXPECT_EQ(f[S::Updt_Code], QString());
+    EXPECT_EQ(f[S::SRNO], QString());
+
+    // A correction row wins over both; its gross amounts stay as stored.
+    db().execute(QStringLiteral(
+        "INSERT INTO [24_Salary_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, Updt_Code, LastPAN, LastGrInc, "
+        "Ded_80C_GrossAmt, Ded_80C, SDRecNo, RowNo) VALUES "
+        "(9, 504, 70000, '2024', 4, 'Delete', 'ABCPO0000M', 1000, 0, 150000, 2, 1), "
+        "(8, 502, 70000, '2024', 4, 'PAN Update', 'ABCPS0000L', NULL, NULL, NULL, 1, 7)"));
+    Corr24SalaryRows corr = ReadCorr24SalaryRows(db(), key());
+    ASSERT_EQ(corr.source, Corr24SalarySource::Correction);
+    ASSERT_EQ(corr.rows.size(), 2u);
+    EXPECT_EQ(corr.rows[0][S::DNAME], QStringLiteral("VIJAY SHAH"));   // SD record number first
+    EXPECT_EQ(corr.rows[0][S::Ded_Category], QStringLiteral("Male Senior"));
+    EXPECT_EQ(corr.rows[0][S::Updt_Code], QStringLiteral("PAN Update"));
+    EXPECT_EQ(corr.rows[0][S::SRNO], QStringLiteral("8"));
+    EXPECT_EQ(corr.rows[0][S::LastGrInc], QString());
+    EXPECT_EQ(corr.rows[1][S::Ded_Category], QStringLiteral("Above 80"));
+    EXPECT_EQ(corr.rows[1][S::LastPAN], QStringLiteral("ABCPO0000M"));
+    EXPECT_EQ(corr.rows[1][S::LastGrInc], QStringLiteral("1000.00"));
+    EXPECT_EQ(corr.rows[1][S::Ded_80C_GrossAmt], QStringLiteral("0.00"));
+}
+
+// Every column of 24_Salary_Trans_CORR the save writes, with the grid
+// column it takes and whether it is stored as a number.
+struct StoredColumn {
+    const char* column;
+    int col;   // -1: a value of the statement
+    bool number;
+};
+const StoredColumn kStoredColumns[] = {
+    {"DeCode", 96, true}, {"EmpSrNo", 2, false}, {"DtEmpFrom", 17, false}, {"DtEmpTo", 18, false},
+    {"AmtSal", 19, false}, {"AmtHRA", 29, false}, {"ValPerq", 20, false}, {"AmtAllow", 34, false},
+    {"Tot", 35, false}, {"TotDed", 40, false}, {"IncChg", 41, false}, {"IncHP", 43, false}, {"GrInc", 45, false},
+    {"AmtDed80G", 67, false}, {"AmtDed80GG", 72, false}, {"AmtDedVIA", 75, false}, {"TotAmtDed", 76, false},
+    {"TotTaxInc", 77, false}, {"IncTaxonTot", 78, false}, {"IncReb88", 79, false}, {"IncReb88B", 80, false},
+    {"IncReb88C", 81, false}, {"TotIncPay", 83, false}, {"IncRel89", 88, false}, {"NetTax", 89, false},
+    {"TaxPayRef", 94, false}, {"IncReb88D", 82, false}, {"IncSChg", 84, true}, {"IncEdCess", 85, true},
+    {"IncTotal", 86, true}, {"Ded16_1", 36, true}, {"Ded16_2", 37, true}, {"Ded16_3", 38, true},
+    {"TDS_WholeYear", 90, true}, {"Ded_80C", 48, true}, {"Ded_80CCC", 50, true}, {"Ded_80CCD", 52, true},
+    {"Ded_80CCE", 53, true}, {"Ded80_Total", 54, true}, {"Exemptus10", 30, true}, {"TaxSal", 24, true},
+    {"PAN", 5, false}, {"LastPAN", 6, false}, {"LastGrInc", 46, true}, {"Updt_Code", 0, false},
+    {"Ded_80CCF", 59, true}, {"Ded_80TTA", 70, true}, {"Ded_80CCG", 60, true}, {"PrevEmplyrAmtSal", 23, true},
+    {"PrevEmplyr_TDS_WholeYear", 91, true}, {"TDSDeductHighrRate", 95, false},
+    {"TotTDSCurr_PrevEmplyr_WholeYear", 92, true}, {"WhthrAggrRentExcd_1Lac", 99, false},
+    {"CntOfPANLanlord", 100, true}, {"PANOfLandLord1", 101, false}, {"NameOfLandLord1", 102, false},
+    {"PANOfLandLord2", 103, false}, {"NameOfLandLord2", 104, false}, {"PANOfLandLord3", 105, false},
+    {"NameOfLandLord3", 106, false}, {"PANOfLandLord4", 107, false}, {"NameOfLandLord4", 108, false},
+    {"WhthrIntrPaidLendrIncFrmHsPrpty", 109, false}, {"CntOfPANLender", 110, true}, {"PANOfLender1", 111, false},
+    {"NameOfLender1", 112, false}, {"PANOfLender2", 113, false}, {"NameOfLender2", 114, false},
+    {"PANOfLender3", 115, false}, {"NameOfLender3", 116, false}, {"PANOfLender4", 117, false},
+    {"NameOfLender4", 118, false}, {"WhthrContrPaidToTrustSAF", 119, false}, {"NameOfSAF", 120, false},
+    {"DtFromSAF", 121, false}, {"DtToSAF", 122, false}, {"AmntRepdSAF", 123, true},
+    {"AvrgRateSAFPrc3yrs", 124, true}, {"AmtTaxDedSAF", 125, true}, {"GrsTotalInclSAF", 126, true},
+    {"Ded16_4", 39, true}, {"ProftLieuSalSec17_3", 21, true}, {"TrvlConcSec10_5", 25, true},
+    {"GratuitySec10_10", 26, true}, {"ComutdPensnSec10_10A", 27, true}, {"LeaveSalEncashmntSec10_10AA", 28, true},
+    {"Sec10_Total", 31, true}, {"IncOtherSrcsSec192_2B", 44, true}, {"Ded_80CCD_1B", 56, true},
+    {"Ded_80CCD_2", 58, true}, {"Ded_80D", 62, true}, {"Ded_80E", 64, true}, {"RebateSec_87A", 87, true},
+    {"Ded_80C_GrossAmt", 47, true}, {"Ded_80CCC_GrossAmt", 49, true}, {"Ded_80CCD_GrossAmt", 51, true},
+    {"Ded_80CCD_1B_GrossAmt", 55, true}, {"Ded_80CCD_2_GrossAmt", 57, true}, {"Ded_80D_GrossAmt", 61, true},
+    {"Ded_80E_GrossAmt", 63, true}, {"AmtDed80G_GrossAmt", 65, true}, {"AmtDed80G_QualAmt", 66, true},
+    {"Ded_80TTA_GrossAmt", 68, true}, {"Ded_80TTA_QualAmt", 69, true}, {"AmtDedVIA_GrossAmt", 73, true},
+    {"AmtDedVIA_QualAmt", 74, true}, {"WhthrOptTx_1115BAC", 4, false},
+};
+
+TEST_F(Corr24Salary, TheSaveStoresEveryColumnAndTheFormSixteenRow) {
+    // With the key, the statement's three, the row, the category, the SD
+    // number and the two unused flags.
+    EXPECT_EQ(std::size(kStoredColumns) + 9, 116u);
+    EXPECT_EQ(tds::salary::StoredSalaryColumns(Corr24SalColumnOf).size() + 3, 116u);
+    // One row whose every cell holds its own text.
+    QStringList cells(S::Count, QString());
+    for (int c = 0; c < S::Count; ++c) cells[c] = QStringLiteral("%1.25").arg(1000 + c);
+    cells[S::DeCode] = QStringLiteral("501");
+    cells[S::SRNO] = QString();
+    cells[S::SDRecNo] = QString();
+    cells[S::Ded_Category] = QStringLiteral("Above 80");
+    cells[S::TaxableCurrEmplr] = QStringLiteral("1234.567");
+    cells[S::Stat321] = QString();   // hidden "321": no part of the Form 16 row
+    FlexGrid g;
+    putRows(g, {cells});
+    db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans_CORR] (SRNO, DrCode, Prev_Year, FQUARTER, SDRecNo) "
+                                "VALUES (40, 70000, '2024', 4, 6), (90, 1, '2024', 4, 99)"));
+    ASSERT_EQ(SaveCorr24SalaryRows(db(), key(), g), -1);
+    EXPECT_EQ(g.TextMatrix(1, S::SRNO), QStringLiteral("91"));     // above the table's largest key
+    EXPECT_EQ(g.TextMatrix(1, S::SDRecNo), QStringLiteral("7"));   // above the statement's largest number
+
+    const tds::db::Recordset rs = db().query(QStringLiteral("SELECT * FROM [24_Salary_Trans_CORR] WHERE SRNO = 91"));
+    ASSERT_FALSE(rs.eof());
+    for (const StoredColumn& k : kStoredColumns) {
+        SCOPED_TRACE(k.column);
+        const Value& v = rs.field(QString::fromLatin1(k.column));
+        if (k.number) {
+            EXPECT_EQ(v.toDecimal(), tds::values::numericValue(cells[k.col]));
+        } else {
+            EXPECT_EQ(tds::values::numericValue(v.toText()), tds::values::numericValue(cells[k.col]));
+        }
+    }
+    EXPECT_EQ(rs.text(QStringLiteral("Ded_Category")), QStringLiteral("ABV80"));
+    EXPECT_EQ(rs.text(QStringLiteral("Prev_Year")), QStringLiteral("2024"));
+    EXPECT_EQ(rs.field(QStringLiteral("DrCode")).toInt64(), 70000);
+    EXPECT_EQ(rs.field(QStringLiteral("FQUARTER")).toInt64(), 4);
+    EXPECT_EQ(rs.field(QStringLiteral("RowNo")).toInt64(), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("SDRecNo")).toInt64(), 7);
+    EXPECT_EQ(rs.text(QStringLiteral("FlgOI")), QString());
+    EXPECT_EQ(rs.text(QStringLiteral("FlgTaxPay")), QString());
+    EXPECT_EQ(rs.text(QStringLiteral("Updt_Code")), QStringLiteral("1000.25"));
+
+    // The Form 16 correction row, created.
+    auto form16 = [this](const char* col) {
+        return value(QStringLiteral("SELECT %1 FROM FORM_16_CORR WHERE DRCODE = 70000 AND DECODE = 501 AND "
+                                    "PREV_YEAR = '2024' AND FQUARTER = 4").arg(QLatin1String(col)));
+    };
+    EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 1);
+    EXPECT_EQ(form16("f80C"), QStringLiteral("(a) Section 80C"));
+    EXPECT_EQ(form16("f80CCC"), QStringLiteral("(b) Section 80CCC"));
+    EXPECT_EQ(form16("f80CCD"), QStringLiteral("(c) Section 80CCD"));
+    EXPECT_EQ(form16("SEX"), QStringLiteral("-1"));
+    EXPECT_EQ(form16("RETRN"), QStringLiteral("-1"));
+    EXPECT_EQ(form16("TDSCIRC"), QString());
+    EXPECT_EQ(form16("PERFROM"), QStringLiteral("1017.25"));
+    EXPECT_EQ(form16("f1a"), QStringLiteral("1234.57"));
+    EXPECT_EQ(form16("f80C3"), QStringLiteral("1048.25"));
+    EXPECT_EQ(form16("f80Other3"), QStringLiteral("1053.25"));
+    EXPECT_EQ(form16("f12"), QStringLiteral("1078.25"));
+    EXPECT_EQ(form16("Surchrg"), QStringLiteral("1084.25"));
+    EXPECT_EQ(form16("IncEdCess"), QStringLiteral("1085.25"));
+    EXPECT_EQ(form16("IncTot"), QStringLiteral("3247.75"));
+    EXPECT_EQ(form16("TDSEDCESS"), QStringLiteral("1085.25"));   // the row's cess, not the empty "321"
+
+    // Saved again after the worksheet filled the row: an update of the
+    // figures only, under the same keys and numbers.
+    db().execute(QStringLiteral("UPDATE FORM_16_CORR SET Ward = 'W-3', PERTO = 'kept'"));
+    g.setTextMatrix(1, S::IncTaxonTot, QStringLiteral("2000"));
+    g.setTextMatrix(1, S::Updt_Code, QStringLiteral("Delete"));
+    ASSERT_EQ(SaveCorr24SalaryRows(db(), key(), g), -1);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 3);
+    EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 1);
+    EXPECT_EQ(g.TextMatrix(1, S::SRNO), QStringLiteral("91"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM [24_Salary_Trans_CORR] WHERE SRNO = 91")), QStringLiteral("Delete"));
+    EXPECT_EQ(form16("f12"), QStringLiteral("2000"));
+    EXPECT_EQ(form16("IncTot"), QStringLiteral("4169.5"));
+    EXPECT_EQ(form16("f1a"), QStringLiteral("1234.567"));
+    EXPECT_EQ(form16("Ward"), QStringLiteral("W-3"));
+    EXPECT_EQ(form16("PERTO"), QStringLiteral("kept"));
+    EXPECT_EQ(form16("f80C"), QStringLiteral("(a) Section 80C"));
+}
+
+TEST_F(Corr24Salary, SavesThatFailOrCannotStartStoreNothingAndKeepTheKeys) {
+    QStringList a(S::Count, QString()), b(S::Count, QString()), c(S::Count, QString()), blank(S::Count, QString());
+    a[S::DNAME] = QStringLiteral("ASHA RAO");
+    a[S::DeCode] = QStringLiteral("501");
+    b[S::DNAME] = QStringLiteral("VIJAY SHAH");
+    b[S::DeCode] = QStringLiteral("502");
+    b[S::SDRecNo] = QStringLiteral("5.0");
+    c[S::DNAME] = QStringLiteral("NOBODY");
+    blank[S::AmtSal] = QStringLiteral("100");   // amounts but no name: never stored
+    FlexGrid g;
+    putRows(g, {a, blank, c, b});
+
+    // A named row without an employee: refused before anything is written.
+    EXPECT_EQ(SaveCorr24SalaryRows(db(), key(), g), 3);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);
+    EXPECT_EQ(g.TextMatrix(1, S::SDRecNo), QString());
+
+    // A failure half way: the first row is in, the second's Form 16 row fails.
+    g.removeItem(3);
+    db().execute(QStringLiteral("CREATE TRIGGER f16_fails BEFORE INSERT ON FORM_16_CORR WHEN NEW.DECODE = 502 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(SaveCorr24SalaryRows(db(), key(), g), tds::db::DbError);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);
+    EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 0);
+    for (int r : {1, 3}) {
+        EXPECT_EQ(g.TextMatrix(r, S::SRNO), QString()) << r;
+    }
+    EXPECT_EQ(g.TextMatrix(1, S::SDRecNo), QString());
+    EXPECT_EQ(g.TextMatrix(3, S::SDRecNo), QStringLiteral("5.0"));
+
+    // Mended, both go in; the numbered row keeps 5, the other takes 6 (above
+    // every number given before it in the grid order... and the statement).
+    db().execute(QStringLiteral("DROP TRIGGER f16_fails"));
+    ASSERT_EQ(SaveCorr24SalaryRows(db(), key(), g), -1);
+    EXPECT_EQ(g.TextMatrix(1, S::SDRecNo), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(3, S::SDRecNo), QStringLiteral("5"));
+    EXPECT_EQ(g.TextMatrix(1, S::SRNO), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(3, S::SRNO), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RowNo FROM [24_Salary_Trans_CORR] WHERE SRNO = 2")), QStringLiteral("3"));
+    EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 2);
+
+    // A key whose row went is stored anew, not lost.
+    db().execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE SRNO = 1"));
+    ASSERT_EQ(SaveCorr24SalaryRows(db(), key(), g), -1);
+    EXPECT_EQ(g.TextMatrix(1, S::SRNO), QStringLiteral("3"));
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 2);
+}
+
+TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toSalary();
+    FlexGrid* g = w->flxSal;
+    EXPECT_EQ(g->Rows(), 20);
+    EXPECT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(g->TextMatrix(1, S::Ded_Category), QStringLiteral("Woman"));
+    EXPECT_EQ(g->TextMatrix(2, S::DeCode), QStringLiteral("503"));
+    // The callers recompute: the taxable income of the current employer
+    // follows the (empty) salary cells.
+    EXPECT_EQ(g->TextMatrix(1, S::TaxableCurrEmplr), QString());
+
+    g->setTextMatrix(1, S::Updt_Code, QStringLiteral("PAN Update"));
+    g->setTextMatrix(1, S::AmtSal, QStringLiteral("700000.00"));
+    w->cmdSaveSalary->click();
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 1);   // the nameless row is not stored
+    EXPECT_EQ(g->TextMatrix(1, S::SRNO), QStringLiteral("1"));
+    EXPECT_EQ(g->TextMatrix(1, S::SDRecNo), QStringLiteral("4"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Updt_Code FROM [24_Salary_Trans_CORR]")), QStringLiteral("PAN Update"));
+    EXPECT_EQ(count(QStringLiteral("FORM_16_CORR")), 1);
+
+    w->CmdDone->click();
+    w.reset();
+    toSalary();
+    EXPECT_EQ(w->flxSal->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
+    EXPECT_EQ(w->flxSal->TextMatrix(1, S::AmtSal), QStringLiteral("700000.00"));
+    EXPECT_EQ(w->flxSal->TextMatrix(1, S::SRNO), QStringLiteral("1"));
+    EXPECT_EQ(w->flxSal->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(w->flxSal->TextMatrix(2, S::DNAME), QString());
+}
+
+TEST_F(Corr24Salary, TheGridGrowsWithItsRowsAndAFailedLoadShowsNothing) {
+    Dialogs d;
+    open();
+    w->CurDrCode = 70000;
+    w->CurPrevYear = QStringLiteral("2024");
+    w->CurFQuarter = 4;
+    for (int n : {18, 19, 25}) {
+        SCOPED_TRACE(n);
+        db().execute(QStringLiteral("DELETE FROM [24_Salary_Trans]"));
+        for (int i = 1; i <= n; ++i)
+            db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, SDRecNo) "
+                                        "VALUES (?, 501, 70000, '2024', 4, ?)"),
+                         {Value(i), Value(i)});
+        ASSERT_TRUE(w->pages().LoadDeducteeDetails_Salary());
+        EXPECT_EQ(w->flxSal->Rows(), n < 19 ? 20 : n + 2);
+        EXPECT_EQ(w->flxSal->TextMatrix(n, S::SDRecNo), QString::number(n));
+    }
+    // A load that fails leaves the laid-out grid empty and says so.
+    db().execute(QStringLiteral("ALTER TABLE [24_Salary_Trans] RENAME TO gone"));
+    d.ok();
+    EXPECT_FALSE(w->pages().LoadDeducteeDetails_Salary());
+    EXPECT_EQ(d.messages().size(), 1);
+    EXPECT_EQ(w->flxSal->Rows(), 20);
+    EXPECT_EQ(w->flxSal->TextMatrix(1, S::SDRecNo), QString());
+}
