@@ -1,6 +1,7 @@
 #include "validator/CRecordReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include "validator/ByteScan.h"
@@ -86,17 +87,6 @@ int CRecordReader::ValidateLine(std::string_view line) {
     line_ = line;
     lineLength = int(line.size());
     return errorFlag;
-}
-
-std::string_view CRecordReader::col(int position, int length) const {
-    const std::size_t from = std::size_t(position - 1);
-    if (from >= line_.size()) return {};
-    return line_.substr(from, std::size_t(length));
-}
-
-char CRecordReader::upperAt(int position) const {
-    const std::string_view c = col(position, 1);
-    return c.empty() ? '\0' : toUpper(c[0]);
 }
 
 void CRecordReader::fail(std::string_view recordName, int code) {
@@ -241,6 +231,16 @@ struct CRecordReader::CheckPlan {
     // Fields (indexes) with a rule beyond their columns' classes.
     std::vector<int> nonZeroWhenMandatory;   // digits only: not all "0"
     std::vector<int> notBlankWhenMandatory;  // not all white space
+    // The columns of a field no wider than 64 as bits of the line's class
+    // bitmaps (64 columns a word): all "0" (or all white space) when the
+    // class covers them. Wider fields are looked at byte by byte.
+    struct FieldBits {
+        int index;
+        std::uint32_t word, shift;
+        std::uint64_t mask;
+    };
+    std::vector<FieldBits> nonZeroBits, notBlankBits;
+    std::vector<int> nonZeroWide, notBlankWide;
     std::vector<int> whole;                  // checked by their kind's rule
     std::vector<int> amounts;                // where the validators add rules
     bool usable = true;                      // at most 64 fields
@@ -312,6 +312,23 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
         default: break;   // no rule
         }
     }
+    auto bitsOf = [&](const std::vector<int>& indexes, std::vector<CheckPlan::FieldBits>& bits,
+                      std::vector<int>& wide) {
+        for (int i : indexes) {
+            const FieldDescriptor& d = layout.fields[std::size_t(i)];
+            if (d.length < 1 || d.length > 64) {
+                wide.push_back(i);
+                continue;
+            }
+            const std::uint32_t first = std::uint32_t(d.position - 1);
+            const std::uint64_t mask = d.length == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << d.length) - 1;
+            bits.push_back({i, first / 64, first % 64, mask});
+        }
+    };
+    if (plan->usable) {
+        bitsOf(plan->nonZeroWhenMandatory, plan->nonZeroBits, plan->nonZeroWide);
+        bitsOf(plan->notBlankWhenMandatory, plan->notBlankBits, plan->notBlankWide);
+    }
     if (slot) *slot = std::move(plan);
     else slot = &plans_.emplace_back(std::move(plan));
     return *slot;
@@ -330,21 +347,37 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
     if (!plan.usable || line.size() != std::size_t(plan.recordLength)) return r;
     const char* text = line.data();
     const std::size_t size = line.size();
+    // The zero and white-space columns of the line, 64 a word (one word
+    // more, empty, for fields that end in the last), for the fields' rules
+    // below.
+    constexpr std::size_t kWordsHeld = 20;
+    const std::size_t groups = plan.groups.size();
+    if (groups > 4 * (kWordsHeld - 1)) return r;   // longer than any layout: left to the field-by-field check
+    std::uint64_t zero[kWordsHeld] = {}, space[kWordsHeld] = {};
     std::uint32_t bad = 0;
-    for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+    for (std::size_t g = 0; g < groups; ++g) {
         const CheckPlan::Group& want = plan.groups[g];
         const scan::Classes c = scan::classifyAt(text, size, g * 16);
         bad |= (want.digit & ~c.digit) | (want.text & ~c.text) | (want.ascii & c.high) | (want.space & ~c.space);
+        zero[g / 4] |= std::uint64_t(c.zero) << (16 * (g % 4));
+        space[g / 4] |= std::uint64_t(c.space) << (16 * (g % 4));
     }
     if (bad) return r;
     auto field = [&](const FieldDescriptor& d) {
         return std::string_view(text + (d.position - 1), std::size_t(d.length));
     };
     auto bit = [](int i) { return std::uint64_t(1) << i; };
-    for (int i : plan.nonZeroWhenMandatory)
+    auto covered = [](const CheckPlan::FieldBits& f, const std::uint64_t* cls) {
+        std::uint64_t b = cls[f.word] >> f.shift;
+        if (f.shift) b |= cls[f.word + 1] << (64 - f.shift);
+        return (b & f.mask) == f.mask;
+    };
+    for (const CheckPlan::FieldBits& f : plan.nonZeroBits) r.failsIfMandatory |= std::uint64_t(covered(f, zero)) << f.index;
+    for (const CheckPlan::FieldBits& f : plan.notBlankBits) r.failsIfMandatory |= std::uint64_t(covered(f, space)) << f.index;
+    for (int i : plan.nonZeroWide)
         if (field(plan.fields[std::size_t(i)]).find_first_not_of('0') == std::string_view::npos)
             r.failsIfMandatory |= bit(i);
-    for (int i : plan.notBlankWhenMandatory)
+    for (int i : plan.notBlankWide)
         if (allBlank(field(plan.fields[std::size_t(i)]))) r.failsIfMandatory |= bit(i);
     for (int i : plan.whole) {
         FieldDescriptor d = plan.fields[std::size_t(i)];
@@ -353,6 +386,13 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
             // The PAN rule passes a bad shape but counts it: left to the
             // field-by-field check. A PAN of the right shape is not blank.
             if (!CheckPANFormat(f)) return r;
+            continue;
+        }
+        if (d.kind == FK_DATE) {
+            // A blank date fails only when mandatory; any other must be a
+            // real date not after today.
+            if (allBlank(f)) r.failsIfMandatory |= bit(i);
+            else if (const int key = dateKey(f); key == 0 || key > plan.context.todayKey) return r;
             continue;
         }
         d.mandatory = 0;
@@ -537,7 +577,27 @@ bool CRecordReader::IsDateInRange(std::string_view date, std::string_view from, 
 
 std::int64_t CRecordReader::GetFieldInt(std::string_view text) {
     std::int64_t v = 0;
-    for (char c : text) v = v * 10 + (isDigit(c) ? c - '0' : 0);
+    const char* p = text.data();
+    std::size_t n = text.size();
+    // Eight digits at a time where they are all digits: the same value as
+    // the loop below gives them.
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
+        // A digit byte is 0x30-0x39: its high half 3, and still 3 after adding 6.
+        const bool digits = (w & high) == zeros && ((w + 0x0606060606060606u) & high) == zeros;
+        if (!digits || std::endian::native != std::endian::little) {
+            for (int i = 0; i < 8; ++i) v = v * 10 + (isDigit(p[i]) ? p[i] - '0' : 0);
+            continue;
+        }
+        std::uint64_t d = w - zeros;   // the first digit in the lowest byte
+        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+        v = v * 100000000 + std::int64_t(d);
+    }
+    for (; n; ++p, --n) v = v * 10 + (isDigit(*p) ? *p - '0' : 0);
     return v;
 }
 

@@ -129,9 +129,16 @@ public:
 
 protected:
     // Columns `position`.. of the current line (shorter near its end).
-    std::string_view col(int position, int length) const;
+    std::string_view col(int position, int length) const {
+        const std::size_t from = std::size_t(position - 1);
+        if (from >= line_.size()) return {};
+        return line_.substr(from, std::size_t(length));
+    }
     std::int64_t num(int position, int length) const { return GetFieldInt(col(position, length)); }
-    char upperAt(int position) const;
+    char upperAt(int position) const {
+        const std::string_view c = col(position, 1);
+        return c.empty() ? '\0' : (c[0] >= 'a' && c[0] <= 'z') ? char(c[0] - 'a' + 'A') : c[0];
+    }
     // One reported fault of the current line.
     void fail(std::string_view recordName, int code);
     void failAt(std::string_view recordName, int code, std::string_view lineText);

@@ -108,3 +108,28 @@ TEST(RetcheckFiles, AWriterOnItsOwnThreadWritesEveryByteInOrderAndInPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RetcheckQuickChecks, NumbersReadEightDigitsAtATimeAsDigitByDigit) {
+    // The digits read as a number, other characters as 0: the way the
+    // field values have always been read.
+    auto byDigit = [](std::string_view t) {
+        std::int64_t v = 0;
+        for (char c : t) v = v * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+        return v;
+    };
+    const std::string cases[] = {"", "7", "00000000", "12345678", "123456789", "00000005000001", "99999999999999",
+                                 "1234567:", "/2345678", "12 45678", "0000000000000a", "1234\xff" "678",
+                                 "12345678901234567", "        ", "ABCDEFGH12345678"};
+    for (const std::string& t : cases) EXPECT_EQ(tds::validator::CRecordReader::GetFieldInt(t), byDigit(t)) << t;
+    std::mt19937 random(9);
+    const std::string alphabet = std::string("0123456789") + "09:/ A" + '\x80' + '\xf9' + '\xfa';
+    for (int k = 0; k < 20000; ++k) {
+        std::string t(std::size_t(random() % 18), '0');
+        for (char& c : t) c = random() % 3 ? char('0' + random() % 10) : alphabet[random() % alphabet.size()];
+        ASSERT_EQ(tds::validator::CRecordReader::GetFieldInt(t), byDigit(t)) << t;
+    }
+}
+
+} // namespace
