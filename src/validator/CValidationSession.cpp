@@ -192,6 +192,9 @@ int CValidationSession::Run() {
         tell(QStringLiteral("Can Not Open File"), MessageKind::Error);
         return -1;
     }
+    // A large upload file of an earlier run is let go beside this one.
+    FileRelease earlierUpload;
+    earlierUpload.start(uploadPath_);
     if (!upload_.create(uploadPath_)) {
         failed_ = 1;
         tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);

@@ -1,6 +1,9 @@
 #include "validator/TextFiles.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 
 namespace tds::validator {
@@ -261,6 +264,31 @@ void TextWriter::writeText(std::string_view text) {
         write("\r\n");
         from = nl + 1;
     }
+}
+
+// ---- FileRelease -------------------------------------------------------------
+
+bool FileRelease::start(const QString& path) {
+    wait();
+    // Smaller files go as quickly as a thread is made.
+    constexpr off_t kWorthAThread = off_t(4) << 20;
+    if (path.isEmpty()) return false;
+    const QByteArray name = QFile::encodeName(path);
+    // Writable, as the file made anew must be; a link is left alone.
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kWorthAThread ||
+        ::unlink(name.constData()) != 0) {
+        ::close(fd);
+        return false;
+    }
+    thread_ = std::thread([fd] { ::close(fd); });
+    return true;
+}
+
+void FileRelease::wait() {
+    if (thread_.joinable()) thread_.join();
 }
 
 void removeFile(const QString& path) {

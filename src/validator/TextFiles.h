@@ -142,6 +142,28 @@ private:
     bool threadFailed_ = false;
 };
 
+// Lets go of a file that is about to be written anew. Emptying or removing
+// a file of some hundred megabytes takes the system a while (its cached
+// pages are dropped with it): a plain file with a single name that could be
+// opened for writing is held open, its name removed, and let go on a thread
+// of its own while the caller writes the new file. Anything else is left as
+// it is, for the caller's create to empty (or to fail on) as before.
+class FileRelease {
+public:
+    FileRelease() = default;
+    ~FileRelease() { wait(); }
+    FileRelease(const FileRelease&) = delete;
+    FileRelease& operator=(const FileRelease&) = delete;
+
+    // True when the file at `path` was taken (its name is gone).
+    bool start(const QString& path);
+    // Waits until the file taken is let go.
+    void wait();
+
+private:
+    std::thread thread_;
+};
+
 // Removes the file; quiet when there is none.
 void removeFile(const QString& path);
 

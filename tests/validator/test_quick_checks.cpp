@@ -3,6 +3,7 @@
 // report, upload file and messages for any file: damaged copies of each
 // type's valid file are run both ways and compared.
 #include <random>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include "statements.h"
 
@@ -130,6 +131,39 @@ TEST(RetcheckQuickChecks, NumbersReadEightDigitsAtATimeAsDigitByDigit) {
         for (char& c : t) c = random() % 3 ? char('0' + random() % 10) : alphabet[random() % alphabet.size()];
         ASSERT_EQ(tds::validator::CRecordReader::GetFieldInt(t), byDigit(t)) << t;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RetcheckFiles, ALargeEarlierFileIsLetGoBesideTheNewOne) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath("up.txt"), small = dir.filePath("small.txt"), linked = dir.filePath("linked.txt");
+    const std::string bytes(5u << 20, 'x');
+    writeAll(big, bytes);
+    writeAll(small, "old");
+    writeAll(linked, bytes);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir.filePath("second.txt")).constData()), 0);
+    {
+        tds::validator::FileRelease release;
+        EXPECT_TRUE(release.start(big));
+        // Its name is gone at once; a new file of that name is another.
+        EXPECT_FALSE(QFile::exists(big));
+        tds::validator::TextWriter w;
+        ASSERT_TRUE(w.create(big));
+        w.writeLine("new");
+        ASSERT_TRUE(w.close());
+        release.wait();
+        EXPECT_EQ(readAll(big), "new\r\n");
+        // Small files, files with a second name and missing ones are left
+        // to the caller.
+        EXPECT_FALSE(release.start(small));
+        EXPECT_FALSE(release.start(linked));
+        EXPECT_FALSE(release.start(dir.filePath("missing.txt")));
+    }
+    EXPECT_EQ(readAll(small), "old");
+    EXPECT_TRUE(readAll(linked) == bytes);
 }
 
 } // namespace
