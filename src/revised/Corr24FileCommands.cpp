@@ -163,11 +163,8 @@ Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
         addWhole(k.c9Challans, ch->cells.total);
     }
     for (const auto& [ch, rows] : sel.c5) k.c5Count += int(rows.size());
-    for (const QString& mode : in.salaryModes) {
-        const QString m = mode.toUpper();
-        if (m == QLatin1String("ADD") || m == QLatin1String("DELETE")) ++k.c4Count;
-        if (m == QLatin1String("PAN UPDATE")) ++k.c5Count;
-    }
+    k.c4Count += int(sel.c4.size());
+    k.c5Count += int(sel.c5Salary.size());
     return k;
 }
 

@@ -26,6 +26,9 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "returns/salary/EFile24Command.h"
+#include "returns/salary/GenEFile24.h"
+#include "returns/salary/Frm24Columns.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "returns/common/GridTransfer.h"
@@ -101,7 +104,71 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         if (s == 0 && !sel.unnamedRow) sel.unnamedRow = int(k) + 1;
         if (s != 0 && !taken.emplace(s, int(k)).second && !sel.duplicateRow) sel.duplicateRow = int(k) + 1;
     }
+    // The salary rows of a 24Q. Their PAN updates go into the one C5 batch,
+    // and only in the fourth quarter, the one whose statement carries salary
+    // details (elsewhere they would make an empty batch).
+    const bool fourthQuarter = in.header.quarterIndex == 3;
+    for (const CorrectionSalaryRow& row : in.salaryRows) {
+        const QString m = row.mode.toUpper();
+        if (m == QLatin1String("ADD") || m == QLatin1String("DELETE")) sel.c4.push_back(&row);
+        else if (m == QLatin1String("PAN UPDATE") && fourthQuarter) sel.c5Salary.push_back(&row);
+    }
     return sel;
+}
+
+// A row of the correction's salary grid in the salary editor's layout (the
+// columns both grids have; the correction has no 80CCH or 10(14) columns).
+QStringList regularSalaryRow(const tds::ui::FlexGrid& g, int r) {
+    namespace S = Corr24Sal;
+    namespace SD = tds::salary::SD;
+    static const std::vector<std::pair<int, int>> cols = [] {
+        std::vector<std::pair<int, int>> c = {
+            {SD::EmpSrNo, S::EmpSrNo}, {SD::Name, S::DNAME}, {SD::Regime, S::WhthrOptTx_1115BAC},
+            {SD::PAN, S::PAN}, {SD::Category, S::Ded_Category}, {SD::EmpFrom, S::DtEmpFrom},
+            {SD::EmpTo, S::DtEmpTo}, {SD::Sal17_1, S::AmtSal}, {SD::Perq17_2, S::ValPerq},
+            {SD::Profit17_3, S::ProftLieuSalSec17_3}, {SD::CurrEmplrSal, S::TaxableCurrEmplr},
+            {SD::PrevEmplrSal, S::PrevEmplyrAmtSal}, {SD::TotalSalary, S::TaxSal},
+            {SD::Travel10_5, S::TrvlConcSec10_5}, {SD::Gratuity10_10, S::GratuitySec10_10},
+            {SD::Pension10_10A, S::ComutdPensnSec10_10A}, {SD::Leave10_10AA, S::LeaveSalEncashmntSec10_10AA},
+            {SD::HRA10_13A, S::AmtHRA}, {SD::Other10, S::Exemptus10}, {SD::Sec10Total, S::Sec10_Total},
+            {SD::AmtAllow, S::AmtAllow}, {SD::Tot, S::Tot}, {SD::Ded16_1, S::Ded16_1}, {SD::Ded16_2, S::Ded16_2},
+            {SD::Ded16_3, S::Ded16_3}, {SD::Ded16_ia, S::Ded16_4}, {SD::Ded16Total, S::TotDed},
+            {SD::IncomeSalary, S::IncChg}, {SD::FlagOI, S::FlgOI}, {SD::IncomeOther, S::IncHP},
+            {SD::IncomeOtherSrc, S::IncOtherSrcsSec192_2B}, {SD::GrossTotal, S::GrInc},
+            {SD::C80Gross, S::Ded_80C_GrossAmt}, {SD::C80, S::Ded_80C}, {SD::CCC80Gross, S::Ded_80CCC_GrossAmt},
+            {SD::CCC80, S::Ded_80CCC}, {SD::CCD80Gross, S::Ded_80CCD_GrossAmt}, {SD::CCD80, S::Ded_80CCD},
+            {SD::CCE80, S::Ded_80CCE}, {SD::C80Family, S::Ded80_Total}, {SD::CCD1B80Gross, S::Ded_80CCD_1B_GrossAmt},
+            {SD::CCD1B80, S::Ded_80CCD_1B}, {SD::CCD2_80Gross, S::Ded_80CCD_2_GrossAmt}, {SD::CCD2_80, S::Ded_80CCD_2},
+            {SD::CCF80, S::Ded_80CCF}, {SD::CCG80, S::Ded_80CCG}, {SD::D80Gross, S::Ded_80D_GrossAmt},
+            {SD::D80, S::Ded_80D}, {SD::E80Gross, S::Ded_80E_GrossAmt}, {SD::E80, S::Ded_80E},
+            {SD::G80Gross, S::AmtDed80G_GrossAmt}, {SD::G80Qual, S::AmtDed80G_QualAmt}, {SD::G80, S::AmtDed80G},
+            {SD::TTA80Gross, S::Ded_80TTA_GrossAmt}, {SD::TTA80Qual, S::Ded_80TTA_QualAmt}, {SD::TTA80, S::Ded_80TTA},
+            {SD::GG80, S::AmtDed80GG}, {SD::VIAGross, S::AmtDedVIA_GrossAmt}, {SD::VIAQual, S::AmtDedVIA_QualAmt},
+            {SD::VIA, S::AmtDedVIA}, {SD::VIATotal, S::TotAmtDed}, {SD::TaxableIncome, S::TotTaxInc},
+            {SD::IncomeTax, S::IncTaxonTot}, {SD::Reb88, S::IncReb88}, {SD::Reb88B, S::IncReb88B},
+            {SD::Reb88C, S::IncReb88C}, {SD::Reb88D, S::IncReb88D}, {SD::TotIncPay, S::TotIncPay},
+            {SD::Surcharge, S::IncSChg}, {SD::Cess, S::IncEdCess}, {SD::TaxPayable, S::IncTotal},
+            {SD::Rebate87A, S::RebateSec_87A}, {SD::Relief89, S::IncRel89}, {SD::NetTax, S::NetTax},
+            {SD::TDSYear, S::TDS_WholeYear}, {SD::PrevEmplrTDS, S::PrevEmplyr_TDS_WholeYear},
+            {SD::TotalTDS, S::TotTDSCurr_PrevEmplyr_WholeYear}, {SD::FlagTaxPay, S::FlgTaxPay},
+            {SD::Shortfall, S::TaxPayRef}, {SD::HigherRate, S::TDSDeductHighrRate}, {SD::HiddenDecode, S::DeCode},
+            {SD::InternalSrNo, S::SRNO}, {SD::YearTDS, S::HiddenYearTDS}, {SD::RentAbove1Lac, S::WhthrAggrRentExcd_1Lac},
+            {SD::LandlordCount, S::CntOfPANLanlord}, {SD::LenderInterest, S::WhthrIntrPaidLendrIncFrmHsPrpty},
+            {SD::LenderCount, S::CntOfPANLender}, {SD::SAF, S::WhthrContrPaidToTrustSAF}, {SD::SAFName, S::NameOfSAF},
+            {SD::SAFFrom, S::DtFromSAF}, {SD::SAFTo, S::DtToSAF}, {SD::SAFRepaid, S::AmntRepdSAF},
+            {SD::SAFAvgRate, S::AvrgRateSAFPrc3yrs}, {SD::SAFTax, S::AmtTaxDedSAF}, {SD::GrossInclSAF, S::GrsTotalInclSAF},
+            {SD::SDRecNo, S::SDRecNo}};
+        for (int i = 0; i < 8; ++i) {
+            c.emplace_back(SD::LandlordPAN1 + i, S::PANOfLandLord1 + i);
+            c.emplace_back(SD::LenderPAN1 + i, S::PANOfLender1 + i);
+        }
+        return c;
+    }();
+    QStringList row;
+    row.reserve(SD::Count);
+    for (int c = 0; c < SD::Count; ++c) row << QString();
+    for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
+    return row;
 }
 
 bool sameTan(const CorrectionFileInput& in) {
@@ -117,15 +184,9 @@ DueBatches dueOf(const CorrectionFileInput& in, const CorrectionSelection& sel) 
     due.c2 = !sel.c2.empty();
     due.c1 = in.detailsChanged && !due.c2;   // the C2 batch carries the details
     due.c3 = !sel.c3.empty();
-    due.c5 = !sel.c5.empty();
+    due.c4 = !sel.c4.empty();
+    due.c5 = !sel.c5.empty() || !sel.c5Salary.empty();
     due.c9 = !sel.c9.empty();
-    // The salary rows of a 24Q (their PAN updates share the one C5 batch).
-    for (const QString& mode : in.salaryModes) {
-        if (mode.trimmed().isEmpty()) continue;
-        const QString m = mode.toUpper();
-        if (m == QLatin1String("ADD") || m == QLatin1String("DELETE")) due.c4 = true;
-        else if (m == QLatin1String("PAN UPDATE")) due.c5 = true;
-    }
     return due;
 }
 
@@ -231,6 +292,38 @@ tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in)
     return s;
 }
 
+// The regular 24Q statement of the grids' rows under the new TAN, for the
+// salary editor's writer: the rows' current values, no earlier statement.
+tds::salary::StatementFile24Input companionInput24(const CorrectionFileInput& in) {
+    tds::salary::StatementFile24Input s;
+    s.yearEnd = QString::number(in.header.yearEnd);
+    s.quarterIndex = in.header.quarterIndex;
+    s.quarterNo = in.header.quarterIndex + 1;
+    s.deductorName = in.header.deductorName;
+    s.assessmentYear = in.header.assessmentYear;
+    s.branch = in.header.branch;
+    const QString changed = in.header.deductorAddressChanged.trimmed().toUpper();
+    s.addressChangedIndex = changed.startsWith(u'Y') ? 0 : changed.startsWith(u'N') ? 1 : -1;
+    s.responsible = in.header.responsible;
+    s.filedEarlierIndex = 1;   // no earlier statement named
+    s.typeCode = in.header.typeCode;
+    s.isOtherDeductor = in.isOtherDeductor;
+    s.master = in.header.master;
+    s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
+    s.challanRows = in.companionChallanRows;
+    // A challan record carries its serial as its deductee records do (a
+    // number: "01" is 1), so that every deductee record names its challan.
+    for (QStringList& row : s.challanRows)
+        if (row.size() > tds::salary::ChlCol::SrNo && !row[tds::salary::ChlCol::SrNo].trimmed().isEmpty())
+            row[tds::salary::ChlCol::SrNo] = tds::etds::plainNumberField(row[tds::salary::ChlCol::SrNo]);
+    s.deducteeRows = in.companionDeducteeRows;
+    // Salary details follow only in the fourth quarter, and only then does
+    // the batch header count them.
+    if (s.quarterNo == 4) s.salaryRows = in.companionSalaryRows;
+    s.created = in.created;
+    return s;
+}
+
 } // namespace
 
 DueBatches DecideBatches(const CorrectionFileInput& in) { return dueOf(in, selectRows(in)); }
@@ -277,15 +370,16 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                                      "deductor tab.")
                           .arg(in.header.assessmentYear));
     const bool salary = isSalary(in);
-    if (salary && (due.cancellation || due.c4 || due.c5 || due.c9)) {
-        QStringList later;
-        if (due.cancellation) later << QStringLiteral("Y, the TAN changed");
-        if (due.c4) later << QStringLiteral("C4");
-        if (due.c5) later << QStringLiteral("C5");
-        if (due.c9) later << QStringLiteral("C9");
-        return refuse(QStringLiteral("This correction needs batches (%1) that this version does not write for "
-                                     "Form 24Q yet; no file was written.")
-                          .arg(later.join(QStringLiteral(", "))));
+    // An added employee's salary details carry the category of a deductee
+    // master row; without one the record would carry a wrong one.
+    if (due.c4) {
+        QStringList missing;
+        for (const CorrectionSalaryRow* row : sel.c4)
+            if (row->mode.toUpper() == QLatin1String("ADD") && !row->masterFound)
+                missing << QStringLiteral("Salary row %1: \"%2\" (deductee code %3)")
+                               .arg(int(row - in.salaryRows.data()) + 1)
+                               .arg(row->cells.name.trimmed(), row->deducteeCode.trimmed());
+        if (!missing.isEmpty()) return refuse(tds::salary::MissingEmployeesMessage(missing));
     }
     if (due.cancellation && !db)
         return failedWith(QStringLiteral("The statement under the new TAN cannot be written without the database."));
@@ -317,6 +411,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         BatchShape y;
         y.code = QStringLiteral("Y");
         y.counted = false;
+        y.responsiblePan = !salary;
         State().CorrType = y.code;
         tds::etds::Record bh = correctionHeader(in, y, 1, 0, {});
         if (!file.write(bh)) return failed();
@@ -324,15 +419,33 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         // under a name of its own first and takes its name last.
         const QString companion = DIZO_Main::CorrectionCompanionFile(path);
         const QString pending = companion + QStringLiteral(".new");
-        const tds::nonsalary::StatementFileResult s =
-            tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db);
-        if (!s.written()) {
+        CorrectionFileResult::Outcome outcome = CorrectionFileResult::Outcome::Written;
+        QString message;
+        if (salary) {
+            const tds::salary::StatementFile24Result s =
+                tds::salary::WriteStatementFile24(companionInput24(in), pending, *db);
+            if (!s.written()) {
+                outcome = s.outcome == tds::salary::StatementFile24Result::Outcome::Refused
+                              ? CorrectionFileResult::Outcome::Refused
+                              : CorrectionFileResult::Outcome::Failed;
+                message = s.message;
+            }
+        } else {
+            const tds::nonsalary::StatementFileResult s =
+                tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db);
+            if (!s.written()) {
+                outcome = s.outcome == tds::nonsalary::StatementFileResult::Outcome::Refused
+                              ? CorrectionFileResult::Outcome::Refused
+                              : CorrectionFileResult::Outcome::Failed;
+                message = s.message;
+            }
+        }
+        if (outcome != CorrectionFileResult::Outcome::Written) {
             file.abandon();
+            QFile::remove(pending);
             CorrectionFileResult r;
-            r.outcome = s.outcome == tds::nonsalary::StatementFileResult::Outcome::Refused
-                            ? CorrectionFileResult::Outcome::Refused
-                            : CorrectionFileResult::Outcome::Failed;
-            r.message = s.message;
+            r.outcome = outcome;
+            r.message = message;
             return r;
         }
         if (!file.commit()) {
@@ -358,38 +471,79 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     tds::etds::DeducteeContext dctx;
     dctx.form = tds::etds::formOfTag(in.tag);
     dctx.yearEnd = in.header.yearEnd;
-    // Writes a batch of challans, each followed by its rows.
+    const int yearEnd = in.header.yearEnd;
+    const bool fourthQuarter = in.header.quarterIndex == 3;
+    // The SD line of a salary row (with its sub-records when it is added).
+    auto salaryLines = [&](const CorrectionSalaryRow& row, tds::etds::SalaryDetailKind kind, const QString& batch,
+                           std::vector<tds::etds::Record>& out) {
+        tds::etds::SalaryContext sctx;
+        sctx.batchNumber = batch;
+        sctx.yearEnd = yearEnd;
+        sctx.kind = kind;
+        sctx.category = row.category;
+        sctx.lastFieldFromYear = 2019;
+        const QString source = QStringLiteral("Salary row %1 (%2)")
+                                   .arg(int(&row - in.salaryRows.data()) + 1)
+                                   .arg(row.cells.name.trimmed());
+        std::vector<tds::etds::Record> subs;
+        if (kind == tds::etds::SalaryDetailKind::Added) subs = tds::etds::buildSalarySubRecords(row.cells, sctx);
+        tds::etds::Record sd = tds::etds::buildSalaryDetailRecord(row.cells, sctx, subs);
+        sd.setSource(source);
+        out.push_back(std::move(sd));
+        for (tds::etds::Record& sub : subs) {
+            sub.setSource(source);
+            out.push_back(std::move(sub));
+        }
+    };
+    // Writes a batch of challans, each followed by its rows, and then the
+    // batch's salary rows (24Q); `fill` sets the header's own fields.
     auto writeBatch = [&](const BatchShape& shape, tds::etds::CorrectionBatchKind kind,
-                          tds::etds::CorrectionDeducteeKind ddKind, const std::vector<ChallanRows>& selected) {
+                          tds::etds::CorrectionDeducteeKind ddKind, const std::vector<ChallanRows>& selected,
+                          const std::vector<const CorrectionSalaryRow*>& salaryRows = {},
+                          tds::etds::SalaryDetailKind sdKind = tds::etds::SalaryDetailKind::PanUpdate,
+                          const std::function<void(tds::etds::Record&)>& fill = {}) {
         tds::Decimal total;
         for (const auto& cr : selected) total += totalOf(*cr.first);
         State().CorrType = shape.code;
-        tds::etds::Record bh = correctionHeader(in, shape, ++batchNo, selected.empty() ? 1 : selected.size(), total);
+        // A 24Q batch of salary rows alone names no challan.
+        const bool nil = selected.empty() && !salary;
+        tds::etds::Record bh = correctionHeader(in, shape, ++batchNo, nil ? 1 : selected.size(), total);
+        if (fill) fill(bh);
         if (!file.write(bh)) return false;
         const QString batch = QString::number(batchNo);
-        if (selected.empty()) {
-            tds::etds::Record nil = tds::etds::buildNilCorrectionChallan(batch, in.created);
-            return file.write(nil);
+        if (nil) {
+            tds::etds::Record line = tds::etds::buildNilCorrectionChallan(batch, in.created);
+            return file.write(line);
         }
         struct Item {
             std::size_t challan;
-            const CorrectionDeducteeRow* row;   // null: the challan's own line
+            const CorrectionDeducteeRow* row;       // null: the challan's own line
+            const CorrectionSalaryRow* salary = nullptr;
         };
         std::vector<Item> items;
         for (std::size_t k = 0; k < selected.size(); ++k) {
             items.push_back({k, nullptr});
             for (const CorrectionDeducteeRow* d : selected[k].second) items.push_back({k, d});
         }
+        for (const CorrectionSalaryRow* row : salaryRows) items.push_back({0, nullptr, row});
         tds::etds::DeducteeContext ctx = dctx;
         ctx.batchNumber = batch;
         return file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<tds::etds::Record>& out) {
             const Item& item = items[std::size_t(n)];
+            if (item.salary) {
+                tds::etds::SalaryDetailKind k = sdKind;
+                if (k != tds::etds::SalaryDetailKind::PanUpdate)
+                    k = item.salary->mode.toUpper() == QLatin1String("DELETE") ? tds::etds::SalaryDetailKind::Deleted
+                                                                               : tds::etds::SalaryDetailKind::Added;
+                salaryLines(*item.salary, k, batch, out);
+                return;
+            }
             const CorrectionChallanRow& ch = *selected[item.challan].first;
             if (!item.row) {
                 tds::etds::CorrectionChallanContext cctx;
                 cctx.kind = kind;
                 cctx.batchNumber = batch;
-                cctx.yearEnd = in.header.yearEnd;
+                cctx.yearEnd = yearEnd;
                 cctx.isOtherDeductor = in.isOtherDeductor;
                 cctx.sectionCode = ch.sectionCode;
                 cctx.deducteeCount = qint64(selected[item.challan].second.size());
@@ -400,10 +554,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
             if (salary) {
                 tds::etds::SalaryDeducteeContext sctx;
                 sctx.batchNumber = batch;
-                sctx.yearEnd = in.header.yearEnd;
+                sctx.yearEnd = yearEnd;
                 sctx.challanSerial = ch.serial;
                 sctx.challanDepositDate = ch.cells.depositDate;
-                out.push_back(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx));
+                out.push_back(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx, ddKind));
                 return;
             }
             out.push_back(
@@ -438,12 +592,38 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         s.details = in.detailsChanged;
         if (!writeBatch(s, K::DeducteeDetails, D::DeducteeDetails, sel.c3)) return failed();
     }
+    if (due.c4) {
+        // The salary details added or deleted: the header counts them and
+        // adds up their gross total income.
+        BatchShape s;
+        s.code = QStringLiteral("C4");
+        s.counted = false;
+        tds::Decimal gross;
+        for (const CorrectionSalaryRow* row : sel.c4) gross += tds::values::numericValue(row->cells.grossTotal);
+        const QString zeroOrEmpty = yearEnd >= 2024 && fourthQuarter ? QString() : QStringLiteral("0");
+        auto fill = [&](tds::etds::Record& bh) {
+            bh.set(49, QString::number(sel.c4.size()));
+            bh.set(50, tds::etds::amountField(gross));
+            bh.set(70, zeroOrEmpty);
+            bh.set(71, zeroOrEmpty);
+        };
+        if (!writeBatch(s, K::AddedChallan, D::AddedChallan, {}, sel.c4, tds::etds::SalaryDetailKind::Added, fill))
+            return failed();
+    }
     if (due.c5) {
         BatchShape s;
         s.code = QStringLiteral("C5");
         s.totalled = false;
         s.lastTanTwice = false;
-        if (!writeBatch(s, K::PanUpdates, D::PanUpdate, sel.c5)) return failed();
+        std::function<void(tds::etds::Record&)> fill;
+        if (salary)
+            fill = [&](tds::etds::Record& bh) {
+                bh.set(49, QString::number(sel.c5Salary.size()));
+                if (yearEnd >= 2022 && fourthQuarter) bh.set(70, QStringLiteral("0"));
+            };
+        if (!writeBatch(s, K::PanUpdates, D::PanUpdate, sel.c5, sel.c5Salary, tds::etds::SalaryDetailKind::PanUpdate,
+                        fill))
+            return failed();
     }
     if (due.c9) {
         BatchShape s;
@@ -458,6 +638,21 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
 }
 
 void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection& db) {
+    if (isSalary(in)) {
+        // The category of each added employee, each master row read once.
+        std::vector<tds::Decimal> codes;
+        for (const CorrectionSalaryRow& row : in.salaryRows)
+            if (row.mode.toUpper() == QLatin1String("ADD")) codes.push_back(tds::values::numericValue(row.deducteeCode));
+        if (codes.empty()) return;
+        const std::map<std::int64_t, QString> found = tds::salary::ReadEmployeeCategories(db, codes);
+        for (CorrectionSalaryRow& row : in.salaryRows) {
+            if (row.mode.toUpper() != QLatin1String("ADD")) continue;
+            auto it = found.find(tds::values::numericValue(row.deducteeCode).units());
+            row.masterFound = it != found.end();
+            row.category = row.masterFound ? tds::etds::employeeCategoryLetter(it->second) : QString();
+        }
+        return;
+    }
     // Only the deductee records of a 27Q from the year end 2017 carry the
     // deductee's contacts.
     if (tds::etds::formOfTag(in.tag) != tds::etds::Form::Q27 || in.header.yearEnd < 2017) return;
@@ -856,8 +1051,60 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
             c.certNo197 = t(D::CertNoIssuedAssngOffc);
             in.deductees.push_back(std::move(row));
         }
-    if (w.flxSal->Cols() >= Corr24Sal::Count)
-        for (int r = 1; r < w.flxSal->Rows(); ++r) in.salaryModes.push_back(w.flxSal->TextMatrix(r, Corr24Sal::Updt_Code));
+    namespace S = Corr24Sal;
+    namespace SD = tds::salary::SD;
+    const bool fourthQuarter = in.header.quarterIndex == 3;
+    if (w.flxSal->Cols() >= S::Count)
+        for (int r = 1; r < w.flxSal->Rows(); ++r) {
+            // The row in the salary editor's layout, whose salary details the
+            // record library takes.
+            const QStringList regular = regularSalaryRow(*w.flxSal, r);
+            CorrectionSalaryRow row;
+            row.mode = w.flxSal->TextMatrix(r, S::Updt_Code);
+            row.cells = tds::salary::SalaryCellsOfRow(regular);
+            row.cells.lastGrossTotal = w.flxSal->TextMatrix(r, S::LastGrInc);
+            row.deducteeCode = w.flxSal->TextMatrix(r, S::DeCode);
+            in.salaryRows.push_back(std::move(row));
+            if (!sameTan(in) && fourthQuarter) in.companionSalaryRows.push_back(regular);
+        }
+    if (!sameTan(in)) {
+        // The rows for the statement written beside the cancellation, in the
+        // salary editor's layout.
+        namespace C = tds::salary::ChlCol;
+        namespace DC = tds::salary::DedCol;
+        const std::pair<int, int> challanCols[] = {
+            {C::SrNo, w.ChSrNo}, {C::SecCode, w.SecCode}, {C::TDS, w.AmtDed}, {C::Surcharge, w.SurChg},
+            {C::Cess, w.Cess}, {C::Interest, w.Interest}, {C::Fee, w.Fee}, {C::Others, w.Others},
+            {C::TotDeposit, w.TotDeposit}, {C::ChqNo, w.ChqNo}, {C::BSRCode, w.BBC}, {C::DtDeposit, w.DtTrans},
+            {C::ChallanNo, w.ChNo}, {C::BookEntry, w.BookEntry}, {C::RecNo24G, w.RecNo24G},
+            {C::DDOSeqNo, w.DDOSeqNo}, {C::MinorHeadCode, w.MinorHeadofChln}, {C::Remarks, w.Remarks},
+            {C::ChqDate, w.ChqDt}, {C::BankName, w.BankName}, {C::TaxAppl, w.TaxAppl},
+            {C::TDSInterest, w.TDSINTERESTAMT}, {C::TDSOthers, w.TDSOTHERSAMT}, {C::DedTotTaxDep, w.TDSTotTaxDepo},
+            {C::DedIncomeTax, w.TDSIncomeTax}, {C::DedSurcharge, w.TDSSurCharge}, {C::DedCess, w.TDSCess},
+            {C::InternalSrNo, w.ChlSRNO}};
+        const std::pair<int, int> deducteeCols[] = {
+            {DC::ChSrNo, D::ChSrNo}, {DC::SecCode, D::SecCode}, {DC::Name, D::DNAME}, {DC::RefNo, D::EmpSrNo},
+            {DC::PAN, D::PAN}, {DC::PanRefNo, D::DeRefNo}, {DC::DtPayCredit, D::DtPayCredit},
+            {DC::AmtPaid, D::AmtPayCredit}, {DC::TDS, D::TDSITax}, {DC::Surcharge, D::TDSSChg},
+            {DC::Cess, D::EducationCess}, {DC::TotTaxDeducted, D::TotIncDed}, {DC::TotTaxDeposited, D::TotTaxDep},
+            {DC::DtDeduction, D::DtDeduct}, {DC::Remarks, D::Remark}, {DC::CertNo, D::CertNoIssuedAssngOffc},
+            {DC::Category, D::Ded_Category}, {DC::HiddenDecode, D::DeCode}, {DC::InternalSrNo, D::SRNO},
+            {DC::YearTDS, D::YearTDS}, {DC::DDRecNo, D::DDRecNo}};
+        auto copy = [](const tds::ui::FlexGrid& g, const auto& cols, int width, int needed) {
+            std::vector<QStringList> out;
+            if (g.Cols() < needed) return out;
+            for (int r = 1; r < g.Rows(); ++r) {
+                QStringList row;
+                for (int c = 0; c < width; ++c) row << QString();
+                for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
+                out.push_back(std::move(row));
+            }
+            return out;
+        };
+        in.companionChallanRows = copy(*w.Flx1, challanCols, C::Count, Frm24_Q_NewLatest::kChallanCols);
+        in.companionDeducteeRows = copy(*w.Flx, deducteeCols, DC::Count, D::Count);
+    }
+    ReadCorrectionDeducteeMasters(in, Connection());
     return in;
 }
 

@@ -44,6 +44,18 @@ struct CorrectionDeducteeRow {
     tds::etds::SalaryCorrectionCells salary;   // a 24Q deduction row's cells (its mode too)
 };
 
+// A row of the 24Q salary details grid.
+struct CorrectionSalaryRow {
+    QString mode;                       // "Add", "Delete", "PAN Update" as the grid holds it
+    tds::etds::SalaryCells cells;       // with lastGrossTotal, the "Last Gross Total Income"
+    QString deducteeCode;               // "Hidden Decode"
+    // The employee's category letter from the deductee master (read for
+    // added rows by ReadCorrectionDeducteeMasters); an added row without a
+    // master row is refused by name.
+    QString category;
+    bool masterFound = false;
+};
+
 struct CorrectionFileInput {
     QString tag;                    // "24", "26", "27", "27E"
     int isOtherDeductor = 1;        // 0 government
@@ -55,11 +67,13 @@ struct CorrectionFileInput {
     tds::etds::CorrectionBatchFields correction; // tokens, last TAN, last type
     std::vector<CorrectionChallanRow> challans;
     std::vector<CorrectionDeducteeRow> deductees;
-    std::vector<QString> salaryModes;   // 24Q: the salary rows' update modes
-    // The grids' rows in the regular statement writer's layout
-    // (tds::nonsalary::statementcols), for the statement written beside a
-    // cancellation; filled by the window's copy only when the TAN changed.
-    std::vector<QStringList> companionChallanRows, companionDeducteeRows;
+    std::vector<CorrectionSalaryRow> salaryRows;   // 24Q: the salary details grid, in grid order
+    // The grids' rows in the regular statement writer's layout of the form
+    // (tds::nonsalary::statementcols; for a 24Q the salary editor's ChlCol,
+    // DedCol and SD), for the statement written beside a cancellation;
+    // filled by the window's copy only when the TAN changed (the salary rows
+    // only in the fourth quarter).
+    std::vector<QStringList> companionChallanRows, companionDeducteeRows, companionSalaryRows;
 };
 
 struct DueBatches {
@@ -79,6 +93,8 @@ struct CorrectionSelection {
     std::vector<ChallanRows> c3;                   // filed challans with added, updated or deleted rows
     std::vector<ChallanRows> c5;                   // challans with PAN updates
     std::vector<ChallanRows> c9;                   // added challans with their added rows
+    std::vector<const CorrectionSalaryRow*> c4;    // 24Q: salary rows added or deleted
+    std::vector<const CorrectionSalaryRow*> c5Salary;   // 24Q, fourth quarter: salary PAN updates
     int unnamedRow = 0;         // a challan row taking part without a serial (1-based), 0 none
     int duplicateRow = 0;       // a challan row taking part under another's serial (1-based), 0 none
 };
@@ -103,7 +119,8 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                                          tds::db::Connection* db = nullptr);
 
 // The masters of the rows that a batch writes with their deductee's
-// details, read in one pass (each deductee once). Throws DbError.
+// details, read in one pass (each deductee once); for a 24Q the category of
+// each employee whose salary row is added. Throws DbError.
 void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection& db);
 
 // The window's values and the deductor's master row. Throws DbError.

@@ -350,7 +350,13 @@ TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
     in.deductees = {row("2", "Add", "100", "10"),   row("2", "update", "200.25", "20"),
                     row("02", "Delete", "300", "30"), row("3", "Add", "50", "5.5"),
                     row("2", "PAN Update", "1", "1"), row("1", "", "9", "9"), row("5", "Add", "9", "9")};
-    in.salaryModes = {QStringLiteral("Add"), QStringLiteral("delete"), QStringLiteral("PAN Update"), QString()};
+    // Fourth quarter: the salary PAN update is counted too.
+    in.header.quarterIndex = 3;
+    for (const char* mode : {"Add", "delete", "PAN Update", ""}) {
+        CorrectionSalaryRow s;
+        s.mode = QString::fromLatin1(mode);
+        in.salaryRows.push_back(s);
+    }
     const Corr24Form27ACounts k = CountForm27A(in);
     EXPECT_EQ(k.c2Count, 1);
     EXPECT_EQ(k.c2Challans, 1000);   // 1000.5 rounded to the even rupee

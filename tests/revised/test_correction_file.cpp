@@ -14,6 +14,7 @@
 
 using namespace tds::revised;
 
+
 namespace {
 
 QByteArray readAll(const QString& path) {
@@ -888,6 +889,14 @@ QString batchHeader24(const QString& lineNo, const QString& batch, const QString
     return f.join(u'^') + QStringLiteral("\r\n");
 }
 
+QString batchHeader24(const QString& lineNo, const QString& batch, const QString& code,
+                      const std::vector<std::pair<int, QString>>& more, bool details) {
+    QString l = batchHeader24(lineNo, batch, code, {}, details);
+    QStringList f = l.chopped(2).split(u'^');
+    for (const auto& [n, v] : more) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+
 TEST_F(CorrectionFileTest, Salary24C1AloneByteForByte) {
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
     const CorrectionFileResult r = WriteCorrectionFile(input24(), path, QStringLiteral("HASH42"));
@@ -1022,14 +1031,16 @@ TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
          CorrectionFileResult::Outcome::Refused, "not of the form yyyy-yy"},
         {"empty Last TAN", [](CorrectionFileInput& in) { in.lastTan.clear(); },
          CorrectionFileResult::Outcome::Refused, "The Last TAN is empty"},
-        {"the TAN changed", [](CorrectionFileInput& in) { in.tan = QStringLiteral("MUMN05555C"); },
-         CorrectionFileResult::Outcome::Refused, "Y, the TAN changed"},
-        {"salary rows added", [](CorrectionFileInput& in) { in.salaryModes = {QString(), QStringLiteral("add")}; },
-         CorrectionFileResult::Outcome::Refused, "C4"},
-        {"a PAN update", [](CorrectionFileInput& in) {
-             in.detailsChanged = false;
-             in.deductees = {employeeRow("1", "PAN Update", "1")};
-         }, CorrectionFileResult::Outcome::Refused, "C5"},
+        {"the TAN changed, no database for the statement beside it",
+         [](CorrectionFileInput& in) { in.tan = QStringLiteral("MUMN05555C"); },
+         CorrectionFileResult::Outcome::Failed, "without the database"},
+        {"an added employee without a deductee master row", [](CorrectionFileInput& in) {
+             CorrectionSalaryRow row;
+             row.mode = QStringLiteral("add");
+             row.cells.name = QStringLiteral("Meena Iyer");
+             row.deducteeCode = QStringLiteral("501");
+             in.salaryRows = {CorrectionSalaryRow{}, row};
+         }, CorrectionFileResult::Outcome::Refused, "Salary row 2: \"Meena Iyer\" (deductee code 501)"},
     };
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
     QFile old(path);
@@ -1053,6 +1064,402 @@ TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
     EXPECT_TRUE(bad.message.contains(QStringLiteral("ACME^TRADERS"))) << bad.message.toStdString();
     EXPECT_EQ(readAll(path), QByteArray("as it was"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
+}
+
+// ---- the 24Q batches C4, C5 and C9
+
+using Fields = std::vector<std::pair<int, QString>>;
+
+// Whole files compared line by line, so that a difference names its line.
+void expectSameLines(const QString& actual, const QString& expected) {
+    const std::vector<std::string> a = [&] {
+        std::vector<std::string> v;
+        for (const QString& l : actual.split(QStringLiteral("\r\n"))) v.push_back(l.toStdString());
+        return v;
+    }();
+    std::vector<std::string> e;
+    for (const QString& l : expected.split(QStringLiteral("\r\n"))) e.push_back(l.toStdString());
+    EXPECT_EQ(a, e);
+    EXPECT_EQ(actual, expected);
+}
+
+QString record(int count, const Fields& values) {
+    QStringList f(count);
+    for (const auto& [n, v] : values) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+Fields operator+(Fields a, const Fields& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A salary details row with every kind of value: deductions under 16(iii)
+// and 16(ia), the 80C group, 80CCF and 80CCG beyond their limits, 80D, 80G,
+// 80TTA over its limit and other provisions; a landlord and the fund.
+CorrectionSalaryRow salaryRow24(const char* mode, const char* sdRec) {
+    CorrectionSalaryRow row;
+    row.mode = QString::fromLatin1(mode);
+    row.deducteeCode = QStringLiteral("501");
+    row.category = QStringLiteral("W");
+    row.masterFound = true;
+    auto& c = row.cells;
+    c.sdRecNo = QString::fromLatin1(sdRec);
+    c.name = QStringLiteral("Meena Iyer");
+    c.pan = QStringLiteral("abcpe1234k");
+    c.regime = QStringLiteral("Yes");
+    c.employedFrom = QStringLiteral("01/04/2023");
+    c.employedTo = QStringLiteral("31/03/2024");
+    c.salary17_1 = QStringLiteral("800000");
+    c.perquisites17_2 = QStringLiteral("50000");
+    c.currentEmployerTaxable = QStringLiteral("850000");
+    c.previousEmployerTaxable = QStringLiteral("100000");
+    c.totalSalary = QStringLiteral("950000");
+    c.gratuity10_10 = QStringLiteral("0");
+    c.other10 = QStringLiteral("10000");
+    c.total10 = QStringLiteral("10000");
+    c.ded16_iii = QStringLiteral("2400");
+    c.ded16_ia = QStringLiteral("50000");
+    c.section16Total = QStringLiteral("52400");
+    c.incomeSalaries = QStringLiteral("887600");
+    c.incomeOtherHeads = QStringLiteral("-20000");
+    c.incomeOtherSources = QStringLiteral("5000");
+    c.grossTotal = QStringLiteral("872600");
+    c.lastGrossTotal = QStringLiteral("900000");
+    c.c80Gross = QStringLiteral("160000");
+    c.c80 = QStringLiteral("150000");
+    c.cce80 = QStringLiteral("150000");
+    c.aggregate80C = QStringLiteral("150000");
+    c.ccf80 = QStringLiteral("35000");
+    c.ccg80 = QStringLiteral("30000");
+    c.d80Gross = c.d80 = QStringLiteral("25000");
+    c.g80Gross = QStringLiteral("2000");
+    c.g80Qualifying = c.g80 = QStringLiteral("1000");
+    c.tta80Gross = c.tta80Qualifying = c.tta80 = QStringLiteral("12000");
+    c.otherVIAGross = c.otherVIAQualifying = c.otherVIA = QStringLiteral("5000");
+    c.totalVIA = QStringLiteral("223000");
+    c.taxableIncome = QStringLiteral("649600");
+    c.incomeTax = QStringLiteral("42420");
+    c.cess = QStringLiteral("1697");
+    c.netTax = c.totalTds = QStringLiteral("44117");
+    c.tdsFourQuarters = QStringLiteral("40000");
+    c.previousEmployerTds = QStringLiteral("4117");
+    c.shortfall = QStringLiteral("0");
+    c.higherRate = QStringLiteral("No");
+    c.rentAboveLakh = QStringLiteral("Yes");
+    c.landlordCount = QStringLiteral("1");
+    c.landlords[0] = QStringLiteral("ABCPL1111L");
+    c.landlords[1] = QStringLiteral("Landlord One");
+    c.lenderInterest = QStringLiteral("No");
+    c.lenderCount = QStringLiteral("0");
+    c.superannuation = QStringLiteral("Yes");
+    c.fundName = QStringLiteral("LIC Fund");
+    c.fundFrom = QStringLiteral("01/04/2010");
+    c.fundTo = QStringLiteral("31/03/2020");
+    c.fundRepaid = QStringLiteral("100000");
+    c.fundAverageRate = QStringLiteral("10.5");
+    c.fundTax = QStringLiteral("10500");
+    c.grossWithRepayment = QStringLiteral("972600");
+    return row;
+}
+
+// The SD line of salaryRow24 added, by the year end (and the 115BAC answer
+// of the row), with the counts of its sub-records.
+QString addedSD(const QString& lineNo, const QString& batch, int ye, const QString& regime, int s16, int c6a) {
+    Fields f = {{1, lineNo}, {2, "SD"}, {3, batch}, {4, "3"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
+                {10, "W"}, {11, "01042023"}, {12, "31032024"}, {13, "950000.00"}, {15, QString::number(s16)},
+                {16, "52400.00"}, {17, "887600.00"}, {18, "-20000.00"}, {19, "872600.00"}, {21, QString::number(c6a)},
+                {22, "223000.00"}, {23, "649600.00"}, {24, "42420.00"}, {25, "0.00"}, {26, "1697.00"}, {27, "0.00"},
+                {28, "44117.00"}, {29, "44117.00"}, {30, "0.00"}, {35, "100000.00"}, {36, "40000.00"},
+                {37, "4117.00"}, {38, "N"}, {39, "Y"}, {40, "1"}, {41, "ABCPL1111L"}, {42, "Landlord One"},
+                {49, "N"}, {50, "0"}, {59, "Y"}, {60, "LIC Fund"}, {61, "01042010"}, {62, "31032020"},
+                {63, "100000.00"}, {64, "10.5"}, {65, "10500.00"}, {66, "972600.00"}};
+    if (ye < 2019) return record(88, f + Fields{{34, "840000.00"}});   // 10 less 18
+    const bool bare = (regime == QLatin1String("Yes") && ye >= 2021 && ye <= 2023) ||
+                      (regime == QLatin1String("No") && ye >= 2024);
+    const QString zeroOrBare = bare ? QString() : QStringLiteral("0.00");
+    f = f + Fields{{31, "150000.00"}, {34, "850000.00"}, {67, "800000.00"}, {68, "50000.00"}, {69, "0.00"},
+                   {70, zeroOrBare}, {71, "0.00"}, {72, "0.00"}, {73, "0.00"}, {74, zeroOrBare}, {75, "10000.00"},
+                   {76, "10000.00"}, {77, "5000.00"}, {78, "0.00"}, {81, "0.00"}};
+    if (ye >= 2020) f.push_back({79, regime.left(1)});
+    if (ye >= 2024) f.push_back({80, "0.00"});
+    return record(88, f);
+}
+
+// Its sub-records from `first`: S16 then C6A, by the year end.
+QString addedSubRecords(int first, const QString& batch, int ye, int* count) {
+    int n = first;
+    QString out;
+    auto next = [&](const QString& type, int fields, Fields values) {
+        out += record(fields, Fields{{1, QString::number(n++)}, {2, type}, {3, batch}, {4, "3"}} + values);
+    };
+    next("S16", 8, {{5, "1"}, {6, "16(iii)"}, {7, "2400.00"}});
+    next("S16", 8, {{5, "2"}, {6, "16(ia)"}, {7, "50000.00"}});
+    if (ye < 2019) {
+        next("C6A", 8, {{5, "1"}, {6, "80CCE"}, {7, "150000.00"}});
+        next("C6A", 10, {{5, "2"}, {6, "80CCG"}, {7, "25000.00"}});
+        next("C6A", 10, {{5, "3"}, {6, "OTHERS"}, {7, "5000.00"}});
+    } else {
+        next("C6A", 10, {{5, "1"}, {6, "80CCG"}, {7, "25000.00"}});
+        next("C6A", 10, {{5, "2"}, {6, "OTHERS"}, {7, "5000.00"}, {8, "5000.00"}, {9, "5000.00"}});
+        next("C6A", 10, {{5, "3"}, {6, "80C"}, {7, "150000.00"}, {8, "160000.00"}});
+        next("C6A", 10, {{5, "4"}, {6, "80D"}, {7, "25000.00"}, {8, "25000.00"}});
+        next("C6A", 10, {{5, "5"}, {6, "80G"}, {7, "1000.00"}, {8, "2000.00"}, {9, "1000.00"}});
+        next("C6A", 10, {{5, "6"}, {6, "80TTA"}, {7, "10000.00"}, {8, "12000.00"}, {9, "12000.00"}});
+    }
+    *count = n - first;
+    return out;
+}
+
+// A deleted row names the filed row: its number, its gross total income and
+// the one filed.
+QString deletedSD(const QString& lineNo, const QString& batch, const char* sdRec) {
+    return record(88, {{1, lineNo}, {2, "SD"}, {3, batch}, {4, sdRec}, {5, "D"}, {19, "872600.00"}, {20, "900000.00"}});
+}
+
+QString assessmentYearOf(int ye) { return QStringLiteral("%1-%2").arg(ye).arg((ye + 1) % 100, 2, 10, QLatin1Char('0')); }
+
+// The fourth quarter's 24Q with the filed challan alone (no challan batch).
+CorrectionFileInput salaryInput24(int ye) {
+    CorrectionFileInput in = input24();
+    in.detailsChanged = false;
+    in.header.quarterIndex = 3;
+    in.header.yearEnd = ye;
+    in.header.assessmentYear = assessmentYearOf(ye);
+    return in;
+}
+Fields yearFields(int ye, const char* quarter = "Q4") {
+    return {{16, assessmentYearOf(ye).remove(u'-')}, {17, QString::number(ye - 1) + QString::number(ye).right(2)},
+            {18, quarter}};
+}
+
+// C4: an added row with its S16 and C6A records and a deleted one, by year
+// end (the 115BAC answer both ways in 2022); a PAN update and an empty row
+// are not part of the batch, which counts and totals its two rows.
+TEST_F(CorrectionFileTest, Salary24C4ByYearEndByteForByte) {
+    struct Case {
+        int ye;
+        const char* regime;
+    } cases[] = {{2018, "Yes"}, {2019, "Yes"}, {2020, "Yes"}, {2022, "Yes"}, {2022, "No"}, {2024, "No"}, {2024, "Yes"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.ye) + " " + k.regime);
+        CorrectionFileInput in = salaryInput24(k.ye);
+        in.header.quarterIndex = 2;   // a PAN update outside the fourth quarter makes no batch
+        CorrectionSalaryRow added = salaryRow24("add", "3");
+        added.cells.regime = QString::fromLatin1(k.regime);
+        CorrectionSalaryRow pan = salaryRow24("PAN Update", "4");
+        CorrectionSalaryRow none = salaryRow24("", "6");
+        in.salaryRows = {added, pan, salaryRow24("Delete", "5"), none};
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+        EXPECT_EQ(r.correctionType, QStringLiteral("C4"));
+        int subs = 0;
+        const QString subLines = addedSubRecords(4, "1", k.ye, &subs);
+        const QString zero = QStringLiteral("0");
+        const QString expected =
+            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+            batchHeader24("2", "1", "C4",
+                          Fields{{49, "2"}, {50, "1745200.00"}, {59, "ABCPK1234M"}, {70, zero}, {71, zero}} +
+                              yearFields(k.ye, "Q3"),
+                          false) +
+            addedSD("3", "1", k.ye, QString::fromLatin1(k.regime), 2, subs - 2) + subLines +
+            deletedSD(QString::number(4 + subs), "1", "5");
+        expectSameLines(QString::fromLatin1(readAll(path)), expected);
+    }
+    // The fourth quarter from 2024 leaves the header's fields 70 and 71
+    // empty; a fourth quarter before it writes "0".
+    for (int ye : {2023, 2024}) {
+        CorrectionFileInput in = salaryInput24(ye);
+        in.salaryRows = {salaryRow24("Delete", "5")};
+        const QString path = dir_.filePath(QStringLiteral("q4.txt"));
+        ASSERT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome,
+                  CorrectionFileResult::Outcome::Written);
+        const QString v = ye >= 2024 ? QString() : QStringLiteral("0");
+        expectSameLines(QString::fromLatin1(readAll(path)),
+                  fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+                      batchHeader24("2", "1", "C4",
+                                    Fields{{49, "1"}, {50, "872600.00"}, {59, "ABCPK1234M"}, {70, v}, {71, v}} +
+                                        yearFields(ye),
+                                    false) +
+                      deletedSD("3", "1", "5"));
+    }
+}
+
+// The deleted row of the Part's example, and a negative 16(ii): written,
+// and counted by field 15, so the SD record and its S16 records agree.
+TEST(CorrectionBatchRecords, SalaryDetailsOfDeletedRowsAndNegativeDeductions) {
+    tds::etds::SalaryCells c;
+    c.sdRecNo = QStringLiteral("5");
+    c.grossTotal = QStringLiteral("350000");
+    c.lastGrossTotal = QStringLiteral("420000");
+    c.name = QStringLiteral("Not written");
+    tds::etds::SalaryContext ctx;
+    ctx.batchNumber = QStringLiteral("3");
+    ctx.yearEnd = 2024;
+    ctx.kind = tds::etds::SalaryDetailKind::Deleted;
+    tds::etds::Record sd = tds::etds::buildSalaryDetailRecord(c, ctx, {});
+    sd.set(1, QStringLiteral("14"));
+    EXPECT_EQ(sd.text(), QStringLiteral("14^SD^3^5^D") + QString(14, u'^') + QStringLiteral("350000.00^420000.00") +
+                             QString(68, u'^'));
+    ctx.kind = tds::etds::SalaryDetailKind::Added;
+    c.ded16_ii = QStringLiteral("-100");
+    c.ded16_ia = QStringLiteral("-50");
+    const std::vector<tds::etds::Record> subs = tds::etds::buildSalarySubRecords(c, ctx);
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(subs[0].text(), QStringLiteral("^S16^3^5^1^16(ii)^-100.00^"));
+    EXPECT_EQ(subs[1].text(), QStringLiteral("^S16^3^5^2^16(ia)^-50.00^"));
+    EXPECT_EQ(tds::etds::buildSalaryDetailRecord(c, ctx, subs).value(15), QStringLiteral("2"));
+}
+
+// C5: PAN updates under two challans (grid order, rows interleaved, "01"
+// under "1", a mode with a leading blank not taken) and, in the fourth
+// quarter only, the salary PAN updates; other and government deductors.
+TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
+    struct Case {
+        int ye, other, quarterIndex;
+    } cases[] = {{2024, 1, 3}, {2024, 1, 0}, {2010, 0, 3}, {2022, 1, 3}, {2021, 0, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.ye) + (k.other ? " other Q" : " government Q") + std::to_string(k.quarterIndex + 1));
+        CorrectionFileInput in = salaryInput24(k.ye);
+        in.header.quarterIndex = k.quarterIndex;
+        in.isOtherDeductor = k.other;
+        in.header.typeCode = k.other ? QStringLiteral("K") : QStringLiteral("S");
+        in.challans = {challan24("", "2"), challan24("", "1"), challan24("", "3")};
+        in.deductees = {employeeRow("1", "PAN Update", "4"), employeeRow("2", "pan update", "2"),
+                        employeeRow("01", "PAN UPDATE", ""), employeeRow("3", " PAN Update", "1")};
+        in.deductees[1].salary.cells.pan = QStringLiteral("abcpn4321q");
+        CorrectionSalaryRow pan = salaryRow24("PAN Update", "7");
+        pan.cells.pan = QStringLiteral("abcpz9876q and more");
+        in.salaryRows = {pan, salaryRow24("", "8")};
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+        EXPECT_EQ(r.correctionType, QStringLiteral("C5"));
+        const bool q4 = k.quarterIndex == 3;
+        const char* quarter = q4 ? "Q4" : "Q1";
+        // The challan named by its filed values.
+        Fields filed = {{2, "CD"}, {3, "1"}, {6, "N"}, {17, "06072024"}, {28, "512.00"}};
+        if (k.other) filed = filed + Fields{{11, "00020"}, {15, "0510009"}};
+        else if (k.ye >= 2011) filed = filed + Fields{{13, "D1"}, {15, "R1"}};
+        else filed = filed + Fields{{11, "00020"}, {13, "00020"}};
+        if (k.ye >= 2011) filed.push_back({37, "N"});
+        auto dd = [](const char* lineNo, const char* serial, const char* rec, const char* pan) {
+            return record(54, {{1, lineNo}, {2, "DD"}, {3, "1"}, {4, serial}, {5, rec}, {10, pan}, {18, "900.00"},
+                               {20, "900.00"}});
+        };
+        Fields bh = Fields{{4, "2"}, {13, ""}, {32, in.header.typeCode}, {49, q4 ? "1" : "0"}, {59, "ABCPK1234M"}} +
+                    yearFields(k.ye, quarter);
+        if (q4 && k.ye >= 2022) bh.push_back({70, "0"});
+        QString expected =
+            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") + batchHeader24("2", "1", "C5", bh, false);
+        expected += record(41, filed + Fields{{1, "3"}, {4, "2"}, {5, "1"}}) + dd("4", "2", "2", "abcpn4321q") +
+                    record(41, filed + Fields{{1, "5"}, {4, "1"}, {5, "2"}}) + dd("6", "1", "4", "ABCPE1234K") +
+                    dd("7", "1", "0", "ABCPE1234K");
+        if (q4) expected += record(88, {{1, "8"}, {2, "SD"}, {3, "1"}, {4, "7"}, {7, "ABCPZ9876Q"}, {20, "900000.00"}});
+        expectSameLines(QString::fromLatin1(readAll(path)), expected);
+    }
+    // Salary PAN updates alone in the fourth quarter: no challan record.
+    CorrectionFileInput in = salaryInput24(2024);
+    in.salaryRows = {salaryRow24("PAN Update", "7")};
+    const QString path = dir_.filePath(QStringLiteral("sd.txt"));
+    ASSERT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome, CorrectionFileResult::Outcome::Written);
+    expectSameLines(QString::fromLatin1(readAll(path)),
+              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+                  batchHeader24("2", "1", "C5",
+                                Fields{{4, "0"}, {13, ""}, {49, "1"}, {59, "ABCPK1234M"}, {70, "0"}} + yearFields(2024),
+                                false) +
+                  record(88, {{1, "3"}, {2, "SD"}, {3, "1"}, {4, "7"}, {7, "ABCPE1234K"}, {20, "900000.00"}}));
+    // ... and outside it nothing is due.
+    in.header.quarterIndex = 2;
+    EXPECT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome,
+              CorrectionFileResult::Outcome::NothingToWrite);
+}
+
+// The CD and DD lines of an added challan (24Q, other deductor, 2024).
+QString addedCD(const QString& lineNo, const QString& batch, const char* serial, const char* rows) {
+    return record(41, {{1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {5, rows}, {6, "N"}, {12, "00021"},
+                       {16, "0510001"}, {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"},
+                       {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"},
+                       {32, "4.75"}, {33, "45.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"},
+                       {40, "200"}});
+}
+QString addedDD(const QString& lineNo, const QString& batch, const char* serial, const char* rec) {
+    return record(54, {{1, lineNo}, {2, "DD"}, {3, batch}, {4, serial}, {5, rec}, {6, "O"}, {7, "E17"},
+                       {10, "ABCPE1234K"}, {12, "PR1"}, {13, "Meena Iyer"}, {14, "1000.26"}, {15, "0.00"},
+                       {16, "40.00"}, {17, "1040.26"}, {19, "1040.00"}, {22, "50000.00"}, {23, "30062024"},
+                       {24, "30062024"}, {25, "07072024"}, {33, "92B"}, {34, "C197"}});
+}
+
+// C9: two added challans in grid order (serial 3 without rows of its own),
+// their added rows interleaved with rows of other modes, which are not
+// written; the header counts and totals the two challans.
+TEST_F(CorrectionFileTest, Salary24C9ByteForByte) {
+    CorrectionFileInput in = salaryInput24(2024);
+    in.header.quarterIndex = 1;
+    in.challans = {challan24("", "1"), challan24("add", "3"), challan24("ADD", "2")};
+    in.deductees = {employeeRow("2", "Add", "1"), employeeRow("2", "Update", "9"), employeeRow("1", "", "1"),
+                    employeeRow("02", "add", "2"), employeeRow("2", "Delete", "3")};
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
+    expectSameLines(QString::fromLatin1(readAll(path)),
+              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+                  batchHeader24("2", "1", "C9", Fields{{4, "2"}, {47, "2091.00"}, {59, "ABCPK1234M"}} + yearFields(2024, "Q2"),
+                                false) +
+                  addedCD("3", "1", "3", "0") + addedCD("4", "1", "2", "2") + addedDD("5", "1", "2", "1") +
+                  addedDD("6", "1", "2", "2"));
+}
+
+// Every batch in one fourth-quarter file: C2, C3, C4, C5 and C9 numbered 1
+// to 5, the lines numbered across them.
+TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
+    CorrectionFileInput in = salaryInput24(2024);
+    in.challans = {challan24("Update", "1"), challan24("", "2"), challan24("Add", "3")};
+    in.deductees = {employeeRow("2", "Delete", "1"), employeeRow("3", "Add", "1"), employeeRow("2", "PAN Update", "2")};
+    in.salaryRows = {salaryRow24("PAN Update", "7"), salaryRow24("Add", "3"), salaryRow24("Delete", "5")};
+    in.salaryRows[1].cells.regime = QStringLiteral("No");
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
+    int subs = 0;
+    const QString subLines = addedSubRecords(9, "3", 2024, &subs);   // the SD line is 8
+    ASSERT_EQ(subs, 8);
+    const Fields year = yearFields(2024);
+    const Fields filed = {{2, "CD"}, {6, "N"}, {11, "00020"}, {15, "0510009"}, {17, "06072024"}, {28, "512.00"},
+                          {37, "N"}};
+    const QString expected =
+        fileHeader("5", "SL1", "VELMAR dIZO Ver11.0.0") +
+        // C2: the updated challan.
+        batchHeader24("2", "1", "C2", Fields{{4, "1"}, {7, "0"}, {47, "1045.50"}} + year, false) +
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"},
+                    {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {22, "1000.00"},
+                    {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {28, "512.00"},
+                    {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}, {40, "200"}}) +
+        // C3: the deleted row under the filed challan.
+        batchHeader24("4", "2", "C3", Fields{{4, "1"}, {7, "0"}, {47, "1045.50"}, {59, "ABCPK1234M"}} + year, false) +
+        record(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"},
+                    {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"},
+                    {27, "1045.00"}, {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"},
+                    {33, "45.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}}) +
+        record(54, {{1, "6"}, {2, "DD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "D"}, {9, "ABCPE9999K"},
+                    {10, "ABCPE1234K"}, {11, "PR0"}, {12, "PR1"}, {14, "1000.26"}, {15, "0.00"}, {16, "40.00"},
+                    {17, "1040.26"}, {18, "900.00"}, {19, "1040.00"}, {20, "900.00"}}) +
+        // C4: the added row with its sub-records, the deleted row.
+        batchHeader24("7", "3", "C4", Fields{{49, "2"}, {50, "1745200.00"}, {59, "ABCPK1234M"}} + year, false) +
+        addedSD("8", "3", 2024, QStringLiteral("No"), 2, 6) + subLines + deletedSD("17", "3", "5") +
+        // C5: the PAN update under the filed challan, then the salary one.
+        batchHeader24("18", "4", "C5", Fields{{4, "1"}, {13, ""}, {49, "1"}, {59, "ABCPK1234M"}, {70, "0"}} + year,
+                      false) +
+        record(41, filed + Fields{{1, "19"}, {3, "4"}, {4, "2"}, {5, "1"}}) +
+        record(54, {{1, "20"}, {2, "DD"}, {3, "4"}, {4, "2"}, {5, "2"}, {10, "ABCPE1234K"}, {18, "900.00"},
+                    {20, "900.00"}}) +
+        record(88, {{1, "21"}, {2, "SD"}, {3, "4"}, {4, "7"}, {7, "ABCPE1234K"}, {20, "900000.00"}}) +
+        // C9: the added challan and its row.
+        batchHeader24("22", "5", "C9", Fields{{4, "1"}, {47, "1045.50"}, {59, "ABCPK1234M"}} + year, false) +
+        addedCD("23", "5", "3", "1") + addedDD("24", "5", "3", "1");
+    expectSameLines(QString::fromLatin1(readAll(path)), expected);
 }
 
 TEST(CorrectionBatches, ConsolidatedFileHashOf15And14Fields) {

@@ -8,8 +8,6 @@ namespace tds::etds {
 
 namespace F = fields;
 
-namespace F = fields;
-
 namespace {
 
 using tds::values::numericValue;
@@ -67,16 +65,25 @@ Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeduc
     return r;
 }
 
-Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, const SalaryDeducteeContext& ctx) {
+Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, const SalaryDeducteeContext& ctx,
+                                           CorrectionDeducteeKind kind) {
     const SalaryDeducteeCells& c = cc.cells;
-    const QString m = cc.mode.left(1).toUpper();
+    const bool addedChallan = kind == CorrectionDeducteeKind::AddedChallan;
+    const QString m = addedChallan ? QStringLiteral("A") : cc.mode.left(1).toUpper();
     const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
     Record r(QStringLiteral("DD"), kSalaryDeducteeFields);
     r.setSource(QStringLiteral("Employee %1 of challan %2").arg(c.name.trimmed(), ctx.challanSerial.trimmed()));
     r.set(F::dd::BatchNumber, ctx.batchNumber);
     r.set(F::dd::ChallanSerial, plainNumberField(ctx.challanSerial));
     r.set(F::dd::RecordNo, plainNumberField(c.ddRecNo));
-    r.set(F::dd::Mode, m);
+    if (kind == CorrectionDeducteeKind::PanUpdate) {
+        // The filed row, named by its numbers, under its new PAN.
+        r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
+        r.set(18, amountField(cc.lastTotalDeducted));
+        r.set(20, amountField(cc.lastTotalDeposited));
+        return r;
+    }
+    r.set(F::dd::Mode, addedChallan ? QStringLiteral("O") : m);
     if (!del) r.set(F::dd::RefNoSalary, c.refNo, QStringLiteral("Employee Reference Number"));
     if (!add) r.set(9, cc.lastPan, QStringLiteral("Last PAN of Deductee"));
     r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
@@ -201,6 +208,17 @@ Record buildSalaryDetailRecord(const SalaryCells& c, const SalaryContext& ctx, c
     Record r(QStringLiteral("SD"), kSalaryDetailFields);
     r.set(F::sd::BatchNumber, ctx.batchNumber);
     r.set(F::sd::RecordNo, plainNumberField(c.sdRecNo));
+    if (ctx.kind == SalaryDetailKind::Deleted) {
+        r.set(F::sd::Mode, QStringLiteral("D"));
+        r.set(F::sd::GrossTotal, amountField(c.grossTotal));
+        r.set(20, amountField(c.lastGrossTotal));
+        return r;
+    }
+    if (ctx.kind == SalaryDetailKind::PanUpdate) {
+        r.set(F::sd::Pan, upperField(c.pan).left(10), QStringLiteral("PAN"));
+        r.set(20, amountField(c.lastGrossTotal));
+        return r;
+    }
     r.set(F::sd::Mode, QStringLiteral("A"));
     r.set(F::sd::Pan, upperField(c.pan).left(10), QStringLiteral("PAN"));
     r.set(F::sd::Name, c.name.left(75), QStringLiteral("Name of Employee"));
@@ -289,7 +307,7 @@ Record buildSalaryDetailRecord(const SalaryCells& c, const SalaryContext& ctx, c
         }
     }
     if (ye >= 2024) r.set(F::sd::Special10_14, amountField(c.special10_14));
-    r.set(F::sd::LastField, QStringLiteral("0.00"));
+    if (ye >= ctx.lastFieldFromYear) r.set(F::sd::LastField, QStringLiteral("0.00"));
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 #include <QString>
+#include "returns/etds/deductee.h"
 #include "returns/etds/record.h"
 
 namespace tds::etds {
@@ -51,11 +52,15 @@ struct SalaryCorrectionCells {
     QString mode;                // "Add", "Update", "Delete"
     QString panRefNo, lastPan, lastPanRefNo, lastTotalDeducted, lastTotalDeposited;
 };
-// 54 fields: 6 the mode letter; an added row ("A") carries no filed values
-// (9, 11, 18, 20), a deleted one ("D") no reference number, name, payment,
-// dates (7, 13, 22-25) or section and certificate (33, 34); 17 is the sum
-// of 14-16 as written, not the grid's total.
-Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& c, const SalaryDeducteeContext& ctx);
+// 54 fields. A deductee batch (C3): 6 the mode letter; an added row ("A")
+// carries no filed values (9, 11, 18, 20), a deleted one ("D") no reference
+// number, name, payment, dates (7, 13, 22-25) or section and certificate
+// (33, 34); 17 is the sum of 14-16 as written, not the grid's total.
+// A PAN update (C5): only the row's numbers (4, 5), its new PAN (10) and
+// the filed totals (18, 20). A row of an added challan (C9): as an added
+// row of C3 with mode "O".
+Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& c, const SalaryDeducteeContext& ctx,
+                                           CorrectionDeducteeKind kind = CorrectionDeducteeKind::DeducteeDetails);
 
 // ---- SD and its sub-records: a salary details grid row, as text.
 struct SalaryCells {
@@ -81,6 +86,9 @@ struct SalaryCells {
     QString lenderInterest, lenderCount;
     std::array<QString, 8> lenders;
     QString superannuation, fundName, fundFrom, fundTo, fundRepaid, fundAverageRate, fundTax, grossWithRepayment;
+    // The gross total income as filed (a correction's deleted row and PAN
+    // update name the filed row by it).
+    QString lastGrossTotal;
 };
 
 // The employee category of the SD record from the deductee master's
@@ -96,11 +104,21 @@ struct SuperannuationForms {
     bool amountsWithPaise = true;      // 63, 65, 66: "#0.00" (else the plain number)
 };
 
+// What an SD record reports: an employee's salary details (a regular
+// statement, or a row a correction adds: mode "A"), a row a correction
+// deletes (mode "D": only the record number, the gross total income and
+// the filed one, fields 4, 5, 19, 20), or a PAN update (fields 4, 7, 20).
+enum class SalaryDetailKind { Added, Deleted, PanUpdate };
+
 struct SalaryContext {
     QString batchNumber = QStringLiteral("1");
     int yearEnd = 0;
     QString category;   // employeeCategoryLetter of the employee's master row
     SuperannuationForms fundForms;
+    SalaryDetailKind kind = SalaryDetailKind::Added;
+    // Field 81 ("0.00") only from this year end (the correction batch
+    // writes it from 2019).
+    int lastFieldFromYear = 0;
 };
 
 // The employee's S16 records (16(ii), 16(iii), 16(ia), each when not 0)

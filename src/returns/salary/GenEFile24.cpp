@@ -85,7 +85,20 @@ etds::SalaryDeducteeCells deducteeCells(const QStringList& r) {
     return c;
 }
 
-etds::SalaryCells salaryCells(const QStringList& r) {
+bool isEmployeeRow(const QStringList& r) { return !cell(r, SD::Name).trimmed().isEmpty(); }
+
+StatementFile24Result outcomeOf(StatementFile24Result::Outcome o, const QString& message) {
+    StatementFile24Result r;
+    r.outcome = o;
+    r.message = message;
+    return r;
+}
+
+QString employeeName(const QStringList& row) { return cell(row, SD::Name).trimmed(); }
+
+} // namespace
+
+etds::SalaryCells SalaryCellsOfRow(const QStringList& r) {
     auto t = [&](int col) { return cell(r, col); };
     etds::SalaryCells c;
     c.sdRecNo = t(SD::SDRecNo);
@@ -177,11 +190,7 @@ etds::SalaryCells salaryCells(const QStringList& r) {
     return c;
 }
 
-bool isEmployeeRow(const QStringList& r) { return !cell(r, SD::Name).trimmed().isEmpty(); }
-
-// Ded_Category of the given deductee codes (their units), each master row
-// used as it is read; a code without a master row is missing from the map.
-std::map<std::int64_t, QString> readCategories(Connection& db, const std::vector<Decimal>& codes) {
+std::map<std::int64_t, QString> ReadEmployeeCategories(Connection& db, const std::vector<Decimal>& codes) {
     std::map<std::int64_t, QString> out;
     std::vector<std::int64_t> whole;
     whole.reserve(codes.size());
@@ -193,16 +202,16 @@ std::map<std::int64_t, QString> readCategories(Connection& db, const std::vector
     return out;
 }
 
-StatementFile24Result outcomeOf(StatementFile24Result::Outcome o, const QString& message) {
-    StatementFile24Result r;
-    r.outcome = o;
-    r.message = message;
-    return r;
+QString MissingEmployeesMessage(const QStringList& missing) {
+    const int shown = std::min<int>(int(missing.size()), 10);
+    QString list = QStringList(missing.mid(0, shown)).join(u'\n');
+    if (missing.size() > shown) list += QStringLiteral("\n... and %1 more").arg(missing.size() - shown);
+    return QStringLiteral("No deductee master record was found for the following "
+                          "employee(s), so their category cannot be written:\n%1\n"
+                          "The file is not written. Please select the employee(s) from the "
+                          "deductee master again and generate the file again.")
+        .arg(list);
 }
-
-QString employeeName(const QStringList& row) { return cell(row, SD::Name).trimmed(); }
-
-} // namespace
 
 StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const QString& path, Connection& db) {
     using Outcome = StatementFile24Result::Outcome;
@@ -241,7 +250,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
         for (std::size_t i : employees) codes.push_back(numericValue(cell(in.salaryRows[i], SD::HiddenDecode)));
         std::map<std::int64_t, QString> found;
         try {
-            found = readCategories(db, codes);
+            found = ReadEmployeeCategories(db, codes);
         } catch (const std::exception& e) {
             return outcomeOf(Outcome::Failed, QString::fromUtf8(e.what()));
         }
@@ -256,17 +265,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
                            .arg(employees[k] + 1)
                            .arg(employeeName(in.salaryRows[employees[k]]), codes[k].toShortString());
         }
-        if (!missing.isEmpty()) {
-            const int shown = std::min<int>(int(missing.size()), 10);
-            QString list = QStringList(missing.mid(0, shown)).join(u'\n');
-            if (missing.size() > shown) list += QStringLiteral("\n... and %1 more").arg(missing.size() - shown);
-            return outcomeOf(Outcome::Refused,
-                             QStringLiteral("No deductee master record was found for the following "
-                                            "employee(s), so their category cannot be written:\n%1\n"
-                                            "The file is not written. Please select the employee(s) from the "
-                                            "deductee master again and generate the file again.")
-                                 .arg(list));
-        }
+        if (!missing.isEmpty()) return outcomeOf(Outcome::Refused, MissingEmployeesMessage(missing));
     }
 
     const bool filedEarlier = in.filedEarlierIndex == 0;
@@ -378,7 +377,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             etds::SalaryContext ctx;
             ctx.yearEnd = yearEnd;
             ctx.category = categories[item.index];
-            const etds::SalaryCells cells = salaryCells(row);
+            const etds::SalaryCells cells = SalaryCellsOfRow(row);
             std::vector<etds::Record> subs = etds::buildSalarySubRecords(cells, ctx);
             etds::Record sd = etds::buildSalaryDetailRecord(cells, ctx, subs);
             sd.setSource(source);

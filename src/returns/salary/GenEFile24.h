@@ -22,7 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include "platform/core/decimal.h"
 #include "returns/etds/masters.h"
+#include "returns/etds/salary.h"
 
 namespace tds::db { class Connection; }
 
@@ -72,6 +75,14 @@ struct StatementFile24Result {
 // from DEDUCTEE_MASTER on `db`. Never throws.
 StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const QString& path,
                                            tds::db::Connection& db);
+
+// The salary details of a salary grid row in the editor's layout (SD::).
+tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row);
+// Ded_Category of the given deductee codes, by their units; a code without a
+// master row is missing from the map. Throws tds::db::DbError.
+std::map<std::int64_t, QString> ReadEmployeeCategories(tds::db::Connection& db, const std::vector<Decimal>& codes);
+// The refusal naming the employees (one line each) without a master row.
+QString MissingEmployeesMessage(const QStringList& missing);
 
 // The editor's writer: takes the window's values, writes the file and tells
 // the user: "File generated - " and the path when it is written, the reason
