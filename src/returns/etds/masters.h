@@ -45,6 +45,9 @@ struct DeducteeMaster {
     QString pan;
     std::array<QString, 5> address;
     QString pin, email, phone, taxId;
+    // DESIGNATION, read only by the writers that write it (the older 24Q
+    // statement's salary blocks).
+    QString designation;
 
     static const QStringList& columns();
     static DeducteeMaster fromColumns(const ColumnText& text);

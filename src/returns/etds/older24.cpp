@@ -127,3 +127,221 @@ Record buildDeductee(const Deductee& d) {
 }
 
 } // namespace tds::etds::older24
+
+namespace tds::etds::older24 {
+
+namespace {
+Decimal num(const QString& t) { return tds::values::numericValue(t); }
+}
+
+Record buildCorrectionBatchHeader(const BatchHeader& h, const CorrectionBatchFields& c, bool deductorDetails) {
+    Record r = buildBatchHeader(h);
+    r.set(6, c.correctionType);
+    r.set(7, c.detailsChanged);
+    r.set(8, c.originalToken, QStringLiteral("Reciept No. of Original Return"));
+    r.set(9, c.previousToken, QStringLiteral("Reciept No. of Previous Return"));
+    const QString tan = c.lastTan.toUpper();
+    r.set(12, tan, QStringLiteral("TAN Number"));
+    r.set(13, tan, QStringLiteral("TAN Number"));
+    r.set(20, leftCut(h.branch.toUpper(), 75), QStringLiteral("Branch/ Division"));
+    r.set(28, h.master.email.toLower(), QStringLiteral("e-Mail of the deductor master"));
+    r.set(29, h.master.stdCode, QStringLiteral("STD code of the deductor master"));
+    r.set(30, h.master.phone, QStringLiteral("Telephone of the deductor master"));
+    r.set(44, h.responsible.stdCode, QStringLiteral("Telephone (STD code)"));
+    r.set(45, h.responsible.phone, QStringLiteral("Telephone"));
+    r.set(46, firstLetterField(h.responsible.addressChanged));
+    r.set(49, QString());
+    r.set(50, QString());
+    if (!deductorDetails) {
+        r.set(15, QString());
+        for (int f = 20; f <= 31; ++f) r.set(f, QString());
+        for (int f = 33; f <= 46; ++f) r.set(f, QString());
+    }
+    return r;
+}
+
+Record buildCorrectionChallan(const CorrectionChallanCells& c, const CorrectionChallan& ctx) {
+    using K = CorrectionBatchKind;
+    const K kind = ctx.kind;
+    const bool c2 = kind == K::ChallanDetails, c3 = kind == K::DeducteeDetails, c5 = kind == K::PanUpdates,
+               c9 = kind == K::AddedChallan;
+    const bool updated = c.mode.trimmed().toUpper() == QLatin1String("UPDATE");
+    const bool government = ctx.statusIndex == 0, other = ctx.statusIndex == 1;
+    const bool filed = !c9;              // the challan as filed is named
+    const bool current = !c5;            // the challan's current values are written
+    const bool amounts = c2 || c9 || (c3 && updated);
+
+    Record r(QStringLiteral("CD"), kChallanFields);
+    r.setSource(QStringLiteral("Challan %1").arg(c.serial.trimmed()));
+    r.set(3, QStringLiteral("1"));
+    r.set(4, c.serial.trimmed(), QStringLiteral("Sr. No."));
+    if (!c2) r.set(5, QString::number(ctx.deducteeCount));
+    r.set(6, QStringLiteral("N"));
+    if (c3) r.set(7, updated ? QStringLiteral("1") : QStringLiteral("0"));
+    if (other) {
+        if (filed) r.set(11, c.lastChallanNo, QStringLiteral("Last Transfer Voucher No"));
+        if (current) r.set(12, c.challanNo, QStringLiteral("Challan No."));
+        if (filed) r.set(15, c.lastBsrCode, QStringLiteral("Last Bank-Branch Code"));
+        if (current) r.set(16, c.bsrCode, QStringLiteral("BSR Code"));
+    }
+    if (government) {
+        if (filed) r.set(13, c.lastChallanNo, QStringLiteral("Last Transfer Voucher No"));
+        if (current) r.set(14, c.challanNo, QStringLiteral("Challan No."));
+    }
+    if (filed)
+        r.set(17, cellDateField(c.lastDepositDate), QStringLiteral("Last Date of Bank Challan No / Transfer Voucher No"));
+    if (filed) r.set(28, wholeRupeeField(c.lastTotal));
+    if (c5) return r;
+    r.set(18, cellDateField(c.depositDate), QStringLiteral("Date on which Tax Deposited"));
+    if (amounts) {
+        r.set(21, ctx.section, QStringLiteral("Section Code"));
+        r.set(22, wholeRupeeField(c.tax));
+        r.set(23, wholeRupeeField(c.surcharge));
+        r.set(24, wholeRupeeField(c.cess));
+        r.set(25, wholeRupeeField(c.interest));
+        r.set(26, wholeRupeeField(c.others));
+    }
+    r.set(27, wholeRupeeField(c.total));
+    if (!c2) {
+        r.set(29, wholeRupeeField(c.corrTotal));
+        r.set(30, wholeRupeeField(c.corrTax));
+        r.set(31, wholeRupeeField(c.corrSurcharge));
+        r.set(32, wholeRupeeField(c.corrCess));
+        r.set(33, amountField(num(r.value(30)) + num(r.value(31)) + num(r.value(32))));
+    }
+    r.set(34, wholeRupeeField(c.interest));
+    r.set(35, wholeRupeeField(c.others));
+    const QString cheque = c.chequeNo.trimmed().isEmpty() ? QStringLiteral("0") : c.chequeNo;
+    if (c2 && other) r.set(36, plainNumberField(c.chequeNo), QStringLiteral("Cheque / DD No."));
+    if ((c3 && updated) || (c9 && other)) r.set(36, cheque, QStringLiteral("Cheque / DD No."));
+    if (c2) r.set(37, c.bookEntry.toUpper(), QStringLiteral("TDS deposited by Book Entry"));
+    if (c3) r.set(37, other ? c.bookEntry : QStringLiteral("Y"), QStringLiteral("TDS deposited by Book Entry"));
+    if (c9) r.set(37, c.bookEntry, QStringLiteral("TDS deposited by Book Entry"));
+    return r;
+}
+
+Record buildCorrectionDeductee(const SalaryCorrectionCells& c, const SalaryDeducteeContext& ctx,
+                               CorrectionDeducteeKind kind) {
+    using K = CorrectionDeducteeKind;
+    const SalaryDeducteeCells& d = c.cells;
+    Record r(QStringLiteral("DD"), kDeducteeFields);
+    r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(d.name.trimmed(), ctx.challanSerial.trimmed()));
+    r.set(3, ctx.batchNumber);
+    r.set(4, plainNumberField(ctx.challanSerial));
+    r.set(5, d.ddRecNo);
+    if (kind == K::PanUpdate) {
+        r.set(10, d.pan, QStringLiteral("PAN of the deductee master"));
+        r.set(18, amountField(c.lastTotalDeducted));
+        r.set(20, amountField(c.lastTotalDeposited));
+        return r;
+    }
+    const bool added = kind == K::AddedChallan;
+    const QString m = added ? QStringLiteral("O") : c.mode.left(1).toUpper();
+    const bool a = !added && m == QLatin1String("A"), del = !added && m == QLatin1String("D");
+    r.set(6, m);
+    if (!del) r.set(7, d.refNo, QStringLiteral("Employee Reference Number"));
+    if (!a && !added) r.set(9, c.lastPan, QStringLiteral("Last PAN of Deductee"));
+    r.set(10, d.pan, QStringLiteral("Employee PAN Number"));
+    if (!del) r.set(13, d.name, QStringLiteral("Employee Name"));
+    r.set(14, amountField(d.tds));
+    r.set(15, amountField(d.surcharge));
+    r.set(16, amountField(d.cess));
+    r.set(17, amountField(num(r.value(14)) + num(r.value(15)) + num(r.value(16))));
+    if (!a && !added) r.set(18, amountField(c.lastTotalDeducted));
+    r.set(19, amountField(d.totalDeposited));
+    if (!a && !added) r.set(20, amountField(c.lastTotalDeposited));
+    if (!del) {
+        r.set(22, amountField(d.amountPaid));
+        r.set(23, cellDateField(d.paymentDate), QStringLiteral("Date of Payment / credit"));
+        r.set(24, cellDateField(d.deductionDate), QStringLiteral("Date of Deduction"));
+        r.set(25, cellDateField(ctx.challanDepositDate), QStringLiteral("Date on which Tax Deposited"));
+    }
+    r.set(30, d.remarks, QStringLiteral("Reason for Non-Deduction / Lower Deduction"));
+    return r;
+}
+
+std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
+    const QString no = QString::number(s.recordNo);
+    auto start = [&](const QString& type, int fields) {
+        Record r(type, fields);
+        r.setSource(QStringLiteral("Salary details of %1").arg(s.name.trimmed()));
+        r.set(3, QStringLiteral("1"));
+        r.set(4, no);
+        return r;
+    };
+    auto a = [](const QString& t) { return amountField(t); };
+    std::vector<Record> out;
+    out.reserve(12);
+
+    Record sd = start(QStringLiteral("SD"), kSalaryDetailFields);
+    sd.set(5, QStringLiteral("A"));
+    sd.set(7, leftCut(s.pan, 10).toUpper(), QStringLiteral("Employee PAN Number"));
+    sd.set(9, leftCut(s.name, 75), QStringLiteral("Employee Name"));
+    sd.set(10, leftCut(s.designation, 15), QStringLiteral("Designation of the deductee master"));
+    sd.set(11, cellDateField(s.l330), QStringLiteral("330"));
+    sd.set(12, cellDateField(s.l330_1), QStringLiteral("330(1)"));
+    sd.set(13, a(s.l331));
+    sd.set(14, a(s.l332));
+    sd.set(15, a(s.l333));
+    sd.set(17, QStringLiteral("1"));
+    sd.set(18, a(s.l334));
+    sd.set(19, a(s.l335));
+    sd.set(20, QStringLiteral("3"));
+    sd.set(21, a(s.l336));
+    sd.set(22, a(s.l337));
+    sd.set(23, a(s.l338));
+    sd.set(24, a(s.l339));
+    sd.set(26, QStringLiteral("3"));
+    sd.set(27, a(s.l343));
+    sd.set(28, a(s.l344));
+    sd.set(29, a(s.l345));
+    sd.set(30, QStringLiteral("4"));
+    sd.set(31, amountField(num(s.l346) + num(s.l347) + num(s.l348) + num(s.l349)));
+    sd.set(32, a(s.l350_3));
+    sd.set(33, a(s.l351));
+    sd.set(34, a(s.l352));
+    for (int i = 0; i < 13; ++i) sd.set(35 + i, a(s.perquisites[std::size_t(i)]));
+    out.push_back(std::move(sd));
+
+    const QString s16[3][2] = {{QStringLiteral("16(i)"), s.l336_1}, {QStringLiteral("16(ii)"), s.l336_2},
+                               {QStringLiteral("16(iii)"), s.l336_3}};
+    for (int i = 0; i < 3; ++i) {
+        Record r = start(QStringLiteral("S16"), kSection16Fields);
+        r.set(5, QString::number(i + 1));
+        r.set(6, s16[i][0]);
+        r.set(7, a(s16[i][1]));
+        out.push_back(std::move(r));
+    }
+    Record s10 = start(QStringLiteral("S10"), kSection10Fields);
+    s10.set(5, QStringLiteral("1"));
+    s10.set(6, QStringLiteral("10OTHERS"));
+    s10.set(7, a(s.l334));
+    out.push_back(std::move(s10));
+    // Fields 7 and 8 of the C6A and S88 lines are the lines 335 and 337 of
+    // the row in every record, as the format's readers expect them.
+    const QString c6a[3][2] = {{QStringLiteral("80G"), s.l340}, {QStringLiteral("80GG"), s.l341},
+                               {QStringLiteral("80OTHERS"), s.l342}};
+    for (int i = 0; i < 3; ++i) {
+        Record r = start(QStringLiteral("C6A"), kChapterVIAFields);
+        r.set(5, QString::number(i + 1));
+        r.set(6, c6a[i][0]);
+        r.set(7, a(s.l335));
+        r.set(8, a(s.l337));
+        r.set(9, a(c6a[i][1]));
+        out.push_back(std::move(r));
+    }
+    const QString s88[4][2] = {{QStringLiteral("88"), s.l346}, {QStringLiteral("88B"), s.l347},
+                               {QStringLiteral("88C"), s.l348}, {QStringLiteral("88D"), s.l349}};
+    for (int i = 0; i < 4; ++i) {
+        Record r = start(QStringLiteral("S88"), kRebateFields);
+        r.set(5, QString::number(i + 1));
+        r.set(6, s88[i][0]);
+        r.set(7, a(s.l335));
+        r.set(8, a(s.l337));
+        r.set(9, a(s88[i][1]));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+} // namespace tds::etds::older24

@@ -9,7 +9,8 @@
 
 namespace tds::nonsalary {
 
-void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts) {
+void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts,
+                              bool designation) {
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     keys_ = std::move(codes);
@@ -19,15 +20,17 @@ void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t>
         if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
     const QStringList& all = tds::etds::DeducteeMaster::columns();
     const QStringList cols = contacts ? all : all.mid(0, 1);
+    const QString extra = designation ? QStringLiteral(", DESIGNATION") : QString();
     QStringList values;
     tds::db::forEachRowOfKeys(
-        db, QStringLiteral("SELECT DECODE, %1 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", "))),
+        db, QStringLiteral("SELECT DECODE, %1%2 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", ")), extra),
         QStringLiteral("DECODE"), std::move(whole), [&](const tds::db::RowView& row) {
             auto* m = const_cast<tds::etds::DeducteeMaster*>(find(row.toDecimal(0).units()));
             if (!m) return;
             values.clear();
             for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
             *m = tds::etds::DeducteeMaster::fromValues(values);
+            if (designation) m->designation = row.text(int(cols.size()) + 1);
         });
 }
 

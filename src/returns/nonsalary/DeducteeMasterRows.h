@@ -16,9 +16,9 @@ class DeducteeMasterRows {
 public:
     // `codes` are the deductee codes' units (tds::Decimal::units()); a code
     // that is not a whole number names no master. Only the PAN is read
-    // unless the records carry the deductee's contacts (`contacts`).
-    // Throws tds::db::DbError.
-    void read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts);
+    // unless the records carry the deductee's contacts (`contacts`) or the
+    // employee's designation (`designation`). Throws tds::db::DbError.
+    void read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts, bool designation = false);
     // The master of a code; an empty one (not found) when it has none.
     const tds::etds::DeducteeMaster& of(std::int64_t code) const;
 
