@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/db/connection.h"
+#include "platform/process/process.h"
 #include "revised/Frm24qColumns.h"
 #include "revised/Frm24qFile.h"
+#include "revised/RevisedState.h"
+#include "revised_support.h"
 
 using namespace tds::revised::frm24q;
 
@@ -574,4 +578,123 @@ TEST_F(OlderCorrFile, RefusalsAndFailuresLeaveNoFile) {
     EXPECT_EQ(y.outcome, FileResult::Outcome::Failed);
     EXPECT_EQ(fileBytes(p), QByteArray("as it was"));
     EXPECT_TRUE(QFileInfo(path("corrR.txt")).isDir());
+}
+
+namespace {
+
+// The command over a copy of the window: a run of the component, a Java
+// run time and the utility's jar of the year (starts recorded).
+class OlderCorrCommand : public revised_test::RevisedTest {
+protected:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        scope_ = std::make_unique<tds::revised::RunScope>(*run_);
+        const QString bin = dir_->file(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QFile java(bin + QStringLiteral("/java"));
+        ASSERT_TRUE(java.open(QIODevice::WriteOnly));
+        java.write("#!/bin/sh\n");
+        java.close();
+        java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path_);
+        QFile jar(dir_->file(QStringLiteral("TDS_STANDALONE_FVU_2.172.jar")));
+        ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+        out_ = dir_->file(QStringLiteral("Returns"));
+        QDir().mkpath(out_);
+    }
+    void TearDown() override {
+        qputenv("PATH", path_);
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<tds::revised::RunScope> scope_;
+    QByteArray path_;
+    QString out_;
+};
+
+} // namespace
+
+TEST_F(OlderCorrCommand, EmployeeMastersAreReadOnceWithTheirDesignation) {
+    tds::revised::Connection().execute(QStringLiteral(
+        "INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DESIGNATION) VALUES "
+        "(11, 7, 'Asha Rao', 'ABCPR1234K', 'Clerk'), (12, 7, 'Vikram Das', 'AXDPD5678Q', NULL)"));
+    FileInput in = correctionInput(1, "C5");
+    ReadEmployeeMasters(in, tds::revised::Connection());
+    ASSERT_EQ(in.deductees.size(), 2u);   // 99 and the rows without a code have none
+    EXPECT_EQ(in.deductees[11].designation, QStringLiteral("Clerk"));
+    EXPECT_EQ(in.deductees[12].pan, QStringLiteral("AXDPD5678Q"));
+    EXPECT_EQ(in.deductees[12].designation, QString());
+}
+
+TEST_F(OlderCorrCommand, ACancellationIsToldTwiceAndValidatedWithItsStatement) {
+    revised_test::Dialogs d;
+    tds::process::RecordingScope rec;
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/Q1.TXT"));
+    d.ok();
+    d.ok();
+    int copies = 0;
+    RunEFileCommand([&] { ++copies; return statementInput(0); }, nullptr);
+    const QString p = out_ + QStringLiteral("/Q1.TXT");   // the extension kept, case ignored
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("File generated - ") + p,
+                                         QStringLiteral("File generated - ") + out_ + QStringLiteral("/Q1R.txt")}));
+    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("/Q1R.txt")));
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].args.value(2), p);
+    EXPECT_EQ(starts[1].args.value(2), out_ + QStringLiteral("/Q1R.txt"));
+    // Another type: one box, one start; a name without ".txt" gets it.
+    tds::process::clearRecorded();
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/c3"));
+    d.ok();
+    RunEFileCommand([&] { return correctionInput(1, "C3"); }, nullptr);
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out_ + QStringLiteral("/c3.txt"));
+    ASSERT_EQ(rec.requests().size(), 1u);
+    EXPECT_EQ(rec.requests()[0].args.value(2), out_ + QStringLiteral("/c3.txt"));
+}
+
+TEST_F(OlderCorrCommand, AFileNotWrittenIsNotReportedAndStartsNothing) {
+    revised_test::Dialogs d;
+    tds::process::RecordingScope rec;
+    // No name chosen: nothing more.
+    tds::ui::DialogScript::answerSaveFile(QString());
+    int copies = 0;
+    RunEFileCommand([&] { ++copies; return statementInput(0); }, nullptr);
+    EXPECT_EQ(copies, 0);
+    EXPECT_TRUE(d.messages().isEmpty());
+    // A refusal: told why.
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/y.txt"));
+    d.ok();
+    RunEFileCommand([] {
+        FileInput in = statementInput(0);
+        in.lastTan.clear();
+        return in;
+    }, nullptr);
+    ASSERT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messages()[0].contains(QStringLiteral("Last TAN Number")));
+    // A failure: logged at the writer, not reported as generated.
+    const QString missing = out_ + QStringLiteral("/none/c2.txt");
+    tds::ui::DialogScript::answerSaveFile(missing);
+    d.ok();
+    RunEFileCommand([] { return correctionInput(0, "C2"); }, nullptr);
+    ASSERT_EQ(d.messages().size(), 2);
+    EXPECT_TRUE(d.messages()[1].startsWith(QStringLiteral(" Error: "))) << d.messages()[1].toStdString();
+    QFile log(dir_->file(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Frm24_q - GenEFile24_C2"));
+    // A copy of the window that fails is logged at the command.
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/c1.txt"));
+    d.ok();
+    RunEFileCommand([]() -> FileInput { throw std::runtime_error("no such deductor"); }, nullptr);
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("no such deductor")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/y.txt")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/yR.txt")));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/c1.txt")));
+    EXPECT_TRUE(rec.requests().empty());
 }
