@@ -15,7 +15,9 @@
 #include "returns/salary/Frm24_Import.h"
 #include "returns/salary/Grid24Older.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 
 #include "returns/salary/Frm24_Q_NewLatest.h"
@@ -242,6 +244,41 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
         put(SalCol::InternalSrNo, storedSalaryRow(code));
     }
     return cells;
+}
+
+void Frm24_Q_NewLatest::cmdImportOlder_Click(int kind) {
+    importKind_ = kind;
+    if (mun_Download) mun_Download->popup(QCursor::pos());
+}
+
+void Frm24_Q_NewLatest::mum_Excel_Click() {
+    ShowImportTips(0);
+    if (importKind_ == 1) ImportFromExcel(flx, 1);
+    else ImportFromExcel(Flx1, 2);
+}
+
+void Frm24_Q_NewLatest::mun_DBF_Click() {
+    tds::ui::msgBox(QStringLiteral("This facility will available with next updation."), tds::ui::MsgButtons::OK,
+                    tds::ui::MsgIcon::Information, QString(), this);
+}
+
+void Frm24_Q_NewLatest::ShowImportTips(int kind) {
+    if (kind != 0) return;
+    const QStringList lines = {
+        QStringLiteral("Tips for Importing from Excel file"),
+        QString(),
+        QStringLiteral("The workbook follows the layout of the e-TDS return preparation utility's Excel template."),
+        QStringLiteral("When you are importing the data, we will import it into the software according the data "
+                       "format specified by the NSDL. There are restrictions in the fields. Please refer the Excel "
+                       "file given by VLR. We put the comments on every field that you have to enter the data."),
+        QStringLiteral("If the entered data in excel cell is greater than the max length specified in the comment, "
+                       "the software will import only upto the maximum length specified."),
+        QString(),
+        QStringLiteral("Example :"),
+        QStringLiteral("The field length of the Name is 75 characters. If the entered value in the cell is more that "
+                       "75 characters, then the software will accept starting 75 characters only."),
+    };
+    tds::ui::msgBox(lines.join(QChar(13)), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), this);
 }
 
 void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {

@@ -220,6 +220,15 @@ public:
 
     // ---- workbook import, paste, export (grids: 1 flx, 2 Flx1, 3 flxSal)
     void ImportFromExcel(tds::ui::FlexGrid* grid, int kind);
+    // The older editor's import buttons: the kind (1 deductees, 2 challans),
+    // then the "&Download" menu at the pointer; "from &Excel" shows the
+    // workbook tips, then imports; "from &Database File (DBF)" only says it
+    // is not there yet.
+    void cmdImportOlder_Click(int kind);
+    void mum_Excel_Click();
+    void mun_DBF_Click();
+    // The tips box before a workbook import (kind 0: workbooks).
+    void ShowImportTips(int kind);
     void mnuPasteExcel_Click();
     void exportGrid(int page);
     // The grid of a page for paste and export (nullptr for pages without).
@@ -308,6 +317,10 @@ public:
     QAction* mnuPrintChallan = nullptr;
     QAction* mnuVerifyPAN = nullptr;
     QAction* mnuVerifySeparator = nullptr;
+    // The older editor's import menu.
+    QMenu* mun_Download = nullptr;
+    QAction* mum_Excel = nullptr;
+    QAction* mun_DBF = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -347,6 +360,7 @@ private:
     const Frm24WindowColumns* cols_ = nullptr;
     int loadHeight_ = 0;
     int layoutQuarter_ = 0;       // the quarter the deductee page's buttons follow
+    int importKind_ = 0;          // the older editor's last import button (1 or 2)
     QGridLayout* deductorRows_ = nullptr;
     QGridLayout* form27ARows_ = nullptr;
     int rowGapPixels_ = 0;         // the gap the screen's height asks for

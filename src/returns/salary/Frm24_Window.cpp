@@ -285,6 +285,15 @@ void Frm24_Q_NewLatest::buildPages() {
     mnuPrintChallan->setObjectName(QStringLiteral("mnuPrintChallan"));
     mnuVerifySeparator = mnuShort->addSeparator();
     mnuVerifyPAN = mnuShort->addAction(QStringLiteral("Verify PAN"));
+    if (older()) {
+        mun_Download = new QMenu(QStringLiteral("&Download"), this);
+        mun_Download->setObjectName(QStringLiteral("mun_Download"));
+        mum_Excel = mun_Download->addAction(QStringLiteral("from &Excel"));
+        mum_Excel->setObjectName(QStringLiteral("mum_Excel"));
+        mun_Download->addSeparator()->setObjectName(QStringLiteral("mun_Sp1"));
+        mun_DBF = mun_Download->addAction(QStringLiteral("from &Database File (DBF)"));
+        mun_DBF->setObjectName(QStringLiteral("mun_DBF"));
+    }
     mnuVerifyPAN->setObjectName(QStringLiteral("mnuVerifyPAN"));
 }
 
@@ -696,8 +705,15 @@ void Frm24_Q_NewLatest::wireControls() {
     connect(cmdDedGenFVU, &QPushButton::clicked, this, [this] { cmdDedGenFVU_Click(); });
 
     // Imports, exports and prints.
-    connect(cmdImport, &QPushButton::clicked, this, [this] { ImportFromExcel(flx, 1); });
-    connect(cmdImportChallan, &QPushButton::clicked, this, [this] { ImportFromExcel(Flx1, 2); });
+    if (older()) {
+        connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImportOlder_Click(1); });
+        connect(cmdImportChallan, &QPushButton::clicked, this, [this] { cmdImportOlder_Click(2); });
+        connect(mum_Excel, &QAction::triggered, this, [this] { mum_Excel_Click(); });
+        connect(mun_DBF, &QAction::triggered, this, [this] { mun_DBF_Click(); });
+    } else {
+        connect(cmdImport, &QPushButton::clicked, this, [this] { ImportFromExcel(flx, 1); });
+        connect(cmdImportChallan, &QPushButton::clicked, this, [this] { ImportFromExcel(Flx1, 2); });
+    }
     connect(cmdImportSalary, &QPushButton::clicked, this, [this] { ImportFromExcel(flxSal, 3); });
     connect(cmdDeducteeExportExcel, &QPushButton::clicked, this, [this] { exportGrid(1); });
     connect(cmdChallanExport, &QPushButton::clicked, this, [this] { exportGrid(2); });

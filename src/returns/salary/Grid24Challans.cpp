@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
+#include "returns/salary/Grid24EditKeys.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
@@ -30,7 +31,7 @@ bool in(int col, std::initializer_list<int> cols) { return std::find(cols.begin(
 // The columns edited through the grid's own drop-down lists.
 bool listColumn(int col) { return in(col, {Chl::BookEntry, Chl::TaxAppl, Chl::MinorHead}); }
 
-enum class Keys { Free, Amount, Whole, Date, Upper, Proper };
+using Keys = EditKeys;
 struct Rule {
     bool has = false;
     int maxLength = -1;    // -1: no limit of its own
@@ -415,7 +416,6 @@ void Grid24Challans::TxtGrd1_KeyPress(QKeyEvent* event) {
         const int code = DIZO_Main::KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
         if (code == 0) return;
         FlexGrid& g = *c_.Flx1;
-        QLineEdit* box = editor_->lineEdit();
         if (code == 27) {
             editor_->cancelKey();
             commitRan_ = false;
@@ -436,20 +436,7 @@ void Grid24Challans::TxtGrd1_KeyPress(QKeyEvent* event) {
             return;
         }
         if (!rule.has) return;
-        int key = code;
-        switch (rule.keys) {
-        case Keys::Amount: DIZO_Main::NumericKey(key, 1, box ? box->text() : QString(), 0); break;
-        case Keys::Whole: DIZO_Main::NumericKey(key, 0, box ? box->text() : QString(), 0); break;
-        case Keys::Date:
-            if (box) DIZO_Main::DateMaskKey(box, key);
-            break;
-        case Keys::Upper: key = QChar(key).toUpper().unicode(); break;
-        case Keys::Proper: DIZO_Main::ProperCaseKey(box ? box->text() : QString(), key); break;
-        case Keys::Free: break;
-        }
-        if (key == code) return;
-        editor_->cancelKey();
-        if (key != 0 && box) DIZO_Main::TypeKey(box, key);
+        FilterEditorKey(*editor_, rule.keys, code);
     } catch (...) {
         // The challan editor's keys go on past their own failures.
     }
@@ -504,13 +491,11 @@ void Grid24Challans::commit() {
             case Chl::Fee: value = amountText(text); break;
             case Chl::DtDeposit:
             case Chl::ChqDate:
-                if (text.size() < 10) refusal = QStringLiteral("Enter Date in dd/mm/yyyy format");
-                else if (!DIZO_Main::IsValidDate(text, 1)) refusal = QStringLiteral("Invalid Date ");
+                refusal = DateRefusal(text);
                 value = text;
                 break;
             case Chl::BookEntry: {
-                const QString yn = text.trimmed().toUpper();
-                if (yn != QLatin1String("Y") && yn != QLatin1String("N")) refusal = QStringLiteral("Enter Y or N");
+                refusal = YesNoRefusal(text);
                 value = text;
                 moveDown = true;
                 break;

@@ -9,6 +9,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
+#include "returns/salary/Grid24EditKeys.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
@@ -60,7 +61,7 @@ Action actionOf(int col) {
 
 // ---- the editor's key rule of each column
 
-enum class Keys { Free, Date, Amount, Whole };
+using Keys = EditKeys;
 struct Rule {
     bool has = false;     // a column without a rule leaves the key alone and has no limit
     int maxLength = 0;
@@ -537,7 +538,6 @@ void Grid24Deductees::TxtGrd_KeyPress(QKeyEvent* event) {
         const int code = DIZO_Main::KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
         if (code == 0) return;
         FlexGrid& g = *c_.flx;
-        QLineEdit* box = editor_->lineEdit();
         if (code == 27) {
             // Nothing typed is kept: the commit finds the editor hidden.
             editor_->cancelKey();
@@ -563,18 +563,7 @@ void Grid24Deductees::TxtGrd_KeyPress(QKeyEvent* event) {
             return;
         }
         if (!rule.has) return;
-        int key = code;
-        switch (rule.keys) {
-        case Keys::Amount: DIZO_Main::NumericKey(key, 1, box ? box->text() : QString(), 0); break;
-        case Keys::Whole: DIZO_Main::NumericKey(key, 0, box ? box->text() : QString(), 0); break;
-        case Keys::Date:
-            if (box) DIZO_Main::DateMaskKey(box, key);
-            break;
-        case Keys::Free: break;
-        }
-        if (key == code) return;   // the box types it as usual
-        editor_->cancelKey();
-        if (key != 0 && box) DIZO_Main::TypeKey(box, key);
+        FilterEditorKey(*editor_, rule.keys, code);
     } catch (const std::exception& e) {
         logError(e, " - TxtGrd_KeyPress");
     }
@@ -610,9 +599,7 @@ void Grid24Deductees::commit() {
             bool stored = true;
             switch (col) {
             case Ded::DtPayCredit: {
-                QString refusal;
-                if (text.size() < 10) refusal = QStringLiteral("Enter Date in dd/mm/yyyy format");
-                else if (!DIZO_Main::IsValidDate(text, 1)) refusal = QStringLiteral("Invalid Date ");
+                const QString refusal = DateRefusal(text);
                 if (!refusal.isEmpty()) {
                     tds::ui::msgBox(refusal, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
                     g.setCol(col);

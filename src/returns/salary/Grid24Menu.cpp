@@ -23,8 +23,9 @@ using tds::ui::MsgIcon;
 using tds::ui::MsgResult;
 
 Grid24Menu::Grid24Menu(Grid24Host& host, const Grid24Controls& controls, Grid24Deductees* deductees,
-                       Grid24Challans* challans, QObject* parent)
-    : QObject(parent), host_(host), c_(controls), deductees_(deductees), challans_(challans) {}
+                       Grid24Challans* challans, QObject* parent, Grid24MenuOptions options)
+    : QObject(parent), host_(host), c_(controls), options_(std::move(options)), deductees_(deductees),
+      challans_(challans) {}
 
 void Grid24Menu::attach(QMenu* menu, QAction* printChallan, QAction* pasteExcel, QAction* verifySeparator,
                         QAction* verifyPan) {
@@ -49,21 +50,23 @@ void Grid24Menu::attach(QMenu* menu, QAction* printChallan, QAction* pasteExcel,
     named(menu->addSeparator(), "mnuSep3");
     mnuPasteExcel = pasteExcel;
     if (pasteExcel) menu->addAction(pasteExcel);
-    QMenu* functions = menu->addMenu(QStringLiteral("Functions"));
-    functions->menuAction()->setObjectName(QStringLiteral("mnuFunc"));
-    mnufuncRound = named(functions->addAction(QStringLiteral("Round")), "mnufuncRound");
-    if (verifySeparator) menu->addAction(verifySeparator);
-    else verifySeparator = named(menu->addSeparator(), "mnuSep4");
-    mnuSep4 = verifySeparator;
-    mnuVerifyPan = verifyPan;
-    if (verifyPan) menu->addAction(verifyPan);
+    if (options_.functions) {
+        QMenu* functions = menu->addMenu(QStringLiteral("Functions"));
+        functions->menuAction()->setObjectName(QStringLiteral("mnuFunc"));
+        mnufuncRound = named(functions->addAction(QStringLiteral("Round")), "mnufuncRound");
+        connect(mnufuncRound, &QAction::triggered, this, &Grid24Menu::mnufuncRound_Click);
+        if (verifySeparator) menu->addAction(verifySeparator);
+        else verifySeparator = named(menu->addSeparator(), "mnuSep4");
+        mnuSep4 = verifySeparator;
+        mnuVerifyPan = verifyPan;
+        if (verifyPan) menu->addAction(verifyPan);
+    }
 
     connect(mnuFill_Down, &QAction::triggered, this, &Grid24Menu::mnuFill_Down_Click);
     connect(mnuFill_Series, &QAction::triggered, this, &Grid24Menu::mnuFill_Series_Click);
     connect(mnuDelRows, &QAction::triggered, this, &Grid24Menu::mnuDelRows_Click);
     connect(mnuClear, &QAction::triggered, this, &Grid24Menu::mnuClear_Click);
     connect(mnuFind, &QAction::triggered, this, &Grid24Menu::mnuFind_Click);
-    connect(mnufuncRound, &QAction::triggered, this, &Grid24Menu::mnufuncRound_Click);
 }
 
 void Grid24Menu::mouseDown(FlexGrid* grid, Qt::MouseButton button, int x, int y) {
@@ -101,6 +104,7 @@ void Grid24Menu::mnuClear_Click() {
 }
 
 bool Grid24Menu::deleteStoredRow(FlexGrid& grid, int row, QString* error) {
+    if (options_.deleteRow) return options_.deleteRow(grid, row, error);
     if (&grid == c_.flx && deductees_) return deductees_->DeleteDeductee(row, error);
     if (&grid == c_.Flx1 && challans_) return challans_->DeleteChallan(row, error);
     if (&grid == c_.flxSal) return host_.deleteSalaryRow(grid, row);
@@ -124,7 +128,7 @@ void Grid24Menu::mnuDelRows_Click() {
     if (!kept.isEmpty() && !firstError.isEmpty())
         modError::LogError(firstError + QStringLiteral(" (rows kept: ") + kept.join(QStringLiteral(", ")) +
                                QStringLiteral(")"),
-                           QLatin1String(Grid24Page::kWindowName) + QStringLiteral(" - mnuDelRows_Click"), 0);
+                           options_.windowName + QStringLiteral(" - mnuDelRows_Click"), 0);
 }
 
 void Grid24Menu::mnuFill_Down_Click() {

@@ -8,6 +8,7 @@
 // whole rupees; "Verify PAN" opens the tax department's jurisdiction page.
 // "Print Challan" and "Paste from Excel" are the window's own items, placed
 // in the menu among these.
+#include <functional>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -21,16 +22,28 @@ namespace tds::salary::grid24 {
 class Grid24Challans;
 class Grid24Deductees;
 
+// What differs between the editors that share the menu.
+struct Grid24MenuOptions {
+    // "Functions" ("Round") and "Verify PAN" in the menu.
+    bool functions = true;
+    // The window named in the error log.
+    QString windowName = QLatin1String(Grid24Page::kWindowName);
+    // "Delete Rows" for one row: its stored row (true when it went, or the
+    // row had none; false with the reason). When empty the pages delete.
+    std::function<bool(tds::ui::FlexGrid& grid, int row, QString* error)> deleteRow;
+};
+
 class Grid24Menu : public QObject {
     Q_OBJECT
 public:
     Grid24Menu(Grid24Host& host, const Grid24Controls& controls, Grid24Deductees* deductees, Grid24Challans* challans,
-               QObject* parent = nullptr);
+               QObject* parent = nullptr, Grid24MenuOptions options = {});
 
     // Builds the commands into `menu` and orders its items: "Print Challan",
     // "F&ill" ("&Down", "&Series..."), "&Delete Rows", "&Clear", "&Find...",
-    // "Paste from Excel", "Functions" ("Round"), "Verify PAN". The window's
-    // items may be null; a separator of its own is made where none is given.
+    // "Paste from Excel", then, with the options' functions, "Functions"
+    // ("Round") and "Verify PAN". The window's items may be null; a
+    // separator of its own is made where none is given.
     void attach(QMenu* menu, QAction* printChallan = nullptr, QAction* pasteExcel = nullptr,
                 QAction* verifySeparator = nullptr, QAction* verifyPan = nullptr);
     QMenu* menu() const { return menu_; }
@@ -68,6 +81,7 @@ private:
 
     Grid24Host& host_;
     Grid24Controls c_;
+    Grid24MenuOptions options_;
     QPointer<Grid24Deductees> deductees_;
     QPointer<Grid24Challans> challans_;
     QPointer<QMenu> menu_;

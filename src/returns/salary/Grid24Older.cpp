@@ -2,6 +2,8 @@
 #include "returns/salary/Grid24Older.h"
 #include "returns/salary/DerivedForm16.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QColor>
 #include <map>
 #include <vector>
@@ -186,6 +188,101 @@ void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {
     tint(flx, {Ded::TotTaxDed, Ded::C335, Ded::C336, Ded::C337, Ded::C339, Ded::C343, Ded::C344, Ded::C350, Ded::C352,
                Ded::C350_3, Ded::NetTax});
     tint(flx1, {Chl::TotDeposit, Chl::DedTotDep, Chl::DedIncomeTax, Chl::DedSurcharge, Chl::DedCess});
+}
+
+// ---------------------------------------------------------------- entry rules
+
+namespace {
+
+using grid24::EditKeys;
+
+bool oneOf(int col, std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), col) != cols.end(); }
+
+// The salary figures typed as amounts; the others of 330 to 352 are
+// worked out by the totals.
+bool typedSalaryAmount(int col) {
+    namespace D = Ded;
+    return oneOf(col, {D::C331, D::C332, D::C333, D::C334, D::C336_1, D::C336_2, D::C336_3, D::C336, D::C338, D::C340,
+                       D::C341, D::C342, D::C345, D::C346, D::C347, D::C348, D::C349, D::C351, D::C350_1, D::C350_2});
+}
+
+int nextIn(const int* order, int n, int col, bool* wrapped) {
+    for (int i = 0; i < n; ++i) {
+        if (order[i] != col) continue;
+        const bool wrap = i + 1 == n;
+        if (wrapped) *wrapped = wrap;
+        return wrap ? order[0] : order[i + 1];
+    }
+    return -1;
+}
+
+} // namespace
+
+CellRule DedCellRule(int col) {
+    namespace D = Ded;
+    const CellRule amount{Entry::Editor, true, EditKeys::Amount, 15, Commit::Amount};
+    switch (col) {
+    case D::ChSrNo: return {Entry::ChallanList};
+    case D::Name: return {Entry::EmployeeList};
+    case D::EmpRefNo: return {Entry::Editor, false, EditKeys::Free, 10, Commit::AsTyped};
+    case D::PayDate: return {Entry::Editor, false, EditKeys::Date, 10, Commit::PayDate};
+    case D::AmtPaid:
+    case D::TDS:
+    case D::Surcharge:
+    case D::EdCess:
+    case D::TotTaxDep: return amount;
+    case D::DedDate:
+    case D::C330:
+    case D::C330_1: return {Entry::Editor, false, EditKeys::Date, 10, Commit::AsTyped};
+    case D::Reason: return {Entry::Editor, false, EditKeys::Upper, 1, Commit::AsTyped};
+    default: return typedSalaryAmount(col) ? amount : CellRule{};
+    }
+}
+
+CellRule ChlCellRule(int col) {
+    namespace C = Chl;
+    switch (col) {
+    case C::SrNo: return {Entry::Editor, false, EditKeys::Whole, 0, Commit::AsTyped};
+    case C::Section: return {Entry::SectionList};
+    case C::TDS:
+    case C::Surcharge:
+    case C::EdCess:
+    case C::Interest:
+    case C::Others: return {Entry::Editor, true, EditKeys::Amount, 15, Commit::Amount};
+    case C::ChqNo: return {Entry::Editor, false, EditKeys::Free, 15, Commit::AsTyped};
+    case C::BSR: return {Entry::Editor, false, EditKeys::Free, 7, Commit::AsTyped};
+    case C::DepDate: return {Entry::Editor, false, EditKeys::Date, 10, Commit::Date};
+    case C::ChallanNo: return {Entry::Editor, false, EditKeys::Free, 9, Commit::AsTyped};
+    case C::BookEntry: return {Entry::Editor, false, EditKeys::Upper, 1, Commit::YesNo};
+    default: return {};
+    }
+}
+
+int DedEnterNext(int col, bool* wrapped) {
+    namespace D = Ded;
+    static constexpr int kShown[] = {D::ChSrNo,    D::EmpRefNo, D::Name,      D::PayDate,   D::AmtPaid, D::TDS,
+                                     D::Surcharge, D::EdCess,   D::TotTaxDed, D::TotTaxDep, D::DedDate, D::Reason};
+    static constexpr int kSalary[] = {D::C330,   D::C330_1, D::C331,   D::C332,   D::C333, D::C334,   D::C335,
+                                      D::C336_1, D::C336_2, D::C336_3, D::C336,   D::C337, D::C338,   D::C339,
+                                      D::C340,   D::C341,   D::C342,   D::C343,   D::C344, D::C345,   D::C346,
+                                      D::C347,   D::C348,   D::C349,   D::C350,   D::C351, D::C352,   D::C350_1,
+                                      D::C350_2, D::C350_3, D::NetTax};
+    if (wrapped) *wrapped = false;
+    if (col == D::PAN) return D::Name;
+    const int shown = nextIn(kShown, int(std::size(kShown)), col, wrapped);
+    if (shown >= 0) return shown;
+    // The salary columns' order too starts again at the row's challan.
+    const int salary = nextIn(kSalary, int(std::size(kSalary)), col, wrapped);
+    return wrapped && *wrapped ? D::ChSrNo : salary;
+}
+
+int ChlEnterNext(int col, bool* wrapped) {
+    namespace C = Chl;
+    static constexpr int kOrder[] = {C::SrNo,   C::Section,    C::TDS, C::Surcharge, C::EdCess,    C::Interest,
+                                     C::Others, C::TotDeposit, C::ChqNo, C::BSR,     C::DepDate, C::ChallanNo,
+                                     C::BookEntry};
+    if (wrapped) *wrapped = false;
+    return nextIn(kOrder, int(std::size(kOrder)), col, wrapped);
 }
 
 } // namespace tds::salary::older

@@ -13,6 +13,7 @@
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "returns/salary/Grid24Data.h"
+#include "returns/salary/Grid24EditKeys.h"
 
 namespace tds::ui { class FlexGrid; }
 
@@ -105,6 +106,37 @@ void SetGrdCols(FlexGrid& flx);
 void SetChlCols(FlexGrid& flx1);
 // Tints the computed columns of either grid (null: left alone).
 void SetGrdColor(FlexGrid* flx, FlexGrid* flx1);
+
+// ---- how the cells are entered
+
+// What a typed key starts in a cell, how the cell editor filters the keys
+// and how long its text may be, and what its text must pass to go into the
+// cell when the editor closes.
+enum class Entry { None, ChallanList, EmployeeList, SectionList, Editor };
+enum class Commit {
+    None,      // the editor never opens here
+    AsTyped,   // the text as typed
+    Amount,    // "#0.00"
+    PayDate,   // a date of 10 characters, also copied into "Date of Deduction"
+    Date,      // a date of 10 characters
+    YesNo,     // "Y" or "N"
+};
+struct CellRule {
+    Entry entry = Entry::None;
+    bool right = false;   // the editor aligned right
+    grid24::EditKeys keys = grid24::EditKeys::Free;
+    int maxLength = 0;    // 0: no limit
+    Commit commit = Commit::None;
+};
+CellRule DedCellRule(int col);
+CellRule ChlCellRule(int col);
+
+// Where Enter goes from a column: the next column along the grid's entry
+// order, `wrapped` set when the order starts again (at the row's first
+// column, "Challan SrNo" or "Sr. No.", of the next row on the grid); -1
+// when Enter does not move from this column.
+int DedEnterNext(int col, bool* wrapped = nullptr);
+int ChlEnterNext(int col, bool* wrapped = nullptr);
 
 // ---- the deduction grid
 

@@ -16,6 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
+#include "returns/salary/Grid24EditKeys.h"
 #include "shell/WindowHelpers.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
@@ -104,7 +105,7 @@ int editorSuccessor(int c) {
 
 // The editor's rules for a column: keys let through, length, and the check
 // and further step of the commit.
-enum class Keys { Amount, Whole, Date, Upper, Free };
+using Keys = grid24::EditKeys;
 enum class Commit { Formatted, AsTyped, DateCheck, PanCheck, Cap80CCG };
 struct Rule {
     Keys keys = Keys::Free;
@@ -715,19 +716,7 @@ void SalaryDetailsGrid::txtGrd3_KeyPress(QKeyEvent* event) {
             SetTotals_Salary(grid_->Row());
             return;
         }
-        int key = code;
-        switch (rule.keys) {
-        case Keys::Amount: DIZO_Main::NumericKey(key, 1, box ? box->text() : QString(), 0); break;
-        case Keys::Whole: DIZO_Main::NumericKey(key, 0, box ? box->text() : QString(), 0); break;
-        case Keys::Date:
-            if (box) DIZO_Main::DateMaskKey(box, key);
-            break;
-        case Keys::Upper: key = QChar(key).toUpper().unicode(); break;
-        case Keys::Free: break;
-        }
-        if (key == code) return;   // the box types it as usual
-        editor_->cancelKey();
-        if (key != 0 && box) DIZO_Main::TypeKey(box, key);
+        grid24::FilterEditorKey(*editor_, rule.keys, code);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - TxtGrd3_KeyPress");
     }

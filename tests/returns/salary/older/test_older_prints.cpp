@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 #include "older_fixture.h"
 #include "certificates/frm16Q.h"
@@ -91,8 +92,22 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     const QString book = dir_->file(QStringLiteral("older.xlsx"));
     tds::files::writeXlsx(book, {s});
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
-    DialogScript::answerOpenFile(book);
+    // "&Import" offers the "&Download" menu; "from &Excel" shows the tips, then imports.
     w().cmdImport->click();
+    ASSERT_NE(w().mun_Download, nullptr);
+    EXPECT_TRUE(w().mun_Download->isVisible());
+    w().mun_Download->hide();
+    const int asked = int(DialogScript::messages().size());
+    DialogScript::answerMessage(MsgResult::OK);
+    DialogScript::answerOpenFile(book);
+    w().mum_Excel->trigger();
+    ASSERT_GT(DialogScript::messages().size(), asked);
+    const QStringList tips = DialogScript::messages().at(asked).split(QChar(13));
+    ASSERT_EQ(tips.size(), 8);
+    EXPECT_EQ(tips[0], QStringLiteral("Tips for Importing from Excel file"));
+    EXPECT_EQ(tips[1], QString());
+    EXPECT_EQ(tips[6], QStringLiteral("Example :"));
+    EXPECT_TRUE(tips[7].startsWith(QStringLiteral("The field length of the Name is 75 characters.")));
     auto& g = *w().flx;
     EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
     EXPECT_EQ(g.TextMatrix(3, O::Ded::DeCode), QStringLiteral("13"));   // of the group
