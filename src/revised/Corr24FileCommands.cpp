@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "revised/CorrForm27A.h"
 #include "revised/CorrectionFile.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
@@ -125,8 +126,6 @@ tds::returns::ReportOutput& printOutput() {
     return out;
 }
 
-QString amount2(const tds::Decimal& d) { return d.toString(2); }
-
 } // namespace
 
 tds::returns::ReportOutput& Corr24ReportOutput() { return printOutput(); }
@@ -170,43 +169,20 @@ Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
 
 QStringList Form27ACorrFormulas(const Corr24Form27ACounts& k, int drCode, const QString& prevYear, int yearEnd,
                                 int quarterIndex) {
-    const tds::returns::QuarterPeriod q = tds::returns::quarterPeriod(yearEnd, quarterIndex);
-    const QString fy = QStringLiteral("%1-%2").arg(yearEnd - 1).arg(QString::number(yearEnd).right(2));
-    const QString zero = QStringLiteral("0.00");
-    return {QStringLiteral("FMName= '24'"),
-            QStringLiteral("C2_TotAmtPaid= ") + zero,
-            QStringLiteral("C2_TotTDS= ") + zero,
-            QStringLiteral("C2_NOP=%1").arg(k.c2Count),
-            QStringLiteral("C2_TotChlAmt = %1").arg(k.c2Challans),
-            QStringLiteral("DrCode= %1").arg(drCode),
-            QStringLiteral("PrYr= '%1'").arg(prevYear),
-            QStringLiteral("Qrtr= 'Y'"),
-            QStringLiteral("FYear= '%1'").arg(fy),
-            QStringLiteral("DtFrom = '%1'").arg(q.from),
-            QStringLiteral("DtTo = '%1'").arg(q.to),
-            QStringLiteral("FQuarter = %1").arg(q.quarter),
-            QStringLiteral("FRMNAME = '24Q'"),
-            QStringLiteral("C3_TotAmtPaid= ") + amount2(k.c3Paid),
-            QStringLiteral("C3_TotTDS= ") + amount2(k.c3Tax),
-            QStringLiteral("C3_NOP=%1").arg(k.c3Count),
-            QStringLiteral("C3_TotChlAmt = %1").arg(k.c3Challans),
-            QStringLiteral("C4_TotAmtPaid= ") + zero,
-            QStringLiteral("C4_TotTDS= ") + zero,
-            QStringLiteral("C4_NOP=%1").arg(k.c4Count),
-            QStringLiteral("C4_TotChlAmt = 0"),
-            QStringLiteral("C5_TotAmtPaid= ") + zero,
-            QStringLiteral("C5_TotTDS= ") + zero,
-            QStringLiteral("C5_NOP=%1").arg(k.c5Count),
-            QStringLiteral("C5_TotChlAmt = 0"),
-            QStringLiteral("C9_TotAmtPaid= ") + amount2(k.c9Paid),
-            QStringLiteral("C9_TotTDS= ") + amount2(k.c9Tax),
-            QStringLiteral("C9_NOP=%1").arg(k.c9Count),
-            QStringLiteral("C9_TotChlAmt = %1").arg(k.c9Challans),
-            QStringLiteral("C2_Cap = 'C2'"),
-            QStringLiteral("C3_Cap = 'C3'"),
-            QStringLiteral("C4_Cap = 'C4'"),
-            QStringLiteral("C5_Cap = 'C5'"),
-            QStringLiteral("C9_Cap = 'C9'")};
+    CorrForm27AFigures f;
+    f.formTag = QStringLiteral("24");
+    f.drCode = drCode;
+    f.prevYear = prevYear;
+    f.quarterText = QStringLiteral("Y");
+    f.yearEnd = yearEnd;
+    f.quarterIndex = quarterIndex;
+    f.c2.count = k.c2Count;
+    f.c2.challans = k.c2Challans;
+    f.c3 = {k.c3Count, k.c3Paid, k.c3Tax, k.c3Challans};
+    f.c4 = CorrBatchFigures{k.c4Count, {}, {}, 0};
+    f.c5.count = k.c5Count;
+    f.c9 = {k.c9Count, k.c9Paid, k.c9Tax, k.c9Challans};
+    return CorrForm27AFormulas(f);
 }
 
 void cmdPrint27A24Corr(Frm24_Q_NewLatest& w) {

@@ -41,6 +41,7 @@
 #include "revised/CorrChallanGrid.h"
 #include "revised/CorrectionFile.h"
 #include "revised/CorrectionWindows.h"
+#include "revised/Corr2627Prints.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
@@ -453,9 +454,9 @@ QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
     auto* b = new QHBoxLayout;
     cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
     cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
-    CmdPrint26 = button(page, QStringLiteral("&Print Form 26Q"));
-    CmdPrint27 = button(page, QStringLiteral("&Print Form 27Q"));
-    CmdPrint27E = button(page, QStringLiteral("&Print Form 27EQ"));
+    CmdPrint26 = button(page, QStringLiteral("Print Form 2&6Q"));
+    CmdPrint27 = button(page, QStringLiteral("Print Form 2&7Q"));
+    CmdPrint27E = button(page, QStringLiteral("Print Form 27&EQ"));
     for (QPushButton* p : {cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E}) b->addWidget(p);
     g->addLayout(b, row, 0, 1, 2);
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
@@ -1774,7 +1775,9 @@ void RegisterNonSalaryCorrectionWindow() {
     const std::pair<C, Frm2627_Q_NewLatest::CommandHandler> commands[] = {
         {C::EFile, [](Frm2627_Q_NewLatest& w) { GenerateCorrectionFile(w); }},
         {C::ExportChallan, &ExportCorrectionChallans},
-        {C::ExportDeductee, &ExportCorrectionDeductees}};
+        {C::ExportDeductee, &ExportCorrectionDeductees},
+        {C::PrintStatement, &CmdPrintStatement},
+        {C::Print27A, &cmdPrint27A}};
     for (const auto& [c, h] : commands)
         if (!handlers().count(int(c))) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
     for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})

@@ -20,7 +20,9 @@
 #include "platform/process/process.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "revised/Corr2627Prints.h"
 #include "revised/CorrectionFile.h"
+#include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/RevisedCommands.h"
 #include "revised/clsDIZO.h"
@@ -733,4 +735,201 @@ TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR")), 0);
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("Ravi Kumar"));
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+}
+
+namespace {
+
+// One deductee row of the page: challan serial, mode, amount paid, tax.
+void dedRow(Frm2627_Q_NewLatest& w, int row, const char* serial, const char* mode, const char* paid, const char* tax) {
+    auto& p = static_cast<CorrectionDeducteePage&>(w.deductees());
+    w.Flx->setTextMatrix(row, p.ColChSrNo, QString::fromLatin1(serial));
+    w.Flx->setTextMatrix(row, p.ColUpdtMode, QString::fromLatin1(mode));
+    w.Flx->setTextMatrix(row, p.ColAmtPaid, QString::fromLatin1(paid));
+    w.Flx->setTextMatrix(row, p.ColTotTaxDed, QString::fromLatin1(tax));
+}
+void challanRow(Frm2627_Q_NewLatest& w, int row, const char* serial, const char* mode, const char* section,
+                const char* total) {
+    w.Flx1->setTextMatrix(row, w.ChColSrNo, QString::fromLatin1(serial));
+    w.Flx1->setTextMatrix(row, w.ChColUpdtMode, QString::fromLatin1(mode));
+    w.Flx1->setTextMatrix(row, w.ChColSecCode, QString::fromLatin1(section));
+    w.Flx1->setTextMatrix(row, w.ChColTotTaxDep, QString::fromLatin1(total));
+}
+
+} // namespace
+
+TEST_F(CorrWindow, Form27ACountsTheBatchesFromTheGridsAsTheyStand) {
+    open(QStringLiteral("26"));
+    w->Flx->setRows(20);
+    // C9: an added challan, its two added rows (the updated one counts
+    // nowhere), its total once.
+    challanRow(*w, 1, "1", "Add", "194C", "70");
+    dedRow(*w, 1, "1", "Add", "1000", "10");
+    dedRow(*w, 2, "1", "ADD", "2000", "20");
+    dedRow(*w, 3, "1", "Update", "5", "5");
+    // C3: an updated challan with a deleted row (its tax, not its payment),
+    // and a challan left as filed with an updated row; their totals added
+    // exactly and rounded once: 100.50 + 200.50 = 301.
+    challanRow(*w, 2, "2", "Update", "194C", "100.50");
+    dedRow(*w, 4, "2", "Delete", "500", "5");
+    challanRow(*w, 3, "3", "", "194J", "200.50");
+    dedRow(*w, 5, "03", "Update", "10", "1.25");
+    // C2: an updated challan whose rows are unchanged or PAN updates; its
+    // PAN update counts in C5.
+    challanRow(*w, 4, "4", "update", "194A", "300");
+    dedRow(*w, 6, "4", "", "7", "7");
+    dedRow(*w, 7, "4", "PAN Update", "8", "8");
+    // No section: no batch, but its PAN update still counts in C5; an added
+    // challan without added rows adds nothing even with no total.
+    challanRow(*w, 5, "5", "Update", " ", "999");
+    dedRow(*w, 8, "5", "PAN Update", "1", "1");
+    challanRow(*w, 6, "6", "Add", "194C", "");
+    dedRow(*w, 9, "6", "Update", "1", "1");
+
+    const Corr2627Form27ACounts k = CountCorrForm27A(*w);
+    EXPECT_EQ(k.c9.count, 2);
+    EXPECT_EQ(k.c9.paid, tds::Decimal(3000));
+    EXPECT_EQ(k.c9.tax, tds::Decimal(30));
+    EXPECT_EQ(k.c9.challans, 70);
+    EXPECT_EQ(k.c3.count, 2);
+    EXPECT_EQ(k.c3.paid, tds::Decimal(10));
+    EXPECT_EQ(k.c3.tax, tds::Decimal::fromUnits(62500));
+    EXPECT_EQ(k.c3.challans, 301);
+    EXPECT_EQ(k.c2.count, 1);
+    EXPECT_EQ(k.c2.challans, 300);
+    EXPECT_EQ(k.c5.count, 2);
+
+    // The formulas, for the year end 2024 and "Jan - Mar".
+    CorrForm27AFigures f;
+    f.formTag = QStringLiteral("27E");
+    f.drCode = 70000;
+    f.prevYear = QStringLiteral("2024");
+    f.quarterText = QStringLiteral("Y");
+    f.yearEnd = 2024;
+    f.quarterIndex = 3;
+    f.c2.count = k.c2.count;
+    f.c2.challans = k.c2.challans;
+    f.c3 = k.c3;
+    f.c5.count = k.c5.count;
+    f.c9 = k.c9;
+    EXPECT_EQ(CorrForm27AFormulas(f),
+              (QStringList{"FMName= '27E'", "C2_TotAmtPaid= 0.00", "C2_TotTDS= 0.00", "C2_NOP=1", "C2_TotChlAmt = 300",
+                           "DrCode= 70000", "PrYr= '2024'", "Qrtr= 'Y'", "FYear= '2023-24'", "DtFrom = '01/01/2024'",
+                           "DtTo = '31/03/2024'", "FQuarter = 4", "FRMNAME = '27EQ'", "C3_TotAmtPaid= 10.00",
+                           "C3_TotTDS= 6.25", "C3_NOP=2", "C3_TotChlAmt = 301", "C5_TotAmtPaid= 0.00",
+                           "C5_TotTDS= 0.00", "C5_NOP=2", "C5_TotChlAmt = 0", "C9_TotAmtPaid= 3000.00",
+                           "C9_TotTDS= 30.00", "C9_NOP=2", "C9_TotChlAmt = 70", "C2_Cap = 'C2'", "C3_Cap = 'C3'",
+                           "C5_Cap = 'C5'", "C9_Cap = 'C9'"}));
+
+    // A challan with a section and no serial, or an added challan with added
+    // rows and no total, fail the print: told, no report, the button back.
+    const QString pdf = dir_->file(QStringLiteral("f27a.pdf"));
+    Corr2627ReportOutput() = {tds::report::Destination::PdfFile, pdf};
+    Dialogs d;
+    challanRow(*w, 6, "6", "Add", "194C", "");
+    dedRow(*w, 9, "6", "Add", "1", "1");
+    d.ok();
+    cmdPrint27A(*w);
+    ASSERT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("is not a number")));
+    challanRow(*w, 6, "", "Add", "194C", "5");
+    d.ok();
+    cmdPrint27A(*w);
+    ASSERT_EQ(d.messages().size(), 2);
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("serial number")));
+    EXPECT_FALSE(w->cmdPrint27A->testAttribute(Qt::WA_ForceDisabled));   // enabled again
+    EXPECT_FALSE(QFile::exists(pdf));
+    Corr2627ReportOutput() = {};
+}
+
+TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f26Q_R.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f27Q.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f27EQ.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f27A_Corr.html")));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f27B_Corr.html")));
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::PrintStatement, &CmdPrintStatement);
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DEDUCTEETYPE) VALUES "
+                                "(801, 70000, 'Meera Iyer', 'ABCPR1234K', '2')"));
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::Print27A, &cmdPrint27A);
+    struct Case {
+        const char* tag; const char* quarter; const char* heading; const char* chart; const char* flag;
+        const char* closing;
+    } cases[] = {
+        {"26", "Y", "FORM No. 26Q (correction statement)", "Form No. 27A", "194C=1", "DtTo = '30/09/2023'"},
+        {"27", "Q2", "FORM No. 27 (correction statement)", "Form No. 27A", nullptr, "FQuarter = 2"},
+        {"27E", "Y", "FORM No. 27EQ (correction statement)", "Form No. 27B", nullptr, "DtTo = '30/09/2023'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS"));
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        fileStatement(tag == QLatin1String("27E") ? tag : tag, QString::fromLatin1(c.quarter));
+        // A 27Q statement carries section 195.
+        if (tag == QLatin1String("27")) db().execute(QStringLiteral("UPDATE CHALLAN_TRANS SET SecCode = '195'"));
+        db().execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DEDTOTTAXDEPO, PAN, "
+                                    "DtAmtPaid) VALUES (31, 70000, '2024', ?, ?, 2, 1, 1, 1, '194C', '02', 801, 12345, "
+                                    "250, 250, 'ABCPR1234K', '2023-07-01')"),
+                     {tag, QString::fromLatin1(c.quarter)});
+        Dialogs d;
+        open(tag);
+        pick();
+        answer();
+        w->CmdPrevious->click();
+        ASSERT_EQ(page(), 2);
+        w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+        w->CmdNext->click();
+        ASSERT_EQ(page(), 1);
+        auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+        ASSERT_EQ(w->Flx->TextMatrix(1, p.ColDeName), QStringLiteral("Meera Iyer"));
+        w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+        w->cmd27ANew->click();
+        ASSERT_EQ(page(), 3);
+
+        const QStringList f = CorrStatementFormulas(*w);
+        EXPECT_EQ(f.mid(0, 5), (QStringList{QStringLiteral("FMNO= '%1'").arg(tag), "DrCode= 70000", "Prev_Year= '2024'",
+                                             QStringLiteral("Qtr= '%1'").arg(QString::fromLatin1(c.quarter)),
+                                             "YrHead= '2024'"}));
+        if (c.flag) EXPECT_TRUE(f.contains(QString::fromLatin1(c.flag)));
+        if (tag == QLatin1String("27")) {
+            EXPECT_TRUE(f.contains(QStringLiteral("195=1")));
+            EXPECT_FALSE(f.join(u' ').contains(QStringLiteral("FYear")));
+        } else {
+            EXPECT_TRUE(f.contains(QStringLiteral("FYear= '2023-24'")));
+        }
+        EXPECT_TRUE(f.contains(QString::fromLatin1(c.closing)));
+
+        const QString statement = dir_->file(QStringLiteral("statement%1.pdf").arg(tag));
+        const QString chart = dir_->file(QStringLiteral("chart%1.pdf").arg(tag));
+        Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
+        (tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E)->click();
+        Corr2627ReportOutput() = {tds::report::Destination::PdfFile, chart};
+        w->cmdPrint27A->click();
+        Corr2627ReportOutput() = {};
+        ASSERT_TRUE(QFile::exists(statement));
+        ASSERT_TRUE(QFile::exists(chart));
+        const QString s = tds::test::pdfText(statement);
+        ASSERT_FALSE(s.isEmpty());
+        EXPECT_TRUE(s.contains(QString::fromLatin1(c.heading)));
+        EXPECT_TRUE(s.contains(QStringLiteral("ACME TRADERS")));
+        EXPECT_TRUE(s.contains(QStringLiteral("Update")));      // the challan's mode
+        EXPECT_TRUE(s.contains(QStringLiteral("0510001")));
+        EXPECT_TRUE(s.contains(QStringLiteral("Ravi Kumar")));  // the correction's header
+        EXPECT_TRUE(s.contains(QStringLiteral("Meera Iyer")));  // the correction's row
+        EXPECT_TRUE(s.contains(QStringLiteral("12345.00")));
+        const QString a = tds::test::pdfText(chart);
+        ASSERT_FALSE(a.isEmpty());
+        EXPECT_TRUE(a.contains(QString::fromLatin1(c.chart)));
+        EXPECT_TRUE(a.contains(QStringLiteral("correction batches")));
+        EXPECT_TRUE(a.contains(QStringLiteral("C2")));
+        EXPECT_TRUE(a.contains(QStringLiteral("260.00")));      // the updated challan of the updated row (C3)
+        EXPECT_TRUE(a.contains(QStringLiteral("12345.00")));
+        EXPECT_FALSE(a.contains(QStringLiteral("C4")));
+        EXPECT_TRUE(a.contains(QStringLiteral("2023-24")));
+        w.reset();
+        db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS_CORR"));
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
+    }
 }
