@@ -283,7 +283,7 @@ Decimal SetChallanDepositTotals(FlexGrid& grid, const CorrChallanColumns& cols, 
             if (col >= 0) sum += numericValue(grid.TextMatrix(r, col));
         const QString shown = formatAmount(sum);
         if (grid.TextMatrix(r, cols.totDeposit) != shown) grid.setTextMatrix(r, cols.totDeposit, shown);
-        grand += sum;
+        grand += numericValue(shown);   // the total as written, to two decimals
     }
     return grand;
 }

@@ -3,6 +3,7 @@
 #include "revised/Corr24FileCommands.h"
 #include "revised/Frm16QCorr.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/Frm24qWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/clsDIZO.h"
 #include "shell/Dispatcher.h"
@@ -14,6 +15,7 @@ void RegisterRevisedCommands() {
                                               [] { return std::make_unique<clsDIZO>(); });
     RegisterNonSalaryCorrectionWindow();
     RegisterSalaryCorrectionWindow();
+    RegisterOlderSalaryCorrectionWindow();
     frm16QCorr::Register();
     RegisterSalaryCorrectionCommands();
 }

@@ -76,6 +76,7 @@ struct ComponentCommand {
 const ComponentCommand kComponentCommands[] = {
     {4019, &Dispatcher::kCertificateGenerator, "16"},
     {5007, &Dispatcher::kCertificateGenerator, "16AA"},
+    {5001, &Dispatcher::kRevisedReturns, "FORM24Q"},
     {5002, &Dispatcher::kRevisedReturns, "FORM26Q"},
     {5003, &Dispatcher::kRevisedReturns, "FORM24Q4"},
     {5009, &Dispatcher::kRevisedReturns, "FORM27Q"},

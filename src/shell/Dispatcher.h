@@ -7,7 +7,7 @@
 // the programs of "Velmr.vlr" (6003, 6007, 6008, 6010) and the support
 // programs (6005, 6009). It also does the shell's part of the others: the
 // form code of the non-salary editor (4010, 4012, 4013) and the component
-// runs (4019, 5002, 5003, 5007, 5009, 5010).
+// runs (4019, 5001, 5002, 5003, 5007, 5009, 5010).
 //
 // Windows of the other subsystems plug in from outside:
 //

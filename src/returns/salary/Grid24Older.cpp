@@ -328,9 +328,11 @@ void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     SetGrdColor(&flx, nullptr);
 }
 
-void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, int r, const Form16Tables& t) {
-    const Decimal deCode = cellNum(g, r, Ded::DeCode);
-    auto n = [&](int col) { return cellNum(g, r, col); };
+void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, int r, const Form16Tables& t,
+                        const Form16Columns& cols) {
+    const int k = cols.shift;
+    const Decimal deCode = cellNum(g, r, Ded::DeCode + k);
+    auto n = [&](int col) { return cellNum(g, r, col + k); };
     const Decimal salary = n(Ded::C331) + n(Ded::C332) + n(Ded::C334);
     const Decimal rebates88 = n(Ded::C347) + n(Ded::C348) + n(Ded::C349);
     DerivedForm16Row f;
@@ -344,8 +346,8 @@ void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, in
                     {QStringLiteral("SEX"), Value(QStringLiteral("-1"))},
                     {QStringLiteral("RETRN"), Value(QStringLiteral("-1"))},
                     {QStringLiteral("TDSCIRC"), Value(QString())},
-                    {QStringLiteral("PERFROM"), Value(g.TextMatrix(r, Ded::C330))},
-                    {QStringLiteral("PERTO"), Value(g.TextMatrix(r, Ded::C330_1))}};
+                    {QStringLiteral("PERFROM"), Value(g.TextMatrix(r, Ded::C330 + k))},
+                    {QStringLiteral("PERTO"), Value(g.TextMatrix(r, Ded::C330_1 + k))}};
     f.onInsert = {
         {QStringLiteral("f1a"), Value(formatAmount(salary))},
         {QStringLiteral("f9a3"), Value(formatAmount(n(Ded::C340)))},
@@ -353,7 +355,7 @@ void WriteQuarterForm16(Connection& c, const Statement& s, const FlexGrid& g, in
         {QStringLiteral("f12"), Value(formatAmount(n(Ded::C345)))},
         {QStringLiteral("f13a3"), Value(formatAmount(n(Ded::C346)))},
         {QStringLiteral("f132a"), Value(formatAmount(rebates88))},
-        {QStringLiteral("f16"), Value(formatAmount(n(Ded::C350)))},
+        {QStringLiteral("f16"), Value(formatAmount(n(cols.relief)))},
         {QStringLiteral("Surchrg"), Value(n(Ded::C350_1))},
         {QStringLiteral("IncSChg"), Value(n(Ded::Surcharge))},
         {QStringLiteral("IncEdCEss"), Value(n(Ded::C350_2))},
@@ -458,43 +460,49 @@ void DeleteDeducteeRow(Connection& c, const Statement& s, const QString& key, lo
                                                  "TRIM(Prev_Year) = ? AND FQUARTER = ? AND DeCode = ?"),
                                   p)
                              .toInt();
-        if (left == 0) {
-            const Params k{Value(s.drCode), Value(deCode), Value(s.prevYear.trimmed()), Value(s.quarter)};
-            c.execute(QStringLiteral("DELETE FROM ") + t.rebates + QStringLiteral(" WHERE SRNO IN (SELECT SRNO FROM ") +
-                          t.form16 +
-                          QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND FQUARTER = ?)"),
-                      k);
-            c.execute(QStringLiteral("DELETE FROM ") + t.form16 +
-                          QStringLiteral(" WHERE drcode = ? AND dEcode = ? AND TRIM(prev_year) = ? AND FQUARTER = ?"),
-                      k);
-        }
+        if (left == 0) DeleteQuarterForm16(c, s, deCode, t);
     }
     tx.commit();
 }
 
-grid24::Totals SetTotals(FlexGrid& g, const FlexGrid& flx1) {
-    grid24::Totals t;
-    auto put = [&g](int r, int col, Decimal v) {
+void DeleteQuarterForm16(Connection& c, const Statement& s, long long deCode, const Form16Tables& t) {
+    DeleteDerivedForm16(c, t.form16,
+                        {{QStringLiteral("drcode"), Value(s.drCode)},
+                         {QStringLiteral("dEcode"), Value(deCode)},
+                         {QStringLiteral("prev_year"), Value(s.prevYear.trimmed()), true},
+                         {QStringLiteral("FQUARTER"), Value(s.quarter)}},
+                        t.rebates);
+}
+
+Decimal SetRowTotals(FlexGrid& g, int r, int k) {
+    auto put = [&g, r, k](int col, Decimal v) {
         const QString text = formatAmount(v);
-        if (g.TextMatrix(r, col) != text) g.setTextMatrix(r, col, text);
+        if (g.TextMatrix(r, col + k) != text) g.setTextMatrix(r, col + k, text);
         return num(text);
     };
+    auto n = [&](int col) { return cellNum(g, r, col + k); };
+    const Decimal totDed = put(Ded::TotTaxDed, n(Ded::TDS) + n(Ded::Surcharge) + n(Ded::EdCess));
+    put(Ded::C335, n(Ded::C331) + n(Ded::C332) + n(Ded::C333));
+    put(Ded::C336, n(Ded::C336_1) + n(Ded::C336_2) + n(Ded::C336_3));
+    put(Ded::C337, n(Ded::C335) - n(Ded::C336));
+    put(Ded::C339, n(Ded::C337) + n(Ded::C338));
+    put(Ded::C343, n(Ded::C340) + n(Ded::C341) + n(Ded::C342));
+    put(Ded::C344, n(Ded::C339) - n(Ded::C343));
+    const Decimal tax = n(Ded::C345) - (n(Ded::C346) + n(Ded::C347) + n(Ded::C348) + n(Ded::C349));
+    put(Ded::C350, tax < Decimal() ? Decimal() : tax);
+    const Decimal total = n(Ded::C350) + n(Ded::C350_1) + n(Ded::C350_2);
+    put(Ded::C350_3, total < Decimal() ? Decimal() : total);
+    put(Ded::C352, n(Ded::C350_3) - n(Ded::C351));
+    put(Ded::NetTax, n(Ded::C352) - totDed);
+    return totDed;
+}
+
+grid24::Totals SetTotals(FlexGrid& g, const FlexGrid& flx1) {
+    grid24::Totals t;
     for (int r = 1; r < g.Rows(); ++r) {
         if (blank(g.TextMatrix(r, Ded::ChSrNo))) break;
         auto n = [&](int col) { return cellNum(g, r, col); };
-        const Decimal totDed = put(r, Ded::TotTaxDed, n(Ded::TDS) + n(Ded::Surcharge) + n(Ded::EdCess));
-        put(r, Ded::C335, n(Ded::C331) + n(Ded::C332) + n(Ded::C333));
-        put(r, Ded::C336, n(Ded::C336_1) + n(Ded::C336_2) + n(Ded::C336_3));
-        put(r, Ded::C337, n(Ded::C335) - n(Ded::C336));
-        put(r, Ded::C339, n(Ded::C337) + n(Ded::C338));
-        put(r, Ded::C343, n(Ded::C340) + n(Ded::C341) + n(Ded::C342));
-        put(r, Ded::C344, n(Ded::C339) - n(Ded::C343));
-        const Decimal tax = n(Ded::C345) - (n(Ded::C346) + n(Ded::C347) + n(Ded::C348) + n(Ded::C349));
-        put(r, Ded::C350, tax < Decimal() ? Decimal() : tax);
-        const Decimal total = n(Ded::C350) + n(Ded::C350_1) + n(Ded::C350_2);
-        put(r, Ded::C350_3, total < Decimal() ? Decimal() : total);
-        put(r, Ded::C352, n(Ded::C350_3) - n(Ded::C351));
-        put(r, Ded::NetTax, n(Ded::C352) - totDed);
+        const Decimal totDed = SetRowTotals(g, r);
         t.amountPaid += n(Ded::AmtPaid);
         t.tds += n(Ded::TDS);
         t.surcharge += n(Ded::Surcharge);

@@ -161,8 +161,20 @@ struct Form16Tables {
     QString form16 = QStringLiteral("FORM_16");
     QString rebates = QStringLiteral("FORM_16_REB");
 };
+// Where the writer finds the row's figures: the editor's own columns, or a
+// grid that carries the same columns `shift` places further right (the
+// older correction window puts its update mode first). `relief` is the
+// column (in the editor's numbering) that gives line 16, the relief under
+// section 89.
+struct Form16Columns {
+    int shift = 0;
+    int relief = Ded::C350;
+};
 void WriteQuarterForm16(db::Connection& c, const Statement& s, const FlexGrid& flx, int row,
-                        const Form16Tables& tables = {});
+                        const Form16Tables& tables = {}, const Form16Columns& cols = {});
+// The employee's Form 16 row of the quarter with its rebate rows, inside the
+// caller's transaction.
+void DeleteQuarterForm16(db::Connection& c, const Statement& s, long long deCode, const Form16Tables& tables = {});
 
 // Shift+Delete of a deduction row: its stored row, and when the employee
 // has no other deduction row left in this quarter, the employee's FORM_16
@@ -175,6 +187,11 @@ void DeleteDeducteeRow(db::Connection& c, const Statement& s, const QString& key
 // first row without a section code, each figure rounded to whole rupees,
 // halves to even).
 grid24::Totals SetTotals(FlexGrid& flx, const FlexGrid& flx1);
+// The derived cells of one row (total deducted, 335 to 344, 350, 350(3),
+// 352 and the net tax), each written "#0.00" and read back by the next
+// step; the columns `shift` places right of the editor's. Returns the
+// row's total deducted.
+Decimal SetRowTotals(FlexGrid& flx, int row, int shift = 0);
 
 // ---- the challan grid
 

@@ -1,0 +1,526 @@
+// The older 24Q correction window's rows: layouts, loads, saves, totals,
+// Form 16 correction rows and deletes over its own column numbers.
+#include "revised/Frm24qData.h"
+
+#include <QColor>
+#include <algorithm>
+
+#include "platform/core/values.h"
+#include "platform/db/dbutil.h"
+#include "platform/ui/grid.h"
+#include "returns/salary/Grid24Older.h"
+
+namespace tds::revised::frm24q {
+
+using db::DbError;
+using db::Params;
+using db::Recordset;
+using db::Value;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+namespace older = tds::salary::older;
+
+namespace {
+
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+const QString kDedTable = QStringLiteral("[24_Deductee_Trans_CORR]");
+const QString kKeyWhere = QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
+
+// The older editor's Form 16 writer finds this window's salary figures one
+// column right of its own (the update mode comes first here); line 16 is
+// the relief under section 89, "351".
+const older::Form16Tables kForm16Tables{QStringLiteral("FORM_16_CORR"), QStringLiteral("FORM_16_REB_CORR")};
+const older::Form16Columns kForm16Columns{Ded::ChSrNo - older::Ded::ChSrNo, older::Ded::C351};
+static_assert(Ded::HiddenDecode - older::Ded::DeCode == Ded::ChSrNo - older::Ded::ChSrNo,
+              "the salary figures keep the older editor's order");
+static_assert(Ded::TaxPayRef - older::Ded::NetTax == Ded::ChSrNo - older::Ded::ChSrNo,
+              "the salary figures keep the older editor's order");
+
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+bool blank(const QString& t) { return t.trimmed().isEmpty(); }
+
+Params keyParams(const Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
+
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+Value storedDate(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+// "#0.00" of a stored amount; NULL empty; a stored text that is no number as it is.
+QString shownAmount(const Value& v) {
+    if (v.isNull()) return QString();
+    return tds::salary::grid24::amountText(v.toText());
+}
+Value storedAmount(const QString& text) { return blank(text) ? Value() : Value(numericValue(text)); }
+
+enum class Kind { Text, Amount, Date };
+struct Field {
+    const char* column;
+    int col;
+    Kind kind;
+};
+// The columns a correction row and a filed row share, and their cells.
+const Field kFields[] = {
+    {"ChSrNo", Ded::ChSrNo, Kind::Text},          {"EmpSrNo", Ded::EmpSrNo, Kind::Text},
+    {"DtPayCredit", Ded::DtPayCredit, Kind::Date}, {"AmtPayCredit", Ded::AmtPaid, Kind::Amount},
+    {"TDSITax", Ded::TDS, Kind::Amount},          {"TDSSChg", Ded::Surcharge, Kind::Amount},
+    {"EducationCess", Ded::Cess, Kind::Amount},   {"TotTaxDep", Ded::TotDeposited, Kind::Amount},
+    {"DtDeduct", Ded::DtDeduct, Kind::Date},      {"Remark", Ded::Remark, Kind::Text},
+    {"DtEmpFrom", Ded::EmpFrom, Kind::Date},      {"DtEmpTo", Ded::EmpTo, Kind::Date},
+    {"AmtSal", Ded::AmtSal, Kind::Amount},        {"AmtHRA", Ded::AmtHRA, Kind::Amount},
+    {"ValPerq", Ded::ValPerq, Kind::Amount},      {"AmtAllow", Ded::AmtAllow, Kind::Amount},
+    {"Tot", Ded::Tot, Kind::Amount},              {"Ded16_1", Ded::Ded16_1, Kind::Amount},
+    {"Ded16_2", Ded::Ded16_2, Kind::Amount},      {"Ded16_3", Ded::Ded16_3, Kind::Amount},
+    {"TotDed", Ded::TotDed, Kind::Amount},        {"IncChg", Ded::IncChg, Kind::Amount},
+    {"FlgOI", Ded::FlgOI, Kind::Text},            {"IncHP", Ded::IncHP, Kind::Amount},
+    {"GrInc", Ded::GrInc, Kind::Amount},          {"AmtDed80G", Ded::AmtDed80G, Kind::Amount},
+    {"AmtDed80GG", Ded::AmtDed80GG, Kind::Amount}, {"AmtDedVIA", Ded::AmtDedVIA, Kind::Amount},
+    {"TotAmtDed", Ded::TotAmtDed, Kind::Amount},  {"TotTaxInc", Ded::TotTaxInc, Kind::Amount},
+    {"IncTaxonTot", Ded::IncTaxonTot, Kind::Amount}, {"IncReb88", Ded::IncReb88, Kind::Amount},
+    {"IncReb88B", Ded::IncReb88B, Kind::Amount},  {"IncReb88C", Ded::IncReb88C, Kind::Amount},
+    {"IncReb88D", Ded::IncReb88D, Kind::Amount},  {"TotIncPay", Ded::TotIncPay, Kind::Amount},
+    {"IncSChg", Ded::IncSChg, Kind::Amount},      {"IncEdCess", Ded::IncEdCess, Kind::Amount},
+    {"IncTotal", Ded::IncTotal, Kind::Amount},    {"IncRel89", Ded::IncRel89, Kind::Amount},
+    {"NetTax", Ded::NetTax, Kind::Amount},        {"FlgTaxPay", Ded::FlgTaxPay, Kind::Text},
+    {"TaxPayRef", Ded::TaxPayRef, Kind::Amount},  {"DeCode", Ded::HiddenDecode, Kind::Text},
+};
+// Correction rows only: the mode, the key and the values filed before.
+const Field kCorrFields[] = {
+    {"Updt_Code", Ded::Mode, Kind::Text},          {"SRNO", Ded::InternalSrNo, Kind::Text},
+    {"LastPAN", Ded::LastPAN, Kind::Text},         {"LasttotDed", Ded::LastTotDed, Kind::Amount},
+    {"LasttotDep", Ded::LastTotDep, Kind::Amount}, {"LastTDSITax", Ded::LastTDS, Kind::Amount},
+    {"LastTDSSChg", Ded::LastSurcharge, Kind::Amount}, {"LastEducationCess", Ded::LastCess, Kind::Amount},
+};
+
+QString shown(const Field& f, const Value& v) {
+    switch (f.kind) {
+    case Kind::Amount: return shownAmount(v);
+    case Kind::Date: return shownDate(v);
+    case Kind::Text: break;
+    }
+    return v.isNull() ? QString() : v.toText();
+}
+Value stored(const Field& f, const QString& text) {
+    switch (f.kind) {
+    case Kind::Amount: return storedAmount(text);
+    case Kind::Date: return storedDate(text);
+    case Kind::Text: break;
+    }
+    return Value(text.trimmed());
+}
+
+void reset(FlexGrid& g, int cols) {
+    g.clear();
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setCols(cols);
+    g.setRows(kFreshRows);
+    g.setHeaderWordWrap(true);
+}
+
+} // namespace
+
+tds::salary::grid24::Statement Key::statement() const {
+    tds::salary::grid24::Statement s;
+    s.drCode = drCode;
+    s.prevYear = prevYear;
+    s.quarter = fQuarter;
+    s.formTag = QStringLiteral("24");
+    return s;
+}
+
+CorrStatementKey Key::challanKey() const {
+    CorrStatementKey k;
+    k.drCode = drCode;
+    k.prevYear = prevYear;
+    k.formTag = QStringLiteral("24");
+    k.fQuarter = fQuarter;
+    return k;
+}
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+void SetGrdCols(FlexGrid& g) {
+    reset(g, Ded::Count);
+    g.setRowHeight(0, 1000);
+    static const char* const captions[Ded::Count] = {
+        "Updation Mode for deductee (Add /Delete /Update /Pan Update)", "Challan SrNo", "Employee Reference Number",
+        "Employee PAN Number", "Employee Name", "Date of Payment / credit", "Amount Paid / Credit", "TDS", "Surcharge",
+        "Education Cess", "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "Total Tax Deposited", "Date of Deduction",
+        "Reason for Non-Deduction / Lower Deduction", "330", "330(1)", "331", "332", "333", "334", "335", "336(1)",
+        "336(2)", "336(3)", "336", "337", "Flag O I", "338", "339", "340", "341", "342", "343", "344", "345", "346",
+        "347", "348", "349", "350", "350(1)", "350(2)", "350(3)", "351", "352", "Flag Tax Pay/Refund",
+        "Net Tax Payable / Refundable", "Hidden Decode", "InternalSrNo", "Last PAN of Deductee",
+        "Last Total Tax Deducted", "Last Total Tax Deposited", "Last TDS", "Last Surcharge", "Last EducationCess"};
+    for (int c = 0; c < Ded::Count; ++c) {
+        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        const bool hidden = c == Ded::FlgOI || c == Ded::FlgTaxPay || c == Ded::HiddenDecode || c == Ded::InternalSrNo;
+        g.setColWidth(c, hidden ? 0 : c == Ded::Mode || c == Ded::Name ? 2500 : 1300);
+        const bool amount = (c >= Ded::AmtPaid && c <= Ded::TotDeposited) ||
+                            (c >= Ded::AmtSal && c <= Ded::TaxPayRef && c != Ded::FlgOI && c != Ded::FlgTaxPay) ||
+                            c >= Ded::LastTotDed;
+        g.setColAlignment(c, amount ? kRight : kLeft);
+        g.setFixedAlignment(c, kCentre);
+    }
+    g.setColComboList(Ded::Mode, QStringLiteral("Add|Update|Delete|PAN Update"));
+}
+
+void SetChlCols(FlexGrid& g) {
+    reset(g, Chl::Count);
+    g.setRowHeight(0, 1000);
+    static const char* const captions[Chl::Count] = {
+        "Updation Mode for Challan (Add/Update)", "Sr. No.", "Section Code", "TDS Rs", "SurCharge Rs", "Education Cess",
+        "Interest", "Others", "Total Tax Deposit", "Cheque / DD No.", "BSR Code", "Date on which Tax Deposited",
+        "Challan No.", "TDS deposited by Book Entry", "TDS Interest Amount", "TDS Others Amount",
+        "Total Tax Deposit Amount as per Deductee Annexure", "TDS Income Tax", "TDS Surcharge", "TDS Cess",
+        "Internal SerialNo", "Last Total Tax Deposited", "Last Bank-Branch Code",
+        "Last Date of Bank Challan No / Transfer Voucher No", "Last Transfer Voucher No",
+        "Total Tax Deposit Amount as per Deductee Annexure in Correction", "TDS Income Tax in Correction",
+        "TDS Surcharge in Correction", "TDS Cess in Correction"};
+    for (int c = 0; c < Chl::Count; ++c) {
+        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        const bool hidden = c == Chl::DedInterest || c == Chl::DedOthers || c == Chl::InternalSrNo;
+        g.setColWidth(c, hidden ? 0 : c == Chl::Mode ? 2000 : 1300);
+        const bool amount = (c >= Chl::TDS && c <= Chl::TotDeposit) || (c >= Chl::DedInterest && c <= Chl::DedCess) ||
+                            c == Chl::LastTotTaxDep || c >= Chl::CorrTotTaxDep;
+        g.setColAlignment(c, amount ? kRight : kLeft);
+        g.setFixedAlignment(c, kCentre);
+    }
+    g.setColComboList(Chl::Mode, QStringLiteral("Add|Update"));
+}
+
+void SetPerqCols(FlexGrid& g) {
+    reset(g, Perq::Count);
+    g.setRowHeight(0, 500);
+    g.setTextMatrix(0, Perq::ChSrNo, QStringLiteral("Challan Sr. No"));
+    g.setTextMatrix(0, Perq::EmpSrNo, QStringLiteral("Employee's SrNo"));
+    g.setTextMatrix(0, Perq::Name, QStringLiteral("Name of Employee"));
+    for (int c = Perq::FirstValue; c <= Perq::LastValue; ++c) g.setTextMatrix(0, c, QString::number(c + 352));
+    for (int c = 0; c < Perq::Count; ++c) {
+        const bool hidden = c == Perq::Hidden1 || c == Perq::Hidden2;
+        g.setColWidth(c, hidden ? 0 : c == Perq::Name ? 2500 : 1100);
+        g.setColAlignment(c, c >= Perq::FirstValue ? kRight : kLeft);
+        g.setFixedAlignment(c, kCentre);
+    }
+}
+
+void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {
+    if (flx)
+        ShadeCorrColumns(*flx, {Ded::TotDeducted, Ded::Tot, Ded::TotDed, Ded::IncChg, Ded::GrInc, Ded::TotAmtDed,
+                                Ded::TotTaxInc, Ded::TotIncPay, Ded::IncTotal, Ded::NetTax, Ded::TaxPayRef});
+    if (flx1)
+        ShadeCorrColumns(*flx1, {Chl::TotDeposit, Chl::DedTotTaxDep, Chl::DedIncomeTax, Chl::DedSurcharge, Chl::DedCess,
+                                 Chl::CorrTotTaxDep, Chl::CorrIncomeTax, Chl::CorrSurcharge, Chl::CorrCess});
+}
+
+// ---------------------------------------------------------------------------
+// Deductee rows
+
+DeducteeRows ReadDeducteeRows(db::Connection& c, const Key& key) {
+    auto read = [&](const QString& table, const QString& order) {
+        return c.query(QStringLiteral("SELECT d.*, m.PAN AS MasterPAN, m.DNAME AS MasterName FROM %1 d LEFT JOIN "
+                                      "DEDUCTEE_MASTER m ON m.DECODE = d.DeCode WHERE d.DrCode = ? AND d.Prev_Year = ? "
+                                      "AND d.FQUARTER = ? ORDER BY %2")
+                           .arg(table, order),
+                       keyParams(key));
+    };
+    DeducteeRows out;
+    Recordset rs = read(kDedTable, QStringLiteral("d.SRNO"));
+    out.fromCorrection = !rs.eof();
+    if (!out.fromCorrection) rs = read(QStringLiteral("[24_DEDUCTEE_TRANS]"), QStringLiteral("d.ChSrNo, d.RowNo, d.SRNO"));
+    const bool corr = out.fromCorrection;
+
+    auto index = [&rs](const char* name) {
+        const int i = rs.indexOf(QString::fromLatin1(name));
+        if (i < 0) throw DbError(QStringLiteral("The deductee table has no column %1.").arg(QLatin1String(name)));
+        return size_t(i);
+    };
+    std::vector<std::pair<const Field*, size_t>> at;
+    for (const Field& f : kFields) at.emplace_back(&f, index(f.column));
+    if (corr)
+        for (const Field& f : kCorrFields) at.emplace_back(&f, index(f.column));
+    const size_t iPan = index("MasterPAN"), iName = index("MasterName");
+    const size_t iTds = index("TDSITax"), iSur = index("TDSSChg"), iTotInc = index("TotIncDed");
+
+    out.rows.reserve(size_t(rs.recordCount()));
+    for (const auto& row : rs.rows()) {
+        QStringList r(Ded::Count, QString());
+        for (const auto& [f, i] : at) r[f->col] = shown(*f, row[i]);
+        const QString pan = row[iPan].isNull() ? QString() : row[iPan].toText();
+        r[Ded::PAN] = pan;
+        r[Ded::Name] = row[iName].isNull() ? QString() : row[iName].toText();
+        if (!corr) {
+            // The filed values become the values filed before.
+            r[Ded::LastPAN] = pan;
+            r[Ded::LastTotDed] =
+                formatAmount(row[iSur].toDecimal() + row[iTds].toDecimal() + row[iTotInc].toDecimal());
+            r[Ded::LastTotDep] = r[Ded::TotDeposited];
+            r[Ded::LastTDS] = r[Ded::TDS];
+            r[Ded::LastSurcharge] = r[Ded::Surcharge];
+            r[Ded::LastCess] = r[Ded::Cess];
+        }
+        out.rows.push_back(std::move(r));
+    }
+    return out;
+}
+
+void WriteForm16Corr(db::Connection& c, const Key& key, const FlexGrid& flx, int row) {
+    older::WriteQuarterForm16(c, key.statement(), flx, row, kForm16Tables, kForm16Columns);
+}
+
+void SaveDeducteeRows(db::Connection& c, const Key& key, FlexGrid& flx, const std::function<void(int, int)>& progress) {
+    const int rows = flx.Rows();
+    if (progress) progress(0, std::max(0, rows - 1));
+    QStringList names{QStringLiteral("DrCode"), QStringLiteral("Prev_Year"), QStringLiteral("FQUARTER")};
+    for (const Field& f : kFields) names << QString::fromLatin1(f.column);
+    for (const Field& f : kCorrFields)
+        if (f.col != Ded::InternalSrNo) names << QString::fromLatin1(f.column);
+    names << QStringLiteral("TotIncDed");
+    QStringList sets;
+    for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (SRNO, %2) VALUES (?%3)")
+                                  .arg(kDedTable, names.join(QStringLiteral(", ")),
+                                       QStringLiteral(", ?").repeated(int(names.size())));
+    const QString updateSql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE SRNO = ? AND %3").arg(kDedTable, sets.join(QStringLiteral(", ")), kKeyWhere);
+
+    std::vector<std::pair<int, QString>> assigned;
+    db::Transaction t(c);
+    qint64 next = 0;
+    int done = 0;
+    for (int r = 1; r < rows; ++r) {
+        if (whole(flx.TextMatrix(r, Ded::HiddenDecode)) == 0) continue;
+        if (progress) progress(++done, rows - 1);
+        Params values = keyParams(key);
+        values.reserve(names.size() + 4);
+        for (const Field& f : kFields) values.push_back(stored(f, flx.TextMatrix(r, f.col)));
+        for (const Field& f : kCorrFields)
+            if (f.col != Ded::InternalSrNo) values.push_back(stored(f, flx.TextMatrix(r, f.col)));
+        // The total income deducted is the cess, as the window keeps it.
+        values.push_back(storedAmount(flx.TextMatrix(r, Ded::Cess)));
+        const qint64 srno = whole(flx.TextMatrix(r, Ded::InternalSrNo));
+        if (srno == 0) {
+            next = next == 0 ? db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong() : next + 1;
+            values.insert(values.begin(), Value(next));
+            c.execute(insertSql, values);
+            assigned.emplace_back(r, QString::number(next));
+        } else {
+            values.push_back(Value(srno));
+            const Params k = keyParams(key);
+            values.insert(values.end(), k.begin(), k.end());
+            if (c.execute(updateSql, values) != 1)
+                throw DbError(QStringLiteral("The deductee of row %1 (row %2 of 24_Deductee_Trans_CORR) is not one of this "
+                                             "statement's stored rows; reload the statement.")
+                                  .arg(r)
+                                  .arg(srno));
+        }
+        WriteForm16Corr(c, key, flx, r);
+    }
+    t.commit();
+    for (const auto& [r, s] : assigned) flx.setTextMatrix(r, Ded::InternalSrNo, s);
+}
+
+// ---------------------------------------------------------------------------
+// Totals
+
+Decimal SetTotals(FlexGrid& flx) {
+    Decimal total;
+    for (int r = 1; r < flx.Rows(); ++r) {
+        if (blank(flx.TextMatrix(r, Ded::ChSrNo))) break;
+        total += older::SetRowTotals(flx, r, kForm16Columns.shift);
+    }
+    return total;
+}
+
+void SetTotals_Perq(FlexGrid& g) {
+    auto n = [&g](int r, int c) { return numericValue(g.TextMatrix(r, c)); };
+    auto put = [&g](int r, int c, const Decimal& v) {
+        const QString t = formatAmount(v);
+        if (g.TextMatrix(r, c) != t) g.setTextMatrix(r, c, t);
+    };
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, Perq::Name).isEmpty()) break;
+        if (!g.TextMatrix(r, Perq::C356).isEmpty()) {
+            put(r, Perq::C357, Decimal());
+            put(r, Perq::C358, Decimal());
+        }
+        put(r, Perq::C359, n(r, Perq::C358) * Decimal(10) / Decimal(100));
+        put(r, Perq::C360, n(r, Perq::C357) + n(r, Perq::C359));
+        const Decimal base = n(r, Perq::C356) > Decimal() ? n(r, Perq::C356) : n(r, Perq::C360);
+        put(r, Perq::C362, base - n(r, Perq::C361));
+    }
+}
+
+Decimal SetTotals_Challan(FlexGrid& flx1) { return SetChallanDepositTotals(flx1, ChallanColumns(), ChallanOptions()); }
+
+void SetChallanTotalsByMode(const FlexGrid& flx, FlexGrid& flx1) {
+    tds::revised::SetChallanTotalsByMode(flx, ModeColumns(), flx1, ChallanColumns());
+}
+
+// ---------------------------------------------------------------------------
+// Challan rows
+
+CorrChallanColumns ChallanColumns() {
+    CorrChallanColumns c;
+    c.mode = Chl::Mode;
+    c.srNo = Chl::SrNo;
+    c.secCode = Chl::SecCode;
+    c.tds = Chl::TDS;
+    c.surcharge = Chl::Surcharge;
+    c.cess = Chl::Cess;
+    c.interest = Chl::Interest;
+    c.others = Chl::Others;
+    c.totDeposit = Chl::TotDeposit;
+    c.chqNo = Chl::ChqNo;
+    c.bsr = Chl::BSR;
+    c.dtTrans = Chl::DtTrans;
+    c.chNo = Chl::ChNo;
+    c.bookEntry = Chl::BookEntry;
+    c.dedInterest = Chl::DedInterest;
+    c.dedOthers = Chl::DedOthers;
+    c.dedTotTaxDep = Chl::DedTotTaxDep;
+    c.dedIncomeTax = Chl::DedIncomeTax;
+    c.dedSurcharge = Chl::DedSurcharge;
+    c.dedCess = Chl::DedCess;
+    c.internalSrNo = Chl::InternalSrNo;
+    c.lastTotTaxDep = Chl::LastTotTaxDep;
+    c.lastBsr = Chl::LastBSR;
+    c.lastDtTrans = Chl::LastDtTrans;
+    c.lastChNo = Chl::LastChNo;
+    c.corrTotTaxDep = Chl::CorrTotTaxDep;
+    c.corrIncomeTax = Chl::CorrIncomeTax;
+    c.corrSurcharge = Chl::CorrSurcharge;
+    c.corrCess = Chl::CorrCess;
+    c.count = Chl::Count;
+    return c;
+}
+
+CorrChallanOptions ChallanOptions() {
+    CorrChallanOptions o;
+    o.storedWhenFilled = Chl::SrNo;
+    o.storedSumsInCorrColumns = false;   // the "in Correction" columns are the totals by mode alone
+    o.loadsDedInterestOthers = false;
+    o.totalsStopColumn = Chl::TDS;
+    o.totalsStopExact = true;
+    return o;
+}
+
+CorrModeColumns ModeColumns() {
+    CorrModeColumns m;
+    m.mode = Ded::Mode;
+    m.chSrNo = Ded::ChSrNo;
+    m.totTaxDep = Ded::TotDeposited;
+    m.tds = Ded::TDS;
+    m.surcharge = Ded::Surcharge;
+    m.cess = Ded::Cess;
+    m.lastTotTaxDep = Ded::LastTotDep;
+    m.lastTds = Ded::LastTDS;
+    m.lastSurcharge = Ded::LastSurcharge;
+    m.lastCess = Ded::LastCess;
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// The statement header
+
+HeaderRow ReadHeaderRow(db::Connection& c, const Key& key) {
+    const Params p{Value(key.prevYear), Value(key.drCode), Value(QStringLiteral("24")), Value(key.fQuarter)};
+    const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ? ORDER BY SRNO");
+    HeaderRow h;
+    h.rs = c.query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, p);
+    h.fromCorrection = !h.rs.eof();
+    if (!h.fromCorrection) h.rs = c.query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, p);
+    return h;
+}
+
+qint64 StoreHeaderRow(db::Connection& c, const Key& key, qint64 srno,
+                      const std::vector<std::pair<QString, Value>>& columns) {
+    QStringList names;
+    Params values;
+    for (const auto& [n, v] : columns) {
+        names << n;
+        values.push_back(v);
+    }
+    db::Transaction t(c);
+    qint64 row = srno;
+    if (srno == 0) {
+        row = db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS_CORR")).toLongLong();
+        Params p{Value(row), Value(key.prevYear), Value(key.drCode), Value(QStringLiteral("24")), Value(key.fQuarter)};
+        p.insert(p.end(), values.begin(), values.end());
+        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, PREV_YEAR, DRCODE, FMNO, FQUARTER%1) VALUES "
+                                 "(?, ?, ?, ?, ?%2)")
+                      .arg(names.isEmpty() ? QString() : QStringLiteral(", ") + names.join(QStringLiteral(", ")),
+                           QStringLiteral(", ?").repeated(int(names.size()))),
+                  p);
+    } else {
+        if (names.isEmpty()) return srno;
+        values.insert(values.end(), {Value(srno), Value(key.drCode), Value(key.prevYear), Value(key.fQuarter)});
+        if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE SRNO = ? AND DRCODE = ? AND "
+                                     "PREV_YEAR = ? AND FQUARTER = ? AND FMNO = '24'")
+                          .arg(names.join(QStringLiteral(" = ?, "))),
+                      values) != 1)
+            throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) of this statement is no "
+                                         "longer stored; choose the deductor again.")
+                              .arg(srno));
+    }
+    t.commit();
+    return row;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+QString GetQtrEndDate(const QString& yearEnd, int quarterIndex) {
+    const qint64 y = whole(yearEnd);
+    if (y <= 0) return QString();
+    switch (quarterIndex) {
+    case 0: return QStringLiteral("30/06/") + QString::number(y - 1);
+    case 1: return QStringLiteral("30/09/") + QString::number(y - 1);
+    case 2: return QStringLiteral("31/12/") + QString::number(y - 1);
+    case 3: return QStringLiteral("31/03/") + QString::number(y);
+    default: return QString();
+    }
+}
+
+int FindDuplicateChSrNo(const FlexGrid& flx1) { return tds::salary::grid24::FindDuplicateChSrNo(flx1, Chl::SrNo); }
+
+int DeleteDeducteeCorr(db::Connection& c, const Key& key, const QString& srno, long long deCode) {
+    const qint64 s = whole(srno);
+    if (s == 0) return 0;
+    db::Transaction t(c);
+    Params p{Value(s)};
+    const Params k = keyParams(key);
+    p.insert(p.end(), k.begin(), k.end());
+    const int n = c.execute(QStringLiteral("DELETE FROM %1 WHERE SRNO = ? AND %2").arg(kDedTable, kKeyWhere), p);
+    if (n > 0 && deCode != 0) {
+        Params e = keyParams(key);
+        e.push_back(Value(qint64(deCode)));
+        const int left =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND DeCode = ?").arg(kDedTable, kKeyWhere), e).toInt();
+        if (left == 0) older::DeleteQuarterForm16(c, key.statement(), deCode, kForm16Tables);
+    }
+    t.commit();
+    return n;
+}
+
+int DeleteChallanCorr(db::Connection& c, const Key& key, const QString& srno) {
+    return DeleteCorrRow(c, QStringLiteral("CHALLAN_TRANS_CORR"), srno,
+                         QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ? AND FMNO = '24'"), keyParams(key));
+}
+
+int DeletePerqCorr(db::Connection& c, const Key& key, const QString& srno) {
+    return DeleteCorrRow(c, QStringLiteral("[24_Perq_Trans_CORR]"), srno,
+                         QStringLiteral("DRCODE = ? AND Prev_Year = ? AND FQUARTER = ?"), keyParams(key));
+}
+
+} // namespace tds::revised::frm24q

@@ -1,0 +1,1342 @@
+// The older 24Q correction window: its tabs, moves, the deductor and Form
+// 27A tabs over DEDUCTOR_TRANS_CORR, the grids' typing and menu, and the
+// correction type selection that comes before it.
+#include "revised/Frm24qWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "masters/frmLister.h"
+#include "platform/core/values.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/typinglimit.h"
+#include "platform/ui/units.h"
+#include "returns/common/GridMenu.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/CorrectionWindows.h"
+#include "revised/RevisedServices.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Input.h"
+#include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Validators.h"
+#include "shell/modError.h"
+#include "shell/modetds.h"
+
+using tds::Decimal;
+using tds::db::DbError;
+using tds::db::Value;
+using tds::ui::CellEditor;
+using tds::ui::FlexGrid;
+using tds::ui::MsgButtons;
+using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
+using tds::ui::msgBox;
+using tds::values::formatAmount;
+using tds::values::numericValue;
+namespace Q = tds::revised::frm24q;
+namespace Ded = tds::revised::frm24q::Ded;
+namespace Chl = tds::revised::frm24q::Chl;
+namespace Perq = tds::revised::frm24q::Perq;
+
+namespace tds::revised {
+
+namespace {
+
+const QColor kEditorBack(255, 255, 225);
+const QString kHint = QStringLiteral("Right Click on the Entry Area to get more Options");
+const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+
+std::map<int, Frm24_q::CommandHandler>& handlers() {
+    static std::map<int, Frm24_q::CommandHandler> h;
+    return h;
+}
+
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+
+QString errorText(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const DbError*>(&e)) return QString::number(d->code()) + QStringLiteral("-") + d->message();
+    return modError::ErrorText(e);
+}
+
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+Value dateValue(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+
+// "Y" / "N" as the lists "Yes" / "No" store them.
+QString yesNoFlag(const QComboBox* c) {
+    switch (c->currentIndex()) {
+    case 0: return QStringLiteral("Y");
+    case 1: return QStringLiteral("N");
+    default: return QString();
+    }
+}
+void selectYesNo(QComboBox* c, const QString& v) {
+    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
+    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
+}
+// The status of the older statements: "C" Central / State Govt., "O" Others.
+QString statusFlag(const QComboBox* c) {
+    switch (c->currentIndex()) {
+    case 0: return QStringLiteral("C");
+    case 1: return QStringLiteral("O");
+    default: return QString();
+    }
+}
+void selectStatus(QComboBox* c, const QString& v) {
+    if (v == QLatin1String("C")) c->setCurrentIndex(0);
+    else if (v == QLatin1String("O")) c->setCurrentIndex(1);
+}
+// A stored entry of a list; a blank or unknown text leaves the list as it is.
+void selectEntry(QComboBox* c, const QString& v) {
+    const QString t = v.trimmed();
+    if (t.isEmpty()) return;
+    const int i = c->findText(t);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+
+QLineEdit* box(QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+QPushButton* button(QWidget* parent, const QString& caption) { return new QPushButton(caption, parent); }
+
+int keyAsciiOf(const QKeyEvent* e) { return tds::nonsalary::KeyAsciiOf(e); }
+
+// The deductee grid's typed columns (the others come from lists or are computed).
+bool isDedAmount(int col) {
+    if (col >= Ded::AmtPaid && col <= Ded::Cess) return true;
+    if (col == Ded::TotDeposited) return true;
+    switch (col) {
+    case Ded::AmtSal: case Ded::AmtHRA: case Ded::ValPerq: case Ded::AmtAllow: case Ded::Ded16_1: case Ded::Ded16_2:
+    case Ded::Ded16_3: case Ded::IncHP: case Ded::AmtDed80G: case Ded::AmtDed80GG: case Ded::AmtDedVIA:
+    case Ded::IncTaxonTot: case Ded::IncReb88: case Ded::IncReb88B: case Ded::IncReb88C: case Ded::IncReb88D:
+    case Ded::IncSChg: case Ded::IncEdCess: case Ded::IncRel89: return true;
+    default: return false;
+    }
+}
+bool isDedDate(int col) {
+    return col == Ded::DtPayCredit || col == Ded::DtDeduct || col == Ded::EmpFrom || col == Ded::EmpTo;
+}
+bool isDedTyped(int col) { return isDedAmount(col) || isDedDate(col) || col == Ded::EmpSrNo || col == Ded::Remark; }
+bool isPerqTyped(int col) { return col == Perq::ChSrNo || col == Perq::EmpSrNo || (col >= Perq::FirstValue && col <= Perq::LastValue); }
+
+} // namespace
+
+void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handlers()[int(command)] = std::move(handler); }
+
+// ---------------------------------------------------------------------------
+// The window
+
+Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
+    setObjectName(kName);
+    setWindowTitle(QStringLiteral(" Form No 24Q"));
+    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
+    auto* outer = new QVBoxLayout(this);
+    SSTab = new QTabWidget(this);
+    SSTab->tabBar()->hide();   // the tabs change only through the buttons
+    const char* headings[] = {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"};
+    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage()};
+    for (int i = 0; i < 4; ++i) {
+        Frame[size_t(i)] = pages[i];
+        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
+        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
+    }
+    outer->addWidget(SSTab, 1);
+
+    auto* status = new QHBoxLayout;
+    lblStat = new QLabel(this);
+    pbr = new QProgressBar(this);
+    lblHint = new QLabel(kHint, this);
+    lblStat->hide();
+    pbr->hide();
+    lblHint->hide();
+    status->addWidget(lblStat);
+    status->addWidget(pbr, 1);
+    status->addWidget(lblHint);
+    outer->addLayout(status);
+
+    auto* buttons = new QHBoxLayout;
+    CmdPrevious = button(this, QStringLiteral("&Previous"));
+    CmdNext = button(this, QStringLiteral("&Next"));
+    CmdDone = button(this, QStringLiteral("&Close"));
+    buttons->addStretch(1);
+    for (QPushButton* b : {CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
+    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
+    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    buildMenu();
+
+    // Form_Load
+    try {
+        DIZO_Main::FillStateCombo(Combo1[2], 0);
+        if (Combo1[2]->count() > 0) Combo1[2]->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Form_Load"));
+    }
+    cmbQuarter->setCurrentIndex(0);
+    cmbTypeReturn->setCurrentIndex(1);
+    lblTDSTot->setText(QStringLiteral("Total TDS :"));
+    Text1[3]->setText(State().PrevEnd);
+    setText1Tag(3, QStringLiteral("0"));
+    if (!State().PrevEnd.trimmed().isEmpty()) {
+        const QString y = State().PrevEnd.trimmed();
+        Text1[1]->setText(y + u'-' + QString::number((whole(y.right(2)) + 1) % 100).rightJustified(2, u'0'));
+    }
+    SetGrdCols();
+    SetChlCols();
+    SetPerqCols();
+    SetGrdColor();
+    EnableTab(0);
+    ApplyColorScheme(this);
+}
+
+Frm24_q::~Frm24_q() = default;
+
+QString Frm24_q::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
+void Frm24_q::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
+
+QWidget* Frm24_q::buildDeductorPage() {
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* g = new QGridLayout(inner);
+    scroll->setWidget(inner);
+    pl->addWidget(scroll);
+
+    const int limits[19] = {0, 7, 25, 4, 25, 25, 25, 6, 20, 0, 0, 0, 25, 0, 20, 75, 0, 20, 5};
+    for (int i = 0; i < 19; ++i) {
+        if (i == 9 || i == 13) continue;   // boxes this window does not have
+        Text1[size_t(i)] = box(inner, limits[i]);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    }
+    Text1[0]->setReadOnly(true);
+    Text1[0]->installEventFilter(this);
+    for (int i : {0, 1, 2, 5}) {
+        Combo1[size_t(i)] = new QComboBox(inner);
+        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+    }
+    Combo1[0]->addItems(kYesNo);
+    Combo1[5]->addItems(kYesNo);
+    Combo1[1]->addItems({QStringLiteral("Central / State Govt."), QStringLiteral("Others")});
+    for (int i : {0, 1, 5}) Combo1[size_t(i)]->setCurrentIndex(-1);
+    cmbQuarter = new QComboBox(inner);
+    cmbQuarter->setObjectName(QStringLiteral("cmbQuarter"));
+    cmbQuarter->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec")});
+    CmdAdd = button(inner, QStringLiteral("&Add New..."));
+    auto* hint = new QLabel(QStringLiteral("eg: 2003-04"), inner);
+
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        g->addWidget(new QLabel(caption, inner), row, 0);
+        g->addWidget(w, row, 1);
+        if (w2) g->addWidget(w2, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
+    add(QStringLiteral("Assessment Year"), Text1[1], hint);
+    add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
+    add(QStringLiteral("Quarter"), cmbQuarter);
+    add(QStringLiteral("TAN Number"), Text1[14]);
+    add(QStringLiteral("Last TAN Number"), Text1[17]);
+    add(QStringLiteral("Change of Address of TAN since last Return"), Combo1[0]);
+    add(QStringLiteral("Branch / Division"), Text1[16]);
+    add(QStringLiteral("Status of Deductor"), Combo1[1]);
+    add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
+    add(QStringLiteral("Designation of the person"), Text1[11]);
+    add(QStringLiteral("Change of Address of Responsible Person since last Return"), Combo1[5]);
+    add(QStringLiteral("Address  :  Flat / Door / Block No"), Text1[2]);
+    add(QStringLiteral("Name of Premises / Building"), Text1[4]);
+    add(QStringLiteral("Road / Street / Lane"), Text1[5]);
+    add(QStringLiteral("Area / Locality"), Text1[6]);
+    add(QStringLiteral("Town / District / City"), Text1[12]);
+    add(QStringLiteral("State"), Combo1[2]);
+    add(QStringLiteral("Pin Code"), Text1[7]);
+    add(QStringLiteral("Telephone"), Text1[18], Text1[8]);
+    add(QStringLiteral("e-Mail"), Text1[15]);
+
+    // Opening the quarter list forgets the quarter: the deductor tab is left
+    // only with the quarter on screen.
+    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { cmbQuarter_DropDown(); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
+    return page;
+}
+
+QWidget* Frm24_q::buildDeducteePage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx = new FlexGrid(page);
+    Flx->setObjectName(QStringLiteral("Flx"));
+    TxtGrd = new CellEditor(Flx);
+    l->addWidget(Flx, 3);
+    l->addWidget(new QLabel(QStringLiteral("Perquisites"), page));
+    Flx2 = new FlexGrid(page);
+    Flx2->setObjectName(QStringLiteral("Flx2"));
+    TxtGrd2 = new CellEditor(Flx2);
+    l->addWidget(Flx2, 1);
+    auto* row = new QHBoxLayout;
+    lblTDSTot = new QLabel(page);
+    lblTDSTot->setObjectName(QStringLiteral("lblTDSTot"));
+    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
+    row->addWidget(lblTDSTot, 1);
+    row->addWidget(cmd27ANew);
+    l->addLayout(row);
+    connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
+    wireDeducteeGrid();
+    wirePerqGrid();
+    return page;
+}
+
+QWidget* Frm24_q::buildChallanPage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    Flx1 = new FlexGrid(page);
+    Flx1->setObjectName(QStringLiteral("Flx1"));
+    TxtGrd1 = new CellEditor(Flx1);
+    l->addWidget(Flx1, 1);
+    lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page);
+    lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page);
+    CmdSaveChl = button(page, QStringLiteral("&Save"));
+    auto* row = new QHBoxLayout;
+    auto* labels = new QVBoxLayout;
+    labels->addWidget(lblChTDSTot);
+    labels->addWidget(lblChTotDed);
+    row->addLayout(labels, 1);
+    row->addWidget(CmdSaveChl);
+    l->addLayout(row);
+    connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
+
+    // The challan grid types as the statements' challan grids do.
+    tds::nonsalary::ChallanGridSetup s;
+    tds::nonsalary::ChallanEntryColumns& e = s.cols;
+    e.mode = Chl::Mode; e.srNo = Chl::SrNo; e.section = Chl::SecCode; e.sectionCode = -1; e.tax = Chl::TDS;
+    e.surcharge = Chl::Surcharge; e.cess = Chl::Cess; e.interest = Chl::Interest; e.fee = -1; e.others = Chl::Others;
+    e.total = Chl::TotDeposit; e.chequeNo = Chl::ChqNo; e.bsrCode = Chl::BSR; e.challanDate = Chl::DtTrans;
+    e.challanNo = Chl::ChNo; e.bookEntry = Chl::BookEntry; e.receipt24G = -1; e.ddoSeqNo = -1; e.minorHead = -1;
+    e.minorHeadCode = -1; e.remarks = -1; e.chequeDate = -1; e.bankName = -1; e.taxAppl = Chl::BookEntry;
+    s.window = this;
+    s.grid = Flx1;
+    s.editor = TxtGrd1;
+    s.editorBack = kEditorBack;
+    s.cellClipboard = &cellClipboard_;
+    s.rowClipboard = &rowClipboard_;
+    s.leftRow = &leftRow_;
+    s.leftCol = &leftCol_;
+    for (int c = Chl::SrNo; c <= Chl::BookEntry; ++c) {
+        s.rowCopyColumns.push_back(c);
+        if (c != Chl::SrNo) s.rowPasteColumns.push_back(c);
+    }
+    s.listEditingEndsOnLeave = true;
+    s.formTag = [] { return QStringLiteral("24"); };
+    s.governmentDeductor = [this] { return Combo1[1]->currentIndex() == 0; };
+    s.totals = [this] { SetTotals_Challan(); };
+    s.colours = [this] { SetGrdColor(); };
+    s.deleteRow = [this](int row) { return DeleteChallanCorr(row); };
+    s.mouseDown = [this](Qt::MouseButton b, int, int) {
+        if (b == Qt::RightButton) {
+            setMenuGrid(Flx1);
+            mnuShort->popup(QCursor::pos());
+        }
+    };
+    s.beforeEdit = [this](int row, int col) {
+        if (col != Chl::Mode) return;
+        // A filed challan (it has a serial) can only be updated; a new one added.
+        Flx1->setColComboList(Chl::Mode, Flx1->TextMatrix(row, Chl::SrNo).isEmpty() ? QStringLiteral("Add")
+                                                                                    : QStringLiteral("Add|Update"));
+    };
+    s.sectionTakesCode = true;
+    s.leaveGrid = [this] { CmdNext->setFocus(); };
+    challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);
+    challans_->connectSignals();
+    return page;
+}
+
+QWidget* Frm24_q::buildForm27APage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    l->addLayout(g);
+    const int limits[9] = {10, 15, 15, 0, 0, 0, 10, 0, 15};
+    for (int i = 0; i < 9; ++i) {
+        txtF27[size_t(i)] = box(page, limits[i]);
+        txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
+    }
+    cmbMedia = new QComboBox(page);
+    cmbMedia->addItems({QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
+    cmbMedia->setCurrentIndex(-1);
+    cmbTDSAsse = new QComboBox(page);
+    cmbTDSAsse->addItems(kYesNo);
+    cmbTDSAsse->setCurrentIndex(-1);
+    cmbTypeReturn = new QComboBox(page);
+    cmbTypeReturn->addItems({QStringLiteral("Regular"), QStringLiteral("Revised Return")});
+    cmbTypeReturn->setEnabled(false);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row, 1);
+        ++row;
+    };
+    add(QStringLiteral("Media Used"), cmbMedia);
+    add(QStringLiteral("No. of Media"), txtF27[3]);
+    add(QStringLiteral("Whether existing TDS Assessee"), cmbTDSAsse);
+    add(QStringLiteral("Assessing Officer Code"), txtF27[4]);
+    add(QStringLiteral("Place"), txtF27[5]);
+    add(QStringLiteral("Date"), txtF27[6]);
+    add(QStringLiteral("Period Ending Date"), txtF27[0]);
+    add(QStringLiteral("Type of Return"), cmbTypeReturn);
+    add(QStringLiteral("Reciept No. of Previous Return"), txtF27[1]);
+    add(QStringLiteral("Reciept No. of Original Return"), txtF27[2]);
+    add(QStringLiteral("Other Information "), txtF27[7]);
+    auto* hiddenLabel = new QLabel(QStringLiteral("Reciept No. of Previous Return"), page);
+    g->addWidget(hiddenLabel, row, 0);
+    g->addWidget(txtF27[8], row, 1);
+    hiddenLabel->hide();
+    txtF27[8]->hide();
+    auto* buttons = new QHBoxLayout;
+    cmdEFile = button(page, QStringLiteral("&Generate e-TDS File..."));
+    cmdCertgen = button(page, QStringLiteral("Form No &16..."));
+    cmdCertgen->hide();   // runs from the Done button's answer
+    buttons->addStretch(1);
+    buttons->addWidget(cmdEFile);
+    buttons->addWidget(cmdCertgen);
+    l->addLayout(buttons);
+    l->addStretch(1);
+    connect(cmdEFile, &QPushButton::clicked, this, [this] { cmdEFile_Click(); });
+    connect(cmdCertgen, &QPushButton::clicked, this, [this] { cmdCertgen_Click(); });
+    return page;
+}
+
+void Frm24_q::buildMenu() {
+    mnuShort = new QMenu(this);
+    mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
+    connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Layouts, tabs and moves
+
+void Frm24_q::SetGrdCols() {
+    try {
+        TxtGrd->hide();
+        loadedKey_.clear();
+        Q::SetGrdCols(*Flx);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetGrdCols"));
+    }
+}
+void Frm24_q::SetChlCols() {
+    try {
+        TxtGrd1->hide();
+        Q::SetChlCols(*Flx1);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetChlCols"));
+    }
+}
+void Frm24_q::SetPerqCols() {
+    try {
+        TxtGrd2->hide();
+        Q::SetPerqCols(*Flx2);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetPerqCols"));
+    }
+}
+
+void Frm24_q::EnableTab(int tab) {
+    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
+    SSTab->setCurrentIndex(tab);
+    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
+}
+
+void Frm24_q::initProgress(int maximum) {
+    lblStat->setText(QStringLiteral("Loading..."));
+    lblStat->show();
+    pbr->setRange(0, qMax(0, maximum));
+    pbr->setValue(0);
+    pbr->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+void Frm24_q::endProgress() {
+    pbr->hide();
+    lblStat->hide();
+}
+
+bool Frm24_q::CheckDeductor() {
+    auto fail = [this](const QString& text, QWidget* focus) {
+        msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    if (whole(Text1Tag(0)) == 0) return fail(QStringLiteral("Select the Deductor."), Text1[0]);
+    if (Text1[3]->text().trimmed().size() != 4 || whole(Text1[3]->text()) <= 0)
+        return fail(QStringLiteral("Enter Previous year ended on."), Text1[3]);
+    if (Text1[1]->text().trimmed().isEmpty()) return fail(QStringLiteral("Enter Assessment Year."), Text1[1]);
+    if (cmbQuarter->currentIndex() < 0) return fail(QStringLiteral("Select Quarter"), cmbQuarter);
+    if (Combo1[1]->currentIndex() < 0) return fail(QStringLiteral("Select Status of Deductor."), Combo1[1]);
+    return true;
+}
+
+void Frm24_q::takeState() {
+    CurDrCode = int(whole(Text1Tag(0)));
+    CurPrevYear = Text1[3]->text().trimmed();
+    CurFQuarter = cmbQuarter->currentIndex() + 1;
+}
+
+bool Frm24_q::deducteesLoaded() const {
+    return !loadedKey_.isEmpty() && loadedKey_ == QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+}
+
+void Frm24_q::showDeducteeTab() {
+    SetGrdColor();
+    EnableTab(1);
+    SetChallanTotalsByMode();
+    SetTotals();
+    lblHint->show();
+    Flx->setFocus();
+    if (Flx->Rows() > 1) Flx->select(1, Ded::ChSrNo);
+}
+
+void Frm24_q::CmdNext_Click() {
+    switch (SSTab->currentIndex()) {
+    case 0:
+        if (!CheckDeductor()) return;
+        takeState();
+        if (!SaveDeductorDetails()) return;
+        if (!LoadDeducteeDetails()) return;
+        showDeducteeTab();
+        return;
+    case 2:
+        if (!CheckDupChSrNo()) return;
+        if (!SaveChallanDetails()) return;
+        if (!LoadDeducteeDetails()) return;
+        showDeducteeTab();
+        return;
+    case 3:
+        if (!Update27ADetails()) return;
+        EnableTab(1);
+        SetTotals();
+        return;
+    default: return;
+    }
+}
+
+void Frm24_q::CmdPrevious_Click() {
+    switch (SSTab->currentIndex()) {
+    case 0:
+        if (!CheckDeductor()) return;
+        takeState();
+        if (!SaveDeductorDetails()) return;
+        if (!LoadChallanDetails()) return;
+        EnableTab(2);
+        SetTotals_Challan();
+        lblHint->show();
+        break;
+    case 1:
+        if (!SaveDeducteeDetails()) return;
+        if (!LoadChallanDetails()) return;
+        SetChallanTotalsByMode();
+        SetTotals_Challan();
+        EnableTab(2);
+        break;
+    case 2:
+        // Back to the deductor tab with the challans stored.
+        if (!CheckDupChSrNo()) return;
+        if (!SaveChallanDetails()) return;
+        EnableTab(0);
+        lblHint->hide();
+        return;
+    case 3:
+        if (!Update27ADetails()) return;
+        EnableTab(1);
+        SetTotals();
+        return;
+    default: return;
+    }
+    Flx1->setFocus();
+    if (Flx1->Rows() > 1) Flx1->select(1, Chl::Mode);
+}
+
+void Frm24_q::cmd27ANew_Click() {
+    if (!SaveDeducteeDetails()) return;
+    SetTotals();
+    SetChallanTotalsByMode();
+    EnableTab(3);
+    Load27ADetails();
+    txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+}
+
+void Frm24_q::CmdSaveChl_Click() {
+    if (!CheckDupChSrNo()) return;
+    SaveChallanDetails();
+}
+
+void Frm24_q::CmdDone_Click() {
+    if (SSTab->currentIndex() == 3) {
+        if (msgBox(QStringLiteral("Do you want to Save the Form 16 Details."), MsgButtons::YesNo, MsgIcon::Question,
+                   QString(), this) == MsgResult::Yes)
+            cmdCertgen_Click();
+        else
+            accept();
+        return;
+    }
+    CancelOrClose();
+}
+
+void Frm24_q::CancelOrClose() {
+    if (CmdDone->text() == QLatin1String("&Close")) accept();
+}
+
+void Frm24_q::reject() {
+    // Esc and the title bar's close go the Done button's way.
+    if (closing_) return;
+    closing_ = true;
+    CmdDone_Click();
+    closing_ = false;
+}
+
+void Frm24_q::cmdCertgen_Click() {
+    try {
+        if (!Update27ADetails()) return;
+        const auto it = handlers().find(int(Command::Form16));
+        if (it != handlers().end() && it->second) it->second(*this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdCertgen_Click"));
+    }
+}
+
+void Frm24_q::cmdEFile_Click() {
+    try {
+        const auto it = handlers().find(int(Command::EFile));
+        if (it != handlers().end() && it->second) it->second(*this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdEFile_Click"));
+    }
+}
+
+void Frm24_q::CmdAdd_Click() {
+    try {
+        ShowDeductorMaster(this);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdAdd_Click"));
+    }
+}
+
+void Frm24_q::cmbQuarter_DropDown() { CurFQuarter = 0; }
+
+// ---------------------------------------------------------------------------
+// Deductor and Form 27A tabs
+
+bool Frm24_q::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1[0] && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        switch (ke->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta: return false;
+        default: break;
+        }
+        if (ke->modifiers() == Qt::AltModifier) return false;
+        Text1_KeyDown(0, ke->key());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frm24_q::Text1_KeyDown(int index, int key) {
+    if (index != 0 || key == Qt::Key_Delete) return;
+    try {
+        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
+        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
+                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
+        if (!code.isEmpty()) ChooseDeductor(code);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
+    }
+}
+
+void Frm24_q::ChooseDeductor(const QString& code) {
+    try {
+        const tds::db::Recordset rs = Connection().query(
+            QStringLiteral("SELECT DRCODE, DNAME, Tan FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(whole(code))});
+        if (rs.eof()) {
+            Text1[0]->clear();
+            setText1Tag(0, QString());
+            CurDrCode = 0;
+            return;
+        }
+        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
+        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
+        CurDrCode = int(rs.field(QStringLiteral("DRCODE")).toInt64());
+        Text1[14]->setText(rs.text(QStringLiteral("Tan")));
+        Text1[17]->setText(rs.text(QStringLiteral("Tan")));
+        if (cmbQuarter->currentIndex() < 0) return;
+        CurPrevYear = Text1[3]->text().trimmed();
+        CurFQuarter = cmbQuarter->currentIndex() + 1;
+        LoadDeductorDetails();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ChooseDeductor"));
+    }
+}
+
+bool Frm24_q::LoadDeductorDetails() {
+    if (Text1[3]->text().trimmed().isEmpty()) return true;
+    try {
+        const Q::HeaderRow h = Q::ReadHeaderRow(Connection(), key());
+        // Nothing of the statement shown before stays in the boxes.
+        for (int i : {2, 4, 5, 6, 7, 8, 10, 11, 12, 15, 16, 18}) Text1[size_t(i)]->clear();
+        for (int i : {0, 1, 5}) Combo1[size_t(i)]->setCurrentIndex(-1);
+        setText1Tag(3, QStringLiteral("0"));
+        const tds::db::Recordset& rs = h.rs;
+        if (rs.eof()) return true;
+        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        selectYesNo(Combo1[0], t("ChAddr"));
+        selectStatus(Combo1[1], t("StDed"));
+        Text1[10]->setText(t("PerName"));
+        Text1[11]->setText(t("Desig"));
+        Text1[2]->setText(t("RESPADD1"));
+        Text1[4]->setText(t("RESPADD2"));
+        Text1[5]->setText(t("RESPADD3"));
+        Text1[6]->setText(t("RESPADD4"));
+        Text1[12]->setText(t("RESPADD5"));
+        Text1[15]->setText(t("EMAIL"));
+        Text1[16]->setText(t("BranchDiv"));
+        const QString state = t("RESPSTATE").trimmed();
+        if (!state.isEmpty()) {
+            const int i = Combo1[2]->findData(int(whole(state)));
+            if (i >= 0) Combo1[2]->setCurrentIndex(i);
+        }
+        Text1[7]->setText(t("RESPPIN"));
+        Text1[8]->setText(t("RESPPH"));
+        Text1[18]->setText(t("STDCODE"));
+        selectYesNo(Combo1[5], t("ChResAddr"));
+        if (!t("ASTYR").trimmed().isEmpty()) Text1[1]->setText(t("ASTYR"));
+        if (h.fromCorrection) {
+            if (!t("LastTan").trimmed().isEmpty()) Text1[17]->setText(t("LastTan"));
+            if (!t("ACKNO").trimmed().isEmpty()) Text1[14]->setText(t("ACKNO"));
+        } else if (!t("ACKNO").trimmed().isEmpty()) {
+            // The filed statement's TAN is the TAN filed before.
+            Text1[17]->setText(t("ACKNO"));
+        }
+        setText1Tag(3, h.fromCorrection ? t("SRNO") : QStringLiteral("0"));
+        cmbTypeReturn->setCurrentIndex(1);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::SaveDeductorDetails() {
+    try {
+        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
+        const QString state = Combo1[2]->currentIndex() >= 0 ? Combo1[2]->currentData().toString() : QString();
+        std::vector<std::pair<QString, Value>> cols = {
+            {QStringLiteral("ChAddr"), yesNoFlag(Combo1[0])},
+            {QStringLiteral("StDed"), statusFlag(Combo1[1])},
+            {QStringLiteral("PerName"), tx(Text1[10])},
+            {QStringLiteral("Desig"), tx(Text1[11])},
+            {QStringLiteral("Quarter"), QStringLiteral("Y")},
+            {QStringLiteral("RESPADD1"), tx(Text1[2])},
+            {QStringLiteral("RESPADD2"), tx(Text1[4])},
+            {QStringLiteral("RESPADD3"), tx(Text1[5])},
+            {QStringLiteral("RESPADD4"), tx(Text1[6])},
+            {QStringLiteral("RESPADD5"), tx(Text1[12])},
+            {QStringLiteral("RESPSTATE"), state},
+            {QStringLiteral("RESPPIN"), tx(Text1[7])},
+            {QStringLiteral("RESPPH"), tx(Text1[8])},
+            {QStringLiteral("ASTYR"), tx(Text1[1])},
+            {QStringLiteral("ACKNO"), tx(Text1[14])},
+            {QStringLiteral("EMAIL"), tx(Text1[15])},
+            {QStringLiteral("BranchDiv"), tx(Text1[16])},
+            {QStringLiteral("LastTan"), tx(Text1[17])},
+            {QStringLiteral("STDCODE"), tx(Text1[18])},
+            {QStringLiteral("ChResAddr"), yesNoFlag(Combo1[5])},
+            {QStringLiteral("RetType"), 1},
+        };
+        const qint64 srno = whole(Text1Tag(3));
+        const qint64 stored = Q::StoreHeaderRow(Connection(), key(), srno, cols);
+        // The row's number is the window's only once it is stored.
+        setText1Tag(3, QString::number(stored));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveDeductorDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::Load27ADetails() {
+    try {
+        tds::db::Recordset rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE SRNO = ?"),
+                                                   {Value(whole(Text1Tag(3)))});
+        const bool bySrno = !rs.eof();
+        if (!bySrno) {
+            rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE PREV_YEAR = ? AND DRCODE = ? AND "
+                                                   "FMNO = ? AND FQUARTER = ?"),
+                                    {Value(CurPrevYear), Value(CurDrCode), Value(Tag()), Value(CurFQuarter)});
+            if (rs.eof()) return true;
+        }
+        auto t = [&rs](const char* name) {
+            const Value& v = rs.field(QString::fromLatin1(name));
+            return v.isNull() ? QString() : v.toText();
+        };
+        selectEntry(cmbMedia, t("MEDIAUSED"));
+        txtF27[3]->setText(rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
+        selectEntry(cmbTDSAsse, t("ETDSASS"));
+        txtF27[4]->setText(t("ACODE"));
+        txtF27[5]->setText(t("PLACE"));
+        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        cmbTypeReturn->setCurrentIndex(1);
+        txtF27[1]->setText(t("PrevYrRecNo"));
+        txtF27[7]->setText(t("OthInfo"));
+        // Stored as a number: the leading zeros come back to fifteen characters.
+        const Value rrr = rs.field(QStringLiteral("RRRNum"));
+        const QString rrrText = rrr.isNull() ? QString() : rrr.toDecimal().truncate().toShortString();
+        txtF27[2]->setText(modetds::PadText(rrrText, 15, QStringLiteral("0"), 1));
+        if (bySrno) txtF27[8]->setText(t("LastRRRNum"));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Load27ADetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::Update27ADetails() {
+    if (CurDrCode == 0 || CurPrevYear.isEmpty()) return true;
+    try {
+        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
+        const std::vector<std::pair<QString, Value>> cols = {
+            {QStringLiteral("MEDIAUSED"), cmbMedia->currentText().trimmed()},
+            {QStringLiteral("NOMEDIA"), Value(numericValue(txtF27[3]->text()))},
+            {QStringLiteral("ETDSASS"), cmbTDSAsse->currentText().trimmed()},
+            {QStringLiteral("ACODE"), tx(txtF27[4])},
+            {QStringLiteral("PLACE"), tx(txtF27[5])},
+            {QStringLiteral("RDATE"), dateValue(txtF27[6]->text())},
+            {QStringLiteral("DTPERIOD"), dateValue(txtF27[0]->text())},
+            {QStringLiteral("RetType"), cmbTypeReturn->currentIndex()},
+            {QStringLiteral("PrevYrRecNo"), tx(txtF27[1])},
+            {QStringLiteral("OthInfo"), tx(txtF27[7])},
+            {QStringLiteral("RRRNum"), Value(numericValue(txtF27[2]->text()))},
+            {QStringLiteral("LastRRRNum"), tx(txtF27[8])},
+        };
+        const qint64 stored = Q::StoreHeaderRow(Connection(), key(), whole(Text1Tag(3)), cols);
+        setText1Tag(3, QString::number(stored));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - Update27ADetails"));
+        return false;
+    }
+}
+
+QString Frm24_q::GetQtrEndDate(int quarterIndex) const {
+    // The statement's year end, not the component's: the year box may name
+    // another year than the one the program runs in.
+    return Q::GetQtrEndDate(CurPrevYear.isEmpty() ? Text1[3]->text() : CurPrevYear, quarterIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Grids: loads, saves, totals
+
+bool Frm24_q::LoadDeducteeDetails() {
+    try {
+        SetGrdCols();
+        initProgress(0);
+        Q::DeducteeRows read = Q::ReadDeducteeRows(Connection(), key());
+        pbr->setMaximum(int(read.rows.size()));
+        pbr->setValue(int(read.rows.size()));
+        PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
+        loadedKey_ = QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+        endProgress();
+        return true;
+    } catch (const std::exception& e) {
+        // No half grid: a grid saved after a failed load would overwrite the correction.
+        SetGrdCols();
+        endProgress();
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeducteeDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::SaveDeducteeDetails() {
+    try {
+        TxtGrd->hide();
+        Q::SaveDeducteeRows(Connection(), key(), *Flx);
+        SetChallanTotalsByMode();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveDeducteeDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::LoadChallanDetails() {
+    try {
+        initProgress(0);
+        SetChlCols();
+        CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions());
+        pbr->setMaximum(int(read.rows.size()));
+        pbr->setValue(int(read.rows.size()));
+        PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
+        SetGrdColor();
+        endProgress();
+        return true;
+    } catch (const std::exception& e) {
+        SetChlCols();
+        endProgress();
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadChallanDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::SaveChallanDetails() {
+    try {
+        TxtGrd1->hide();
+        SaveCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions(), *Flx1);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveChallanDetails"));
+        return false;
+    }
+}
+
+bool Frm24_q::CheckDupChSrNo() {
+    const int row = Q::FindDuplicateChSrNo(*Flx1);
+    if (row == 0) return true;
+    msgBox(QStringLiteral("Duplicate Serial Number Found.\rPlease enter another Serial Number."), MsgButtons::OK,
+           MsgIcon::Information, QString(), this);
+    Flx1->select(row, Chl::SrNo);
+    Flx1->setFocus();
+    return false;
+}
+
+void Frm24_q::SetTotals() {
+    try {
+        const QString total = formatAmount(Q::SetTotals(*Flx));
+        lblTDSTot->setText(QStringLiteral("Total TDS : ") + total);
+        lblChTDSTot->setText(QStringLiteral("Total Amount of TDS as per Deductee Details : ") + total);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals"));
+    }
+}
+
+void Frm24_q::SetTotals_Perq() {
+    try {
+        Q::SetTotals_Perq(*Flx2);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Perq"));
+    }
+}
+
+void Frm24_q::SetTotals_Challan() {
+    try {
+        lblChTotDed->setText(QStringLiteral("Total Amount Deposited as per Challan Details : ") +
+                             formatAmount(Q::SetTotals_Challan(*Flx1)));
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Challan"));
+    }
+}
+
+void Frm24_q::SetChallanTotalsByMode() {
+    // The sums stored with the challans stand until this statement's own
+    // deductee rows are in the grid.
+    if (!deducteesLoaded()) return;
+    try {
+        Q::SetChallanTotalsByMode(*Flx, *Flx1);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetChallanTotalsByMode"));
+    }
+}
+
+void Frm24_q::SetGrdColor() { Q::SetGrdColor(Flx, Flx1); }
+
+// ---------------------------------------------------------------------------
+// Deletes and the grid menu
+
+bool Frm24_q::DeleteDeducteeCorr(int row) {
+    try {
+        Q::DeleteDeducteeCorr(Connection(), key(), Flx->TextMatrix(row, Ded::InternalSrNo),
+                              whole(Flx->TextMatrix(row, Ded::HiddenDecode)));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - DeleteDeducteeCorr"));
+        return false;
+    }
+}
+
+bool Frm24_q::DeleteChallanCorr(int row) {
+    try {
+        Q::DeleteChallanCorr(Connection(), key(), Flx1->TextMatrix(row, Chl::InternalSrNo));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - DeleteChallanCorr"));
+        return false;
+    }
+}
+
+bool Frm24_q::DeletePerqCorr(int row) {
+    try {
+        Q::DeletePerqCorr(Connection(), key(), Flx2->TextMatrix(row, Perq::Hidden2));
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), kName + QStringLiteral(" - DeletePerqCorr"));
+        return false;
+    }
+}
+
+void Frm24_q::mnuDelRows_Click() {
+    FlexGrid* g = menuGrid_;
+    if (!g) return;
+    std::function<bool(int)> del;
+    if (g == Flx) del = [this](int r) { return DeleteDeducteeCorr(r); };
+    else if (g == Flx1) del = [this](int r) { return DeleteChallanCorr(r); };
+    else if (g == Flx2) del = [this](int r) { return DeletePerqCorr(r); };
+    else return;
+    tds::returns::menuDeleteRowsEach(this, *g, del);
+    afterEdit(g);
+}
+
+// ---------------------------------------------------------------------------
+// Typing into the deductee and perquisite grids
+
+void Frm24_q::afterEdit(FlexGrid* g) {
+    if (g == Flx) {
+        SetTotals();
+        SetChallanTotalsByMode();
+    } else if (g == Flx1) {
+        SetTotals_Challan();
+    } else if (g == Flx2) {
+        SetTotals_Perq();
+    }
+    SetGrdColor();
+}
+
+void Frm24_q::wireDeducteeGrid() {
+    for (auto [grid, editor] : {std::pair{Flx, TxtGrd}}) {
+        FlexGrid* g = grid;
+        CellEditor* e = editor;
+        connect(g, &FlexGrid::keyPress, this, [this, g, e](QKeyEvent* ev) {
+            const int k = keyAsciiOf(ev);
+            if (k == 0 || k == 13 || k == 27 || k == 8) return;
+            if (g->Col() == Ded::Mode) {
+                // The mode column types through the grid's own list.
+                g->setEditable(true);
+                return;
+            }
+            g->cancelKey();
+            ev->accept();
+            deducteeKeyPress(g, e, k);
+        });
+        connect(g, &FlexGrid::dblClick, this, [this, g, e] {
+            if (g->Col() == Ded::Mode) {
+                g->setEditable(true);
+                return;
+            }
+            deducteeKeyPress(g, e, 32);
+        });
+        connect(g, &FlexGrid::leaveCell, this, [g] { g->setEditable(false); });
+        connect(g, &FlexGrid::cellChanged, this, [this, g](int, int col) {
+            if (col == Ded::Mode) afterEdit(g);
+        });
+        connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) { gridKeyDown(g, key, m); });
+        connect(g, &FlexGrid::mouseDown, this, [this, g](Qt::MouseButton b, int, int) {
+            if (b != Qt::RightButton) return;
+            setMenuGrid(g);
+            mnuShort->popup(QCursor::pos());
+        });
+        connect(e, &CellEditor::lostFocus, this, [this, e] { commitEditor(e); });
+        connect(e, &CellEditor::keyPress, this, [this, e, g](QKeyEvent* ev) {
+            int k = keyAsciiOf(ev);
+            if (k == 0) return;
+            if (k == 13) {
+                e->cancelKey();
+                commitEditor(e);
+                g->setFocus();
+                if (g->Col() + 1 < g->Cols()) g->setCol(g->Col() + 1);
+                return;
+            }
+            if (k == 27) {
+                e->cancelKey();
+                e->hide();
+                g->setFocus();
+                return;
+            }
+            QLineEdit* le = e->lineEdit();
+            if (!le) return;
+            const int col = e->col();
+            const int typed = k;
+            if (col == Ded::PAN) k = k > 31 ? QChar(k).toUpper().unicode() : k;
+            else if (isDedDate(col)) DIZO_Main::DateMaskKey(le, k);
+            else if (isDedAmount(col)) DIZO_Main::NumericKey(k, 1, le->text());
+            if (k == 0) {
+                e->cancelKey();
+                return;
+            }
+            if (k != typed) {
+                e->cancelKey();
+                DIZO_Main::TypeKey(le, k);
+            }
+            // The totals follow the keys typed into the deductee grid.
+            SetTotals();
+        });
+    }
+}
+
+void Frm24_q::wirePerqGrid() {
+    FlexGrid* g = Flx2;
+    CellEditor* e = TxtGrd2;
+    connect(g, &FlexGrid::keyPress, this, [this, g, e](QKeyEvent* ev) {
+        const int k = keyAsciiOf(ev);
+        if (k == 0 || k == 13 || k == 27 || k == 8) return;
+        g->cancelKey();
+        ev->accept();
+        deducteeKeyPress(g, e, k);
+    });
+    connect(g, &FlexGrid::dblClick, this, [this, g, e] { deducteeKeyPress(g, e, 32); });
+    connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) { gridKeyDown(g, key, m); });
+    connect(g, &FlexGrid::mouseDown, this, [this, g](Qt::MouseButton b, int, int) {
+        if (b != Qt::RightButton) return;
+        setMenuGrid(g);
+        mnuShort->popup(QCursor::pos());
+    });
+    connect(e, &CellEditor::lostFocus, this, [this, e] { commitEditor(e); });
+    connect(e, &CellEditor::keyPress, this, [this, e, g](QKeyEvent* ev) {
+        int k = keyAsciiOf(ev);
+        if (k == 0) return;
+        if (k == 13) {
+            e->cancelKey();
+            commitEditor(e);
+            g->setFocus();
+            if (g->Col() + 1 < g->Cols()) g->setCol(g->Col() + 1);
+            return;
+        }
+        if (k == 27) {
+            e->cancelKey();
+            e->hide();
+            g->setFocus();
+            return;
+        }
+        QLineEdit* le = e->lineEdit();
+        if (!le || e->col() < Perq::FirstValue) return;
+        const int typed = k;
+        DIZO_Main::NumericKey(k, 1, le->text());
+        if (k == 0) e->cancelKey();
+        else if (k != typed) {
+            e->cancelKey();
+            DIZO_Main::TypeKey(le, k);
+        }
+    });
+}
+
+// A typed key: the pick list of a list column, else the cell editor.
+void Frm24_q::deducteeKeyPress(FlexGrid* g, CellEditor* e, int keyAscii) {
+    const int row = g->Row(), col = g->Col();
+    if (row < 1 || col < 0) return;
+    try {
+        const QRect cell = g->cellRect(row, col);
+        const QPoint at = g->mapToGlobal(cell.bottomLeft());
+        const int left = tds::ui::twipsFromPixels(at.x(), g, Qt::Horizontal);
+        const int top = tds::ui::twipsFromPixels(at.y(), g, Qt::Vertical);
+        bool amount = false;
+        if (g == Flx) {
+            // A row is corrected in its update mode: choose the mode first.
+            if (g->TextMatrix(row, Ded::Mode).trimmed().isEmpty()) return;
+            if (col == Ded::ChSrNo) {
+                const QString srno =
+                    ShowChSrNos(left, top, CurDrCode, CurPrevYear, QString::number(CurFQuarter), Tag());
+                if (srno.isEmpty()) return;
+                const tds::db::Recordset rs = Connection().query(
+                    QStringLiteral("SELECT CHSRNO FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srno))});
+                if (!rs.eof()) g->setTextMatrix(row, Ded::ChSrNo, rs.text(QStringLiteral("CHSRNO")));
+                if (row == g->Rows() - 1) g->addItem(QString());
+                afterEdit(g);
+                return;
+            }
+            if (col == Ded::Name) {
+                const QString code = tds::masters::frmLister::ShowDeductees(left, top, true, CurDrCode);
+                if (code.isEmpty()) return;
+                const tds::db::Recordset m = Connection().query(
+                    QStringLiteral("SELECT DECODE, DNAME, PAN FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(whole(code))});
+                if (m.eof()) return;
+                g->setTextMatrix(row, Ded::Name, m.text(QStringLiteral("DNAME")));
+                g->setTextMatrix(row, Ded::PAN, m.text(QStringLiteral("PAN")));
+                g->setTextMatrix(row, Ded::HiddenDecode, m.text(QStringLiteral("DECODE")));
+                afterEdit(g);
+                return;
+            }
+            if (!isDedTyped(col)) return;
+            amount = isDedAmount(col);
+            tds::ui::setTypingLimit(e->lineEdit(), isDedDate(col) ? 10 : amount ? 15 : 0);
+        } else {
+            if (col == Perq::Name) {
+                const QString srno =
+                    Show24DeducteeEntries(left, top, CurDrCode, CurPrevYear, QString::number(CurFQuarter), Tag());
+                if (srno.isEmpty()) return;
+                const tds::db::Recordset d = Connection().query(
+                    QStringLiteral("SELECT d.ChSrNo, d.EmpSrNo, d.DeCode, m.DNAME FROM [24_Deductee_Trans_CORR] d LEFT JOIN "
+                                   "DEDUCTEE_MASTER m ON m.DECODE = d.DeCode WHERE d.SRNO = ?"),
+                    {Value(whole(srno))});
+                if (d.eof()) return;
+                g->setTextMatrix(row, Perq::ChSrNo, d.text(QStringLiteral("ChSrNo")));
+                g->setTextMatrix(row, Perq::EmpSrNo, d.text(QStringLiteral("EmpSrNo")));
+                g->setTextMatrix(row, Perq::Name, d.text(QStringLiteral("DNAME")));
+                g->setTextMatrix(row, Perq::Hidden1, d.text(QStringLiteral("DeCode")));
+                if (row == g->Rows() - 1) g->addItem(QString());
+                afterEdit(g);
+                return;
+            }
+            if (!isPerqTyped(col)) return;
+            amount = col >= Perq::FirstValue;
+        }
+        QString text = g->TextMatrix(row, col);
+        e->open(row, col, text, (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
+        if (keyAscii != 32) {
+            if (auto* le = e->lineEdit()) le->selectAll();
+            e->typeKey(QString(QChar(keyAscii)));
+        }
+    } catch (const std::exception& ex) {
+        modError::LogError(modError::ErrorText(ex), kName + (g == Flx ? QStringLiteral(" - Flx_KeyPress")
+                                                                      : QStringLiteral(" - Flx2_KeyPress")));
+    }
+}
+
+void Frm24_q::commitEditor(CellEditor* e) {
+    if (!e->isOpen()) return;
+    FlexGrid* g = e->grid();
+    const int row = e->row(), col = e->col();
+    QString text = e->text();
+    const bool amount = g == Flx ? isDedAmount(col) : col >= Perq::FirstValue;
+    if (amount) text = text.trimmed().isEmpty() ? QString() : formatAmount(numericValue(text));
+    e->hide();
+    if (row < 1 || row >= g->Rows()) return;
+    g->setTextMatrix(row, col, text);
+    if (g == Flx && col == Ded::DtPayCredit && g->TextMatrix(row, Ded::DtDeduct).isEmpty())
+        g->setTextMatrix(row, Ded::DtDeduct, text);
+    if (row == g->Rows() - 1) g->addItem(QString());
+    afterEdit(g);
+}
+
+// Shift+Delete removes the row (its stored row first), Delete empties the cell.
+void Frm24_q::gridKeyDown(FlexGrid* g, int key, Qt::KeyboardModifiers modifiers) {
+    const int row = g->Row(), col = g->Col();
+    if (row < 1 || key != Qt::Key_Delete) return;
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    g->cancelKey();
+    if (m == Qt::ShiftModifier) {
+        if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(), this,
+                   MsgResult::No) != MsgResult::Yes)
+            return;
+        const bool done = g == Flx ? DeleteDeducteeCorr(row) : DeletePerqCorr(row);
+        if (!done) return;   // told; the row stays
+        if (row == g->Rows() - 1) g->addItem(QString());
+        g->removeItem(row);
+    } else {
+        if (g == Flx && (col == Ded::PAN || col == Ded::Name || col > Ded::TaxPayRef)) return;
+        g->setTextMatrix(row, col, QString());
+    }
+    afterEdit(g);
+}
+
+// ---------------------------------------------------------------------------
+// The correction type selection
+
+const std::vector<std::pair<QString, QString>>& frmRetTypSel::options() {
+    static const std::vector<std::pair<QString, QString>> o = {
+        {QStringLiteral("Correction in Deductor Details"), QStringLiteral("C1")},
+        {QStringLiteral("Correction in Challan and Deductor Details"), QStringLiteral("C2")},
+        {QStringLiteral("Correction in Challan Details"), QStringLiteral("C2")},
+        {QStringLiteral("Correction in Challan and Deductee Details"), QStringLiteral("C3")},
+        {QStringLiteral("Correction in Deductee Details"), QStringLiteral("C3")},
+        {QStringLiteral("Correction in Deductor and Deductee Details"), QStringLiteral("C3")},
+        {QStringLiteral("Correction in Deductor Challan and Deductee Details"), QStringLiteral("C3")},
+        {QStringLiteral("Correction in PAN of Deductee"), QStringLiteral("C5")},
+        {QStringLiteral("Addition of Challan"), QStringLiteral("C9")},
+        {QStringLiteral("Cancellation of Statement"), QStringLiteral("Y")},
+    };
+    return o;
+}
+
+frmRetTypSel::frmRetTypSel(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmRetTypSel"));
+    setWindowTitle(kTitle);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* l = new QVBoxLayout(this);
+    for (const auto& [caption, code] : options()) {
+        auto* b = new QRadioButton(caption, this);
+        buttons_.push_back(b);
+        l->addWidget(b);
+    }
+    buttons_.front()->setChecked(true);
+    auto* done = new QPushButton(QStringLiteral("&Done"), this);
+    done->setObjectName(QStringLiteral("CmdDone"));
+    done->setDefault(true);
+    l->addWidget(done);
+    connect(done, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+}
+
+QString frmRetTypSel::chosenType() const {
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->isChecked()) return options()[i].second;
+    return options().front().second;
+}
+
+void frmRetTypSel::choose(int option) {
+    if (option >= 0 && option < int(buttons_.size())) buttons_[size_t(option)]->setChecked(true);
+}
+
+void frmRetTypSel::CmdDone_Click() {
+    State().CorrType = chosenType();
+    accept();
+}
+
+void frmRetTypSel::ShowSelection(QWidget* parent) {
+    frmRetTypSel w(parent);
+    ApplyColorScheme(&w);
+    tds::ui::showModal(w);
+    // Only Done closes the selection: the type is always one of the six.
+    if (State().CorrType.isEmpty()) State().CorrType = w.chosenType();
+}
+
+void RegisterOlderSalaryCorrectionWindow() {
+    WindowOpening o;
+    o.tag = QStringLiteral("24");
+    o.caption = QStringLiteral(" Form No 24Q");
+    o.beforeLoad = [] {
+        frmRetTypSel::ShowSelection(QApplication::activeWindow());
+        return true;
+    };
+    o.factory = [](QWidget* parent) { return std::make_unique<Frm24_q>(parent); };
+    registerCorrectionWindow(QStringLiteral("FORM24Q"), std::move(o));
+}
+
+} // namespace tds::revised
