@@ -346,7 +346,7 @@ TEST_F(MainWindow, F5AndChangeYearBringTheYearWindowBack) {
 
 TEST_F(MainWindow, DispatcherKnowsEveryCommandAndRunsRegisteredSlots) {
     const QList<int> all = {3000, 3001, 3002, 3003, 4000, 4001, 4009, 4010, 4012, 4013, 4014, 4015, 4016,
-                            4017, 4018, 4019, 4020, 4023, 4024, 4025, 4026, 4029, 4030, 5002, 5003, 5004,
+                            4017, 4018, 4019, 4020, 4023, 4024, 4025, 4026, 4029, 4030, 5001, 5002, 5003, 5004,
                             5005, 5006, 5007, 5008, 5009, 5010, 6001, 6002, 6003, 6005, 6007, 6008, 6009, 6010};
     EXPECT_EQ(Dispatcher::commands(), all);
     EXPECT_FALSE(Dispatcher::commands().contains(6006));   // "Challan e-Payment" does nothing
