@@ -2,6 +2,9 @@
 // deduction rows under 1,000 challans, through the dispatch, beside the
 // statement editor's 24Q writer writing the same rows as a regular
 // statement and beside writing the same number of bytes, in the same run.
+// Then a fourth-quarter C4 batch of 20,000 added employees with their
+// sub-records, and the cancellation whose companion is the statement of the
+// same employees, each beside the 24Q writer on the same salary rows.
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
@@ -11,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "returns/salary/Frm24Columns.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/GenEFile24.h"
 #include "revised/CorrectionFile.h"
 
@@ -158,5 +162,81 @@ int main(int argc, char** argv) {
                 (long long)reg.bytes);
     std::printf("  write the same bytes                           %9.1f ms\n", plainWriteMs);
     std::printf("  dispatch / regular writer                      %9.2f x\n", dispatchMs / regularMs);
+
+    // ---- C4 and the cancellation's companion over 20,000 employees
+    constexpr int kEmployees = 20000;
+    namespace SD = tds::salary::SD;
+    {
+        tds::db::Transaction t(db);
+        for (int i = 1; i <= kEmployees; ++i)
+            db.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, Ded_Category, DrCode) "
+                                      "VALUES (?, ?, ?, ?, 1)"),
+                       {i, QStringLiteral("Employee %1").arg(i),
+                        QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                        QString::fromLatin1(i % 2 ? "W" : "MS")});
+        t.commit();
+    }
+    tds::salary::StatementFile24Input salaryRegular = regular;
+    salaryRegular.quarterNo = 4;
+    salaryRegular.quarterIndex = 3;
+    salaryRegular.challanRows.clear();
+    salaryRegular.deducteeRows.clear();
+    tds::revised::CorrectionFileInput c4 = in;
+    c4.header.quarterIndex = 3;
+    c4.challans.clear();
+    c4.deductees.clear();
+    for (int i = 1; i <= kEmployees; ++i) {
+        const QString name = QStringLiteral("Employee %1").arg(i);
+        const QString pan = QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        QStringList r = row(SD::Count,
+            {{SD::SDRecNo, QString::number(i)}, {SD::Name, name}, {SD::PAN, pan},
+             {SD::Regime, i % 2 ? "Yes" : "No"}, {SD::EmpFrom, "01/04/2024"}, {SD::EmpTo, "31/03/2025"},
+             {SD::Sal17_1, "900000"}, {SD::CurrEmplrSal, "900000"}, {SD::TotalSalary, "900000"},
+             {SD::HRA10_13A, "60000"}, {SD::Sec10Total, "60000"}, {SD::Ded16_3, "2500"}, {SD::Ded16_ia, "50000"},
+             {SD::Ded16Total, "52500"}, {SD::IncomeSalary, "787500"}, {SD::GrossTotal, "787500"},
+             {SD::C80Gross, "160000"}, {SD::C80, "150000"}, {SD::CCE80, "150000"}, {SD::C80Family, "150000"},
+             {SD::D80Gross, "25000"}, {SD::D80, "25000"}, {SD::TTA80Gross, "12000"}, {SD::TTA80Qual, "12000"},
+             {SD::TTA80, "12000"}, {SD::VIAGross, "5000"}, {SD::VIAQual, "5000"}, {SD::VIA, "5000"},
+             {SD::VIATotal, "190000"}, {SD::TaxableIncome, "597500"}, {SD::IncomeTax, "32000"},
+             {SD::Cess, "1280"}, {SD::NetTax, "33280"}, {SD::TDSYear, "33280"}, {SD::TotalTDS, "33280"},
+             {SD::Shortfall, "0"}, {SD::HigherRate, "No"}, {SD::RentAbove1Lac, "No"}, {SD::LenderInterest, "No"},
+             {SD::SAF, "No"}, {SD::HiddenDecode, QString::number(i)}});
+        tds::revised::CorrectionSalaryRow s;
+        s.mode = QStringLiteral("Add");
+        s.cells = tds::salary::SalaryCellsOfRow(r);
+        s.deducteeCode = QString::number(i);
+        c4.salaryRows.push_back(std::move(s));
+        salaryRegular.salaryRows.push_back(std::move(r));
+    }
+    tds::revised::CorrectionFileInput cancel = c4;
+    cancel.tan = QStringLiteral("DELN05555C");
+    cancel.salaryRows.clear();
+    cancel.companionSalaryRows = salaryRegular.salaryRows;
+
+    t0 = Clock::now();
+    tds::revised::ReadCorrectionDeducteeMasters(c4, db);
+    const auto c4Result = tds::revised::WriteCorrectionFile(c4, dir.filePath(QStringLiteral("c4.txt")), QStringLiteral("HASH"), &db);
+    const double c4Ms = msSince(t0);
+    t0 = Clock::now();
+    const auto salaryReg =
+        tds::salary::WriteStatementFile24(salaryRegular, dir.filePath(QStringLiteral("salary.txt")), db);
+    const double salaryRegularMs = msSince(t0);
+    t0 = Clock::now();
+    const auto cancelResult =
+        tds::revised::WriteCorrectionFile(cancel, dir.filePath(QStringLiteral("cancel.txt")), QStringLiteral("HASH"), &db);
+    const double cancelMs = msSince(t0);
+    if (c4Result.outcome != tds::revised::CorrectionFileResult::Outcome::Written ||
+        cancelResult.outcome != tds::revised::CorrectionFileResult::Outcome::Written || !salaryReg.written()) {
+        std::fprintf(stderr, "salary files failed: %s %s %s\n", qPrintable(c4Result.message),
+                     qPrintable(cancelResult.message), qPrintable(salaryReg.message));
+        return 1;
+    }
+    std::printf("24Q correction, fourth quarter, %d employees with their sub-records\n", kEmployees);
+    std::printf("  C4 (masters read, records, file): %lld lines  %9.1f ms\n", (long long)c4Result.lines, c4Ms);
+    std::printf("  cancellation with its statement                %9.1f ms\n", cancelMs);
+    std::printf("  the 24Q writer, same salary rows: %lld lines %9.1f ms\n", (long long)salaryReg.lines,
+                salaryRegularMs);
+    std::printf("  C4 / regular writer                            %9.2f x\n", c4Ms / salaryRegularMs);
+    std::printf("  cancellation / regular writer                  %9.2f x\n", cancelMs / salaryRegularMs);
     return 0;
 }

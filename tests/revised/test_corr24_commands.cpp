@@ -208,6 +208,42 @@ TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
     EXPECT_TRUE(rec.requests().empty());
 }
 
+// A changed TAN: the cancellation and its regular statement are written,
+// both reported, and the utility starts on both.
+TEST_F(Corr24Commands, AChangedTanWritesTheCancellationAndItsStatement) {
+    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
+    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
+    csiUpper.close();
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    w->Text1[14]->setText(QStringLiteral("MUMN05555C"));
+    tds::process::RecordingScope rec;
+    const QString out = returns_ + QStringLiteral("/cancel.txt");
+    const QString companion = returns_ + QStringLiteral("/cancelR.txt");
+    answerFiles(d, out);
+    d.ok();
+    d.ok();
+    w->cmdEFile->click();
+    const QStringList messages = d.messages();
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages.mid(messages.size() - 2),
+              (QStringList{QStringLiteral("File generated - ") + out, QStringLiteral("File generated - ") + companion}));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith("2^BH^1^^24Q^Y^"));
+    EXPECT_EQ(lines[1].split('^').size(), 72);
+    QFile r(companion);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(r.readAll().startsWith("1^FH^SL1^R^"));
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].args.value(2), out);
+    EXPECT_EQ(starts[1].args.value(2), companion);
+}
+
 TEST_F(Corr24Commands, GenerateFvuRunsTheFileOnlyAfterItsTabsSave) {
     Dialogs d;
     openStatement();

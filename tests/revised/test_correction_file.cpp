@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include "returns/nonsalary/GenEFile26_27.h"
+#include "returns/salary/Frm24Columns.h"
+#include "returns/salary/GenEFile24.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "revised/CorrectionFile.h"
 #include "revised_support.h"
 #include "shell/modetds.h"
@@ -1474,6 +1477,175 @@ TEST(CorrectionBatches, ConsolidatedFileHashOf15And14Fields) {
               QStringLiteral("H15"));
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("14.tds", "1^FH^SL1^R^01012024^1^D^TAN^1^X^^^^\r\n")), QString());
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("empty.tds", "")), QString());
+}
+
+// ---- the 24Q cancellation with its regular statement
+
+// The TAN changed: the 24Q statement filed under the last TAN is cancelled
+// and the salary editor's regular statement of the grids' rows is written
+// beside it under the new TAN; quarters 1 and 4, government and other
+// deductors.
+class Salary24Cancellation : public revised_test::RevisedTest {
+protected:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        scope_ = std::make_unique<RunScope>(*run_);
+        Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) "
+                                            "VALUES (501, 70000, 'MEENA IYER', 'ABCPE1234K', 'WS')"));
+    }
+    void TearDown() override {
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    // Rows of the editor's layouts (ChlCol, DedCol, SD) for the companion;
+    // the correction's own rows, whose modes the cancellation ignores.
+    CorrectionFileInput input(int ye, int quarterIndex, int other) {
+        CorrectionFileInput in = salaryInput24(ye);
+        in.tan = QStringLiteral("MUMN05555C");
+        in.header.quarterIndex = quarterIndex;
+        in.isOtherDeductor = other;
+        in.header.typeCode = other ? QStringLiteral("K") : QStringLiteral("S");
+        in.challans = {challan24("Update", "1")};
+        in.deductees = {employeeRow("1", "Delete", "1")};
+        in.salaryRows = {salaryRow24("Add", "3")};
+        namespace C = tds::salary::ChlCol;
+        namespace D = tds::salary::DedCol;
+        namespace S = tds::salary::SD;
+        QStringList ch(C::Count), dd(D::Count), sd(S::Count);
+        ch[C::SrNo] = "01"; ch[C::SecCode] = "92B"; ch[C::TDS] = "1000"; ch[C::TotDeposit] = "1000";
+        ch[C::BSRCode] = "0510001"; ch[C::DtDeposit] = "07/07/2024"; ch[C::ChallanNo] = "00021";
+        ch[C::BookEntry] = "N"; ch[C::MinorHeadCode] = "200"; ch[C::DedTotTaxDep] = "1000"; ch[C::DedIncomeTax] = "1000";
+        ch[C::DDOSeqNo] = "D2"; ch[C::RecNo24G] = "R2";
+        dd[D::ChSrNo] = "1"; dd[D::SecCode] = "92B"; dd[D::Name] = "Meena Iyer"; dd[D::RefNo] = "E17";
+        dd[D::PAN] = "ABCPE1234K"; dd[D::DtPayCredit] = "30/06/2024"; dd[D::AmtPaid] = "50000"; dd[D::TDS] = "1000";
+        dd[D::TotTaxDeducted] = "1000"; dd[D::TotTaxDeposited] = "1000"; dd[D::DtDeduction] = "30/06/2024";
+        dd[D::DDRecNo] = "1"; dd[D::HiddenDecode] = "501";
+        sd[S::Name] = "Meena Iyer"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
+        sd[S::GrossTotal] = "872600"; sd[S::TotalSalary] = "950000"; sd[S::Ded16_ia] = "50000";
+        in.companionChallanRows = {ch};
+        in.companionDeducteeRows = {dd};
+        in.companionSalaryRows = {sd};
+        return in;
+    }
+    QTemporaryDir dir_;
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+};
+
+TEST_F(Salary24Cancellation, CancellationAndTheRegularStatementUnderTheNewTan) {
+    struct Case {
+        int quarterIndex, other;
+    } cases[] = {{0, 1}, {3, 1}, {0, 0}, {3, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.other ? "other Q" : "government Q") + std::to_string(k.quarterIndex + 1));
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        const CorrectionFileInput in = input(2024, k.quarterIndex, k.other);
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+        EXPECT_EQ(r.correctionType, QStringLiteral("Y"));
+        EXPECT_EQ(r.companionPath, dir_.filePath(QStringLiteral("corrR.txt")));
+        const char* quarter = k.quarterIndex == 3 ? "Q4" : "Q1";
+        // The cancellation names the filed statement only: no counts, no
+        // responsible person's PAN, fields 70 and 71 empty.
+        expectSameLines(QString::fromLatin1(readAll(path)),
+                        fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+                            batchHeader24("2", "1", "Y", Fields{{32, in.header.typeCode}} + yearFields(2024, quarter),
+                                          false));
+
+        // The companion is the salary editor's statement of the rows, as
+        // that writer writes it from the same rows (the challan's serial as
+        // its deductee records carry it), under the new TAN.
+        tds::salary::StatementFile24Input regular;
+        regular.yearEnd = QStringLiteral("2024");
+        regular.quarterIndex = k.quarterIndex;
+        regular.quarterNo = k.quarterIndex + 1;
+        regular.deductorName = in.header.deductorName;
+        regular.assessmentYear = in.header.assessmentYear;
+        regular.branch = in.header.branch;
+        regular.addressChangedIndex = 1;
+        regular.responsible = in.header.responsible;
+        regular.filedEarlierIndex = 1;
+        regular.typeCode = in.header.typeCode;
+        regular.isOtherDeductor = k.other;
+        regular.master = in.header.master;
+        regular.master.tan = QStringLiteral("MUMN05555C");
+        regular.challanRows = in.companionChallanRows;
+        regular.challanRows[0][tds::salary::ChlCol::SrNo] = QStringLiteral("1");
+        regular.deducteeRows = in.companionDeducteeRows;
+        if (k.quarterIndex == 3) regular.salaryRows = in.companionSalaryRows;
+        regular.created = in.created;
+        const QString direct = dir_.filePath(QStringLiteral("direct.txt"));
+        ASSERT_TRUE(tds::salary::WriteStatementFile24(regular, direct, Connection()).written());
+        const QByteArray companion = readAll(r.companionPath);
+        EXPECT_EQ(companion, readAll(direct));
+        const QList<QByteArray> lines = companion.split('\n');
+        const bool q4 = k.quarterIndex == 3;
+        ASSERT_EQ(lines.size(), q4 ? 7 : 5);   // FH, BH, CD, DD (SD and S16 in quarter 4) and the end
+        EXPECT_TRUE(lines[0].startsWith("1^FH^SL1^R^05082024^1^D^MUMN05555C^1^"));
+        const QList<QByteArray> bh = lines[1].split('^');
+        EXPECT_EQ(bh.value(12), QByteArray("MUMN05555C"));
+        EXPECT_EQ(bh.value(48), QByteArray(q4 ? "1" : "0"));   // salary rows counted only when they follow
+        EXPECT_EQ(bh.value(49), QByteArray(q4 ? "872600.00" : ""));
+        EXPECT_EQ(lines[2].split('^').value(3), QByteArray("1"));   // the challan as its deductee names it
+        EXPECT_EQ(lines[3].split('^').value(3), QByteArray("1"));
+        EXPECT_EQ(lines[3].split('^').value(5), QByteArray("O"));   // no update modes
+        if (q4) EXPECT_EQ(lines[4].split('^').value(9), QByteArray("S"));   // the category of "WS"
+        EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
+        QFile::remove(path);
+        QFile::remove(r.companionPath);
+    }
+}
+
+// A companion that cannot be written (a fourth-quarter employee without a
+// deductee master row, a value the layout cannot hold) leaves both files as
+// they were and no file of its own.
+TEST_F(Salary24Cancellation, ARefusedCompanionLeavesBothFilesAsTheyWere) {
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const QString companion = dir_.filePath(QStringLiteral("corrR.txt"));
+    for (const QString& p : {path, companion}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    CorrectionFileInput in = input(2024, 3, 1);
+    in.companionSalaryRows[0][tds::salary::SD::HiddenDecode] = QStringLiteral("999");
+    CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("No deductee master record"))) << r.message.toStdString();
+    in = input(2024, 0, 1);
+    in.companionDeducteeRows[0][tds::salary::DedCol::Name] = QStringLiteral("Meena^Iyer");
+    r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(readAll(companion), QByteArray("old"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The category of each added employee comes from the deductee master, read
+// once; an added employee without a master row is refused by name.
+TEST_F(Salary24Cancellation, AddedEmployeesTakeTheirMastersCategory) {
+    CorrectionFileInput in = salaryInput24(2024);
+    in.salaryRows = {salaryRow24("Add", "3"), salaryRow24("Delete", "5"), salaryRow24("add", "4")};
+    for (auto& row : in.salaryRows) row.category.clear(), row.masterFound = false;
+    in.salaryRows[2].deducteeCode = QStringLiteral("777");
+    in.salaryRows[2].cells.name = QStringLiteral("Nobody Known");
+    ReadCorrectionDeducteeMasters(in, Connection());
+    EXPECT_TRUE(in.salaryRows[0].masterFound);
+    EXPECT_EQ(in.salaryRows[0].category, QStringLiteral("S"));
+    EXPECT_FALSE(in.salaryRows[2].masterFound);
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
+    EXPECT_EQ(r.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Salary row 3: \"Nobody Known\" (deductee code 777)")))
+        << r.message.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    in.salaryRows.pop_back();
+    ASSERT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome, CorrectionFileResult::Outcome::Written);
+    EXPECT_EQ(QString::fromLatin1(readAll(path)).split(QStringLiteral("\r\n")).value(2).split(u'^').value(9),
+              QStringLiteral("S"));
 }
 
 } // namespace
