@@ -65,6 +65,77 @@ inline Classes classifyAt(const char* text, std::size_t size, std::size_t from) 
     return classify16(tail);
 }
 
+// What a check asks of a group of 16 columns: 0xFF for each column that
+// must hold a digit, a text character, a byte below 128, white space.
+struct Wants {
+    alignas(16) unsigned char digit[16], text[16], ascii[16], space[16];
+};
+
+// Checks the columns of a text of `size` bytes (past its end: blanks),
+// `groups` groups of 16 from its start, against `want` (one per group):
+// true when every column is of the classes asked of it. Sets the columns
+// holding "0" in `zero` and those holding white space in `space`, 64
+// columns a word ((groups + 3) / 4 words).
+inline bool checkGroups(const char* text, std::size_t size, const Wants* want, std::size_t groups,
+                        std::uint64_t* zero, std::uint64_t* space) {
+#if defined(__SSE2__)
+    auto within = [](__m128i x, char from, char count) {
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(char(count - 1))), d);
+    };
+    auto wanted = [](const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i bad = _mm_setzero_si128();
+    for (std::size_t w = 0; w * 4 < groups; ++w) {
+        std::uint64_t z = 0, s = 0;
+        for (std::size_t k = 0; k < 4 && w * 4 + k < groups; ++k) {
+            const std::size_t g = w * 4 + k, from = g * 16;
+            __m128i b;
+            if (from + 16 <= size) {
+                b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+            } else {
+                char tail[16];
+                std::memset(tail, ' ', sizeof tail);
+                if (from < size) std::memcpy(tail, text + from, size - from);
+                b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
+            }
+            const __m128i digit = within(b, '0', 10);
+            const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
+            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), within(b, '\t', 5));
+            const __m128i textClass = _mm_or_si128(_mm_or_si128(digit, letter), blank);
+            const Wants& x = want[g];
+            // A byte's top bit is set where it is above 127: that bit is
+            // what counts in `bad`.
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(_mm_andnot_si128(digit, wanted(x.digit)),
+                                                              _mm_andnot_si128(textClass, wanted(x.text))),
+                                                 _mm_or_si128(_mm_and_si128(b, wanted(x.ascii)),
+                                                              _mm_andnot_si128(blank, wanted(x.space)))));
+            z |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('0'))))) << (16 * k);
+            s |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(blank))) << (16 * k);
+        }
+        zero[w] = z;
+        space[w] = s;
+    }
+    return _mm_movemask_epi8(bad) == 0;
+#else
+    bool ok = true;
+    for (std::size_t w = 0; w * 4 < groups; ++w) zero[w] = space[w] = 0;
+    for (std::size_t c = 0; c < groups * 16; ++c) {
+        const unsigned char u = c < size ? static_cast<unsigned char>(text[c]) : ' ';
+        const bool digit = u >= '0' && u <= '9';
+        const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        const bool blank = u == ' ' || (u >= '\t' && u <= '\r');
+        const Wants& x = want[c / 16];
+        const std::size_t i = c % 16;
+        if ((x.digit[i] && !digit) || (x.text[i] && !(digit || letter || blank)) || (x.ascii[i] && u > 127) ||
+            (x.space[i] && !blank))
+            ok = false;
+        zero[c / 64] |= std::uint64_t(u == '0') << (c % 64);
+        space[c / 64] |= std::uint64_t(blank) << (c % 64);
+    }
+    return ok;
+#endif
+}
+
 // The sum over the text's bytes (signed) times their column (from `column`
 // on), added as a 32-bit integer that wraps around.
 inline std::uint32_t weightedSum(const char* text, std::size_t size, std::uint32_t column) {

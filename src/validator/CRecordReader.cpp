@@ -224,10 +224,7 @@ struct CRecordReader::CheckPlan {
     std::vector<FieldDescriptor> fields;   // as they stood (mandatory flags aside)
     // Per group of 16 columns: the columns that must hold a digit, a text
     // character (letter, digit, white space), a byte below 128, white space.
-    struct Group {
-        std::uint32_t digit = 0, text = 0, ascii = 0, space = 0;
-    };
-    std::vector<Group> groups;
+    std::vector<scan::Wants> groups;
     // Fields (indexes) with a rule beyond their columns' classes.
     std::vector<int> nonZeroWhenMandatory;   // digits only: not all "0"
     std::vector<int> notBlankWhenMandatory;  // not all white space
@@ -269,10 +266,10 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
     plan->fields = layout.fields;
     plan->usable = layout.fields.size() <= 64;
     plan->groups.assign(std::size_t(std::max(0, layout.recordLength) + 15) / 16, {});
-    auto mark = [&](const FieldDescriptor& d, std::uint32_t CheckPlan::Group::*cls) {
+    auto mark = [&](const FieldDescriptor& d, unsigned char (scan::Wants::*cls)[16]) {
         for (int c = d.position - 1; c < d.position - 1 + d.length; ++c)
             if (c >= 0 && std::size_t(c / 16) < plan->groups.size())
-                plan->groups[std::size_t(c / 16)].*cls |= std::uint32_t(1) << (c % 16);
+                (plan->groups[std::size_t(c / 16)].*cls)[c % 16] = 0xFF;
     };
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldDescriptor& d = layout.fields[i];
@@ -286,23 +283,23 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
         case FK_NUMBER:
         case FK_AMOUNT:
         case FK_PIN_CODE:
-            mark(d, &CheckPlan::Group::digit);
+            mark(d, &scan::Wants::digit);
             plan->nonZeroWhenMandatory.push_back(index);
             break;
-        case FK_STATE_CODE: mark(d, &CheckPlan::Group::digit); break;
+        case FK_STATE_CODE: mark(d, &scan::Wants::digit); break;
         case FK_TEXT:
             if (d.allowedChars && *d.allowedChars) {
                 plan->whole.push_back(index);
             } else {
-                mark(d, &CheckPlan::Group::text);
+                mark(d, &scan::Wants::text);
                 plan->notBlankWhenMandatory.push_back(index);
             }
             break;
         case FK_FREE_TEXT:
-            if (!olderFormat_) mark(d, &CheckPlan::Group::ascii);
+            if (!olderFormat_) mark(d, &scan::Wants::ascii);
             plan->notBlankWhenMandatory.push_back(index);
             break;
-        case FK_BLANK: mark(d, &CheckPlan::Group::space); break;
+        case FK_BLANK: mark(d, &scan::Wants::space); break;
         case FK_DATE:
         case FK_CODE:
         case FK_TAN:
@@ -353,16 +350,9 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
     constexpr std::size_t kWordsHeld = 20;
     const std::size_t groups = plan.groups.size();
     if (groups > 4 * (kWordsHeld - 1)) return r;   // longer than any layout: left to the field-by-field check
-    std::uint64_t zero[kWordsHeld] = {}, space[kWordsHeld] = {};
-    std::uint32_t bad = 0;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const CheckPlan::Group& want = plan.groups[g];
-        const scan::Classes c = scan::classifyAt(text, size, g * 16);
-        bad |= (want.digit & ~c.digit) | (want.text & ~c.text) | (want.ascii & c.high) | (want.space & ~c.space);
-        zero[g / 4] |= std::uint64_t(c.zero) << (16 * (g % 4));
-        space[g / 4] |= std::uint64_t(c.space) << (16 * (g % 4));
-    }
-    if (bad) return r;
+    std::uint64_t zero[kWordsHeld], space[kWordsHeld];
+    if (!scan::checkGroups(text, size, plan.groups.data(), groups, zero, space)) return r;
+    zero[(groups + 3) / 4] = space[(groups + 3) / 4] = 0;
     auto field = [&](const FieldDescriptor& d) {
         return std::string_view(text + (d.position - 1), std::size_t(d.length));
     };

@@ -50,10 +50,11 @@ std::string_view recordType(std::string_view line) { return line.size() >= 11 ? 
 
 QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-// Threads that prepare the lines beside the one that checks them in order.
+// Threads that prepare the lines beside the one that checks them in order:
+// reading and preparing cost some three times the checks, so up to four.
 int workerCount() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+    return int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
 }
 
 } // namespace

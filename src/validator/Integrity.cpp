@@ -1,6 +1,7 @@
 #include "validator/Integrity.h"
 
 #include <algorithm>
+#include <cstring>
 #include "validator/ByteScan.h"
 
 namespace tds::validator {
@@ -51,17 +52,31 @@ std::int64_t ComputeUploadLineHash(std::string_view text, FileType type) {
 }
 
 void AppendHashValue(std::string& out, std::int64_t value) {
-    char digits[24];
-    int n = 0;
+    // Two digits at a time, from the right.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char text[24];
+    int at = 24;
     const bool negative = value < 0;
     std::uint64_t v = negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (negative) digits[n++] = '-';
-    if (n < 20) out.append(std::size_t(20 - n), '0');
-    while (n) out += digits[--n];
+    while (v >= 100) {
+        const unsigned pair = unsigned(v % 100);
+        v /= 100;
+        at -= 2;
+        std::memcpy(text + at, kPairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        at -= 2;
+        std::memcpy(text + at, kPairs + 2 * v, 2);
+    } else {
+        text[--at] = char('0' + v);
+    }
+    if (negative) text[--at] = '-';
+    const std::size_t n = std::size_t(24 - at);
+    if (n < 20) out.append(20 - n, '0');
+    out.append(text + at, n);
 }
 
 std::string FormatHashValue(std::int64_t value) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "statements.h"
+#include "validator/Integrity.h"
 
 using namespace rc;
 
@@ -164,6 +165,22 @@ TEST(RetcheckFiles, ALargeEarlierFileIsLetGoBesideTheNewOne) {
     }
     EXPECT_EQ(readAll(small), "old");
     EXPECT_TRUE(readAll(linked) == bytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RetcheckQuickChecks, ValuesAreWrittenAsTheirDecimalTextPaddedWithZeros) {
+    auto expected = [](std::int64_t v) {
+        const std::string t = std::to_string(v);
+        return std::string(t.size() < 20 ? 20 - t.size() : 0, '0') + t;
+    };
+    std::vector<std::int64_t> values = {0, 7, 9, 10, 99, 100, 101, -1, -10, -99, -100, -12345, 2147483647,
+                                        -2147483648LL, INT64_MAX, INT64_MIN, 1000000000000000000LL};
+    std::mt19937_64 random(3);
+    for (int k = 0; k < 2000; ++k) values.push_back(std::int64_t(random()) >> (random() % 64));
+    for (std::int64_t v : values) EXPECT_EQ(tds::validator::FormatHashValue(v), expected(v)) << v;
 }
 
 } // namespace
