@@ -7,6 +7,43 @@ namespace tds::certgen {
 
 using tds::db::Value;
 
+std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
+                                                long long deCode) {
+    std::vector<StatementDeposit> out;
+    tds::db::Recordset r = db.query(
+        QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? ORDER BY SRNO"),
+        {Value(drCode), Value(year), Value(deCode)});
+    for (; !r.eof(); r.moveNext()) {
+        // A NULL amount counts 0: no line, as for a row without tax.
+        const Decimal tax = r.field(QStringLiteral("TDSITax")).toDecimal();
+        if (tax.isZero()) continue;
+        StatementDeposit d;
+        d.tax = tax;
+        d.surcharge = r.field(QStringLiteral("TDSSChg")).toDecimal();
+        d.cess = r.field(QStringLiteral("EducationCess")).toDecimal();
+        d.total = r.field(QStringLiteral("TotTaxDep")).toDecimal();
+        d.date = r.text(QStringLiteral("DtDeposit"));
+        d.bsrCode = r.text(QStringLiteral("BSRCode"));
+        d.chalNo = r.text(QStringLiteral("ChNo"));
+        const Value fq = r.field(QStringLiteral("FQuarter"));
+        const Value chSrNo = r.field(QStringLiteral("ChSrNo"));
+        d.quarter = fq.toInt64();
+        if (!fq.isNull() && !chSrNo.isNull()) {
+            const tds::db::Recordset ch = db.query(
+                QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo FROM CHALLAN_TRANS WHERE DrCode = ? AND Prev_Year = ? "
+                               "AND FQuarter = ? AND ChSrNo = ? AND FMNo = '24' LIMIT 1"),
+                {Value(drCode), Value(year), fq, chSrNo});
+            if (!ch.eof()) {
+                d.chqNo = ch.text(QStringLiteral("ChqNo"));
+                d.recNo24G = ch.text(QStringLiteral("RecNo24G"));
+                d.ddoSeqNo = ch.text(QStringLiteral("DDOSeqNo"));
+            }
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
 int SeedAnnualDeposits(tds::db::Connection& db, const DepositSeeding& s) {
     tds::db::Transaction t(db);
     // The numbers go on from the table's largest, one per row written.
@@ -24,33 +61,10 @@ int SeedAnnualDeposits(tds::db::Connection& db, const DepositSeeding& s) {
                                     {Value(s.drCode), Value(s.year), Value(deCode)})
                               .isNull();
         if (!has) {
-            tds::db::Recordset r = db.query(
-                QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? ORDER BY SRNO"),
-                {Value(s.drCode), Value(s.year), Value(deCode)});
-            for (; !r.eof(); r.moveNext()) {
-                // A NULL amount counts 0: no line, as for a row without tax.
-                const Decimal tax = r.field(QStringLiteral("TDSITax")).toDecimal();
-                if (tax.isZero()) continue;
-                auto amount = [&r](const char* c) { return Value(r.field(QLatin1String(c)).toDecimal()); };
-                auto text = [&r](const char* c) { return Value(r.text(QLatin1String(c))); };
-                const Value fq = r.field(QStringLiteral("FQuarter"));
-                const Value chSrNo = r.field(QStringLiteral("ChSrNo"));
-                QString chqNo, recNo24G, ddoSeqNo;
-                if (!fq.isNull() && !chSrNo.isNull()) {
-                    const tds::db::Recordset ch = db.query(
-                        QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo FROM CHALLAN_TRANS WHERE DrCode = ? AND Prev_Year = ? "
-                                       "AND FQuarter = ? AND ChSrNo = ? AND FMNo = '24' LIMIT 1"),
-                        {Value(s.drCode), Value(s.year), fq, chSrNo});
-                    if (!ch.eof()) {
-                        chqNo = ch.text(QStringLiteral("ChqNo"));
-                        recNo24G = ch.text(QStringLiteral("RecNo24G"));
-                        ddoSeqNo = ch.text(QStringLiteral("DDOSeqNo"));
-                    }
-                }
-                db.execute(insert, {Value(srno), text("Prev_Year"), Value(r.field(QStringLiteral("DrCode")).toInt64()),
-                                    Value(r.field(QStringLiteral("DeCode")).toInt64()), Value(tax), text("DtDeposit"),
-                                    text("BSRCode"), amount("TDSSChg"), amount("EducationCess"), amount("TotTaxDep"),
-                                    Value(chqNo), text("ChNo"), Value(fq.toInt64()), Value(recNo24G), Value(ddoSeqNo)});
+            for (const StatementDeposit& d : StatementDeposits(db, s.drCode, s.year, deCode)) {
+                db.execute(insert, {Value(srno), Value(s.year), Value(s.drCode), Value(deCode), Value(d.tax), Value(d.date),
+                                    Value(d.bsrCode), Value(d.surcharge), Value(d.cess), Value(d.total), Value(d.chqNo),
+                                    Value(d.chalNo), Value(d.quarter), Value(d.recNo24G), Value(d.ddoSeqNo)});
                 ++srno;
                 ++written;
             }

@@ -7,9 +7,24 @@
 #include <vector>
 #include <QString>
 
+#include "platform/core/decimal.h"
+
 namespace tds::db { class Connection; }
 
 namespace tds::certgen {
+
+// One deduction of the year with income tax, completed from its 24Q
+// challan: what a tax-deposit row holds.
+struct StatementDeposit {
+    Decimal tax, surcharge, cess, total;
+    QString date;       // as stored (ISO)
+    QString bsrCode, chqNo, chalNo, recNo24G, ddoSeqNo;
+    long long quarter = 0;
+};
+// The employee's deductions of the year with income tax, in their order (a
+// NULL amount counts 0; a deduction without tax gives no row).
+std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
+                                                long long deCode);
 
 struct DepositSeeding {
     int drCode = 0;

@@ -1,6 +1,9 @@
 #include "certificates/Form16Worksheet.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -132,6 +135,12 @@ void Worksheet::build() {
     head->addWidget(cmbDeductee, 2, 1, 1, 2);
     Label2 = new QLabel(this);
     head->addWidget(Label2, 2, 3);
+    if (p_.loadExistingBox) {
+        ChkExisting = new QCheckBox(QStringLiteral("Load Existing Entry"), this);
+        ChkExisting->setToolTip(QStringLiteral("Load Existing data from Form No. ") + p_.formNo);
+        head->addWidget(ChkExisting, 2, 4);
+        connect(ChkExisting, &QCheckBox::clicked, this, [this] { cmbDeductee_Click(); });
+    }
     for (int i : {1, 2}) {
         DIZO_Main::InstallDateMask(Text1[size_t(i)]);
         Text1[size_t(i)]->installEventFilter(this);
@@ -141,6 +150,15 @@ void Worksheet::build() {
     flx->setObjectName(QStringLiteral("flx"));
     outer->addWidget(flx, 3);
     TxtGrd = new tds::ui::CellEditor(flx);
+    if (!p_.layout.numericColumns.empty()) {
+        // Amounts take digits, one point and one minus sign, judged on the
+        // text being typed.
+        DIZO_Main::InstallKeyFilter(TxtGrd->lineEdit(), [this](QLineEdit* b, int& key) {
+            const auto& cols = p_.layout.numericColumns;
+            if (std::find(cols.begin(), cols.end(), TxtGrd->col()) == cols.end()) return;
+            DIZO_Main::NumericKey(key, 1, b->text());
+        });
+    }
 
     // Tax panel of line 15, TDS panel of line 18(a), rebate list of 13 II:
     // hidden frames over the worksheet.
@@ -206,6 +224,11 @@ void Worksheet::build() {
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
+    if (p_.ackBox) {
+        chkPrnAcknwoledge = new QCheckBox(QStringLiteral("Print &Acknowledgement"), this);
+        chkPrnAcknwoledge->setChecked(true);
+        buttons->addWidget(chkPrnAcknwoledge);
+    }
     buttons->addStretch();
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
@@ -229,6 +252,7 @@ void Worksheet::build() {
 
     connect(flx, &tds::ui::FlexGrid::keyPress, this, [this](QKeyEvent* e) { flx_KeyPress(e); });
     connect(flx, &tds::ui::FlexGrid::dblClick, this, [this] {
+        if (runAction({flx->Row(), flx->Col()})) return;
         if (p_.layout.isOpen({flx->Row(), flx->Col()}) || Cell{flx->Row(), flx->Col()} == p_.layout.rebateCell) {
             if (Cell{flx->Row(), flx->Col()} == p_.layout.rebateCell) OpenRebateList();
             else openEditor(32);
@@ -316,13 +340,17 @@ void Worksheet::SetGrdCols() {
             flx->setColWidth(c, y.colWidths[size_t(c)]);
             flx->setColAlignment(c, c == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
         }
-        flx->setTextMatrix(0, 0, QStringLiteral("Particulars"));
-        for (int c = 1; c < flx->Cols(); ++c) flx->setTextMatrix(0, c, QStringLiteral("Rs."));
+        if (y.headingRow) {
+            flx->setTextMatrix(0, 0, QStringLiteral("Particulars"));
+            for (int c = 1; c < flx->Cols(); ++c) flx->setTextMatrix(0, c, QStringLiteral("Rs."));
+        }
         for (const Line& l : y.lines) {
             flx->setTextMatrix(l.row, 0, l.caption);
             for (int c = 1; c < 5 && c < flx->Cols(); ++c)
                 if (!l.marks[size_t(c)].isEmpty()) flx->setTextMatrix(l.row, c, l.marks[size_t(c)]);
         }
+        for (int r = 0; r < y.rows; ++r) flx->setRowHeight(r, 240);
+        for (int r : y.hiddenRows) flx->setRowHeight(r, 0);
         flxReb->clear();
         flxReb->setFixedCols(0);
         flxReb->setCols(2);
@@ -357,6 +385,10 @@ void Worksheet::SetGrdCols1() {
 
 void Worksheet::MarkCells() {
     try {
+        if (!p_.layout.painted.empty()) {
+            for (const Cell& c : p_.layout.painted) flx->setCellBackColor(c.row, c.col, kOpenCell);
+            return;
+        }
         for (const Line& l : p_.layout.lines)
             for (QChar ch : l.open) flx->setCellBackColor(l.row, ch.digitValue(), kOpenCell);
     } catch (const std::exception& e) {
@@ -407,7 +439,8 @@ void Worksheet::cmbDeductee_Click() {
         const std::optional<EmployeeEntry> entry = entryOf(deCode);
         Label2->setText(entry ? entry->chSrNo : QString());
         if (entry) fillByCaption(*entry, p_.layout.captionFills);
-        loadStored(deCode);
+        if (ChkExisting && !ChkExisting->isChecked()) seedWorksheet(deCode);
+        else loadStored(deCode);
         takeOver(entry ? &*entry : nullptr);
         if (entry) fillByCaption(*entry, p_.layout.captionFillsAfterStored);
         MarkCells();
@@ -432,12 +465,21 @@ void Worksheet::loadStored(long long deCode) {
     tds::db::Params keyParams = {Value(key_.prevYear), Value(key_.drCode), Value(deCode)};
     if (t.keyedByQuarter) keyParams.push_back(Value(key_.quarter));
 
-    // The first family, else the fallback one (read only).
+    // The first family, else the fallback one (read only). An annual family
+    // shows its own row first, then a replaced quarter's, then any other.
     QString ws = t.worksheet, reb = t.rebates, dep = t.deposits;
+    QString order = QStringLiteral("SRNO");
+    if (!t.replaceQuarters.empty()) {
+        QStringList qs;
+        for (int q : t.replaceQuarters) qs << QString::number(q);
+        order = QStringLiteral("CASE WHEN FQUARTER = %1 THEN 0 WHEN FQUARTER IN (%2) THEN 1 ELSE 2 END, SRNO")
+                    .arg(t.insertQuarter)
+                    .arg(qs.join(QLatin1Char(',')));
+    }
     tds::db::Recordset rs;
     try {
-        rs = conn().query(QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO LIMIT 1")
-                              .arg(ws, keyWhere(QStringLiteral("PREV_YEAR"), QStringLiteral("FQUARTER"))),
+        rs = conn().query(QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY %3 LIMIT 1")
+                              .arg(ws, keyWhere(QStringLiteral("PREV_YEAR"), QStringLiteral("FQUARTER")), order),
                           keyParams);
         if (rs.eof() && !t.fallbackWorksheet.isEmpty()) {
             ws = t.fallbackWorksheet;
@@ -453,6 +495,7 @@ void Worksheet::loadStored(long long deCode) {
     }
     for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
         box(b)->setText(QStringLiteral("0.00"));
+    shownSrNo_ = rs.eof() ? 0 : rs.field(QStringLiteral("SRNO")).toInt64();
     if (rs.eof()) {
         Text1[0]->clear();
         Text1[1]->setText(from);
@@ -462,11 +505,12 @@ void Worksheet::loadStored(long long deCode) {
     }
     try {
         for (const CellColumn& c : p_.layout.cells) {
-            if (!rs.hasField(c.column)) continue;
+            if (!c.loaded || !rs.hasField(c.column)) continue;
             const Value& v = rs.field(c.column);
             switch (c.kind) {
             case Stored::Amount: setCell(c.cell, fmt(v.isNull() ? Decimal() : v.toDecimal())); break;
-            case Stored::Text: setCell(c.cell, v.toText()); break;
+            case Stored::Text:
+            case Stored::Untrimmed: setCell(c.cell, v.toText()); break;
             case Stored::AsStored: setCell(c.cell, v.isNull() ? QStringLiteral("0.00") : v.toText()); break;
             }
         }
@@ -482,7 +526,7 @@ void Worksheet::loadStored(long long deCode) {
                       rs.field(QStringLiteral("IncTot")).isNull() ? Decimal() : rs.field(QStringLiteral("IncTot")).toDecimal()))
                                                         : 0;
         // Rebate lines, in their order.
-        const tds::db::Recordset r = conn().query(
+        const tds::db::Recordset r = reb.isEmpty() ? tds::db::Recordset() : conn().query(
             QStringLiteral("SELECT DESCR, AMT FROM [%1] WHERE SRNO = ? ORDER BY RNO").arg(reb),
             {rs.field(QStringLiteral("SRNO"))});
         Decimal total;
@@ -532,6 +576,54 @@ void Worksheet::loadStored(long long deCode) {
     } catch (const std::exception& e) {
         logFailure(e, " - LoadDetailFrom16_Grd1");
     }
+    if (p_.afterLoad) {
+        try {
+            p_.afterLoad(*this, deCode);
+        } catch (const std::exception& e) {
+            logFailure(e, " - Load16Details");
+        }
+    }
+}
+
+void Worksheet::seedWorksheet(long long deCode) {
+    const int year = yearEnd();
+    shownSrNo_ = 0;
+    Text1[1]->setText(QStringLiteral("01/04/%1").arg(year - 1));
+    Text1[2]->setText(QStringLiteral("31/03/") + key_.prevYear);
+    for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
+        box(b)->setText(QStringLiteral("0.00"));
+    if (p_.seed) {
+        try {
+            p_.seed(*this, deCode);
+        } catch (const std::exception& e) {
+            logFailure(e, " - GetDetailsFromGrid");
+        }
+    }
+    if (!p_.seedDeposits) return;
+    try {
+        const std::vector<QStringList> rows = p_.seedDeposits(key_, deCode);
+        if (int(rows.size()) + 2 > Flx1->Rows()) Flx1->setRows(int(rows.size()) + 2);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size() && c < Flx1->Cols(); ++c) Flx1->setTextMatrix(int(r) + 1, c, rows[r].at(c));
+    } catch (const std::exception& e) {
+        logFailure(e, " - LoadDetailFrom16_Grd1");
+    }
+}
+
+int Worksheet::yearEnd() const { return int(tds::values::numericValueDouble(key_.prevYear)); }
+
+bool Worksheet::runAction(Cell at) {
+    for (const CellAction& a : p_.actions) {
+        if (std::find(a.cells.begin(), a.cells.end(), at) == a.cells.end()) continue;
+        try {
+            if (a.open) a.open(*this, at);
+        } catch (const std::exception& e) {
+            logFailure(e, " - flx_KeyPress");
+        }
+        SetTotals();
+        return true;
+    }
+    return false;
 }
 
 void Worksheet::fillByCaption(const EmployeeEntry& entry, const std::vector<CaptionFill>& fills) {
@@ -609,6 +701,7 @@ void Worksheet::SetTotals() {
             } else {
                 for (const Term& t : s.terms) result += value(t);
             }
+            if (s.roundWhole) result = tds::values::roundRupees(result);
             setCell(s.target, fmt(result));
         }
     } catch (const std::exception& e) {
@@ -761,6 +854,7 @@ void Worksheet::flx_KeyPress(QKeyEvent* event) {
     event->accept();
     if (isEnter(code) || code == 27) return;
     const Cell at{flx->Row(), flx->Col()};
+    if (runAction(at)) return;
     if (at == p_.layout.rebateCell) {
         OpenRebateList();
         return;
@@ -830,8 +924,12 @@ void Worksheet::commitEditor() {
     const Cell at{TxtGrd->row(), TxtGrd->col()};
     const QString text = TxtGrd->text();
     TxtGrd->hide();
-    if (p_.layout.isOpen(at) && at != p_.layout.taxPanelCell)
-        setCell(at, at.col == 0 ? text : typedAmount(text));
+    const auto listed = [&at](const std::vector<Cell>& v) { return std::find(v.begin(), v.end(), at) != v.end(); };
+    if (p_.layout.isOpen(at) && at != p_.layout.taxPanelCell && !listed(p_.layout.keepOnCommit)) {
+        if (listed(p_.layout.amountOnCommit)) setCell(at, fmt(amountOf(text)));
+        else setCell(at, at.col == 0 ? text : typedAmount(text));
+        if (p_.afterCommit) p_.afterCommit(*this, at);
+    }
     SetTotals();
     committing_ = false;
 }
@@ -1044,34 +1142,84 @@ bool Worksheet::SaveAll() {
         tds::db::Transaction tx(c);
         // The stored row with the worksheet's columns laid over it.
         QMap<QString, Value> row;   // lower-case column -> value
-        const tds::db::Recordset old =
-            c.query(QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO LIMIT 1").arg(t.worksheet, where), keyParams);
+        auto takeRow = [&row](const tds::db::Recordset& r) {
+            for (int i = 0; i < r.fieldCount(); ++i) row.insert(r.fieldName(i).toLower(), r.field(i));
+        };
         Value oldSrNo;
-        if (!old.eof()) {
-            for (int i = 0; i < old.fieldCount(); ++i) row.insert(old.fieldName(i).toLower(), old.field(i));
-            oldSrNo = old.field(QStringLiteral("SRNO"));
+        bool rewriteShown = false;   // the shown row is rewritten in place
+        qint64 srNo = 0;
+        if (!t.replaceQuarters.empty()) {
+            QStringList qs;
+            for (int q : t.replaceQuarters) qs << QString::number(q);
+            const QString replaced = where + QStringLiteral(" AND FQUARTER IN (%1)").arg(qs.join(QLatin1Char(',')));
+            tds::db::Recordset base;
+            if (shownSrNo_ != 0) {
+                base = c.query(QStringLiteral("SELECT * FROM [%1] WHERE SRNO = ?").arg(t.worksheet), {Value(shownSrNo_)});
+                rewriteShown = !base.eof();
+            }
+            if (rewriteShown) {
+                takeRow(base);
+                srNo = shownSrNo_;
+                c.execute(QStringLiteral("DELETE FROM [%1] WHERE SRNO = ?").arg(t.worksheet), {Value(shownSrNo_)});
+            } else {
+                // The replaced row's own columns (the Form 16AA particulars,
+                // IncTot, the older lines) go into the new row.
+                base = c.query(QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO LIMIT 1").arg(t.worksheet, replaced),
+                               keyParams);
+                if (!base.eof()) takeRow(base);
+                else {
+                    row.insert(QStringLiteral("sex"), Value(QStringLiteral("-1")));
+                    row.insert(QStringLiteral("retrn"), Value(QStringLiteral("-1")));
+                    row.insert(QStringLiteral("inctot"), Value(Decimal()));
+                }
+                QString empSrNo;
+                if (c.columnNames(t.worksheet).contains(QStringLiteral("EmpSrNo"), Qt::CaseInsensitive)) {
+                    const tds::db::Recordset all =
+                        c.query(QStringLiteral("SELECT EmpSrNo FROM [%1] WHERE %2 ORDER BY SRNO").arg(t.worksheet, where),
+                                keyParams);
+                    for (const auto& r : all.rows())
+                        if (empSrNo.isEmpty()) empSrNo = r[0].toText();
+                    row.insert(QStringLiteral("empsrno"), Value(empSrNo));
+                }
+                c.execute(QStringLiteral("DELETE FROM [%1] WHERE %2").arg(t.worksheet, replaced), keyParams);
+                srNo = tds::db::getNextNo(c, QStringLiteral("SRNO"), t.worksheet).toLongLong();
+                row.insert(QStringLiteral("fquarter"), Value(t.insertQuarter));
+            }
         } else {
-            row.insert(QStringLiteral("sex"), Value(QStringLiteral("-1")));
-            row.insert(QStringLiteral("retrn"), Value(QStringLiteral("-1")));
-            row.insert(QStringLiteral("inctot"), Value(Decimal()));
+            const tds::db::Recordset old = c.query(
+                QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO LIMIT 1").arg(t.worksheet, where), keyParams);
+            if (!old.eof()) {
+                takeRow(old);
+                oldSrNo = old.field(QStringLiteral("SRNO"));
+            } else {
+                row.insert(QStringLiteral("sex"), Value(QStringLiteral("-1")));
+                row.insert(QStringLiteral("retrn"), Value(QStringLiteral("-1")));
+                row.insert(QStringLiteral("inctot"), Value(Decimal()));
+            }
+            c.execute(QStringLiteral("DELETE FROM [%1] WHERE %2").arg(t.worksheet, where), keyParams);
+            if (!oldSrNo.isNull() && !t.rebates.isEmpty())
+                c.execute(QStringLiteral("DELETE FROM [%1] WHERE SRNO = ?").arg(t.rebates), {oldSrNo});
+            srNo = tds::db::getNextNo(c, QStringLiteral("SRNO"), t.worksheet).toLongLong();
         }
-        c.execute(QStringLiteral("DELETE FROM [%1] WHERE %2").arg(t.worksheet, where), keyParams);
-        if (!oldSrNo.isNull())
-            c.execute(QStringLiteral("DELETE FROM [%1] WHERE SRNO = ?").arg(t.rebates), {oldSrNo});
-        const qint64 srNo = tds::db::getNextNo(c, QStringLiteral("SRNO"), t.worksheet).toLongLong();
         row.insert(QStringLiteral("srno"), Value(srNo));
-        row.insert(QStringLiteral("prev_year"), Value(key_.prevYear));
-        row.insert(QStringLiteral("drcode"), Value(key_.drCode));
-        row.insert(QStringLiteral("decode"), Value(deCode));
+        if (!rewriteShown) {
+            row.insert(QStringLiteral("prev_year"), Value(key_.prevYear));
+            row.insert(QStringLiteral("drcode"), Value(key_.drCode));
+            row.insert(QStringLiteral("decode"), Value(deCode));
+        }
         if (t.keyedByQuarter) row.insert(QStringLiteral("fquarter"), Value(key_.quarter));
+        auto stored = [](Stored kind, const QString& text) {
+            switch (kind) {
+            case Stored::Text: return Value(text.trimmed());
+            case Stored::Untrimmed: return Value(text);
+            default: return Value(amountOf(text));
+            }
+        };
         for (const CellColumn& cc : p_.layout.cells) {
-            const QString text = cell(cc.cell.row, cc.cell.col);
-            row.insert(cc.column.toLower(), cc.kind == Stored::Text ? Value(text.trimmed()) : Value(amountOf(text)));
+            if (cc.insertOnly && rewriteShown) continue;
+            row.insert(cc.column.toLower(), stored(cc.kind, cell(cc.cell.row, cc.cell.col)));
         }
-        for (const BoxColumn& bc : p_.layout.boxes) {
-            const QString text = box(bc.box)->text();
-            row.insert(bc.column.toLower(), bc.kind == Stored::Text ? Value(text.trimmed()) : Value(amountOf(text)));
-        }
+        for (const BoxColumn& bc : p_.layout.boxes) row.insert(bc.column.toLower(), stored(bc.kind, box(bc.box)->text()));
         const QStringList columns = c.columnNames(t.worksheet);
         QStringList marks;
         tds::db::Params values;
@@ -1084,7 +1232,7 @@ bool Worksheet::SaveAll() {
                   values);
         // Every described rebate line, numbered in order.
         int rno = 0;
-        for (int r = 1; r < flxReb->Rows(); ++r) {
+        for (int r = 1; !t.rebates.isEmpty() && r < flxReb->Rows(); ++r) {
             const QString d = flxReb->TextMatrix(r, 0).trimmed();
             if (d.isEmpty()) continue;
             c.execute(QStringLiteral("INSERT INTO [%1] (SRNO, RNO, DESCR, AMT) VALUES (?, ?, ?, ?)").arg(t.rebates),
@@ -1094,7 +1242,7 @@ bool Worksheet::SaveAll() {
         c.execute(QStringLiteral("DELETE FROM [%1] WHERE %2").arg(t.deposits, where), keyParams);
         QStringList depCols = {QStringLiteral("SRNO"), QStringLiteral("PREV_YEAR"), QStringLiteral("DRCODE"),
                                QStringLiteral("DECODE")};
-        if (t.keyedByQuarter) depCols << QStringLiteral("Fquarter");
+        if (t.keyedByQuarter || t.depositQuarter) depCols << QStringLiteral("Fquarter");
         for (const DepositColumn& d : p_.deposits) depCols << d.column;
         QStringList depMarks;
         for (int i = 0; i < depCols.size(); ++i) depMarks << QStringLiteral("?");
@@ -1108,6 +1256,7 @@ bool Worksheet::SaveAll() {
             tds::db::Params p = {Value(tds::db::getNextNo(c, QStringLiteral("SRNO"), t.deposits).toLongLong()),
                                  Value(key_.prevYear), Value(key_.drCode), Value(deCode)};
             if (t.keyedByQuarter) p.push_back(Value(key_.quarter));
+            else if (t.depositQuarter) p.push_back(Value(*t.depositQuarter));
             for (int col = 0; col < int(p_.deposits.size()); ++col) {
                 const DepositColumn& d = p_.deposits[size_t(col)];
                 const QString text = Flx1->TextMatrix(r, col);
@@ -1148,6 +1297,7 @@ bool Worksheet::ReportPrint() {
         f.deCode = chosenEmployee();
         f.amount = certifiedAmount(amountAt(p_.layout.tdsCell), amountAt(p_.layout.line18TotalCell));
         f.words = ModInWords::AmountInWords(fmt(f.amount));
+        if (p_.print) return p_.print(*this, f);
         const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
         const bool dos = !p_.dosReportFile.isEmpty() &&
                          tds::ui::msgBox(QStringLiteral("Do you want Dos Report ?"), tds::ui::MsgButtons::YesNo,
@@ -1168,6 +1318,7 @@ void Worksheet::CmdSave_Click() {
         ClearDetails();
         SetGrdCols();
         SetGrdCols1();
+        if (p_.closeAfterSave) close();
     } catch (const std::exception& e) {
         logFailure(e, " - CmdSave_Click");
     }

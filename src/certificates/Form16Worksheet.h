@@ -39,6 +39,7 @@
 #include "platform/core/decimal.h"
 #include "returns/common/StatementPrints.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -85,10 +86,12 @@ inline Term boxTerm(Box b, int sign = 1) { return {true, {}, b, sign}; }
 
 // target = the sum of the terms. With floored > 0 the first `floored`
 // terms make D: when D is below 0 the target is 0, else D plus the rest.
+// With roundWhole the result is rounded to whole rupees (half to even).
 struct FormulaStep {
     Cell target;
     std::vector<Term> terms;
     int floored = 0;
+    bool roundWhole = false;
 };
 
 // The caller's figures of an employee (the salary annexure's roles).
@@ -130,12 +133,17 @@ struct CaptionFill {
     std::vector<Cell> plus, minus;   // Cells: the sum of plus less the sum of minus
 };
 
-enum class Stored { Amount, Text, AsStored };
-// A stored cell: the worksheet column and the cell behind it.
+// Untrimmed: text stored as typed (leading blanks kept).
+enum class Stored { Amount, Text, AsStored, Untrimmed };
+// A stored cell: the worksheet column and the cell behind it. A column that
+// is not `loaded` is only written; an `insertOnly` one is written when the
+// row is new, and keeps its stored value when the shown row is rewritten.
 struct CellColumn {
     QString column;
     Cell cell;
     Stored kind = Stored::Amount;
+    bool loaded = true;
+    bool insertOnly = false;
 };
 struct BoxColumn {
     QString column;
@@ -177,6 +185,19 @@ struct Layout {
     Cell employerPaidCell{45, 3}; // line 18(b): subtracted from the TDS box
     Cell line18TotalCell{45, 4};
     Cell tabOut{45, 3};
+    // Rows given the height 0 (they keep their cells and take part in the
+    // arithmetic).
+    std::vector<int> hiddenRows;
+    // Row 0 carries the headings "Particulars" and "Rs.".
+    bool headingRow = true;
+    // The cells painted as entry cells; empty: the open cells of `lines`.
+    std::vector<Cell> painted;
+    // Columns whose editor takes amounts only (digits, one point, one minus).
+    std::vector<int> numericColumns;
+    // Open cells whose editor text is not written back (a computed line).
+    std::vector<Cell> keepOnCommit;
+    // Open cells written as their amount, "0.00" for a blank or a word.
+    std::vector<Cell> amountOnCommit;
     // Cells the user may open in the editor (from `lines`).
     bool isOpen(Cell c) const;
 };
@@ -200,6 +221,13 @@ struct Tables {
     // worksheet behind a correction); saves always go to the first family.
     QString fallbackWorksheet, fallbackRebates, fallbackDeposits;
     bool keyedByQuarter = true;
+    // An annual family (not keyed by quarter): a save updates the shown row
+    // in place, else replaces the employee's rows of these quarters by one
+    // row of `insertQuarter`, carrying the first employee serial found.
+    std::vector<int> replaceQuarters;
+    int insertQuarter = 0;
+    // Written into the deposit rows' Fquarter when not keyed by quarter.
+    std::optional<int> depositQuarter;
 };
 
 // One row of the caller's employees.
@@ -228,6 +256,15 @@ struct PrintFigures {
     QString words;        // ModInWords of it
 };
 
+class Worksheet;
+
+// Cells whose key or double-click opens a dialog of the caller's in place
+// of the editor; the totals run again afterwards.
+struct CellAction {
+    std::vector<Cell> cells;
+    std::function<void(Worksheet&, Cell)> open;
+};
+
 struct WorksheetParams {
     QString windowName;               // the place of logged failures
     QString formNo = QStringLiteral("16");
@@ -249,6 +286,24 @@ struct WorksheetParams {
     std::function<QStringList(const PrintFigures&)> formulas;
     // Run by Next after a successful save (the Form 16AA particulars).
     std::function<void(QWidget* parent, const Key&, long long deCode)> next;
+
+    // ---- what a worksheet seeded from elsewhere adds
+    // "Load Existing Entry": unticked, `seed` fills the worksheet (and
+    // `seedDeposits` the tax-deposited rows) in place of the stored row.
+    bool loadExistingBox = false;
+    std::function<void(Worksheet&, long long deCode)> seed;
+    std::function<std::vector<QStringList>(const Key&, long long deCode)> seedDeposits;
+    // Run after the stored row has been loaded (detail lists, year rules).
+    std::function<void(Worksheet&, long long deCode)> afterLoad;
+    // Run after the editor wrote a cell (limits on what was typed).
+    std::function<void(Worksheet&, Cell)> afterCommit;
+    std::vector<CellAction> actions;
+    // "Print &Acknowledgement" beside the buttons (ticked at start).
+    bool ackBox = false;
+    // Print through the caller in place of reportFile; false when it failed.
+    std::function<bool(Worksheet&, const PrintFigures&)> print;
+    // A successful Save closes the window.
+    bool closeAfterSave = false;
 };
 
 // ---- the layouts, formulas and columns of the 47-line quarterly worksheet
@@ -298,12 +353,19 @@ public:
     tds::ui::FlexGrid* Flx1 = nullptr;
     tds::ui::CellEditor* TxtGrd1 = nullptr;
     QPushButton *cmdSave = nullptr, *cmdPrint = nullptr, *CmdNext = nullptr, *cmdClose = nullptr;
+    QCheckBox* ChkExisting = nullptr;        // "Load Existing Entry" (loadExistingBox)
+    QCheckBox* chkPrnAcknwoledge = nullptr;  // "Print &Acknowledgement" (ackBox)
     tds::returns::ReportOutput ReportTarget;
+    // The SRNO of the stored row the worksheet shows (annual families), 0
+    // when it shows none.
+    long long shownSrNo() const { return shownSrNo_; }
 
     QLineEdit* box(Box b) const;
     QString cell(int row, int col) const;
     Decimal amountAt(Cell c) const;
     long long chosenEmployee() const;   // 0 when none is chosen
+    void setCell(Cell c, const QString& text);
+    int yearEnd() const;                // the key's year as a number
 
     // ---- procedures
     void SetGrdCols();        // blank worksheet and rebate list
@@ -336,8 +398,9 @@ protected:
 private:
     void build();
     void logFailure(const std::exception& e, const char* place) const;
-    void setCell(Cell c, const QString& text);
     void loadStored(long long deCode);
+    void seedWorksheet(long long deCode);
+    bool runAction(Cell at);
     void takeOver(const EmployeeEntry* entry);
     void fillByCaption(const EmployeeEntry& entry, const std::vector<CaptionFill>& fills);
     std::optional<EmployeeEntry> entryOf(long long deCode) const;
@@ -363,6 +426,7 @@ private:
     EmployeeSource source_;
     std::vector<long long> listed_;
     long long shown_ = 0;     // the employee on the worksheet
+    long long shownSrNo_ = 0;
     double incTot_ = 0;
     bool committing_ = false;
     bool committingDeposit_ = false;

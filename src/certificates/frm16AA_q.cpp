@@ -257,7 +257,7 @@ bool frm16AA_q::SaveAll() {
             for (int c = 0; c < 5; ++c) b.push_back(Value(flx->TextMatrix(r, c)));
             QString cols = QStringLiteral("SRNO, PREV_YEAR, DRCODE, DECODE, BANK_NAME, MICR, B_ADD, ACC_TYPE, ACC_NO");
             QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?");
-            if (p_.keyedByQuarter) {
+            if (p_.keyedByQuarter || p_.writeQuarter) {
                 cols += QStringLiteral(", FQUARTER");
                 marks += QStringLiteral(", ?");
                 b.push_back(Value(fQuarter_));
@@ -275,8 +275,8 @@ bool frm16AA_q::SaveAll() {
 bool frm16AA_q::ReportPrint() {
     try {
         const Decimal amount = amount_ ? amount_() : Decimal();
-        const bool dos = tds::ui::msgBox(QStringLiteral("Do you want Dos Reports ?"), MsgButtons::YesNo, MsgIcon::Question,
-                                         QStringLiteral("Report"), this) == MsgResult::Yes;
+        const bool dos = p_.askDos && tds::ui::msgBox(QStringLiteral("Do you want Dos Reports ?"), MsgButtons::YesNo,
+                                                      MsgIcon::Question, QStringLiteral("Report"), this) == MsgResult::Yes;
         const bool annual = fQuarter_ == 0;
         const QString file = dos ? (annual ? p_.annualDosReport : p_.dosReport) : (annual ? p_.annualReport : p_.report);
         const QString text = tds::values::formatAmount(amount);

@@ -30,6 +30,10 @@ struct Form16AAParams {
     QString banks = QStringLiteral("F16AA_Grd");
     QString fallbackBanks;     // read when `banks` holds none of the employee
     bool keyedByQuarter = true;
+    // Bank rows carry the window's quarter also when not keyed by it.
+    bool writeQuarter = false;
+    // "Do you want Dos Reports ?" before a print (families with text-mode twins).
+    bool askDos = true;
     QString report = QStringLiteral("\\Report\\f16AA_Q.rpt");
     QString dosReport = QStringLiteral("\\Report\\dos\\f16AA_Q.rpt");
     QString annualReport = QStringLiteral("\\Report\\f16AA.rpt");
