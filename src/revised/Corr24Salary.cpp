@@ -346,4 +346,183 @@ bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
     return true;
 }
 
+bool FillCorr24Employee(db::Connection& c, const Corr24Key& key, QStringList& row, long long deCode) {
+    tds::salary::EmployeeFill fill;
+    fill.target = Corr24SalColumnOf;
+    fill.serialTables = {kCorrTable, kFiledTable};
+    fill.above80Text = QStringLiteral("Above 80");
+    fill.amountPaid = false;
+    return tds::salary::FillEmployee(c, statementOf(key), row, deCode, fill);
+}
+
+namespace {
+
+using tds::salary::SalaryCommit;
+using tds::salary::SalaryEntry;
+using tds::salary::SalaryEntryRule;
+using tds::salary::SalaryKeys;
+
+bool in(int c, std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), c) != cols.end(); }
+bool between(int c, int from, int to) { return c >= from && c <= to; }
+
+SalaryEntry corrEntry(int c) {
+    if (c == S::DNAME) return SalaryEntry::Lookup;
+    if (in(c, {0, 4, 95, 99, 109, 119})) return SalaryEntry::List;
+    if (in(c, {1, 5, 6, 7, 14, 15, 17, 18, 120, 121, 122, 127}) || between(c, 101, 108) || between(c, 111, 118))
+        return SalaryEntry::Text;
+    if (in(c, {13, 23, 43, 44, 78, 84, 85, 87, 88, 90, 91, 100, 110}) || between(c, 8, 11) || between(c, 19, 21) ||
+        between(c, 25, 30) || between(c, 32, 34) || between(c, 36, 39) || between(c, 47, 52) || between(c, 55, 75) ||
+        between(c, 79, 82) || between(c, 123, 125))
+        return SalaryEntry::Amount;
+    return SalaryEntry::None;
+}
+
+int corrGridNext(int c) {
+    if (between(c, 1, 3) || between(c, 17, 20) || between(c, 25, 29) || in(c, {37, 38}) || between(c, 47, 51) ||
+        between(c, 55, 57) || between(c, 60, 69) || in(c, {73, 74}) || between(c, 99, 124))
+        return c + 1;
+    if (in(c, {4, 6})) return 17;
+    if (c == 5) return 6;
+    if (in(c, {21, 22})) return 23;
+    if (in(c, {23, 24})) return 25;
+    if (in(c, {30, 31})) return 37;
+    if (in(c, {39, 40, 41})) return 43;
+    if (c == 43) return 44;
+    if (in(c, {44, 45})) return 47;
+    if (in(c, {52, 53, 54})) return 55;
+    if (in(c, {58, 59})) return 60;
+    if (c == 70) return 73;
+    if (in(c, {75, 76, 77})) return 78;
+    if (c == 78) return 84;
+    if (c == 84) return 85;
+    if (in(c, {85, 86})) return 87;
+    if (c == 87) return 88;
+    if (in(c, {88, 89})) return 90;
+    if (c == 90) return 91;
+    if (c == 91) return 95;
+    if (c == 95) return 99;
+    return -1;
+}
+
+int corrEditorNext(int c) {
+    if (c == 1) return 2;
+    if (c == 5) return 3;
+    if (in(c, {6, 15})) return 17;
+    if (between(c, 7, 11) || in(c, {13, 14}) || between(c, 17, 20) || between(c, 25, 29) || between(c, 32, 34) ||
+        in(c, {37, 38}) || between(c, 47, 51) || between(c, 55, 57) || between(c, 60, 69) || between(c, 78, 82) ||
+        between(c, 100, 108) || between(c, 110, 118) || between(c, 120, 125))
+        return c + 1;
+    if (c == 21) return 23;
+    if (c == 23) return 25;
+    if (in(c, {30, 36})) return 37;
+    if (c == 39) return 43;
+    if (c == 43) return 44;
+    if (c == 44) return 47;
+    if (c == 52) return 55;
+    if (in(c, {58, 59})) return 60;
+    if (c == 70) return 73;
+    if (c == 71) return 72;
+    if (in(c, {72, 74})) return 75;
+    if (c == 73) return 74;
+    if (c == 75) return 76;
+    if (c == 84) return 85;
+    if (c == 85) return 87;
+    if (c == 87) return 88;
+    if (c == 88) return 90;
+    if (c == 90) return 91;
+    if (c == 91) return 95;
+    if (c == 127) return 3;
+    return -1;
+}
+
+SalaryEntryRule rule(SalaryKeys keys, int length, SalaryCommit commit) {
+    SalaryEntryRule r;
+    r.keys = keys;
+    r.maxLength = length;
+    r.commit = commit;
+    return r;
+}
+
+SalaryEntryRule corrRule(int c) {
+    using K = SalaryKeys;
+    using C = SalaryCommit;
+    if (c == 60) return rule(K::Amount, 15, C::Cap80CCG);
+    if (c == 124) return rule(K::Amount, 7, C::Formatted);
+    if (c == 1) return rule(K::Amount, 5, C::AsTyped);
+    if (c == 127) return rule(K::Whole, 10, C::AsTyped);
+    if (in(c, {100, 110})) return rule(K::Whole, 1, C::AsTyped);
+    if (in(c, {7, 121, 122})) return rule(K::Date, 10, C::DateCheck);
+    if (in(c, {14, 17, 18})) return rule(K::Date, 10, C::AsTyped);
+    if (in(c, {5, 6})) {
+        SalaryEntryRule r = rule(K::Upper, 10, C::PanCheck);
+        r.refusal = QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X");
+        r.refusalIcon = false;
+        return r;
+    }
+    if (in(c, {101, 103, 105, 107, 111, 113, 115, 117})) return rule(K::Upper, 10, C::PanCheck);
+    if (in(c, {102, 104, 106, 108, 112, 114, 116, 118, 120})) return rule(K::Upper, 75, C::AsTyped);
+    if (c == 15) return rule(K::Upper, 1, C::AsTyped);
+    if (in(c, {11, 84, 85, 90})) return rule(K::Free, 0, C::Formatted);
+    if (in(c, {8, 9, 10, 13, 23, 43, 44, 87, 88, 91, 123, 125}) || between(c, 19, 21) || between(c, 25, 30) ||
+        between(c, 32, 34) || between(c, 36, 39) || between(c, 47, 52) || between(c, 55, 59) || between(c, 61, 75) ||
+        between(c, 78, 82))
+        return rule(K::Amount, 15, C::Formatted);
+    return rule(K::Free, 0, C::AsTyped);
+}
+
+} // namespace
+
+tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
+    tds::salary::SalaryEntryLayout l;
+    l.columns = S::Count;
+    l.arithmetic = Corr24SalaryArithmetic();
+    l.tax = Corr24TaxColumns();
+    l.entry = corrEntry;
+    l.gridNext = corrGridNext;
+    l.leaveWhenEmpty = {1, 2, 3};
+    l.nextRowCols = {125, 126, 127};
+    l.nextRowCol = S::DNAME;
+    l.editorNext = corrEditorNext;
+    l.rule = corrRule;
+    for (int c : {2, 3, 4, 5, 16, 17, 18, 22, 23, 24, 30, 40, 41, 42, 43, 45, 71, 72}) l.copiedColumns.push_back(c);
+    for (int c = 32; c <= 38; ++c) l.copiedColumns.push_back(c);
+    for (int c = 75; c <= 86; ++c) l.copiedColumns.push_back(c);
+    for (int c = 88; c <= 96; ++c) l.copiedColumns.push_back(c);
+    std::sort(l.copiedColumns.begin(), l.copiedColumns.end());
+    l.noSelectOnFocus = {7, 17, 18};
+    l.family80C = {S::Ded_80C, S::Ded_80CCC, S::Ded_80CCD};
+    l.cappedCol = S::Ded_80CCC;   // the 80CCC deduction as the filed statements capped it
+    l.cap = Decimal(10000);
+    l.dateFrom = S::Stat317;
+    l.dateTo = S::Stat324;
+    l.salaryTotalAfter = S::Exemptus10;
+    l.salaryTotal = S::TaxSal;
+    l.salaryCurrent = S::TaxableCurrEmplr;
+    l.salaryPrevious = S::PrevEmplyrAmtSal;
+    l.rowStepCols = {S::TDS_WholeYear, S::AmtTaxDedSAF, S::SDRecNo};
+    l.modeCol = S::Updt_Code;
+    l.keptCols = {S::LastPAN, S::LastGrInc};
+    l.pasteMode = QStringLiteral("ADD");
+    l.pasteKeepsEmptyRow = true;
+    l.beforeListEdit = [](tds::ui::FlexGrid& g, int row, int col) {
+        if (col != S::Updt_Code) return;
+        // A row of the filed statement is corrected or deleted; a new row added.
+        g.setColComboList(S::Updt_Code, g.TextMatrix(row, S::LastPAN).isEmpty() ? QStringLiteral("Add")
+                                                                               : QStringLiteral("PAN Update|Delete"));
+    };
+    l.fillEmployee = [](db::Connection& c, const tds::salary::StatementKey& k, QStringList& row, long long deCode) {
+        return FillCorr24Employee(c, Corr24Key{k.drCode, k.prevYear, k.quarter}, row, deCode);
+    };
+    l.deleteStored = [](db::Connection& c, const tds::salary::StatementKey&, const QStringList& row) {
+        DeleteCorrRow(c, kCorrTable, row.value(S::SRNO));
+    };
+    l.renumberAfterDelete = false;
+    l.tipShown = [](int col) { return col == S::IncTaxonTot; };
+    l.tipText = [](int col) {
+        return col == S::IncTaxonTot ? QStringLiteral("Income-tax on total income\rPress Ctrl + F1 to Calculate Tax")
+                                     : QString();
+    };
+    return l;
+}
+
 } // namespace tds::revised

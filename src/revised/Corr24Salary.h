@@ -15,6 +15,7 @@
 #include <QStringList>
 #include "platform/db/connection.h"
 #include "returns/salary/SalaryDetailsData.h"
+#include "returns/salary/SalaryDetailsGrid.h"
 #include "revised/Frm24CorrPages.h"
 
 namespace tds::ui {
@@ -68,5 +69,18 @@ tds::salary::SalaryTaxColumns Corr24TaxColumns();
 // taxable income; false, with nothing written, for a year end without a
 // slab table.
 bool CalculateCorr24Tax(tds::ui::FlexGrid& flxSal, int row, const QString& yearEnd);
+
+// The employee chosen in a row by the name's look-up: serial number (from
+// the statement's correction or filed salary rows, else its deduction rows,
+// else any deduction row of the deductor), code, PAN, name and category from
+// the master when it has the employee, the period of the year and the
+// whole-year TDS (columns 90 and 98).
+bool FillCorr24Employee(db::Connection& c, const Corr24Key& key, QStringList& row, long long deCode);
+
+// The salary page's keys and editor over flxSal: what a key opens, the
+// Enter walks, the editor's keys, lengths, checks and follow-ups, the update
+// mode's rules, the columns kept from Ctrl+V and Delete, the row copy, the
+// look-up and the stored-row delete of the correction.
+tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout();
 
 } // namespace tds::revised

@@ -768,7 +768,10 @@ Corr24Pages::Corr24Pages(Frm24_Q_NewLatest& window) : QObject(&window), w_(windo
     rowBuffer_ = QStringList(D::Count, QString());
 }
 
-Corr24Pages::~Corr24Pages() = default;
+Corr24Pages::~Corr24Pages() {
+    delete salary_;   // before the host it reads goes
+    salary_ = nullptr;
+}
 
 Corr24Key Corr24Pages::key() const { return {w_.CurDrCode, w_.CurPrevYear, w_.CurFQuarter}; }
 
@@ -778,7 +781,36 @@ QString keyText(const Corr24Key& k) { return QStringLiteral("%1|%2|%3").arg(k.dr
 
 bool Corr24Pages::deducteesLoaded() const { return !loadedKey_.isEmpty() && loadedKey_ == keyText(key()); }
 
+// The salary page's view of the window.
+class Corr24SalaryHost : public tds::salary::SalaryDetailsHost {
+public:
+    Corr24SalaryHost(Frm24_Q_NewLatest& w, Corr24Pages& p) : w_(w), p_(p) {}
+    tds::salary::StatementKey statement() const override { return {w_.CurDrCode, w_.CurPrevYear, w_.CurFQuarter}; }
+    db::Connection& connection() override { return Connection(); }
+    QString taxYear() const override {
+        const QString year = State().PrevEnd.trimmed();
+        return year.isEmpty() ? w_.CurPrevYear : year;
+    }
+    bool salaryPageShowing() const override { return w_.SSTab->currentIndex() == 6; }
+    QString pickEmployee(int left, int top) override {
+        return tds::masters::frmLister::ShowDeductees(left, top, true, w_.CurDrCode);
+    }
+    void focusForm27AButton() override { w_.cmd27ANew->setFocus(); }
+    void shadeGrids() override { p_.SetGrdColor(); }
+    QString& copiedCellText() override { return p_.cellClipboard(); }
+
+private:
+    Frm24_Q_NewLatest& w_;
+    Corr24Pages& p_;
+};
+
 void Corr24Pages::attach() {
+    salaryHost_ = std::make_unique<Corr24SalaryHost>(w_, *this);
+    tds::salary::SalaryDetailsControls sc;
+    sc.grid = w_.flxSal;
+    sc.editor = w_.txtGrd3;
+    salary_ = new tds::salary::SalaryDetailsGrid(*salaryHost_, sc, Corr24SalaryEntryLayout(), this);
+
     // The challan grid types as the statements' challan grids do, with this
     // window's columns and its differences.
     tds::nonsalary::ChallanGridSetup s;

@@ -24,7 +24,13 @@
 
 class QKeyEvent;
 
+namespace tds::salary {
+class SalaryDetailsGrid;
+}
+
 namespace tds::revised {
+
+class Corr24SalaryHost;
 
 // Columns of the deductee grid `Flx` (68; 17 to 59 hidden).
 namespace Corr24Ded {
@@ -166,6 +172,11 @@ public:
     // challan totals by mode are taken from it only then).
     bool deducteesLoaded() const;
     tds::nonsalary::ChallanGridEditor* challans() const { return challans_.get(); }
+    // The salary tab's keys and cell editor (the salary details page over
+    // the correction's columns).
+    tds::salary::SalaryDetailsGrid* salary() const { return salary_; }
+    // The window's one-cell copy buffer, shared by its grids.
+    QString& cellClipboard() { return copied_; }
 
     void attach() override;
     void SetGrdCols() override;
@@ -217,6 +228,8 @@ private:
     bool committing_ = false;
     int editRow_ = -1, editCol_ = -1;
     QString loadedKey_;   // the statement whose rows the deductee grid holds
+    std::unique_ptr<Corr24SalaryHost> salaryHost_;
+    tds::salary::SalaryDetailsGrid* salary_ = nullptr;   // a child of this object
 };
 
 } // namespace tds::revised

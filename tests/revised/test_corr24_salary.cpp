@@ -479,3 +479,221 @@ TEST_F(Corr24Salary, TheGridGrowsWithItsRowsAndAFailedLoadShowsNothing) {
     EXPECT_EQ(w->flxSal->Rows(), 20);
     EXPECT_EQ(w->flxSal->TextMatrix(1, S::SDRecNo), QString());
 }
+
+namespace {
+
+// The window with a laid-out salary grid for the statement of `year`.
+struct SalaryTab {
+    explicit SalaryTab(std::unique_ptr<Frm24_Q_NewLatest>& w, const QString& year = QStringLiteral("2024")) : w(w) {
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->CurDrCode = 70000;
+        w->CurPrevYear = year;
+        w->CurFQuarter = 4;
+        State().PrevEnd = year;
+        w->pages().SetSal_GrdCols();
+        w->EnableTab(6);
+        g = w->flxSal;
+    }
+    void type(int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        if (!w->txtGrd3->isOpen()) return;
+        w->txtGrd3->lineEdit()->setText(text);
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+    }
+    void key(int row, int col, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClick(g, k, m);
+    }
+    QString cell(int row, int col) const { return g->TextMatrix(row, col); }
+    void employee(int row, const char* mode, const char* category, const char* regime = "No") {
+        g->setTextMatrix(row, S::Updt_Code, QString::fromLatin1(mode));
+        g->setTextMatrix(row, S::DNAME, QStringLiteral("Employee"));
+        g->setTextMatrix(row, S::DeCode, QStringLiteral("501"));
+        g->setTextMatrix(row, S::Ded_Category, QString::fromLatin1(category));
+        g->setTextMatrix(row, S::WhthrOptTx_1115BAC, QString::fromLatin1(regime));
+    }
+    std::unique_ptr<Frm24_Q_NewLatest>& w;
+    FlexGrid* g = nullptr;
+};
+
+} // namespace
+
+TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
+    // The main editor's cases: year, regime answer, category, salary, 16(ia),
+    // 80C, 80D, and the taxable income, tax, surcharge, cess and total.
+    struct Case {
+        const char *year, *regime, *category, *salary, *stdDeduction, *c80, *d80;
+        const char *taxable, *tax, *surcharge, *cess, *payable;
+    };
+    const Case cases[] = {
+        {"2024", "No", "Male", "1000000", "50000", "", "", "950000.00", "52500", "0", "2100", "54600"},
+        {"2024", "Yes", "Woman", "1000000", "50000", "150000", "", "800000.00", "72500", "0", "2900", "75400"},
+        {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000", "0", "3400", "88400"},
+        {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000", "0", "1400", "36400"},
+        {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000", "149000", "65560", "1704560"},
+    };
+    Dialogs d;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.year) + " " + t.regime + " " + t.category + " " + t.salary);
+        SalaryTab tab(w, QString::fromLatin1(t.year));
+        tab.employee(1, "Add", t.category, t.regime);
+        tab.type(1, S::Ded16_4, QString::fromLatin1(t.stdDeduction));
+        if (*t.c80) tab.type(1, S::Ded_80C, QString::fromLatin1(t.c80));
+        if (*t.d80) tab.type(1, S::Ded_80D, QString::fromLatin1(t.d80));
+        tab.type(1, S::AmtSal, QString::fromLatin1(t.salary));
+        EXPECT_EQ(tab.cell(1, S::AmtSal), QString::fromLatin1(t.salary) + QStringLiteral(".00"));
+        EXPECT_EQ(tab.cell(1, S::TotTaxInc), QString::fromLatin1(t.taxable));
+        EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QString::fromLatin1(t.tax));
+        EXPECT_EQ(tab.cell(1, S::IncSChg), QString::fromLatin1(t.surcharge));
+        EXPECT_EQ(tab.cell(1, S::IncEdCess), QString::fromLatin1(t.cess));
+        EXPECT_EQ(tab.cell(1, S::IncTotal), QString::fromLatin1(t.payable));
+        // Ctrl+F1 gives the same.
+        tab.g->setTextMatrix(1, S::IncTaxonTot, QStringLiteral("1"));
+        tab.key(1, S::IncEdCess, Qt::Key_F1, Qt::ControlModifier);
+        EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QString::fromLatin1(t.tax));
+        w.reset();
+    }
+
+    // "Above 80" is taxed on demand only; a year without rates is told.
+    SalaryTab tab(w);
+    tab.employee(1, "Add", "Above 80", "Yes");
+    tab.type(1, S::AmtSal, QStringLiteral("900000"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QString());
+    tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
+    EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("3200"));
+    State().PrevEnd = QStringLiteral("2026");
+    d.ok();
+    tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2026")));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
+}
+
+TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {
+    Dialogs d;
+    SalaryTab tab(w);
+    tab.employee(1, "Add", "Others");
+    struct Case {
+        int col;
+        const char* typed;
+        const char* message;   // null: accepted
+        const char* stored;
+    } cases[] = {
+        {S::AmtSal, "1234.5", nullptr, "1234.50"},
+        {S::AmtSal, "", nullptr, ""},
+        {S::Ded_80CCG, "25000", nullptr, "25000.00"},
+        {S::Ded_80CCG, "25000.01", "Deduction claimed under Section 80CCG should not be more than Rs. 25,000/-", nullptr},
+        {S::Ded_80CCC, "12000", nullptr, "10000"},
+        {S::Ded_80CCC, "10000", nullptr, "10000.00"},
+        {S::PAN, "abcde1234f", "Enter ValID PAN FORMAT XXXXX9999X", nullptr},
+        {S::PAN, "ABCPE1234F", nullptr, "ABCPE1234F"},
+        {S::PANOfLandLord1, "PANNOTAVBL", nullptr, "PANNOTAVBL"},
+        {S::PANOfLandLord1, "", "Invalid PAN Number.", nullptr},
+        {S::DtFromSAF, "1/1/2024", "Enter Date in dd/mm/yyyy format", nullptr},
+        {S::DtFromSAF, "31/02/2024", "Invalid Date ", nullptr},
+        {S::DtFromSAF, "29/02/2024", nullptr, "29/02/2024"},
+        {S::DtEmpFrom, "01/04/2023", nullptr, "01/04/2023"},
+        {S::IncEdCess, "400", nullptr, "400.00"},
+        {S::Stat317, "15/07/2023", nullptr, "15/07/2023"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        const QString before = tab.cell(1, k.col);
+        if (k.message) d.ok();
+        tab.g->setFocus();
+        tab.g->select(1, k.col);
+        QTest::keyClick(tab.g, Qt::Key_Space);   // the editor on the cell's text
+        ASSERT_TRUE(w->txtGrd3->isOpen());
+        w->txtGrd3->lineEdit()->setText(QString::fromLatin1(k.typed));
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+        if (k.message) {
+            EXPECT_EQ(d.messages().back(), QString::fromLatin1(k.message));
+            EXPECT_TRUE(w->txtGrd3->isOpen());
+            QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Escape);
+            EXPECT_EQ(tab.cell(1, k.col), before);
+        } else {
+            EXPECT_EQ(tab.cell(1, k.col), QString::fromLatin1(k.stored));
+        }
+    }
+    EXPECT_EQ(tab.cell(1, S::Stat324), QStringLiteral("15/07/2023"));   // the date goes with it
+    EXPECT_EQ(tab.cell(1, S::Ded_80CCE), QStringLiteral("10000.00"));    // 80C family at once
+
+    // Enter walks: 52 to 55 past the computed columns, 91 to the list of 95,
+    // 127 to the name of the next row.
+    const std::pair<int, int> walks[] = {{52, 55}, {91, 95}, {30, 37}, {78, 79}};
+    for (const auto& [from, to] : walks) {
+        tab.type(1, from, QStringLiteral("1"));
+        EXPECT_EQ(tab.g->Col(), to) << from;
+    }
+    tab.type(1, S::SDRecNo, QStringLiteral("3"));
+    EXPECT_EQ(tab.g->Row(), 2);
+    EXPECT_EQ(tab.g->Col(), S::DNAME);
+    // Enter on an empty name leaves for "Form 27A Details".
+    tab.key(3, S::DNAME, Qt::Key_Return);
+    EXPECT_TRUE(w->cmd27ANew->hasFocus());
+}
+
+TEST_F(Corr24Salary, TheUpdateModeGatesTheRowsKeys) {
+    Dialogs d;
+    SalaryTab tab(w);
+    tab.g->setTextMatrix(1, S::DNAME, QStringLiteral("Filed"));
+    tab.g->setTextMatrix(1, S::LastPAN, QStringLiteral("ABCPR1234K"));
+    tab.g->setTextMatrix(1, S::LastGrInc, QStringLiteral("500.00"));
+    tab.g->setTextMatrix(1, S::AmtSal, QStringLiteral("100.00"));
+
+    // Without a mode a row takes nothing but its mode.
+    tab.key(1, S::AmtSal, Qt::Key_5);
+    EXPECT_FALSE(w->txtGrd3->isOpen());
+    tab.key(1, S::AmtSal, Qt::Key_Delete);
+    EXPECT_EQ(tab.cell(1, S::AmtSal), QStringLiteral("100.00"));
+    tab.key(1, S::AmtSal, Qt::Key_F5);
+    EXPECT_EQ(tab.cell(1, S::DNAME), QStringLiteral("Filed"));
+    // Ctrl+C and Ctrl+V still work, but never into the filed values.
+    tab.key(1, S::AmtSal, Qt::Key_C, Qt::ControlModifier);
+    tab.key(1, S::LastGrInc, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tab.cell(1, S::LastGrInc), QStringLiteral("500.00"));
+    tab.key(1, S::ValPerq, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tab.cell(1, S::ValPerq), QStringLiteral("100.00"));
+
+    // The mode list follows the row: a filed row is corrected or deleted,
+    // a new row added.
+    tab.key(1, S::Updt_Code, Qt::Key_P);
+    EXPECT_EQ(tab.g->ColComboList(S::Updt_Code), QStringLiteral("PAN Update|Delete"));
+    tab.key(2, S::Updt_Code, Qt::Key_A);
+    EXPECT_EQ(tab.g->ColComboList(S::Updt_Code), QStringLiteral("Add"));
+    tab.g->setTextMatrix(2, S::Updt_Code, QString());
+
+    // With a mode, Delete empties a cell but the filed values.
+    tab.g->setTextMatrix(1, S::Updt_Code, QStringLiteral("PAN Update"));
+    tab.key(1, S::LastPAN, Qt::Key_Delete);
+    EXPECT_EQ(tab.cell(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
+    tab.key(1, S::ValPerq, Qt::Key_Delete);
+    EXPECT_EQ(tab.cell(1, S::ValPerq), QString());
+
+    // F3 copies the row; F4 pastes only into an "Add" row and keeps an
+    // empty row below the last one.
+    tab.key(1, S::AmtSal, Qt::Key_F3);
+    tab.key(2, S::AmtSal, Qt::Key_F4);
+    EXPECT_EQ(tab.cell(2, S::DNAME), QString());
+    const int last = tab.g->Rows() - 1;
+    tab.g->setTextMatrix(last, S::Updt_Code, QStringLiteral("add"));
+    tab.key(last, S::AmtSal, Qt::Key_F4);
+    EXPECT_EQ(tab.cell(last, S::DNAME), QStringLiteral("Filed"));
+    EXPECT_EQ(tab.cell(last, S::LastPAN), QString());   // never copied
+    EXPECT_EQ(tab.g->Rows(), last + 2);
+
+    // Shift+Delete takes the stored row out at once.
+    db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans_CORR] (SRNO, DrCode, Prev_Year, FQUARTER) VALUES "
+                                "(5, 70000, '2024', 4)"));
+    tab.g->setTextMatrix(1, S::SRNO, QStringLiteral("5"));
+    d.yes();
+    tab.key(1, S::AmtSal, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);
+    EXPECT_EQ(tab.cell(1, S::DNAME), QString());
+}

@@ -869,28 +869,42 @@ void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, Sala
 }
 
 bool FillEmployee(db::Connection& c, const StatementKey& key, SalaryRow& row, long long deCode) {
+    return FillEmployee(c, key, row, deCode, EmployeeFill{});
+}
+
+bool FillEmployee(db::Connection& c, const StatementKey& key, QStringList& row, long long deCode,
+                  const EmployeeFill& fill) {
+    auto col = [&](int sd) { return fill.target ? fill.target(sd) : sd; };
     const Params statement{Value(key.drCode), Value(deCode), Value(key.prevYear), Value(key.quarter)};
     const QString where = QStringLiteral(" WHERE DrCode = ? AND DeCode = ? AND Prev_Year = ? AND FQuarter = ?");
-    db::Recordset serial = c.query(QStringLiteral("SELECT EmpSrNo FROM ") + kSalaryTable + where, statement);
+    db::Recordset serial;
+    for (const QString& table : fill.serialTables) {
+        serial = c.query(QStringLiteral("SELECT EmpSrNo FROM ") + table + where, statement);
+        if (!serial.eof()) break;
+    }
     if (serial.eof()) serial = c.query(QStringLiteral("SELECT EmpSrNo FROM ") + kDeductionTable + where, statement);
     if (serial.eof())
         serial = c.query(QStringLiteral("SELECT EmpSrNo FROM ") + kDeductionTable +
                              QStringLiteral(" WHERE DrCode = ? AND DeCode = ?"),
                          {Value(key.drCode), Value(deCode)});
-    row[SD::EmpSrNo] = serial.eof() ? QString() : serial.text(QStringLiteral("EmpSrNo"));
+    row[col(SD::EmpSrNo)] = serial.eof() ? QString() : serial.text(QStringLiteral("EmpSrNo"));
 
-    const bool found = fillFromMaster(c, row, deCode);
+    db::Recordset m = c.query(QStringLiteral("SELECT PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
+                              {Value(deCode)});
+    const bool found = !m.eof();
     if (found) {
-        row[SD::HiddenDecode] = QString::number(deCode);
-        row[SD::Category] = categoryText(row[SD::Category]);
+        row[col(SD::HiddenDecode)] = QString::number(deCode);
+        row[col(SD::PAN)] = m.text(QStringLiteral("PAN"));
+        row[col(SD::Name)] = m.text(QStringLiteral("DNAME"));
+        row[col(SD::Category)] = categoryText(m.text(QStringLiteral("Ded_Category")), fill.above80Text);
     }
-    row[SD::EmpFrom] = yearStart(key);
-    row[SD::EmpTo] = yearEnd(key);
-    const long long code = masterKey(row);
+    row[col(SD::EmpFrom)] = yearStart(key);
+    row[col(SD::EmpTo)] = yearEnd(key);
+    const long long code = whole(V::numericValue(row.value(col(SD::HiddenDecode))));
     const QString tds = plainNumber(GetYearTDS(c, key, code));
-    row[SD::YearTDS] = tds;
-    row[SD::TDSYear] = tds;
-    row[SD::Sal17_1] = plainNumber(GetYearAmtPaid(c, key, code));
+    row[col(SD::YearTDS)] = tds;
+    row[col(SD::TDSYear)] = tds;
+    if (fill.amountPaid) row[col(SD::Sal17_1)] = plainNumber(GetYearAmtPaid(c, key, code));
     return found;
 }
 

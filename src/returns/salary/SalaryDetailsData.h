@@ -139,6 +139,17 @@ db::Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row,
 // paid (column 17). False when the employee has no master row (then the
 // name, PAN, category and code stay as they were).
 bool FillEmployee(db::Connection& c, const StatementKey& key, SalaryRow& row, long long deCode);
+// The same for another layout: its columns, the tables whose rows of the
+// statement give the serial number first (before the deduction rows), the
+// category text above 80, and whether the amount paid is filled.
+struct EmployeeFill {
+    TargetColumn target;
+    QStringList serialTables{QStringLiteral("[24_Salary_Trans]")};
+    QString above80Text = QStringLiteral("Age Above 80 Years");
+    bool amountPaid = true;
+};
+bool FillEmployee(db::Connection& c, const StatementKey& key, QStringList& row, long long deCode,
+                  const EmployeeFill& fill);
 
 // "Clear Entries": columns 20, 100 and 92 of each row refilled with the
 // employee's whole-year amount paid and TDS. Throws on the first failure,

@@ -39,12 +39,11 @@ const QColor kHeadingText(192, 0, 0);
 bool in(int col, std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), col) != cols.end(); }
 bool between(int col, int from, int to) { return col >= from && col <= to; }
 
-// What a typed character does in a column of the grid.
-enum class Entry { None, Text, Amount, YesNo, Lookup };
+using Entry = SalaryEntry;
 
 Entry entryOf(int c) {
     if (c == SD::Name) return Entry::Lookup;
-    if (SD::isYesNoColumn(c)) return Entry::YesNo;
+    if (SD::isYesNoColumn(c)) return Entry::List;
     if (in(c, {15, 16, 122, 123, 124, 129, 0, 5, 12, 13}) || between(c, 103, 110) || between(c, 113, 120))
         return Entry::Text;
     if (in(c, {17, 18, 19, 21, 36, 37, 38, 42, 43, 75, 76, 77, 80, 86, 87, 89, 90, 92, 93, 102, 112, 125, 126, 127,
@@ -105,30 +104,34 @@ int editorSuccessor(int c) {
 
 // The editor's rules for a column: keys let through, length, and the check
 // and further step of the commit.
-using Keys = grid24::EditKeys;
-enum class Commit { Formatted, AsTyped, DateCheck, PanCheck, Cap80CCG };
-struct Rule {
-    Keys keys = Keys::Free;
-    int maxLength = 0;   // 0: no limit
-    Commit commit = Commit::AsTyped;
-};
+using Keys = SalaryKeys;
+using Commit = SalaryCommit;
+using Rule = SalaryEntryRule;
+
+Rule rule(Keys keys, int maxLength, Commit commit) {
+    Rule r;
+    r.keys = keys;
+    r.maxLength = maxLength;
+    r.commit = commit;
+    return r;
+}
 
 Rule ruleOf(int c) {
-    if (in(c, {62})) return {Keys::Amount, 15, Commit::Cap80CCG};
-    if (c == 126) return {Keys::Amount, 7, Commit::Formatted};
-    if (in(c, {102, 112})) return {Keys::Whole, 1, Commit::AsTyped};
-    if (c == 129) return {Keys::Whole, 10, Commit::AsTyped};
-    if (in(c, {15, 16, 12})) return {Keys::Date, 10, Commit::AsTyped};
-    if (in(c, {123, 124, 5})) return {Keys::Date, 10, Commit::DateCheck};
-    if (in(c, {103, 105, 107, 109, 113, 115, 117, 119})) return {Keys::Upper, 10, Commit::PanCheck};
-    if (in(c, {104, 106, 108, 110, 114, 116, 118, 120, 122})) return {Keys::Upper, 75, Commit::AsTyped};
-    if (c == 13) return {Keys::Upper, 1, Commit::AsTyped};
-    if (c == 0) return {Keys::Amount, 5, Commit::AsTyped};
+    if (in(c, {62})) return rule(Keys::Amount, 15, Commit::Cap80CCG);
+    if (c == 126) return rule(Keys::Amount, 7, Commit::Formatted);
+    if (in(c, {102, 112})) return rule(Keys::Whole, 1, Commit::AsTyped);
+    if (c == 129) return rule(Keys::Whole, 10, Commit::AsTyped);
+    if (in(c, {15, 16, 12})) return rule(Keys::Date, 10, Commit::AsTyped);
+    if (in(c, {123, 124, 5})) return rule(Keys::Date, 10, Commit::DateCheck);
+    if (in(c, {103, 105, 107, 109, 113, 115, 117, 119})) return rule(Keys::Upper, 10, Commit::PanCheck);
+    if (in(c, {104, 106, 108, 110, 114, 116, 118, 120, 122})) return rule(Keys::Upper, 75, Commit::AsTyped);
+    if (c == 13) return rule(Keys::Upper, 1, Commit::AsTyped);
+    if (c == 0) return rule(Keys::Amount, 5, Commit::AsTyped);
     // The tax, surcharge, cess and whole-year TDS are amounts like the others.
     if (in(c, {17, 18, 19, 21, 29, 36, 37, 38, 42, 43, 45, 47, 49, 46, 48, 50, 51, 52, 53, 54, 75, 76, 77, 80, 86, 87,
                89, 90, 92, 93, 125, 127, 6, 7, 8, 9, 11, 31, 32, 33, 35, 73, 74, 81, 82, 83, 84}) ||
         between(c, 23, 28) || between(c, 57, 61) || between(c, 63, 72))
-        return {Keys::Amount, 15, Commit::Formatted};
+        return rule(Keys::Amount, 15, Commit::Formatted);
     return {};
 }
 
@@ -179,10 +182,45 @@ void SalaryDetailsHost::showFind() {
 
 QString& SalaryDetailsHost::copiedCellText() { return copied_; }
 
+// ---------------------------------------------------------------- layout of the entry
+
+SalaryEntryLayout SalaryEntryLayout::regular() {
+    SalaryEntryLayout l;
+    l.entry = entryOf;
+    l.gridNext = [](int c) { return c == SD::Name ? SD::Regime : gridSuccessor(c); };
+    l.leaveWhenEmpty = {SD::Name};
+    l.nextRowCols = {SD::SDRecNo};
+    l.nextRowCol = SD::Name;
+    l.editorNext = editorSuccessor;
+    l.rule = ruleOf;
+    l.copiedColumns.assign(std::begin(kCopiedColumns), std::end(kCopiedColumns));
+    l.noSelectOnFocus = {5, 15, 16};
+    l.family80C = {SD::C80, SD::CCC80, SD::CCD80, SD::CCH80Gross, SD::CCH80, SD::CCH1_80Gross, SD::CCH1_80};
+    l.dateFrom = SD::PayDate;
+    l.dateTo = SD::DedDate;
+    l.salaryTotalAfter = SD::Other10;
+    l.salaryTotal = SD::TotalSalary;
+    l.salaryCurrent = SD::CurrEmplrSal;
+    l.salaryPrevious = SD::PrevEmplrSal;
+    l.rowStepCols = {SD::SAFTax, SD::SDRecNo};
+    l.fillEmployee = [](db::Connection& c, const StatementKey& k, QStringList& row, long long deCode) {
+        return FillEmployee(c, k, row, deCode);
+    };
+    l.deleteStored = [](db::Connection& c, const StatementKey& k, const QStringList& row) { DeleteSalaryRow(c, k, row); };
+    l.tipShown = [](int) { return true; };
+    l.tipText = [](int col) { return SD::tipText(col); };
+    return l;
+}
+
 // ---------------------------------------------------------------- page
 
 SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetailsControls& controls, QObject* parent)
-    : QObject(parent ? parent : controls.grid), host_(host), grid_(controls.grid), editor_(controls.editor),
+    : SalaryDetailsGrid(host, controls, SalaryEntryLayout::regular(), parent) {}
+
+SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetailsControls& controls,
+                                     SalaryEntryLayout layout, QObject* parent)
+    : QObject(parent ? parent : controls.grid), host_(host), layout_(std::move(layout)), grid_(controls.grid),
+      editor_(controls.editor),
       tip_(controls.tip), tipLabel_(controls.tipLabel), clearEntries_(controls.clearEntries) {
     host_.grid = grid_;
     if (!editor_) editor_ = new tds::ui::CellEditor(grid_);
@@ -265,13 +303,13 @@ void SalaryDetailsGrid::SetSal_GrdCols() {
 // ---------------------------------------------------------------- rows
 
 SalaryRow SalaryDetailsGrid::rowAt(int row) const {
-    SalaryRow r = emptySalaryRow();
-    for (int c = 0; c < SD::Count; ++c) r[c] = grid_->TextMatrix(row, c);
+    SalaryRow r(layout_.columns, QString());
+    for (int c = 0; c < layout_.columns; ++c) r[c] = grid_->TextMatrix(row, c);
     return r;
 }
 
 void SalaryDetailsGrid::writeRow(int row, const SalaryRow& cells) {
-    for (int c = 0; c < SD::Count && c < cells.size(); ++c)
+    for (int c = 0; c < layout_.columns && c < cells.size(); ++c)
         if (grid_->TextMatrix(row, c) != cells[c]) grid_->setTextMatrix(row, c, cells[c]);
 }
 
@@ -317,7 +355,7 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
         const int year = key().yearNumber();
         auto one = [&](int r) {
             SalaryRow cells = rowAt(r);
-            SetTotal_SalaryDetails(cells, year);
+            SetTotal_SalaryDetails(cells, year, layout_.arithmetic);
             writeRow(r, cells);
         };
         if (row == -1) {
@@ -333,7 +371,7 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
 bool SalaryDetailsGrid::CalculateTax(int row, bool onDemand) {
     const QString year = host_.taxYear();
     SalaryRow cells = rowAt(row);
-    if (!tds::salary::CalculateTax(cells, year)) {
+    if (!tds::salary::CalculateTax(cells, year, layout_.tax)) {
         if (onDemand || toldNoTaxTable_ != year) {
             toldNoTaxTable_ = year;
             tds::ui::msgBox(noTaxTableMessage(year), MsgButtons::OK, MsgIcon::Information);
@@ -405,10 +443,10 @@ bool SalaryDetailsGrid::CmdSaveSalary_Click() {
 void SalaryDetailsGrid::DeleteRow(int row) {
     if (row < 1 || row >= grid_->Rows()) return;
     // The stored row goes first: when it cannot, the grid row stays.
-    DeleteSalaryRow(host_.connection(), key(), rowAt(row));
+    if (layout_.deleteStored) layout_.deleteStored(host_.connection(), key(), rowAt(row));
     if (row == grid_->Rows() - 1) grid_->addItem(QString());
     grid_->removeItem(row);
-    SetSalDetRecNo();
+    if (layout_.renumberAfterDelete) SetSalDetRecNo();
 }
 
 bool SalaryDetailsGrid::DeleteSalary(int row) {
@@ -453,12 +491,12 @@ void SalaryDetailsGrid::ChkSalClear_Click() {
 // ---------------------------------------------------------------- tips
 
 QString SalaryDetailsGrid::TipText(int col, int row) const {
-    if (col == SD::Shortfall) {
+    if (layout_.columns == SD::Count && col == SD::Shortfall) {
         return QStringList{SD::tipText(col), QString(), QStringLiteral("Col. 50 = ") + grid_->TextMatrix(row, SD::NetTax),
                            QStringLiteral("Col. 53 = ") + grid_->TextMatrix(row, SD::TotalTDS)}
             .join(QLatin1Char('\r'));
     }
-    return SD::tipText(col);
+    return layout_.tipText ? layout_.tipText(col) : QString();
 }
 
 void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
@@ -481,7 +519,7 @@ void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
 
 void SalaryDetailsGrid::FlxSal_EnterCell() {
     try {
-        if (grid_->Rows() > 1) SetToolTip_Flx(grid_->Col(), true);
+        if (grid_->Rows() > 1) SetToolTip_Flx(grid_->Col(), !layout_.tipShown || layout_.tipShown(grid_->Col()));
         if (grid_->Cols() > 0) grid_->setCellForeColor(0, 0, 0, grid_->Cols() - 1, kHeadingText);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - FlxSal_EnterCell");
@@ -495,15 +533,25 @@ void SalaryDetailsGrid::flxSal_LostFocus() {
 void SalaryDetailsGrid::flxSal_LeaveCell() {
     EditCol = grid_->Col();
     EditRow = grid_->Row();
-    if (SD::isYesNoColumn(EditCol)) grid_->setEditable(false);
+    if (layout_.entry(EditCol) == Entry::List) grid_->setEditable(false);
 }
 
 // ---------------------------------------------------------------- grid keys
+
+bool SalaryDetailsGrid::inList(const std::vector<int>& cols, int col) const {
+    return std::find(cols.begin(), cols.end(), col) != cols.end();
+}
+
+bool SalaryDetailsGrid::modeEmpty(int row) const {
+    return layout_.modeCol >= 0 && grid_->TextMatrix(row, layout_.modeCol).trimmed().isEmpty();
+}
 
 void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const int shift = shiftState(modifiers);
     const int row = grid_->Row();
     const int col = grid_->Col();
+    // Keys that change a row wait for its update mode.
+    const bool noMode = modeEmpty(row);
     try {
         switch (key) {
         case Qt::Key_Delete:
@@ -512,7 +560,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
                 if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
-            } else {
+            } else if (!noMode && !inList(layout_.keptCols, col)) {
                 grid_->setText(QString());
                 SetTotals_Salary(row);
             }
@@ -524,13 +572,13 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             }
             break;
         case Qt::Key_V:
-            if (shift == 2) {
+            if (shift == 2 && !inList(layout_.keptCols, col)) {
                 grid_->setText(host_.copiedCellText());
                 grid_->cancelKey();
             }
             break;
         case Qt::Key_F1:
-            if (shift == 2 && in(col, {SD::IncomeTax, SD::Surcharge, SD::Cess})) {
+            if (shift == 2 && !noMode && in(col, {layout_.tax.incomeTax, layout_.tax.surcharge, layout_.tax.cess})) {
                 grid_->cancelKey();
                 CalculateTax(row, true);
                 SetTotals_Salary(row);
@@ -539,11 +587,16 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_F3: grid_->cancelKey(); copyRow(); break;
         case Qt::Key_F4:
             grid_->cancelKey();
+            if (!layout_.pasteMode.isEmpty() &&
+                grid_->TextMatrix(row, layout_.modeCol).compare(layout_.pasteMode, Qt::CaseInsensitive) != 0)
+                break;
             pasteRow();
+            if (layout_.pasteKeepsEmptyRow && row == grid_->Rows() - 1) grid_->addItem(QString());
             host_.shadeGrids();
             break;
         case Qt::Key_F5:
             grid_->cancelKey();
+            if (noMode) break;
             insertRow();
             host_.shadeGrids();
             break;
@@ -567,13 +620,13 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 void SalaryDetailsGrid::copyRow() {
     const int r = grid_->Row();
     copiedRow_.clear();
-    for (int c : kCopiedColumns) copiedRow_ << grid_->TextMatrix(r, c);
+    for (int c : layout_.copiedColumns) copiedRow_ << grid_->TextMatrix(r, c);
 }
 
 void SalaryDetailsGrid::pasteRow() {
     const int r = grid_->Row();
     int i = 0;
-    for (int c : kCopiedColumns) grid_->setTextMatrix(r, c, copiedRow_.value(i++));
+    for (int c : layout_.copiedColumns) grid_->setTextMatrix(r, c, copiedRow_.value(i++));
 }
 
 void SalaryDetailsGrid::insertRow() {
@@ -606,15 +659,22 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     }
     grid_->setEditable(false);
     const int col = grid_->Col();
-    switch (entryOf(col)) {
+    const Entry entry = layout_.entry(col);
+    if (layout_.modeCol >= 0 && col != layout_.modeCol && modeEmpty(grid_->Row())) {
+        grid_->cancelKey();
+        if (event) event->accept();
+        return;   // a row takes its mode first
+    }
+    switch (entry) {
     case Entry::Text:
     case Entry::Amount:
         grid_->cancelKey();
         if (event) event->accept();
-        openEditor(code, entryOf(col) == Entry::Amount);
+        openEditor(code, entry == Entry::Amount);
         break;
-    case Entry::YesNo:
-        grid_->setEditable(true);   // the column's own "Yes|No" list takes the key
+    case Entry::List:
+        if (layout_.beforeListEdit) layout_.beforeListEdit(*grid_, grid_->Row(), col);
+        grid_->setEditable(true);   // the column's own list takes the key
         break;
     case Entry::Lookup:
         grid_->cancelKey();
@@ -632,16 +692,15 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
 void SalaryDetailsGrid::enterMove() {
     const int row = grid_->Row();
     const int col = grid_->Col();
-    if (col == SD::Name) {
-        if (grid_->TextMatrix(row, col).trimmed().isEmpty()) host_.focusForm27AButton();
-        else grid_->setCol(SD::Regime);
+    if (inList(layout_.leaveWhenEmpty, col) && grid_->TextMatrix(row, col).trimmed().isEmpty()) {
+        host_.focusForm27AButton();
         return;
     }
-    if (col == SD::SDRecNo) {
-        grid_->select(row < grid_->Rows() - 1 ? row + 1 : row, SD::Name);
+    if (inList(layout_.nextRowCols, col)) {
+        grid_->select(row < grid_->Rows() - 1 ? row + 1 : row, layout_.nextRowCol);
         return;
     }
-    const int next = gridSuccessor(col);
+    const int next = layout_.gridNext(col);
     if (next >= 0) grid_->setCol(next);
 }
 
@@ -655,7 +714,8 @@ void SalaryDetailsGrid::pickEmployee() {
         const QString picked = host_.pickEmployee(left, top).trimmed();
         if (picked.isEmpty()) return;
         SalaryRow cells = rowAt(row);
-        FillEmployee(host_.connection(), key(), cells, V::numericValue(picked).roundHalfEven(0).units() / Decimal::kUnit);
+        layout_.fillEmployee(host_.connection(), key(), cells,
+                             V::numericValue(picked).roundHalfEven(0).units() / Decimal::kUnit);
         writeRow(row, cells);
     } catch (const std::exception& e) {
         logError(e, " - flxSal_KeyPress");
@@ -671,7 +731,7 @@ void SalaryDetailsGrid::openEditor(int keyAscii, bool rightAligned) {
     QString text = grid_->TextMatrix(row, col);
     if (text.isEmpty() && row != 1) text = grid_->TextMatrix(row - 1, col);
     escaped_ = false;
-    setMaxLength(editor_->lineEdit(), ruleOf(col).maxLength);
+    setMaxLength(editor_->lineEdit(), layout_.rule(col).maxLength);
     editor_->open(row, col, text, (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
     if (keyAscii != 32) {
         if (QLineEdit* e = editor_->lineEdit()) e->selectAll();
@@ -681,7 +741,7 @@ void SalaryDetailsGrid::openEditor(int keyAscii, bool rightAligned) {
 
 void SalaryDetailsGrid::txtGrd3_GotFocus() {
     try {
-        if (!in(grid_->Col(), {5, 15, 16})) DIZO_Main::SelectText(grid_->window(), editor_->lineEdit());
+        if (!inList(layout_.noSelectOnFocus, grid_->Col())) DIZO_Main::SelectText(grid_->window(), editor_->lineEdit());
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - txtGrd3_GotFocus");
     }
@@ -703,11 +763,11 @@ void SalaryDetailsGrid::txtGrd3_KeyPress(QKeyEvent* event) {
             return;
         }
         const int col = editor_->col();
-        const Rule rule = ruleOf(col);
+        const Rule rule = layout_.rule(col);
         setMaxLength(box, rule.maxLength);
         if (code == 13) {
             editor_->cancelKey();
-            const int next = editorSuccessor(col);
+            const int next = layout_.editorNext(col);
             if (next < 0) return;   // the editor stays open
             grid_->setCol(next);
             grid_->setFocus();
@@ -739,7 +799,7 @@ void SalaryDetailsGrid::commit() {
     try {
         if (!escaped_ && editor_->isOpen()) {
             const QString text = editor_->text();
-            const Rule rule = ruleOf(col);
+            const Rule rule = layout_.rule(col);
             QString value = text;
             QString refusal;
             switch (rule.commit) {
@@ -750,7 +810,8 @@ void SalaryDetailsGrid::commit() {
                 else if (!V::parseDmy(text)) refusal = QStringLiteral("Invalid Date ");
                 break;
             case Commit::PanCheck:
-                if (!DIZO_Main::IsValidPAN(text)) refusal = QStringLiteral("Invalid PAN Number.");
+                if (!DIZO_Main::IsValidPAN(text))
+                    refusal = rule.refusal.isEmpty() ? QStringLiteral("Invalid PAN Number.") : rule.refusal;
                 break;
             case Commit::Cap80CCG:
                 if (V::numericValue(text) > Decimal(25000))
@@ -759,27 +820,29 @@ void SalaryDetailsGrid::commit() {
                 break;
             }
             if (!refusal.isEmpty()) {
-                tds::ui::msgBox(refusal, MsgButtons::OK, MsgIcon::Information);
+                tds::ui::msgBox(refusal, MsgButtons::OK, rule.refusalIcon ? MsgIcon::Information : MsgIcon::None);
                 grid_->select(row, col);
                 editor_->widget()->setFocus();
                 committing_ = false;
                 return;
             }
             grid_->setTextMatrix(row, col, value);
-            if (col == SD::Other10) {
-                grid_->setTextMatrix(row, SD::TotalSalary,
-                                     V::formatAmount(V::numericValue(grid_->TextMatrix(row, SD::CurrEmplrSal)) +
-                                                     V::numericValue(grid_->TextMatrix(row, SD::PrevEmplrSal))));
-            } else if (in(col, {SD::C80, SD::CCC80, SD::CCD80, SD::CCH80Gross, SD::CCH80, SD::CCH1_80Gross, SD::CCH1_80})) {
+            if (col == layout_.cappedCol && V::numericValue(value) > layout_.cap)
+                grid_->setTextMatrix(row, col, plainNumber(layout_.cap));
+            if (col == layout_.salaryTotalAfter) {
+                grid_->setTextMatrix(row, layout_.salaryTotal,
+                                     V::formatAmount(V::numericValue(grid_->TextMatrix(row, layout_.salaryCurrent)) +
+                                                     V::numericValue(grid_->TextMatrix(row, layout_.salaryPrevious))));
+            } else if (inList(layout_.family80C, col)) {
                 SalaryRow cells = rowAt(row);
-                Set80C_Deduction(cells);
+                Set80C_Deduction(cells, layout_.arithmetic);
                 writeRow(row, cells);
-            } else if (col == SD::PayDate) {
-                grid_->setTextMatrix(row, SD::DedDate, value);
+            } else if (col == layout_.dateFrom) {
+                grid_->setTextMatrix(row, layout_.dateTo, value);
             }
             // A blank row always follows the last one typed into.
             if (row == grid_->Rows() - 1) grid_->addItem(QString());
-            if (col == SD::SAFTax || col == SD::SDRecNo) grid_->setRow(std::min(grid_->Row() + 1, grid_->Rows() - 1));
+            if (inList(layout_.rowStepCols, col)) grid_->setRow(std::min(grid_->Row() + 1, grid_->Rows() - 1));
         }
         editor_->hide();
         setMaxLength(editor_->lineEdit(), 0);
@@ -796,7 +859,7 @@ void SalaryDetailsGrid::finishCommit(int row) {
     // has just changed; then the totals again with the new tax.
     SetTotals_Salary(row);
     const SalaryRow cells = rowAt(row);
-    if (cellValue(cells, SD::IncomeTax).isZero() && isAutoTaxCategory(cells[SD::Category])) {
+    if (cellValue(cells, layout_.tax.incomeTax).isZero() && isAutoTaxCategory(cells.value(layout_.tax.category))) {
         if (CalculateTax(row, false)) SetTotals_Salary(row);
     }
     host_.shadeGrids();

@@ -11,9 +11,12 @@
 // the window for the statement key, the connection and the window's own
 // services through SalaryDetailsHost, so that it runs (and is tested) without
 // the window. SalaryDetailsPlugin.cpp installs it on every editor window.
+#include <functional>
+#include <vector>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include "returns/salary/Grid24EditKeys.h"
 #include "returns/salary/SalaryDetailsData.h"
 
 #include <QCheckBox>
@@ -78,12 +81,80 @@ struct SalaryDetailsControls {
     QAbstractButton* save = nullptr;         // cmdSaveSalary "&Save"
 };
 
+// What a typed character does in a column, and the cell editor's rules.
+enum class SalaryEntry { None, Text, Amount, List, Lookup };
+using SalaryKeys = grid24::EditKeys;
+enum class SalaryCommit { Formatted, AsTyped, DateCheck, PanCheck, Cap80CCG };
+struct SalaryEntryRule {
+    SalaryKeys keys = SalaryKeys::Free;
+    int maxLength = 0;   // 0: no limit
+    SalaryCommit commit = SalaryCommit::AsTyped;
+    QString refusal;     // the PAN check's message when not the usual one
+    bool refusalIcon = true;
+};
+
+// The salary grid's layout as its keys and editor see it: the tables of
+// the entry (what a key opens, where Enter goes, the editor's rules) and the
+// columns with a part in them. regular() is the main editor's salary
+// details; the 24Q correction gives its own tables to the same page.
+struct SalaryEntryLayout {
+    int columns = SD::Count;
+    SalaryArithmetic arithmetic = SalaryArithmetic::regular();
+    SalaryTaxColumns tax = SalaryTaxColumns::regular();
+    std::function<SalaryEntry(int col)> entry;
+    // Enter in the grid: the next column, -1 for none.
+    std::function<int(int col)> gridNext;
+    // Enter on these columns with an empty cell leaves the grid for the
+    // "Form 27A" button; Enter on `nextRowCols` goes to `nextRowCol` of the
+    // next row.
+    std::vector<int> leaveWhenEmpty, nextRowCols;
+    int nextRowCol = SD::Name;
+    // Enter in the editor: the next column, -1 where the editor stays open.
+    std::function<int(int col)> editorNext;
+    std::function<SalaryEntryRule(int col)> rule;
+    std::vector<int> copiedColumns;    // F3 / F4
+    std::vector<int> noSelectOnFocus;  // the editor keeps the caret there
+    // Commit follow-ups: the 80C family recomputed, a capped column, a date
+    // copied, the salary total of the current and previous employers, the
+    // columns after which the row moves down.
+    std::vector<int> family80C;
+    int cappedCol = -1;
+    Decimal cap;
+    int dateFrom = -1, dateTo = -1;
+    int salaryTotalAfter = -1, salaryTotal = -1, salaryCurrent = -1, salaryPrevious = -1;
+    std::vector<int> rowStepCols;
+    // The update mode: a row whose mode is empty takes nothing but its mode
+    // (-1: the grid has none); the columns Ctrl+V and Delete leave alone; F4
+    // pastes only into rows of `pasteMode` (case ignored; "" any row) and
+    // on the last row keeps an empty row below.
+    int modeCol = -1;
+    std::vector<int> keptCols;
+    QString pasteMode;
+    bool pasteKeepsEmptyRow = false;
+    // Before a list column is edited (the mode list of a row).
+    std::function<void(tds::ui::FlexGrid&, int row, int col)> beforeListEdit;
+    // The employee chosen in a row (the look-up).
+    std::function<bool(db::Connection&, const StatementKey&, QStringList&, long long deCode)> fillEmployee;
+    // Shift+Delete: the stored row behind a grid row (throws when it cannot
+    // go), and whether the SD numbers are renumbered after.
+    std::function<void(db::Connection&, const StatementKey&, const QStringList&)> deleteStored;
+    bool renumberAfterDelete = true;
+    // Tips: whether a column's tip shows when its cell is entered, its text.
+    std::function<bool(int col)> tipShown;
+    std::function<QString(int col)> tipText;
+
+    static SalaryEntryLayout regular();
+};
+
 class SalaryDetailsGrid : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kWindowName = "Frm24_Q_NewLatest";
 
     SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetailsControls& controls, QObject* parent = nullptr);
+    SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetailsControls& controls, SalaryEntryLayout layout,
+                      QObject* parent = nullptr);
+    const SalaryEntryLayout& layout() const { return layout_; }
     ~SalaryDetailsGrid() override;
 
     tds::ui::FlexGrid* grid() const { return grid_; }
@@ -169,7 +240,11 @@ private:
     void logError(const std::exception& e, const char* place) const;
     StatementKey key() const { return host_.statement(); }
 
+    bool modeEmpty(int row) const;
+    bool inList(const std::vector<int>& cols, int col) const;
+
     SalaryDetailsHost& host_;
+    SalaryEntryLayout layout_;
     tds::ui::FlexGrid* grid_;
     tds::ui::CellEditor* editor_;
     QPointer<QFrame> tip_;
