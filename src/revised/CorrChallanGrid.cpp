@@ -10,6 +10,7 @@
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/modError.h"
@@ -24,24 +25,15 @@ using tds::values::numericValue;
 
 namespace tds::revised {
 
+using corrwin::dateValue;
+using corrwin::shownDate;
+using corrwin::whole;
+
 namespace {
 
 const QColor kShade(201, 201, 228);          // 14993865
 constexpr int kFreshDataRows = 19;
 
-qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
-
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-Value storedDate(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
 QString amountCell(const Value& v, bool emptyWhenZero = false) {
     if (v.isNull()) return QString();
     const Decimal d = v.toDecimal();
@@ -177,7 +169,7 @@ void SaveCorrChallanRows(db::Connection& c, const CorrStatementKey& key, const C
     };
     auto text = [&grid](int col) { return [&grid, col](int r) { return Value(col < 0 ? QString() : grid.TextMatrix(r, col).trimmed()); }; };
     auto number = [&grid](int col) { return [&grid, col](int r) { return Value(col < 0 ? Decimal() : numericValue(grid.TextMatrix(r, col))); }; };
-    auto date = [&grid](int col) { return [&grid, col](int r) { return col < 0 ? Value() : storedDate(grid.TextMatrix(r, col)); }; };
+    auto date = [&grid](int col) { return [&grid, col](int r) { return col < 0 ? Value() : dateValue(grid.TextMatrix(r, col)); }; };
     std::vector<Out> outs = {
         {"SecCode", [&grid, &cols](int r) { return Value(grid.TextMatrix(r, cols.secCode)); }},
         {"AmtDed", [&grid, &cols](int r) {

@@ -24,6 +24,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrChallanGrid.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
@@ -46,6 +47,11 @@ using tds::values::numericValue;
 
 namespace tds::revised {
 
+using corrwin::dateValue;
+using corrwin::errorText;
+using corrwin::keyAsciiOf;
+using corrwin::shownDate;
+
 namespace {
 
 const QColor kShade(201, 201, 228);
@@ -54,33 +60,6 @@ const QColor kEditorBack(0xC0, 0xFF, 0xC0);
 
 QString amountCell(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
 QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-Value dateValue(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
-    return QString::fromUtf8(e.what());
-}
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
-
 } // namespace
 
 CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}

@@ -40,6 +40,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/CorrectionFile.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Corr2627Prints.h"
 #include "revised/Frm2627CorrDeductees.h"
@@ -67,6 +68,8 @@ using tds::values::numericValue;
 
 namespace tds::revised {
 
+using namespace corrwin;
+
 namespace {
 
 const QColor kEditorBack(0xC0, 0xFF, 0xC0);     // &HC0FFC0
@@ -80,70 +83,6 @@ std::map<int, Frm2627_Q_NewLatest::CommandHandler>& handlers() {
     static std::map<int, Frm2627_Q_NewLatest::CommandHandler> m;
     return m;
 }
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
-    return QString::fromUtf8(e.what());
-}
-
-QString yesNo(const QComboBox* c) {
-    if (c->currentIndex() == 0) return QStringLiteral("Y");
-    if (c->currentIndex() == 1) return QStringLiteral("N");
-    return QString();
-}
-// Exactly "Y" or "N" select; anything else leaves the box alone.
-void selectYesNo(QComboBox* c, const QString& v) {
-    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
-    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
-}
-void selectText(QComboBox* c, const QString& v) {
-    if (v.trimmed().isEmpty()) return;
-    const int i = c->findText(v);
-    if (i >= 0) c->setCurrentIndex(i);
-}
-
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-// A typed date as stored: ISO for a dd/mm/yyyy day, NULL when empty, any
-// other text as it stands (the file checks report it).
-Value dateValue(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
-qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
-
-// The deductor type's serial for its code: -1 for no such code, 0 when its
-// serial is empty.
-int dedTypeNo(const QString& code) {
-    const tds::db::Recordset rs =
-        Connection().query(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});
-    if (rs.eof()) return -1;
-    return int(tds::values::numericValueDouble(rs.text(QStringLiteral("Srno"))));
-}
-
-QLineEdit* box(QWidget* parent, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
-    return e;
-}
-QComboBox* combo(QWidget* parent, const QStringList& items = {}) {
-    auto* c = new QComboBox(parent);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
-QPushButton* button(QWidget* parent, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
-const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 
 } // namespace
 

@@ -1,0 +1,93 @@
+#include "revised/CorrWindowParts.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/ui/typinglimit.h"
+#include "revised/RevisedState.h"
+
+using tds::db::DbError;
+using tds::db::Value;
+
+namespace tds::revised::corrwin {
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
+    return QString::fromUtf8(e.what());
+}
+
+QString yesNo(const QComboBox* c) {
+    if (c->currentIndex() == 0) return QStringLiteral("Y");
+    if (c->currentIndex() == 1) return QStringLiteral("N");
+    return QString();
+}
+
+void selectYesNo(QComboBox* c, const QString& v) {
+    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
+    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
+}
+
+void selectText(QComboBox* c, const QString& v, bool trim) {
+    if ((trim ? v.trimmed() : v).isEmpty()) return;
+    const int i = c->findText(v);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+
+QString shownDate(const Value& v) {
+    const QString t = v.toText().trimmed();
+    const QString dmy = tds::values::isoToDmy(t);
+    return dmy.isEmpty() ? t : dmy;
+}
+
+Value dateValue(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+
+qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+
+int dedTypeNo(const QString& code) {
+    const tds::db::Recordset rs =
+        Connection().query(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});
+    if (rs.eof()) return -1;
+    return int(tds::values::numericValueDouble(rs.text(QStringLiteral("Srno"))));
+}
+
+int keyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
+
+QLineEdit* box(QWidget* parent, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace tds::revised::corrwin

@@ -1,0 +1,55 @@
+#pragma once
+// Small pieces the correction windows and their pages share: how their
+// boxes show and store values, the deductor type's serial, the key code of
+// a key event, and the makers of their plain controls.
+#include <exception>
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/value.h"
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tds::revised::corrwin {
+
+// A database failure as "code-message", any other as its text.
+QString errorText(const std::exception& e);
+
+// "Y" for the first item of a Yes/No list, "N" for the second, "" for none.
+QString yesNo(const QComboBox* c);
+// Exactly "Y" or "N" select; anything else leaves the list alone.
+void selectYesNo(QComboBox* c, const QString& v);
+// Selects the item of exactly that text; a value that is empty (blank too,
+// when `trim`) or not in the list leaves the list alone.
+void selectText(QComboBox* c, const QString& v, bool trim = true);
+
+// A stored date as the boxes show it: dd/mm/yyyy for an ISO day, any other
+// text trimmed as it stands.
+QString shownDate(const tds::db::Value& v);
+// A typed date as stored: ISO for a dd/mm/yyyy day, NULL when empty, any
+// other text as it stands (the file checks report it).
+tds::db::Value dateValue(const QString& typed);
+// The whole part of a typed number (0 for no number).
+qint64 whole(const QString& text);
+
+// The deductor type's serial for its code: -1 for no such code, 0 when its
+// serial is empty.
+int dedTypeNo(const QString& code);
+
+// The character code a key event types (13 Enter, 27 Esc, 8 Backspace), 0
+// for none.
+int keyAsciiOf(const QKeyEvent* e);
+
+// A text box with a typing limit (none for 0), a list with the items and
+// nothing chosen, a button that is never the default.
+QLineEdit* box(QWidget* parent, int maxLength);
+QComboBox* combo(QWidget* parent, const QStringList& items = {});
+QPushButton* button(QWidget* parent, const QString& caption);
+
+inline const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+
+} // namespace tds::revised::corrwin
