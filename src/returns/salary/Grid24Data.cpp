@@ -49,56 +49,13 @@ bool readsAsNumber(const QString& text) {
     return re.match(text.trimmed()).hasMatch();
 }
 
-// ---- values as stored and as shown
-
-// Typed dates are kept as ISO text; blank is NULL; anything else as typed.
-Value storedDate(const QString& cellText) {
-    const QString t = cellText.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
-
-// A stored date as the grids show it (dd/mm/yyyy); other text as stored.
-QString shownDate(const Value& v) {
-    const QString t = v.toText();
-    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
-    return t;
-}
-
 // An amount the cell holds as text: NULL when blank, else the trimmed text.
 Value storedTextAmount(const QString& cellText) {
     const QString t = cellText.trimmed();
     return t.isEmpty() ? Value() : Value(t);
 }
 
-// An amount cell from the table: empty for NULL, "#0.00" for a number.
-QString shownAmount(const Value& v) { return v.isNull() ? QString() : amountText(v.toText()); }
-
-QStringList emptyRow(int cols) {
-    QStringList r;
-    r.reserve(cols);
-    for (int i = 0; i < cols; ++i) r << QString();
-    return r;
-}
-
-// The loaded rows with the empty rows a grid keeps: 19 data rows, or one
-// empty row below the last loaded one.
-void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols) {
-    const size_t wanted = std::max<size_t>(kFreshDataRows, rows.size() + 1);
-    while (rows.size() < wanted) rows.push_back(emptyRow(cols));
-    g.setData(std::move(rows));
-}
-
-void reset(FlexGrid& g, int cols, int headerTwips) {
-    g.clear();
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    g.setCols(cols);
-    g.setRows(kFreshDataRows + 1);
-    g.setRowHeight(0, headerTwips);
-    g.setHeaderWordWrap(true);
-}
+void reset(FlexGrid& g, int cols, int headerTwips) { resetGrid(g, cols, headerTwips); }
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -122,6 +79,46 @@ QString amountText(const QString& text) {
 }
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// ---------------------------------------------------------------- values as stored and as shown
+
+Value storedDate(const QString& cellText) {
+    const QString t = cellText.trimmed();
+    if (t.isEmpty()) return Value();
+    const QString iso = tds::values::dmyToIso(t);
+    return iso.isEmpty() ? Value(t) : Value(iso);
+}
+
+QString shownDate(const Value& v) {
+    const QString t = v.toText();
+    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
+    return t;
+}
+
+QString shownAmount(const Value& v) { return v.isNull() ? QString() : amountText(v.toText()); }
+
+QStringList emptyRow(int cols) {
+    QStringList r;
+    r.reserve(cols);
+    for (int i = 0; i < cols; ++i) r << QString();
+    return r;
+}
+
+void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols) {
+    const size_t wanted = std::max<size_t>(kFreshDataRows, rows.size() + 1);
+    while (rows.size() < wanted) rows.push_back(emptyRow(cols));
+    g.setData(std::move(rows));
+}
+
+void resetGrid(FlexGrid& g, int cols, int headerTwips) {
+    g.clear();
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setCols(cols);
+    g.setRows(kFreshDataRows + 1);
+    g.setRowHeight(0, headerTwips);
+    g.setHeaderWordWrap(true);
+}
 
 // ---------------------------------------------------------------- layouts
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 #include <QString>
+#include <QStringList>
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 
@@ -45,6 +46,23 @@ Decimal cellNumber(const FlexGrid& g, int row, int col);
 QString amountText(const QString& text);
 // Whether the trimmed text is blank.
 bool isBlank(const QString& text);
+
+// ---- values between the tables and the grids
+
+// A typed date as stored: ISO text for a dd/mm/yyyy date, NULL when blank,
+// anything else as typed.
+db::Value storedDate(const QString& cellText);
+// A stored date as the grids show it (dd/mm/yyyy); other text as stored.
+QString shownDate(const db::Value& v);
+// An amount from the table as a cell shows it: empty for NULL, "#0.00".
+QString shownAmount(const db::Value& v);
+QStringList emptyRow(int cols);
+// The loaded rows with the empty rows a grid keeps: 19 data rows, or one
+// empty row below the last loaded one.
+void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols);
+// Empties a grid for its layout: the caption row `headerTwips` high with
+// wrapped captions, `cols` columns and 19 empty data rows.
+void resetGrid(FlexGrid& g, int cols, int headerTwips);
 
 // ---- layouts (the grid is emptied: captions and 19 empty data rows)
 

@@ -27,35 +27,14 @@ Decimal cellNum(const FlexGrid& g, int r, int c) { return num(g.TextMatrix(r, c)
 long long whole(Decimal d) { return d.roundHalfEven(0).units() / Decimal::kUnit; }
 bool blank(const QString& t) { return t.trimmed().isEmpty(); }
 
-// Typed dates are kept as ISO text (as the quarterly editor keeps them);
-// blank is NULL; anything else as typed.
-Value storedDate(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
-QString shownDate(const Value& v) {
-    const QString t = v.toText();
-    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
-    return t;
-}
+using grid24::emptyRow;
+using grid24::putRows;
+using grid24::shownAmount;
+using grid24::shownDate;
+using grid24::storedDate;
+
 // An amount cell: NULL when blank, else its number.
 Value storedAmount(const QString& text) { return blank(text) ? Value() : Value(num(text)); }
-QString shownAmount(const Value& v) { return v.isNull() ? QString() : grid24::amountText(v.toText()); }
-
-QStringList emptyRow(int cols) {
-    QStringList r;
-    for (int i = 0; i < cols; ++i) r << QString();
-    return r;
-}
-
-// 19 data rows, or one empty row below the last loaded one.
-void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols) {
-    const size_t wanted = std::max<size_t>(19, rows.size() + 1);
-    while (rows.size() < wanted) rows.push_back(emptyRow(cols));
-    g.setData(std::move(rows));
-}
 
 Params statementParams(const Statement& s) { return {Value(s.drCode), Value(s.prevYear.trimmed()), Value(s.quarter)}; }
 Params challanParams(const Statement& s) {
@@ -110,20 +89,10 @@ constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-void reset(FlexGrid& g, int cols) {
-    g.clear();
-    g.setFixedRows(1);
-    g.setFixedCols(0);
-    g.setCols(cols);
-    g.setRows(20);
-    g.setHeaderWordWrap(true);
-}
-
 } // namespace
 
 void SetGrdCols(FlexGrid& g) {
-    reset(g, Ded::Count);
-    g.setRowHeight(0, 1000);
+    grid24::resetGrid(g, Ded::Count, 1000);
     static const char* const captions[Ded::Count] = {
         "Challan SrNo", "Employee Reference Number", "Employee PAN Number", "Employee Name",
         "Date of Payment / credit", "Amount Paid / Credit", "TDS", "Surcharge", "Education Cess",
@@ -142,8 +111,7 @@ void SetGrdCols(FlexGrid& g) {
 }
 
 void SetChlCols(FlexGrid& g) {
-    reset(g, Chl::Count);
-    g.setRowHeight(0, 700);
+    grid24::resetGrid(g, Chl::Count, 700);
     struct C {
         const char* caption;
         int width;
