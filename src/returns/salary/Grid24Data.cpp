@@ -753,138 +753,196 @@ QString GetTDSRates(Connection& c, const QString& year, const FlexGrid& grid, in
 
 // ---------------------------------------------------------------- challans
 
+namespace {
+
+void quarterlyMinorHead(QStringList& r, const Recordset& rs, const std::vector<Value>& f) {
+    const int i = rs.indexOf(QStringLiteral("MinorHeadofChln"));
+    if (i < 0) throw db::DbError(QStringLiteral("CHALLAN_TRANS has no column MinorHeadofChln."));
+    // The minor head's name always follows the stored code.
+    r[Chl::MinorHead] = DIZO_Main::GetTypeOfPaymentName(int(whole(num(f[size_t(i)].toText()))));
+    r[Chl::MinorHeadCode] = DIZO_Main::GetTypeOfPaymentCode(r[Chl::MinorHead]);
+}
+
+bool shown(ChallanValue v) { return v != ChallanValue::StoredAmount && v != ChallanValue::StoredText; }
+
+} // namespace
+
+const ChallanGridMap& ChallanGridMap::quarterly() {
+    static const ChallanGridMap m = [] {
+        using V = ChallanValue;
+        ChallanGridMap m;
+        m.count = Chl::Count;
+        m.srNo = Chl::SrNo;
+        m.tds = Chl::TDS;
+        m.surcharge = Chl::Surcharge;
+        m.cess = Chl::Cess;
+        m.interest = Chl::Interest;
+        m.fee = Chl::Fee;
+        m.others = Chl::Others;
+        m.totDeposit = Chl::TotDeposit;
+        m.dedTotTaxDep = Chl::DedTotTaxDep;
+        m.dedIncomeTax = Chl::DedIncomeTax;
+        m.dedSurcharge = Chl::DedSurcharge;
+        m.dedCess = Chl::DedCess;
+        m.internalSrNo = Chl::InternalSrNo;
+        m.rowChSrNo = Ded::ChSrNo;
+        m.rowTotDeposited = Ded::TotDeposited;
+        m.rowTds = Ded::TDS;
+        m.rowSurcharge = Ded::Surcharge;
+        m.rowCess = Ded::Cess;
+        m.fields = {
+            {"CHSRNO", Chl::SrNo, V::Serial},
+            {"SECCODE", Chl::SecCode, V::Raw},
+            {"AMTDED", Chl::TDS, V::TextAmount},
+            {"SurChg", Chl::Surcharge, V::Amount},
+            {"Cess", Chl::Cess, V::Amount},
+            {"Interest", Chl::Interest, V::Amount},
+            {"Fee", Chl::Fee, V::Amount},
+            {"Others", Chl::Others, V::Amount},
+            {"TotDeposit", Chl::TotDeposit, V::Amount},
+            {"ChqNo", Chl::ChqNo, V::Text},
+            {"BBC", Chl::BSRCode, V::Text},
+            {"DTTRANS", Chl::DtDeposit, V::Date},
+            {"CHNO", Chl::ChallanNo, V::Text},
+            {"BookEntry", Chl::BookEntry, V::Text},
+            {"RecNo24G", Chl::RecNo24G, V::Text},
+            {"DDOSeqNo", Chl::DDOSeqNo, V::Text},
+            {"Remarks", Chl::Remarks, V::Text},
+            {"ChqDt", Chl::ChqDate, V::Date},
+            {"BankName", Chl::BankName, V::Text},
+            {"TaxAppl", Chl::TaxAppl, V::Text},
+            {"TDSINTERESTAMT", Chl::TDSInterest, V::StoredAmount},
+            {"TDSOTHERSAMT", Chl::TDSOthers, V::StoredAmount},
+            {"TDSTOTTAXDEPO", Chl::DedTotTaxDep, V::Amount},
+            {"TDSINCOMETAX", Chl::DedIncomeTax, V::Amount},
+            {"TDSSURCHARGE", Chl::DedSurcharge, V::Amount},
+            {"TDSCESS", Chl::DedCess, V::Amount},
+            {"TypPay", Chl::MinorHead, V::StoredText},
+            {"MinorHeadofChln", Chl::MinorHeadCode, V::StoredText},
+        };
+        m.layout = [](FlexGrid& g) { SetChlCols(g); };
+        m.tint = [](FlexGrid& g) { SetGrdColor(nullptr, nullptr, &g); };
+        m.completeRow = quarterlyMinorHead;
+        return m;
+    }();
+    return m;
+}
+
 void LoadChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
-    SetChlCols(flx1);
-    const Recordset rs = c.query(QStringLiteral("SELECT * FROM CHALLAN_TRANS WHERE FMNO = ? AND DRCODE = ? AND "
-                                                "PREV_YEAR = ? AND FQUARTER = ? ORDER BY CHSRNO"),
-                                 challanStatementParams(s));
+    LoadChallanDetails(c, s, flx1, ChallanGridMap::quarterly(), progress);
+}
+
+void LoadChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const ChallanGridMap& m,
+                        const Progress& progress) {
+    if (m.layout) m.layout(flx1);
+    const Params where = m.yearTrimmed ? Params{Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear.trimmed()),
+                                                Value(s.quarter)}
+                                       : challanStatementParams(s);
+    const Recordset rs = c.query(QStringLiteral("SELECT * FROM CHALLAN_TRANS WHERE FMNO = ? AND DRCODE = ? AND ") +
+                                     (m.yearTrimmed ? QStringLiteral("TRIM(PREV_YEAR)") : QStringLiteral("PREV_YEAR")) +
+                                     QStringLiteral(" = ? AND FQUARTER = ? ORDER BY CHSRNO"),
+                                 where);
     const int total = rs.recordCount();
     if (total > 0) {
-        const auto col = [&rs](const char* name) {
+        const auto index = [&rs](const char* name, bool required) {
             const int i = rs.indexOf(QString::fromLatin1(name));
-            if (i < 0) throw db::DbError(QStringLiteral("CHALLAN_TRANS has no column %1.").arg(QLatin1String(name)));
-            return size_t(i);
+            if (i < 0 && required)
+                throw db::DbError(QStringLiteral("CHALLAN_TRANS has no column %1.").arg(QLatin1String(name)));
+            return i;
         };
-        const size_t iSrNo = col("SRNO"), iChSrNo = col("CHSRNO"), iSec = col("SECCODE"), iAmt = col("AMTDED"),
-                  iSur = col("SurChg"), iCess = col("Cess"), iInt = col("Interest"), iFee = col("Fee"),
-                  iOth = col("Others"), iTot = col("TotDeposit"), iChq = col("ChqNo"), iBbc = col("BBC"),
-                  iDt = col("DTTRANS"), iChNo = col("CHNO"), iBook = col("BookEntry"), iRec = col("RecNo24G"),
-                  iDdo = col("DDOSeqNo"), iMinor = col("MinorHeadofChln"), iRem = col("Remarks"),
-                  iChqDt = col("ChqDt"), iBank = col("BankName"), iTax = col("TaxAppl"), iDep = col("TDSTOTTAXDEPO"),
-                  iIt = col("TDSINCOMETAX"), iDs = col("TDSSURCHARGE"), iDc = col("TDSCESS");
+        const int iSrNo = index("SRNO", true);
+        std::vector<std::pair<const ChallanField*, int>> read;
+        for (const ChallanField& f : m.fields)
+            if (shown(f.value)) read.emplace_back(&f, index(f.column, m.missingColumnFails));
         std::vector<QStringList> rows;
         rows.reserve(size_t(total) + 1);
         int n = 0;
-        for (const auto& f : rs.rows()) {
+        for (const auto& row : rs.rows()) {
             if (progress) progress(++n, total);
-            QStringList r = emptyRow(Chl::Count);
-            r[Chl::SrNo] = f[iChSrNo].toText();
-            r[Chl::SecCode] = f[iSec].toText();
-            r[Chl::TDS] = shownAmount(f[iAmt]);
-            r[Chl::Surcharge] = shownAmount(f[iSur]);
-            r[Chl::Cess] = shownAmount(f[iCess]);
-            r[Chl::Interest] = shownAmount(f[iInt]);
-            r[Chl::Fee] = shownAmount(f[iFee]);
-            r[Chl::Others] = shownAmount(f[iOth]);
-            r[Chl::TotDeposit] = shownAmount(f[iTot]);
-            r[Chl::ChqNo] = f[iChq].toText();
-            r[Chl::BSRCode] = f[iBbc].toText();
-            r[Chl::DtDeposit] = shownDate(f[iDt]);
-            r[Chl::ChallanNo] = f[iChNo].toText();
-            r[Chl::BookEntry] = f[iBook].toText();
-            r[Chl::RecNo24G] = f[iRec].toText();
-            r[Chl::DDOSeqNo] = f[iDdo].toText();
-            // The minor head's name always follows the stored code.
-            r[Chl::MinorHead] = DIZO_Main::GetTypeOfPaymentName(int(whole(num(f[iMinor].toText()))));
-            r[Chl::MinorHeadCode] = DIZO_Main::GetTypeOfPaymentCode(r[Chl::MinorHead]);
-            r[Chl::Remarks] = f[iRem].toText();
-            r[Chl::ChqDate] = shownDate(f[iChqDt]);
-            r[Chl::BankName] = f[iBank].toText();
-            r[Chl::TaxAppl] = f[iTax].toText();
-            r[Chl::DedTotTaxDep] = shownAmount(f[iDep]);
-            r[Chl::DedIncomeTax] = shownAmount(f[iIt]);
-            r[Chl::DedSurcharge] = shownAmount(f[iDs]);
-            r[Chl::DedCess] = shownAmount(f[iDc]);
-            r[Chl::InternalSrNo] = f[iSrNo].toText();
+            QStringList r = emptyRow(m.count);
+            for (const auto& [f, i] : read) {
+                if (i < 0) continue;
+                const Value& v = row[size_t(i)];
+                switch (f->value) {
+                case ChallanValue::Amount:
+                case ChallanValue::TextAmount: r[f->col] = shownAmount(v); break;
+                case ChallanValue::Date: r[f->col] = shownDate(v); break;
+                default: r[f->col] = v.toText(); break;
+                }
+            }
+            if (m.completeRow) m.completeRow(r, rs, row);
+            r[m.internalSrNo] = row[size_t(iSrNo)].toText();
             rows.push_back(std::move(r));
         }
-        putRows(flx1, std::move(rows), Chl::Count);
+        putRows(flx1, std::move(rows), m.count);
+    } else if (!m.tintEmpty) {
+        return;
     }
-    SetGrdColor(nullptr, nullptr, &flx1);
+    if (m.tint) m.tint(flx1);
 }
 
 void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
+    SaveChallanDetails(c, s, flx1, ChallanGridMap::quarterly(), progress);
+}
+
+void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const ChallanGridMap& m,
+                        const Progress& progress) {
+    // Two rows with one serial would give their deduction rows two challans.
+    if (m.refuseDuplicates)
+        if (const int dup = FindDuplicateChSrNo(flx1, m.srNo))
+            throw db::DbError(QStringLiteral("Row %1 repeats challan serial %2.").arg(dup).arg(cell(flx1, dup, m.srNo)));
     const int last = flx1.Rows() - 1;
     if (progress) progress(0, std::max(last, 0));
+
+    QStringList names{QStringLiteral("DRCODE"), QStringLiteral("PREV_YEAR"), QStringLiteral("FMNO"),
+                      QStringLiteral("FQUARTER")};
+    for (const ChallanField& f : m.fields) names << QString::fromLatin1(f.column);
+    QStringList marks, sets;
+    for (const QString& n : names) {
+        marks << QStringLiteral("?");
+        sets << n + QStringLiteral(" = ?");
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, ") + names.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString updateSql = QStringLiteral("UPDATE CHALLAN_TRANS SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE SRNO = ? AND FMNO = ? AND DRCODE = ? AND ") +
+                              (m.yearTrimmed ? QStringLiteral("TRIM(PREV_YEAR)") : QStringLiteral("PREV_YEAR")) +
+                              QStringLiteral(" = ? AND FQUARTER = ?");
+    const Params where = m.yearTrimmed ? Params{Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear.trimmed()),
+                                                Value(s.quarter)}
+                                       : challanStatementParams(s);
+
     std::vector<CellWrite> writes;
     db::Transaction t(c);
     long long nextSrNo = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"))));
-
-    const QString insertSql = QStringLiteral(
-        "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, SECCODE, AMTDED, CHNO, DTTRANS, BBC, FMNO, SurChg, "
-        "Cess, Interest, Others, TotDeposit, ChqNo, BookEntry, FQUARTER, CHSRNO, TDSINTERESTAMT, TDSOTHERSAMT, "
-        "TDSTOTTAXDEPO, TDSINCOMETAX, TDSSURCHARGE, TDSCESS, RecNo24G, DDOSeqNo, ChqDt, BankName, TaxAppl, "
-        "TypPay, Fee, MinorHeadofChln, Remarks) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const QString updateSql = QStringLiteral(
-        "UPDATE CHALLAN_TRANS SET DRCODE = ?, PREV_YEAR = ?, SECCODE = ?, AMTDED = ?, CHNO = ?, DTTRANS = ?, "
-        "BBC = ?, FMNO = ?, SurChg = ?, Cess = ?, Interest = ?, Others = ?, TotDeposit = ?, ChqNo = ?, "
-        "BookEntry = ?, FQUARTER = ?, CHSRNO = ?, TDSINTERESTAMT = ?, TDSOTHERSAMT = ?, TDSTOTTAXDEPO = ?, "
-        "TDSINCOMETAX = ?, TDSSURCHARGE = ?, TDSCESS = ?, RecNo24G = ?, DDOSeqNo = ?, ChqDt = ?, BankName = ?, "
-        "TaxAppl = ?, TypPay = ?, Fee = ?, MinorHeadofChln = ?, Remarks = ? "
-        "WHERE SRNO = ? AND FMNO = ? AND DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ?");
-
     int done = 0;
     for (int r = 1; r <= last; ++r) {
-        if (isBlank(cell(flx1, r, Chl::SrNo))) continue;
+        if (isBlank(cell(flx1, r, m.srNo))) continue;
         if (progress) progress(++done, last);
-        const auto trimmed = [&](int col) { return Value(cell(flx1, r, col).trimmed()); };
-        const auto number = [&](int col) { return Value(cellNumber(flx1, r, col)); };
-        const Params columns = {
-            Value(s.drCode),
-            Value(s.prevYear),
-            Value(cell(flx1, r, Chl::SecCode)),
-            storedTextAmount(cell(flx1, r, Chl::TDS)),
-            trimmed(Chl::ChallanNo),
-            storedDate(cell(flx1, r, Chl::DtDeposit)),
-            trimmed(Chl::BSRCode),
-            Value(s.formTag.trimmed()),
-            number(Chl::Surcharge),
-            number(Chl::Cess),
-            number(Chl::Interest),
-            number(Chl::Others),
-            number(Chl::TotDeposit),
-            trimmed(Chl::ChqNo),
-            trimmed(Chl::BookEntry),
-            Value(s.quarter),
-            number(Chl::SrNo),
-            number(Chl::TDSInterest),
-            number(Chl::TDSOthers),
-            number(Chl::DedTotTaxDep),
-            number(Chl::DedIncomeTax),
-            number(Chl::DedSurcharge),
-            number(Chl::DedCess),
-            trimmed(Chl::RecNo24G),
-            trimmed(Chl::DDOSeqNo),
-            storedDate(cell(flx1, r, Chl::ChqDate)),
-            trimmed(Chl::BankName),
-            trimmed(Chl::TaxAppl),
-            trimmed(Chl::MinorHead),
-            number(Chl::Fee),
-            trimmed(Chl::MinorHeadCode),
-            trimmed(Chl::Remarks),
-        };
-        const long long key = whole(cellNumber(flx1, r, Chl::InternalSrNo));
+        Params columns{Value(s.drCode), Value(s.prevYear), Value(s.formTag.trimmed()), Value(s.quarter)};
+        for (const ChallanField& f : m.fields) {
+            const QString text = cell(flx1, r, f.col);
+            switch (f.value) {
+            case ChallanValue::Raw: columns.push_back(Value(text)); break;
+            case ChallanValue::Serial:
+            case ChallanValue::Amount:
+            case ChallanValue::StoredAmount: columns.push_back(Value(num(text))); break;
+            case ChallanValue::TextAmount: columns.push_back(storedTextAmount(text)); break;
+            case ChallanValue::Date: columns.push_back(storedDate(text)); break;
+            case ChallanValue::Text:
+            case ChallanValue::StoredText: columns.push_back(Value(text.trimmed())); break;
+            }
+        }
+        const long long key = whole(cellNumber(flx1, r, m.internalSrNo));
         if (key == 0) {
             const long long srno = nextSrNo++;
             Params p{Value(srno)};
             p.insert(p.end(), columns.begin(), columns.end());
             c.execute(insertSql, p);
-            writes.push_back({r, Chl::InternalSrNo, QString::number(srno)});
+            writes.push_back({r, m.internalSrNo, QString::number(srno)});
         } else {
             Params p = columns;
             p.push_back(Value(key));
-            const Params where = challanStatementParams(s);
             p.insert(p.end(), where.begin(), where.end());
             if (c.execute(updateSql, p) == 0) throw db::DbError(noRowMessage("challan", r, key));
         }
@@ -912,48 +970,56 @@ int FindDuplicateChSrNo(const FlexGrid& flx1, int srNoCol) {
     return bestLater;
 }
 
-QString SetTotals_Challan(FlexGrid& flx1) {
+QString SetTotals_Challan(FlexGrid& flx1) { return SetTotals_Challan(flx1, ChallanGridMap::quarterly()); }
+
+QString SetTotals_Challan(FlexGrid& flx1, const ChallanGridMap& m) {
     Decimal grand;
     for (int r = 1; r < flx1.Rows(); ++r) {
-        if (isBlank(cell(flx1, r, Chl::SrNo))) continue;
-        const auto v = [&](int col) { return cellNumber(flx1, r, col); };
-        const QString total = formatAmount(v(Chl::Surcharge) + v(Chl::TDS) + v(Chl::Cess) + v(Chl::Interest) +
-                                           v(Chl::Others) + v(Chl::Fee));
-        setIfChanged(flx1, r, Chl::TotDeposit, total);
+        if (m.totalsStopAtEmptyTds) {
+            if (cell(flx1, r, m.tds).isEmpty()) break;
+        } else if (isBlank(cell(flx1, r, m.srNo))) {
+            continue;
+        }
+        const auto v = [&](int col) { return col < 0 ? Decimal() : cellNumber(flx1, r, col); };
+        const QString total = formatAmount(v(m.surcharge) + v(m.tds) + v(m.cess) + v(m.interest) + v(m.others) +
+                                           v(m.fee));
+        setIfChanged(flx1, r, m.totDeposit, total);
         grand += num(total);
     }
     return QStringLiteral("Total Amount Deposited as per Challan Details : ") + formatAmount(grand);
 }
 
-void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx) {
+void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx) { SetChlDedTotals(flx1, flx, ChallanGridMap::quarterly()); }
+
+void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx, const ChallanGridMap& m) {
     struct Sums {
         Decimal deposited, tds, surcharge, cess;
     };
     std::map<SerialKey, Sums> bySerial;
     for (int r = 1; r < flx.Rows(); ++r) {
-        const Decimal s = cellNumber(flx, r, Ded::ChSrNo);
+        const Decimal s = cellNumber(flx, r, m.rowChSrNo);
         if (s.isZero()) continue;
         Sums& sums = bySerial[serialKey(s)];
-        sums.deposited += cellNumber(flx, r, Ded::TotDeposited);
-        sums.tds += cellNumber(flx, r, Ded::TDS);
-        sums.surcharge += cellNumber(flx, r, Ded::Surcharge);
-        sums.cess += cellNumber(flx, r, Ded::Cess);
+        sums.deposited += cellNumber(flx, r, m.rowTotDeposited);
+        sums.tds += cellNumber(flx, r, m.rowTds);
+        sums.surcharge += cellNumber(flx, r, m.rowSurcharge);
+        sums.cess += cellNumber(flx, r, m.rowCess);
     }
     const auto shown = [](Decimal d) {
         const QString t = formatAmount(d);
         return num(t).isZero() ? QString() : t;
     };
     for (int r = 1; r < flx1.Rows(); ++r) {
-        const Decimal s = cellNumber(flx1, r, Chl::SrNo);
+        const Decimal s = cellNumber(flx1, r, m.srNo);
         Sums sums;
         if (!s.isZero()) {
             const auto it = bySerial.find(serialKey(s));
             if (it != bySerial.end()) sums = it->second;
         }
-        setIfChanged(flx1, r, Chl::DedTotTaxDep, shown(sums.deposited));
-        setIfChanged(flx1, r, Chl::DedIncomeTax, shown(sums.tds));
-        setIfChanged(flx1, r, Chl::DedSurcharge, shown(sums.surcharge));
-        setIfChanged(flx1, r, Chl::DedCess, shown(sums.cess));
+        setIfChanged(flx1, r, m.dedTotTaxDep, shown(sums.deposited));
+        setIfChanged(flx1, r, m.dedIncomeTax, shown(sums.tds));
+        setIfChanged(flx1, r, m.dedSurcharge, shown(sums.surcharge));
+        setIfChanged(flx1, r, m.dedCess, shown(sums.cess));
     }
 }
 

@@ -184,6 +184,65 @@ void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx);
 // deleted; throws on failure.
 int DeleteChallan(db::Connection& c, const Statement& s, const QString& key);
 
+// ---- the challan grid of either edition of the editor
+// The quarterly and the older editor keep their challans in one table and
+// their grids differ only in their columns; these procedures take the
+// edition's column map (the ones above run with the quarterly map).
+
+// How a CHALLAN_TRANS column goes between the table and its cell.
+enum class ChallanValue {
+    Text,          // shown as stored; stored trimmed
+    Raw,           // shown as stored; stored as the cell holds it
+    Serial,        // shown as stored; stored as its number
+    Amount,        // shown "#0.00" (NULL empty); stored as its number
+    TextAmount,    // shown "#0.00"; stored as the trimmed text, NULL when blank
+    Date,          // shown dd/mm/yyyy; stored as ISO text, NULL when blank
+    StoredAmount,  // not shown (the map's completeRow may); stored as its number
+    StoredText,    // not shown (likewise); stored trimmed
+};
+struct ChallanField {
+    const char* column;
+    int col;
+    ChallanValue value;
+};
+
+struct ChallanGridMap {
+    int count = 0;   // the grid's columns
+    // The challan grid's columns the totals address (-1: the edition has none).
+    int srNo = -1, tds = -1, surcharge = -1, cess = -1, interest = -1, fee = -1, others = -1, totDeposit = -1;
+    int dedTotTaxDep = -1, dedIncomeTax = -1, dedSurcharge = -1, dedCess = -1, internalSrNo = -1;
+    // The deduction grid's columns each challan sums.
+    int rowChSrNo = -1, rowTotDeposited = -1, rowTds = -1, rowSurcharge = -1, rowCess = -1;
+    // The stored columns and their cells.
+    std::vector<ChallanField> fields;
+    // "Total Tax Deposit" of the rows down to the first with an empty "TDS
+    // Rs" (else of every row with a serial).
+    bool totalsStopAtEmptyTds = false;
+    // The statement's year end compared trimmed.
+    bool yearTrimmed = false;
+    // A table without one of the shown columns fails the load (else the
+    // cell stays empty).
+    bool missingColumnFails = true;
+    // The save refuses two rows with one serial.
+    bool refuseDuplicates = false;
+    // The layout run before a load, and the tint after it (also over a
+    // grid that loaded nothing when `tintEmpty`).
+    void (*layout)(FlexGrid& flx1) = nullptr;
+    void (*tint)(FlexGrid& flx1) = nullptr;
+    bool tintEmpty = true;
+    // Cells of a loaded row made from its stored values.
+    void (*completeRow)(QStringList& cells, const db::Recordset& rs, const std::vector<db::Value>& row) = nullptr;
+
+    static const ChallanGridMap& quarterly();
+};
+
+void LoadChallanDetails(db::Connection& c, const Statement& s, FlexGrid& flx1, const ChallanGridMap& map,
+                        const Progress& progress = {});
+void SaveChallanDetails(db::Connection& c, const Statement& s, FlexGrid& flx1, const ChallanGridMap& map,
+                        const Progress& progress = {});
+QString SetTotals_Challan(FlexGrid& flx1, const ChallanGridMap& map);
+void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx, const ChallanGridMap& map);
+
 // ---- the perquisite grid
 
 // The statement's stored perquisite rows, ordered by challan serial and

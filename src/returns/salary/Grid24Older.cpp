@@ -501,148 +501,77 @@ grid24::Totals SetTotals(FlexGrid& g, const FlexGrid& flx1) {
 
 // ---------------------------------------------------------------- challans
 
-namespace {
-struct ChlField {
-    const char* column;
-    int col;
-    Kind kind;
-};
-const ChlField kChlFields[] = {
-    {"CHSRNO", Chl::SrNo, Kind::Amount},         {"SECCODE", Chl::Section, Kind::Text},
-    {"AMTDED", Chl::TDS, Kind::Amount},          {"SurChg", Chl::Surcharge, Kind::Amount},
-    {"Cess", Chl::EdCess, Kind::Amount},         {"Interest", Chl::Interest, Kind::Amount},
-    {"Others", Chl::Others, Kind::Amount},       {"TotDeposit", Chl::TotDeposit, Kind::Amount},
-    {"ChqNo", Chl::ChqNo, Kind::Text},           {"BBC", Chl::BSR, Kind::Text},
-    {"DTTRANS", Chl::DepDate, Kind::Date},       {"CHNO", Chl::ChallanNo, Kind::Text},
-    {"BookEntry", Chl::BookEntry, Kind::Text},   {"TDSINTERESTAMT", Chl::TDSInterest, Kind::Amount},
-    {"TDSOTHERSAMT", Chl::TDSOthers, Kind::Amount}, {"TDSTOTTAXDEPO", Chl::DedTotDep, Kind::Amount},
-    {"TDSINCOMETAX", Chl::DedIncomeTax, Kind::Amount}, {"TDSSURCHARGE", Chl::DedSurcharge, Kind::Amount},
-    {"TDSCESS", Chl::DedCess, Kind::Amount},
-};
-} // namespace
+// The challan grid's map for the procedures both editions share.
+const grid24::ChallanGridMap& challanMap() {
+    static const grid24::ChallanGridMap m = [] {
+        using V = grid24::ChallanValue;
+        grid24::ChallanGridMap m;
+        m.count = Chl::Count;
+        m.srNo = Chl::SrNo;
+        m.tds = Chl::TDS;
+        m.surcharge = Chl::Surcharge;
+        m.cess = Chl::EdCess;
+        m.interest = Chl::Interest;
+        m.others = Chl::Others;
+        m.totDeposit = Chl::TotDeposit;
+        m.dedTotTaxDep = Chl::DedTotDep;
+        m.dedIncomeTax = Chl::DedIncomeTax;
+        m.dedSurcharge = Chl::DedSurcharge;
+        m.dedCess = Chl::DedCess;
+        m.internalSrNo = Chl::InternalSrNo;
+        m.rowChSrNo = Ded::ChSrNo;
+        m.rowTotDeposited = Ded::TotTaxDep;
+        m.rowTds = Ded::TDS;
+        m.rowSurcharge = Ded::Surcharge;
+        m.rowCess = Ded::EdCess;
+        m.fields = {
+            {"CHSRNO", Chl::SrNo, V::Serial},
+            {"SECCODE", Chl::Section, V::Text},
+            {"AMTDED", Chl::TDS, V::Amount},
+            {"SurChg", Chl::Surcharge, V::Amount},
+            {"Cess", Chl::EdCess, V::Amount},
+            {"Interest", Chl::Interest, V::Amount},
+            {"Others", Chl::Others, V::Amount},
+            {"TotDeposit", Chl::TotDeposit, V::Amount},
+            {"ChqNo", Chl::ChqNo, V::Text},
+            {"BBC", Chl::BSR, V::Text},
+            {"DTTRANS", Chl::DepDate, V::Date},
+            {"CHNO", Chl::ChallanNo, V::Text},
+            {"BookEntry", Chl::BookEntry, V::Text},
+            {"TDSINTERESTAMT", Chl::TDSInterest, V::Amount},
+            {"TDSOTHERSAMT", Chl::TDSOthers, V::Amount},
+            {"TDSTOTTAXDEPO", Chl::DedTotDep, V::Amount},
+            {"TDSINCOMETAX", Chl::DedIncomeTax, V::Amount},
+            {"TDSSURCHARGE", Chl::DedSurcharge, V::Amount},
+            {"TDSCESS", Chl::DedCess, V::Amount},
+        };
+        // The totals stop at the first row without "TDS Rs"; the year end
+        // is compared trimmed; columns a table lacks load empty; two rows
+        // with one serial are refused; a grid that loaded nothing keeps
+        // its layout's colours.
+        m.totalsStopAtEmptyTds = true;
+        m.yearTrimmed = true;
+        m.missingColumnFails = false;
+        m.refuseDuplicates = true;
+        m.layout = [](FlexGrid& g) { SetChlCols(g); };
+        m.tint = [](FlexGrid& g) { SetGrdColor(nullptr, &g); };
+        m.tintEmpty = false;
+        return m;
+    }();
+    return m;
+}
 
 void LoadChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
-    SetChlCols(flx1);
-    const Recordset rs = c.query(QStringLiteral("SELECT * FROM CHALLAN_TRANS WHERE FMNO = ? AND DRCODE = ? AND "
-                                                "TRIM(PREV_YEAR) = ? AND FQUARTER = ? ORDER BY CHSRNO"),
-                                 challanParams(s));
-    const int total = rs.recordCount();
-    if (total == 0) return;
-    std::vector<QStringList> rows;
-    int n = 0;
-    for (const auto& row : rs.rows()) {
-        if (progress) progress(++n, total);
-        QStringList r = emptyRow(Chl::Count);
-        for (const ChlField& f : kChlFields) {
-            const int i = rs.indexOf(QString::fromLatin1(f.column));
-            if (i < 0) continue;
-            const Value& v = row[size_t(i)];
-            r[f.col] = f.col == Chl::SrNo ? v.toText()
-                       : f.kind == Kind::Amount ? shownAmount(v)
-                       : f.kind == Kind::Date  ? shownDate(v)
-                                               : v.toText();
-        }
-        r[Chl::InternalSrNo] = row[size_t(rs.indexOf(QStringLiteral("SRNO")))].toText();
-        rows.push_back(std::move(r));
-    }
-    putRows(flx1, std::move(rows), Chl::Count);
-    SetGrdColor(nullptr, &flx1);
+    grid24::LoadChallanDetails(c, s, flx1, challanMap(), progress);
 }
 
 void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const Progress& progress) {
-    // Two rows with one serial would give their deduction rows two challans.
-    if (const int dup = grid24::FindDuplicateChSrNo(flx1, Chl::SrNo))
-        throw db::DbError(QStringLiteral("Row %1 repeats challan serial %2.").arg(dup).arg(flx1.TextMatrix(dup, Chl::SrNo)));
-    const int last = flx1.Rows() - 1;
-    if (progress) progress(0, std::max(last, 0));
-    QStringList names{QStringLiteral("DRCODE"), QStringLiteral("PREV_YEAR"), QStringLiteral("FMNO"),
-                      QStringLiteral("FQUARTER")};
-    for (const ChlField& f : kChlFields) names << QString::fromLatin1(f.column);
-    QStringList marks, sets;
-    for (const QString& n : names) {
-        marks << QStringLiteral("?");
-        sets << n + QStringLiteral(" = ?");
-    }
-    const QString insertSql = QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, ") + names.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    const QString updateSql = QStringLiteral("UPDATE CHALLAN_TRANS SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE SRNO = ? AND FMNO = ? AND DRCODE = ? AND TRIM(PREV_YEAR) = ? AND "
-                                             "FQUARTER = ?");
-    struct Write {
-        int row;
-        QString key;
-    };
-    std::vector<Write> writes;
-    db::Transaction t(c);
-    long long next = whole(num(db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"))));
-    int done = 0;
-    for (int r = 1; r <= last; ++r) {
-        if (blank(flx1.TextMatrix(r, Chl::SrNo))) continue;
-        if (progress) progress(++done, last);
-        Params p{Value(s.drCode), Value(s.prevYear), Value(s.formTag.trimmed()), Value(s.quarter)};
-        for (const ChlField& f : kChlFields) {
-            const QString text = flx1.TextMatrix(r, f.col);
-            p.push_back(f.kind == Kind::Amount ? Value(num(text)) : f.kind == Kind::Date ? storedDate(text)
-                                                                                         : Value(text.trimmed()));
-        }
-        const long long key = whole(cellNum(flx1, r, Chl::InternalSrNo));
-        if (key == 0) {
-            const long long srno = next++;
-            Params ip{Value(srno)};
-            ip.insert(ip.end(), p.begin(), p.end());
-            c.execute(insertSql, ip);
-            writes.push_back({r, QString::number(srno)});
-        } else {
-            p.push_back(Value(key));
-            const Params w = challanParams(s);
-            p.insert(p.end(), w.begin(), w.end());
-            if (c.execute(updateSql, p) == 0)
-                throw db::DbError(QStringLiteral("Row %1: its stored challan %2 is not in this statement.").arg(r).arg(key));
-        }
-    }
-    t.commit();
-    for (const Write& w : writes) flx1.setTextMatrix(w.row, Chl::InternalSrNo, w.key);
+    grid24::SaveChallanDetails(c, s, flx1, challanMap(), progress);
 }
 
-QString SetTotals_Challan(FlexGrid& flx1) {
-    Decimal grand;
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        if (flx1.TextMatrix(r, Chl::TDS).isEmpty()) break;
-        auto v = [&](int col) { return cellNum(flx1, r, col); };
-        const QString total =
-            formatAmount(v(Chl::TDS) + v(Chl::Surcharge) + v(Chl::EdCess) + v(Chl::Interest) + v(Chl::Others));
-        if (flx1.TextMatrix(r, Chl::TotDeposit) != total) flx1.setTextMatrix(r, Chl::TotDeposit, total);
-        grand += num(total);
-    }
-    return QStringLiteral("Total Amount Deposited as per Challan Details : ") + formatAmount(grand);
-}
+QString SetTotals_Challan(FlexGrid& flx1) { return grid24::SetTotals_Challan(flx1, challanMap()); }
 
-void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx) {
-    struct Sums {
-        Decimal deposited, tds, surcharge, cess;
-    };
-    std::map<long long, Sums> bySerial;
-    for (int r = 1; r < flx.Rows(); ++r) {
-        const Decimal s = cellNum(flx, r, Ded::ChSrNo);
-        if (s.isZero()) continue;
-        Sums& m = bySerial[s.units()];
-        m.deposited += cellNum(flx, r, Ded::TotTaxDep);
-        m.tds += cellNum(flx, r, Ded::TDS);
-        m.surcharge += cellNum(flx, r, Ded::Surcharge);
-        m.cess += cellNum(flx, r, Ded::EdCess);
-    }
-    auto shown = [](Decimal d) { return d.isZero() ? QString() : formatAmount(d); };
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        const Decimal s = cellNum(flx1, r, Chl::SrNo);
-        Sums m;
-        if (!s.isZero())
-            if (auto it = bySerial.find(s.units()); it != bySerial.end()) m = it->second;
-        flx1.setTextMatrix(r, Chl::DedTotDep, shown(m.deposited));
-        flx1.setTextMatrix(r, Chl::DedIncomeTax, shown(m.tds));
-        flx1.setTextMatrix(r, Chl::DedSurcharge, shown(m.surcharge));
-        flx1.setTextMatrix(r, Chl::DedCess, shown(m.cess));
-    }
-}
+void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx) { grid24::SetChlDedTotals(flx1, flx, challanMap()); }
 
 int RowsOfChallan(Connection& c, const Statement& s, Decimal chSrNo) {
     Params p = statementParams(s);

@@ -204,6 +204,8 @@ void SaveChallanDetails(db::Connection& c, const Statement& s, FlexGrid& flx1, c
 QString SetTotals_Challan(FlexGrid& flx1);
 // Each challan's sums of the deduction rows naming its serial.
 void SetChlDedTotals(FlexGrid& flx1, const FlexGrid& flx);
+// The challan grid's column map for the procedures the quarterly grid shares.
+const grid24::ChallanGridMap& challanMap();
 // The number of stored deduction rows of the statement naming a challan serial.
 int RowsOfChallan(db::Connection& c, const Statement& s, Decimal chSrNo);
 
