@@ -28,7 +28,10 @@ using Outcome = FileResult::Outcome;
 
 const QString kWindowName = QStringLiteral("Frm24_q");
 
-QString at(const QStringList& row, int col) { return col < row.size() ? row[col] : QString(); }
+const QString& at(const QStringList& row, int col) {
+    static const QString none;
+    return col < row.size() ? row[col] : none;
+}
 Decimal num(const QString& t) { return tds::values::numericValue(t); }
 
 FileResult outcome(Outcome o, const QString& writer, const QString& why) {
@@ -331,6 +334,22 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         return false;
     }
 
+    // Each challan's rows, in grid order, found in one pass over the rows
+    // (the serials are distinct).
+    std::vector<std::vector<const QStringList*>> rowsOf(challans.size());
+    {
+        std::map<Decimal, std::size_t> bySerial;
+        for (std::size_t i = 0; i < challans.size(); ++i) {
+            const Decimal v = num(at(*challans[i].second, Chl::SrNo));
+            if (!v.isZero()) bySerial.emplace(v, i);
+        }
+        for (const QStringList& d : in.deducteeRows) {
+            const QString& s = at(d, Ded::ChSrNo);
+            if (s.trimmed().isEmpty()) continue;
+            const auto it = bySerial.find(num(s));
+            if (it != bySerial.end()) rowsOf[it->second].push_back(&d);
+        }
+    }
     const qint64 nChallans = qint64(challans.size());
     const int status = in.header.statusIndex;
     auto make = [&](qint64 item, std::vector<Record>& records) {
@@ -338,10 +357,7 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
             // Challans are numbered 1, 2, 3 as written, in their CD and DD lines alike.
             const QStringList& c = *challans[std::size_t(item)].second;
             const QString number = QString::number(item + 1);
-            const Decimal serial = num(at(c, Chl::SrNo));
-            std::vector<const QStringList*> rows;
-            for (const QStringList& d : in.deducteeRows)
-                if (belongs(d, serial)) rows.push_back(&d);
+            const std::vector<const QStringList*>& rows = rowsOf[std::size_t(item)];
             E::Challan ch;
             ch.serial = number;
             ch.deducteeCount = int(rows.size());
@@ -419,9 +435,11 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         s.l350_3 = at(d, Ded::IncTotal);
         s.l351 = at(d, Ded::IncRel89);
         s.l352 = at(d, Ded::NetTax);
-        const auto p = perqs.find(perqKey(at(d, Ded::ChSrNo), at(d, Ded::Name)));
-        for (int i = 0; i < 13; ++i)
-            s.perquisites[std::size_t(i)] = p == perqs.end() ? QString() : at(*p->second, Perq::FirstValue + i);
+        if (!perqs.empty()) {
+            const auto p = perqs.find(perqKey(at(d, Ded::ChSrNo), at(d, Ded::Name)));
+            if (p != perqs.end())
+                for (int i = 0; i < 13; ++i) s.perquisites[std::size_t(i)] = at(*p->second, Perq::FirstValue + i);
+        }
         std::vector<Record> block = E::buildSalaryBlock(s);
         for (Record& r : block) records.push_back(std::move(r));
     };

@@ -12,6 +12,8 @@ namespace {
 // toShortString, built without temporary strings (a statement formats
 // millions of these).
 QString formatDecimal(Decimal value, int decimals, bool shortest) {
+    // Most amounts of a statement are 0: no string is made for them.
+    if (value.isZero() && decimals == 2 && !shortest) return QStringLiteral("0.00");
     const Decimal r = value.roundHalfAway(decimals);
     std::int64_t u = r.units();
     const bool negative = u < 0;
@@ -68,7 +70,7 @@ QString twoDigitField(const QString& text) {
 }
 
 QString upperField(const QString& text) {
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     qsizetype firstLower = -1;
     for (qsizetype i = 0; i < n; ++i) {

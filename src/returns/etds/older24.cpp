@@ -262,9 +262,10 @@ Record buildCorrectionDeductee(const SalaryCorrectionCells& c, const SalaryDeduc
 
 std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     const QString no = QString::number(s.recordNo);
+    const QString source = QStringLiteral("Salary details of %1").arg(s.name.trimmed());
     auto start = [&](const QString& type, int fields) {
         Record r(type, fields);
-        r.setSource(QStringLiteral("Salary details of %1").arg(s.name.trimmed()));
+        r.setSource(source);
         r.set(3, QStringLiteral("1"));
         r.set(4, no);
         return r;
@@ -284,11 +285,12 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     sd.set(14, a(s.l332));
     sd.set(15, a(s.l333));
     sd.set(17, QStringLiteral("1"));
-    sd.set(18, a(s.l334));
-    sd.set(19, a(s.l335));
+    const QString l334 = a(s.l334), l335 = a(s.l335), l337 = a(s.l337);
+    sd.set(18, l334);
+    sd.set(19, l335);
     sd.set(20, QStringLiteral("3"));
     sd.set(21, a(s.l336));
-    sd.set(22, a(s.l337));
+    sd.set(22, l337);
     sd.set(23, a(s.l338));
     sd.set(24, a(s.l339));
     sd.set(26, QStringLiteral("3"));
@@ -296,6 +298,7 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     sd.set(28, a(s.l344));
     sd.set(29, a(s.l345));
     sd.set(30, QStringLiteral("4"));
+    const QString r88[4] = {a(s.l346), a(s.l347), a(s.l348), a(s.l349)};
     sd.set(31, amountField(num(s.l346) + num(s.l347) + num(s.l348) + num(s.l349)));
     sd.set(32, a(s.l350_3));
     sd.set(33, a(s.l351));
@@ -315,30 +318,29 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     Record s10 = start(QStringLiteral("S10"), kSection10Fields);
     s10.set(5, QStringLiteral("1"));
     s10.set(6, QStringLiteral("10OTHERS"));
-    s10.set(7, a(s.l334));
+    s10.set(7, l334);
     out.push_back(std::move(s10));
     // Fields 7 and 8 of the C6A and S88 lines are the lines 335 and 337 of
     // the row in every record, as the format's readers expect them.
-    const QString c6a[3][2] = {{QStringLiteral("80G"), s.l340}, {QStringLiteral("80GG"), s.l341},
-                               {QStringLiteral("80OTHERS"), s.l342}};
+    const QString c6a[3][2] = {{QStringLiteral("80G"), a(s.l340)}, {QStringLiteral("80GG"), a(s.l341)},
+                               {QStringLiteral("80OTHERS"), a(s.l342)}};
     for (int i = 0; i < 3; ++i) {
         Record r = start(QStringLiteral("C6A"), kChapterVIAFields);
         r.set(5, QString::number(i + 1));
         r.set(6, c6a[i][0]);
-        r.set(7, a(s.l335));
-        r.set(8, a(s.l337));
-        r.set(9, a(c6a[i][1]));
+        r.set(7, l335);
+        r.set(8, l337);
+        r.set(9, c6a[i][1]);
         out.push_back(std::move(r));
     }
-    const QString s88[4][2] = {{QStringLiteral("88"), s.l346}, {QStringLiteral("88B"), s.l347},
-                               {QStringLiteral("88C"), s.l348}, {QStringLiteral("88D"), s.l349}};
+    const QString s88[4] = {QStringLiteral("88"), QStringLiteral("88B"), QStringLiteral("88C"), QStringLiteral("88D")};
     for (int i = 0; i < 4; ++i) {
         Record r = start(QStringLiteral("S88"), kRebateFields);
         r.set(5, QString::number(i + 1));
-        r.set(6, s88[i][0]);
-        r.set(7, a(s.l335));
-        r.set(8, a(s.l337));
-        r.set(9, a(s88[i][1]));
+        r.set(6, s88[i]);
+        r.set(7, l335);
+        r.set(8, l337);
+        r.set(9, r88[i]);
         out.push_back(std::move(r));
     }
     return out;

@@ -24,6 +24,13 @@ void Record::set(int field, const QString& value, const QString& origin) {
     origins_[std::size_t(i)] = origin;
 }
 
+void Record::set(int field, QString&& value, const QString& origin) {
+    const int i = index(field);
+    values_[std::size_t(i)] = std::move(value);
+    if (origins_.empty()) origins_.resize(values_.size());
+    origins_[std::size_t(i)] = origin;
+}
+
 const QString& Record::value(int field) const { return values_[std::size_t(index(field))]; }
 
 QString Record::origin(int field) const {

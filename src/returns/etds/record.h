@@ -27,6 +27,10 @@ public:
     // outside the record throws std::out_of_range.
     void set(int field, const QString& value);
     void set(int field, const QString& value, const QString& origin);
+    // A value made for the record is moved in (no reference count taken:
+    // a statement sets millions of fields).
+    void set(int field, QString&& value) { values_[std::size_t(index(field))] = std::move(value); }
+    void set(int field, QString&& value, const QString& origin);
     const QString& value(int field) const;
     // The name of what the field was taken from; "" when none was given.
     QString origin(int field) const;

@@ -32,7 +32,9 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
     bool breaking = false;
     for (std::size_t i = first; i < values.size(); ++i) {
         if (i) *p++ = '^';
-        const char16_t* u = reinterpret_cast<const char16_t*>(values[i].utf16());
+        // constData(), not utf16(): utf16() copies a literal or empty value
+        // to give it a terminating null, one allocation per field.
+        const char16_t* u = reinterpret_cast<const char16_t*>(values[i].constData());
         const char16_t* end = u + values[i].size();
         for (; u != end; ++u) {
             const char16_t c = *u;

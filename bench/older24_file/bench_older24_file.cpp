@@ -1,0 +1,138 @@
+// Writes the older 24Q correction window's regular statement of 3,000
+// employees under 30 challans (a deduction line and a twelve-line salary
+// block each, about 39,000 lines: past the 32,767 lines the old counter
+// allowed), the employees' designations read from the master first, beside
+// a plain select of the same designations and a plain write of the same
+// bytes, in the same run.
+#include <chrono>
+#include <cstdio>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "revised/Frm24qColumns.h"
+#include "revised/Frm24qFile.h"
+
+namespace {
+
+constexpr int kChallans = 30;
+constexpr int kPerChallan = 100;
+constexpr int kEmployees = kChallans * kPerChallan;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
+    QStringList r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) r << QString();
+    for (const auto& [c, v] : cells) r[c] = v;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath(QStringLiteral("bench.mdb"));
+    const QString key = QStringLiteral("bench-key-0123456789");
+    tds::db::schema::createDatabase(dbPath, key, tds::db::schema::Kind::Main);
+    tds::db::Connection db;
+    db.open(dbPath, key);
+    {
+        tds::db::Transaction t(db);
+        for (int i = 1; i <= kEmployees; ++i)
+            db.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DESIGNATION) "
+                                      "VALUES (?, 7, ?, ?, ?)"),
+                       {tds::db::Value(static_cast<long long>(1000 + i)),
+                        tds::db::Value(QStringLiteral("Employee %1").arg(i)),
+                        tds::db::Value(QStringLiteral("AAAPA%1A").arg(i, 4, 10, QLatin1Char('0'))),
+                        tds::db::Value(QStringLiteral("Officer %1").arg(i % 7))});
+        t.commit();
+    }
+
+    namespace D = tds::revised::frm24q::Ded;
+    namespace C = tds::revised::frm24q::Chl;
+    tds::revised::frm24q::FileInput in;
+    in.correctionType = QStringLiteral("Y");
+    in.tan = in.lastTan = QStringLiteral("DELA01234B");
+    in.created = QDate(2006, 11, 5);
+    auto& h = in.header;
+    h.deductorName = QStringLiteral("ACME SALARIES");
+    h.assessmentYear = QStringLiteral("2006-07");
+    h.quarterIndex = 1;
+    h.statusIndex = 1;
+    h.master.found = true;
+    h.master.pan = QStringLiteral("AAACA1234F");
+    for (int c = 1; c <= kChallans; ++c)
+        in.challanRows.push_back(row(C::Count, {{C::SrNo, QString::number(c)}, {C::SecCode, "192"},
+                                                {C::TDS, "50000"}, {C::TotDeposit, "50000"}, {C::BSR, "0510308"},
+                                                {C::DtTrans, "07/10/2006"}, {C::ChNo, QString::number(10000 + c)},
+                                                {C::BookEntry, "N"}, {C::DedTotTaxDep, "50000.00"},
+                                                {C::DedIncomeTax, "50000.00"}}));
+    for (int i = 1; i <= kEmployees; ++i)
+        in.deducteeRows.push_back(row(
+            D::Count, {{D::ChSrNo, QString::number((i - 1) / kPerChallan + 1)}, {D::EmpSrNo, QString::number(i)},
+                       {D::PAN, QStringLiteral("AAAPA%1A").arg(i, 4, 10, QLatin1Char('0'))},
+                       {D::Name, QStringLiteral("Employee %1").arg(i)}, {D::DtPayCredit, "30/09/2006"},
+                       {D::AmtPaid, "75000"}, {D::TDS, "500"}, {D::TotDeducted, "500"}, {D::TotDeposited, "500"},
+                       {D::DtDeduct, "30/09/2006"}, {D::HiddenDecode, QString::number(1000 + i)},
+                       {D::EmpFrom, "01/04/2006"}, {D::EmpTo, "31/03/2007"}, {D::AmtSal, "300000"},
+                       {D::Tot, "300000"}, {D::IncChg, "300000"}, {D::GrInc, "300000"}, {D::TotTaxInc, "300000"},
+                       {D::IncTaxonTot, "30000"}, {D::IncTotal, "30600"}, {D::NetTax, "30600"}}));
+
+    const QString path = dir.filePath(QStringLiteral("statement.txt"));
+    // The master's pages read once before either run; each is run five
+    // times and its best time taken (the machine is shared).
+    db.scalar(QStringLiteral("SELECT COUNT(DESIGNATION) FROM DEDUCTEE_MASTER"), {});
+    constexpr int kRuns = 5;
+    double writerMs = 1e9, baselineMs = 1e9;
+    tds::revised::frm24q::FileResult result;
+    QByteArray bytes;
+    qint64 designations = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto t0 = Clock::now();
+        tds::revised::frm24q::ReadEmployeeMasters(in, db);
+        result = tds::revised::frm24q::WriteRegularStatement(in, path);
+        writerMs = std::min(writerMs, msSince(t0));
+        if (!result.written()) {
+            std::fprintf(stderr, "writer failed: %s\n", qPrintable(result.message));
+            return 1;
+        }
+        QFile written(path);
+        written.open(QIODevice::ReadOnly);
+        bytes = written.readAll();
+        written.close();
+
+        // Baseline: the same designations by a plain select, the same bytes
+        // written line by line.
+        t0 = Clock::now();
+        designations = 0;
+        db.forEachRow(QStringLiteral("SELECT DECODE, DESIGNATION FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?"),
+                      {tds::db::Value(1001LL), tds::db::Value(static_cast<long long>(1000 + kEmployees))},
+                      [&](const tds::db::RowView& r) { designations += r.text(1).size(); });
+        {
+            QFile f(dir.filePath(QStringLiteral("plain.txt")));
+            f.open(QIODevice::WriteOnly);
+            qsizetype from = 0;
+            while (from < bytes.size()) {
+                const qsizetype end = bytes.indexOf('\n', from) + 1;
+                f.write(bytes.constData() + from, end - from);
+                from = end;
+            }
+            f.close();
+        }
+        baselineMs = std::min(baselineMs, msSince(t0));
+    }
+
+    std::printf("Older 24Q regular statement of %d employees under %d challans: %lld lines, %lld bytes\n",
+                kEmployees, kChallans, (long long)result.lines, (long long)bytes.size());
+    std::printf("  designations read, records built, file written   %9.1f ms\n", writerMs);
+    std::printf("  baseline: plain select and the same bytes written %8.1f ms  (%lld characters read)\n", baselineMs,
+                (long long)designations);
+    std::printf("  writer / baseline                                 %8.2f x\n", writerMs / baselineMs);
+    return 0;
+}
