@@ -307,10 +307,35 @@ TEST_F(AnnualWorksheet, ASaveFailingHalfWayLeavesTablesAndWindow) {
     EXPECT_TRUE(w.cmdPrint->isEnabled());
 }
 
-TEST_F(AnnualWorksheet, TheGeneratorsDoubleClickOpensIt) {
+TEST_F(AnnualWorksheet, TheGeneratorsDoubleClickOpensItModally) {
     startRun(QStringLiteral("2024"));
+    seedFixture(QStringLiteral("2024"));
+    const auto savedList = frm_16_Generator::deductorList();
+    const auto savedOpener = frm_16_Generator::worksheetOpener();
+    frm_16_Generator::deductorList() = [](int, int, bool) { return QStringLiteral("1"); };
     frm16_Annual_New::Register();
-    ASSERT_TRUE(bool(frm_16_Generator::worksheetOpener()));
+    {
+        frm_16_Generator g(QStringLiteral("16"));
+        g.show();
+        QTest::keyClick(g.txtDeductor, Qt::Key_A);
+        g.flxGrd->select(2, frm_16_Generator::ColName);
+        bool driven = false;
+        DialogScript::answerModal([&driven, &g](QDialog& d) {
+            auto& w = static_cast<f16::Worksheet&>(d);
+            driven = true;
+            EXPECT_EQ(w.parentWidget(), &g);
+            EXPECT_EQ(w.cmbDeductee->currentText(), QStringLiteral("Asha Menon"));
+            EXPECT_FALSE(w.cmbDeductee->isEnabled());
+            EXPECT_EQ(w.cell(RowSec17_1, 2), QStringLiteral("625000.00"));
+            EXPECT_EQ(w.ChkExisting->toolTip(), QStringLiteral("Load Existing data from Form No. 16"));
+            DialogScript::answerMessage(MsgResult::No);   // "Do you want to save the details."
+            w.cmdClose->click();
+        });
+        g.flxGrd_DblClick();
+        EXPECT_TRUE(driven);
+    }
+    frm_16_Generator::deductorList() = savedList;
+    frm_16_Generator::worksheetOpener() = savedOpener;
 }
 
 } // namespace
