@@ -131,6 +131,86 @@ public:
         tds::ui::DialogScript::answerSaveFile(output);
     }
 
+    // A fourth-quarter statement on the Form 27A tab with its grids filled
+    // as the tabs would hold them: a filed challan with a deduction row's
+    // PAN update, an added challan with its added row, and salary rows
+    // added (employee `addedCode`), deleted and with a PAN update.
+    void fourthQuarterGrids(const QString& addedCode) {
+        Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) "
+                                            "VALUES (501, 70000, 'MEENA IYER', 'ABCPE1234K', 'WS')"));
+        // The fourth quarter's statement as filed.
+        Connection().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ChAddr, StDed, PerName, "
+            "Desig, ACKNO, DrPan, RESPSTATE, CHRESADDR, MediaUsed, ETDSASS, RecptNo, STDCODE, RESPADD1, RESPPIN, "
+            "NOMEDIA) VALUES (6, 70000, '2024', '24', 'Y', 4, 'N', 'K', 'Ravi Kumar', 'Manager', 'MUMA01234B', "
+            "'AAACA1234F', '27', 'N', 'DVD', 'Yes', '123456789012345', '022', 'Flat 4', '400001', 1)"));
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->cmbQuarter->setCurrentIndex(3);
+        picks << QStringLiteral("70000");
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->Combo1[6]->setCurrentIndex(1);   // the details did not change
+        // The fourth quarter goes through the salary tab to the Form 27A tab.
+        w->CmdPrevious->click();
+        w->CmdNext->click();
+        w->CmdSalary->click();
+        w->cmd27ANew->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 3);
+        // The grids as the tabs would hold them.
+        tds::ui::FlexGrid& ch = *w->Flx1;
+        ch.setRows(3);
+        auto setChallan = [&](int r, const char* mode, const char* serial) {
+            ch.setTextMatrix(r, w->Updt_Code, QString::fromLatin1(mode));
+            ch.setTextMatrix(r, w->ChSrNo, QString::fromLatin1(serial));
+            ch.setTextMatrix(r, w->SecCode, QStringLiteral("92B"));
+            ch.setTextMatrix(r, w->AmtDed, QStringLiteral("1000"));
+            ch.setTextMatrix(r, w->TotDeposit, QStringLiteral("1000"));
+            ch.setTextMatrix(r, w->BBC, QStringLiteral("0510001"));
+            ch.setTextMatrix(r, w->DtTrans, QStringLiteral("07/01/2024"));
+            ch.setTextMatrix(r, w->ChNo, QStringLiteral("00021"));
+            ch.setTextMatrix(r, w->LastTotTaxDep, QStringLiteral("1000"));
+        };
+        setChallan(1, "", "1");
+        setChallan(2, "Add", "2");
+        SetCorr24DeducteeCols(*w->Flx);
+        tds::ui::FlexGrid& dd = *w->Flx;
+        namespace D = Corr24Ded;
+        auto setRow = [&](int r, const char* serial, const char* mode, const char* rec) {
+            dd.setTextMatrix(r, D::Updt_Code, QString::fromLatin1(mode));
+            dd.setTextMatrix(r, D::ChSrNo, QString::fromLatin1(serial));
+            dd.setTextMatrix(r, D::DNAME, QStringLiteral("Meena Iyer"));
+            dd.setTextMatrix(r, D::PAN, QStringLiteral("ABCPE1234K"));
+            dd.setTextMatrix(r, D::TDSITax, QStringLiteral("1000"));
+            dd.setTextMatrix(r, D::TotTaxDep, QStringLiteral("1000"));
+            dd.setTextMatrix(r, D::LasttotDed, QStringLiteral("900"));
+            dd.setTextMatrix(r, D::LasttotDep, QStringLiteral("900"));
+            dd.setTextMatrix(r, D::DDRecNo, QString::fromLatin1(rec));
+            dd.setTextMatrix(r, D::DeCode, QStringLiteral("501"));
+        };
+        setRow(1, "1", "PAN Update", "1");
+        setRow(2, "2", "Add", "1");
+        SetCorr24SalaryCols(*w->flxSal);
+        tds::ui::FlexGrid& sal = *w->flxSal;
+        namespace S = Corr24Sal;
+        auto setSalary = [&](int r, const char* mode, const char* rec) {
+            sal.setTextMatrix(r, S::Updt_Code, QString::fromLatin1(mode));
+            sal.setTextMatrix(r, S::DNAME, QStringLiteral("Meena Iyer"));
+            sal.setTextMatrix(r, S::PAN, QStringLiteral("abcpe1234k"));
+            sal.setTextMatrix(r, S::DeCode, r == 1 ? addedCode : QStringLiteral("501"));
+            sal.setTextMatrix(r, S::GrInc, QStringLiteral("872600"));
+            sal.setTextMatrix(r, S::LastGrInc, QStringLiteral("900000"));
+            sal.setTextMatrix(r, S::Ded16_4, QStringLiteral("50000"));
+            sal.setTextMatrix(r, S::SDRecNo, QString::fromLatin1(rec));
+        };
+        setSalary(1, "Add", "3");
+        setSalary(2, "Delete", "5");
+        setSalary(3, "PAN Update", "7");
+    }
+
     std::unique_ptr<tds::revised::Run> run_;
     std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
@@ -252,80 +332,8 @@ TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
     QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
     ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
     csiUpper.close();
-    Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) "
-                                        "VALUES (501, 70000, 'MEENA IYER', 'ABCPE1234K', 'WS')"));
-    // The fourth quarter's statement as filed.
-    Connection().execute(QStringLiteral(
-        "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ChAddr, StDed, PerName, "
-        "Desig, ACKNO, DrPan, RESPSTATE, CHRESADDR, MediaUsed, ETDSASS, RecptNo, STDCODE, RESPADD1, RESPPIN, "
-        "NOMEDIA) VALUES (6, 70000, '2024', '24', 'Y', 4, 'N', 'K', 'Ravi Kumar', 'Manager', 'MUMA01234B', "
-        "'AAACA1234F', '27', 'N', 'DVD', 'Yes', '123456789012345', '022', 'Flat 4', '400001', 1)"));
     Dialogs d;
-    w = std::make_unique<Frm24_Q_NewLatest>();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    w->cmbQuarter->setCurrentIndex(3);
-    picks << QStringLiteral("70000");
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
-    w->Combo1[0]->setCurrentIndex(1);
-    w->Combo1[5]->setCurrentIndex(1);
-    w->Combo1[6]->setCurrentIndex(1);   // the details did not change
-    // The fourth quarter goes through the salary tab to the Form 27A tab.
-    w->CmdPrevious->click();
-    w->CmdNext->click();
-    w->CmdSalary->click();
-    w->cmd27ANew->click();
-    ASSERT_EQ(w->SSTab->currentIndex(), 3);
-    // The grids as the tabs would hold them.
-    tds::ui::FlexGrid& ch = *w->Flx1;
-    ch.setRows(3);
-    auto setChallan = [&](int r, const char* mode, const char* serial) {
-        ch.setTextMatrix(r, w->Updt_Code, QString::fromLatin1(mode));
-        ch.setTextMatrix(r, w->ChSrNo, QString::fromLatin1(serial));
-        ch.setTextMatrix(r, w->SecCode, QStringLiteral("92B"));
-        ch.setTextMatrix(r, w->AmtDed, QStringLiteral("1000"));
-        ch.setTextMatrix(r, w->TotDeposit, QStringLiteral("1000"));
-        ch.setTextMatrix(r, w->BBC, QStringLiteral("0510001"));
-        ch.setTextMatrix(r, w->DtTrans, QStringLiteral("07/01/2024"));
-        ch.setTextMatrix(r, w->ChNo, QStringLiteral("00021"));
-        ch.setTextMatrix(r, w->LastTotTaxDep, QStringLiteral("1000"));
-    };
-    setChallan(1, "", "1");
-    setChallan(2, "Add", "2");
-    SetCorr24DeducteeCols(*w->Flx);
-    tds::ui::FlexGrid& dd = *w->Flx;
-    namespace D = Corr24Ded;
-    auto setRow = [&](int r, const char* serial, const char* mode, const char* rec) {
-        dd.setTextMatrix(r, D::Updt_Code, QString::fromLatin1(mode));
-        dd.setTextMatrix(r, D::ChSrNo, QString::fromLatin1(serial));
-        dd.setTextMatrix(r, D::DNAME, QStringLiteral("Meena Iyer"));
-        dd.setTextMatrix(r, D::PAN, QStringLiteral("ABCPE1234K"));
-        dd.setTextMatrix(r, D::TDSITax, QStringLiteral("1000"));
-        dd.setTextMatrix(r, D::TotTaxDep, QStringLiteral("1000"));
-        dd.setTextMatrix(r, D::LasttotDed, QStringLiteral("900"));
-        dd.setTextMatrix(r, D::LasttotDep, QStringLiteral("900"));
-        dd.setTextMatrix(r, D::DDRecNo, QString::fromLatin1(rec));
-        dd.setTextMatrix(r, D::DeCode, QStringLiteral("501"));
-    };
-    setRow(1, "1", "PAN Update", "1");
-    setRow(2, "2", "Add", "1");
-    SetCorr24SalaryCols(*w->flxSal);
-    tds::ui::FlexGrid& sal = *w->flxSal;
-    namespace S = Corr24Sal;
-    auto setSalary = [&](int r, const char* mode, const char* rec) {
-        sal.setTextMatrix(r, S::Updt_Code, QString::fromLatin1(mode));
-        sal.setTextMatrix(r, S::DNAME, QStringLiteral("Meena Iyer"));
-        sal.setTextMatrix(r, S::PAN, QStringLiteral("abcpe1234k"));
-        sal.setTextMatrix(r, S::DeCode, QStringLiteral("501"));
-        sal.setTextMatrix(r, S::GrInc, QStringLiteral("872600"));
-        sal.setTextMatrix(r, S::LastGrInc, QStringLiteral("900000"));
-        sal.setTextMatrix(r, S::Ded16_4, QStringLiteral("50000"));
-        sal.setTextMatrix(r, S::SDRecNo, QString::fromLatin1(rec));
-    };
-    setSalary(1, "Add", "3");
-    setSalary(2, "Delete", "5");
-    setSalary(3, "PAN Update", "7");
+    fourthQuarterGrids(QStringLiteral("501"));
     tds::process::RecordingScope rec;
     const QString out = returns_ + QStringLiteral("/q4.txt");
     answerFiles(d, out);
@@ -343,6 +351,33 @@ TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
     }
     EXPECT_EQ(kinds, (QStringList{"FH", "BH C4", "SD AS", "S16", "SD D", "BH C5", "CD", "DD", "SD ", "BH C9", "CD", "DD"}));
     EXPECT_EQ(rec.requests().size(), 1u);
+}
+
+// An added employee without a deductee master row refuses the correction
+// by name, and, the TAN changed, the statement written beside the
+// cancellation: no file is left and the utility is not started.
+TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
+    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
+    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
+    csiUpper.close();
+    Dialogs d;
+    fourthQuarterGrids(QStringLiteral("999"));
+    tds::process::RecordingScope rec;
+    const QString out = returns_ + QStringLiteral("/q4.txt");
+    for (const char* tan : {"MUMA01234B", "MUMN05555C"}) {
+        SCOPED_TRACE(tan);
+        w->Text1[14]->setText(QString::fromLatin1(tan));
+        answerFiles(d, out);
+        d.ok();
+        w->cmdEFile->click();
+        ASSERT_FALSE(d.messages().isEmpty());
+        EXPECT_TRUE(d.messages().back().contains(QStringLiteral("No deductee master record")))
+            << d.messages().back().toStdString();
+        EXPECT_TRUE(d.messages().back().contains(QStringLiteral("Meena Iyer"))) << d.messages().back().toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_FALSE(QFile::exists(returns_ + QStringLiteral("/q4R.txt")));
+    }
+    EXPECT_TRUE(rec.requests().empty());
 }
 
 TEST_F(Corr24Commands, GenerateFvuRunsTheFileOnlyAfterItsTabsSave) {
