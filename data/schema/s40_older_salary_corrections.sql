@@ -120,3 +120,5 @@ CREATE TABLE FORM_16_CORR (
   f80Other3 NUMERIC
 );
 CREATE INDEX ix_FORM_16_CORR_key ON FORM_16_CORR (PREV_YEAR, DRCODE, DECODE, FQUARTER);
+-- The derived rows find an employee's row by deductor, employee and quarter, the year compared trimmed.
+CREATE INDEX ix_FORM_16_CORR_employee ON FORM_16_CORR (DRCODE, DECODE, FQUARTER);

@@ -57,8 +57,12 @@ Value storedDate(const QString& typed) {
 }
 // "#0.00" of a stored amount; NULL empty; a stored text that is no number as it is.
 QString shownAmount(const Value& v) {
-    if (v.isNull()) return QString();
-    return tds::salary::grid24::amountText(v.toText());
+    switch (v.type()) {
+    case Value::Type::Null: return QString();
+    case Value::Type::Integer:
+    case Value::Type::Real: return formatAmount(v.toDecimal());
+    default: return tds::salary::grid24::amountText(v.toText());
+    }
 }
 Value storedAmount(const QString& text) { return blank(text) ? Value() : Value(numericValue(text)); }
 
@@ -227,50 +231,48 @@ void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {
 // Deductee rows
 
 DeducteeRows ReadDeducteeRows(db::Connection& c, const Key& key) {
-    auto read = [&](const QString& table, const QString& order) {
-        return c.query(QStringLiteral("SELECT d.*, m.PAN AS MasterPAN, m.DNAME AS MasterName FROM %1 d LEFT JOIN "
-                                      "DEDUCTEE_MASTER m ON m.DECODE = d.DeCode WHERE d.DrCode = ? AND d.Prev_Year = ? "
-                                      "AND d.FQUARTER = ? ORDER BY %2")
-                           .arg(table, order),
-                       keyParams(key));
+    // Only the columns the grid shows, by position: the shared fields, the
+    // correction's own, then TotIncDed and the master's PAN and name.
+    auto read = [&](const QString& table, const QString& order, bool corr, DeducteeRows& out) {
+        std::vector<const Field*> fields;
+        QStringList names;
+        for (const Field& f : kFields) fields.push_back(&f);
+        if (corr)
+            for (const Field& f : kCorrFields) fields.push_back(&f);
+        for (const Field* f : fields) names << QStringLiteral("d.") + QString::fromLatin1(f->column);
+        const int n = int(fields.size());
+        const int iTotInc = n, iPan = n + 1, iName = n + 2;
+        const int iTds = int(std::find_if(fields.begin(), fields.end(), [](const Field* f) { return f->col == Ded::TDS; }) -
+                             fields.begin());
+        const int iSur = int(std::find_if(fields.begin(), fields.end(),
+                                          [](const Field* f) { return f->col == Ded::Surcharge; }) -
+                             fields.begin());
+        c.forEachRow(QStringLiteral("SELECT %1, d.TotIncDed, m.PAN, m.DNAME FROM %2 d LEFT JOIN DEDUCTEE_MASTER m ON "
+                                    "m.DECODE = d.DeCode WHERE d.DrCode = ? AND d.Prev_Year = ? AND d.FQUARTER = ? "
+                                    "ORDER BY %3")
+                         .arg(names.join(QStringLiteral(", ")), table, order),
+                     keyParams(key), [&](const db::RowView& v) {
+                         QStringList r(Ded::Count, QString());
+                         for (int i = 0; i < n; ++i) r[fields[size_t(i)]->col] = shown(*fields[size_t(i)], v.value(i));
+                         const QString pan = v.text(iPan);
+                         r[Ded::PAN] = pan;
+                         r[Ded::Name] = v.text(iName);
+                         if (!corr) {
+                             // The filed values become the values filed before.
+                             r[Ded::LastPAN] = pan;
+                             r[Ded::LastTotDed] = formatAmount(v.toDecimal(iSur) + v.toDecimal(iTds) + v.toDecimal(iTotInc));
+                             r[Ded::LastTotDep] = r[Ded::TotDeposited];
+                             r[Ded::LastTDS] = r[Ded::TDS];
+                             r[Ded::LastSurcharge] = r[Ded::Surcharge];
+                             r[Ded::LastCess] = r[Ded::Cess];
+                         }
+                         out.rows.push_back(std::move(r));
+                     });
     };
     DeducteeRows out;
-    Recordset rs = read(kDedTable, QStringLiteral("d.SRNO"));
-    out.fromCorrection = !rs.eof();
-    if (!out.fromCorrection) rs = read(QStringLiteral("[24_DEDUCTEE_TRANS]"), QStringLiteral("d.ChSrNo, d.RowNo, d.SRNO"));
-    const bool corr = out.fromCorrection;
-
-    auto index = [&rs](const char* name) {
-        const int i = rs.indexOf(QString::fromLatin1(name));
-        if (i < 0) throw DbError(QStringLiteral("The deductee table has no column %1.").arg(QLatin1String(name)));
-        return size_t(i);
-    };
-    std::vector<std::pair<const Field*, size_t>> at;
-    for (const Field& f : kFields) at.emplace_back(&f, index(f.column));
-    if (corr)
-        for (const Field& f : kCorrFields) at.emplace_back(&f, index(f.column));
-    const size_t iPan = index("MasterPAN"), iName = index("MasterName");
-    const size_t iTds = index("TDSITax"), iSur = index("TDSSChg"), iTotInc = index("TotIncDed");
-
-    out.rows.reserve(size_t(rs.recordCount()));
-    for (const auto& row : rs.rows()) {
-        QStringList r(Ded::Count, QString());
-        for (const auto& [f, i] : at) r[f->col] = shown(*f, row[i]);
-        const QString pan = row[iPan].isNull() ? QString() : row[iPan].toText();
-        r[Ded::PAN] = pan;
-        r[Ded::Name] = row[iName].isNull() ? QString() : row[iName].toText();
-        if (!corr) {
-            // The filed values become the values filed before.
-            r[Ded::LastPAN] = pan;
-            r[Ded::LastTotDed] =
-                formatAmount(row[iSur].toDecimal() + row[iTds].toDecimal() + row[iTotInc].toDecimal());
-            r[Ded::LastTotDep] = r[Ded::TotDeposited];
-            r[Ded::LastTDS] = r[Ded::TDS];
-            r[Ded::LastSurcharge] = r[Ded::Surcharge];
-            r[Ded::LastCess] = r[Ded::Cess];
-        }
-        out.rows.push_back(std::move(r));
-    }
+    read(kDedTable, QStringLiteral("d.SRNO"), true, out);
+    out.fromCorrection = !out.rows.empty();
+    if (!out.fromCorrection) read(QStringLiteral("[24_DEDUCTEE_TRANS]"), QStringLiteral("d.ChSrNo, d.RowNo, d.SRNO"), false, out);
     return out;
 }
 

@@ -101,11 +101,21 @@ QString Decimal::toString(int decimals) const {
     if (neg) u = -u;
     std::int64_t whole = u / kUnit;
     std::int64_t frac = (u % kUnit) / pow10(kScale - decimals);
-    QString s = QString::number(whole);
-    if (decimals > 0)
-        s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
-    if (neg && r.units_ != 0) s.prepend(u'-');
-    return s;
+    // Written into one buffer from the right: grids format many thousands
+    // of amounts per load.
+    char buf[48];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + frac % 10);
+        frac /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (neg && r.units_ != 0) *--p = '-';
+    return QString::fromLatin1(p, int(buf + sizeof buf - p));
 }
 
 QString Decimal::toShortString() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <QRegularExpression>
 
 namespace tds::values {
 
@@ -58,24 +57,48 @@ QString formatRate(const QString& text) { return formatRate(numericValue(text));
 Decimal cutRupees(Decimal v) { return v.floor(0); }
 Decimal roundRupees(Decimal v) { return v.roundHalfEven(0); }
 
-std::optional<QDate> parseDmy(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
-    auto m = re.match(text.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+namespace {
+// The number of `count` ASCII digits of `t` from `from`; -1 when one is no digit.
+int digitsAt(const QString& t, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t ch = t[i].unicode();
+        if (ch < u'0' || ch > u'9') return -1;
+        n = n * 10 + (ch - u'0');
+    }
+    return n;
+}
+} // namespace
+
+std::optional<QDate> parseDmy(const QString& textIn) {
+    // dd/mm/yyyy exactly, read by hand (saves turn thousands of typed dates).
+    const QString text = textIn.trimmed();
+    if (text.size() != 10 || text[2] != u'/' || text[5] != u'/') return std::nullopt;
+    const int day = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), y = digitsAt(text, 6, 4);
+    if (y < 0 || m < 0 || day < 0) return std::nullopt;
+    QDate d(y, m, day);
     if (!d.isValid()) return std::nullopt;
     return d;
 }
 
-QString formatDmy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString formatDmy(const QDate& d) {
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const int y = d.year(), m = d.month(), day = d.day();
+    const char16_t t[10] = {char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'/', char16_t(u'0' + m / 10),
+                            char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
+                            char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
 QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 
 std::optional<QDate> fromIso(const QString& textIn) {
-    QString text = textIn.trimmed().left(10);
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    auto m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // yyyy-mm-dd (anything after the tenth character, such as a time, is
+    // ignored); read by hand: loads turn thousands of stored dates.
+    const QString text = textIn.trimmed().left(10);
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return std::nullopt;
+    const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (y < 0 || m < 0 || day < 0) return std::nullopt;
+    QDate d(y, m, day);
     if (!d.isValid()) return std::nullopt;
     return d;
 }
