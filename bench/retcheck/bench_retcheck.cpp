@@ -1,11 +1,13 @@
 // Validates a generated valid NS3 statement file of about 100 MB, upload file
 // written, beside reading the same file line by line in the same run; both
-// are run for some rounds (--rounds N, 5 by default) and their medians compared.
+// are run for some rounds (--rounds N, 5 by default) and their medians compared,
+// also by processor time (every thread), which the machine's load sways less.
 // --part checks|run repeats one part alone for a profiler.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// Processor time of the whole process (every thread), in ms.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -135,14 +143,16 @@ int main(int argc, char** argv) {
     int rounds = 5;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-    std::vector<double> readTimes, checkTimes, runTimes;
+    std::vector<double> readTimes, checkTimes, runTimes, readCpu, runCpu;
     long long seen = 0;
     int result = 0;
     QStringList messages;
     for (int round = 0; round < rounds; ++round) {
         auto t0 = Clock::now();
+        double c0 = cpuMs();
         seen = readLines();
         readTimes.push_back(msSince(t0));
+        readCpu.push_back(cpuMs() - c0);
 
         // The checks alone, no output files: where the time of a run goes.
         t0 = Clock::now();
@@ -162,8 +172,10 @@ int main(int argc, char** argv) {
         s.SetResponsePath(dir.filePath("resp.txt"));
         s.SetUploadPath(dir.filePath("up.txt"));
         t0 = Clock::now();
+        c0 = cpuMs();
         result = s.Run();
         runTimes.push_back(msSince(t0));
+        runCpu.push_back(cpuMs() - c0);
     }
     const double readMs = median(readTimes), checkMs = median(checkTimes), runMs = median(runTimes);
 
@@ -196,6 +208,9 @@ int main(int argc, char** argv) {
     std::printf("  field and record checks only:  %8.1f ms\n", checkMs);
     std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 3 x)\n", runMs,
                 runMs / readMs);
+    // Processor time (all threads): what the machine spends, whatever else runs on it.
+    std::printf("  processor time, all threads:  read %.1f ms, validate + upload %.1f ms (%.2f x)\n", median(readCpu),
+                median(runCpu), median(runCpu) / median(readCpu));
     std::printf("  result %d, %s, upload %.1f MB\n", result, qPrintable(messages.value(0)),
                 double(QFileInfo(dir.filePath("up.txt")).size()) / (1024.0 * 1024.0));
     if (messages.value(0) != QStringLiteral("Valid File")) {
