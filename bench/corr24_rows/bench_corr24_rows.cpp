@@ -1,8 +1,10 @@
 // 10,000 employee deduction rows of a 24Q correction saved into
 // 24_Deductee_Trans_CORR (as new rows, then again as updates) and loaded
 // (from the correction table, and seeded from the filed 24_DEDUCTEE_TRANS),
-// beside a bulk insert of the same rows with one prepared statement and a
-// plain select of each table, measured in the same run on the same file.
+// and 10,000 salary rows saved into 24_Salary_Trans_CORR with their
+// FORM_16_CORR rows and loaded back, each beside a bulk insert of the same
+// rows with one prepared statement and a plain select of the table,
+// measured in the same run on the same file.
 #include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
@@ -13,11 +15,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/ui/grid.h"
+#include "revised/Corr24Salary.h"
 #include "revised/Frm24CorrPages.h"
 
 namespace {
 
 namespace D = tds::revised::Corr24Ded;
+namespace S = tds::revised::Corr24Sal;
 using tds::db::Value;
 
 constexpr int kRows = 10000;
@@ -153,6 +157,92 @@ double plainSelect(tds::db::Connection& c, const char* sql) {
     return ms;
 }
 
+// One employee a row, with the figures a salary row carries.
+constexpr int kFirstEmployee = 1001;
+const tds::revised::Corr24Key kSalaryKey{7, QStringLiteral("2025"), 4};
+
+std::vector<QStringList> salaryRows() {
+    std::vector<QStringList> rows;
+    rows.reserve(kRows + 1);
+    for (int i = 0; i < kRows; ++i) {
+        QStringList r(S::Count, QString());
+        const int employee = kFirstEmployee + i;
+        r[S::Updt_Code] = i % 3 ? QString() : QStringLiteral("PAN Update");
+        r[S::EmpSrNo] = QString::number(employee);
+        r[S::DNAME] = QStringLiteral("Employee %1").arg(employee);
+        r[S::WhthrOptTx_1115BAC] = QStringLiteral("No");
+        r[S::PAN] = QStringLiteral("ABCPE%1F").arg(i, 4, 10, QLatin1Char('0'));
+        r[S::LastPAN] = r[S::PAN];
+        r[S::Ded_Category] = QStringLiteral("Male");
+        r[S::DtEmpFrom] = QStringLiteral("01/04/2024");
+        r[S::DtEmpTo] = QStringLiteral("31/03/2025");
+        r[S::AmtSal] = QStringLiteral("%1.00").arg(600000 + i);
+        r[S::TaxableCurrEmplr] = r[S::AmtSal];
+        r[S::TaxSal] = r[S::AmtSal];
+        r[S::Ded16_4] = QStringLiteral("75000.00");
+        r[S::TotDed] = QStringLiteral("75000.00");
+        r[S::IncChg] = QStringLiteral("%1.00").arg(525000 + i);
+        r[S::GrInc] = r[S::IncChg];
+        r[S::LastGrInc] = r[S::IncChg];
+        r[S::Ded_80C] = QStringLiteral("50000.00");
+        r[S::Ded_80CCE] = QStringLiteral("50000.00");
+        r[S::Ded80_Total] = QStringLiteral("50000.00");
+        r[S::TotAmtDed] = QStringLiteral("50000.00");
+        r[S::TotTaxInc] = QStringLiteral("%1.00").arg(475000 + i);
+        r[S::IncTaxonTot] = QStringLiteral("10000");
+        r[S::IncEdCess] = QStringLiteral("400");
+        r[S::IncTotal] = QStringLiteral("10400");
+        r[S::NetTax] = QStringLiteral("10400.00");
+        r[S::TDS_WholeYear] = QStringLiteral("10400.00");
+        r[S::TotTDSCurr_PrevEmplyr_WholeYear] = QStringLiteral("10400.00");
+        r[S::DeCode] = QString::number(employee);
+        r[S::HiddenYearTDS] = QStringLiteral("10400");
+        r[S::WhthrAggrRentExcd_1Lac] = QStringLiteral("No");
+        r[S::WhthrIntrPaidLendrIncFrmHsPrpty] = QStringLiteral("No");
+        r[S::WhthrContrPaidToTrustSAF] = QStringLiteral("No");
+        rows.push_back(std::move(r));
+    }
+    rows.push_back(QStringList(S::Count, QString()));
+    return rows;
+}
+
+// The same rows with one prepared insert of the save's 116 columns.
+double bulkSalaryInsert(tds::db::Connection& c, int drCode) {
+    c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = ?"), {Value(drCode)});
+    const auto t0 = Clock::now();
+    sqlite3* db = c.handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    QStringList cols = c.columnNames(QStringLiteral("24_Salary_Trans_CORR"));
+    cols = cols.mid(0, 116);
+    QByteArray sql = "INSERT INTO [24_Salary_Trans_CORR] (" + cols.join(QStringLiteral(", ")).toLatin1() + ") VALUES (?";
+    for (int i = 1; i < cols.size(); ++i) sql += ",?";
+    sql += ")";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM [24_Salary_Trans_CORR]")).toInt64();
+    const int iSrno = int(cols.indexOf(QStringLiteral("SRNO"))) + 1, iDr = int(cols.indexOf(QStringLiteral("DrCode"))) + 1,
+              iDe = int(cols.indexOf(QStringLiteral("DeCode"))) + 1, iPan = int(cols.indexOf(QStringLiteral("PAN"))) + 1,
+              iYear = int(cols.indexOf(QStringLiteral("Prev_Year"))) + 1;
+    for (int i = 0; i < kRows; ++i) {
+        for (int k = 1; k <= cols.size(); ++k) {
+            if (k == iSrno) sqlite3_bind_int64(st, k, ++srno);
+            else if (k == iDr) sqlite3_bind_int(st, k, drCode);
+            else if (k == iDe) sqlite3_bind_int(st, k, kFirstEmployee + i);
+            else if (k == iYear) sqlite3_bind_text(st, k, "2025", -1, SQLITE_STATIC);
+            else if (k == iPan) {
+                const QByteArray pan = QStringLiteral("ABCPE%1F").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+                sqlite3_bind_text(st, k, pan.constData(), -1, SQLITE_TRANSIENT);
+            } else if (k % 3 == 0) sqlite3_bind_text(st, k, "No", -1, SQLITE_STATIC);
+            else sqlite3_bind_double(st, k, 1000 + i + k);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return msSince(t0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +268,11 @@ int main(int argc, char** argv) {
                                      "FQUARTER, ChNo, DtTrans, BBC, Interest, Others, Fee) VALUES "
                                      "(?, ?, '92B', '24', 7, '2025', 2, ?, '2024-08-07', '0510308', 0, 0, 0)"),
                       {Value(ch), Value(ch), Value(QStringLiteral("CH%1").arg(ch))});
+        for (int e = 0; e < kRows; ++e)
+            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                     "VALUES (?, ?, ?, 7, 'M')"),
+                      {Value(kFirstEmployee + e), Value(QStringLiteral("Employee %1").arg(kFirstEmployee + e)),
+                       Value(QStringLiteral("ABCPE%1F").arg(e, 4, 10, QLatin1Char('0')))});
         // The filed statement the seeding reads.
         for (int i = 0; i < kRows; ++i)
             c.execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, "
@@ -226,6 +321,34 @@ int main(int argc, char** argv) {
         bulk = std::min(bulk, bulkInsert(c, 99));
     }
 
+    // The salary tab's rows.
+    const std::vector<QStringList> sal = salaryRows();
+    tds::ui::FlexGrid flxSal;
+    double salNew = 1e18, salStored = 1e18, salLoad = 1e18, salBulk = 1e18, salSelect = 1e18;
+    for (int run = 0; run < kRuns; ++run) {
+        c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = 7"));
+        c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DrCode = 7"));
+        tds::revised::SetCorr24SalaryCols(flxSal);
+        flxSal.setData(std::vector<QStringList>(sal));
+        auto t0 = Clock::now();
+        if (tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal) != -1) std::printf("  (salary save refused)\n");
+        salNew = std::min(salNew, msSince(t0));
+        t0 = Clock::now();
+        tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal);
+        salStored = std::min(salStored, msSince(t0));
+        t0 = Clock::now();
+        {
+            auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
+            tds::revised::SetCorr24SalaryCols(flxSal);
+            tds::revised::PutCorrRows(flxSal, std::move(read.rows), S::Count);
+        }
+        salLoad = std::min(salLoad, msSince(t0));
+        if (flxSal.Rows() != kRows + 2) std::printf("  (salary load gave %d grid rows)\n", flxSal.Rows());
+        salSelect = std::min(salSelect, plainSelect(c, "SELECT * FROM [24_Salary_Trans_CORR] WHERE DrCode = 7 AND "
+                                                       "Prev_Year = '2025' AND FQUARTER = 4 ORDER BY SDRecNo, RowNo"));
+        salBulk = std::min(salBulk, bulkSalaryInsert(c, 99));
+    }
+
     std::printf("24Q correction deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
                 kRows / kPerChallan, kEmployees, kRuns);
     std::printf("  save, new rows        %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", saveNew, bulk,
@@ -236,6 +359,14 @@ int main(int argc, char** argv) {
                 load / select);
     std::printf("  load, seeded (filed)  %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", seed, selectFiled,
                 seed / selectFiled);
+    std::printf("24Q correction salary rows: %d employees, with their Form 16 correction rows (best of %d runs)\n",
+                kRows, kRuns);
+    std::printf("  save, new rows        %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", salNew, salBulk,
+                salNew / salBulk);
+    std::printf("  save, as updates      %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", salStored, salBulk,
+                salStored / salBulk);
+    std::printf("  load, correction rows %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", salLoad, salSelect,
+                salLoad / salSelect);
     std::fflush(stdout);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The challan and employee deduction tabs of the 24Q correction window.
 #include "revised/Frm24CorrPages.h"
+#include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
 
 #include <QApplication>
@@ -771,6 +772,8 @@ Corr24Pages::Corr24Pages(Frm24_Q_NewLatest& window) : QObject(&window), w_(windo
 Corr24Pages::~Corr24Pages() {
     delete salary_;   // before the host it reads goes
     salary_ = nullptr;
+    delete perqs_;
+    perqs_ = nullptr;
 }
 
 Corr24Key Corr24Pages::key() const { return {w_.CurDrCode, w_.CurPrevYear, w_.CurFQuarter}; }
@@ -810,6 +813,12 @@ void Corr24Pages::attach() {
     sc.grid = w_.flxSal;
     sc.editor = w_.txtGrd3;
     salary_ = new tds::salary::SalaryDetailsGrid(*salaryHost_, sc, Corr24SalaryEntryLayout(), this);
+    Corr24PerqPage::Host ph;
+    ph.key = [this] { return key(); };
+    ph.cellClipboard = [this]() -> QString& { return copied_; };
+    ph.leaveGrid = [this] { w_.CmdNext->setFocus(); };
+    ph.showFind = [this] { frmFind::ShowFindWindow(&w_, perqs_->Flx2); };
+    perqs_ = new Corr24PerqPage(w_.Frame[4], std::move(ph), this);
 
     // The challan grid types as the statements' challan grids do, with this
     // window's columns and its differences.

@@ -31,6 +31,7 @@ class SalaryDetailsGrid;
 namespace tds::revised {
 
 class Corr24SalaryHost;
+class Corr24PerqPage;
 
 // Columns of the deductee grid `Flx` (68; 17 to 59 hidden).
 namespace Corr24Ded {
@@ -175,6 +176,8 @@ public:
     // The salary tab's keys and cell editor (the salary details page over
     // the correction's columns).
     tds::salary::SalaryDetailsGrid* salary() const { return salary_; }
+    // The perquisite tab (never shown): Flx2, its editor and its save.
+    Corr24PerqPage* perqs() const { return perqs_; }
     // The window's one-cell copy buffer, shared by its grids.
     QString& cellClipboard() { return copied_; }
 
@@ -230,6 +233,7 @@ private:
     QString loadedKey_;   // the statement whose rows the deductee grid holds
     std::unique_ptr<Corr24SalaryHost> salaryHost_;
     tds::salary::SalaryDetailsGrid* salary_ = nullptr;   // a child of this object
+    Corr24PerqPage* perqs_ = nullptr;                      // a child of this object
 };
 
 } // namespace tds::revised

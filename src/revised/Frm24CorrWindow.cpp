@@ -2,6 +2,7 @@
 // tabs over DEDUCTOR_TRANS_CORR (seeded from the filed header until a
 // correction of it is saved), the clear boxes, the exports and the grid menu.
 #include "revised/Frm24CorrWindow.h"
+#include "revised/Corr24Import.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1604,6 +1605,7 @@ void RegisterSalaryCorrectionWindow() {
     // The challan and deductee tabs, unless another set was installed.
     if (!hooksFactory())
         Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
+    RegisterSalaryCorrectionImports();
     registerCorrectionWindow(QStringLiteral("FORM24Q4"),
                              [](QWidget* parent) { return std::make_unique<Frm24_Q_NewLatest>(parent); });
 }

@@ -79,20 +79,6 @@ int salaryColumn(int s) {
     return c < SalCol::Count ? c : -1;
 }
 
-// The deductee master's category code for a sheet letter ("W" woman, "S"
-// senior citizen, "G" general). What the employee's stored code already says
-// and the letter does not contradict is kept (a senior woman stays "WS").
-QString masterCategory(const QString& letter, const QString& existing) {
-    const QString l = letter.trimmed().toUpper();
-    const QString e = existing.trimmed().toUpper();
-    if (l == QLatin1String("W")) return e == QLatin1String("WS") ? e : QStringLiteral("W");
-    if (l == QLatin1String("S")) {
-        if (e == QLatin1String("WS") || e == QLatin1String("MS") || e == QLatin1String("ABV80")) return e;
-        return e == QLatin1String("W") ? QStringLiteral("WS") : QStringLiteral("MS");
-    }
-    return e == QLatin1String("M") || e == QLatin1String("MS") ? QStringLiteral("M") : QStringLiteral("G");
-}
-
 // The salary grid's category text of a master code, as the salary page's
 // loaders show it.
 QString categoryText(const QString& code) {
@@ -107,6 +93,20 @@ QString categoryText(const QString& code) {
 }
 
 } // namespace
+
+// The deductee master's category code for a sheet letter ("W" woman, "S"
+// senior citizen, "G" general). What the employee's stored code already says
+// and the letter does not contradict is kept (a senior woman stays "WS").
+QString ImportedCategoryCode(const QString& letter, const QString& existing) {
+    const QString l = letter.trimmed().toUpper();
+    const QString e = existing.trimmed().toUpper();
+    if (l == QLatin1String("W")) return e == QLatin1String("WS") ? e : QStringLiteral("W");
+    if (l == QLatin1String("S")) {
+        if (e == QLatin1String("WS") || e == QLatin1String("MS") || e == QLatin1String("ABV80")) return e;
+        return e == QLatin1String("W") ? QStringLiteral("WS") : QStringLiteral("MS");
+    }
+    return e == QLatin1String("M") || e == QLatin1String("MS") ? QStringLiteral("M") : QStringLiteral("G");
+}
 
 SalaryImportRows::SalaryImportRows(const SalaryImportContext& context) : ctx_(context) {}
 SalaryImportRows::~SalaryImportRows() = default;
@@ -225,12 +225,12 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
         long long code = found.code;
         QString category;
         if (code != 0) {
-            category = masterCategory(c(3), found.category);
+            category = ImportedCategoryCode(c(3), found.category);
             conn().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET Ded_Category = ? WHERE DeCode = ?"),
                            {Value(category), Value(code)});
             employees_->setCategory(code, category);
         } else {
-            category = masterCategory(c(3), QString());
+            category = ImportedCategoryCode(c(3), QString());
             code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(cut(c(2), 75))},
                                                       {QStringLiteral("PAN"), Value(pan.toUpper())},
                                                       {QStringLiteral("State"), Value(QStringLiteral("11"))},

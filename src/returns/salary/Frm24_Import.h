@@ -30,6 +30,12 @@ struct SalaryImportContext {
     bool older = false;
 };
 
+// The deductee master's category code for a category letter of a salary
+// sheet ("W" woman, "S" senior citizen, "G" general); what the employee's
+// stored code already says and the letter does not contradict is kept (a
+// senior woman stays "WS").
+QString ImportedCategoryCode(const QString& letter, const QString& existing);
+
 class SalaryImportRows {
 public:
     explicit SalaryImportRows(const SalaryImportContext& context);

@@ -1,0 +1,174 @@
+// The workbook import of the 24Q correction window's three grids.
+#include "revised/Corr24Import.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <algorithm>
+#include "platform/core/values.h"
+#include "platform/files/workbook.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "returns/salary/Frm24_Import.h"
+#include "revised/Corr24Salary.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised/RevisedState.h"
+
+namespace tds::revised {
+
+using tds::db::Value;
+namespace D = Corr24Ded;
+namespace S = Corr24Sal;
+
+namespace {
+
+QString norm(const QString& t) { return t.simplified().toUpper(); }
+
+// The caption of a grid heading and, for a salary column, its field number.
+QStringList namesOf(const QString& heading) {
+    QStringList out;
+    for (const QString& line : heading.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts)) {
+        const QString n = norm(line);
+        if (!n.isEmpty()) out << n;
+        if (out.size() == 2) break;
+    }
+    return out;
+}
+
+// The columns an import never writes: the grids' keys and employee codes.
+bool keyColumn(int kind, int col) {
+    if (kind == 1) return col == D::DeCode || col == D::SRNO;
+    if (kind == 2) return col == 29;
+    return col == S::DeCode || col == S::SRNO;
+}
+
+long long groupOf(int drCode) {
+    return Connection().scalar(QStringLiteral("SELECT GCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(drCode)}).toInt64();
+}
+
+} // namespace
+
+QString Corr24ImportSheet(int kind) {
+    return kind == 1 ? QStringLiteral("deductee") : kind == 2 ? QStringLiteral("challan") : QStringLiteral("salary");
+}
+
+std::vector<int> Corr24ImportKeyColumns(int kind) { return kind == 1 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1}; }
+
+Corr24ImportRows::Corr24ImportRows(Corr24ImportContext context) : ctx_(std::move(context)) {}
+Corr24ImportRows::~Corr24ImportRows() = default;
+
+QStringList Corr24ImportRows::operator()(const tds::files::Sheet& sheet, int r) {
+    db::Connection& c = Connection();
+    const int cols = int(ctx_.headings.size());
+    if (columns_.empty()) {
+        // Each heading names the first grid column of that caption (or field
+        // number) not named before it.
+        std::vector<QStringList> names;
+        for (const QString& h : ctx_.headings) names.push_back(namesOf(h));
+        std::vector<bool> taken(size_t(cols), false);
+        for (int s = 0; s < sheet.columnCount(); ++s) {
+            const QString h = norm(tds::returns::sheetText(sheet, 0, s));
+            int found = -1;
+            for (int col = 0; col < cols && found < 0 && !h.isEmpty(); ++col)
+                if (!taken[size_t(col)] && !keyColumn(ctx_.kind, col) && names[size_t(col)].contains(h)) found = col;
+            if (found >= 0) taken[size_t(found)] = true;
+            columns_.push_back(found);
+        }
+        if (ctx_.kind != 2)
+            employees_ = std::make_unique<tds::returns::DeducteeIndex>(c, ctx_.drCode, int(ctx_.groupCode), false);
+    }
+    QStringList cells(cols, QString());
+    for (int s = 0; s < int(columns_.size()); ++s)
+        if (columns_[size_t(s)] >= 0) cells[columns_[size_t(s)]] = tds::returns::sheetText(sheet, r, s);
+    if (ctx_.kind == 2) return cells;
+
+    const int panCol = ctx_.kind == 1 ? D::PAN : S::PAN;
+    const int nameCol = ctx_.kind == 1 ? D::DNAME : S::DNAME;
+    const QString pan = cells[panCol].trimmed().left(10).toUpper();
+    const QString name = cells[nameCol].trimmed().left(75);
+    cells[panCol] = pan;
+    cells[nameCol] = name;
+    tds::returns::DeducteeMatch m;
+    m.drCode = ctx_.drCode;
+    m.pan = pan;
+    const tds::returns::FoundDeductee found = employees_->find(m);
+    long long code = found.code;
+    QString category;
+    if (ctx_.kind == 3) category = tds::salary::ImportedCategoryCode(cells[S::Ded_Category], found.category);
+    if (code == 0) {
+        std::vector<std::pair<QString, Value>> row{{QStringLiteral("DName"), Value(name)},
+                                                   {QStringLiteral("PAN"), Value(pan)},
+                                                   {QStringLiteral("State"), Value(QStringLiteral("11"))},
+                                                   {QStringLiteral("DrCode"), Value(ctx_.drCode)},
+                                                   {QStringLiteral("GCODE"), Value(ctx_.groupCode)}};
+        if (ctx_.kind == 3) row.emplace_back(QStringLiteral("Ded_Category"), Value(category));
+        code = tds::returns::addDeductee(c, row);
+        employees_->added(code, pan, name, ctx_.drCode, ctx_.groupCode, category);
+    }
+    if (ctx_.kind == 1) {
+        cells[D::DeCode] = QString::number(code);
+    } else {
+        cells[S::DeCode] = QString::number(code);
+        cells[S::Ded_Category] = Corr24CategoryText(category);
+    }
+    return cells;
+}
+
+void ShowCorr24ImportTips(Frm24_Q_NewLatest&) {}
+
+bool ImportCorr24FromExcel(Frm24_Q_NewLatest& w, int kind) {
+    tds::ui::FlexGrid* grid = kind == 1 ? w.Flx : kind == 2 ? w.Flx1 : w.flxSal;
+    tds::returns::SheetImport import;
+    import.sheetName = Corr24ImportSheet(kind);
+    import.keyColumns = Corr24ImportKeyColumns(kind);
+    import.keepBlankRow = true;
+    import.reading = [&w] {
+        w.lblStat->setText(QStringLiteral("Importing..."));
+        w.lblStat->show();
+        w.pbr->setRange(0, 0);
+        w.pbr->show();
+    };
+    import.progress = [&w](int done, int total) {
+        if (w.pbr->maximum() != std::max(total, 1)) w.pbr->setRange(0, std::max(total, 1));
+        w.pbr->setValue(std::min(done, w.pbr->maximum()));
+    };
+    Corr24ImportContext ctx;
+    ctx.kind = kind;
+    ctx.drCode = w.CurDrCode;
+    for (int col = 0; col < grid->Cols(); ++col) ctx.headings << grid->TextMatrix(0, col);
+    try {
+        ctx.groupCode = int(groupOf(w.CurDrCode));
+        Corr24ImportRows rows(ctx);
+        const int n = tds::returns::importSheetRows(&w, grid, import, std::ref(rows));
+        w.EndProgress();
+        if (n < 0) return false;
+        Corr24PageHooks& p = w.pages();
+        p.SetTotals_Challan();
+        p.SetChallanTotalsByMode();
+        p.Settotals_Deductee();
+        p.SetTotals_Salary(true);
+        p.SetGrdColor();
+        return n > 0;
+    } catch (const std::exception& e) {
+        w.EndProgress();
+        tds::ui::msgBox(QString::fromUtf8(e.what()), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical,
+                        QStringLiteral("Error"), &w);
+        return false;
+    }
+}
+
+void RegisterSalaryCorrectionImports() {
+    using C = Frm24_Q_NewLatest::Command;
+    Frm24_Q_NewLatest::SetCommandHandler(C::ImportDeductee, [](Frm24_Q_NewLatest& w) {
+        ShowCorr24ImportTips(w);
+        ImportCorr24FromExcel(w, 1);
+    });
+    Frm24_Q_NewLatest::SetCommandHandler(C::ImportChallan, [](Frm24_Q_NewLatest& w) {
+        ShowCorr24ImportTips(w);
+        ImportCorr24FromExcel(w, 2);
+    });
+    Frm24_Q_NewLatest::SetCommandHandler(C::ImportSalary, [](Frm24_Q_NewLatest& w) { ImportCorr24FromExcel(w, 3); });
+}
+
+} // namespace tds::revised

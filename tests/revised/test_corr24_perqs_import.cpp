@@ -1,0 +1,351 @@
+// The perquisite tab of the 24Q correction (its arithmetic, load, save and
+// typing, never shown by the window) and the workbook import into the
+// deductee, challan and salary grids (.xls and .xlsx made here).
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "platform/core/values.h"
+#include "platform/files/workbook.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "revised/Corr24Import.h"
+#include "revised/Corr24Perqs.h"
+#include "revised/Corr24Salary.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised_support.h"
+#include "xlsfixture.h"
+
+using namespace tds::revised;
+using revised_test::Dialogs;
+using tds::db::Value;
+using tds::files::Cell;
+using tds::ui::FlexGrid;
+namespace P = tds::revised::Corr24Perq;
+namespace S = tds::revised::Corr24Sal;
+namespace D = tds::revised::Corr24Ded;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class Corr24PerqsImport : public revised_test::RevisedTest {
+public:
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        run_->state.PrevEnd = QStringLiteral("2024");
+        scope_ = std::make_unique<RunScope>(*run_);
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) VALUES "
+                                    "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W'), "
+                                    "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 'M'), "
+                                    "(601, 'ELSEWHERE', 'ABCPX9999X', 71000, 3, 'G')"));
+        Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
+        RegisterSalaryCorrectionImports();
+        w = std::make_unique<Frm24_Q_NewLatest>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->CurDrCode = 70000;
+        w->CurPrevYear = QStringLiteral("2024");
+        w->CurFQuarter = 4;
+    }
+    void TearDown() override {
+        w.reset();
+        Frm24_Q_NewLatest::SetHooksFactory({});
+        for (auto c : {Frm24_Q_NewLatest::Command::ImportDeductee, Frm24_Q_NewLatest::Command::ImportChallan,
+                       Frm24_Q_NewLatest::Command::ImportSalary})
+            Frm24_Q_NewLatest::SetCommandHandler(c, {});
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return Connection(); }
+    QString value(const QString& sql) { return db().scalar(sql).toText(); }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
+    Corr24Key key() const { return {70000, QStringLiteral("2024"), 4}; }
+    Corr24PerqPage& perqs() { return *static_cast<Corr24Pages&>(w->pages()).perqs(); }
+    QString path(const char* name) { return dir_->file(QString::fromLatin1(name)); }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<RunScope> scope_;
+    std::unique_ptr<Frm24_Q_NewLatest> w;
+};
+
+QStringList perqRow(const char* chSrNo, const char* deCode, const char* name) {
+    QStringList r(P::Count, QString());
+    r[P::ChSrNo] = QString::fromLatin1(chSrNo);
+    r[P::EmpSrNo] = QStringLiteral("E1");
+    r[P::DeCode] = QString::fromLatin1(deCode);
+    r[P::DNAME] = QString::fromLatin1(name);
+    return r;
+}
+
+} // namespace
+
+TEST_F(Corr24PerqsImport, PerquisiteArithmetic) {
+    FlexGrid g;
+    SetCorr24PerqCols(g);
+    struct Case { const char *unfurn, *cost, *furn, *perq, *tot239, *rent, *conv; } cases[] = {
+        {"", "1000", "2000", "300", "200.00", "1200.00", "900.00"},
+        {"5000", "1000", "2000", "300", "0.00", "0.00", "4700.00"},   // unfurnished value wins
+        {"0", "", "", "", "0.00", "0.00", "0.00"},
+    };
+    int r = 1;
+    for (const Case& k : cases) {
+        g.setTextMatrix(r, P::DNAME, QStringLiteral("X"));
+        g.setTextMatrix(r, P::ValUnFurn, QString::fromLatin1(k.unfurn));
+        g.setTextMatrix(r, P::CostFurn, QString::fromLatin1(k.cost));
+        g.setTextMatrix(r, P::PerqFurn, QString::fromLatin1(k.furn));
+        g.setTextMatrix(r, P::ValPerq, QString::fromLatin1(k.perq));
+        ++r;
+    }
+    g.setTextMatrix(5, P::PerqFurn, QStringLiteral("100"));   // below a nameless row: left alone
+    SetCorr24PerqTotals(g);
+    r = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.TextMatrix(r, P::Tot239), QString::fromLatin1(k.tot239));
+        EXPECT_EQ(g.TextMatrix(r, P::RentPaid), QString::fromLatin1(k.rent));
+        EXPECT_EQ(g.TextMatrix(r, P::ConvProv), QString::fromLatin1(k.conv));
+        ++r;
+    }
+    EXPECT_EQ(g.TextMatrix(2, P::CostFurn), QStringLiteral("0.00"));
+    EXPECT_EQ(g.TextMatrix(5, P::Tot239), QString());
+}
+
+TEST_F(Corr24PerqsImport, PerquisiteRowsAreSavedReadBackAndFailuresChangeNothing) {
+    db().execute(QStringLiteral("INSERT INTO [24_PERQ_TRANS] (SrNo, DeCode, Prev_Year, EmpSrNo, ValFurn, ValUnFurn, "
+                                "DrCode, FQuarter, ChSrNo) VALUES (3, 501, '2024', 'E1', '12', '1500', 70000, 4, 1)"));
+    std::vector<QStringList> filed = ReadCorr24PerqRows(db(), key());
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_EQ(filed[0][P::DNAME], QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(filed[0][P::ValFurn], QStringLiteral("12"));
+    EXPECT_EQ(filed[0][P::ValUnFurn], QStringLiteral("1500.00"));
+    EXPECT_EQ(filed[0][P::SRNO], QString());   // new to the correction
+
+    FlexGrid g;
+    SetCorr24PerqCols(g);
+    PutCorrRows(g, std::move(filed), P::Count);
+    g.setTextMatrix(2, P::ValPerq, QStringLiteral("99"));   // amounts but no challan: not stored
+    QStringList noEmployee = perqRow("2", "", "NOBODY");
+    g.setTextMatrix(3, P::ChSrNo, QStringLiteral("2"));
+    EXPECT_EQ(SaveCorr24PerqRows(db(), key(), g), 3);
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 0);
+    g.setTextMatrix(3, P::DeCode, QStringLiteral("502"));
+
+    db().execute(QStringLiteral("INSERT INTO [24_Perq_Trans_CORR] (SRNO, DRCODE, Prev_Year, FQUARTER) VALUES (40, 1, '2024', 4)"));
+    db().execute(QStringLiteral("CREATE TRIGGER perq_fails BEFORE INSERT ON [24_Perq_Trans_CORR] WHEN NEW.DeCode = 502 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(SaveCorr24PerqRows(db(), key(), g), tds::db::DbError);
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 1);
+    EXPECT_EQ(g.TextMatrix(1, P::SRNO), QString());
+    db().execute(QStringLiteral("DROP TRIGGER perq_fails"));
+
+    ASSERT_EQ(SaveCorr24PerqRows(db(), key(), g), -1);
+    EXPECT_EQ(g.TextMatrix(1, P::SRNO), QStringLiteral("41"));
+    EXPECT_EQ(g.TextMatrix(3, P::SRNO), QStringLiteral("42"));
+    EXPECT_EQ(g.TextMatrix(2, P::SRNO), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT ValUnFurn || '/' || ChSrNo || '/' || DeCode FROM [24_Perq_Trans_CORR] WHERE SRNO = 41")),
+              QStringLiteral("1500.00/1/501"));
+    // Saved again: updates only.
+    g.setTextMatrix(1, P::ValUnFurn, QStringLiteral("1600.00"));
+    ASSERT_EQ(SaveCorr24PerqRows(db(), key(), g), -1);
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT ValUnFurn FROM [24_Perq_Trans_CORR] WHERE SRNO = 41")), QStringLiteral("1600.00"));
+    std::vector<QStringList> back = ReadCorr24PerqRows(db(), key());
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0][P::SRNO], QStringLiteral("41"));
+}
+
+TEST_F(Corr24PerqsImport, PerquisiteTypingAndShiftDelete) {
+    Dialogs d;
+    Corr24PerqPage& p = perqs();
+    FlexGrid* g = p.Flx2;
+    w->EnableTab(4);   // the window never shows the tab; the test does
+    PutCorrRows(*g, {perqRow("1", "501", "ASHA RAO")}, P::Count);
+    auto type = [&](int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        if (!p.TxtGrd2->isOpen()) return;
+        p.TxtGrd2->lineEdit()->setText(text);
+        QTest::keyClick(p.TxtGrd2->lineEdit(), Qt::Key_Return);
+    };
+    type(1, P::PerqFurn, QStringLiteral("12.5"));
+    EXPECT_EQ(g->TextMatrix(1, P::PerqFurn), QStringLiteral("12.50"));
+    EXPECT_EQ(g->TextMatrix(1, P::Tot239), QStringLiteral("1.25"));
+    EXPECT_EQ(g->Col(), P::ValPerq);
+    type(1, P::ValUnFurn, QStringLiteral("800"));
+    EXPECT_EQ(g->TextMatrix(1, P::CostFurn), QStringLiteral("0.00"));
+    EXPECT_EQ(g->TextMatrix(1, P::ConvProv), QStringLiteral("800.00"));
+    EXPECT_EQ(g->Col(), P::ValPerq);   // the furnished figures are not asked for
+    // A row without a challan serial opens no editor.
+    type(2, P::ValPerq, QStringLiteral("5"));
+    EXPECT_FALSE(p.TxtGrd2->isOpen());
+    EXPECT_EQ(g->TextMatrix(2, P::ValPerq), QString());
+
+    // Shift+Delete takes the stored row in a transaction; when it cannot go
+    // the grid row stays and the failure is told.
+    db().execute(QStringLiteral("INSERT INTO [24_Perq_Trans_CORR] (SRNO, DRCODE, Prev_Year, FQUARTER) VALUES (7, 70000, '2024', 4)"));
+    g->setTextMatrix(1, P::SRNO, QStringLiteral("7"));
+    db().execute(QStringLiteral("CREATE TRIGGER perq_kept BEFORE DELETE ON [24_Perq_Trans_CORR] "
+                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    d.yes();
+    d.ok();
+    g->setFocus();
+    g->select(1, P::ValFurn);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 1);
+    EXPECT_EQ(g->TextMatrix(1, P::DNAME), QStringLiteral("ASHA RAO"));
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("locked")));
+    db().execute(QStringLiteral("DROP TRIGGER perq_kept"));
+    d.yes();
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 0);
+    EXPECT_EQ(g->TextMatrix(1, P::DNAME), QString());
+
+    // The tab's save button stores the grid.
+    PutCorrRows(*g, {perqRow("1", "502", "VIJAY SHAH")}, P::Count);
+    p.CmdSavePer->click();
+    EXPECT_EQ(count(QStringLiteral("24_Perq_Trans_CORR")), 1);
+}
+
+namespace {
+
+using Row = std::vector<Cell>;
+Cell t(const char* s) { return Cell::text(QString::fromUtf8(s)); }
+Cell n(double v) { return Cell::number(v); }
+
+tds::files::Sheet sheet(const char* name, Row head, std::vector<Row> rows) {
+    tds::files::Sheet s;
+    s.name = QString::fromLatin1(name);
+    s.rows.push_back(std::move(head));
+    for (Row& r : rows) s.rows.push_back(std::move(r));
+    return s;
+}
+
+} // namespace
+
+TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
+    Dialogs d;
+    w->pages().SetSal_GrdCols();
+    FlexGrid* g = w->flxSal;
+    g->setTextMatrix(1, S::Updt_Code, QStringLiteral("Add"));   // a typed row stays first
+    g->setTextMatrix(1, S::DNAME, QStringLiteral("TYPED"));
+    // Headings in another order and case; "Dedction 80CCD(1)" twice names
+    // the gross column, then the deduction; an unknown heading is left out.
+    const Row head{t("name of employee"), t("PAN"), t("Deductee Category LIKE W or S or G"),
+                   t("Updation Mode for Employee (Add /Delete /Pan Update)"),
+                   t("(a) Gross Salary as per provisions contained in sec.17(1)"), t("Dedction 80CCD(1)"),
+                   t("Dedction 80CCD(1)"), t("Remarks of the clerk"), t("InternalSrNo")};
+    const std::vector<Row> rows{
+        {t("ASHA RAO"), t("abcpr1234k"), t("S"), t("Add"), n(600000), n(40000), n(30000), t("x"), n(77)},
+        {t("NEW PERSON"), t("ABCPN0001N"), t("w"), t("Add"), n(300000), n(0), n(0), t("y"), n(0)},
+        {t("ELSEWHERE"), t("ABCPX9999X"), t(""), t("Add"), n(100), n(0), n(0), t(""), n(0)},   // another deductor's
+        {t("NO PAN"), t(""), t("G"), t("Add"), n(1), n(0), n(0), t(""), n(0)},
+        {t(""), t(""), t(""), t(""), n(0), n(0), n(0), t(""), n(0)},   // column A empty: the end
+        {t("AFTER THE END"), t("ABCPZ0000Z"), t("G"), t("Add"), n(1), n(0), n(0), t(""), n(0)},
+    };
+    tds::files::writeXlsx(path("salary.xlsx"), {sheet("Salary", head, rows)});
+    // An employee without a PAN is nobody's match.
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES (503, 'NO PAN', '', 70000)"));
+    const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
+    tds::ui::DialogScript::answerOpenFile(path("salary.xlsx"));
+    w->EnableTab(6);
+    w->cmdImportSalary->click();
+    EXPECT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("TYPED"));
+    EXPECT_EQ(g->TextMatrix(2, S::DNAME), QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(g->TextMatrix(2, S::PAN), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(g->TextMatrix(2, S::DeCode), QStringLiteral("501"));
+    EXPECT_EQ(g->TextMatrix(2, S::Ded_Category), QStringLiteral("Woman Senior"));   // W and S
+    EXPECT_EQ(g->TextMatrix(2, S::AmtSal), QStringLiteral("600000"));
+    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD_GrossAmt), QStringLiteral("40000"));
+    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD), QStringLiteral("30000"));
+    EXPECT_EQ(g->TextMatrix(2, S::SRNO), QString());   // never a key from the sheet
+    EXPECT_EQ(g->TextMatrix(2, S::Updt_Code), QStringLiteral("Add"));
+    EXPECT_EQ(g->TextMatrix(2, S::TaxableCurrEmplr), QStringLiteral("600000.00"));   // recomputed
+    // New employees for the others, the other deductor's PAN included.
+    EXPECT_EQ(g->TextMatrix(3, S::Ded_Category), QStringLiteral("Woman"));
+    EXPECT_EQ(g->TextMatrix(4, S::DNAME), QStringLiteral("ELSEWHERE"));
+    EXPECT_NE(g->TextMatrix(4, S::DeCode), QStringLiteral("601"));
+    EXPECT_EQ(g->TextMatrix(5, S::DNAME), QStringLiteral("NO PAN"));
+    EXPECT_NE(g->TextMatrix(5, S::DeCode), QStringLiteral("503"));
+    EXPECT_EQ(g->TextMatrix(6, S::DNAME), QString());
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters + 3);   // the last row after the end is not read
+    EXPECT_EQ(value(QStringLiteral("SELECT Ded_Category FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPN0001N'")), QStringLiteral("W"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DrCode FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPN0001N'")), QStringLiteral("70000"));
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);   // the rows wait for the save
+    EXPECT_TRUE(d.messages().isEmpty());
+}
+
+TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesNothing) {
+    Dialogs d;
+    w->pages().SetGrdCols();
+    w->SetChlCols();
+    // An .xls challan sheet.
+    using tds::test::XlsCell;
+    std::vector<XlsCell> cells;
+    const char* heads[] = {"Updation Mode for Challan (Add/Update)", "Sr. No.", "Section Code", "TDS Rs"};
+    for (int c = 0; c < 4; ++c) cells.push_back({XlsCell::Kind::Text, 0, c, QString::fromLatin1(heads[c]), 0});
+    cells.push_back({XlsCell::Kind::Text, 1, 0, QStringLiteral("Add"), 0});
+    cells.push_back({XlsCell::Kind::Number, 1, 1, QString(), 3});
+    cells.push_back({XlsCell::Kind::Text, 1, 2, QStringLiteral("92B"), 0});
+    cells.push_back({XlsCell::Kind::Number, 1, 3, QString(), 1500});
+    QFile f(path("challans.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tds::test::makeXls({{QStringLiteral("challan"), cells}}));
+    f.close();
+    tds::ui::DialogScript::answerOpenFile(path("challans.xls"));
+    w->EnableTab(2);
+    w->cmdImportChallan->click();
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Add"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 3), QStringLiteral("1500"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 9), QStringLiteral("1500.00"));   // the totals follow
+
+    // A deductee sheet whose second employee cannot be stored: nothing of it
+    // stays, neither the first row's new employee nor any grid row.
+    const Row head{t("Updation Mode for deductee (Add /Delete /Update /Pan Update)"), t("Challan Sr.No."),
+                   t("Employee PAN Number"), t("Employee Name"), t("TDS")};
+    tds::files::writeXlsx(path("deductees.xlsx"),
+                          {sheet("deductee", head, {{t("Add"), n(3), t("ABCPA0001A"), t("FIRST NEW"), n(100)},
+                                                    {t("Add"), n(3), t("ABCPB0002B"), t("REFUSED"), n(200)}})});
+    db().execute(QStringLiteral("CREATE TRIGGER no_refused BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DName = 'REFUSED' "
+                                "BEGIN SELECT RAISE(ABORT, 'employee refused'); END"));
+    const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
+    tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
+    d.ok();
+    w->EnableTab(1);
+    w->cmdImport->click();
+    EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("employee refused")));
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::DNAME), QString());
+
+    db().execute(QStringLiteral("DROP TRIGGER no_refused"));
+    tds::ui::DialogScript::answerOpenFile(path("deductees.xlsx"));
+    w->cmdImport->click();
+    EXPECT_EQ(w->Flx->TextMatrix(2, D::DNAME), QStringLiteral("REFUSED"));
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::ChSrNo), QStringLiteral("3"));
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::TDSITax), QStringLiteral("100"));
+    EXPECT_FALSE(w->Flx->TextMatrix(1, D::DeCode).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters + 2);
+
+    // A cancelled dialog changes nothing and says nothing.
+    const int shown = int(d.messages().size());
+    tds::ui::DialogScript::answerOpenFile(QString());
+    w->EnableTab(6);
+    w->cmdImportSalary->click();
+    EXPECT_EQ(int(d.messages().size()), shown);
+}
