@@ -330,3 +330,36 @@ TEST_F(OlderEditing, CtrlF1WritesTheTaxSurchargeAndCessOfTheChallansSection) {
     w().CmdNewD->click();
     EXPECT_EQ(DialogScript::pending(), 0);
 }
+
+TEST_F(OlderEditing, RowsNeverStoredAreDeletedFromTheGridOnly) {
+    deductionPage();
+    FlexGrid& g = *w().flx;
+    const int rows = g.Rows();
+    const int stored = count("CHALLAN_TRANS");
+    // Shift+Delete on the last row: answered No nothing, Yes leaves a blank
+    // row in its place.
+    const int last = rows - 1;
+    g.setTextMatrix(last, O::Ded::EmpRefNo, QStringLiteral("E1"));
+    g.setFocus();
+    g.select(last, O::Ded::EmpRefNo);
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::keyClick(&g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(g.TextMatrix(last, O::Ded::EmpRefNo), QStringLiteral("E1"));
+    DialogScript::answerMessage(MsgResult::Yes);
+    QTest::keyClick(&g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(g.Rows(), rows);
+    EXPECT_EQ(g.TextMatrix(last, O::Ded::EmpRefNo), QString());
+    // "Delete Rows" over a row never saved: the grid row is emptied, no table changes.
+    g.setTextMatrix(2, O::Ded::EmpRefNo, QStringLiteral("E2"));
+    g.select(2, O::Ded::EmpRefNo);
+    QAction* del = nullptr;
+    for (QAction* a : w().mnuShort->actions())
+        if (a->objectName() == QLatin1String("mnuDelRows")) del = a;
+    ASSERT_NE(del, nullptr);
+    DialogScript::answerMessage(MsgResult::Yes);
+    del->trigger();
+    EXPECT_EQ(g.TextMatrix(2, O::Ded::EmpRefNo), QString());
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::ChSrNo), QStringLiteral("1"));   // the rows around stay
+    EXPECT_EQ(g.Rows(), rows);
+    EXPECT_EQ(count("CHALLAN_TRANS"), stored);
+}
