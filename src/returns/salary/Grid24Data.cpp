@@ -704,26 +704,7 @@ Totals SetTotals(FlexGrid& flx, const FlexGrid& flx1) {
         t.surcharge += sur;
         t.cess += cess;
     }
-    // The challans counted are those the challan save stores: rows with a serial.
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        if (isBlank(cell(flx1, r, Chl::SrNo))) continue;
-        const auto v = [&](int col) { return cellNumber(flx1, r, col); };
-        t.challanTotal += tds::values::roundRupees(v(Chl::TDS) + v(Chl::Surcharge) + v(Chl::Cess) +
-                                                   v(Chl::Interest) + v(Chl::Others) + v(Chl::Fee));
-        t.challanTds += tds::values::roundRupees(v(Chl::TDS));
-        t.challanSurcharge += tds::values::roundRupees(v(Chl::Surcharge));
-        t.challanCess += tds::values::roundRupees(v(Chl::Cess));
-    }
-    t.lblDedAmtPaid = QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(t.amountPaid);
-    t.lblTotTDS = QStringLiteral("Total TDS : ") + formatAmount(t.tds) + differencePart(t.challanTds - t.tds);
-    t.lblTotSurcharge = QStringLiteral("Total Surcharge : ") + formatAmount(t.surcharge) +
-                        differencePart(t.challanSurcharge - t.surcharge);
-    t.lblTotEdCess = QStringLiteral("Total Education Cess : ") + formatAmount(t.cess) +
-                     differencePart(t.challanCess - t.cess);
-    t.lblTDSTot = QStringLiteral("Total TDS : ") + formatAmount(t.totalDeducted);
-    t.lblChTDSTot = QStringLiteral("Total Amount of TDS as per Deductee Details : ") + formatAmount(t.totalDeducted);
-    t.lblTotChallan = QStringLiteral("Total Challan Deposited : ") + formatAmount(t.challanTotal) +
-                      differencePart(t.challanTotal - t.totalDeducted);
+    SumChallansAndLabel(t, flx1, ChallanGridMap::quarterly());
     return t;
 }
 
@@ -767,12 +748,40 @@ bool shown(ChallanValue v) { return v != ChallanValue::StoredAmount && v != Chal
 
 } // namespace
 
+void SumChallansAndLabel(Totals& t, const FlexGrid& flx1, const ChallanGridMap& m) {
+    for (int r = 1; r < flx1.Rows(); ++r) {
+        if (m.challansStopAtEmptySection) {
+            if (cell(flx1, r, m.secCode).isEmpty()) break;
+        } else if (isBlank(cell(flx1, r, m.srNo))) {
+            // The challans counted are those the challan save stores: rows with a serial.
+            continue;
+        }
+        const auto v = [&](int col) { return col < 0 ? Decimal() : cellNumber(flx1, r, col); };
+        t.challanTotal += tds::values::roundRupees(v(m.tds) + v(m.surcharge) + v(m.cess) + v(m.interest) +
+                                                   v(m.others) + v(m.fee));
+        t.challanTds += tds::values::roundRupees(v(m.tds));
+        t.challanSurcharge += tds::values::roundRupees(v(m.surcharge));
+        t.challanCess += tds::values::roundRupees(v(m.cess));
+    }
+    t.lblDedAmtPaid = QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(t.amountPaid);
+    t.lblTotTDS = QStringLiteral("Total TDS : ") + formatAmount(t.tds) + differencePart(t.challanTds - t.tds);
+    t.lblTotSurcharge = QStringLiteral("Total Surcharge : ") + formatAmount(t.surcharge) +
+                        differencePart(t.challanSurcharge - t.surcharge);
+    t.lblTotEdCess = QStringLiteral("Total Education Cess : ") + formatAmount(t.cess) +
+                     differencePart(t.challanCess - t.cess);
+    t.lblTDSTot = QStringLiteral("Total TDS : ") + formatAmount(t.totalDeducted);
+    t.lblChTDSTot = QStringLiteral("Total Amount of TDS as per Deductee Details : ") + formatAmount(t.totalDeducted);
+    t.lblTotChallan = QStringLiteral("Total Challan Deposited : ") + formatAmount(t.challanTotal) +
+                      differencePart(t.challanTotal - t.totalDeducted);
+}
+
 const ChallanGridMap& ChallanGridMap::quarterly() {
     static const ChallanGridMap m = [] {
         using V = ChallanValue;
         ChallanGridMap m;
         m.count = Chl::Count;
         m.srNo = Chl::SrNo;
+        m.secCode = Chl::SecCode;
         m.tds = Chl::TDS;
         m.surcharge = Chl::Surcharge;
         m.cess = Chl::Cess;

@@ -153,6 +153,11 @@ struct Totals {
     QString lblDedAmtPaid, lblTotTDS, lblTotSurcharge, lblTotEdCess, lblTDSTot, lblChTDSTot, lblTotChallan;
 };
 Totals SetTotals(FlexGrid& flx, const FlexGrid& flx1);
+// The challan half of the totals (each challan's figures rounded to whole
+// rupees, over the rows the map's rule counts) and the labels of both
+// halves, once the deduction half is summed into `t`.
+struct ChallanGridMap;
+void SumChallansAndLabel(Totals& t, const FlexGrid& flx1, const ChallanGridMap& map);
 
 // "TDS Rs" ... rates of the challan that a deduction row names: the key
 // column of the first row of `grid` whose value equals the key gives the
@@ -209,7 +214,8 @@ struct ChallanField {
 struct ChallanGridMap {
     int count = 0;   // the grid's columns
     // The challan grid's columns the totals address (-1: the edition has none).
-    int srNo = -1, tds = -1, surcharge = -1, cess = -1, interest = -1, fee = -1, others = -1, totDeposit = -1;
+    int srNo = -1, secCode = -1, tds = -1, surcharge = -1, cess = -1, interest = -1, fee = -1, others = -1,
+        totDeposit = -1;
     int dedTotTaxDep = -1, dedIncomeTax = -1, dedSurcharge = -1, dedCess = -1, internalSrNo = -1;
     // The deduction grid's columns each challan sums.
     int rowChSrNo = -1, rowTotDeposited = -1, rowTds = -1, rowSurcharge = -1, rowCess = -1;
@@ -218,6 +224,9 @@ struct ChallanGridMap {
     // "Total Tax Deposit" of the rows down to the first with an empty "TDS
     // Rs" (else of every row with a serial).
     bool totalsStopAtEmptyTds = false;
+    // The totals under the grids count the challans down to the first row
+    // with an empty "Section Code" (else every row with a serial).
+    bool challansStopAtEmptySection = false;
     // The statement's year end compared trimmed.
     bool yearTrimmed = false;
     // A table without one of the shown columns fails the load (else the

@@ -477,25 +477,7 @@ grid24::Totals SetTotals(FlexGrid& g, const FlexGrid& flx1) {
         t.cess += n(Ded::EdCess);
         t.totalDeducted += totDed;
     }
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        if (flx1.TextMatrix(r, Chl::Section).isEmpty()) break;
-        auto v = [&](int col) { return cellNum(flx1, r, col); };
-        t.challanTotal += tds::values::roundRupees(v(Chl::TDS) + v(Chl::Surcharge) + v(Chl::EdCess) + v(Chl::Interest) +
-                                                   v(Chl::Others));
-        t.challanTds += tds::values::roundRupees(v(Chl::TDS));
-        t.challanSurcharge += tds::values::roundRupees(v(Chl::Surcharge));
-        t.challanCess += tds::values::roundRupees(v(Chl::EdCess));
-    }
-    auto diff = [](Decimal d) { return d.isZero() ? QString() : QStringLiteral(" ( ") + formatAmount(d) + QStringLiteral(" )"); };
-    t.lblDedAmtPaid = QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(t.amountPaid);
-    t.lblTotTDS = QStringLiteral("Total TDS : ") + formatAmount(t.tds) + diff(t.challanTds - t.tds);
-    t.lblTotSurcharge =
-        QStringLiteral("Total Surcharge : ") + formatAmount(t.surcharge) + diff(t.challanSurcharge - t.surcharge);
-    t.lblTotEdCess = QStringLiteral("Total Education Cess : ") + formatAmount(t.cess) + diff(t.challanCess - t.cess);
-    t.lblTDSTot = QStringLiteral("Total TDS : ") + formatAmount(t.totalDeducted);
-    t.lblChTDSTot = QStringLiteral("Total Amount of TDS as per Deductee Details : ") + formatAmount(t.totalDeducted);
-    t.lblTotChallan = QStringLiteral("Total Challan Deposited : ") + formatAmount(t.challanTotal) +
-                      diff(t.challanTotal - t.totalDeducted);
+    grid24::SumChallansAndLabel(t, flx1, challanMap());
     return t;
 }
 
@@ -508,6 +490,7 @@ const grid24::ChallanGridMap& challanMap() {
         grid24::ChallanGridMap m;
         m.count = Chl::Count;
         m.srNo = Chl::SrNo;
+        m.secCode = Chl::Section;
         m.tds = Chl::TDS;
         m.surcharge = Chl::Surcharge;
         m.cess = Chl::EdCess;
@@ -545,11 +528,13 @@ const grid24::ChallanGridMap& challanMap() {
             {"TDSSURCHARGE", Chl::DedSurcharge, V::Amount},
             {"TDSCESS", Chl::DedCess, V::Amount},
         };
-        // The totals stop at the first row without "TDS Rs"; the year end
+        // The totals stop at the first row without "TDS Rs" (those under
+        // the grids at the first without a section code); the year end
         // is compared trimmed; columns a table lacks load empty; two rows
         // with one serial are refused; a grid that loaded nothing keeps
         // its layout's colours.
         m.totalsStopAtEmptyTds = true;
+        m.challansStopAtEmptySection = true;
         m.yearTrimmed = true;
         m.missingColumnFails = false;
         m.refuseDuplicates = true;
