@@ -36,6 +36,7 @@
 #include "returns/common/GridMenu.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "revised/CorrHeader.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm24CorrPages.h"
@@ -80,6 +81,10 @@ std::map<int, Frm24_Q_NewLatest::CommandHandler>& handlers() {
 
 const QString kHint = QStringLiteral("F3 - Copy Row, F4 - Paste Row, F5 - Insert Row, Shift + Delete - Delete Row");
 const QString kClearQuestion = QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?");
+
+CorrHeaderBoxes headerBoxes(const Frm24_Q_NewLatest& w) {
+    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr24HeaderLayout};
+}
 
 } // namespace
 
@@ -1095,99 +1100,25 @@ bool Frm24_Q_NewLatest::LoadDeductorDetails() {
     cmdDeductorDet->setEnabled(true);
     CmdPrevious->setEnabled(true);
     try {
-        const Params key{Text1[3]->text(), CurDrCode, Tag(), CurFQuarter};
-        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ?");
-        OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
-        tds::db::Recordset rs = Recordset();
-        const bool corr = !rs.eof();
-        if (!corr) {
-            DatagateLib::RecordsetRef filed;
-            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
-            if (filed && !filed->eof()) rs = filed->rows();
-        }
+        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter});
         // Every header box starts empty, so that nothing of the statement
         // shown before is saved into this one; the master's status (put
         // there by the pick) stays.
         const int status = Combo1[1]->currentIndex();
         ClearDeductorDetails();
         Combo1[1]->setCurrentIndex(status);
-        if (rs.eof()) {
+        if (row.rs.eof()) {
             msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
                    MsgIcon::None, QString(), this);
             cmdDeductorDet->setEnabled(false);
             CmdPrevious->setEnabled(false);
             return true;
         }
-        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
-        selectYesNo(Combo1[0], t("ChAddr"));
-        const QString stDed = t("StDed");
-        auto byLetter = [&] { Combo1[7]->setCurrentIndex(stDed == QLatin1String("C") ? 0 : qMin(8, Combo1[7]->count() - 1)); };
-        if (corr) {
-            const int n = int(whole(t("LastDedType")));
-            if (n != -1 && n != 0) Combo1[7]->setCurrentIndex(n - 1);
-            else byLetter();
-        } else {
-            const int n = dedTypeNo(stDed);
-            if (n == -1) byLetter();
-            else Combo1[7]->setCurrentIndex(n - 1);
-        }
-        if (Combo1[1]->currentIndex() < 0) Combo1[1]->setCurrentIndex(Combo1[7]->currentIndex());
-        if (corr) Combo1[6]->setCurrentIndex(t("ChDedrResDet") == QLatin1String("Y") ? 0 : 1);
-        Text1[10]->setText(t("PerName"));
-        Text1[11]->setText(t("Desig"));
-        Text1[13]->setText(t("FName"));
-        Text1[2]->setText(t("RESPADD1"));
-        Text1[4]->setText(t("RESPADD2"));
-        Text1[5]->setText(t("RESPADD3"));
-        Text1[6]->setText(t("RESPADD4"));
-        Text1[12]->setText(t("RESPADD5"));
-        Text1[15]->setText(t("EMAIL"));
-        const QString state = t("RESPSTATE").trimmed();
-        if (!state.isEmpty()) {
-            const int i = Combo1[2]->findData(int(whole(state)));
-            if (i >= 0) Combo1[2]->setCurrentIndex(i);
-        }
-        Text1[7]->setText(t("RESPPIN"));
-        Text1[8]->setText(t("RESPPH"));
-        Text1[9]->setText(t("RESPFAX"));
-        Text1[16]->setText(t("BranchDiv"));
-        setText1Tag(3, corr ? t("SRNO") : QStringLiteral("0"));
-        Text1[18]->setText(t("STDCODE"));
-        Text1[21]->setText(t("ResMob"));
-        Text1[22]->setText(t("RespPerAltrntSTDCODE"));
-        Text1[23]->setText(t("RespPerAltrntPh"));
-        Text1[24]->setText(t("RespPerAltrntEMail"));
-        Text1[25]->setText(t("RespPerPAN"));
-        selectYesNo(Combo1[5], t("CHRESADDR"));
-        selectText(cmbMedia, t("MEDIAUSED"), corr);
-        txtF27[3]->setText(rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
-        selectText(cmbTDSAsse, t("ETDSASS"), corr);
-        txtF27[4]->setText(t("ACODE"));
-        txtF27[5]->setText(t("PLACE"));
-        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
-        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
-        if (corr) {
-            const int type = int(whole(t("RetType")));
-            cmbTypeReturn->setCurrentIndex(type == 0 || type == 1 ? type : 1);
-        } else {
-            cmbTypeReturn->setCurrentIndex(1);
-        }
-        txtF27[1]->setText(t("PrevYrRecNo"));
-        txtF27[7]->setText(t("OthInfo"));
-        Text1[19]->setText(corr ? t("LastPAN") : t("DrPan"));
-        if (Text1[19]->text().trimmed().isEmpty()) Text1[19]->setText(Text1[20]->text());
-        Text1[17]->setText(corr ? t("LastTAN") : t("ACKNO"));
-        if (corr) {
-            txtF27[2]->setText(modetds::PadText(t("RRRNum"), 15, QStringLiteral("0"), 1));
-            txtF27[8]->setText(t("LastRRRNum"));
-        } else {
-            txtF27[2]->setText(t("RecptNo"));
-        }
-        txtAckQtr->setText(t("QtrAckNo"));
-        txtF27[11]->setText(t("CITAddr"));
-        txtF27[9]->setText(t("CITCity"));
-        txtF27[10]->setText(t("CITPin"));
-        if (corr) txtF27[12]->setText(t("RecptNo"));
+        const CorrHeaderBoxes boxes = headerBoxes(*this);
+        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
+        // A filed row's lists are matched as they stand, a NULL count of
+        // media alone shows 0, and a correction keeps its type of return.
+        FillCorr27ABoxes(boxes, row.rs, row.corr, {.trimLists = row.corr, .zeroForEmptyMedia = false, .typeFromRow = true});
         return true;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeductorDetails"));
@@ -1196,109 +1127,16 @@ bool Frm24_Q_NewLatest::LoadDeductorDetails() {
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
-    try {
-        if (Combo1[1]->currentIndex() < 0 || Combo1[7]->currentIndex() < 0)
-            throw DbError(QStringLiteral("The status of the deductor is not chosen."));
-        const QString stDed = DIZO_Main::GetDedTypeCode(Combo1[1]->currentData().toString());
-        const QString lastDedType = QString::number(Combo1[7]->currentData().toInt());
-        const QString state = Combo1[2]->currentIndex() >= 0 ? Combo1[2]->currentData().toString() : QString();
-        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
-        auto num = [](const QLineEdit* e) { return Value(numericValue(e->text())); };
-        const qint64 srno = whole(Text1Tag(3));
-        // Columns and values in one list, so that insert and update cannot
-        // drift apart; the insert alone writes the key and LastDedType.
-        const std::vector<std::pair<const char*, Value>> cols = {
-            {"ChAddr", yesNo(Combo1[0])},
-            {"StDed", stDed},
-            {"PerName", tx(Text1[10])},
-            {"Desig", tx(Text1[11])},
-            {"Quarter", QStringLiteral("Y")},
-            {"FMNo", Tag()},
-            {"RESPADD1", tx(Text1[2])},
-            {"RESPADD2", tx(Text1[4])},
-            {"RESPADD3", tx(Text1[5])},
-            {"RESPADD4", tx(Text1[6])},
-            {"RESPADD5", tx(Text1[12])},
-            {"RESPSTATE", state},
-            {"RESPPIN", tx(Text1[7])},
-            {"RESPPH", tx(Text1[8])},
-            {"RESPFAX", tx(Text1[9])},
-            {"ASTYR", tx(Text1[1])},
-            {"MediaUsed", cmbMedia->currentText()},
-            {"NoMedia", num(txtF27[3])},
-            {"DIZOAss", cmbTDSAsse->currentText()},
-            {"ETDSASS", cmbTDSAsse->currentText()},
-            {"ACode", tx(txtF27[4])},
-            {"Place", tx(txtF27[5])},
-            {"RDate", dateValue(txtF27[6]->text())},
-            {"DtPeriod", dateValue(txtF27[0]->text())},
-            {"FName", tx(Text1[13])},
-            {"ACKNO", tx(Text1[14])},
-            {"EMAIL", tx(Text1[15])},
-            {"PrevYrRecNo", tx(txtF27[1])},
-            {"BranchDiv", tx(Text1[16])},
-            {"RRRNum", num(txtF27[2])},
-            {"RetType", cmbTypeReturn->currentIndex()},
-            {"FQuarter", CurFQuarter},
-            {"OthInfo", tx(txtF27[7])},
-            {"LastTan", tx(Text1[17])},
-            {"LastRRRNum", tx(txtF27[8])},
-            {"STDCODE", numericValue(Text1[18]->text()).toShortString()},
-            {"ChResAddr", yesNo(Combo1[5])},
-            {"QtrAckNo", tx(txtAckQtr)},
-            {"DrPan", tx(Text1[20])},
-            {"LastPAN", tx(Text1[19])},
-            {"ChDedrResDet", yesNo(Combo1[6])},
-            {"CITAddr", tx(txtF27[11])},
-            {"CITCity", tx(txtF27[9])},
-            {"CITPin", tx(txtF27[10])},
-            {"ResMob", tx(Text1[21])},
-            {"RecptNo", tx(txtF27[12])},
-            {"RespPerAltrntSTDCODE", tx(Text1[22])},
-            {"RespPerAltrntPh", tx(Text1[23])},
-            {"RespPerAltrntEMail", tx(Text1[24])},
-            {"RespPerPAN", tx(Text1[25])},
-        };
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        QString newSrno;
-        if (srno == 0) {
-            newSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS_CORR"));
-            Params p{Value(newSrno.toLongLong()), Value(CurPrevYear.isEmpty() ? Text1[3]->text() : CurPrevYear),
-                     Value(qint64(CurDrCode)), Value(lastDedType)};
-            p.insert(p.end(), values.begin(), values.end());
-            c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, Prev_Year, DRCODE, LastDedType, %1) "
-                                     "VALUES (?, ?, ?, ?%2)")
-                          .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
-                      p);
-        } else {
-            // The row of this statement only: a tag left from another
-            // deductor or quarter updates nothing and is told.
-            values.push_back(Value(srno));
-            values.push_back(Value(qint64(CurDrCode)));
-            values.push_back(Value(CurPrevYear));
-            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE SRNO = ? AND DRCODE = ? AND "
-                                         "PREV_YEAR = ?")
-                              .arg(names.join(QStringLiteral(" = ?, "))),
-                          values) != 1)
-                throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) of this statement "
-                                             "is no longer stored.")
-                                  .arg(srno));
-        }
-        t.commit();
-        // The new row's number is the window's only once it is stored.
-        if (!newSrno.isEmpty()) setText1Tag(3, newSrno);
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
-        return false;
-    }
+    // The statement's key and LastDedType are written once, by the insert.
+    return SaveCorrHeader(headerBoxes(*this),
+                          {.formTag = Tag(),
+                           .quarter = QStringLiteral("Y"),
+                           .fQuarter = CurFQuarter,
+                           .drCode = CurDrCode,
+                           .prevYear = CurPrevYear.isEmpty() ? Text1[3]->text() : CurPrevYear,
+                           .keyedUpdate = true,
+                           .keyYear = CurPrevYear},
+                          kName + QStringLiteral("- SaveDeductorDetails"));
 }
 
 bool Frm24_Q_NewLatest::Load27ADetails() {

@@ -40,6 +40,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/CorrectionFile.h"
+#include "revised/CorrHeader.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Corr2627Prints.h"
@@ -82,6 +83,10 @@ Frm2627_Q_NewLatest::DeducteeHooksFactory& hooksFactory() {
 std::map<int, Frm2627_Q_NewLatest::CommandHandler>& handlers() {
     static std::map<int, Frm2627_Q_NewLatest::CommandHandler> m;
     return m;
+}
+
+CorrHeaderBoxes headerBoxes(const Frm2627_Q_NewLatest& w) {
+    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr2627HeaderLayout};
 }
 
 } // namespace
@@ -872,17 +877,8 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
     cmdDeductorDet->setEnabled(true);
     CmdPrevious->setEnabled(true);
     try {
-        const Params key{Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
-        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ?");
-        OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
-        tds::db::Recordset rs = Recordset();
-        bool corr = !rs.eof();
-        if (!corr) {
-            DatagateLib::RecordsetRef filed;
-            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
-            if (filed && !filed->eof()) rs = filed->rows();
-        }
-        if (rs.eof()) {
+        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
+        if (row.rs.eof()) {
             msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
                    MsgIcon::None, QString(), this);
             ClearDeductorDetails();
@@ -890,7 +886,6 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
             CmdPrevious->setEnabled(false);
             return true;
         }
-        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
         // Every box the statement fills starts empty, so that nothing of the
         // statement shown before is saved into this one; the deductor
         // master's TAN and status, put there by the look-up, stay.
@@ -903,72 +898,9 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
         txtF27[8]->clear();
         txtF27[3]->clear();
         for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
-
-        selectYesNo(Combo1[0], t("ChAddr"));
-        const QString stDed = t("StDed");
-        auto byCode = [&] { Combo1[7]->setCurrentIndex(stDed == QLatin1String("C") ? 0 : qMin(8, Combo1[7]->count() - 1)); };
-        if (corr) {
-            const int n = int(whole(t("LastDedType")));
-            if (n != -1 && n != 0) Combo1[7]->setCurrentIndex(n - 1);
-            else byCode();
-        } else {
-            const int n = dedTypeNo(stDed);
-            if (n == -1) byCode();
-            else Combo1[7]->setCurrentIndex(n - 1);
-        }
-        if (Combo1[1]->currentIndex() < 0) Combo1[1]->setCurrentIndex(Combo1[7]->currentIndex());
-        if (corr) Combo1[6]->setCurrentIndex(t("ChDedrResDet") == QLatin1String("Y") ? 0 : 1);
-        Text1[10]->setText(t("PerName"));
-        Text1[11]->setText(t("Desig"));
-        Text1[14]->setText(t("FName"));
-        Text1[13]->setText(t("RESPADD1"));
-        Text1[4]->setText(t("RESPADD2"));
-        Text1[5]->setText(t("RESPADD3"));
-        Text1[6]->setText(t("RESPADD4"));
-        Text1[12]->setText(t("RESPADD5"));
-        Text1[16]->setText(t("EMAIL"));
-        const QString state = t("RESPSTATE").trimmed();
-        if (!state.isEmpty()) {
-            const int i = Combo1[4]->findData(int(whole(state)));
-            if (i >= 0) Combo1[4]->setCurrentIndex(i);
-        }
-        Text1[7]->setText(t("RESPPIN"));
-        Text1[8]->setText(t("RESPPH"));
-        Text1[9]->setText(t("RESPFAX"));
-        Text1[17]->setText(t("BranchDiv"));
-        setText1Tag(3, corr ? t("SRNO") : QStringLiteral("0"));
-        Text1[19]->setText(t("STDCODE"));
-        Text1[2]->setText(t("ResMob"));
-        Text1[22]->setText(t("RespPerAltrntSTDCODE"));
-        Text1[23]->setText(t("RespPerAltrntPh"));
-        Text1[24]->setText(t("RespPerAltrntEMail"));
-        Text1[25]->setText(t("RespPerPAN"));
-        selectYesNo(Combo1[5], t("CHRESADDR"));
-        selectText(cmbMedia, t("MEDIAUSED"));
-        txtF27[3]->setText(t("NOMEDIA").isEmpty() ? QStringLiteral("0") : t("NOMEDIA"));
-        selectText(cmbTDSAsse, t("ETDSASS"));
-        txtF27[4]->setText(t("ACODE"));
-        txtF27[5]->setText(t("PLACE"));
-        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
-        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
-        cmbTypeReturn->setCurrentIndex(1);
-        txtF27[1]->setText(t("PrevYrRecNo"));
-        txtF27[7]->setText(t("OthInfo"));
-        Text1[18]->setText(corr ? t("LastTan") : t("ACKNO"));
-        Text1[21]->setText(corr ? t("LastPAN") : t("DrPan"));
-        if (Text1[21]->text().trimmed().isEmpty()) Text1[21]->setText(Text1[20]->text());
-        if (corr) {
-            txtF27[2]->setText(modetds::PadText(t("RRRNum") == QLatin1String("0") ? QString() : t("RRRNum"), 15,
-                                                QStringLiteral("0"), 1));
-            txtF27[8]->setText(t("LastRRRNum"));
-            txtF27[12]->setText(t("RecptNo"));
-        } else {
-            txtF27[2]->setText(t("RecptNo"));
-        }
-        txtAckQtr->setText(t("QtrAckNo"));
-        txtF27[11]->setText(t("CITAddr"));
-        txtF27[9]->setText(t("CITCity"));
-        txtF27[10]->setText(t("CITPin"));
+        const CorrHeaderBoxes boxes = headerBoxes(*this);
+        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
+        FillCorr27ABoxes(boxes, row.rs, row.corr, {});
         return true;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- LoadDeductorDetails"));
@@ -977,144 +909,24 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
 }
 
 bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
-    try {
-        if (Combo1[1]->currentIndex() < 0 || Combo1[7]->currentIndex() < 0)
-            throw DbError(QStringLiteral("The status of the deductor is not chosen."));
-        const QString stDed = DIZO_Main::GetDedTypeCode(Combo1[1]->currentData().toString());
-        const QString lastDedType = QString::number(Combo1[7]->currentData().toInt());
-        const QString state = Combo1[4]->currentIndex() >= 0 ? QString::number(Combo1[4]->currentData().toInt()) : QString();
-        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
-        auto num = [](const QLineEdit* e) { return Value(numericValue(e->text())); };
-        const qint64 srno = whole(Text1Tag(3));
-        // Columns and values in one list, so that insert and update cannot
-        // drift apart.
-        const std::vector<std::pair<const char*, Value>> cols = {
-            {"ChAddr", yesNo(Combo1[0])},
-            {"StDed", stDed},
-            {"PerName", tx(Text1[10])},
-            {"Desig", tx(Text1[11])},
-            {"FMNo", tag_},
-            {"quarter", tag_ == QLatin1String("27") ? CurQtr : QStringLiteral("Y")},
-            {"prev_year", tx(Text1[3])},
-            {"RESPADD1", tx(Text1[13])},
-            {"RESPADD2", tx(Text1[4])},
-            {"RESPADD3", tx(Text1[5])},
-            {"RESPADD4", tx(Text1[6])},
-            {"RESPADD5", tx(Text1[12])},
-            {"RESPSTATE", state},
-            {"RESPPIN", tx(Text1[7])},
-            {"RESPPH", tx(Text1[8])},
-            {"RESPFAX", tx(Text1[9])},
-            {"ASTYR", tx(Text1[1])},
-            {"MediaUsed", cmbMedia->currentText()},
-            {"NoMedia", num(txtF27[3])},
-            {"DIZOAss", cmbTDSAsse->currentText()},
-            {"ETDSASS", cmbTDSAsse->currentText()},
-            {"ACode", tx(txtF27[4])},
-            {"Place", tx(txtF27[5])},
-            {"RDate", dateValue(txtF27[6]->text())},
-            {"DtPeriod", dateValue(txtF27[0]->text())},
-            {"FName", tx(Text1[14])},
-            {"ACKNO", tx(Text1[15])},
-            {"EMAIL", tx(Text1[16])},
-            {"PrevYrRecNo", tx(txtF27[1])},
-            {"RRRNum", num(txtF27[2])},
-            {"RetType", cmbTypeReturn->currentIndex()},
-            {"BranchDiv", tx(Text1[17])},
-            {"FQUARTER", CurFQuarter},
-            {"OthInfo", tx(txtF27[7])},
-            {"LASTTAN", tx(Text1[18])},
-            {"LastRRRNum", tx(txtF27[8])},
-            {"STDCODE", numericValue(Text1[19]->text()).toShortString()},
-            {"CHRESADDR", yesNo(Combo1[5])},
-            {"LastDedType", lastDedType},
-            {"QtrAckNo", tx(txtAckQtr)},
-            {"DrPan", tx(Text1[20])},
-            {"LastPAN", tx(Text1[21])},
-            {"ChDedrResDet", yesNo(Combo1[6])},
-            {"CITAddr", tx(txtF27[11])},
-            {"CITCity", tx(txtF27[9])},
-            {"CITPin", tx(txtF27[10])},
-            {"ResMob", tx(Text1[2])},
-            {"RecptNo", tx(txtF27[12])},
-            {"RespPerAltrntSTDCODE", tx(Text1[22])},
-            {"RespPerAltrntPh", tx(Text1[23])},
-            {"RespPerAltrntEMail", tx(Text1[24])},
-            {"RespPerPAN", tx(Text1[25])},
-        };
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        QString newSrno;
-        if (srno == 0) {
-            newSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("DEDUCTOR_TRANS_CORR"));
-            Params p{Value(newSrno.toLongLong()), Value(whole(Text1Tag(0)))};
-            p.insert(p.end(), values.begin(), values.end());
-            c.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, DRCODE, %1) VALUES (?, ?%2)")
-                          .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size()))),
-                      p);
-        } else {
-            values.push_back(Value(srno));
-            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE SRNO = ?")
-                              .arg(names.join(QStringLiteral(" = ?, "))),
-                          values) != 1)
-                throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) is no longer stored.")
-                                  .arg(srno));
-        }
-        t.commit();
-        // The new row's number is the window's only once it is stored.
-        if (!newSrno.isEmpty()) setText1Tag(3, newSrno);
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
-        return false;
-    }
+    return SaveCorrHeader(headerBoxes(*this),
+                          {.formTag = tag_,
+                           .quarter = tag_ == QLatin1String("27") ? CurQtr : QStringLiteral("Y"),
+                           .fQuarter = CurFQuarter,
+                           .drCode = whole(Text1Tag(0)),
+                           .prevYear = Text1[3]->text().trimmed()},
+                          kName + QStringLiteral("- SaveDeductorDetails"));
 }
 
 bool Frm2627_Q_NewLatest::Load27ADetails() {
     try {
-        const Params key{Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
-        const QString where = QStringLiteral(" WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND QUARTER = ? AND FQUARTER = ?");
-        tds::db::Recordset rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR") + where, key);
-        const bool corr = !rs.eof();
-        if (!corr) {
-            DatagateLib::RecordsetRef filed;
-            DataAccess().GetRecordset(QString(), QStringLiteral("SELECT * FROM DEDUCTOR_TRANS") + where, filed, key);
-            if (filed && !filed->eof()) rs = filed->rows();
-        }
-        if (rs.eof()) return true;
-        auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
+        if (row.rs.eof()) return true;
         cmbMedia->setCurrentIndex(-1);
         cmbTDSAsse->setCurrentIndex(-1);
         for (QLineEdit* e : txtF27) e->clear();
         txtAckQtr->clear();
-        selectText(cmbMedia, t("MEDIAUSED"));
-        txtF27[3]->setText(t("NOMEDIA").isEmpty() ? QStringLiteral("0") : t("NOMEDIA"));
-        selectText(cmbTDSAsse, t("ETDSASS"));
-        txtF27[4]->setText(t("ACODE"));
-        txtF27[5]->setText(t("PLACE"));
-        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
-        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
-        txtF27[1]->setText(t("PrevYrRecNo"));
-        txtF27[7]->setText(t("OthInfo"));
-        txtF27[11]->setText(t("CITAddr"));
-        txtF27[9]->setText(t("CITCity"));
-        txtF27[10]->setText(t("CITPin"));
-        txtAckQtr->setText(t("QtrAckNo"));
-        if (corr) {
-            txtF27[2]->setText(modetds::PadText(t("RRRNum") == QLatin1String("0") ? QString() : t("RRRNum"), 15,
-                                                QStringLiteral("0"), 1));
-            txtF27[8]->setText(t("LastRRRNum"));
-            txtF27[12]->setText(t("RecptNo"));
-        } else {
-            txtF27[2]->setText(t("RecptNo"));
-        }
-        cmbTypeReturn->setCurrentIndex(1);
+        FillCorr27ABoxes(headerBoxes(*this), row.rs, row.corr, {});
         return true;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Load27ADetails"));
