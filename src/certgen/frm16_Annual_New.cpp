@@ -268,6 +268,8 @@ f16::WorksheetParams frm16_Annual_New::Params(const QString& formNo, int yearEnd
     p.title = aa ? QStringLiteral("Form No. 16AA Details") : QStringLiteral("Form No. 16 Details");
     p.captionPrefix = aa ? QStringLiteral("Form No 16AA     ") : QStringLiteral("Form No 16     ");
     p.modal = true;
+    p.circleCaption = QStringLiteral("Certificate No");
+    p.circleMaxLength = 50;
     p.layout = annualLayout(yearEnd);
     p.tables.worksheet = QStringLiteral("FORM_16_Annual");
     p.tables.rebates.clear();

@@ -121,8 +121,8 @@ void Worksheet::build() {
     auto* head = new QGridLayout;
     outer->addLayout(head);
     for (auto& b : Text1) b = new QLineEdit(this);
-    Text1[0]->setMaxLength(250);
-    auto* circle = new QLabel(QStringLiteral("TDS Circle where annual return / state- ment u/s 206 is to be filed"), this);
+    Text1[0]->setMaxLength(p_.circleMaxLength);
+    auto* circle = new QLabel(p_.circleCaption, this);
     circle->setWordWrap(true);
     head->addWidget(circle, 0, 0);
     head->addWidget(Text1[0], 0, 1, 1, 3);

@@ -271,6 +271,9 @@ struct WorksheetParams {
     QString title = QStringLiteral("Form No. 16 Details");
     QString captionPrefix = QStringLiteral("Form No 16     ");
     QString messageTitle;             // "" for the product name
+    // The first header box: its caption and longest text.
+    QString circleCaption = QStringLiteral("TDS Circle where annual return / state- ment u/s 206 is to be filed");
+    int circleMaxLength = 250;
     bool modal = false;
     Layout layout;
     Tables tables;

@@ -124,6 +124,9 @@ TEST_F(AnnualWorksheet, LinesOfEachYearClass) {
     EXPECT_TRUE(aa.CmdNext->isVisibleTo(&aa));
     EXPECT_FALSE(aa.cmdPrint->isVisibleTo(&aa));
     EXPECT_EQ(aa.cell(RowNetTaxPayable, 0), QStringLiteral("19. Tax payable / refundable (17 - 18)"));
+    // The certificate number takes 50 characters.
+    aa.Text1[0]->setText(QString(60, QLatin1Char('x')));
+    EXPECT_EQ(aa.Text1[0]->text().size(), 50);
 }
 
 TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
