@@ -23,6 +23,7 @@
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
+#include "revised/Corr24Salary.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "returns/salary/EFile24Command.h"
@@ -117,57 +118,15 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
 }
 
 // A row of the correction's salary grid in the salary editor's layout (the
-// columns both grids have; the correction has no 80CCH or 10(14) columns).
+// columns both grids have, by the correction's one column map).
 QStringList regularSalaryRow(const tds::ui::FlexGrid& g, int r) {
-    namespace S = Corr24Sal;
     namespace SD = tds::salary::SD;
-    static const std::vector<std::pair<int, int>> cols = [] {
-        std::vector<std::pair<int, int>> c = {
-            {SD::EmpSrNo, S::EmpSrNo}, {SD::Name, S::DNAME}, {SD::Regime, S::WhthrOptTx_1115BAC},
-            {SD::PAN, S::PAN}, {SD::Category, S::Ded_Category}, {SD::EmpFrom, S::DtEmpFrom},
-            {SD::EmpTo, S::DtEmpTo}, {SD::Sal17_1, S::AmtSal}, {SD::Perq17_2, S::ValPerq},
-            {SD::Profit17_3, S::ProftLieuSalSec17_3}, {SD::CurrEmplrSal, S::TaxableCurrEmplr},
-            {SD::PrevEmplrSal, S::PrevEmplyrAmtSal}, {SD::TotalSalary, S::TaxSal},
-            {SD::Travel10_5, S::TrvlConcSec10_5}, {SD::Gratuity10_10, S::GratuitySec10_10},
-            {SD::Pension10_10A, S::ComutdPensnSec10_10A}, {SD::Leave10_10AA, S::LeaveSalEncashmntSec10_10AA},
-            {SD::HRA10_13A, S::AmtHRA}, {SD::Other10, S::Exemptus10}, {SD::Sec10Total, S::Sec10_Total},
-            {SD::AmtAllow, S::AmtAllow}, {SD::Tot, S::Tot}, {SD::Ded16_1, S::Ded16_1}, {SD::Ded16_2, S::Ded16_2},
-            {SD::Ded16_3, S::Ded16_3}, {SD::Ded16_ia, S::Ded16_4}, {SD::Ded16Total, S::TotDed},
-            {SD::IncomeSalary, S::IncChg}, {SD::FlagOI, S::FlgOI}, {SD::IncomeOther, S::IncHP},
-            {SD::IncomeOtherSrc, S::IncOtherSrcsSec192_2B}, {SD::GrossTotal, S::GrInc},
-            {SD::C80Gross, S::Ded_80C_GrossAmt}, {SD::C80, S::Ded_80C}, {SD::CCC80Gross, S::Ded_80CCC_GrossAmt},
-            {SD::CCC80, S::Ded_80CCC}, {SD::CCD80Gross, S::Ded_80CCD_GrossAmt}, {SD::CCD80, S::Ded_80CCD},
-            {SD::CCE80, S::Ded_80CCE}, {SD::C80Family, S::Ded80_Total}, {SD::CCD1B80Gross, S::Ded_80CCD_1B_GrossAmt},
-            {SD::CCD1B80, S::Ded_80CCD_1B}, {SD::CCD2_80Gross, S::Ded_80CCD_2_GrossAmt}, {SD::CCD2_80, S::Ded_80CCD_2},
-            {SD::CCF80, S::Ded_80CCF}, {SD::CCG80, S::Ded_80CCG}, {SD::D80Gross, S::Ded_80D_GrossAmt},
-            {SD::D80, S::Ded_80D}, {SD::E80Gross, S::Ded_80E_GrossAmt}, {SD::E80, S::Ded_80E},
-            {SD::G80Gross, S::AmtDed80G_GrossAmt}, {SD::G80Qual, S::AmtDed80G_QualAmt}, {SD::G80, S::AmtDed80G},
-            {SD::TTA80Gross, S::Ded_80TTA_GrossAmt}, {SD::TTA80Qual, S::Ded_80TTA_QualAmt}, {SD::TTA80, S::Ded_80TTA},
-            {SD::GG80, S::AmtDed80GG}, {SD::VIAGross, S::AmtDedVIA_GrossAmt}, {SD::VIAQual, S::AmtDedVIA_QualAmt},
-            {SD::VIA, S::AmtDedVIA}, {SD::VIATotal, S::TotAmtDed}, {SD::TaxableIncome, S::TotTaxInc},
-            {SD::IncomeTax, S::IncTaxonTot}, {SD::Reb88, S::IncReb88}, {SD::Reb88B, S::IncReb88B},
-            {SD::Reb88C, S::IncReb88C}, {SD::Reb88D, S::IncReb88D}, {SD::TotIncPay, S::TotIncPay},
-            {SD::Surcharge, S::IncSChg}, {SD::Cess, S::IncEdCess}, {SD::TaxPayable, S::IncTotal},
-            {SD::Rebate87A, S::RebateSec_87A}, {SD::Relief89, S::IncRel89}, {SD::NetTax, S::NetTax},
-            {SD::TDSYear, S::TDS_WholeYear}, {SD::PrevEmplrTDS, S::PrevEmplyr_TDS_WholeYear},
-            {SD::TotalTDS, S::TotTDSCurr_PrevEmplyr_WholeYear}, {SD::FlagTaxPay, S::FlgTaxPay},
-            {SD::Shortfall, S::TaxPayRef}, {SD::HigherRate, S::TDSDeductHighrRate}, {SD::HiddenDecode, S::DeCode},
-            {SD::InternalSrNo, S::SRNO}, {SD::YearTDS, S::HiddenYearTDS}, {SD::RentAbove1Lac, S::WhthrAggrRentExcd_1Lac},
-            {SD::LandlordCount, S::CntOfPANLanlord}, {SD::LenderInterest, S::WhthrIntrPaidLendrIncFrmHsPrpty},
-            {SD::LenderCount, S::CntOfPANLender}, {SD::SAF, S::WhthrContrPaidToTrustSAF}, {SD::SAFName, S::NameOfSAF},
-            {SD::SAFFrom, S::DtFromSAF}, {SD::SAFTo, S::DtToSAF}, {SD::SAFRepaid, S::AmntRepdSAF},
-            {SD::SAFAvgRate, S::AvrgRateSAFPrc3yrs}, {SD::SAFTax, S::AmtTaxDedSAF}, {SD::GrossInclSAF, S::GrsTotalInclSAF},
-            {SD::SDRecNo, S::SDRecNo}};
-        for (int i = 0; i < 8; ++i) {
-            c.emplace_back(SD::LandlordPAN1 + i, S::PANOfLandLord1 + i);
-            c.emplace_back(SD::LenderPAN1 + i, S::PANOfLender1 + i);
-        }
-        return c;
-    }();
     QStringList row;
     row.reserve(SD::Count);
-    for (int c = 0; c < SD::Count; ++c) row << QString();
-    for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
+    for (int c = 0; c < SD::Count; ++c) {
+        const int from = Corr24SalColumnOf(c);
+        row << (from >= 0 ? g.TextMatrix(r, from) : QString());
+    }
     return row;
 }
 
