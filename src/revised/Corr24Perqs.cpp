@@ -410,7 +410,9 @@ void Corr24PerqPage::deleteRow(int row) {
         return;
     // The stored row goes first, in its own transaction: when it cannot,
     // the grid row stays.
-    DeleteCorrRow(Connection(), kTable, Flx2->TextMatrix(row, P::SRNO));
+    const Corr24Key k = host_.key();
+    DeleteCorrRow(Connection(), kTable, Flx2->TextMatrix(row, P::SRNO),
+                  QStringLiteral("DRCODE = ? AND Prev_Year = ? AND FQUARTER = ?"), keyParams(k));
     if (row == Flx2->Rows() - 1) Flx2->addItem(QString());
     Flx2->removeItem(row);
     SetCorr24PerqTotals(*Flx2);

@@ -513,8 +513,10 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     l.fillEmployee = [](db::Connection& c, const tds::salary::StatementKey& k, QStringList& row, long long deCode) {
         return FillCorr24Employee(c, Corr24Key{k.drCode, k.prevYear, k.quarter}, row, deCode);
     };
-    l.deleteStored = [](db::Connection& c, const tds::salary::StatementKey&, const QStringList& row) {
-        DeleteCorrRow(c, kCorrTable, row.value(S::SRNO));
+    // Only a row of the statement in hand goes, whatever key the grid holds.
+    l.deleteStored = [](db::Connection& c, const tds::salary::StatementKey& k, const QStringList& row) {
+        DeleteCorrRow(c, kCorrTable, row.value(S::SRNO), QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
+                      {Value(k.drCode), Value(k.prevYear), Value(k.quarter)});
     };
     l.renumberAfterDelete = false;
     l.tipShown = [](int col) { return col == S::IncTaxonTot; };

@@ -688,12 +688,17 @@ TEST_F(Corr24Salary, TheUpdateModeGatesTheRowsKeys) {
     EXPECT_EQ(tab.cell(last, S::LastPAN), QString());   // never copied
     EXPECT_EQ(tab.g->Rows(), last + 2);
 
-    // Shift+Delete takes the stored row out at once.
+    // Shift+Delete takes the stored row out at once, a row of the statement
+    // only.
     db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans_CORR] (SRNO, DrCode, Prev_Year, FQUARTER) VALUES "
-                                "(5, 70000, '2024', 4)"));
+                                "(5, 70000, '2024', 4), (6, 70000, '2023', 4)"));
+    tab.g->setTextMatrix(2, S::SRNO, QStringLiteral("6"));
+    d.yes();
+    tab.key(2, S::AmtSal, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 2);
     tab.g->setTextMatrix(1, S::SRNO, QStringLiteral("5"));
     d.yes();
     tab.key(1, S::AmtSal, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);
+    EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 1);
     EXPECT_EQ(tab.cell(1, S::DNAME), QString());
 }
