@@ -25,6 +25,7 @@ QPointer<f16::Worksheet>& theWindow() {
 }
 
 const QString kChallan = QStringLiteral("Challan Sr.No.");
+const QString kOlderChallan = QStringLiteral("Challan SrNo");   // the older correction window's
 const QString kDecode = QStringLiteral("Hidden Decode");
 
 CaptionFill sum(Cell c, QStringList captions) { return {c, CaptionFill::Sum, std::move(captions), {}, {}}; }
@@ -118,7 +119,8 @@ std::vector<f16::EmployeeEntry> frm16QCorr::gridEmployees(const tds::ui::FlexGri
     std::vector<f16::EmployeeEntry> out;
     QStringList captions;
     for (int c = 0; c < g.Cols(); ++c) captions << g.TextMatrix(0, c).trimmed();
-    const int chCol = int(captions.indexOf(kChallan));
+    int chCol = int(captions.indexOf(kChallan));
+    if (chCol < 0) chCol = int(captions.indexOf(kOlderChallan));
     if (chCol < 0) return out;
     for (int r = 1; r < g.Rows(); ++r) {
         if (g.TextMatrix(r, chCol).trimmed().isEmpty()) break;
@@ -142,18 +144,23 @@ std::vector<f16::EmployeeEntry> frm16QCorr::gridEmployees(const tds::ui::FlexGri
 f16::Worksheet* frm16QCorr::instance() { return theWindow().data(); }
 
 void frm16QCorr::ShowForm(Frm24_Q_NewLatest& window, const QString& formNo) {
+    QPointer<Frm24_Q_NewLatest> caller(&window);
+    const f16::Key key{window.CurPrevYear, window.CurDrCode, window.Text1[0] ? window.Text1[0]->text() : QString(),
+                       window.CurFQuarter};
+    ShowForm(&window, key, [caller]() -> const tds::ui::FlexGrid* { return caller ? caller->Flx : nullptr; }, formNo);
+}
+
+void frm16QCorr::ShowForm(QWidget* owner, const f16::Key& key, std::function<const tds::ui::FlexGrid*()> grid,
+                          const QString& formNo) {
     try {
-        QPointer<Frm24_Q_NewLatest> caller(&window);
-        const f16::Key key{window.CurPrevYear, window.CurDrCode, window.Text1[0] ? window.Text1[0]->text() : QString(),
-                           window.CurFQuarter};
         // The caller's rows are read afresh at every choice: the grid on
         // the caller's screen, never a copy.
         f16::Worksheet w(params(formNo), key,
-                         [caller, formNo]() {
-                             return caller && caller->Flx ? gridEmployees(*caller->Flx, formNo)
-                                                          : std::vector<f16::EmployeeEntry>{};
+                         [grid, formNo]() {
+                             const tds::ui::FlexGrid* g = grid ? grid() : nullptr;
+                             return g ? gridEmployees(*g, formNo) : std::vector<f16::EmployeeEntry>{};
                          },
-                         &window);
+                         owner);
         theWindow() = &w;
         tds::ui::showModal(w);
     } catch (const std::exception& e) {

@@ -9,9 +9,11 @@
 // formula "Corr=1"), in the normal or the text-mode look.
 #include <functional>
 #include <vector>
+#include <QString>
 
 #include "certificates/Form16Worksheet.h"
 
+class QWidget;
 namespace tds::ui { class FlexGrid; }
 
 namespace tds::revised {
@@ -22,13 +24,18 @@ class frm16QCorr {
 public:
     static tds::certificates::form16::WorksheetParams params(const QString& formNo);
     // The rows of a grid whose row 0 holds the column captions, until the
-    // first row without a challan serial ("Challan Sr.No."); for "16AA"
-    // only the rows without an 80GG figure ("341").
+    // first row without a challan serial ("Challan Sr.No.", in the older
+    // correction window "Challan SrNo"); for "16AA" only the rows without an
+    // 80GG figure ("341").
     static std::vector<tds::certificates::form16::EmployeeEntry> gridEmployees(const tds::ui::FlexGrid& grid,
                                                                                const QString& formNo);
     // Opens the worksheet modally for the correction window's statement;
     // returns when it is closed.
     static void ShowForm(Frm24_Q_NewLatest& window, const QString& formNo);
+    // The same for any correction window: its statement and its deduction
+    // grid (asked afresh at every choice; null when the window is gone).
+    static void ShowForm(QWidget* owner, const tds::certificates::form16::Key& key,
+                         std::function<const tds::ui::FlexGrid*()> grid, const QString& formNo);
     // Hooks "Form No &16..." and "Form No 16&AA" of the 24Q correction window.
     static void Register();
     // The worksheet open now (tests drive it while ShowForm waits).

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
+#include "revised/Frm16QCorr.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
@@ -626,7 +628,14 @@ void Frm24_q::cmdCertgen_Click() {
     try {
         if (!Update27ADetails()) return;
         const auto it = handlers().find(int(Command::Form16));
-        if (it != handlers().end() && it->second) it->second(*this);
+        if (it != handlers().end() && it->second) {
+            it->second(*this);
+            return;
+        }
+        // The correction's Form 16 worksheet over this window's deductee rows.
+        QPointer<Frm24_q> self(this);
+        frm16QCorr::ShowForm(this, {CurPrevYear, CurDrCode, Text1[0]->text(), CurFQuarter},
+                             [self]() -> const FlexGrid* { return self ? self->Flx : nullptr; }, QStringLiteral("16"));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdCertgen_Click"));
     }

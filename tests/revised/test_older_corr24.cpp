@@ -14,7 +14,9 @@
 #include <QTest>
 #include <memory>
 
+#include "certificates/Form16Worksheet.h"
 #include "platform/ui/grid.h"
+#include "revised/Frm16QCorr.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24qData.h"
@@ -685,6 +687,37 @@ TEST_F(Older24, DeleteRowsEmptiesOnlyTheRowsWhoseStoredRowsWent) {
     EXPECT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), 2);
     EXPECT_EQ(w->Flx->TextMatrix(1, Ded::HiddenDecode), QString());
     EXPECT_EQ(w->Flx->TextMatrix(2, Ded::HiddenDecode), QStringLiteral("501"));
+}
+
+TEST_F(Older24, DoneOnForm27AOpensTheForm16WorksheetOverTheDeductees) {
+    fileStatement();
+    toDeductees();
+    // The worksheet reads this window's rows by their captions.
+    const auto employees = frm16QCorr::gridEmployees(*w->Flx, QStringLiteral("16"));
+    ASSERT_EQ(employees.size(), 3u);
+    EXPECT_EQ(employees[1].deCode, 501);
+    EXPECT_EQ(employees[1].chSrNo, QStringLiteral("1"));
+    w->cmd27ANew->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 3);
+    w->txtF27[5]->setText(QStringLiteral("NASIK"));
+    Dialogs d;
+    d.yes();   // "Do you want to Save the Form 16 Details."
+    QString worksheet;
+    d.modal([&](QDialog& dlg) {
+        auto* ws = dynamic_cast<tds::certificates::form16::Worksheet*>(&dlg);
+        ASSERT_NE(ws, nullptr);
+        worksheet = dlg.objectName();
+        dlg.done(0);
+    });
+    w->CmdDone->click();
+    EXPECT_FALSE(worksheet.isNull());
+    // The Form 27A boxes were stored first; the window stays open.
+    EXPECT_EQ(value(QStringLiteral("SELECT PLACE FROM DEDUCTOR_TRANS_CORR")), QStringLiteral("NASIK"));
+    EXPECT_TRUE(w->isVisible());
+    // "No" closes the window.
+    d.no();
+    w->CmdDone->click();
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace
