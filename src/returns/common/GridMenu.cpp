@@ -15,13 +15,14 @@ using tds::ui::msgBox;
 
 namespace tds::returns {
 
-bool menuClearSelection(QWidget* owner, FlexGrid& grid) {
+bool menuClearSelection(QWidget* owner, FlexGrid& grid, const KeptColumn& kept) {
     if (msgBox(QStringLiteral("Sure to Clear the details"), MsgButtons::YesNo, MsgIcon::Question, QString(), owner) !=
         MsgResult::Yes)
         return false;
     const FlexGrid::Range r = grid.selectedRange();
     for (int row = qMax(1, r.row1); row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) grid.setTextMatrix(row, col, QString());
+        for (int col = r.col1; col <= r.col2; ++col)
+            if (!kept || !kept(col)) grid.setTextMatrix(row, col, QString());
     return true;
 }
 
@@ -52,15 +53,16 @@ int menuDeleteRowsEach(QWidget* owner, FlexGrid& grid, const std::function<bool(
     return emptied;
 }
 
-bool menuFillDown(FlexGrid& grid, const CellAccept& accept) {
+bool menuFillDown(FlexGrid& grid, const CellAccept& accept, const KeptColumn& kept) {
     const FlexGrid::Range r = grid.selectedRange();
     if (r.row1 < 1) return false;
     const QString text = grid.TextMatrix(r.row1, r.col1);
     if (accept)
         for (int col = r.col1; col <= r.col2; ++col)
-            if (!accept(r.row1, col, text)) return false;
+            if ((!kept || !kept(col)) && !accept(r.row1, col, text)) return false;
     for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) grid.setTextMatrix(row, col, text);
+        for (int col = r.col1; col <= r.col2; ++col)
+            if (!kept || !kept(col)) grid.setTextMatrix(row, col, text);
     return true;
 }
 

@@ -16,9 +16,12 @@ namespace tds::returns {
 // Which texts a cell takes (false refuses, after the window's message).
 using CellAccept = std::function<bool(int row, int col, const QString& text)>;
 
+// Columns a block command leaves as they are (a row's keys).
+using KeptColumn = std::function<bool(int col)>;
+
 // "Sure to Clear the details": on Yes empties the selected cells (the
-// database is not touched). True when cleared.
-bool menuClearSelection(QWidget* owner, tds::ui::FlexGrid& grid);
+// database is not touched), but those of the kept columns. True when cleared.
+bool menuClearSelection(QWidget* owner, tds::ui::FlexGrid& grid, const KeptColumn& kept = {});
 
 // "Are you sure you want to Delete the contents in selected row(s).": on
 // Yes hands the selected data rows to `deleteStored`, which deletes their
@@ -33,9 +36,9 @@ int menuDeleteRows(QWidget* owner, tds::ui::FlexGrid& grid,
 // rows after it go on. Returns the rows emptied.
 int menuDeleteRowsEach(QWidget* owner, tds::ui::FlexGrid& grid, const std::function<bool(int row)>& deleteStored);
 
-// Every cell of the selection takes the text of its first cell; nothing
-// when a cell refuses it. True when filled.
-bool menuFillDown(tds::ui::FlexGrid& grid, const CellAccept& accept = {});
+// Every cell of the selection takes the text of its first cell, but those
+// of the kept columns; nothing when a cell refuses it. True when filled.
+bool menuFillDown(tds::ui::FlexGrid& grid, const CellAccept& accept = {}, const KeptColumn& kept = {});
 
 // The clipboard's lines down the current column from the current cell.
 bool menuPasteExcel(tds::ui::FlexGrid& grid, const CellAccept& accept = {});

@@ -96,11 +96,16 @@ FlexGrid* Grid24Menu::commandGrid() const {
     }
 }
 
+tds::returns::KeptColumn Grid24Menu::kept(const FlexGrid& grid) const {
+    if (!options_.keptColumn) return {};
+    return [this, &grid](int col) { return options_.keptColumn(grid, col); };
+}
+
 QWidget* Grid24Menu::owner(FlexGrid* grid) const { return host_.window() ? host_.window() : grid->window(); }
 
 void Grid24Menu::mnuClear_Click() {
     FlexGrid* g = commandGrid();
-    if (g) tds::returns::menuClearSelection(host_.window(), *g);
+    if (g) tds::returns::menuClearSelection(host_.window(), *g, kept(*g));
 }
 
 bool Grid24Menu::deleteStoredRow(FlexGrid& grid, int row, QString* error) {
@@ -133,7 +138,7 @@ void Grid24Menu::mnuDelRows_Click() {
 
 void Grid24Menu::mnuFill_Down_Click() {
     FlexGrid* g = commandGrid();
-    if (g) tds::returns::menuFillDown(*g);
+    if (g) tds::returns::menuFillDown(*g, {}, kept(*g));
 }
 
 void Grid24Menu::mnuFill_Series_Click() {

@@ -31,6 +31,9 @@ struct Grid24MenuOptions {
     // "Delete Rows" for one row: its stored row (true when it went, or the
     // row had none; false with the reason). When empty the pages delete.
     std::function<bool(tds::ui::FlexGrid& grid, int row, QString* error)> deleteRow;
+    // Columns of a grid that "&Clear" and "&Down" leave as they are (the
+    // rows' keys); none when empty.
+    std::function<bool(const tds::ui::FlexGrid& grid, int col)> keptColumn;
 };
 
 class Grid24Menu : public QObject {
@@ -78,6 +81,7 @@ public:
 private:
     bool deleteStoredRow(tds::ui::FlexGrid& grid, int row, QString* error);
     QWidget* owner(tds::ui::FlexGrid* grid) const;
+    std::function<bool(int col)> kept(const tds::ui::FlexGrid& grid) const;
 
     Grid24Host& host_;
     Grid24Controls c_;

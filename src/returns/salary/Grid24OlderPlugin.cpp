@@ -590,6 +590,11 @@ public:
         options.functions = false;
         options.windowName = w_.windowName();
         options.deleteRow = [this](tds::ui::FlexGrid& g, int row, QString* why) { return deleteStored(g, row, why); };
+        // A block over the hidden keys leaves them: a cleared key would part
+        // the row from its stored row, a filled one tie rows to one.
+        options.keptColumn = [this](const tds::ui::FlexGrid& g, int col) {
+            return &g == w_.flx ? col == older::Ded::DeCode || col == older::Ded::SrNo : col == older::Chl::InternalSrNo;
+        };
         menu_ = new grid24::Grid24Menu(host_, c, nullptr, nullptr, &w_, std::move(options));
         if (w_.mnuShort) menu_->attach(w_.mnuShort, w_.mnuPrintChallan, w_.mnuPasteExcel);
     }

@@ -363,3 +363,43 @@ TEST_F(OlderEditing, RowsNeverStoredAreDeletedFromTheGridOnly) {
     EXPECT_EQ(g.Rows(), rows);
     EXPECT_EQ(count("CHALLAN_TRANS"), stored);
 }
+
+TEST_F(OlderEditing, ClearAndFillDownLeaveTheRowsKeys) {
+    deductionPage();
+    FlexGrid& g = *w().flx;
+    auto action = [this](const char* name) {
+        for (QAction* a : w().mnuShort->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        for (QMenu* m : w().mnuShort->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->objectName() == QLatin1String(name)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* clear = action("mnuClear");
+    QAction* down = action("mnuFill_Down");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_NE(down, nullptr);
+    for (int r : {1, 2}) {
+        g.setTextMatrix(r, O::Ded::EmpRefNo, QStringLiteral("E%1").arg(r));
+        g.setTextMatrix(r, O::Ded::DeCode, QStringLiteral("1%1").arg(r));
+        g.setTextMatrix(r, O::Ded::SrNo, QStringLiteral("7%1").arg(r));
+    }
+    // Fill Down over whole rows: every cell but the keys takes the text of
+    // the block's first cell (the challan serial).
+    g.select(1, 0, 2, O::Ded::Count - 1);
+    down->trigger();
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::EmpRefNo), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(2, O::Ded::EmpRefNo), QStringLiteral("1"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
+    EXPECT_EQ(g.TextMatrix(2, O::Ded::DeCode), QStringLiteral("12"));
+    EXPECT_EQ(g.TextMatrix(2, O::Ded::SrNo), QStringLiteral("72"));
+    // Clear likewise empties all but the keys, after its question.
+    g.select(1, 0, 2, O::Ded::Count - 1);
+    DialogScript::answerMessage(MsgResult::Yes);
+    clear->trigger();
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Sure to Clear the details"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::EmpRefNo), QString());
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::ChSrNo), QString());
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::SrNo), QStringLiteral("71"));
+}
