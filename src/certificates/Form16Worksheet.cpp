@@ -493,9 +493,14 @@ void Worksheet::loadStored(long long deCode) {
         logFailure(e, " - Load16Details");
         return;
     }
+    shownSrNo_ = rs.eof() ? 0 : rs.field(QStringLiteral("SRNO")).toInt64();
+    if (rs.eof() && !t.replaceQuarters.empty()) {
+        // An annual worksheet without a stored row keeps its boxes.
+        incTot_ = 0;
+        return;
+    }
     for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
         box(b)->setText(QStringLiteral("0.00"));
-    shownSrNo_ = rs.eof() ? 0 : rs.field(QStringLiteral("SRNO")).toInt64();
     if (rs.eof()) {
         Text1[0]->clear();
         Text1[1]->setText(from);
@@ -838,12 +843,15 @@ void Worksheet::taxPanelEnter(QLineEdit* from) {
 Cell Worksheet::nextCell(Cell from) const {
     const Layout& y = p_.layout;
     if (const auto it = y.enterMoves.find(from); it != y.enterMoves.end()) return it->second;
-    for (int r = from.row; r < y.rows; ++r)
+    for (int r = from.row; r < y.rows; ++r) {
+        // A hidden line is never typed into.
+        if (r != from.row && std::find(y.hiddenRows.begin(), y.hiddenRows.end(), r) != y.hiddenRows.end()) continue;
         for (int c = (r == from.row ? from.col + 1 : 0); c < int(y.colWidths.size()); ++c) {
             const Cell x{r, c};
             if (x == y.rebateCell || x == y.taxPanelCell) continue;
             if (y.isOpen(x)) return x;
         }
+    }
     return from;
 }
 

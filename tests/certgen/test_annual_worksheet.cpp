@@ -177,6 +177,19 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
     f16::Worksheet& old = open(QStringLiteral("2018"), QStringLiteral("16"), false);
     EXPECT_EQ(old.cell(RowChapVIAOthers, 3), QStringLiteral("35000.00"));
     EXPECT_EQ(old.cell(RowSurcharge, 4), QStringLiteral("0"));
+    // Ticked without a stored row of the year: the boxes stay as seeded.
+    db().execute(QStringLiteral("DELETE FROM FORM_16_Annual"));
+    old.ChkExisting->click();
+    EXPECT_EQ(old.shownSrNo(), 0);
+    EXPECT_EQ(old.Text1[0]->text(), QStringLiteral("CERT-201"));
+    EXPECT_EQ(old.txtTDS->text(), QStringLiteral("9000.00"));
+    EXPECT_EQ(old.cell(RowChapVIAOthers, 3), QStringLiteral("Rs"));
+    // 2011 to 2018: Enter on the tax passes over the hidden surcharge.
+    old.show();
+    old.flx->select(RowTaxOnIncome, 4);
+    QTest::keyClick(old.flx, Qt::Key_5);
+    QTest::keyClick(old.TxtGrd->widget(), Qt::Key_Return);
+    EXPECT_EQ(old.flx->Row(), int(RowEducationCess));
 }
 
 TEST_F(AnnualWorksheet, ArithmeticAfterEdits) {
@@ -231,6 +244,11 @@ TEST_F(AnnualWorksheet, ArithmeticAfterEdits) {
     w.SetTotals();
     EXPECT_EQ(at(RowTotalIncome, 4), QStringLiteral("0.00"));
     EXPECT_EQ(at(RowChapVIAOthersTotal, 3), QStringLiteral("9000000.00"));
+    // Enter moves over hidden lines: in 2024 from the relief (62,4) nowhere
+    // into the hidden 18(a) and 18(b).
+    type(RowRelief89, 4, QStringLiteral("10"));
+    EXPECT_FALSE(w.picTDS->isVisible());
+    EXPECT_EQ(at(RowRelief89, 4), QStringLiteral("10.00"));
     // Line 18(a) is the three TDS boxes.
     w.txtTDS->setText(QStringLiteral("1000"));
     w.txtTDSSChg->clear();
