@@ -1,12 +1,16 @@
 #include "revised/CorrHeader.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QVariant>
 
 #include "dataaccess/CDataAccess.h"
 #include "platform/core/values.h"
+#include "platform/ui/units.h"
+#include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Lookups.h"
@@ -27,6 +31,12 @@ namespace {
 const QString kTable = QStringLiteral("DEDUCTOR_TRANS_CORR");
 
 QString tagOf(const QLineEdit* e) { return e->property("Tag").toString(); }
+
+QString goneMessage(qint64 srno, bool keyed) {
+    return QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR)%2 is no longer stored.")
+        .arg(srno)
+        .arg(keyed ? QStringLiteral(" of this statement") : QString());
+}
 
 } // namespace
 
@@ -250,9 +260,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
             if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2")
                               .arg(names.join(QStringLiteral(" = ?, ")), where),
                           values) != 1)
-                throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR)%2 is no longer stored.")
-                                  .arg(srno)
-                                  .arg(s.keyedUpdate ? QStringLiteral(" of this statement") : QString()));
+                throw DbError(goneMessage(srno, s.keyedUpdate));
         }
         t.commit();
         // The new row's number is the window's only once it is stored.
@@ -262,6 +270,117 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
         modError::LogError(errorText(e), place);
         return false;
     }
+}
+
+bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Corr27AStore& how, const QString& place) {
+    const qint64 srno = whole(tagOf(b.Text1[3]));
+    if (srno == 0) return true;   // no correction header yet: the header save writes these
+    try {
+        const auto& F = b.txtF27;
+        auto fx = [&F](int i) { return Value(F[size_t(i)]->text().trimmed()); };
+        auto list = [&how](const QComboBox* c) { return Value(how.trimLists ? c->currentText().trimmed() : c->currentText()); };
+        std::vector<std::pair<const char*, Value>> cols = {
+            {"MEDIAUSED", list(b.cmbMedia)},
+            {"NOMEDIA", Value(numericValue(F[3]->text()))},
+            {"ETDSASS", list(b.cmbTDSAsse)},
+        };
+        if (how.withDIZOAss) cols.push_back({"DIZOAss", list(b.cmbTDSAsse)});
+        cols.insert(cols.end(), {
+                                    {"ACODE", fx(4)},
+                                    {"PLACE", fx(5)},
+                                    {"RDATE", dateValue(F[6]->text())},
+                                    {"DTPERIOD", dateValue(F[0]->text())},
+                                    {"PrevYrRecNo", fx(1)},
+                                    {"RetType", b.cmbTypeReturn->currentIndex()},
+                                    {"OTHINFO", fx(7)},
+                                    {"RRRNum", Value(numericValue(F[2]->text()))},
+                                    {"LastRRRNum", fx(8)},
+                                    {"QtrAckNo", Value(b.txtAckQtr->text().trimmed())},
+                                    {"RecptNo", fx(12)},
+                                    {"CITAddr", fx(11)},
+                                    {"CITCity", fx(9)},
+                                    {"CITPin", fx(10)},
+                                });
+        QStringList names;
+        Params values;
+        for (const auto& [n, v] : cols) {
+            names << QString::fromLatin1(n);
+            values.push_back(v);
+        }
+        QString where = QStringLiteral("SRNO = ?");
+        values.push_back(Value(srno));
+        if (key.keyedUpdate) {
+            where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
+            values.push_back(Value(key.drCode));
+            values.push_back(Value(key.keyYear));
+        }
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2").arg(names.join(QStringLiteral(" = ?, ")), where),
+                      values) != 1)
+            throw DbError(goneMessage(srno, key.keyedUpdate));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), place);
+        return false;
+    }
+}
+
+void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::function<void(const QString&)>& choose,
+                    const QString& place) {
+    try {
+        if (key == Qt::Key_Delete) {
+            nameBox->clear();   // the chosen deductor (the tag) stays
+            return;
+        }
+        const QPoint p = nameBox->mapToGlobal(QPoint(0, 0));
+        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), window, Qt::Horizontal),
+                                                           tds::ui::twipsFromPixels(p.y(), window, Qt::Vertical), true);
+        if (code.isEmpty()) return;
+        choose(code);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), place);
+    }
+}
+
+QLabel* BuildCorr27ABoxes(const Corr27APageBoxes& out, QWidget* page, QGridLayout* g, QObject* filter,
+                          const std::array<int, 13>& limits, std::initializer_list<Corr27ARow> rows, int& row) {
+    for (size_t i = 0; i < out.txtF27.size(); ++i) {
+        out.txtF27[i] = box(page, limits[i]);
+        out.txtF27[i]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
+        out.txtF27[i]->installEventFilter(filter);
+    }
+    out.txtAckQtr = box(page, 15);
+    out.txtAckQtr->setObjectName(QStringLiteral("txtAckQtr"));
+    out.txtAckQtr->installEventFilter(filter);
+    out.cmbMedia = combo(page, {QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
+    out.cmbTDSAsse = combo(page, kYesNo);
+    out.cmbTypeReturn = combo(page, {QStringLiteral("Regular"), QStringLiteral("Revised Return")});
+    QLabel* token = nullptr;
+    for (const Corr27ARow& r : rows) {
+        QWidget* w = nullptr;
+        switch (r.box) {
+        case kCorr27AAck: w = out.txtAckQtr; break;
+        case kCorr27AMedia: w = out.cmbMedia; break;
+        case kCorr27AAssessee: w = out.cmbTDSAsse; break;
+        case kCorr27AType: w = out.cmbTypeReturn; break;
+        default: w = out.txtF27[size_t(r.box)]; break;
+        }
+        QLabel* l = nullptr;
+        if (r.caption) {
+            l = new QLabel(QString::fromLatin1(r.caption), page);
+            g->addWidget(l, row, 0);
+        }
+        g->addWidget(w, row, 1);
+        ++row;
+        if (r.hidden) {
+            w->hide();
+            if (l) l->hide();
+        }
+        if (r.box == 2 && !token) token = l;
+    }
+    return token;
 }
 
 } // namespace tds::revised

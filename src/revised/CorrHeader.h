@@ -6,6 +6,8 @@
 // page; CorrHeaderLayout says where, and each form's other differences are
 // the arguments below.
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,7 +16,11 @@
 #include "platform/db/connection.h"
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QObject;
+class QWidget;
 
 namespace tds::revised {
 
@@ -106,5 +112,52 @@ struct CorrHeaderSave {
 // when the status lists are not chosen, the row is no longer stored or the
 // store failed (logged under `place`).
 bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QString& place);
+
+// How a form stores its Form 27A page.
+struct Corr27AStore {
+    bool trimLists = false;     // the lists' texts stored trimmed
+    bool withDIZOAss = false;   // DIZOAss written with ETDSASS
+};
+
+// Writes the Form 27A page's boxes into the header row of the Text1(3) tag
+// (`key`'s keyedUpdate, drCode and keyYear limit the update as they do the
+// header's), in one transaction; true without a write for a tag of 0 (the
+// header's save writes them). False when the row is no longer stored or the
+// write failed (logged under `place`).
+bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Corr27AStore& how, const QString& place);
+
+// The deductor name box's key: Delete empties the box (the chosen deductor,
+// its tag, stays); any other opens the deductor pick list at the box and
+// hands the code picked, if any, to `choose`. A failure is logged under
+// `place`.
+void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::function<void(const QString&)>& choose,
+                    const QString& place);
+
+// The boxes of a Form 27A page besides txtF27: the quarter's receipt number
+// and the three lists.
+enum Corr27ABox { kCorr27AAck = 100, kCorr27AMedia, kCorr27AAssessee, kCorr27AType };
+// One row of a Form 27A page: its caption and box (a txtF27 index or a
+// Corr27ABox). Without a caption the box stands alone in the second column;
+// a hidden row keeps its label and box out of sight.
+struct Corr27ARow {
+    const char* caption;
+    int box;
+    bool hidden = false;
+};
+// Where a window keeps the Form 27A page's boxes.
+struct Corr27APageBoxes {
+    std::array<QLineEdit*, 13>& txtF27;
+    QLineEdit*& txtAckQtr;
+    QComboBox*& cmbMedia;
+    QComboBox*& cmbTDSAsse;
+    QComboBox*& cmbTypeReturn;
+};
+// Makes the Form 27A page's boxes on `page` (txtF27 with the typing limits,
+// the receipt box and the lists "CD-ROM"/"Floppy"/"DVD", "Yes"/"No" and
+// "Regular"/"Revised Return"; the text boxes named and watched by `filter`)
+// and lays the rows out in `g` from `row`, left after the last. Returns the
+// label of txtF27(2), the original token.
+QLabel* BuildCorr27ABoxes(const Corr27APageBoxes& out, QWidget* page, QGridLayout* g, QObject* filter,
+                          const std::array<int, 13>& limits, std::initializer_list<Corr27ARow> rows, int& row);
 
 } // namespace tds::revised

@@ -7,6 +7,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "revised/RevisedState.h"
 
@@ -88,6 +89,16 @@ QPushButton* button(QWidget* parent, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+void SetCorrErrorGridCols(tds::ui::FlexGrid& grid) {
+    grid.clear();
+    grid.setRows(2);
+    grid.setCols(2);
+    grid.setTextMatrix(0, 0, QStringLiteral("Error Description"));
+    grid.setTextMatrix(0, 1, QStringLiteral("Field"));
+    grid.setColWidth(0, 7000);
+    grid.setColWidth(1, 3000);
 }
 
 } // namespace tds::revised::corrwin

@@ -14,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace tds::ui { class FlexGrid; }
+
 namespace tds::revised::corrwin {
 
 // A database failure as "code-message", any other as its text.
@@ -49,6 +51,9 @@ int keyAsciiOf(const QKeyEvent* e);
 QLineEdit* box(QWidget* parent, int maxLength);
 QComboBox* combo(QWidget* parent, const QStringList& items = {});
 QPushButton* button(QWidget* parent, const QString& caption);
+
+// The error page's grid: "Error Description" and "Field" over one empty row.
+void SetCorrErrorGridCols(tds::ui::FlexGrid& grid);
 
 inline const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 

@@ -85,6 +85,17 @@ const QString kClearQuestion = QStringLiteral("Do you have Transfered Revised En
 CorrHeaderBoxes headerBoxes(const Frm24_Q_NewLatest& w) {
     return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr24HeaderLayout};
 }
+// The statement's key and LastDedType are written once, by the insert; an
+// update touches only this statement's row.
+CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
+    return {.formTag = w.Tag(),
+            .quarter = QStringLiteral("Y"),
+            .fQuarter = w.CurFQuarter,
+            .drCode = w.CurDrCode,
+            .prevYear = w.CurPrevYear.isEmpty() ? w.Text1[3]->text() : w.CurPrevYear,
+            .keyedUpdate = true,
+            .keyYear = w.CurPrevYear};
+}
 
 } // namespace
 
@@ -368,45 +379,27 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     auto* pl = new QVBoxLayout(page);
     auto* g = new QGridLayout;
     pl->addLayout(g);
-    const int limits[13] = {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15};
-    for (int i = 0; i < 13; ++i) {
-        txtF27[size_t(i)] = box(page, limits[i]);
-        txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
-        txtF27[size_t(i)]->installEventFilter(this);
-    }
-    txtF27[8]->hide();
-    txtF27[12]->hide();
-    txtAckQtr = box(page, 15);
-    txtAckQtr->setObjectName(QStringLiteral("txtAckQtr"));
-    txtAckQtr->installEventFilter(this);
-    cmbMedia = combo(page, {QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
-    cmbTDSAsse = combo(page, kYesNo);
-    cmbTypeReturn = combo(page, {QStringLiteral("Regular"), QStringLiteral("Revised Return")});
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption, page);
-        g->addWidget(l, row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-        return l;
-    };
-    add(QStringLiteral("Media Used:"), cmbMedia);
-    add(QStringLiteral("No. of Media:"), txtF27[3]);
-    add(QStringLiteral("Whether existing TDS Assessee:"), cmbTDSAsse);
-    add(QStringLiteral("Assessing Officer Code:"), txtF27[4]);
-    add(QStringLiteral("Place:"), txtF27[5]);
-    add(QStringLiteral("Date:"), txtF27[6]);
-    add(QStringLiteral("Period Ending Date:"), txtF27[0]);
-    add(QStringLiteral("Receipt No:"), txtAckQtr);
-    add(QStringLiteral("Token No:"), txtF27[12])->hide();
-    add(QStringLiteral("Type of Return:"), cmbTypeReturn);
-    Label4_10 = add(QStringLiteral("Token No of Original Statement"), txtF27[2]);
-    add(QStringLiteral("Token No of Previous Accepted Statement:"), txtF27[1]);
-    add(QStringLiteral("Token No of Original Statement"), txtF27[8])->hide();
-    add(QStringLiteral("Other Information: "), txtF27[7]);
-    add(QStringLiteral("CIT(TDS) Address :"), txtF27[11]);
-    add(QStringLiteral("CIT(TDS) City :"), txtF27[9]);
-    add(QStringLiteral("CIT(TDS) Pin :"), txtF27[10]);
+    Label4_10 = BuildCorr27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g, this,
+                                  {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15},
+                                  {{"Media Used:", kCorr27AMedia},
+                                   {"No. of Media:", 3},
+                                   {"Whether existing TDS Assessee:", kCorr27AAssessee},
+                                   {"Assessing Officer Code:", 4},
+                                   {"Place:", 5},
+                                   {"Date:", 6},
+                                   {"Period Ending Date:", 0},
+                                   {"Receipt No:", kCorr27AAck},
+                                   {"Token No:", 12, true},
+                                   {"Type of Return:", kCorr27AType},
+                                   {"Token No of Original Statement", 2},
+                                   {"Token No of Previous Accepted Statement:", 1},
+                                   {"Token No of Original Statement", 8, true},
+                                   {"Other Information: ", 7},
+                                   {"CIT(TDS) Address :", 11},
+                                   {"CIT(TDS) City :", 9},
+                                   {"CIT(TDS) Pin :", 10}},
+                                  row);
     for (const char* note : {"Note: First time Correction please specify original Token and Previous Accepted Token must "
                              "be same.",
                              "Not First Time Correction then check last accepted token no from NSDL site"}) {
@@ -624,15 +617,7 @@ void Frm24_Q_NewLatest::ResetEntryFlags() {
     TxtGrd->widget()->setEnabled(true);
 }
 
-void Frm24_Q_NewLatest::SetErrGrdCols() {
-    flxerr->clear();
-    flxerr->setRows(2);
-    flxerr->setCols(2);
-    flxerr->setTextMatrix(0, 0, QStringLiteral("Error Description"));
-    flxerr->setTextMatrix(0, 1, QStringLiteral("Field"));
-    flxerr->setColWidth(0, 7000);
-    flxerr->setColWidth(1, 3000);
-}
+void Frm24_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm24_Q_NewLatest::CheckDeductor() {
     try {
@@ -1018,19 +1003,8 @@ bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
 
 void Frm24_Q_NewLatest::Text1_KeyDown(int index, int key) {
     if (index != 0) return;
-    try {
-        if (key == Qt::Key_Delete) {
-            Text1[0]->clear();   // the chosen deductor (the tag) stays
-            return;
-        }
-        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
-                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
-        if (code.isEmpty()) return;
-        ChooseDeductor(code);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
-    }
+    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
+                   kName + QStringLiteral(" - Text1_KeyDown"));
 }
 
 void Frm24_Q_NewLatest::ChooseDeductor(const QString& code) {
@@ -1127,16 +1101,7 @@ bool Frm24_Q_NewLatest::LoadDeductorDetails() {
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
-    // The statement's key and LastDedType are written once, by the insert.
-    return SaveCorrHeader(headerBoxes(*this),
-                          {.formTag = Tag(),
-                           .quarter = QStringLiteral("Y"),
-                           .fQuarter = CurFQuarter,
-                           .drCode = CurDrCode,
-                           .prevYear = CurPrevYear.isEmpty() ? Text1[3]->text() : CurPrevYear,
-                           .keyedUpdate = true,
-                           .keyYear = CurPrevYear},
-                          kName + QStringLiteral("- SaveDeductorDetails"));
+    return SaveCorrHeader(headerBoxes(*this), headerSave(*this), kName + QStringLiteral("- SaveDeductorDetails"));
 }
 
 bool Frm24_Q_NewLatest::Load27ADetails() {
@@ -1181,32 +1146,8 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
 
 bool Frm24_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || whole(CurPrevYear) == 0) return true;
-    const qint64 srno = whole(Text1Tag(3));
-    if (srno == 0) return true;   // no correction header yet: the header save writes these
-    try {
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
-        const int changed = c.execute(
-            QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, DIZOAss = ?, ACODE = ?, "
-                           "PLACE = ?, RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RetType = ?, OTHINFO = ?, RRRNum = ?, "
-                           "LastRRRNum = ?, QtrAckNo = ?, RecptNo = ?, CITAddr = ?, CITCity = ?, CITPin = ? "
-                           "WHERE SRNO = ? AND DRCODE = ? AND PREV_YEAR = ?"),
-            {cmbMedia->currentText().trimmed(), Value(numericValue(txtF27[3]->text())), cmbTDSAsse->currentText().trimmed(),
-             cmbTDSAsse->currentText().trimmed(), tx(txtF27[4]), tx(txtF27[5]), dateValue(txtF27[6]->text()),
-             dateValue(txtF27[0]->text()), tx(txtF27[1]), cmbTypeReturn->currentIndex(), tx(txtF27[7]),
-             Value(numericValue(txtF27[2]->text())), tx(txtF27[8]), tx(txtAckQtr), tx(txtF27[12]), tx(txtF27[11]),
-             tx(txtF27[9]), tx(txtF27[10]), Value(srno), Value(qint64(CurDrCode)), Value(CurPrevYear)});
-        if (changed != 1)
-            throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) of this statement is no "
-                                         "longer stored.")
-                              .arg(srno));
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - Update27ADetails"));
-        return false;
-    }
+    return UpdateCorr27A(headerBoxes(*this), headerSave(*this), {.trimLists = true, .withDIZOAss = true},
+                         kName + QStringLiteral(" - Update27ADetails"));
 }
 
 // ---------------------------------------------------------------------------

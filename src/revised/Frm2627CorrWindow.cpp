@@ -347,45 +347,28 @@ QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
 QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
-    const int limits[13] = {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15};
-    for (int i = 0; i < 13; ++i) {
-        txtF27[size_t(i)] = box(page, limits[i]);
-        txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
-        txtF27[size_t(i)]->installEventFilter(this);
-    }
-    txtF27[8]->hide();
-    txtAckQtr = box(page, 15);
-    txtAckQtr->setObjectName(QStringLiteral("txtAckQtr"));
-    txtAckQtr->installEventFilter(this);
-    cmbMedia = combo(page, {QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")});
-    cmbTDSAsse = combo(page, kYesNo);
-    cmbTypeReturn = combo(page, {QStringLiteral("Regular"), QStringLiteral("Revised Return")});
-    cmbTypeReturn->setEnabled(false);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption, page);
-        g->addWidget(l, row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-        return l;
-    };
-    add(QStringLiteral("Media Used"), cmbMedia);
-    add(QStringLiteral("No. of Media"), txtF27[3]);
-    add(QStringLiteral("Whether existing TDS Assessee"), cmbTDSAsse);
-    add(QStringLiteral("Assessing Officer Code"), txtF27[4]);
-    add(QStringLiteral("Place"), txtF27[5]);
-    add(QStringLiteral("Date"), txtF27[6]);
-    add(QStringLiteral("Period Ending Date"), txtF27[0]);
-    add(QStringLiteral("Receipt No"), txtAckQtr);
-    add(QStringLiteral("Token No"), txtF27[12]);
-    add(QStringLiteral("Type of Return"), cmbTypeReturn);
-    lblToken = add(QStringLiteral("Token No of Original Statement"), txtF27[2]);
-    add(QStringLiteral("Token No of Previous Accepted Statement:"), txtF27[1]);
-    add(QStringLiteral("Other Information "), txtF27[7]);
-    add(QStringLiteral("CIT(TDS) Address"), txtF27[11]);
-    add(QStringLiteral("CIT(TDS) City"), txtF27[9]);
-    add(QStringLiteral("CIT(TDS) Pin"), txtF27[10]);
-    g->addWidget(txtF27[8], row++, 1);
+    lblToken = BuildCorr27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g, this,
+                                 {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15},
+                                 {{"Media Used", kCorr27AMedia},
+                                  {"No. of Media", 3},
+                                  {"Whether existing TDS Assessee", kCorr27AAssessee},
+                                  {"Assessing Officer Code", 4},
+                                  {"Place", 5},
+                                  {"Date", 6},
+                                  {"Period Ending Date", 0},
+                                  {"Receipt No", kCorr27AAck},
+                                  {"Token No", 12},
+                                  {"Type of Return", kCorr27AType},
+                                  {"Token No of Original Statement", 2},
+                                  {"Token No of Previous Accepted Statement:", 1},
+                                  {"Other Information ", 7},
+                                  {"CIT(TDS) Address", 11},
+                                  {"CIT(TDS) City", 9},
+                                  {"CIT(TDS) Pin", 10},
+                                  {nullptr, 8, true}},
+                                 row);
+    cmbTypeReturn->setEnabled(false);
     auto* note = new QLabel(QStringLiteral("Note: If you are doing first time Correction please specify original Token "
                                            "and Previous Accepted Token must be same."),
                             page);
@@ -477,15 +460,7 @@ void Frm2627_Q_NewLatest::EndProgress() {
     lblStat->hide();
 }
 
-void Frm2627_Q_NewLatest::SetErrGrdCols() {
-    flxerr->clear();
-    flxerr->setRows(2);
-    flxerr->setCols(2);
-    flxerr->setTextMatrix(0, 0, QStringLiteral("Error Description"));
-    flxerr->setTextMatrix(0, 1, QStringLiteral("Field"));
-    flxerr->setColWidth(0, 7000);
-    flxerr->setColWidth(1, 3000);
-}
+void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -722,19 +697,8 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
 
 void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
     if (index != 0) return;
-    try {
-        if (key == Qt::Key_Delete) {
-            Text1[0]->clear();   // the chosen deductor (the tag) stays
-            return;
-        }
-        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
-                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
-        if (code.isEmpty()) return;
-        ChooseDeductor(code);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
-    }
+    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
+                   kName + QStringLiteral(" - Text1_KeyDown"));
 }
 
 void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
@@ -937,29 +901,8 @@ bool Frm2627_Q_NewLatest::Load27ADetails() {
 bool Frm2627_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || CurPrevYear.trimmed().isEmpty()) return true;
     if (cmbTypeReturn->currentIndex() < 0) cmbTypeReturn->setCurrentIndex(0);
-    const qint64 srno = whole(Text1Tag(3));
-    if (srno == 0) return true;
-    try {
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        const int changed = c.execute(
-            QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET MEDIAUSED = ?, NOMEDIA = ?, ETDSASS = ?, ACODE = ?, PLACE = ?, "
-                           "RDATE = ?, DTPERIOD = ?, PrevYrRecNo = ?, RetType = ?, OTHINFO = ?, RRRNum = ?, "
-                           "LastRRRNum = ?, QtrAckNo = ?, CITAddr = ?, CITCity = ?, CITPin = ?, RecptNo = ? WHERE SRNO = ?"),
-            {cmbMedia->currentText(), Value(numericValue(txtF27[3]->text())), cmbTDSAsse->currentText(),
-             txtF27[4]->text().trimmed(), txtF27[5]->text().trimmed(), dateValue(txtF27[6]->text()),
-             dateValue(txtF27[0]->text()), txtF27[1]->text().trimmed(), cmbTypeReturn->currentIndex(),
-             txtF27[7]->text().trimmed(), Value(numericValue(txtF27[2]->text())), txtF27[8]->text().trimmed(),
-             txtAckQtr->text().trimmed(), txtF27[11]->text().trimmed(), txtF27[9]->text().trimmed(),
-             txtF27[10]->text().trimmed(), txtF27[12]->text().trimmed(), Value(srno)});
-        if (changed != 1)
-            throw DbError(QStringLiteral("The correction header (row %1 of DEDUCTOR_TRANS_CORR) is no longer stored.").arg(srno));
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral("- Update27ADetails"));
-        return false;
-    }
+    // Found by SRNO alone; the lists' texts as they stand, ETDSASS alone.
+    return UpdateCorr27A(headerBoxes(*this), {}, {}, kName + QStringLiteral("- Update27ADetails"));
 }
 
 // ---------------------------------------------------------------------------
