@@ -20,6 +20,7 @@
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/Corr24FileCommands.h"
 #include "revised/CorrectionFile.h"
+#include "revised/Corr24Salary.h"
 #include "support/testsupport.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
@@ -378,6 +379,61 @@ TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
         EXPECT_FALSE(QFile::exists(returns_ + QStringLiteral("/q4R.txt")));
     }
     EXPECT_TRUE(rec.requests().empty());
+}
+
+// Salary rows stored in 24_Salary_Trans_CORR, read by the salary tab's
+// loader into flxSal: the file's C4 and C5 take them as stored (modes, the
+// SD record numbers, the gross total income as corrected and as filed).
+TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
+    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
+    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
+    csiUpper.close();
+    Dialogs d;
+    fourthQuarterGrids(QStringLiteral("501"));
+    Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) VALUES "
+                                        "(502, 70000, 'VIJAY SHAH', 'ABCPS1234L', 'M'), "
+                                        "(503, 70000, 'ASHA RAO', 'ABCPR1234N', 'W')"));
+    Connection().execute(QStringLiteral(
+        "INSERT INTO [24_Salary_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, Updt_Code, PAN, GrInc, "
+        "LastGrInc, Ded16_2, SDRecNo, RowNo, LastPAN) VALUES "
+        "(7, 501, 70000, '2024', 4, 'Add', 'ABCPE1234K', 872600, NULL, 2400, 3, 1, NULL), "
+        "(8, 502, 70000, '2024', 4, 'Delete', 'ABCPS1234L', 500000, 520000, NULL, 5, 2, NULL), "
+        "(9, 503, 70000, '2024', 4, 'PAN Update', 'abcpr1234n', 300000, 310000, NULL, 6, 3, 'ABCPR9999N')"));
+    // Only the salary rows: the deduction and challan grids hold nothing to correct.
+    w->Flx->setRows(1);
+    w->Flx1->setRows(1);
+    const Corr24SalaryRows stored = ReadCorr24SalaryRows(Connection(), Corr24Key{70000, QStringLiteral("2024"), 4});
+    ASSERT_EQ(stored.rows.size(), 3u);
+    SetCorr24SalaryCols(*w->flxSal);
+    w->flxSal->setRows(int(stored.rows.size()) + 1);
+    for (int r = 0; r < int(stored.rows.size()); ++r)
+        for (int c = 0; c < Corr24Sal::Count; ++c) w->flxSal->setTextMatrix(r + 1, c, stored.rows[std::size_t(r)][c]);
+    tds::process::RecordingScope rec;
+    const QString out = returns_ + QStringLiteral("/stored.txt");
+    answerFiles(d, out);
+    d.ok();
+    w->cmdEFile->click();
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<QList<QByteArray>> lines;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.isEmpty()) lines.push_back(l.trimmed().split('^'));
+    ASSERT_EQ(lines.size(), 7u);   // FH, BH C4, SD A, S16, SD D, BH C5, SD
+    EXPECT_EQ(lines[0][8], QByteArray("2"));
+    EXPECT_EQ(lines[1][5], QByteArray("C4"));
+    EXPECT_EQ(lines[1][48], QByteArray("2"));
+    EXPECT_EQ(lines[1][49], QByteArray("1372600.00"));
+    EXPECT_EQ((QList<QByteArray>{lines[2][1], lines[2][3], lines[2][4], lines[2][6], lines[2][9], lines[2][18]}),
+              (QList<QByteArray>{"SD", "3", "A", "ABCPE1234K", "S", "872600.00"}));
+    EXPECT_EQ((QList<QByteArray>{lines[3][1], lines[3][5], lines[3][6]}), (QList<QByteArray>{"S16", "16(ii)", "2400.00"}));
+    EXPECT_EQ((QList<QByteArray>{lines[4][3], lines[4][4], lines[4][18], lines[4][19]}),
+              (QList<QByteArray>{"5", "D", "500000.00", "520000.00"}));
+    EXPECT_EQ(lines[5][5], QByteArray("C5"));
+    EXPECT_EQ(lines[5][48], QByteArray("1"));
+    EXPECT_EQ((QList<QByteArray>{lines[6][3], lines[6][6], lines[6][19]}),
+              (QList<QByteArray>{"6", "ABCPR1234N", "310000.00"}));
 }
 
 TEST_F(Corr24Commands, GenerateFvuRunsTheFileOnlyAfterItsTabsSave) {
