@@ -10,9 +10,11 @@ namespace tds::validator {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
-// Full buffers a writer may have waiting for its thread: enough to ride
-// over an uneven pace, little memory.
-constexpr std::size_t kWriteBehind = 4;
+// Full buffers (or texts taken whole) a writer may have waiting for its
+// thread: enough to ride over the pauses of a busy disk cache (the texts are
+// the run's blocks of upload bytes, about a megabyte each), so that the
+// caller seldom waits.
+constexpr std::size_t kWriteBehind = 16;
 
 std::FILE* openFile(const QString& path, const char* mode) {
     if (path.isEmpty()) return nullptr;
