@@ -34,6 +34,7 @@
 class QWidget;
 
 namespace tds::db { class Connection; }
+namespace tds::revised { class Frm24_q; }
 
 namespace tds::revised::frm24q {
 
@@ -88,5 +89,12 @@ bool GenCorrEFile(const FileInput& in, const QString& path, QWidget* window);
 // then the component's validation start on it (and on the companion of a
 // cancellation) only when written. `copy` is taken after the dialog.
 void RunEFileCommand(const std::function<FileInput()>& copy, QWidget* window);
+
+// The window's copy: its boxes, the three grids, the deductor's master row
+// (NULL columns read as empty) and the employees' masters. Throws DbError.
+FileInput FileInputFromWindow(Frm24_q& w);
+// Makes RunEFileCommand over the window's copy the Form 27A tab's e-TDS
+// command (Frm24_q::cmdEFile_Click); RegisterRevisedCommands calls it.
+void RegisterEFileCommand();
 
 } // namespace tds::revised::frm24q

@@ -3,6 +3,7 @@
 #include "revised/Corr24FileCommands.h"
 #include "revised/Frm16QCorr.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/Frm24qFile.h"
 #include "revised/Frm24qWindow.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised/clsDIZO.h"
@@ -16,6 +17,7 @@ void RegisterRevisedCommands() {
     RegisterNonSalaryCorrectionWindow();
     RegisterSalaryCorrectionWindow();
     RegisterOlderSalaryCorrectionWindow();
+    frm24q::RegisterEFileCommand();
     frm16QCorr::Register();
     RegisterSalaryCorrectionCommands();
 }

@@ -9,7 +9,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include "platform/db/connection.h"
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "revised/Frm24qWindow.h"
+#include "revised/RevisedCommands.h"
 #include "platform/process/process.h"
 #include "revised/Frm24qColumns.h"
 #include "revised/Frm24qFile.h"
@@ -697,4 +707,141 @@ TEST_F(OlderCorrCommand, AFileNotWrittenIsNotReportedAndStartsNothing) {
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/c1.txt")));
     EXPECT_TRUE(rec.requests().empty());
+}
+
+namespace {
+
+// The window itself on a filed statement of quarter 2 of 2007-08 (two
+// challans, three employees), its e-TDS command registered as the program
+// registers it.
+class OlderCorrWindowEFile : public OlderCorrCommand {
+protected:
+    void SetUp() override {
+        OlderCorrCommand::SetUp();
+        tds::revised::RegisterRevisedCommands();
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        auto& db = tds::revised::Connection();
+        db.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType, ADD1) VALUES "
+                                  "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9, NULL)"));
+        db.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, DESIGNATION) "
+                                  "VALUES (501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'Clerk'), "
+                                  "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, NULL)"));
+        db.execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, FQUARTER, ACKNO, StDed, PerName, RESPSTATE, "
+            "ChAddr) VALUES (5, 70000, '2008', '24', 2, 'MUMA01234B', 'O', 'R K SHAH', '27', 'N')"));
+        db.execute(QStringLiteral(
+            "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, AmtDed, SurChg, Cess, "
+            "Interest, Others, TotDeposit, BBC, DtTrans, ChNo, BookEntry) VALUES "
+            "(11, 70000, '2008', '24', 2, 1, '92B', 1500, 0, 45, 10, 0, 1555, '0510032', '2007-07-07', '00123', 'N'), "
+            "(12, 70000, '2008', '24', 2, 2, '92B', 900.5, NULL, 0, 0, 0, 900.5, '0510033', '2007-08-07', '00124', "
+            "'N')"));
+        db.execute(QStringLiteral(
+            "INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, RowNo, EmpSrNo, "
+            "DtPayCredit, AmtPayCredit, TDSITax, EducationCess, TotTaxDep, AmtSal, GrInc) VALUES "
+            "(21, 501, 70000, '2008', 2, 1, 1, 'E1', '2007-07-01', 50000, 1000, 30, 1030, 120000, 120000), "
+            "(22, 502, 70000, '2008', 2, 2, 1, 'E2', '2007-07-02', 30000, 500, 15, 515, NULL, 80000), "
+            "(23, 501, 70000, '2008', 2, 1, 2, 'E3', '2007-07-03', 5000, 50, 0, 50, NULL, NULL)"));
+    }
+    void TearDown() override {
+        w.reset();
+        tds::nonsalary::editorServices() = {};
+        OlderCorrCommand::TearDown();
+    }
+    // The window on its Form 27A tab, the statement's rows seeded.
+    void toForm27A() {
+        w = std::make_unique<tds::revised::Frm24_q>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->Text1[3]->setText(QStringLiteral("2008"));
+        w->cmbQuarter->setCurrentIndex(1);
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Text1[1]->setText(QStringLiteral("2008-09"));
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        // The challans shown too (Previous loads them, Next comes back).
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        w->cmd27ANew->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 3);
+    }
+    std::unique_ptr<tds::revised::Frm24_q> w;
+};
+
+QList<QByteArray> linesOf(const QString& path) {
+    QList<QByteArray> l = fileBytes(path).split('\n');
+    if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+    return l;
+}
+
+} // namespace
+
+TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStartsTheUtility) {
+    revised_test::Dialogs d;
+    toForm27A();
+    tds::process::RecordingScope rec;
+    // A cancellation: the Last TAN, both files, both told, both validated.
+    tds::revised::State().CorrType = QStringLiteral("Y");
+    w->Text1[17]->setText(QStringLiteral("muma05555c"));
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
+    d.ok();
+    d.ok();
+    w->cmdEFile->click();
+    const QString p = out_ + QStringLiteral("/q2.txt"), companion = out_ + QStringLiteral("/q2R.txt");
+    EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("File generated - ") + p,
+                                         QStringLiteral("File generated - ") + companion}));
+    const QList<QByteArray> y = linesOf(p);
+    ASSERT_EQ(y.size(), 2);
+    EXPECT_EQ(y[0], "1^FH^SL1^C^" + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toLatin1() +
+                        "^1^D^MUMA05555C^1^^^^^^^\r");
+    const QList<QByteArray> bh = y[1].split('^');
+    ASSERT_EQ(bh.size(), 53);
+    EXPECT_EQ(bh[5], "Y");
+    EXPECT_EQ(bh[11], "MUMA05555C");
+    EXPECT_EQ(bh[17], "Q2");
+    EXPECT_EQ(bh[18], "ACME TRADERS");
+    EXPECT_EQ(bh[31], "O");
+    // The statement: two challans with their three rows, three salary
+    // blocks, the designation from the master.
+    const QList<QByteArray> s = linesOf(companion);
+    ASSERT_EQ(s.size(), 2 + 2 + 3 + 3 * 12);
+    EXPECT_TRUE(s[0].startsWith("1^FH^SL1^R^"));
+    EXPECT_EQ(s[1].split('^').value(3), "2");
+    EXPECT_EQ(s[1].split('^').value(48), "3");
+    EXPECT_TRUE(s[2].startsWith("3^CD^1^1^2^N^"));
+    EXPECT_TRUE(s[5].startsWith("6^CD^1^2^1^N^"));
+    const QList<QByteArray> sd = s[7].split('^');
+    EXPECT_EQ(sd.mid(0, 10), (QList<QByteArray>{"8", "SD", "1", "1", "A", "", "ABCPR1234K", "", "ASHA RAO", "Clerk"}));
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].args.value(2), p);
+    EXPECT_EQ(starts[1].args.value(2), companion);
+
+    // Without the Last TAN: refused, nothing written or started.
+    tds::process::clearRecorded();
+    w->Text1[17]->clear();
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/none.txt"));
+    d.ok();
+    w->cmdEFile->click();
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("Last TAN Number")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("/none.txt")));
+    EXPECT_TRUE(rec.requests().empty());
+
+    // C1: the two headers under the TAN box.
+    tds::revised::State().CorrType = QStringLiteral("C1");
+    w->Text1[14]->setText(QStringLiteral("muma01234b"));
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/c1.txt"));
+    d.ok();
+    w->cmdEFile->click();
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out_ + QStringLiteral("/c1.txt"));
+    const QList<QByteArray> c1 = linesOf(out_ + QStringLiteral("/c1.txt"));
+    ASSERT_EQ(c1.size(), 2);
+    EXPECT_EQ(c1[1].split('^').value(5), "C1");
+    EXPECT_EQ(c1[1].split('^').value(12), "MUMA01234B");
+    EXPECT_EQ(c1[1].split('^').value(14), "AAACA1234F");
+    EXPECT_EQ(rec.requests().size(), 1u);
 }

@@ -1,0 +1,76 @@
+#include "revised/Frm24qFile.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+
+#include "platform/core/values.h"
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/GenEFile26_27.h"
+#include "revised/Frm24qWindow.h"
+#include "revised/RevisedState.h"
+
+namespace tds::revised::frm24q {
+
+namespace {
+
+std::vector<QStringList> rowsOf(const tds::ui::FlexGrid& g) {
+    std::vector<QStringList> out;
+    out.reserve(std::size_t(std::max(0, g.Rows() - 1)));
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList row;
+        row.reserve(g.Cols());
+        for (int c = 0; c < g.Cols(); ++c) row << g.TextMatrix(r, c);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace
+
+FileInput FileInputFromWindow(Frm24_q& w) {
+    FileInput in;
+    auto text = [&w](int i) { return w.Text1[std::size_t(i)]->text(); };
+    in.correctionType = State().CorrType;
+    in.yearEnd = text(3);
+    in.tan = text(14);
+    in.lastTan = text(17);
+    in.typeOfReturnIndex = w.cmbTypeReturn->currentIndex();
+    in.originalToken = w.txtF27[2]->text();
+    in.previousToken = w.txtF27[1]->text();
+    tds::etds::older24::BatchHeader& h = in.header;
+    h.deductorName = text(0);
+    h.assessmentYear = text(1);
+    h.quarterIndex = w.cmbQuarter->currentIndex();
+    h.branch = text(16);
+    h.email = text(15);
+    h.addressChangedIndex = w.Combo1[0]->currentIndex();
+    h.statusIndex = w.Combo1[1]->currentIndex();
+    tds::etds::ResponsiblePerson& p = h.responsible;
+    p.name = text(10);
+    p.designation = text(11);
+    p.address = {text(2), text(4), text(5), text(6), text(12)};
+    p.stateCode = w.Combo1[2]->currentIndex() >= 0 ? w.Combo1[2]->currentData().toString() : QString();
+    p.pin = text(7);
+    p.email = text(15);
+    p.stdCode = text(18);
+    p.phone = text(8);
+    p.addressChanged = w.Combo1[5]->currentText();
+    const Decimal code = tds::values::numericValue(w.Text1Tag(0));
+    h.master = tds::nonsalary::ReadDeductorMaster(Connection(), code.units() / Decimal::kUnit);
+    in.challanRows = rowsOf(*w.Flx1);
+    in.deducteeRows = rowsOf(*w.Flx);
+    in.perquisiteRows = rowsOf(*w.Flx2);
+    ReadEmployeeMasters(in, Connection());
+    in.created = QDate::currentDate();
+    return in;
+}
+
+void RegisterEFileCommand() {
+    Frm24_q::SetCommandHandler(Frm24_q::Command::EFile, [](Frm24_q& w) {
+        Frm24_q* window = &w;
+        RunEFileCommand([window] { return FileInputFromWindow(*window); }, window);
+    });
+}
+
+} // namespace tds::revised::frm24q
