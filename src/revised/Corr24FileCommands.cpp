@@ -134,14 +134,12 @@ Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
     Corr24Form27ACounts k;
     // The file's own selection of the rows decides what is counted.
     const CorrectionSelection sel = SelectCorrectionRows(in);
-    // Challan amounts are whole rupees, rounded at every addition.
-    auto addWhole = [](qint64& total, const QString& cell) {
-        const tds::Decimal sum = tds::Decimal::fromUnits(total * tds::Decimal::kUnit) + tds::values::numericValue(cell);
-        total = sum.roundHalfEven(0).units() / tds::Decimal::kUnit;
-    };
+    // The challan totals are added exactly and rounded once, as the 26Q/27Q/27EQ
+    // correction counts them.
+    CorrChallanTotal c2Total, c3Total, c9Total;
     for (const CorrectionChallanRow* ch : sel.c2) {
         ++k.c2Count;
-        addWhole(k.c2Challans, ch->cells.total);
+        c2Total.add(tds::values::numericValue(ch->cells.total));
     }
     for (const auto& [ch, rows] : sel.c3) {
         for (const CorrectionDeducteeRow* d : rows) {
@@ -150,7 +148,7 @@ Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
                 k.c3Paid += tds::values::numericValue(d->salary.cells.amountPaid);
             k.c3Tax += tds::values::numericValue(d->salary.cells.totalDeducted);
         }
-        addWhole(k.c3Challans, ch->cells.total);
+        c3Total.add(tds::values::numericValue(ch->cells.total));
     }
     for (const auto& [ch, rows] : sel.c9) {
         if (rows.empty()) continue;
@@ -159,11 +157,14 @@ Corr24Form27ACounts CountForm27A(const CorrectionFileInput& in) {
             k.c9Paid += tds::values::numericValue(d->salary.cells.amountPaid);
             k.c9Tax += tds::values::numericValue(d->salary.cells.totalDeducted);
         }
-        addWhole(k.c9Challans, ch->cells.total);
+        c9Total.add(tds::values::numericValue(ch->cells.total));
     }
     for (const auto& [ch, rows] : sel.c5) k.c5Count += int(rows.size());
     k.c4Count += int(sel.c4.size());
     k.c5Count += int(sel.c5Salary.size());
+    k.c2Challans = c2Total.wholeRupees();
+    k.c3Challans = c3Total.wholeRupees();
+    k.c9Challans = c9Total.wholeRupees();
     return k;
 }
 

@@ -40,7 +40,8 @@ void cmdValidate24Corr(Frm24_Q_NewLatest& w);
 
 // ---- "P&rint Form 27A" and "Prin&t Form No 24Q"
 
-// The counters of the correction's Form 27A, from the file's selection.
+// The counters of the correction's Form 27A, from the file's selection;
+// each batch's challan total added exactly and rounded once.
 struct Corr24Form27ACounts {
     int c2Count = 0, c3Count = 0, c4Count = 0, c5Count = 0, c9Count = 0;
     qint64 c2Challans = 0, c3Challans = 0, c9Challans = 0;   // whole rupees

@@ -32,8 +32,6 @@ int yearEndOfRun() { return int(tds::values::numericValueDouble(State().PrevEnd)
 
 QString financialYear(int y) { return QStringLiteral("%1-%2").arg(y - 1).arg(QString::number(y).right(2)); }
 
-qint64 wholeRupees(const Decimal& d) { return d.roundHalfEven(0).units() / Decimal::kUnit; }
-
 void focusMedia(Frm2627_Q_NewLatest& w) {
     if (w.txtF27[3]) w.txtF27[3]->setFocus();
 }
@@ -120,7 +118,7 @@ Corr2627Form27ACounts CountCorrForm27A(const Frm2627_Q_NewLatest& w) {
     auto& page = static_cast<CorrectionDeducteePage&>(const_cast<Frm2627_Q_NewLatest&>(w).deductees());
     const int dMode = page.ColUpdtMode, dSerial = page.ColChSrNo, dPaid = page.ColAmtPaid, dTax = page.ColTotTaxDed;
     Corr2627Form27ACounts k;
-    Decimal c2Total, c3Total, c9Total;
+    CorrChallanTotal c2Total, c3Total, c9Total;
     for (int r = 1; r < ch.Rows(); ++r) {
         if (ch.TextMatrix(r, w.ChColSecCode).trimmed().isEmpty()) continue;
         const QString serialText = ch.TextMatrix(r, w.ChColSrNo).trimmed();
@@ -146,7 +144,7 @@ Corr2627Form27ACounts CountCorrForm27A(const Frm2627_Q_NewLatest& w) {
                             QStringLiteral("The total tax deposited \"%1\" of the added challan %2 is not a number.")
                                 .arg(totalText, serialText)
                                 .toStdString());
-                    c9Total += *total;
+                    c9Total.add(*total);
                     counted = true;
                 }
                 ++k.c9.count;
@@ -157,7 +155,7 @@ Corr2627Form27ACounts CountCorrForm27A(const Frm2627_Q_NewLatest& w) {
                 const bool deleted = rowMode == QLatin1String("DELETE");
                 if (!changed && !deleted) continue;
                 if (!counted) {
-                    c3Total += numericValue(totalText);
+                    c3Total.add(numericValue(totalText));
                     counted = true;
                 }
                 ++k.c3.count;
@@ -167,14 +165,14 @@ Corr2627Form27ACounts CountCorrForm27A(const Frm2627_Q_NewLatest& w) {
         }
         if (!counted && mode == QLatin1String("UPDATE")) {
             ++k.c2.count;
-            c2Total += numericValue(totalText);
+            c2Total.add(numericValue(totalText));
         }
     }
     for (int d = 1; d < g.Rows(); ++d)
         if (g.TextMatrix(d, dMode).toUpper() == QLatin1String("PAN UPDATE")) ++k.c5.count;
-    k.c2.challans = wholeRupees(c2Total);
-    k.c3.challans = wholeRupees(c3Total);
-    k.c9.challans = wholeRupees(c9Total);
+    k.c2.challans = c2Total.wholeRupees();
+    k.c3.challans = c3Total.wholeRupees();
+    k.c9.challans = c9Total.wholeRupees();
     return k;
 }
 

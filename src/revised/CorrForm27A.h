@@ -17,6 +17,19 @@ struct CorrBatchFigures {
     qint64 challans = 0;   // whole rupees
 };
 
+// A batch's challan total as both correction windows print it: the
+// challans' deposits added exactly and rounded once to whole rupees, halves
+// to the even rupee (100.50 + 200.50 gives 301; rounding at every addition
+// would give 300).
+class CorrChallanTotal {
+public:
+    void add(const tds::Decimal& amount) { sum_ += amount; }
+    qint64 wholeRupees() const { return sum_.roundHalfEven(0).units() / tds::Decimal::kUnit; }
+
+private:
+    tds::Decimal sum_;
+};
+
 struct CorrForm27AFigures {
     QString formTag;       // "24", "26", "27", "27E"
     int drCode = 0;

@@ -610,6 +610,45 @@ TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
               (QStringList{"DtFrom = ''", "DtTo = ''", "FQuarter = 0"}));
 }
 
+// Each batch's challan total is added exactly and rounded once: rounding at
+// every addition would lose the halves (100.50 + 200.50 would give 300).
+TEST(Corr24Form27A, ChallanTotalsAreRoundedOnceNotAtEveryAddition) {
+    CorrectionFileInput in;
+    in.tag = QStringLiteral("24");
+    in.tan = in.lastTan = QStringLiteral("MUMA01234B");
+    auto challan = [](const char* mode, const char* serial, const char* total) {
+        CorrectionChallanRow ch;
+        ch.mode = QString::fromLatin1(mode);
+        ch.serial = QString::fromLatin1(serial);
+        ch.section = QStringLiteral("92B");
+        ch.cells.total = QString::fromLatin1(total);
+        return ch;
+    };
+    auto row = [](const char* serial, const char* mode) {
+        CorrectionDeducteeRow d;
+        d.challanSerial = QString::fromLatin1(serial);
+        d.mode = QString::fromLatin1(mode);
+        d.salary.cells.amountPaid = QStringLiteral("1");
+        d.salary.cells.totalDeducted = QStringLiteral("1");
+        return d;
+    };
+    // C2: two updated challans without rows; C3: two challans with changed
+    // rows; C9: three added challans with added rows.
+    in.challans = {challan("Update", "1", "100.50"), challan("Update", "2", "200.50"), challan("", "3", "2.50"),
+                   challan("", "4", "2.50"),         challan("Add", "5", "0.50"),     challan("Add", "6", "0.50"),
+                   challan("Add", "7", "0.50")};
+    in.deductees = {row("3", "Update"), row("4", "Delete"), row("5", "Add"), row("6", "Add"), row("7", "Add")};
+    const Corr24Form27ACounts k = CountForm27A(in);
+    EXPECT_EQ(k.c2Count, 2);
+    EXPECT_EQ(k.c2Challans, 301);   // 301.00; at every addition: 300
+    EXPECT_EQ(k.c3Count, 2);
+    EXPECT_EQ(k.c3Challans, 5);     // 5.00; at every addition: 4
+    EXPECT_EQ(k.c9Count, 3);
+    EXPECT_EQ(k.c9Challans, 2);     // 1.50 to the even rupee; at every addition: 0
+    const QStringList f = Form27ACorrFormulas(k, 1, QStringLiteral("2024"), 2024, 0);
+    EXPECT_EQ(f[4], QStringLiteral("C2_TotChlAmt = 301"));
+}
+
 TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
     Dialogs d;
     openStatement();
