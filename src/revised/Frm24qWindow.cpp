@@ -289,6 +289,9 @@ QWidget* Frm24_q::buildDeductorPage() {
     // Opening the quarter list forgets the quarter: the deductor tab is left
     // only with the quarter on screen.
     connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { cmbQuarter_DropDown(); });
+    connect(Text1[3], &QLineEdit::editingFinished, this, [this] {
+        if (Text1[3]->text().trimmed() != CurPrevYear) headerChanged();
+    });
     connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
     return page;
 }
@@ -658,7 +661,20 @@ void Frm24_q::CmdAdd_Click() {
     }
 }
 
-void Frm24_q::cmbQuarter_DropDown() { CurFQuarter = 0; }
+void Frm24_q::cmbQuarter_DropDown() {
+    CurFQuarter = 0;
+    headerChanged();
+}
+
+// Another quarter or year end is another statement: the header shown (and
+// the row number in the year box's tag) becomes that statement's.
+void Frm24_q::headerChanged() {
+    if (whole(Text1Tag(0)) == 0 || cmbQuarter->currentIndex() < 0 || Text1[3]->text().trimmed().size() != 4) return;
+    CurDrCode = int(whole(Text1Tag(0)));
+    CurPrevYear = Text1[3]->text().trimmed();
+    CurFQuarter = cmbQuarter->currentIndex() + 1;
+    LoadDeductorDetails();
+}
 
 // ---------------------------------------------------------------------------
 // Deductor and Form 27A tabs

@@ -152,6 +152,7 @@ private:
     void wireDeducteeGrid();
     void wirePerqGrid();
     void takeState();
+    void headerChanged();
     void initProgress(int maximum);
     void endProgress();
     bool deducteesLoaded() const;

@@ -649,6 +649,47 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 1760.00"));
 }
 
+TEST_F(Older24, AnotherQuarterShowsItsOwnHeader) {
+    fileStatement();
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, PREV_YEAR, DRCODE, FMNO, FQUARTER, PerName) VALUES "
+                                "(9, '2008', 70000, '24', 3, 'THIRD QUARTER')"));
+    open();
+    w->Text1[3]->setText(QStringLiteral("2008"));
+    w->cmbQuarter->setCurrentIndex(1);
+    picks << QStringLiteral("70000");
+    w->Text1[0]->setFocus();
+    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("R K SHAH"));   // the filed header of quarter 2
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
+    w->cmbQuarter->setCurrentIndex(2);
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("THIRD QUARTER"));
+    EXPECT_EQ(w->Text1Tag(3), QStringLiteral("9"));
+    // The shading of the computed columns.
+    EXPECT_EQ(w->Flx->CellBackColor(1, Ded::TotDeducted), QColor(201, 201, 228));
+    EXPECT_EQ(w->Flx1->CellBackColor(1, Chl::CorrCess), QColor(201, 201, 228));
+    EXPECT_NE(w->Flx->CellBackColor(1, Ded::TDS), QColor(201, 201, 228));
+}
+
+TEST_F(Older24, FailedLoadLeavesTheGridEmptyAndStopsTheMove) {
+    fileStatement();
+    open();
+    w->Text1[3]->setText(QStringLiteral("2008"));
+    w->cmbQuarter->setCurrentIndex(1);
+    picks << QStringLiteral("70000");
+    w->Text1[0]->setFocus();
+    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    db().execute(QStringLiteral("ALTER TABLE DEDUCTEE_MASTER RENAME TO DEDUCTEE_MASTER_AWAY"));
+    Dialogs d;
+    d.ok();   // the logged failure
+    w->CmdNext->click();
+    EXPECT_EQ(w->SSTab->currentIndex(), 0);
+    EXPECT_EQ(w->Flx->Rows(), 20);
+    EXPECT_TRUE(w->Flx->TextMatrix(1, Ded::HiddenDecode).isEmpty());
+    EXPECT_EQ(d.messages().size(), 1);
+    // Nothing of a half load can be saved over the correction.
+    EXPECT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), 0);
+}
+
 TEST_F(Older24, FailedHeaderSaveStopsTheMoveAndKeepsTheTag) {
     fileStatement();
     open();
