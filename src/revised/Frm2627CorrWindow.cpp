@@ -36,6 +36,7 @@
 #include "platform/ui/units.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
+#include "returns/nonsalary/ChallanHeadings.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/CorrChallanGrid.h"
@@ -83,6 +84,19 @@ Frm2627_Q_NewLatest::DeducteeHooksFactory& hooksFactory() {
 std::map<int, Frm2627_Q_NewLatest::CommandHandler>& handlers() {
     static std::map<int, Frm2627_Q_NewLatest::CommandHandler> m;
     return m;
+}
+
+// The challan grid's columns as the shared grid routines take them.
+tds::nonsalary::ChallanEntryColumns entryColumns(const Frm2627_Q_NewLatest& w) {
+    tds::nonsalary::ChallanEntryColumns c;
+    c.mode = w.ChColUpdtMode; c.srNo = w.ChColSrNo; c.section = w.ChColSecCode; c.sectionCode = w.ChColTdsCode;
+    c.tax = w.ChColTDS; c.surcharge = w.ChColSurcharge; c.cess = w.ChColCess; c.interest = w.ChColInterest;
+    c.fee = w.ChColFee; c.others = w.ChColOthers; c.total = w.ChColTotTaxDep; c.chequeNo = w.ChColChequeNo;
+    c.bsrCode = w.ChColBSRCode; c.challanDate = w.ChColDtChallan; c.challanNo = w.ChColChNo;
+    c.bookEntry = w.ChColBookEntry; c.receipt24G = w.ChColRecNo24G; c.ddoSeqNo = w.ChColDDOSeqNo;
+    c.minorHead = w.ChColMinorHead; c.minorHeadCode = w.ChColMinorHeadCode; c.remarks = w.ChColRemarks;
+    c.chequeDate = w.ChColChequeDate; c.bankName = w.ChColBankName; c.taxAppl = w.ChColTaxType;
+    return c;
 }
 
 CorrHeaderBoxes headerBoxes(const Frm2627_Q_NewLatest& w) {
@@ -929,41 +943,20 @@ void Frm2627_Q_NewLatest::SetChlCols() {
         ChColLastDDOSeqNo = 35; ChColLastRecNo24G = 36; ChColCorrTotTaxDep = 37; ChColCorrIncomeTax = 38;
         ChColCorrSurcharge = 39; ChColCorrCess = 40;
         const bool tcs = tag_ == QLatin1String("27E");
+        // The columns the regular editor shows too, then the correction's
+        // own: its mode, the filed and the corrected values.
+        tds::nonsalary::SetChallanHeadings(*Flx1, entryColumns(*this),
+                                           {ChColDedInterest, ChColDedOthers, ChColDedTotTaxDep, ChColDedIncomeTax,
+                                            ChColDedSurcharge, ChColDedCess, ChColInternalSrNo},
+                                           tcs,
+                                           {.section = "Section Code",
+                                            .receipt24G = "Receipt No of 24G",
+                                            .sectionCodeWidth = -1,
+                                            .dedCessWidth = 1500});
         const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter;
         struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
         const Col cols[] = {
             {ChColUpdtMode, "Updation Mode for Challan (Add/Update)", nullptr, 1400, C},
-            {ChColSrNo, "Sr. No.", nullptr, 1000, C},
-            {ChColSecCode, "Section Code", nullptr, 1200, C},
-            {ChColTdsCode, "Section Code", nullptr, -1, C},
-            {ChColTDS, "TDS Rs", "TCS Rs", 1500, R},
-            {ChColSurcharge, "SurCharge", nullptr, 1500, R},
-            {ChColCess, "Education Cess", nullptr, 1500, R},
-            {ChColInterest, "TDS Interest", "TCS Interest", 1500, R},
-            {ChColFee, "Fee", nullptr, 1500, R},
-            {ChColOthers, "TDS Others", "TCS Others", 1500, R},
-            {ChColTotTaxDep, "Total Tax Deposit", nullptr, 1500, R},
-            {ChColChequeNo, "Cheque / DD No.", nullptr, 1000, L},
-            {ChColBSRCode, "Bank-Branch Code", nullptr, 1200, L},
-            {ChColDtChallan, "Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, L},
-            {ChColChNo, "Transfer Voucher No", nullptr, 1200, L},
-            {ChColBookEntry, "TDS deposited by Book Entry", "TCS deposited by Book Entry", 1500, C},
-            {ChColRecNo24G, "Receipt No of 24G", "BAMS Number given by PAO/CDDO/TO", 1500, L},
-            {ChColDDOSeqNo, "DDO Sequence No", nullptr, 1500, L},
-            {ChColMinorHead, "Minor Head of Challan", nullptr, 3000, L},
-            {ChColMinorHeadCode, "Minor Head of Challan Code", nullptr, 1200, C},
-            {ChColRemarks, "Remarks", nullptr, 2500, L},
-            {ChColChequeDate, "Bank Cheque Date", nullptr, 1300, L},
-            {ChColBankName, "Bank Name", nullptr, 2500, L},
-            {ChColTaxType, "Type of Tax Applicable", nullptr, 2500, L},
-            {ChColDedInterest, "TDS Interest Amount", "TCS Interest Amount", 0, R},
-            {ChColDedOthers, "TDS Others Amount", "TCS Others Amount", 0, R},
-            {ChColDedTotTaxDep, "Total Tax Deposit Amount as per Deductee Annexure",
-             "Total Tax Deposit Amount as per Buyer Annexure", 1800, R},
-            {ChColDedIncomeTax, "TDS Income Tax", "TCS Income Tax", 1800, R},
-            {ChColDedSurcharge, "TDS Surcharge", "TCS Surcharge", 1400, R},
-            {ChColDedCess, "TDS Cess", "TCS Cess", 1500, R},
-            {ChColInternalSrNo, "Internal SerialNo", nullptr, 0, L},
             {ChColLastTotTaxDep, "Last Total Tax Deposited", nullptr, 1000, R},
             {ChColLastBSRCode, "Last Bank-Branch Code", nullptr, 1200, C},
             {ChColLastDtChallan, "Last Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, C},
@@ -978,12 +971,9 @@ void Frm2627_Q_NewLatest::SetChlCols() {
         for (const Col& c : cols) {
             Flx1->setTextMatrix(0, c.col, QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds));
             Flx1->setColAlignment(c.col, c.align);
-            if (c.width >= 0) Flx1->setColWidth(c.col, c.width);
+            Flx1->setColWidth(c.col, c.width);
         }
         Flx1->setColComboList(ChColUpdtMode, QStringLiteral("Add|Update"));
-        Flx1->setColComboList(ChColBookEntry, QStringLiteral("Y|N"));
-        Flx1->setColComboList(ChColTaxType, QStringLiteral("Company Deductees|Non Company Deductees"));
-        Flx1->setColComboList(ChColMinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
     }
@@ -1094,22 +1084,7 @@ void Frm2627_Q_NewLatest::SetTotals_Challan() {
     }
 }
 
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() {
-    const int rows = Flx1->Rows();
-    for (int i = 1; i < rows; ++i) {
-        const Decimal v = numericValue(Flx1->TextMatrix(i, ChColSrNo));
-        if (v.isZero()) continue;
-        for (int j = 1; j < rows; ++j) {
-            if (j == i || numericValue(Flx1->TextMatrix(j, ChColSrNo)) != v) continue;
-            msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."), MsgButtons::OK,
-                   MsgIcon::Information, QString(), this);
-            Flx1->select(j, ChColSrNo);
-            Flx1->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
+bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
 
 void Frm2627_Q_NewLatest::DeleteChallanCorr(const QString& srNo) {
     Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
@@ -1151,13 +1126,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.window = this;
     s.grid = Flx1;
     s.editor = TxtGrd1;
-    tds::nonsalary::ChallanEntryColumns& c = s.cols;
-    c.mode = ChColUpdtMode; c.srNo = ChColSrNo; c.section = ChColSecCode; c.sectionCode = ChColTdsCode;
-    c.tax = ChColTDS; c.surcharge = ChColSurcharge; c.cess = ChColCess; c.interest = ChColInterest; c.fee = ChColFee;
-    c.others = ChColOthers; c.total = ChColTotTaxDep; c.chequeNo = ChColChequeNo; c.bsrCode = ChColBSRCode;
-    c.challanDate = ChColDtChallan; c.challanNo = ChColChNo; c.bookEntry = ChColBookEntry; c.receipt24G = ChColRecNo24G;
-    c.ddoSeqNo = ChColDDOSeqNo; c.minorHead = ChColMinorHead; c.minorHeadCode = ChColMinorHeadCode;
-    c.remarks = ChColRemarks; c.chequeDate = ChColChequeDate; c.bankName = ChColBankName; c.taxAppl = ChColTaxType;
+    s.cols = entryColumns(*this);
     s.editorBack = kEditorBack;
     s.cellClipboard = &CopiedCellText;
     s.rowClipboard = &ChCopiedRow;

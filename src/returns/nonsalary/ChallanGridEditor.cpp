@@ -155,6 +155,25 @@ bool ChallanGridEditor::checkAmount(const QString& text) {
     return false;
 }
 
+bool ChallanGridEditor::checkDuplicateSerials() {
+    FlexGrid* g = s_.grid;
+    const int col = s_.cols.srNo;
+    const int rows = g->Rows();
+    for (int i = 1; i < rows; ++i) {
+        const tds::Decimal v = numericValue(g->TextMatrix(i, col));
+        if (v.isZero()) continue;
+        for (int j = 1; j < rows; ++j) {
+            if (j == i || numericValue(g->TextMatrix(j, col)) != v) continue;
+            msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."), MsgButtons::OK,
+                   MsgIcon::Information, QString(), s_.window);
+            g->select(j, col);
+            g->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 QPoint ChallanGridEditor::pickPlace(int row, int col) const {
     const QRect cell = s_.grid->cellRect(row, col);
     const QPoint at = s_.grid->mapToGlobal(cell.topLeft());

@@ -113,6 +113,9 @@ public:
     bool isAmountColumn(int col) const;
     // False (after the message) when the text is no amount.
     bool checkAmount(const QString& text);
+    // False (after its message, cursor on the repeated row) when two rows
+    // share a challan serial; rows without a serial take no part.
+    bool checkDuplicateSerials();
 
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
     void keyPress(int& keyAscii);

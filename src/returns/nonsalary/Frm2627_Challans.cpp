@@ -22,6 +22,7 @@
 #include "platform/ui/typinglimit.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
+#include "returns/nonsalary/ChallanHeadings.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Input.h"
@@ -109,53 +110,10 @@ void Frm2627_Q_NewLatest::SetChlCols() {
         ChlColTaxAppl = 22; ChlColInterestAmt = 23; ChlColOthersAmt = 24; ChlColDedTotal = 25;
         ChlColDedIncomeTax = 26; ChlColDedSurcharge = 27; ChlColDedCess = 28; ChlColRowId = 29;
 
-        const bool tcs = DIZO_Main::FormNo == QLatin1String("27E");
-        const Qt::Alignment centre = Qt::AlignCenter;
-        const Qt::Alignment rightA = Qt::AlignRight | Qt::AlignVCenter;
-        const Qt::Alignment leftA = Qt::AlignLeft | Qt::AlignVCenter;
-        struct Col { short col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
-        const Col cols[] = {
-            {ChlColSrNo, "Sr. No.", nullptr, 1000, centre},
-            {ChlColSection, "Section", nullptr, 1200, centre},
-            {ChlColSectionCode, "Section Code", nullptr, 1200, centre},
-            {ChlColTax, "TDS Rs", "TCS Rs", 1500, rightA},
-            {ChlColSurcharge, "SurCharge", nullptr, 1500, rightA},
-            {ChlColCess, "Education Cess", nullptr, 1500, rightA},
-            {ChlColInterest, "TDS Interest", "TCS Interest", 1500, rightA},
-            {ChlColFee, "Fee", nullptr, 1500, rightA},
-            {ChlColOthers, "TDS Others", "TCS Others", 1500, rightA},
-            {ChlColTotal, "Total Tax Deposit", nullptr, 1500, rightA},
-            {ChlColChequeNo, "Cheque / DD No.", nullptr, 1000, leftA},
-            {ChlColBSRCode, "Bank-Branch Code", nullptr, 1200, leftA},
-            {ChlColChallanDate, "Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, leftA},
-            {ChlColChallanNo, "Transfer Voucher No", nullptr, 1200, leftA},
-            {ChlColBookEntry, "TDS deposited by Book Entry", "TCS deposited by Book Entry", 1500, centre},
-            {ChlColReceipt24G, "Receipt No of  24G", "BAMS Number given by PAO/CDDO/TO", 1500, leftA},
-            {ChlColDDOSeqNo, "DDO Sequence No", nullptr, 1500, leftA},
-            {ChlColMinorHead, "Minor Head of Challan", nullptr, 3000, leftA},
-            {ChlColMinorHeadCode, "Minor Head of Challan Code", nullptr, 1200, centre},
-            {ChlColRemarks, "Remarks", nullptr, 2500, leftA},
-            {ChlColChequeDate, "Bank Cheque Date", nullptr, 1300, leftA},
-            {ChlColBankName, "Bank Name", nullptr, 2500, leftA},
-            {ChlColTaxAppl, "Type of Tax Applicable", nullptr, 2500, leftA},
-            {ChlColInterestAmt, "TDS Interest Amount", "TCS Interest Amount", 0, rightA},
-            {ChlColOthersAmt, "TDS Others Amount", "TCS Others Amount", 0, rightA},
-            {ChlColDedTotal, "Total Tax Deposit Amount as per Deductee Annexure",
-             "Total Tax Deposit Amount as per Buyer Annexure", 1800, rightA},
-            {ChlColDedIncomeTax, "TDS Income Tax", "TCS Income Tax", 1800, rightA},
-            {ChlColDedSurcharge, "TDS Surcharge", "TCS Surcharge", 1400, rightA},
-            {ChlColDedCess, "TDS Cess", "TCS Cess", 1550, rightA},
-            {ChlColRowId, "Internal SerialNo", nullptr, 0, leftA},
-        };
-        for (const Col& c : cols) {
-            const char* caption = tcs && c.tcs ? c.tcs : c.tds;
-            Flx1->setTextMatrix(0, c.col, QString::fromLatin1(caption));
-            Flx1->setColAlignment(c.col, c.align);
-            Flx1->setColWidth(c.col, c.width);
-        }
-        Flx1->setColComboList(ChlColBookEntry, QStringLiteral("Y|N"));
-        Flx1->setColComboList(ChlColTaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
-        Flx1->setColComboList(ChlColMinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+        SetChallanHeadings(*Flx1, challanEntryColumns(),
+                           {ChlColInterestAmt, ChlColOthersAmt, ChlColDedTotal, ChlColDedIncomeTax, ChlColDedSurcharge,
+                            ChlColDedCess, ChlColRowId},
+                           DIZO_Main::FormNo == QLatin1String("27E"));
         Flx1->setEditable(false);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
@@ -395,22 +353,7 @@ bool Frm2627_Q_NewLatest::DeleteChallan(int gridRow) {
     }
 }
 
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() {
-    const int rows = Flx1->Rows();
-    for (int i = 1; i < rows; ++i) {
-        const Decimal v = numericValue(Flx1->TextMatrix(i, ChlColSrNo));
-        if (v.isZero()) continue;
-        for (int j = 1; j < rows; ++j) {
-            if (j == i || numericValue(Flx1->TextMatrix(j, ChlColSrNo)) != v) continue;
-            msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."), MsgButtons::OK,
-                   MsgIcon::Information, QString(), this);
-            Flx1->select(j, ChlColSrNo);
-            Flx1->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
+bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
 
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
     try {

@@ -1,0 +1,56 @@
+#include "returns/nonsalary/ChallanHeadings.h"
+
+#include "platform/ui/grid.h"
+
+namespace tds::nonsalary {
+
+void SetChallanHeadings(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, const ChallanSumColumns& sums, bool tcs,
+                        const ChallanHeadingStyle& style) {
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment rightA = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment leftA = Qt::AlignLeft | Qt::AlignVCenter;
+    struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
+    const Col cols[] = {
+        {c.srNo, "Sr. No.", nullptr, 1000, centre},
+        {c.section, style.section, nullptr, 1200, centre},
+        {c.sectionCode, "Section Code", nullptr, style.sectionCodeWidth, centre},
+        {c.tax, "TDS Rs", "TCS Rs", 1500, rightA},
+        {c.surcharge, "SurCharge", nullptr, 1500, rightA},
+        {c.cess, "Education Cess", nullptr, 1500, rightA},
+        {c.interest, "TDS Interest", "TCS Interest", 1500, rightA},
+        {c.fee, "Fee", nullptr, 1500, rightA},
+        {c.others, "TDS Others", "TCS Others", 1500, rightA},
+        {c.total, "Total Tax Deposit", nullptr, 1500, rightA},
+        {c.chequeNo, "Cheque / DD No.", nullptr, 1000, leftA},
+        {c.bsrCode, "Bank-Branch Code", nullptr, 1200, leftA},
+        {c.challanDate, "Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, leftA},
+        {c.challanNo, "Transfer Voucher No", nullptr, 1200, leftA},
+        {c.bookEntry, "TDS deposited by Book Entry", "TCS deposited by Book Entry", 1500, centre},
+        {c.receipt24G, style.receipt24G, "BAMS Number given by PAO/CDDO/TO", 1500, leftA},
+        {c.ddoSeqNo, "DDO Sequence No", nullptr, 1500, leftA},
+        {c.minorHead, "Minor Head of Challan", nullptr, 3000, leftA},
+        {c.minorHeadCode, "Minor Head of Challan Code", nullptr, 1200, centre},
+        {c.remarks, "Remarks", nullptr, 2500, leftA},
+        {c.chequeDate, "Bank Cheque Date", nullptr, 1300, leftA},
+        {c.bankName, "Bank Name", nullptr, 2500, leftA},
+        {c.taxAppl, "Type of Tax Applicable", nullptr, 2500, leftA},
+        {sums.interestAmt, "TDS Interest Amount", "TCS Interest Amount", 0, rightA},
+        {sums.othersAmt, "TDS Others Amount", "TCS Others Amount", 0, rightA},
+        {sums.dedTotal, "Total Tax Deposit Amount as per Deductee Annexure", "Total Tax Deposit Amount as per Buyer Annexure",
+         1800, rightA},
+        {sums.dedIncomeTax, "TDS Income Tax", "TCS Income Tax", 1800, rightA},
+        {sums.dedSurcharge, "TDS Surcharge", "TCS Surcharge", 1400, rightA},
+        {sums.dedCess, "TDS Cess", "TCS Cess", style.dedCessWidth, rightA},
+        {sums.rowId, "Internal SerialNo", nullptr, 0, leftA},
+    };
+    for (const Col& col : cols) {
+        grid.setTextMatrix(0, col.col, QString::fromLatin1(tcs && col.tcs ? col.tcs : col.tds));
+        grid.setColAlignment(col.col, col.align);
+        if (col.width >= 0) grid.setColWidth(col.col, col.width);
+    }
+    grid.setColComboList(c.bookEntry, QStringLiteral("Y|N"));
+    grid.setColComboList(c.taxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
+    grid.setColComboList(c.minorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+}
+
+} // namespace tds::nonsalary
