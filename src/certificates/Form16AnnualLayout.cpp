@@ -259,6 +259,38 @@ Layout annualLayout(int yearEnd) {
     l.line18TotalCell = {RowTax192_1A, ColTotal};
     l.tabOut = {RowTax192_1A, ColAmount3};
 
+    // Enter in the editor moves by column and row tables rather than in
+    // reading order: across a line's amounts, then down to the next line.
+    l.enterByTable = true;
+    auto& ec = l.enterColumns;
+    ec[{RowSec16_ii, ColAmount1}] = ColAmount2;
+    ec[{RowSec16_iii, ColAmount1}] = ColAmount2;
+    for (const Line& line : l.lines)
+        if (line.open.contains(QLatin1Char('0' + ColAmount2))) ec[{line.row, ColAmount2}] = ColAmount3;
+    ec[{RowOtherEmployerSalary, ColAmount3}] = ColAmount2;
+    for (int r : {RowSec80CCC, RowSec80CCD1, RowTDS192_1}) ec[{r, ColAmount3}] = ColCaption;
+    for (int r : {RowTaxOnIncome, RowSurcharge, RowEducationCess}) ec[{r, ColTotal}] = ColAmount3;
+    ec[{RowRelief89, ColTotal}] = ColAmount2;
+    // (RowTax192_1A, ColAmount3) is `tabOut`; (RowTaxPayable, ColTotal) keeps its column.
+    l.nextRows = {
+        {{RowSec16_ii, ColAmount1}, RowSec16_iii},
+        {{RowSec16_iii, ColAmount1}, RowOtherSourcesIncome},
+        {{RowSec17_3, ColAmount2}, RowSec10_5},
+        {{RowSec10_5, ColAmount2}, RowSec10_10},
+        {{RowSec10_10, ColAmount2}, RowSec10OtherExempt},
+        {{RowOtherEmployerSalary, ColAmount3}, RowSec10_5},
+        {{RowSec80CCC, ColAmount3}, RowSec80CCD1},
+        {{RowSec80CCD1, ColAmount3}, RowChapVIAOthers},
+        {{RowTaxOnIncome, ColTotal}, RowSurcharge},
+        {{RowSurcharge, ColTotal}, RowEducationCess},
+        {{RowEducationCess, ColTotal}, RowRelief89},
+        {{RowRelief89, ColTotal}, RowTDS192_1},
+    };
+    // Leaving "To" brings the user to the first salary amount; Enter on the
+    // grid there moves on to the next control, as a Tab would.
+    l.gridEnterTab = Cell{RowSec17_1, ColAmount2};
+    l.afterPeriodTo = Cell{RowSec17_1, ColAmount2};
+
     // Arithmetic, in order: each step reads what the steps before wrote.
     auto& f = l.formulas;
     f.push_back(step({5, 3}, cellsOf({2, 3, 4}, 2)));

@@ -840,12 +840,26 @@ void Worksheet::taxPanelEnter(QLineEdit* from) {
 
 // ---------------------------------------------------------------- worksheet editor
 
+bool Worksheet::isHidden(int row) const {
+    const auto& h = p_.layout.hiddenRows;
+    return std::find(h.begin(), h.end(), row) != h.end();
+}
+
+int Worksheet::rowAfterCommit(Cell edited) const {
+    const auto it = p_.layout.nextRows.find(edited);
+    if (it == p_.layout.nextRows.end()) return edited.row;
+    // The grid never stops on a line the year does not show.
+    for (int r = it->second; r < p_.layout.rows; ++r)
+        if (!isHidden(r)) return r;
+    return edited.row;
+}
+
 Cell Worksheet::nextCell(Cell from) const {
     const Layout& y = p_.layout;
     if (const auto it = y.enterMoves.find(from); it != y.enterMoves.end()) return it->second;
     for (int r = from.row; r < y.rows; ++r) {
         // A hidden line is never typed into.
-        if (r != from.row && std::find(y.hiddenRows.begin(), y.hiddenRows.end(), r) != y.hiddenRows.end()) continue;
+        if (r != from.row && isHidden(r)) continue;
         for (int c = (r == from.row ? from.col + 1 : 0); c < int(y.colWidths.size()); ++c) {
             const Cell x{r, c};
             if (x == y.rebateCell || x == y.taxPanelCell) continue;
@@ -860,8 +874,13 @@ void Worksheet::flx_KeyPress(QKeyEvent* event) {
     if (code == 0) return;
     flx->cancelKey();
     event->accept();
-    if (isEnter(code) || code == 27) return;
     const Cell at{flx->Row(), flx->Col()};
+    if (isEnter(code) && p_.layout.gridEnterTab && at == *p_.layout.gridEnterTab) {
+        SetTotals();
+        focusNextChild();
+        return;
+    }
+    if (isEnter(code) || code == 27) return;
     if (runAction(at)) return;
     if (at == p_.layout.rebateCell) {
         OpenRebateList();
@@ -903,6 +922,22 @@ void Worksheet::TxtGrd_KeyPress(QKeyEvent* event) {
         SetTotals();
         return;
     }
+    if (p_.layout.enterByTable && isEnter(code)) {
+        TxtGrd->cancelKey();
+        if (at == p_.layout.tabOut) {
+            // Leaves the worksheet for the tax-deposited grid, as a Tab would.
+            commitEditor();
+            Flx1->setFocus();
+            return;
+        }
+        const auto it = p_.layout.enterColumns.find(at);
+        const int col = it != p_.layout.enterColumns.end() ? it->second : at.col;
+        commitEditor();   // moves the row by the next-row table
+        flx->setCol(col);
+        flx->setFocus();
+        if (!flx->ColIsVisible(col)) flx->setLeftCol(col);
+        return;
+    }
     if (at == p_.layout.tdsCell || at == p_.layout.taxPanelCell) {
         // These lines take their figure from their panels.
         TxtGrd->cancelKey();
@@ -938,6 +973,7 @@ void Worksheet::commitEditor() {
         else setCell(at, at.col == 0 ? text : typedAmount(text));
         if (p_.afterCommit) p_.afterCommit(*this, at);
     }
+    if (const int next = rowAfterCommit(at); next != at.row) flx->setRow(next);
     SetTotals();
     committing_ = false;
 }
@@ -1103,6 +1139,16 @@ bool Worksheet::eventFilter(QObject* watched, QEvent* event) {
                     tds::ui::msgBox(problem, MsgButtons::OK, MsgIcon::Information,
                                     problem == QLatin1String("Invalid Date") ? problem : p_.messageTitle, this);
                     QTimer::singleShot(0, b, [b] { b->setFocus(); });
+                } else if (problem.isEmpty() && watched == Text1[2] && p_.layout.afterPeriodTo) {
+                    // Another window taking the focus is no move of the user's.
+                    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+                    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+                        const Cell c = *p_.layout.afterPeriodTo;
+                        QTimer::singleShot(0, flx, [this, c] {
+                            flx->select(c.row, c.col);
+                            flx->setFocus();
+                        });
+                    }
                 }
             }
         }

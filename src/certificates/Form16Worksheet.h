@@ -176,6 +176,20 @@ struct Layout {
     // Enter in the cell editor goes to the next open cell in reading order
     // unless a move names another cell; Enter on `tabOut` leaves the grid.
     std::map<Cell, Cell> enterMoves;
+    // Enter by two tables in place of the reading order (when `enterByTable`):
+    // `enterColumns` gives the new current column by the edited cell (absent:
+    // the column stays); `nextRows` gives the current row that follows the
+    // write-back of the edited cell, however the editor lost the focus
+    // (absent: the row stays; a hidden row passes on to the next shown one,
+    // and with none below the row stays).
+    bool enterByTable = false;
+    std::map<Cell, int> enterColumns;
+    std::map<Cell, int> nextRows;
+    // Enter on the grid itself at this cell moves on to the next control.
+    std::optional<Cell> gridEnterTab;
+    // Leaving "To" with a valid date makes this the grid's current cell and
+    // gives the grid the focus.
+    std::optional<Cell> afterPeriodTo;
     Cell firstCell{2, 2};
     Cell rebateCell{38, 4};
     Cell taxPanelCell{41, 4};
@@ -414,6 +428,9 @@ private:
     void TxtGrd_KeyPress(QKeyEvent* event);
     void commitEditor();
     Cell nextCell(Cell from) const;
+    bool isHidden(int row) const;
+    // The row the grid moves to after writing back `edited` (by `nextRows`).
+    int rowAfterCommit(Cell edited) const;
     // tax-deposited grid
     void Flx1_KeyPress(QKeyEvent* event);
     void Flx1_KeyDown(int key, Qt::KeyboardModifiers mods);
