@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
+#include "common/correction_input.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "returns/salary/Frm24Columns.h"
@@ -24,8 +26,8 @@ constexpr int kChallans = 1000;
 constexpr int kPerChallan = 100;
 constexpr int kRows = kChallans * kPerChallan;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
     QStringList r;
@@ -40,27 +42,11 @@ QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString dbPath = dir.filePath(QStringLiteral("bench.mdb"));
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(dbPath, key, tds::db::schema::Kind::Main);
     tds::db::Connection db;
-    db.open(dbPath, key);
+    tds::bench::openBenchDatabase(dir, db, QStringLiteral("bench-key-0123456789"));
 
     // The same rows for both writers.
-    tds::revised::CorrectionFileInput in;
-    in.tag = QStringLiteral("24");
-    in.tan = in.lastTan = QStringLiteral("DELA01234B");
-    in.typeOfReturnIndex = 1;
-    in.created = QDate(2025, 1, 15);
-    in.header.deductorName = QStringLiteral("ACME TRADERS");
-    in.header.assessmentYear = QStringLiteral("2025-26");
-    in.header.quarterIndex = 1;
-    in.header.typeCode = QStringLiteral("K");
-    in.header.yearEnd = 2025;
-    in.header.master.found = true;
-    in.correction.originalToken = QStringLiteral("123456789012345");
-    in.correction.lastTan = in.lastTan;
-    in.correction.lastDeductorType = QStringLiteral("K");
+    tds::revised::CorrectionFileInput in = tds::bench::correctionInput(QStringLiteral("24"), QStringLiteral("DELA01234B"), 1);
     tds::salary::StatementFile24Input regular;
     regular.yearEnd = QStringLiteral("2025");
     regular.quarterNo = 2;
@@ -143,17 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    t0 = Clock::now();
-    {
-        QFile f(dir.filePath(QStringLiteral("plain.txt")));
-        f.open(QIODevice::WriteOnly);
-        const qint64 lineLen = bytes / result.lines;
-        const QByteArray line = QByteArray(lineLen - 2, 'x') + "\r\n";
-        for (qint64 left = bytes; left > 0; left -= line.size())
-            f.write(line.constData(), std::min<qint64>(left, line.size()));
-        f.close();
-    }
-    const double plainWriteMs = msSince(t0);
+    const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
 
     std::printf("24Q correction file, C3 of %d deduction rows under %d challans: %lld lines, %lld bytes\n", kRows,
                 kChallans, (long long)result.lines, (long long)bytes);

@@ -11,6 +11,7 @@
 #include <vector>
 #include <QApplication>
 #include <QTemporaryDir>
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/ui/grid.h"
@@ -27,8 +28,8 @@ constexpr int kPerChallan = 250;   // 20 challans
 constexpr int kRuns = 5;
 const Q::Key kKey{70000, QStringLiteral("2008"), 2};
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 // One employee a row, every salary figure filled.
 std::vector<QStringList> gridRows() {
@@ -156,27 +157,11 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
 
 // The load's columns (the row's and the master's PAN and name), read as text.
 double plainSelect(tds::db::Connection& c) {
-    const auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c.handle(),
-                       "SELECT d.*, m.PAN, m.DNAME FROM [24_Deductee_Trans_CORR] d LEFT JOIN DEDUCTEE_MASTER m ON "
-                       "m.DECODE = d.DeCode WHERE d.DrCode = 70000 AND d.Prev_Year = '2008' AND d.FQUARTER = 2 ORDER BY "
-                       "d.SRNO",
-                       -1, &st, nullptr);
-    int n = 0;
-    long long chars = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++n;
-        for (int col = 0; col < sqlite3_column_count(st); ++col) {
-            const unsigned char* t = sqlite3_column_text(st, col);
-            if (t) chars += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
-        }
-    }
-    sqlite3_finalize(st);
-    const double ms = msSince(t0);
-    if (n != kRows) std::printf("  (plain select read %d rows)\n", n);
-    (void)chars;
-    return ms;
+    return tds::bench::plainSelectMs(c,
+                                     "SELECT d.*, m.PAN, m.DNAME FROM [24_Deductee_Trans_CORR] d LEFT JOIN "
+                                     "DEDUCTEE_MASTER m ON m.DECODE = d.DeCode WHERE d.DrCode = 70000 AND "
+                                     "d.Prev_Year = '2008' AND d.FQUARTER = 2 ORDER BY d.SRNO",
+                                     kRows);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
+#include "common/correction_input.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "revised/CorrectionFile.h"
@@ -19,19 +21,16 @@ constexpr int kChallans = 1000;
 constexpr int kPerChallan = 100;
 constexpr int kRows = kChallans * kPerChallan;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString dbPath = dir.filePath(QStringLiteral("bench.mdb"));
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(dbPath, key, tds::db::schema::Kind::Main);
     tds::db::Connection db;
-    db.open(dbPath, key);
+    tds::bench::openBenchDatabase(dir, db, QStringLiteral("bench-key-0123456789"));
     {
         tds::db::Transaction t(db);
         for (int i = 1; i <= kRows; ++i)
@@ -45,20 +44,7 @@ int main(int argc, char** argv) {
         t.commit();
     }
 
-    tds::revised::CorrectionFileInput in;
-    in.tag = QStringLiteral("27");
-    in.tan = in.lastTan = QStringLiteral("MUMA01234B");
-    in.typeOfReturnIndex = 1;
-    in.created = QDate(2025, 1, 15);
-    in.header.deductorName = QStringLiteral("ACME TRADERS");
-    in.header.assessmentYear = QStringLiteral("2025-26");
-    in.header.quarterIndex = 2;
-    in.header.typeCode = QStringLiteral("K");
-    in.header.yearEnd = 2025;
-    in.header.master.found = true;
-    in.correction.originalToken = QStringLiteral("123456789012345");
-    in.correction.lastTan = in.lastTan;
-    in.correction.lastDeductorType = QStringLiteral("K");
+    tds::revised::CorrectionFileInput in = tds::bench::correctionInput(QStringLiteral("27"), QStringLiteral("MUMA01234B"), 2);
     for (int c = 1; c <= kChallans; ++c) {
         const bool added = c > kChallans / 2;
         tds::revised::CorrectionChallanRow ch;
@@ -126,17 +112,7 @@ int main(int argc, char** argv) {
     qint64 seen = 0;
     for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("EmailID")).size();
     const double readMs = msSince(t0);
-    t0 = Clock::now();
-    {
-        QFile f(dir.filePath(QStringLiteral("plain.txt")));
-        f.open(QIODevice::WriteOnly);
-        const qint64 lineLen = bytes / result.lines;
-        const QByteArray line = QByteArray(lineLen - 2, 'x') + "\r\n";
-        for (qint64 left = bytes; left > 0; left -= line.size())
-            f.write(line.constData(), std::min<qint64>(left, line.size()));
-        f.close();
-    }
-    const double plainWriteMs = msSince(t0);
+    const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
 
     std::printf("27Q correction file, %d deductee rows (C3 and C9 halves) in %d challans: %lld lines, %lld bytes\n",
                 kRows, kChallans, (long long)result.lines, (long long)bytes);

@@ -9,6 +9,7 @@
 #include <vector>
 #include <QApplication>
 #include <QTemporaryDir>
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/ui/grid.h"
@@ -27,8 +28,8 @@ constexpr int kPerChallan = 500;   // 20 challans
 constexpr int kRuns = 3;
 const g24::Statement kStatement{7, QStringLiteral("2025"), 2};
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 std::vector<QStringList> gridRows() {
     std::vector<QStringList> rows;
@@ -83,20 +84,7 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
         sqlite3_bind_text(st, ++k, ref.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(st, ++k, 5000 + i % 100);
         sqlite3_bind_null(st, ++k);
-        sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, ++k, 200);
-        sqlite3_bind_text(st, ++k, "2024-07-15", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, ++k, "CH1", -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, ++k, 5200 + i % 100);
-        sqlite3_bind_text(st, ++k, "2024-07-15", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, ++k, "2024-08-07", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, ++k, 2);
-        sqlite3_bind_int(st, ++k, 1 + i / kPerChallan);
-        sqlite3_bind_text(st, ++k, "0510308", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, ++k, "92B", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, ++k, 0);
-        sqlite3_bind_int(st, ++k, 0);
-        sqlite3_bind_double(st, ++k, 50000 + i);
+        tds::bench::bindDeductionRowPayment(st, k, i, kPerChallan);
         sqlite3_bind_double(st, ++k, 5200 + i % 100);
         const QByteArray pan = QStringLiteral("ABCDE%1F").arg(employee, 4, 10, QLatin1Char('0')).toLatin1();
         sqlite3_bind_text(st, ++k, pan.constData(), -1, SQLITE_TRANSIENT);
@@ -115,26 +103,10 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
 
 // Every column of the statement's rows, read as text.
 double plainSelect(tds::db::Connection& c) {
-    const auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c.handle(),
-                       "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 7 AND Prev_Year = '2025' AND FQUARTER = 2 "
-                       "ORDER BY ChSrNo, DDRecNo, RowNo",
-                       -1, &st, nullptr);
-    long long bytes = 0;
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++n;
-        for (int col = 0; col < sqlite3_column_count(st); ++col) {
-            const unsigned char* t = sqlite3_column_text(st, col);
-            if (t) bytes += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
-        }
-    }
-    sqlite3_finalize(st);
-    const double ms = msSince(t0);
-    if (n != kRows) std::printf("  (plain select read %d rows)\n", n);
-    (void)bytes;
-    return ms;
+    return tds::bench::plainSelectMs(c,
+                                     "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 7 AND Prev_Year = '2025' AND "
+                                     "FQUARTER = 2 ORDER BY ChSrNo, DDRecNo, RowNo",
+                                     kRows);
 }
 
 } // namespace
@@ -143,24 +115,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    const QString key = QStringLiteral("bench-key-123456");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection c;
-    c.open(path, key);
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-123456"));
     {
         tds::db::Transaction t(c);
-        c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (7, 'Deductor')"));
-        for (int e = 1; e <= kEmployees; ++e)
-            c.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
-                                     "VALUES (?, ?, ?, 7, 'M')"),
-                      {Value(e), Value(QStringLiteral("Employee %1").arg(e)),
-                       Value(QStringLiteral("ABCDE%1F").arg(e, 4, 10, QLatin1Char('0')))});
-        for (int ch = 1; ch <= kRows / kPerChallan; ++ch)
-            c.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, FMNO, DRCODE, PREV_YEAR, "
-                                     "FQUARTER, ChNo, DtTrans, BBC, Interest, Others, Fee) VALUES "
-                                     "(?, ?, '92B', '24', 7, '2025', 2, ?, '2024-08-07', '0510308', 0, 0, 0)"),
-                      {Value(ch), Value(ch), Value(QStringLiteral("CH%1").arg(ch))});
+        tds::bench::insertDeductorEmployeesAndChallans(c, kEmployees, kRows / kPerChallan, QStringLiteral("CHALLAN_TRANS"));
         t.commit();
     }
 
