@@ -112,6 +112,18 @@ TEST_F(AnnualEnter, EnterOnTheEmployerPaidTaxLeavesTheGrid) {
     EXPECT_EQ(w.focusWidget(), w.Flx1);
     EXPECT_EQ(w.flx->Row(), int(RowTax192_1A));
     EXPECT_EQ(w.flx->Col(), int(ColAmount3));
+    // 18(a) takes its figure from the TDS box: Enter in an editor opened
+    // over it by a double-click moves to its caption and writes nothing.
+    const QString tds = w.cell(RowTDS192_1, ColAmount3);
+    w.flx->select(RowTDS192_1, ColAmount3);
+    w.flx->setFocus();
+    emit w.flx->dblClick();
+    ASSERT_TRUE(w.TxtGrd->isOpen());
+    QTest::keyClick(w.TxtGrd->widget(), Qt::Key_Return);
+    EXPECT_FALSE(w.picTDS->isVisible());
+    EXPECT_EQ(w.flx->Row(), int(RowTDS192_1));
+    EXPECT_EQ(w.flx->Col(), int(ColCaption));
+    EXPECT_EQ(w.cell(RowTDS192_1, ColAmount3), tds);
 }
 
 TEST_F(AnnualEnter, TheRowMovesHoweverTheEditorLosesTheFocus) {
