@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -327,6 +328,21 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
     }
 }
 
+bool DeductorBoxKeyPress(const QKeyEvent* e, bool altPasses, const std::function<void(int key)>& keyDown) {
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta: return false;
+    default: break;
+    }
+    if (altPasses && e->modifiers() == Qt::AltModifier) return false;
+    keyDown(e->key());
+    return true;
+}
+
 void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::function<void(const QString&)>& choose,
                     const QString& place) {
     try {
@@ -369,11 +385,11 @@ QLabel* BuildCorr27ABoxes(const Corr27APageBoxes& out, QWidget* page, QGridLayou
         }
         QLabel* l = nullptr;
         if (r.caption) {
-            l = new QLabel(QString::fromLatin1(r.caption), page);
-            g->addWidget(l, row, 0);
+            l = addCaptionRow(g, page, row, QString::fromLatin1(r.caption), w);
+        } else {
+            g->addWidget(w, row, 1);
+            ++row;
         }
-        g->addWidget(w, row, 1);
-        ++row;
         if (r.hidden) {
             w->hide();
             if (l) l->hide();

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -125,6 +126,11 @@ struct Corr27AStore {
 // header's save writes them). False when the row is no longer stored or the
 // write failed (logged under `place`).
 bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Corr27AStore& how, const QString& place);
+
+// A key press in the deductor name box: Tab, Shift+Tab and the bare
+// modifier keys (and, with `altPasses`, a key with Alt alone) pass on
+// (false); any other goes to `keyDown` and is taken (true).
+bool DeductorBoxKeyPress(const QKeyEvent* e, bool altPasses, const std::function<void(int key)>& keyDown);
 
 // The deductor name box's key: Delete empties the box (the chosen deductor,
 // its tag, stays); any other opens the deductor pick list at the box and

@@ -1,12 +1,15 @@
 #include "revised/CorrWindowParts.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "revised/RevisedState.h"
@@ -89,6 +92,44 @@ QPushButton* button(QWidget* parent, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+bool refuse(QWidget* window, const QString& text, tds::ui::MsgIcon icon, QWidget* focus) {
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, icon, QString(), window);
+    if (focus) focus->setFocus();
+    return false;
+}
+
+bool CheckCorrYears(QWidget* window, const std::array<QLineEdit*, 26>& Text1) {
+    if (Text1[3]->text().trimmed().isEmpty())
+        return refuse(window, QStringLiteral("Enter Previous year ended on."), tds::ui::MsgIcon::Exclamation, Text1[3]);
+    if (Text1[1]->text().trimmed().isEmpty())
+        return refuse(window, QStringLiteral("Enter Assessment Year."), tds::ui::MsgIcon::Exclamation, nullptr);
+    return true;
+}
+
+QLabel* addCaptionRow(QGridLayout* g, QWidget* parent, int& row, const QString& caption, QWidget* w, QWidget* w2) {
+    auto* l = new QLabel(caption, parent);
+    g->addWidget(l, row, 0);
+    g->addWidget(w, row, 1);
+    if (w2) g->addWidget(w2, row, 2);
+    ++row;
+    return l;
+}
+
+void BuildCorrDeductorBoxes(std::array<QLineEdit*, 26>& Text1, std::array<QComboBox*, 8>& Combo1,
+                            std::initializer_list<int> lists, const std::array<int, 26>& limits, QWidget* parent,
+                            QObject* filter) {
+    for (size_t i = 0; i < Text1.size(); ++i) {
+        Text1[i] = box(parent, limits[i]);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->installEventFilter(filter);
+    }
+    for (int i : lists) {
+        Combo1[size_t(i)] = combo(parent);
+        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+    }
+    for (int i : {0, 5, 6}) Combo1[size_t(i)]->addItems(kYesNo);
 }
 
 void SetCorrErrorGridCols(tds::ui::FlexGrid& grid) {

@@ -2,19 +2,27 @@
 // Small pieces the correction windows and their pages share: how their
 // boxes show and store values, the deductor type's serial, the key code of
 // a key event, and the makers of their plain controls.
+#include <array>
 #include <exception>
+#include <initializer_list>
 #include <QString>
 #include <QStringList>
 
 #include "platform/db/value.h"
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QObject;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace tds::ui { class FlexGrid; }
+namespace tds::ui {
+class FlexGrid;
+enum class MsgIcon;
+}
 
 namespace tds::revised::corrwin {
 
@@ -51,6 +59,25 @@ int keyAsciiOf(const QKeyEvent* e);
 QLineEdit* box(QWidget* parent, int maxLength);
 QComboBox* combo(QWidget* parent, const QStringList& items = {});
 QPushButton* button(QWidget* parent, const QString& caption);
+
+// Tells `text` in a message box of the window, puts the cursor on `focus`
+// (when given) and returns false: the refusal of a page's checks.
+bool refuse(QWidget* window, const QString& text, tds::ui::MsgIcon icon, QWidget* focus);
+// The deductor page's first checks, the year ended (Text1(3)) and the
+// assessment year (Text1(1)); false after the message.
+bool CheckCorrYears(QWidget* window, const std::array<QLineEdit*, 26>& Text1);
+
+// Adds a row to a page's grid layout: the caption's label, the box and a
+// second box beside it; returns the label.
+QLabel* addCaptionRow(QGridLayout* g, QWidget* parent, int& row, const QString& caption, QWidget* w,
+                      QWidget* w2 = nullptr);
+
+// Makes the deductor page's Text1 boxes (with their typing limits, named
+// "Text1_<i>" and watched by `filter`) and the Combo1 lists of `lists`
+// (named "Combo1_<i>") on `parent`; the change lists 0, 5 and 6 get Yes/No.
+void BuildCorrDeductorBoxes(std::array<QLineEdit*, 26>& Text1, std::array<QComboBox*, 8>& Combo1,
+                            std::initializer_list<int> lists, const std::array<int, 26>& limits, QWidget* parent,
+                            QObject* filter);
 
 // The error page's grid: "Error Description" and "Field" over one empty row.
 void SetCorrErrorGridCols(tds::ui::FlexGrid& grid);

@@ -50,8 +50,6 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::Decimal;
-using tds::db::DbError;
 using tds::db::Params;
 using tds::db::Value;
 using tds::ui::CellEditor;
@@ -60,7 +58,6 @@ using tds::ui::MsgButtons;
 using tds::ui::MsgIcon;
 using tds::ui::MsgResult;
 using tds::ui::msgBox;
-using tds::values::numericValue;
 
 namespace tds::revised {
 
@@ -203,17 +200,9 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     scroll->setWidget(inner);
     pl->addWidget(scroll);
 
-    const int limits[26] = {0, 7, 25, 4, 25, 25, 25, 6, 10, 20, 0, 0, 25, 0, 10, 75, 0, 10, 5, 10, 10, 10, 5, 10, 75, 10};
-    for (int i = 0; i < 26; ++i) {
-        Text1[size_t(i)] = box(inner, limits[i]);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[size_t(i)]->installEventFilter(this);
-    }
-    for (int i : {0, 1, 2, 5, 6, 7}) {
-        Combo1[size_t(i)] = combo(inner);
-        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-    }
-    for (int i : {0, 5, 6}) Combo1[size_t(i)]->addItems(kYesNo);
+    BuildCorrDeductorBoxes(Text1, Combo1, {0, 1, 2, 5, 6, 7},
+                           {0, 7, 25, 4, 25, 25, 25, 6, 10, 20, 0, 0, 25, 0, 10, 75, 0, 10, 5, 10, 10, 10, 5, 10, 75, 10},
+                           inner, this);
     for (int i : {0, 5, 6}) Combo1[size_t(i)]->setCurrentIndex(-1);
     cmbQuarter = combo(inner, {QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec"),
                                QStringLiteral("Jan - Mar")});
@@ -228,12 +217,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     CmdAdd = button(inner, QStringLiteral("&Add New..."));
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        g->addWidget(new QLabel(caption, inner), row, 0);
-        g->addWidget(w, row, 1);
-        if (w2) g->addWidget(w2, row, 2);
-        ++row;
-    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
     add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
     add(QStringLiteral("Select Quarter"), cmbQuarter);
     add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
@@ -621,15 +605,8 @@ void Frm24_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm24_Q_NewLatest::CheckDeductor() {
     try {
-        auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) {
-            msgBox(text, MsgButtons::OK, icon, QString(), this);
-            if (focus) focus->setFocus();
-            return false;
-        };
-        if (Text1[3]->text().trimmed().isEmpty())
-            return fail(QStringLiteral("Enter Previous year ended on."), MsgIcon::Exclamation, Text1[3]);
-        if (Text1[1]->text().trimmed().isEmpty())
-            return fail(QStringLiteral("Enter Assessment Year."), MsgIcon::Exclamation, nullptr);
+        auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) { return refuse(this, text, icon, focus); };
+        if (!CheckCorrYears(this, Text1)) return false;
         if (CurDrCode == 0) {
             // A deductor picked in the name box carries its code: take it and
             // go on with the checks rather than refuse without a word.
@@ -924,20 +901,7 @@ bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
     const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (t1 == 0) {
-            switch (ke->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Shift:
-            case Qt::Key_Control:
-            case Qt::Key_Alt:
-            case Qt::Key_Meta: return false;
-            default: break;
-            }
-            if (ke->modifiers() == Qt::AltModifier) return false;
-            Text1_KeyDown(0, ke->key());
-            return true;
-        }
+        if (t1 == 0) return DeductorBoxKeyPress(ke, true, [this](int key) { Text1_KeyDown(0, key); });
         auto* le = qobject_cast<QLineEdit*>(w);
         if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
             int k = keyAsciiOf(ke);

@@ -57,7 +57,6 @@
 
 using tds::Decimal;
 using tds::db::DbError;
-using tds::db::Params;
 using tds::db::Value;
 using tds::ui::CellEditor;
 using tds::ui::FlexGrid;
@@ -223,17 +222,9 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     auto* pl = new QVBoxLayout(page);
     pl->addWidget(scroll);
 
-    const int limits[26] = {0, 7, 10, 4, 25, 25, 25, 6, 10, 20, 75, 25, 25, 25, 75, 10, 75, 75, 10, 5, 10, 10, 5, 10, 75, 10};
-    for (int i = 0; i < 26; ++i) {
-        Text1[size_t(i)] = box(inner, limits[i]);
-        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[size_t(i)]->installEventFilter(this);
-    }
-    for (int i = 0; i < 8; ++i) {
-        Combo1[size_t(i)] = combo(inner);
-        Combo1[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-    }
-    for (int i : {0, 5, 6}) Combo1[size_t(i)]->addItems(kYesNo);
+    BuildCorrDeductorBoxes(Text1, Combo1, {0, 1, 2, 3, 4, 5, 6, 7},
+                           {0, 7, 10, 4, 25, 25, 25, 6, 10, 20, 75, 25, 25, 25, 75, 10, 75, 75, 10, 5, 10, 10, 5, 10, 75, 10},
+                           inner, this);
     Combo1[2]->addItems({QStringLiteral("1 - For Companies"), QStringLiteral("2 - Other Then Companies.")});
     Combo1[2]->hide();
     for (QComboBox* c : Combo1) c->setCurrentIndex(-1);   // a filled list starts on no answer
@@ -245,12 +236,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     Text1[21]->setReadOnly(true);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        g->addWidget(new QLabel(caption, inner), row, 0);
-        g->addWidget(w, row, 1);
-        if (w2) g->addWidget(w2, row, 2);
-        ++row;
-    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
     add(QStringLiteral("Previous Year Ended on 31-03- "), Text1[3]);
     add(QStringLiteral("Select Quarter "), Combo1[3]);
     add(QStringLiteral("Name of Company / Person "), Text1[0]);
@@ -479,14 +465,8 @@ void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 bool Frm2627_Q_NewLatest::CheckDeductor() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool seller = tag_ == QLatin1String("27E");
-    auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) {
-        msgBox(text, MsgButtons::OK, icon, QString(), this);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    if (Text1[3]->text().trimmed().isEmpty())
-        return fail(QStringLiteral("Enter Previous year ended on."), MsgIcon::Exclamation, Text1[3]);
-    if (Text1[1]->text().trimmed().isEmpty()) return fail(QStringLiteral("Enter Assessment Year."), MsgIcon::Exclamation, nullptr);
+    auto fail = [this](const QString& text, MsgIcon icon, QWidget* focus) { return refuse(this, text, icon, focus); };
+    if (!CheckCorrYears(this, Text1)) return false;
     const QString status = seller ? QStringLiteral("Select Status of Seller. (Change Seller Status from Deductor Master)")
                                   : QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)");
     if (CurDrCode != 0) {
@@ -644,19 +624,7 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
     const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (t1 == 0) {
-            switch (ke->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Shift:
-            case Qt::Key_Control:
-            case Qt::Key_Alt:
-            case Qt::Key_Meta: return false;
-            default: break;
-            }
-            Text1_KeyDown(0, ke->key());
-            return true;
-        }
+        if (t1 == 0) return DeductorBoxKeyPress(ke, false, [this](int key) { Text1_KeyDown(0, key); });
         auto* le = qobject_cast<QLineEdit*>(w);
         if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
             int k = tds::nonsalary::KeyAsciiOf(ke);
