@@ -1,7 +1,10 @@
 #include "returns/etds/statementfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <QSaveFile>
 
@@ -50,14 +53,6 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
     return breaking;
 }
 
-void appendNumber(QByteArray& out, qint64 n) {
-    char buf[24];
-    char* e = buf + sizeof buf;
-    char* p = e;
-    do *--p = char('0' + n % 10), n /= 10; while (n);
-    out.append(p, e - p);
-}
-
 // The records of a run of items, as bytes without their line numbers.
 struct Chunk {
     QByteArray bytes;                  // each line from its "^" after field 1 to its CR LF
@@ -68,6 +63,9 @@ struct Chunk {
 
 void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::RecordMaker& make) {
     std::vector<Record> records;
+    // Generous room up front (untouched pages cost nothing): the run's
+    // bytes are not copied again as they grow.
+    chunk.bytes.reserve(qsizetype(to - from) * 1024);
     try {
         for (qint64 item = from; item < to; ++item) {
             records.clear();
@@ -138,46 +136,109 @@ bool StatementFile::refuse(Record& record) {
 
 bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
-    constexpr qint64 kChunkItems = 1024;
-    const int threads = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<Chunk> chunks;
-    for (qint64 at = 0; at < count;) {
-        // A round: one run of items per thread, built at once, then
-        // written in order.
-        const qint64 chunkCount = std::min<qint64>(threads, (count - at + kChunkItems - 1) / kChunkItems);
-        chunks.assign(std::size_t(chunkCount), Chunk{});
-        std::vector<std::thread> workers;
-        for (qint64 c = 1; c < chunkCount; ++c) {
-            const qint64 from = at + c * kChunkItems;
-            workers.emplace_back(buildChunk, std::ref(chunks[std::size_t(c)]), from,
-                                 std::min(count, from + kChunkItems), std::cref(make));
+    // Runs of items are built on worker threads while this thread numbers
+    // and writes the runs already built, in order: the writing overlaps the
+    // building, and at most `window` runs wait in memory however long the
+    // statement is.
+    constexpr qint64 kChunkItems = 256;
+    const qint64 chunkCount = (count + kChunkItems - 1) / kChunkItems;
+    if (chunkCount <= 0) return true;
+    const int threads = int(std::min<qint64>(
+        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u), chunkCount));
+    const qint64 window = 2 * qint64(threads);
+    std::vector<Chunk> chunks(static_cast<std::size_t>(chunkCount));
+    std::vector<char> built(std::size_t(chunkCount), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 next = 0, written = 0;
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            qint64 k;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= chunkCount || next < written + window; });
+                if (stop || next >= chunkCount) return;
+                k = next++;
+            }
+            const qint64 from = k * kChunkItems;
+            buildChunk(chunks[std::size_t(k)], from, std::min(count, from + kChunkItems), make);
+            {
+                std::lock_guard lock(mutex);
+                built[std::size_t(k)] = 1;
+            }
+            changed.notify_all();
         }
-        buildChunk(chunks[0], at, std::min(count, at + kChunkItems), make);
-        for (std::thread& w : workers) w.join();
-        at = std::min(count, at + chunkCount * kChunkItems);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(threads));
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
 
-        for (Chunk& chunk : chunks) {
-            qsizetype lineStart = 0;
-            for (qsizetype end : chunk.lineEnds) {
-                const qsizetype before = buffer_.size();
-                appendNumber(buffer_, lines_ + 1);
-                buffer_.append(chunk.bytes.constData() + lineStart, end - lineStart);
-                lineStart = end;
-                ++lines_;
-                bytes_ += buffer_.size() - before;
-            }
-            if (!chunk.refused.empty()) return refuse(chunk.refused.front());
-            if (chunk.error) {
-                abandon();
-                failure_ = Failure::Io;
-                error_ = QStringLiteral("The file is not written (%1)").arg(path_);
-                std::rethrow_exception(chunk.error);
-            }
-            constexpr qsizetype kFlushAt = qsizetype(1) << 20;
-            if (buffer_.size() >= kFlushAt && !flushBuffer()) return false;
+    enum class End { Done, Refused, Thrown, Io } end = End::Done;
+    std::optional<Record> refused;
+    std::exception_ptr error;
+    constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+    for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return built[std::size_t(k)] != 0; });
         }
+        Chunk& chunk = chunks[std::size_t(k)];
+        // Each line's number, then its bytes, written in place (room for
+        // numbers of up to 20 digits, cut back after).
+        const qsizetype before = buffer_.size();
+        buffer_.resize(before + chunk.bytes.size() + qsizetype(chunk.lineEnds.size()) * 20);
+        char* out = buffer_.data() + before;
+        const char* from = chunk.bytes.constData();
+        qsizetype lineStart = 0;
+        for (qsizetype lineEnd : chunk.lineEnds) {
+            char digits[24];
+            char* e = digits + sizeof digits;
+            char* d = e;
+            for (qint64 n = ++lines_; n; n /= 10) *--d = char('0' + n % 10);
+            std::memcpy(out, d, std::size_t(e - d));
+            out += e - d;
+            std::memcpy(out, from + lineStart, std::size_t(lineEnd - lineStart));
+            out += lineEnd - lineStart;
+            lineStart = lineEnd;
+        }
+        buffer_.resize(out - buffer_.constData());
+        bytes_ += buffer_.size() - before;
+        if (!chunk.refused.empty()) {
+            refused = std::move(chunk.refused.front());
+            end = End::Refused;
+        } else if (chunk.error) {
+            error = chunk.error;
+            end = End::Thrown;
+        } else if (buffer_.size() >= kFlushAt && !flushBuffer()) {
+            end = End::Io;
+        }
+        chunk = Chunk{};
+        {
+            std::lock_guard lock(mutex);
+            written = k + 1;
+            if (end != End::Done) stop = true;
+        }
+        changed.notify_all();
     }
-    return true;
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& w : workers) w.join();
+
+    switch (end) {
+    case End::Done: return true;
+    case End::Refused: return refuse(*refused);
+    case End::Io: return false;
+    case End::Thrown:
+        abandon();
+        failure_ = Failure::Io;
+        error_ = QStringLiteral("The file is not written (%1)").arg(path_);
+        std::rethrow_exception(error);
+    }
+    return false;
 }
 
 bool StatementFile::flushBuffer() {
