@@ -1,5 +1,7 @@
 #include "revised/Frm24qFile.h"
 
+#include <stdexcept>
+
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -58,6 +60,9 @@ FileInput FileInputFromWindow(Frm24_q& w) {
     p.addressChanged = w.Combo1[5]->currentText();
     const Decimal code = tds::values::numericValue(w.Text1Tag(0));
     h.master = tds::nonsalary::ReadDeductorMaster(Connection(), code.units() / Decimal::kUnit);
+    // A file written from an unvisited challan tab would leave out every challan.
+    if (!w.EnsureChallansLoaded())
+        throw std::runtime_error("The challans of the statement could not be loaded; the file is not written.");
     in.challanRows = rowsOf(*w.Flx1);
     in.deducteeRows = rowsOf(*w.Flx);
     in.perquisiteRows = rowsOf(*w.Flx2);

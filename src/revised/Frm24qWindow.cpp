@@ -461,6 +461,7 @@ void Frm24_q::SetGrdCols() {
 void Frm24_q::SetChlCols() {
     try {
         TxtGrd1->hide();
+        challansKey_.clear();
         Q::SetChlCols(*Flx1);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetChlCols"));
@@ -933,6 +934,7 @@ bool Frm24_q::LoadChallanDetails() {
         pbr->setMaximum(int(read.rows.size()));
         pbr->setValue(int(read.rows.size()));
         PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
+        challansKey_ = QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
         SetGrdColor();
         endProgress();
         return true;
@@ -942,6 +944,14 @@ bool Frm24_q::LoadChallanDetails() {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadChallanDetails"));
         return false;
     }
+}
+
+bool Frm24_q::EnsureChallansLoaded() {
+    if (challansKey_ == QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter)) return true;
+    if (!LoadChallanDetails()) return false;
+    SetChallanTotalsByMode();
+    SetTotals_Challan();
+    return true;
 }
 
 bool Frm24_q::SaveChallanDetails() {

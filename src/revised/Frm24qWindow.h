@@ -123,6 +123,10 @@ public:
     bool LoadDeducteeDetails();
     bool SaveDeducteeDetails();
     bool LoadChallanDetails();
+    // Loads the challan grid when it does not yet hold this statement's
+    // challans (the user may reach the Form 27A tab without visiting it);
+    // false when the load failed.
+    bool EnsureChallansLoaded();
     bool SaveChallanDetails();
     bool CheckDupChSrNo();
     void SetTotals();
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<tds::nonsalary::ChallanGridEditor> challans_;
     tds::ui::FlexGrid* menuGrid_ = nullptr;
     QString loadedKey_;
+    QString challansKey_;   // the statement whose challans the grid holds
     QString cellClipboard_;
     QStringList rowClipboard_;
     int leftRow_ = 0, leftCol_ = 0;

@@ -750,7 +750,7 @@ protected:
         OlderCorrCommand::TearDown();
     }
     // The window on its Form 27A tab, the statement's rows seeded.
-    void toForm27A() {
+    void toForm27A(bool visitChallans = true) {
         w = std::make_unique<tds::revised::Frm24_q>();
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -761,11 +761,13 @@ protected:
         w->Text1[1]->setText(QStringLiteral("2008-09"));
         w->CmdNext->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
-        // The challans shown too (Previous loads them, Next comes back).
-        w->CmdPrevious->click();
-        ASSERT_EQ(w->SSTab->currentIndex(), 2);
-        w->CmdNext->click();
-        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        if (visitChallans) {
+            // The challans shown too (Previous loads them, Next comes back).
+            w->CmdPrevious->click();
+            ASSERT_EQ(w->SSTab->currentIndex(), 2);
+            w->CmdNext->click();
+            ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        }
         w->cmd27ANew->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
     }
@@ -844,4 +846,23 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
     EXPECT_EQ(c1[1].split('^').value(12), "MUMA01234B");
     EXPECT_EQ(c1[1].split('^').value(14), "AAACA1234F");
     EXPECT_EQ(rec.requests().size(), 1u);
+}
+
+TEST_F(OlderCorrWindowEFile, AStatementWrittenWithoutVisitingTheChallanTabStillCarriesItsChallans) {
+    revised_test::Dialogs d;
+    toForm27A(false);
+    ASSERT_EQ(w->SSTab->currentIndex(), 3);
+    tds::process::RecordingScope rec;
+    tds::revised::State().CorrType = QStringLiteral("Y");
+    w->Text1[17]->setText(QStringLiteral("muma05555c"));
+    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
+    d.ok();
+    d.ok();
+    w->cmdEFile->click();
+    const QList<QByteArray> s = linesOf(out_ + QStringLiteral("/q2R.txt"));
+    ASSERT_EQ(s.size(), 2 + 2 + 3 + 3 * 12);
+    EXPECT_EQ(s[1].split('^').value(3), "2");
+    EXPECT_TRUE(s[2].startsWith("3^CD^1^1^2^N^"));
+    EXPECT_TRUE(s[5].startsWith("6^CD^1^2^1^N^"));
+    EXPECT_EQ(rec.requests().size(), 2u);
 }
