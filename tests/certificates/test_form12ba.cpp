@@ -21,6 +21,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -35,13 +36,7 @@ namespace {
 class Form12BA : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
         saved_ = frm12BA::deductorList();
         frm12BA::deductorList() = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, GCODE) VALUES "
@@ -54,11 +49,7 @@ protected:
     void TearDown() override {
         delete frm12BA::instance();
         frm12BA::deductorList() = saved_;
-        dialogs_.reset();
-        frmMain::destroyInstance();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
@@ -104,8 +95,7 @@ protected:
 
     QStringList picks;
     frm12BA::DeductorList saved_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 } // namespace
@@ -242,10 +232,10 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     // A refused save: told, nothing printed, the window and its boxes stay.
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON F12BA_GRD BEGIN "
                                 "SELECT RAISE(ABORT, 'perquisites refused'); END"));
-    QDir().mkpath(dir_->file(QStringLiteral("Report")));
+    QDir().mkpath(session_->dir().file(QStringLiteral("Report")));
     QFile::copy(tds::test::sourceDir() + QStringLiteral("/resources/Report/f12BA.html"),
-                dir_->file(QStringLiteral("Report/f12BA.html")));
-    const QString pdf = dir_->file(QStringLiteral("12ba.pdf"));
+                session_->dir().file(QStringLiteral("Report/f12BA.html")));
+    const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
     w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
     w().Text1(1)->setText(QStringLiteral("Range 10"));
     DialogScript::answerMessage(MsgResult::OK);

@@ -21,6 +21,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -35,13 +36,7 @@ namespace {
 class StatementPrints : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2010");
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2010"));
         saved_ = frmSelDed::deductorList();
         frmSelDed::deductorList() = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
         db().executeScript(QStringLiteral(
@@ -87,11 +82,7 @@ protected:
     void TearDown() override {
         delete frmSelDed::instance();
         frmSelDed::deductorList() = saved_;
-        dialogs_.reset();
-        frmMain::destroyInstance();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     frmSelDed& w(const QString& tag = QStringLiteral("26")) {
@@ -112,8 +103,7 @@ protected:
 
     QStringList picks;
     frmSelDed::DeductorList saved_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 TEST_F(StatementPrints, EachChoiceGivesItsReportAndFormulas) {
@@ -268,7 +258,7 @@ TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
         SCOPED_TRACE(l.layout);
         QString layout = QString::fromLatin1(l.layout);
         layout.replace(QStringLiteral(".rpt"), QStringLiteral(".html"));
-        ASSERT_TRUE(dir_->copyLayout(layout));
+        ASSERT_TRUE(session_->dir().copyLayout(layout));
         // A tick given under Form 26 stays for the other forms.
         w(QStringLiteral("26")).ChkSummary->setChecked(l.summary);
         frmSelDed& f = w(QString::fromLatin1(l.tag));
@@ -277,7 +267,7 @@ TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
         QTest::keyClicks(f.txtYrEnd, QString::fromLatin1(l.year));
         if (l.quarter >= 0) f.cmbQuarter->setCurrentIndex(l.quarter);
         chooseDeductor(f, QStringLiteral("1"));
-        const QString pdf = dir_->file(QStringLiteral("out.pdf"));
+        const QString pdf = session_->dir().file(QStringLiteral("out.pdf"));
         QFile::remove(pdf);
         f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
         f.cmdOk->click();
@@ -292,11 +282,11 @@ TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
 }
 
 TEST_F(StatementPrints, AFailedStepStopsThePrint) {
-    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f26Q.html")));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("dos/f26Q.html")));
     frmSelDed& f = w(QStringLiteral("26"));
     f.cmbQuarter->setCurrentIndex(1);
     chooseDeductor(f, QStringLiteral("1"));
-    const QString pdf = dir_->file(QStringLiteral("out.pdf"));
+    const QString pdf = session_->dir().file(QStringLiteral("out.pdf"));
     f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
     // The sections cannot be read: a report without its flags would look whole.
     db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS RENAME TO CHALLAN_TRANS_AWAY"));

@@ -25,6 +25,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -46,13 +47,8 @@ inline auto failOnUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpect
 class SalaryEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
         DIZO_Main::DeductorTypeCode.clear();
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(failOnUnexpected);
         // The window alone, without pages another test may have plugged in.
         Frm24_Q_NewLatest::clearExtensions();
         // Deductor 1: a company (type 9) in Delhi (state 9), group 3; deductor 2: no
@@ -72,9 +68,7 @@ protected:
         if (window_) delete window_.data();
         frmMain::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        dir_.reset();
+        session_.reset();
     }
 
     static tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -104,14 +98,13 @@ protected:
     }
 
     void copyReport(const QString& name) {
-        ASSERT_TRUE(dir_->copyLayout(name)) << name.toStdString();
+        ASSERT_TRUE(session_->dir().copyLayout(name)) << name.toStdString();
     }
 
     // pdftotext's text of a PDF; empty when the tool cannot be run.
     static QString pdfText(const QString& pdf) { return tds::test::pdfText(pdf); }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
     QPointer<Frm24_Q_NewLatest> window_;
 };
 

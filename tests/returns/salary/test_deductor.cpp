@@ -168,7 +168,7 @@ TEST_F(Salary24DeductorPage, AFailedFirstStoreKeepsThePageAndTheRowNumberUnset) 
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("refused by test")));
     EXPECT_EQ(w().currentPage(), 0);
     EXPECT_EQ(w().Text1[3]->property("Tag").toString(), QStringLiteral("0"));
-    QFile log(dir_->file(QStringLiteral("errors.log")));
+    QFile log(session_->dir().file(QStringLiteral("errors.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("Frm24_Q_NewLatest- SaveDeductorDetails")));
 

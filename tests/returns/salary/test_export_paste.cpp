@@ -64,7 +64,7 @@ TEST_F(Salary24ExportPaste, TheChallanExportLeavesOutTheRowKeysAndOpensTheFile) 
     g->setTextMatrix(1, ChlCol::Remarks, QStringLiteral("two\tparts"));
     g->setTextMatrix(1, ChlCol::InternalSrNo, QStringLiteral("77"));
     const int widthBefore = g->ColWidth(ChlCol::InternalSrNo);
-    const QString out = dir_->file(QStringLiteral("chexport.xls"));
+    const QString out = session_->dir().file(QStringLiteral("chexport.xls"));
     tds::process::RecordingScope rec;
     DialogScript::answerSaveFile(out);
     w().cmdChallanExport->click();
@@ -85,16 +85,16 @@ TEST_F(Salary24ExportPaste, TheChallanExportLeavesOutTheRowKeysAndOpensTheFile) 
     EXPECT_EQ(requests[0].kind, tds::process::Request::Kind::Document);
 
     // The deductee export keeps every column, the hidden ones too.
-    DialogScript::answerSaveFile(dir_->file(QStringLiteral("dedexport.xls")));
+    DialogScript::answerSaveFile(session_->dir().file(QStringLiteral("dedexport.xls")));
     w().exportGrid(1);
-    EXPECT_EQ(read(dir_->file(QStringLiteral("dedexport.xls"))).section(QStringLiteral("\r\n"), 0, 0).count(QLatin1Char('\t')),
+    EXPECT_EQ(read(session_->dir().file(QStringLiteral("dedexport.xls"))).section(QStringLiteral("\r\n"), 0, 0).count(QLatin1Char('\t')),
               DedCol::Count - 1);
 }
 
 TEST_F(Salary24ExportPaste, AnExportThatCannotBeWrittenIsToldAndOpensNothing) {
     openChallans();
     tds::process::RecordingScope rec;
-    DialogScript::answerSaveFile(dir_->file(QStringLiteral("no-such-folder/chexport.xls")));
+    DialogScript::answerSaveFile(session_->dir().file(QStringLiteral("no-such-folder/chexport.xls")));
     DialogScript::answerMessage(MsgResult::OK);
     w().cmdChallanExport->click();
     EXPECT_TRUE(DialogScript::messages().last().startsWith(QStringLiteral("The grid could not be exported to")));

@@ -53,7 +53,7 @@ protected:
         w().hooks.SetTotals_Salary = [this](int row) { totals << QStringLiteral("SetTotals_Salary %1").arg(row); };
         w().hooks.SetGrdColor = [this] { totals << QStringLiteral("SetGrdColor"); };
     }
-    QString path(const char* name) { return dir_->file(QString::fromLatin1(name)); }
+    QString path(const char* name) { return session_->dir().file(QString::fromLatin1(name)); }
     tds::db::Recordset employee(int code) {
         return db().query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(code)});
     }

@@ -16,7 +16,7 @@ protected:
         SalaryEditorTest::SetUp();
         copyReport(QStringLiteral("f27A.html"));
         copyReport(QStringLiteral("fitns281N_data.html"));
-        pdf_ = dir_->file(QStringLiteral("out.pdf"));
+        pdf_ = session_->dir().file(QStringLiteral("out.pdf"));
         w().setReportOutput(tds::report::Destination::PdfFile, pdf_);
     }
     QString formula(const char* name) {
@@ -178,7 +178,7 @@ TEST_F(Salary24Print, AChallanThatCannotBeStoredIsLoggedAndKeepsTheRowPrintedBef
     w().PrintChallan();
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("challan refused")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT srno FROM ITNS281_NON WHERE cid = 1")).toText(), QStringLiteral("1"));
-    QFile log(dir_->file(QStringLiteral("errors.log")));
+    QFile log(session_->dir().file(QStringLiteral("errors.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("Frm24_Q_NewLatest - PrintChallan")));
 }

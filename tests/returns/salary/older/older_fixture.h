@@ -19,6 +19,7 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "shell/DIZO_Main.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,13 +40,8 @@ protected:
     static void installPages();
 
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
         DIZO_Main::FromSalaryReturn = false;
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(failOnUnexpected);
         installPages();
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, STATE, PHONE, "
@@ -62,9 +58,7 @@ protected:
         if (window_) delete window_.data();
         frmMain::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        dir_.reset();
+        session_.reset();
     }
 
     static tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -91,8 +85,7 @@ protected:
         ASSERT_EQ(w().currentPage(), 2);
     }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
     QPointer<Frm24_Q_NewLatest> window_;
 };
 

@@ -21,9 +21,9 @@ class OlderPrints : public OlderEditorTest {
 protected:
     void SetUp() override {
         OlderEditorTest::SetUp();
-        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f27A.html")));
-        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("fitns281N_data.html")));
-        pdf_ = dir_->file(QStringLiteral("out.pdf"));
+        ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f27A.html")));
+        ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("fitns281N_data.html")));
+        pdf_ = session_->dir().file(QStringLiteral("out.pdf"));
         w().setReportOutput(tds::report::Destination::PdfFile, pdf_);
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, GCODE, DNAME, PAN) VALUES (11, 1, 3, 'Asha Rao', 'ABCPR1234K'), "
@@ -89,7 +89,7 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     for (int i = 0; i < 45; ++i) head.push_back(Cell::text(QStringLiteral("C%1").arg(i)));
     s.rows = {head, row("ABCPR1234K", "Asha Rao"), row("AXDPD5678L", "Taken From Another"),
               row("AKLPM4321Q", "Group Member")};
-    const QString book = dir_->file(QStringLiteral("older.xlsx"));
+    const QString book = session_->dir().file(QStringLiteral("older.xlsx"));
     tds::files::writeXlsx(book, {s});
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt();
     // "&Import" offers the "&Download" menu; "from &Excel" shows the tips, then imports.
@@ -132,7 +132,7 @@ TEST_F(OlderPrints, PasteAndExportsWorkOnTheOlderGrids) {
     w().Flx1->setCol(0);
     w().mnuPasteExcel_Click();
     EXPECT_EQ(w().Flx1->TextMatrix(2, O::Chl::TDS), QStringLiteral("200"));
-    const QString out = dir_->file(QStringLiteral("Form24ChalExport.xls"));
+    const QString out = session_->dir().file(QStringLiteral("Form24ChalExport.xls"));
     DialogScript::answerSaveFile(out);
     w().cmdChallanExport->click();
     ASSERT_TRUE(QFile::exists(out));
