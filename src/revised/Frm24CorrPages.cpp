@@ -26,6 +26,7 @@
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/salary/Grid24Data.h"
 #include "returns/salary/SalaryDetailsData.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
@@ -51,6 +52,11 @@ namespace grid24 = tds::salary::grid24;
 
 namespace tds::revised {
 
+using corrwin::dateValue;
+using corrwin::errorText;
+using corrwin::keyAsciiOf;
+using corrwin::whole;
+
 namespace {
 
 const QColor kEditorBack(0xC0, 0xFF, 0xC0);
@@ -60,36 +66,14 @@ const QString kKeyWhere = QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FQUAR
 
 Params keyParams(const Corr24Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
 
-qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
 qint64 wholeEven(const QString& text) {
     const Decimal d = numericValue(text).roundHalfEven(0);
     return d.units() / Decimal::kUnit;
 }
 
-Value storedDate(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
 // An amount cell as stored: NULL when blank, else its number.
 Value storedAmount(const QString& cell) {
     return cell.trimmed().isEmpty() ? Value() : Value(numericValue(cell));
-}
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
-    return QString::fromUtf8(e.what());
-}
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
 }
 bool isAmountText(const QString& t) { return tds::nonsalary::IsValidAmountText(t); }
 
@@ -671,11 +655,11 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
             storedAmount(cell(r, D::TotIncDed)),
             Value(cell(r, D::Remark)),
             storedAmount(cell(r, D::EducationCess)),
-            storedDate(cell(r, D::DtPayCredit)),
+            dateValue(cell(r, D::DtPayCredit)),
             x.chNo,
             Value(numericValue(cell(r, D::TotTaxDep))),
-            storedDate(cell(r, D::DtDeduct)),
-            storedDate(x.dtTrans.toText()),
+            dateValue(cell(r, D::DtDeduct)),
+            dateValue(x.dtTrans.toText()),
             Value(key.fQuarter),
             Value(serial),
             x.bbc,
@@ -705,7 +689,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
             Params p{Value(k)};
             p.insert(p.end(), shared.begin(), shared.end());
             for (const HiddenColumn& h : kHidden)
-                p.push_back(h.date ? storedDate(cell(r, h.col)) : storedAmount(cell(r, h.col)));
+                p.push_back(h.date ? dateValue(cell(r, h.col)) : storedAmount(cell(r, h.col)));
             p.push_back(Value(QString()));
             p.push_back(Value(QString()));
             c.execute(insertSql, p);
