@@ -27,6 +27,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -41,13 +42,7 @@ namespace {
 class CertNumbers : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
                                     "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F')"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
@@ -75,17 +70,13 @@ protected:
                                  .arg(QLatin1String(t)),
                              {r.srno, r.decode, QString::fromLatin1(r.sec), QString::fromLatin1(r.date),
                               QString::fromLatin1(r.total), QString::fromLatin1(r.form), r.fq, r.srno});
-        ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16AQ_New.html")));
+        ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f16AQ_New.html")));
         frmCertNo::deductorList() = [](int, int, bool) { return QStringLiteral("1"); };
         frmCertNo::deducteeList() = [](int, int, bool, int) { return QStringLiteral("102"); };
     }
     void TearDown() override {
         delete frmCertNo::instance();
-        dialogs_.reset();
-        frmMain::destroyInstance();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
@@ -98,14 +89,13 @@ protected:
         w->CmdShow->click();
         return w;
     }
-    QString pdf() { return dir_->file(QStringLiteral("certs.pdf")); }
+    QString pdf() { return session_->dir().file(QStringLiteral("certs.pdf")); }
     static QStringList column(frmCertNo* w, int col) {
         QStringList out;
         for (int r = 1; r < w->flx->Rows(); ++r) out << w->flx->TextMatrix(r, col);
         return out;
     }
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 } // namespace

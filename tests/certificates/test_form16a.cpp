@@ -25,6 +25,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,13 +40,7 @@ namespace {
 class Form16A : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2026");
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2026"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
                                     "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F')"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
@@ -71,15 +66,11 @@ protected:
                          {r.srno, r.decode, QString::fromLatin1(r.sec), QString::fromLatin1(r.date),
                           QString::fromLatin1(r.amount), QString::fromLatin1(r.form), r.srno});
         for (const char* f : {"f16AQ_New.html", "f16A_Selected_Q_Summary.html"})
-            ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
+            ASSERT_TRUE(session_->dir().copyLayout(QLatin1String(f))) << f;
     }
     void TearDown() override {
         delete frm16A_Q::instance();
-        dialogs_.reset();
-        frmMain::destroyInstance();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
@@ -89,7 +80,7 @@ protected:
         if (w) w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
         return w;
     }
-    QString pdf() { return dir_->file(QStringLiteral("16a.pdf")); }
+    QString pdf() { return session_->dir().file(QStringLiteral("16a.pdf")); }
     QStringList column(frm16A_Q* w, int col) {
         QStringList out;
         for (int r = 1; r < w->flx->Rows(); ++r) out << w->flx->TextMatrix(r, col);
@@ -99,8 +90,7 @@ protected:
         const QStringList m = DialogScript::messages();
         return m.isEmpty() ? QString() : m.back();
     }
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 } // namespace
@@ -247,7 +237,7 @@ TEST_F(Form16A, EveryCertificateLayoutPrintsItsFormsWording) {
     for (const Layout& l : {Layout{"f16AQ_New", false}, {"f16A_Selected_Q", false}, {"f16A_Selected_Q_Summary", true},
                             {"f27DQ_New", false}, {"f27D_Selected_Q", false}, {"f27D_Selected_Q_Summary", true}}) {
         SCOPED_TRACE(l.file);
-        ASSERT_TRUE(dir_->copyLayout(QLatin1String(l.file) + QStringLiteral(".html")));
+        ASSERT_TRUE(session_->dir().copyLayout(QLatin1String(l.file) + QStringLiteral(".html")));
         tds::report::ReportRequest r;
         r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(l.file));
         r.setFormula(QStringLiteral("AQ1 = True"));
