@@ -29,6 +29,7 @@
 #include "returns/nonsalary/NonSalaryCommands.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/record_lines.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,23 +40,13 @@ using tds::ui::DialogScript;
 using tds::ui::MsgResult;
 using Fields = std::map<int, QString>;
 
-// A record line: `count` fields, empty but for the ones given.
-inline QString line(int count, const Fields& set) {
-    QStringList f;
-    for (int i = 0; i < count; ++i) f << QString();
-    for (const auto& [k, v] : set) f[k - 1] = v;
-    return f.join(u'^');
-}
-inline Fields with(Fields a, const Fields& b) {
-    for (const auto& [k, v] : b) a[k] = v;
-    return a;
-}
-inline QByteArray fileOf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1(); }
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-inline QString today() { return QDate::currentDate().toString(QStringLiteral("ddMMyyyy")); }
+// Record lines and files (a record line: `count` fields, empty but for the
+// ones given).
+using tds::test::fileOf;
+using tds::test::line;
+using tds::test::readAll;
+using tds::test::today;
+using tds::test::with;
 
 // Grid rows from row 1; the grid keeps blank rows below them.
 inline void fillGrid(tds::ui::FlexGrid* g, const std::vector<Fields>& rows) {

@@ -34,6 +34,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
+#include "support/record_lines.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -49,23 +50,13 @@ namespace SD = tds::salary::SD;
 namespace ChlCol = tds::salary::ChlCol;
 namespace DedCol = tds::salary::DedCol;
 
-// A record line: `count` fields, empty but for the ones given.
-inline QString line(int count, const Fields& set) {
-    QStringList f;
-    for (int i = 0; i < count; ++i) f << QString();
-    for (const auto& [k, v] : set) f[k - 1] = v;
-    return f.join(u'^');
-}
-inline Fields with(Fields a, const Fields& b) {
-    for (const auto& [k, v] : b) a[k] = v;
-    return a;
-}
-inline QByteArray fileOf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1(); }
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-inline QString today() { return QDate::currentDate().toString(QStringLiteral("ddMMyyyy")); }
+// Record lines and files (a record line: `count` fields, empty but for the
+// ones given).
+using tds::test::fileOf;
+using tds::test::line;
+using tds::test::readAll;
+using tds::test::today;
+using tds::test::with;
 
 inline const QString kUtility = QStringLiteral("VELMAR dIZO Ver11.0.0");
 
