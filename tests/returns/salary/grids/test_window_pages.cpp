@@ -17,6 +17,7 @@
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "shell/DIZO_Main.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 namespace Ded = tds::salary::grid24::Ded;
@@ -30,13 +31,8 @@ namespace {
 class WindowPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scripted_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); });
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        session_ = std::make_unique<tds::test::ProgramSession>(
+            QStringLiteral("2025"), [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); });
         Frm24_Q_NewLatest::clearExtensions();
         tds::salary::InstallGrid24Pages();
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
@@ -46,10 +42,7 @@ protected:
     void TearDown() override {
         Frm24_Q_NewLatest::clearExtensions();
         DIZO_Main::PrevEnd.clear();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
-        scripted_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
 
@@ -71,8 +64,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<tds::ui::ScriptedDialogs> scripted_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 } // namespace

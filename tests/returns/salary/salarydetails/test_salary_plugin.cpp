@@ -15,6 +15,7 @@
 #include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/SalaryDetailsPlugin.h"
 #include "shell/DIZO_Main.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 namespace SD = tds::salary::SD;
@@ -26,29 +27,20 @@ namespace {
 class SalaryPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scripted_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); });
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        session_ = std::make_unique<tds::test::ProgramSession>(
+            QStringLiteral("2025"), [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); });
         Frm24_Q_NewLatest::clearExtensions();
         tds::salary::InstallSalaryDetails();
     }
     void TearDown() override {
         Frm24_Q_NewLatest::clearExtensions();
         DIZO_Main::PrevEnd.clear();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
-        scripted_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
 
 private:
-    std::unique_ptr<tds::ui::ScriptedDialogs> scripted_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
 };
 
 } // namespace
