@@ -4,7 +4,9 @@
 // a key event, and the makers of their plain controls.
 #include <array>
 #include <exception>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +83,31 @@ void BuildCorrDeductorBoxes(std::array<QLineEdit*, 26>& Text1, std::array<QCombo
 
 // The error page's grid: "Error Description" and "Field" over one empty row.
 void SetCorrErrorGridCols(tds::ui::FlexGrid& grid);
+
+// The command handlers a window class is given by the other parts of the
+// component (its file, print and import commands), by command. A handler
+// runs on a copy, so that it may replace itself.
+template <class Window, class Command>
+class CommandHandlers {
+public:
+    using Handler = std::function<void(Window&)>;
+    // Sets the command's handler; an empty one removes it.
+    void set(Command c, Handler h) {
+        if (h) map_[int(c)] = std::move(h);
+        else map_.erase(int(c));
+    }
+    bool has(Command c) const { return map_.count(int(c)) != 0; }
+    // Runs the command's handler on the window; nothing without one.
+    void run(Command c, Window& w) const {
+        auto it = map_.find(int(c));
+        if (it == map_.end()) return;
+        Handler h = it->second;
+        h(w);
+    }
+
+private:
+    std::map<int, Handler> map_;
+};
 
 inline const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 

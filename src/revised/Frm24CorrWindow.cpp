@@ -71,8 +71,8 @@ Frm24_Q_NewLatest::HooksFactory& hooksFactory() {
     static Frm24_Q_NewLatest::HooksFactory f;
     return f;
 }
-std::map<int, Frm24_Q_NewLatest::CommandHandler>& handlers() {
-    static std::map<int, Frm24_Q_NewLatest::CommandHandler> m;
+CommandHandlers<Frm24_Q_NewLatest, Frm24_Q_NewLatest::Command>& handlers() {
+    static CommandHandlers<Frm24_Q_NewLatest, Frm24_Q_NewLatest::Command> m;
     return m;
 }
 
@@ -101,16 +101,10 @@ CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
 void Frm24_Q_NewLatest::SetHooksFactory(HooksFactory factory) { hooksFactory() = std::move(factory); }
 
 void Frm24_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
-    if (handler) handlers()[int(command)] = std::move(handler);
-    else handlers().erase(int(command));
+    handlers().set(command, std::move(handler));
 }
 
-void Frm24_Q_NewLatest::runCommand(Command c) {
-    auto it = handlers().find(int(c));
-    if (it == handlers().end()) return;
-    CommandHandler h = it->second;
-    h(*this);
-}
+void Frm24_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
     setObjectName(kName);

@@ -80,8 +80,8 @@ Frm2627_Q_NewLatest::DeducteeHooksFactory& hooksFactory() {
     static Frm2627_Q_NewLatest::DeducteeHooksFactory f;
     return f;
 }
-std::map<int, Frm2627_Q_NewLatest::CommandHandler>& handlers() {
-    static std::map<int, Frm2627_Q_NewLatest::CommandHandler> m;
+CommandHandlers<Frm2627_Q_NewLatest, Frm2627_Q_NewLatest::Command>& handlers() {
+    static CommandHandlers<Frm2627_Q_NewLatest, Frm2627_Q_NewLatest::Command> m;
     return m;
 }
 
@@ -120,16 +120,10 @@ int FindDuplicateDDRecNo(const FlexGrid& grid, int chSrNoCol, int ddRecNoCol) {
 void Frm2627_Q_NewLatest::SetDeducteeHooksFactory(DeducteeHooksFactory factory) { hooksFactory() = std::move(factory); }
 
 void Frm2627_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
-    if (handler) handlers()[int(command)] = std::move(handler);
-    else handlers().erase(int(command));
+    handlers().set(command, std::move(handler));
 }
 
-void Frm2627_Q_NewLatest::runCommand(Command c) {
-    auto it = handlers().find(int(c));
-    if (it == handlers().end()) return;
-    CommandHandler h = it->second;
-    h(*this);
-}
+void Frm2627_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
 Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
     setObjectName(kName);
@@ -1410,7 +1404,7 @@ void RegisterNonSalaryCorrectionWindow() {
         {C::PrintStatement, &CmdPrintStatement},
         {C::Print27A, &cmdPrint27A}};
     for (const auto& [c, h] : commands)
-        if (!handlers().count(int(c))) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
+        if (!handlers().has(c)) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
     for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})
         registerCorrectionWindow(QString::fromLatin1(name),
                                  [](QWidget* parent) { return std::make_unique<Frm2627_Q_NewLatest>(parent); });
