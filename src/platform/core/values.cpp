@@ -9,7 +9,9 @@ namespace {
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 }
 
-Decimal numericValue(const QString& text) {
+Decimal numericValue(const QString& text) { return numericValue(QStringView(text)); }
+
+Decimal numericValue(QStringView text) {
     // One pass over the text, no temporary strings: this runs for every
     // cell a writer or a total reads.
     bool neg = false, seenSign = false, seenDigit = false, seenDot = false;

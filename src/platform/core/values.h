@@ -14,6 +14,7 @@ namespace tds::values {
 // are skipped, reading stops at the first character that cannot continue a
 // number, no number gives 0. "12abc" -> 12, "12,500" -> 12, " -3.5x" -> -3.5.
 Decimal numericValue(const QString& text);
+Decimal numericValue(QStringView text);
 // The same as a double, for the few places (counts, years) that need one.
 double numericValueDouble(const QString& text);
 

@@ -37,6 +37,7 @@ QString formatDecimal(Decimal value, int decimals, bool shortest) {
 
 QString amountField(const QString& text) { return formatDecimal(numericValue(text), 2, false); }
 QString amountField(Decimal value) { return formatDecimal(value, 2, false); }
+QString amountField(QStringView text) { return formatDecimal(numericValue(text), 2, false); }
 QString wholeRupeeField(const QString& text) {
     return formatDecimal(tds::values::cutRupees(numericValue(text)), 2, false);
 }
@@ -45,6 +46,15 @@ QString plainNumberField(const QString& text) { return formatDecimal(numericValu
 QString cellDateField(const QString& text) {
     QString out = text;
     out.remove(u'/');
+    return out;
+}
+
+QString cellDateField(QStringView text) {
+    if (text.isEmpty()) return QString();
+    QString out(text.size() - text.count(u'/'), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (QChar c : text)
+        if (c != u'/') *o++ = c;
     return out;
 }
 

@@ -12,6 +12,7 @@ namespace tds::etds {
 // Amount: the number written "#0.00" (1234.5 -> 1234.50; "" -> 0.00).
 QString amountField(const QString& text);
 QString amountField(Decimal value);
+QString amountField(QStringView text);
 // Whole-rupee amount: the number cut down to whole rupees, "#0.00"
 // (1234.56 -> 1234.00; -0.25 -> -1.00).
 QString wholeRupeeField(const QString& text);
@@ -19,6 +20,7 @@ QString wholeRupeeField(const QString& text);
 QString plainNumberField(const QString& text);
 // Date of a cell: its text with every "/" removed (dd/mm/yyyy -> ddmmyyyy).
 QString cellDateField(const QString& text);
+QString cellDateField(QStringView text);
 // A date taken from the clock: ddmmyyyy.
 QString dateField(const QDate& date);
 // Rate: "#0.0000" when the text (blanks around it aside) is a number

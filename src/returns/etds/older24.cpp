@@ -270,7 +270,10 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
         r.set(4, no);
         return r;
     };
-    auto a = [](const QString& t) { return amountField(t); };
+    auto a = [](QStringView t) { return amountField(t); };
+    auto n = [](QStringView t) { return tds::values::numericValue(t); };
+    // Sub-record numbers, as literals: no string is made for them.
+    const QString index[4] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
     std::vector<Record> out;
     out.reserve(12);
 
@@ -299,20 +302,20 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     sd.set(29, a(s.l345));
     sd.set(30, QStringLiteral("4"));
     const QString r88[4] = {a(s.l346), a(s.l347), a(s.l348), a(s.l349)};
-    sd.set(31, amountField(num(s.l346) + num(s.l347) + num(s.l348) + num(s.l349)));
+    sd.set(31, amountField(n(s.l346) + n(s.l347) + n(s.l348) + n(s.l349)));
     sd.set(32, a(s.l350_3));
     sd.set(33, a(s.l351));
     sd.set(34, a(s.l352));
     for (int i = 0; i < 13; ++i) sd.set(35 + i, a(s.perquisites[std::size_t(i)]));
     out.push_back(std::move(sd));
 
-    const QString s16[3][2] = {{QStringLiteral("16(i)"), s.l336_1}, {QStringLiteral("16(ii)"), s.l336_2},
-                               {QStringLiteral("16(iii)"), s.l336_3}};
+    const QString s16[3] = {QStringLiteral("16(i)"), QStringLiteral("16(ii)"), QStringLiteral("16(iii)")};
+    const QStringView s16Values[3] = {s.l336_1, s.l336_2, s.l336_3};
     for (int i = 0; i < 3; ++i) {
         Record r = start(QStringLiteral("S16"), kSection16Fields);
-        r.set(5, QString::number(i + 1));
-        r.set(6, s16[i][0]);
-        r.set(7, a(s16[i][1]));
+        r.set(5, index[i]);
+        r.set(6, s16[i]);
+        r.set(7, a(s16Values[i]));
         out.push_back(std::move(r));
     }
     Record s10 = start(QStringLiteral("S10"), kSection10Fields);
@@ -326,7 +329,7 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
                                {QStringLiteral("80OTHERS"), a(s.l342)}};
     for (int i = 0; i < 3; ++i) {
         Record r = start(QStringLiteral("C6A"), kChapterVIAFields);
-        r.set(5, QString::number(i + 1));
+        r.set(5, index[i]);
         r.set(6, c6a[i][0]);
         r.set(7, l335);
         r.set(8, l337);
@@ -336,7 +339,7 @@ std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     const QString s88[4] = {QStringLiteral("88"), QStringLiteral("88B"), QStringLiteral("88C"), QStringLiteral("88D")};
     for (int i = 0; i < 4; ++i) {
         Record r = start(QStringLiteral("S88"), kRebateFields);
-        r.set(5, QString::number(i + 1));
+        r.set(5, index[i]);
         r.set(6, s88[i]);
         r.set(7, l335);
         r.set(8, l337);

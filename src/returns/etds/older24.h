@@ -66,8 +66,11 @@ struct Deductee {
     QString challanSerial;      // field 4 (a plain number)
     int recordNo = 0;           // field 5
     QString refNo, pan, name;
-    QString tds, surcharge, cess, deposited, amountPaid;
-    QString payDate, deductionDate, depositDate, reason;
+    // Views of the grid's cells, which outlive the call (a statement reads
+    // eight of them per deductee line).
+    QStringView tds, surcharge, cess, deposited, amountPaid;
+    QStringView payDate, deductionDate, depositDate;
+    QString reason;
 };
 Record buildDeductee(const Deductee& d);
 
@@ -131,11 +134,12 @@ struct SalaryBlock {
     qint64 recordNo = 0;
     QString pan, name, designation;
     // The deduction row's annual salary cells, by the annexure line that
-    // captions their column ("330" ... "352").
-    QString l330, l330_1, l331, l332, l333, l334, l335, l336_1, l336_2, l336_3, l336, l337, l338, l339;
-    QString l340, l341, l342, l343, l344, l345, l346, l347, l348, l349, l350_3, l351, l352;
-    // The employee's perquisites "355" to "367".
-    std::array<QString, 13> perquisites;
+    // captions their column ("330" ... "352"), and the employee's
+    // perquisites "355" to "367": views of the grid's cells (a statement
+    // reads some forty of them per employee), which outlive the call.
+    QStringView l330, l330_1, l331, l332, l333, l334, l335, l336_1, l336_2, l336_3, l336, l337, l338, l339;
+    QStringView l340, l341, l342, l343, l344, l345, l346, l347, l348, l349, l350_3, l351, l352;
+    std::array<QStringView, 13> perquisites;
 };
 // The twelve records in file order; field 1 is left for the file writer.
 std::vector<Record> buildSalaryBlock(const SalaryBlock& s);

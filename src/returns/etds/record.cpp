@@ -8,14 +8,10 @@ Record::Record(const QString& type, int fieldCount) : type_(type), values_(std::
     values_[1] = type;
 }
 
-int Record::index(int field) const {
-    if (field < 1 || field > int(values_.size()))
-        throw std::out_of_range("field " + std::to_string(field) + " outside a record of " +
-                                std::to_string(values_.size()) + " fields");
-    return field - 1;
+void Record::outOfRange(int field) const {
+    throw std::out_of_range("field " + std::to_string(field) + " outside a record of " +
+                            std::to_string(values_.size()) + " fields");
 }
-
-void Record::set(int field, const QString& value) { values_[std::size_t(index(field))] = value; }
 
 void Record::set(int field, const QString& value, const QString& origin) {
     const int i = index(field);
@@ -31,7 +27,6 @@ void Record::set(int field, QString&& value, const QString& origin) {
     origins_[std::size_t(i)] = origin;
 }
 
-const QString& Record::value(int field) const { return values_[std::size_t(index(field))]; }
 
 QString Record::origin(int field) const {
     const int i = index(field);

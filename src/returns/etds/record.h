@@ -25,13 +25,13 @@ public:
 
     // Fields are numbered from 1, as the file formats number them. A number
     // outside the record throws std::out_of_range.
-    void set(int field, const QString& value);
+    void set(int field, const QString& value) { values_[std::size_t(index(field))] = value; }
     void set(int field, const QString& value, const QString& origin);
     // A value made for the record is moved in (no reference count taken:
     // a statement sets millions of fields).
     void set(int field, QString&& value) { values_[std::size_t(index(field))] = std::move(value); }
     void set(int field, QString&& value, const QString& origin);
-    const QString& value(int field) const;
+    const QString& value(int field) const { return values_[std::size_t(index(field))]; }
     // The name of what the field was taken from; "" when none was given.
     QString origin(int field) const;
 
@@ -46,7 +46,12 @@ public:
     const std::vector<QString>& values() const { return values_; }
 
 private:
-    int index(int field) const;
+    // Inline: a statement sets millions of fields; only the throw is not.
+    int index(int field) const {
+        if (field < 1 || field > int(values_.size())) [[unlikely]] outOfRange(field);
+        return field - 1;
+    }
+    [[noreturn]] void outOfRange(int field) const;
     QString type_;
     std::vector<QString> values_;
     std::vector<QString> origins_;   // empty until an origin is given
