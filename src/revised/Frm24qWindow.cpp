@@ -516,8 +516,13 @@ void Frm24_q::takeState() {
     CurFQuarter = cmbQuarter->currentIndex() + 1;
 }
 
+// Which statement a loaded grid belongs to.
+QString Frm24_q::statementKey() const {
+    return QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+}
+
 bool Frm24_q::deducteesLoaded() const {
-    return !loadedKey_.isEmpty() && loadedKey_ == QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+    return !loadedKey_.isEmpty() && loadedKey_ == statementKey();
 }
 
 void Frm24_q::showDeducteeTab() {
@@ -902,7 +907,7 @@ bool Frm24_q::LoadDeducteeDetails() {
         pbr->setMaximum(int(read.rows.size()));
         pbr->setValue(int(read.rows.size()));
         PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
-        loadedKey_ = QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+        loadedKey_ = statementKey();
         endProgress();
         return true;
     } catch (const std::exception& e) {
@@ -934,7 +939,7 @@ bool Frm24_q::LoadChallanDetails() {
         pbr->setMaximum(int(read.rows.size()));
         pbr->setValue(int(read.rows.size()));
         PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
-        challansKey_ = QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter);
+        challansKey_ = statementKey();
         SetGrdColor();
         endProgress();
         return true;
@@ -947,7 +952,7 @@ bool Frm24_q::LoadChallanDetails() {
 }
 
 bool Frm24_q::EnsureChallansLoaded() {
-    if (challansKey_ == QStringLiteral("%1|%2|%3").arg(CurDrCode).arg(CurPrevYear).arg(CurFQuarter)) return true;
+    if (!challansKey_.isEmpty() && challansKey_ == statementKey()) return true;
     if (!LoadChallanDetails()) return false;
     SetChallanTotalsByMode();
     SetTotals_Challan();
@@ -1077,74 +1082,37 @@ void Frm24_q::afterEdit(FlexGrid* g) {
 }
 
 void Frm24_q::wireDeducteeGrid() {
-    for (auto [grid, editor] : {std::pair{Flx, TxtGrd}}) {
-        FlexGrid* g = grid;
-        CellEditor* e = editor;
-        connect(g, &FlexGrid::keyPress, this, [this, g, e](QKeyEvent* ev) {
-            const int k = keyAsciiOf(ev);
-            if (k == 0 || k == 13 || k == 27 || k == 8) return;
-            if (g->Col() == Ded::Mode) {
-                // The mode column types through the grid's own list.
-                g->setEditable(true);
-                return;
-            }
-            g->cancelKey();
-            ev->accept();
-            deducteeKeyPress(g, e, k);
-        });
-        connect(g, &FlexGrid::dblClick, this, [this, g, e] {
-            if (g->Col() == Ded::Mode) {
-                g->setEditable(true);
-                return;
-            }
-            deducteeKeyPress(g, e, 32);
-        });
-        connect(g, &FlexGrid::leaveCell, this, [g] { g->setEditable(false); });
-        connect(g, &FlexGrid::cellChanged, this, [this, g](int, int col) {
-            if (col == Ded::Mode) afterEdit(g);
-        });
-        connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) { gridKeyDown(g, key, m); });
-        connect(g, &FlexGrid::mouseDown, this, [this, g](Qt::MouseButton b, int, int) {
-            if (b != Qt::RightButton) return;
-            setMenuGrid(g);
-            mnuShort->popup(QCursor::pos());
-        });
-        connect(e, &CellEditor::lostFocus, this, [this, e] { commitEditor(e); });
-        connect(e, &CellEditor::keyPress, this, [this, e, g](QKeyEvent* ev) {
-            int k = keyAsciiOf(ev);
-            if (k == 0) return;
-            if (k == 13) {
-                e->cancelKey();
-                commitEditor(e);
-                g->setFocus();
-                if (g->Col() + 1 < g->Cols()) g->setCol(g->Col() + 1);
-                return;
-            }
-            if (k == 27) {
-                e->cancelKey();
-                e->hide();
-                g->setFocus();
-                return;
-            }
-            QLineEdit* le = e->lineEdit();
-            if (!le) return;
-            const int col = e->col();
-            const int typed = k;
-            if (col == Ded::PAN) k = k > 31 ? QChar(k).toUpper().unicode() : k;
-            else if (isDedDate(col)) DIZO_Main::DateMaskKey(le, k);
-            else if (isDedAmount(col)) DIZO_Main::NumericKey(k, 1, le->text());
-            if (k == 0) {
-                e->cancelKey();
-                return;
-            }
-            if (k != typed) {
-                e->cancelKey();
-                DIZO_Main::TypeKey(le, k);
-            }
-            // The totals follow the keys typed into the deductee grid.
-            SetTotals();
-        });
-    }
+    FlexGrid* g = Flx;
+    CellEditor* e = TxtGrd;
+    connect(g, &FlexGrid::keyPress, this, [this, g, e](QKeyEvent* ev) {
+        const int k = keyAsciiOf(ev);
+        if (k == 0 || k == 13 || k == 27 || k == 8) return;
+        if (g->Col() == Ded::Mode) {
+            // The mode column types through the grid's own list.
+            g->setEditable(true);
+            return;
+        }
+        g->cancelKey();
+        ev->accept();
+        deducteeKeyPress(g, e, k);
+    });
+    connect(g, &FlexGrid::dblClick, this, [this, g, e] {
+        if (g->Col() == Ded::Mode) {
+            g->setEditable(true);
+            return;
+        }
+        deducteeKeyPress(g, e, 32);
+    });
+    connect(g, &FlexGrid::leaveCell, this, [g] { g->setEditable(false); });
+    connect(g, &FlexGrid::cellChanged, this, [this, g](int, int col) {
+        if (col == Ded::Mode) afterEdit(g);
+    });
+    wireTypedGrid(g, e, [](int col, int& k, QLineEdit* le) {
+        if (col == Ded::PAN) k = k > 31 ? QChar(k).toUpper().unicode() : k;
+        else if (isDedDate(col)) DIZO_Main::DateMaskKey(le, k);
+        else if (isDedAmount(col)) DIZO_Main::NumericKey(k, 1, le->text());
+        return true;
+    });
 }
 
 void Frm24_q::wirePerqGrid() {
@@ -1158,6 +1126,19 @@ void Frm24_q::wirePerqGrid() {
         deducteeKeyPress(g, e, k);
     });
     connect(g, &FlexGrid::dblClick, this, [this, g, e] { deducteeKeyPress(g, e, 32); });
+    wireTypedGrid(g, e, [](int col, int& k, QLineEdit* le) {
+        if (col < Perq::FirstValue) return false;
+        DIZO_Main::NumericKey(k, 1, le->text());
+        return true;
+    });
+}
+
+// What both typed grids share: their keys, the pop-up menu on a right click,
+// the write-back when the editor loses the focus, Enter (write, one column
+// on) and Esc (drop) in the editor, and each typed key through the grid's
+// filter (false: the key passes as typed). The deductee totals follow every
+// key that reaches the editor.
+void Frm24_q::wireTypedGrid(FlexGrid* g, CellEditor* e, const std::function<bool(int, int&, QLineEdit*)>& filter) {
     connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) { gridKeyDown(g, key, m); });
     connect(g, &FlexGrid::mouseDown, this, [this, g](Qt::MouseButton b, int, int) {
         if (b != Qt::RightButton) return;
@@ -1165,7 +1146,7 @@ void Frm24_q::wirePerqGrid() {
         mnuShort->popup(QCursor::pos());
     });
     connect(e, &CellEditor::lostFocus, this, [this, e] { commitEditor(e); });
-    connect(e, &CellEditor::keyPress, this, [this, e, g](QKeyEvent* ev) {
+    connect(e, &CellEditor::keyPress, this, [this, e, g, filter](QKeyEvent* ev) {
         int k = keyAsciiOf(ev);
         if (k == 0) return;
         if (k == 13) {
@@ -1182,14 +1163,18 @@ void Frm24_q::wirePerqGrid() {
             return;
         }
         QLineEdit* le = e->lineEdit();
-        if (!le || e->col() < Perq::FirstValue) return;
+        if (!le) return;
         const int typed = k;
-        DIZO_Main::NumericKey(k, 1, le->text());
-        if (k == 0) e->cancelKey();
-        else if (k != typed) {
+        if (!filter(e->col(), k, le)) return;
+        if (k == 0) {
+            e->cancelKey();
+            return;
+        }
+        if (k != typed) {
             e->cancelKey();
             DIZO_Main::TypeKey(le, k);
         }
+        if (g == Flx) SetTotals();
     });
 }
 

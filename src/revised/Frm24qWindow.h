@@ -155,10 +155,13 @@ private:
     void buildMenu();
     void wireDeducteeGrid();
     void wirePerqGrid();
+    void wireTypedGrid(tds::ui::FlexGrid* g, tds::ui::CellEditor* e,
+                       const std::function<bool(int col, int& key, QLineEdit* box)>& filter);
     void takeState();
     void headerChanged();
     void initProgress(int maximum);
     void endProgress();
+    QString statementKey() const;
     bool deducteesLoaded() const;
     void showDeducteeTab();
     void deducteeKeyPress(tds::ui::FlexGrid* g, tds::ui::CellEditor* e, int keyAscii);
