@@ -1,5 +1,6 @@
 #include "validator/NonSalaryValidators.h"
 
+#include <array>
 #include <cstring>
 
 namespace tds::validator {
@@ -16,7 +17,6 @@ struct CNonSalaryValidator::Codes {
 namespace {
 
 const char* const kRecordTypes = "FHBHCDDDFE";
-constexpr std::string_view kZeros14 = "00000000000000";
 
 struct Section {
     std::string_view form;
@@ -54,87 +54,29 @@ const CNonSalaryValidator::Codes& codesOf(FileType t) {
 } // namespace
 
 CNonSalaryValidator::CNonSalaryValidator(FileType type, QDate today)
-    : CRecordReader(today), type_(type), codes_(codesOf(type)), layouts_(startingLayouts(type)) {
-    paperReturn = type == FileType::PN3 ? 1 : 0;
-    olderFormat_ = type == FileType::NS1;
-    fileTypeIndex = int(type);
-}
-
-int CNonSalaryValidator::CheckRecordType() {
-    const std::string_view t = col(10, 2);
-    if (t.size() == 2)
-        for (int i = 0; i < 5; ++i)
-            if (kRecordTypes[2 * i] == t[0] && kRecordTypes[2 * i + 1] == t[1]) {
-                recordTypeIndex = i;
-                return 1;
-            }
-    fail(kUnknownName, 998);
-    return 0;
-}
-
-const RecordLayout* CNonSalaryValidator::LayoutOf(std::string_view type) const {
-    if (type == "CD") return &layouts_.challan;
-    if (type == "DD") return &layouts_.deductee;
-    return nullptr;
-}
+    : CStatementValidator(type, today, kRecordTypes), codes_(codesOf(type)) {}
 
 bool CNonSalaryValidator::HasAmountRules() const {
     // The relaxed batch total only passes more; the challan sum can fail.
     return type_ == FileType::NS3 && recordTypeIndex == 2;
 }
 
-const char* CNonSalaryValidator::recordNameOf(std::string_view t) const {
-    if (t == "FH") return kFileHeaderName;
-    if (t == "BH") return kBatchHeaderName;
-    if (t == "CD") return kChallanName;
-    if (t == "DD") return kDeducteeName;
-    return kUnknownName;
+std::array<CStatementValidator::Count, 2> CNonSalaryValidator::batchCounts() const {
+    return {{{declaredChallans, challanCount, codes_.challanCount},
+             {declaredDeductees, deducteeCount, codes_.deducteeCount}}};
 }
 
 int CNonSalaryValidator::ValidateLine(std::string_view line) {
-    line_ = line;
-    lineLength = int(line.size());
-    lineNumber = num(1, 9);
-    if (!CheckRecordType()) {
-        previousLineNumber = lineNumber;
-        errorFlag = 1;
-        return 1;
-    }
+    if (!beginRecord(line)) return 1;
     switch (recordTypeIndex) {
-    case 0: fileHeader(); break;
+    case 0: checkFileHeader({codes_.duplicateHeader, codes_.uploadType, 27, 30}); break;
     case 1: batchHeader(); break;
     case 2: challan(); break;
     case 3: deductee(); break;
-    case 4: fileEnd(); break;
+    case 4: closeFile(batchCounts(), codes_.batchTotal); break;
     default: fail(kUnknownName, 998); break;
     }
     return errorFlag;
-}
-
-void CNonSalaryValidator::fileHeader() {
-    const bool paper = type_ == FileType::PN3;
-    if (fileHeaderSeen) fail(kFileHeaderName, codes_.duplicateHeader);
-    else fileHeaderSeen = 1;
-    if (!paper) {
-        layouts_.fileHeader.setKind(7, FK_FREE_TEXT);
-        layouts_.fileHeader.field(7).mandatory = 0;
-        layouts_.batchHeader.setKind(8, FK_TAN);
-        layouts_.batchHeader.field(8).mandatory = 0;
-    }
-    CheckFields(layouts_.fileHeader);
-    uploadType = upperAt(15);
-    if (uploadType != 'C' && uploadType != 'R') fail(kFileHeaderName, codes_.uploadType);
-    if (!paper) {
-        for (int n : {27, 7}) {
-            layouts_.batchHeader.setKind(n, FK_FREE_TEXT);
-            layouts_.batchHeader.field(n).mandatory = 0;
-        }
-    }
-    if (type_ != FileType::NS1) {
-        layouts_.batchHeader.setKind(30, FK_NUMBER);
-        layouts_.batchHeader.field(30).mandatory = uploadType == 'C' ? 1 : 0;
-    }
-    declaredBatches = num(43, 9);
 }
 
 void CNonSalaryValidator::batchHeader() {
@@ -142,21 +84,8 @@ void CNonSalaryValidator::batchHeader() {
     const bool ns1 = type_ == FileType::NS1;
     const char* bh = kBatchHeaderName;
     inChallan = 0;
-    if (!paper) {
-        layouts_.batchHeader.setKind(29, FK_TEXT);
-        layouts_.batchHeader.field(29).mandatory = 0;
-    }
-    if (batchOpen) {
-        if (declaredChallans != challanCount) fail(bh, codes_.challanCount);
-        if (declaredDeductees != deducteeCount) fail(bh, codes_.deducteeCount);
-    }
-    if (!fileHeaderSeen) fail(bh, codes_.batchWithoutHeader);
-    else {
-        batchOpen = 1;
-        ++batchCount;
-    }
-    declaredChallans = num(21, 9);
-    declaredDeductees = num(30, 9);
+    if (!paper) adjust(layouts_.batchHeader, 29, FK_TEXT, 0);
+    openBatch(batchCounts(), codes_.batchWithoutHeader);
     if (!paper) tan = std::string(col(51, 10));
     const std::string_view assessment = col(71, 6), financial = col(77, 6);
     if (paper) {
@@ -323,14 +252,6 @@ void CNonSalaryValidator::deductee() {
         const int paid = DateKey(col(283, 8));
         if (!(paid != 0 && periodFrom <= paid && paid <= periodTo)) fail(dd, codes_.paymentDate);
     }
-}
-
-void CNonSalaryValidator::fileEnd() {
-    if (batchOpen) {
-        if (declaredChallans != challanCount) failAt(kBatchHeaderName, codes_.challanCount, lastBatchLineText);
-        if (declaredDeductees != deducteeCount) failAt(kBatchHeaderName, codes_.deducteeCount, lastBatchLineText);
-    }
-    if (declaredBatches != batchCount) failAt(kFileHeaderName, codes_.batchTotal, "000000001");
 }
 
 int CNonSalaryValidator::CheckField(std::string_view f, const FieldDescriptor& d) {

@@ -1,6 +1,7 @@
 #include "validator/SalaryValidators.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
@@ -11,7 +12,6 @@ namespace tds::validator {
 namespace {
 
 const char* const kRecordTypes = "FHBHCDDDPDFE";
-constexpr std::string_view kZeros14 = "00000000000000";
 // Rounding of the salary figures: a total may differ from its parts by ten
 // rupees, the tax payable or refundable by one rupee.
 constexpr std::int64_t kTolerance = 1000;
@@ -20,11 +20,7 @@ constexpr std::int64_t kPayableTolerance = 100;
 } // namespace
 
 CSalaryValidator::CSalaryValidator(FileType type, QDate today)
-    : CRecordReader(today), type_(type), layouts_(startingLayouts(type)) {
-    paperReturn = type == FileType::PS3 ? 1 : 0;
-    olderFormat_ = type == FileType::SL1;
-    fileTypeIndex = int(type);
-}
+    : CStatementValidator(type, today, kRecordTypes) {}
 
 bool CSalaryValidator::IsDateOrdered(std::string_view from, std::string_view to) {
     // ddmmyyyy compared as yyyymmdd.
@@ -35,107 +31,40 @@ bool CSalaryValidator::IsDateOrdered(std::string_view from, std::string_view to)
     return key(from) <= key(to);
 }
 
-int CSalaryValidator::CheckRecordType() {
-    const std::string_view t = col(10, 2);
-    if (t.size() == 2)
-        for (int i = 0; i < 6; ++i)
-            if (kRecordTypes[2 * i] == t[0] && kRecordTypes[2 * i + 1] == t[1]) {
-                recordTypeIndex = i;
-                return 1;
-            }
-    fail(kUnknownName, 998);
-    return 0;
-}
-
-const RecordLayout* CSalaryValidator::LayoutOf(std::string_view type) const {
-    if (type == "CD") return &layouts_.challan;
-    if (type == "DD") return &layouts_.deductee;
-    if (type == "PD") return &layouts_.perk;
-    return nullptr;
-}
-
 bool CSalaryValidator::HasAmountRules() const {
     // Challans, deductees and perks carry sums; the relaxed batch total
     // only passes more.
     return type_ != FileType::PS3 && recordTypeIndex >= 2 && recordTypeIndex <= 4;
 }
 
-const char* CSalaryValidator::recordNameOf(std::string_view t) const {
-    if (t == "FH") return kFileHeaderName;
-    if (t == "BH") return kBatchHeaderName;
-    if (t == "CD") return kChallanName;
-    if (t == "DD") return kDeducteeName;
-    if (t == "PD") return kPerkName;
-    return kUnknownName;
+std::array<CStatementValidator::Count, 3> CSalaryValidator::batchCounts() const {
+    return {{{declaredChallans, challanCount, code(3107, 5107)},
+             {declaredPerks, perkCount, code(3102, 5102)},
+             {declaredDeductees, deducteeCount, code(3108, 5108)}}};
 }
 
 int CSalaryValidator::ValidateLine(std::string_view line) {
-    line_ = line;
-    lineLength = int(line.size());
-    lineNumber = num(1, 9);
-    if (!CheckRecordType()) {
-        previousLineNumber = lineNumber;
-        errorFlag = 1;
-        return 1;
-    }
+    if (!beginRecord(line)) return 1;
     switch (recordTypeIndex) {
-    case 0: fileHeader(); break;
+    case 0:
+        checkFileHeader({code(3115, 5115), code(3004, 5004), type_ == FileType::SL1 ? 33 : 34, 37});
+        break;
     case 1: batchHeader(); break;
     case 2: challan(); break;
     case 3: deductee(); break;
     case 4: perk(); break;
-    case 5: fileEnd(); break;
+    case 5: closeFile(batchCounts(), code(3114, 5114)); break;
     default: fail(kUnknownName, 998); break;
     }
     return errorFlag;
-}
-
-void CSalaryValidator::fileHeader() {
-    const bool paper = type_ == FileType::PS3;
-    if (fileHeaderSeen) fail(kFileHeaderName, code(3115, 5115));
-    else fileHeaderSeen = 1;
-    if (!paper) {
-        layouts_.fileHeader.setKind(7, FK_FREE_TEXT);
-        layouts_.fileHeader.field(7).mandatory = 0;
-        layouts_.batchHeader.setKind(8, FK_TAN);
-        layouts_.batchHeader.field(8).mandatory = 0;
-    }
-    CheckFields(layouts_.fileHeader);
-    uploadType = upperAt(15);
-    if (uploadType != 'C' && uploadType != 'R') fail(kFileHeaderName, code(3004, 5004));
-    if (!paper) {
-        for (int n : {type_ == FileType::SL1 ? 33 : 34, 7}) {
-            layouts_.batchHeader.setKind(n, FK_FREE_TEXT);
-            layouts_.batchHeader.field(n).mandatory = 0;
-        }
-    }
-    if (type_ != FileType::SL1) {
-        layouts_.batchHeader.setKind(37, FK_NUMBER);
-        layouts_.batchHeader.field(37).mandatory = uploadType == 'C' ? 1 : 0;
-    }
-    declaredBatches = num(43, 9);
 }
 
 void CSalaryValidator::batchHeader() {
     const bool paper = type_ == FileType::PS3;
     const bool sl1 = type_ == FileType::SL1;
     const char* bh = kBatchHeaderName;
-    if (!paper) {
-        layouts_.batchHeader.setKind(sl1 ? 35 : 36, FK_TEXT);
-        layouts_.batchHeader.field(sl1 ? 35 : 36).mandatory = 0;
-    }
-    if (batchOpen) {
-        if (declaredChallans != challanCount) fail(bh, code(3107, 5107));
-        if (declaredPerks != perkCount) fail(bh, code(3102, 5102));
-        if (declaredDeductees != deducteeCount) fail(bh, code(3108, 5108));
-    }
-    if (!fileHeaderSeen) fail(bh, code(3103, 5103));
-    else {
-        batchOpen = 1;
-        ++batchCount;
-    }
-    declaredChallans = num(21, 9);
-    declaredDeductees = num(30, 9);
+    if (!paper) adjust(layouts_.batchHeader, sl1 ? 35 : 36, FK_TEXT, 0);
+    openBatch(batchCounts(), code(3103, 5103));
     declaredPerks = num(39, 9);
     if (!paper) tan = std::string(col(56, 10));
     const std::string_view assessment = col(76, 6), financial = col(82, 6);
@@ -244,15 +173,6 @@ void CSalaryValidator::perk() {
     const std::int64_t number = num(21, 9);
     if (number != lastPerkNo + 1) fail(pd, code(3113, 5113));
     lastPerkNo = number;
-}
-
-void CSalaryValidator::fileEnd() {
-    if (batchOpen) {
-        if (declaredChallans != challanCount) failAt(kBatchHeaderName, code(3107, 5107), lastBatchLineText);
-        if (declaredPerks != perkCount) failAt(kBatchHeaderName, code(3102, 5102), lastBatchLineText);
-        if (declaredDeductees != deducteeCount) failAt(kBatchHeaderName, code(3108, 5108), lastBatchLineText);
-    }
-    if (declaredBatches != batchCount) failAt(kFileHeaderName, code(3114, 5114), "000000001");
 }
 
 int CSalaryValidator::deducteeAmount(std::string_view f, const FieldDescriptor& d) {
