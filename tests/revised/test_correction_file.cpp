@@ -25,6 +25,58 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes `text` to `name` in `dir`; the file's path.
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& text) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return f.fileName();
+}
+
+using Fields = std::vector<std::pair<int, QString>>;
+
+// Whole files compared line by line, so that a difference names its line.
+void expectSameLines(const QString& actual, const QString& expected) {
+    const std::vector<std::string> a = [&] {
+        std::vector<std::string> v;
+        for (const QString& l : actual.split(QStringLiteral("\r\n"))) v.push_back(l.toStdString());
+        return v;
+    }();
+    std::vector<std::string> e;
+    for (const QString& l : expected.split(QStringLiteral("\r\n"))) e.push_back(l.toStdString());
+    EXPECT_EQ(a, e);
+    EXPECT_EQ(actual, expected);
+}
+
+// A line of `count` fields with the values given by field number (a later
+// value of a field over an earlier one).
+QString record(int count, const Fields& values) {
+    QStringList f(count);
+    for (const auto& [n, v] : values) f[n - 1] = v;
+    return f.join(u'^') + QStringLiteral("\r\n");
+}
+Fields operator+(Fields a, const Fields& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The file header of these tests with `batches` batches.
+QString fileHeader(const char* batches, const char* type = "NS1", const char* utility = "VELMAR dIZO Ver10.1.1") {
+    return record(18, {{1, "1"}, {2, "FH"}, {3, type}, {4, "C"}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
+                       {9, batches}, {10, utility}, {18, "HASH42"}});
+}
+QString fileHeader24(const char* batches) { return fileHeader(batches, "SL1", "VELMAR dIZO Ver11.0.0"); }
+
+// A batch header without the deductor's details: the batch, the statement
+// and the deductor's name, state and type, and what the batch adds.
+QString batchHeader(const QString& lineNo, const QString& batch, const QString& code, const Fields& more,
+                    const char* form = "26Q") {
+    return record(72, Fields{{1, lineNo}, {2, "BH"}, {3, batch}, {5, form}, {6, code}, {8, "000000123456789"},
+                             {9, "987654321012345"}, {12, "MUMA01234B"}, {16, "202425"}, {17, "202324"}, {18, "Q2"},
+                             {19, "ACME TRADERS"}, {26, "19"}, {32, "K"}, {51, "N"}} +
+                          more);
+}
+
 TEST(CorrectionBatches, OneSelectionDecidesTheBatches) {
     struct Case {
         const char* name;
@@ -69,12 +121,7 @@ TEST(CorrectionBatches, OneSelectionDecidesTheBatches) {
 
 TEST(CorrectionBatches, ConsolidatedFileHash) {
     QTemporaryDir dir;
-    auto write = [&](const char* name, const QByteArray& text) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        return f.fileName();
-    };
+    auto write = [&dir](const char* name, const QByteArray& text) { return writeFile(dir, name, text); };
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("a.tds", "1^FH^NS1^R^01012024^1^D^TAN^1^X^^^^^HASH42^^\r\n2^BH\r\n")),
               QStringLiteral("HASH42"));
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("b.tds", "1^FH^NS1")), QString());
@@ -135,29 +182,31 @@ CorrectionFileInput baseInput() {
 class CorrectionFileTest : public ::testing::Test {
 protected:
     CorrectionFileInput input() { return baseInput(); }
+    QString path(const char* name = "corr.txt") const { return dir_.filePath(QString::fromLatin1(name)); }
+    // Writes `in` to `name` with the consolidated file's hash "HASH42"; a
+    // failure names the outcome's message. `type` takes the correction type.
+    ::testing::AssertionResult writes(const CorrectionFileInput& in, QString* type = nullptr,
+                                      const char* name = "corr.txt") {
+        const CorrectionFileResult r = WriteCorrectionFile(in, path(name), QStringLiteral("HASH42"));
+        if (type) *type = r.correctionType;
+        if (r.outcome == CorrectionFileResult::Outcome::Written) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not written: " << r.message.toStdString();
+    }
+    QString text(const char* name = "corr.txt") const { return QString::fromLatin1(readAll(path(name))); }
     QTemporaryDir dir_;
 };
 
 TEST_F(CorrectionFileTest, BatchC1AloneByteForByte) {
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(input(), path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-
-    QStringList fh(18);
-    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
-    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
-    QStringList bh(72);
-    auto set = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
-    set(1, "2"); set(2, "BH"); set(3, "1"); set(5, "26Q"); set(6, "C1");
-    set(8, "000000123456789"); set(9, "987654321012345"); set(12, "MUMA01234B"); set(13, "MUMA01234B");
-    set(15, "AAACA1234F"); set(16, "202425"); set(17, "202324"); set(18, "Q2"); set(19, "ACME TRADERS"); set(20, "Fort");
-    set(21, "12 MG Road"); set(22, "Fort"); set(25, "Mumbai"); set(26, "19"); set(27, "400001");
-    set(28, "accounts@acme.in"); set(29, "22"); set(30, "22001100"); set(31, "N"); set(32, "K");
-    set(33, "Ravi Kumar"); set(34, "Manager"); set(35, "Flat 4"); set(39, "Mumbai"); set(40, "07"); set(41, "400002");
-    set(42, "ravi@acme.in"); set(43, "9820000000"); set(44, "22"); set(45, "22001101"); set(46, "Y");
-    set(51, "N"); set(53, "K"); set(59, "ABCPK1234M"); set(67, "Alt@Acme.in"); set(69, "27AAACA1234F1Z5");
-    const QByteArray expected = (fh.join(u'^') + QStringLiteral("\r\n") + bh.join(u'^') + QStringLiteral("\r\n")).toLatin1();
-    EXPECT_EQ(readAll(path), expected);
+    ASSERT_TRUE(writes(input()));
+    const QString expected =
+        fileHeader("1") +
+        batchHeader("2", "1", "C1",
+                    {{13, "MUMA01234B"}, {15, "AAACA1234F"}, {20, "Fort"}, {21, "12 MG Road"}, {22, "Fort"},
+                     {25, "Mumbai"}, {27, "400001"}, {28, "accounts@acme.in"}, {29, "22"}, {30, "22001100"},
+                     {31, "N"}, {33, "Ravi Kumar"}, {34, "Manager"}, {35, "Flat 4"}, {39, "Mumbai"}, {40, "07"},
+                     {41, "400002"}, {42, "ravi@acme.in"}, {43, "9820000000"}, {44, "22"}, {45, "22001101"},
+                     {46, "Y"}, {53, "K"}, {59, "ABCPK1234M"}, {67, "Alt@Acme.in"}, {69, "27AAACA1234F1Z5"}});
+    EXPECT_EQ(readAll(path()), expected.toLatin1());
 }
 
 // An updated challan without changed deductee rows: batch C2, its header
@@ -190,27 +239,15 @@ TEST_F(CorrectionFileTest, BatchC2ByteForByte) {
     c.lastChallanNo = QStringLiteral("00020");
     in.challans = {ch, {QString(), QStringLiteral("2"), QStringLiteral("194C")}};
     in.deductees = {{QStringLiteral("2"), QStringLiteral("PAN")}};   // no mode of a batch
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-
-    QStringList fh(18);
-    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
-    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
-    QStringList bh(72);
-    auto setB = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
-    setB(1, "2"); setB(2, "BH"); setB(3, "1"); setB(4, "1"); setB(5, "26Q"); setB(6, "C2"); setB(7, "0");
-    setB(8, "000000123456789"); setB(9, "987654321012345"); setB(12, "MUMA01234B"); setB(13, "MUMA01234B");
-    setB(16, "202425"); setB(17, "202324"); setB(18, "Q2"); setB(19, "ACME TRADERS"); setB(26, "19"); setB(32, "K");
-    setB(47, "1716.25"); setB(51, "N");
-    QStringList cd(41);
-    auto setC = [&cd](int field, const char* v) { cd[field - 1] = QString::fromLatin1(v); };
-    setC(1, "3"); setC(2, "CD"); setC(3, "1"); setC(4, "1"); setC(6, "N"); setC(11, "00020"); setC(12, "00021");
-    setC(15, "0510002"); setC(16, "0510001"); setC(17, "06072023"); setC(18, "07072023");
-    setC(22, "1500.00"); setC(23, "0.00"); setC(24, "10.00"); setC(25, "5.00"); setC(26, "0.00"); setC(27, "1716.00");
-    setC(28, "260.00"); setC(34, "5.00"); setC(35, "0.00"); setC(37, "N"); setC(39, "200.50"); setC(40, "200");
-    const QString crlf = QStringLiteral("\r\n");
-    EXPECT_EQ(readAll(path), (fh.join(u'^') + crlf + bh.join(u'^') + crlf + cd.join(u'^') + crlf).toLatin1());
+    ASSERT_TRUE(writes(in));
+    const QString expected =
+        fileHeader("1") +
+        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1716.25"}}) +
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510002"},
+                    {16, "0510001"}, {17, "06072023"}, {18, "07072023"}, {22, "1500.00"}, {23, "0.00"}, {24, "10.00"},
+                    {25, "5.00"}, {26, "0.00"}, {27, "1716.00"}, {28, "260.00"}, {34, "5.00"}, {35, "0.00"},
+                    {37, "N"}, {39, "200.50"}, {40, "200"}});
+    EXPECT_EQ(readAll(path()), expected.toLatin1());
 }
 
 // A challan left as filed whose deductee rows are updated and added: batch
@@ -276,26 +313,7 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
     };
     in.deductees = {row("Update", "1", "Sunil Rao", "120", "100"), row("", "2", "Beta Ltd", "200", "200"),
                     row("Add", "3", "Sunil Rao", "40", "")};
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-
-    QStringList fh(18);
-    fh[0] = "1"; fh[1] = "FH"; fh[2] = "NS1"; fh[3] = "C"; fh[4] = "05082024"; fh[5] = "1"; fh[6] = "D";
-    fh[7] = "MUMA01234B"; fh[8] = "1"; fh[9] = "VELMAR dIZO Ver10.1.1"; fh[17] = "HASH42";
-    QStringList bh(72);
-    auto setB = [&bh](int field, const char* v) { bh[field - 1] = QString::fromLatin1(v); };
-    setB(1, "2"); setB(2, "BH"); setB(3, "1"); setB(4, "1"); setB(5, "27Q"); setB(6, "C3"); setB(7, "0");
-    setB(8, "000000123456789"); setB(9, "987654321012345"); setB(12, "MUMA01234B"); setB(13, "MUMA01234B");
-    setB(16, "202425"); setB(17, "202324"); setB(18, "Q2"); setB(19, "ACME TRADERS"); setB(26, "19"); setB(32, "K");
-    setB(47, "317.00"); setB(51, "N"); setB(59, "ABCPK1234M");
-    QStringList cd(41);
-    auto setC = [&cd](int field, const char* v) { cd[field - 1] = QString::fromLatin1(v); };
-    setC(1, "3"); setC(2, "CD"); setC(3, "1"); setC(4, "1"); setC(5, "2"); setC(6, "N"); setC(7, "0");
-    setC(11, "00021"); setC(12, "00021"); setC(15, "0510001"); setC(16, "0510001"); setC(17, "07052023");
-    setC(18, "07052023"); setC(27, "317.00"); setC(28, "317.00"); setC(29, "20.00"); setC(30, "20.00");
-    setC(31, "0.00"); setC(32, "0.00"); setC(33, "20.00"); setC(34, "5.00"); setC(35, "0.00"); setC(37, "N");
-    setC(39, "0.00");
+    ASSERT_TRUE(writes(in));
     auto dd = [](const char* line, const char* rec, const char* mode, const char* name, const char* amount,
                  const char* last) {
         QStringList f(54);
@@ -312,10 +330,16 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
         return f.join(u'^');
     };
     const QString crlf = QStringLiteral("\r\n");
-    const QString expected = fh.join(u'^') + crlf + bh.join(u'^') + crlf + cd.join(u'^') + crlf +
-                             dd("4", "1", "U", "SUNIL RAO", "120.00", "100.00") + crlf +
-                             dd("5", "3", "A", "SUNIL RAO", "40.00", "") + crlf;
-    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+    const QString expected =
+        fileHeader("1") +
+        batchHeader("2", "1", "C3", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "317.00"}, {59, "ABCPK1234M"}},
+                    "27Q") +
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "N"}, {7, "0"}, {11, "00021"},
+                    {12, "00021"}, {15, "0510001"}, {16, "0510001"}, {17, "07052023"}, {18, "07052023"},
+                    {27, "317.00"}, {28, "317.00"}, {29, "20.00"}, {30, "20.00"}, {31, "0.00"}, {32, "0.00"},
+                    {33, "20.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}}) +
+        dd("4", "1", "U", "SUNIL RAO", "120.00", "100.00") + crlf + dd("5", "3", "A", "SUNIL RAO", "40.00", "") + crlf;
+    EXPECT_EQ(text(), expected);
 }
 
 // The challan record's rules by deductor, year and batch.
@@ -413,13 +437,6 @@ TEST_F(CorrectionFileTest, RefusalsWriteNothing) {
 
 // ---- batches C5 and C9, all batches in one file, the cancellation
 
-// A line of `count` fields with the values given by field number.
-QString line(int count, std::initializer_list<std::pair<int, QString>> values) {
-    QStringList f(count);
-    for (const auto& [n, v] : values) f[n - 1] = v;
-    return f.join(u'^') + QStringLiteral("\r\n");
-}
-
 // A challan row with every kind of cell filled; the filed values differ
 // from the corrected ones.
 CorrectionChallanRow challanRow(const QString& mode, const QString& serial) {
@@ -496,26 +513,6 @@ CorrectionDeducteeRow deducteeRow(const QString& serial, const QString& mode, co
     return d;
 }
 
-// The file header of these tests with `batches` batches.
-QString fileHeader(const char* batches, const char* type = "NS1", const char* utility = "VELMAR dIZO Ver10.1.1") {
-    return line(18, {{1, "1"}, {2, "FH"}, {3, type}, {4, "C"}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
-                     {9, batches}, {10, utility}, {18, "HASH42"}});
-}
-
-// A batch header without the deductor's details: the batch, the statement
-// and the deductor's name, state and type, and what the batch adds.
-QString batchHeader(const QString& lineNo, const QString& batch, const QString& code,
-                    std::initializer_list<std::pair<int, QString>> more, const char* form = "26Q") {
-    QStringList f(72);
-    for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
-             {1, lineNo}, {2, "BH"}, {3, batch}, {5, form}, {6, code}, {8, "000000123456789"}, {9, "987654321012345"},
-             {12, "MUMA01234B"}, {16, "202425"}, {17, "202324"}, {18, "Q2"}, {19, "ACME TRADERS"}, {26, "19"},
-             {32, "K"}, {51, "N"}})
-        f[n - 1] = v;
-    for (const auto& [n, v] : more) f[n - 1] = v;
-    return f.join(u'^') + QStringLiteral("\r\n");
-}
-
 // Every batch at once: an updated challan (C2), a deleted row under a filed
 // challan (C3), a PAN update (C5) and an added challan with two added rows
 // (C9), numbered 1 to 4 in that order with the lines numbered across them.
@@ -527,10 +524,9 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
     in.challans[3].cells.total = QStringLiteral("300.25");
     in.deductees = {deducteeRow("4", "Add", "1"),    deducteeRow("2", "Delete", "3"), deducteeRow("03", "pan update", "2"),
                     deducteeRow("5", " Update", "1"), deducteeRow("4", "Add", "2"),     deducteeRow("9", "PAN Update", "1")};
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
+    QString type;
+    ASSERT_TRUE(writes(in, &type));
+    EXPECT_EQ(type, QStringLiteral("C9"));
 
     // The challan record's values of an other deductor, year end 2024.
     const std::initializer_list<std::pair<int, QString>> none;
@@ -539,40 +535,40 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
         fileHeader("4") +
         // C2: the updated challan with its filed values.
         batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}}) +
-        line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510009"},
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510009"},
                   {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"},
                   {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"},
                   {39, "0.00"}, {40, "200"}}) +
         // C3: the filed challan with the in-correction sums and its deleted row.
         batchHeader("4", "2", "C3", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}, {59, "ABCPK1234M"}}) +
-        line(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"}, {12, "00021"},
+        record(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"}, {12, "00021"},
                   {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {27, "1045.00"},
                   {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}}) +
-        line(54, {{1, "6"}, {2, "DD"}, {3, "2"}, {4, "2"}, {5, "3"}, {6, "D"}, {9, "ABCPR9999K"}, {10, "ABCPR1234K"},
+        record(54, {{1, "6"}, {2, "DD"}, {3, "2"}, {4, "2"}, {5, "3"}, {6, "D"}, {9, "ABCPR9999K"}, {10, "ABCPR1234K"},
                   {11, "R0"}, {12, "R1"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {18, "90.00"},
                   {19, "100.50"}, {20, "0.00"}}) +
         // C5: the challan named by its filed values, the row by its PAN and
         // filed totals; the row of no challan (9) is not written.
         batchHeader("7", "3", "C5", {{4, "1"}, {59, "ABCPK1234M"}}) +
-        line(41, {{1, "8"}, {2, "CD"}, {3, "3"}, {4, "3"}, {5, "1"}, {6, "N"}, {11, "00020"}, {15, "0510009"},
+        record(41, {{1, "8"}, {2, "CD"}, {3, "3"}, {4, "3"}, {5, "1"}, {6, "N"}, {11, "00020"}, {15, "0510009"},
                   {17, "06072024"}, {28, "512.00"}, {37, "N"}}) +
-        line(54, {{1, "9"}, {2, "DD"}, {3, "3"}, {4, "3"}, {5, "2"}, {10, "ABCPR1234K"}, {18, "90.00"}, {20, "0.00"}}) +
+        record(54, {{1, "9"}, {2, "DD"}, {3, "3"}, {4, "3"}, {5, "2"}, {10, "ABCPR1234K"}, {18, "90.00"}, {20, "0.00"}}) +
         // C9: the added challan in full with its added rows, mode "O".
         batchHeader("10", "4", "C9", {{4, "1"}, {13, "MUMA01234B"}, {47, "300.25"}, {59, "ABCPK1234M"}}) +
-        line(41, {{1, "11"}, {2, "CD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "N"}, {12, "00021"}, {16, "0510001"},
+        record(41, {{1, "11"}, {2, "CD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "N"}, {12, "00021"}, {16, "0510001"},
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
                   {27, "300.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
-        line(54, {{1, "12"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "1"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
+        record(54, {{1, "12"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "1"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"}, {33, "94C"},
                   {34, "CERT1"}}) +
-        line(54, {{1, "13"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
+        record(54, {{1, "13"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"}, {33, "94C"},
                   {34, "CERT1"}});
-    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+    EXPECT_EQ(text(), expected);
 }
 
 // The C5 and C9 records by form, year end and deductor.
@@ -672,22 +668,20 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
     in.challans = {challanRow("add", "1")};
     in.challans[0].sectionCode = QStringLiteral("6CE");
     in.deductees = {deducteeRow("1", "ADD", "1")};
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    ASSERT_TRUE(writes(in));
     const QString expected =
         fileHeader("1", "TC1") +
         batchHeader("2", "1", "C9", {{4, "1"}, {13, "MUMA01234B"}, {32, "A"}, {47, "1045.50"}, {59, "ABCPK1234M"}},
                     "27EQ") +
-        line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "R2"},
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "R2"},
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
                   {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
-        line(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "2"}, {10, "ABCPR1234K"},
+        record(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "2"}, {10, "ABCPR1234K"},
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {21, "5000.00"}, {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"},
                   {33, "94C"}, {34, "CERT1"}});
-    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+    EXPECT_EQ(text(), expected);
 }
 
 
@@ -878,34 +872,19 @@ std::initializer_list<std::pair<int, QString>> details24() {
     return f;
 }
 
-QString batchHeader24(const QString& lineNo, const QString& batch, const QString& code,
-                      std::initializer_list<std::pair<int, QString>> more, bool details) {
-    QStringList f(72);
-    for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
-             {1, lineNo}, {2, "BH"}, {3, batch}, {5, "24Q"}, {6, code}, {8, "000000123456789"},
-             {9, "987654321012345"}, {12, "MUMA01234B"}, {13, "MUMA01234B"}, {16, "202425"}, {17, "202324"},
-             {18, "Q2"}, {19, QStringLiteral("ACME TRADERS ") + QString(62, u'X')}, {26, "19"}, {32, "K"}, {51, "N"}})
-        f[n - 1] = v;
-    if (details)
-        for (const auto& [n, v] : details24()) f[n - 1] = v;
-    for (const auto& [n, v] : more) f[n - 1] = v;
-    return f.join(u'^') + QStringLiteral("\r\n");
-}
-
-QString batchHeader24(const QString& lineNo, const QString& batch, const QString& code,
-                      const std::vector<std::pair<int, QString>>& more, bool details) {
-    QString l = batchHeader24(lineNo, batch, code, {}, details);
-    QStringList f = l.chopped(2).split(u'^');
-    for (const auto& [n, v] : more) f[n - 1] = v;
-    return f.join(u'^') + QStringLiteral("\r\n");
+QString batchHeader24(const QString& lineNo, const QString& batch, const QString& code, const Fields& more,
+                      bool details) {
+    Fields f = {{1, lineNo}, {2, "BH"}, {3, batch}, {5, "24Q"}, {6, code}, {8, "000000123456789"},
+                {9, "987654321012345"}, {12, "MUMA01234B"}, {13, "MUMA01234B"}, {16, "202425"}, {17, "202324"},
+                {18, "Q2"}, {19, QStringLiteral("ACME TRADERS ") + QString(62, u'X')}, {26, "19"}, {32, "K"}, {51, "N"}};
+    if (details) f = f + Fields(details24());
+    return record(72, f + more);
 }
 
 TEST_F(CorrectionFileTest, Salary24C1AloneByteForByte) {
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(input24(), path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-    EXPECT_EQ(QString::fromLatin1(readAll(path)),
-              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") + batchHeader24("2", "1", "C1", {}, true));
+    ASSERT_TRUE(writes(input24()));
+    EXPECT_EQ(text(),
+              fileHeader24("1") + batchHeader24("2", "1", "C1", {}, true));
 }
 
 // One updated challan in C2, by deductor and year end: the challan record
@@ -913,7 +892,7 @@ TEST_F(CorrectionFileTest, Salary24C1AloneByteForByte) {
 TEST_F(CorrectionFileTest, Salary24C2ByDeductorAndYearByteForByte) {
     struct Case {
         int year, other;
-        std::initializer_list<std::pair<int, QString>> cd;
+        Fields cd;
     } cases[] = {
         {2010, 0, {{11, "00020"}, {12, "00021"}, {13, "00020"}, {14, "00021"}, {21, "92B"}}},
         {2013, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {21, "92B"}, {39, "200.50"}}},
@@ -931,24 +910,18 @@ TEST_F(CorrectionFileTest, Salary24C2ByDeductorAndYearByteForByte) {
         in.header.yearEnd = k.year;
         in.header.assessmentYear = QStringLiteral("%1-%2").arg(k.year).arg((k.year + 1) % 100, 2, 10, QLatin1Char('0'));
         in.challans = {challan24("Update", "1"), challan24("", "2")};
-        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+        ASSERT_TRUE(writes(in));
         const QString ay = QString::number(k.year) + QStringLiteral("%1").arg((k.year + 1) % 100, 2, 10, QLatin1Char('0'));
         const QString fy = QString::number(k.year - 1) + QString::number(k.year).right(2);
-        QStringList cd(41);
-        for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
-                 {1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {17, "06072024"}, {18, "07072024"},
-                 {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"},
-                 {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}})
-            cd[n - 1] = v;
-        for (const auto& [n, v] : k.cd) cd[n - 1] = v;
         const QString expected =
-            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+            fileHeader24("1") +
             batchHeader24("2", "1", "C2", {{4, "1"}, {7, "0"}, {16, ay}, {17, fy}, {32, in.header.typeCode}, {47, "1045.50"}},
                           false) +
-            cd.join(u'^') + QStringLiteral("\r\n");
-        EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+            record(41, Fields{{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {17, "06072024"}, {18, "07072024"},
+                              {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"},
+                              {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}} +
+                           k.cd);
+        EXPECT_EQ(text(), expected);
     }
 }
 
@@ -961,24 +934,17 @@ TEST_F(CorrectionFileTest, Salary24C2AndC3ByteForByte) {
     in.deductees = {employeeRow("2", "Add", "3"), employeeRow("3", "Update", "1"), employeeRow("02", "Delete", "1"),
                     employeeRow("2", "Update", "2"), employeeRow("4", "", "1"), employeeRow("1", "PAN Updat", "1")};
     in.deductees[3].salary.cells.remarks = QStringLiteral("A");
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-    EXPECT_EQ(r.correctionType, QStringLiteral("C3"));
+    QString type;
+    ASSERT_TRUE(writes(in, &type));
+    EXPECT_EQ(type, QStringLiteral("C3"));
 
-    auto cd = [](const char* lineNo, const char* batch, const char* serial,
-                 std::initializer_list<std::pair<int, QString>> more) {
-        QStringList f(41);
-        for (const auto& [n, v] : std::initializer_list<std::pair<int, QString>>{
-                 {1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {6, "N"}, {11, "00020"}, {12, "00021"},
-                 {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {27, "1045.00"},
-                 {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}})
-            f[n - 1] = v;
-        for (const auto& [n, v] : more) f[n - 1] = v;
-        return f.join(u'^') + QStringLiteral("\r\n");
+    auto cd = [](const char* lineNo, const char* batch, const char* serial, const Fields& more) {
+        return record(41, Fields{{1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {6, "N"}, {11, "00020"},
+                                 {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"},
+                                 {27, "1045.00"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}} +
+                              more);
     };
-    const std::initializer_list<std::pair<int, QString>> amounts = {
-        {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {40, "200"}};
+    const Fields amounts = {{22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {40, "200"}};
     auto dd = [](const char* lineNo, const char* serial, const char* rec, const char* mode, const char* remark) {
         const QString m = QString::fromLatin1(mode);
         QStringList f(54);
@@ -994,31 +960,16 @@ TEST_F(CorrectionFileTest, Salary24C2AndC3ByteForByte) {
         }
         return f.join(u'^') + QStringLiteral("\r\n");
     };
-    QStringList corr = {};
-    const std::initializer_list<std::pair<int, QString>> corrSums = {
-        {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"}};
-    auto with = [](std::initializer_list<std::pair<int, QString>> a, std::initializer_list<std::pair<int, QString>> b,
-                   std::initializer_list<std::pair<int, QString>> c) {
-        std::vector<std::pair<int, QString>> out(a);
-        out.insert(out.end(), b);
-        out.insert(out.end(), c);
-        return out;
-    };
-    auto cdv = [&cd](const char* lineNo, const char* batch, const char* serial, const std::vector<std::pair<int, QString>>& v) {
-        QString l = cd(lineNo, batch, serial, {});
-        QStringList f = l.chopped(2).split(u'^');
-        for (const auto& [n, x] : v) f[n - 1] = x;
-        return f.join(u'^') + QStringLiteral("\r\n");
-    };
+    const Fields corrSums = {{29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"}};
     const QString expected =
-        fileHeader("2", "SL1", "VELMAR dIZO Ver11.0.0") +
+        fileHeader24("2") +
         batchHeader24("2", "1", "C2", {{4, "1"}, {7, "1"}, {47, "1045.50"}}, true) +
-        cdv("3", "1", "1", with(amounts, {}, {})) +
+        cd("3", "1", "1", amounts) +
         batchHeader24("4", "2", "C3", {{4, "2"}, {7, "1"}, {47, "2091.00"}}, true) +
-        cdv("5", "2", "2", with(amounts, corrSums, {{5, "3"}, {7, "1"}})) +
+        cd("5", "2", "2", amounts + corrSums + Fields{{5, "3"}, {7, "1"}}) +
         dd("6", "2", "3", "A", "") + dd("7", "2", "1", "D", "") + dd("8", "2", "2", "U", "A") +
-        cdv("9", "2", "3", with(corrSums, {{5, "1"}, {7, "0"}}, {})) + dd("10", "3", "1", "U", "");
-    EXPECT_EQ(QString::fromLatin1(readAll(path)), expected);
+        cd("9", "2", "3", corrSums + Fields{{5, "1"}, {7, "0"}}) + dd("10", "3", "1", "U", "");
+    EXPECT_EQ(text(), expected);
 }
 
 TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
@@ -1070,31 +1021,6 @@ TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
 }
 
 // ---- the 24Q batches C4, C5 and C9
-
-using Fields = std::vector<std::pair<int, QString>>;
-
-// Whole files compared line by line, so that a difference names its line.
-void expectSameLines(const QString& actual, const QString& expected) {
-    const std::vector<std::string> a = [&] {
-        std::vector<std::string> v;
-        for (const QString& l : actual.split(QStringLiteral("\r\n"))) v.push_back(l.toStdString());
-        return v;
-    }();
-    std::vector<std::string> e;
-    for (const QString& l : expected.split(QStringLiteral("\r\n"))) e.push_back(l.toStdString());
-    EXPECT_EQ(a, e);
-    EXPECT_EQ(actual, expected);
-}
-
-QString record(int count, const Fields& values) {
-    QStringList f(count);
-    for (const auto& [n, v] : values) f[n - 1] = v;
-    return f.join(u'^') + QStringLiteral("\r\n");
-}
-Fields operator+(Fields a, const Fields& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // A salary details row with every kind of value: deductions under 16(iii)
 // and 16(ia), the 80C group, 80CCF and 80CCG beyond their limits, 80D, 80G,
@@ -1252,34 +1178,31 @@ TEST_F(CorrectionFileTest, Salary24C4ByYearEndByteForByte) {
         CorrectionSalaryRow pan = salaryRow24("PAN Update", "4");
         CorrectionSalaryRow none = salaryRow24("", "6");
         in.salaryRows = {added, pan, salaryRow24("Delete", "5"), none};
-        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-        EXPECT_EQ(r.correctionType, QStringLiteral("C4"));
+        QString type;
+        ASSERT_TRUE(writes(in, &type));
+        EXPECT_EQ(type, QStringLiteral("C4"));
         int subs = 0;
         const QString subLines = addedSubRecords(4, "1", k.ye, &subs);
         const QString zero = QStringLiteral("0");
         const QString expected =
-            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+            fileHeader24("1") +
             batchHeader24("2", "1", "C4",
                           Fields{{49, "2"}, {50, "1745200.00"}, {59, "ABCPK1234M"}, {70, zero}, {71, zero}} +
                               yearFields(k.ye, "Q3"),
                           false) +
             addedSD("3", "1", k.ye, QString::fromLatin1(k.regime), 2, subs - 2) + subLines +
             deletedSD(QString::number(4 + subs), "1", "5");
-        expectSameLines(QString::fromLatin1(readAll(path)), expected);
+        expectSameLines(text(), expected);
     }
     // The fourth quarter from 2024 leaves the header's fields 70 and 71
     // empty; a fourth quarter before it writes "0".
     for (int ye : {2023, 2024}) {
         CorrectionFileInput in = salaryInput24(ye);
         in.salaryRows = {salaryRow24("Delete", "5")};
-        const QString path = dir_.filePath(QStringLiteral("q4.txt"));
-        ASSERT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome,
-                  CorrectionFileResult::Outcome::Written);
+        ASSERT_TRUE(writes(in, nullptr, "q4.txt"));
         const QString v = ye >= 2024 ? QString() : QStringLiteral("0");
-        expectSameLines(QString::fromLatin1(readAll(path)),
-                  fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+        expectSameLines(text("q4.txt"),
+                  fileHeader24("1") +
                       batchHeader24("2", "1", "C4",
                                     Fields{{49, "1"}, {50, "872600.00"}, {59, "ABCPK1234M"}, {70, v}, {71, v}} +
                                         yearFields(ye),
@@ -1334,10 +1257,9 @@ TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
         CorrectionSalaryRow pan = salaryRow24("PAN Update", "7");
         pan.cells.pan = QStringLiteral("abcpz9876q and more");
         in.salaryRows = {pan, salaryRow24("", "8")};
-        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-        EXPECT_EQ(r.correctionType, QStringLiteral("C5"));
+        QString type;
+        ASSERT_TRUE(writes(in, &type));
+        EXPECT_EQ(type, QStringLiteral("C5"));
         const bool q4 = k.quarterIndex == 3;
         const char* quarter = q4 ? "Q4" : "Q1";
         // The challan named by its filed values.
@@ -1354,27 +1276,26 @@ TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
                     yearFields(k.ye, quarter);
         if (q4 && k.ye >= 2022) bh.push_back({70, "0"});
         QString expected =
-            fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") + batchHeader24("2", "1", "C5", bh, false);
+            fileHeader24("1") + batchHeader24("2", "1", "C5", bh, false);
         expected += record(41, filed + Fields{{1, "3"}, {4, "2"}, {5, "1"}}) + dd("4", "2", "2", "abcpn4321q") +
                     record(41, filed + Fields{{1, "5"}, {4, "1"}, {5, "2"}}) + dd("6", "1", "4", "ABCPE1234K") +
                     dd("7", "1", "0", "ABCPE1234K");
         if (q4) expected += record(88, {{1, "8"}, {2, "SD"}, {3, "1"}, {4, "7"}, {7, "ABCPZ9876Q"}, {20, "900000.00"}});
-        expectSameLines(QString::fromLatin1(readAll(path)), expected);
+        expectSameLines(text(), expected);
     }
     // Salary PAN updates alone in the fourth quarter: no challan record.
     CorrectionFileInput in = salaryInput24(2024);
     in.salaryRows = {salaryRow24("PAN Update", "7")};
-    const QString path = dir_.filePath(QStringLiteral("sd.txt"));
-    ASSERT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome, CorrectionFileResult::Outcome::Written);
-    expectSameLines(QString::fromLatin1(readAll(path)),
-              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+    ASSERT_TRUE(writes(in, nullptr, "sd.txt"));
+    expectSameLines(text("sd.txt"),
+              fileHeader24("1") +
                   batchHeader24("2", "1", "C5",
                                 Fields{{4, "0"}, {13, ""}, {49, "1"}, {59, "ABCPK1234M"}, {70, "0"}} + yearFields(2024),
                                 false) +
                   record(88, {{1, "3"}, {2, "SD"}, {3, "1"}, {4, "7"}, {7, "ABCPE1234K"}, {20, "900000.00"}}));
     // ... and outside it nothing is due.
     in.header.quarterIndex = 2;
-    EXPECT_EQ(WriteCorrectionFile(in, path, QStringLiteral("HASH42")).outcome,
+    EXPECT_EQ(WriteCorrectionFile(in, path("sd.txt"), QStringLiteral("HASH42")).outcome,
               CorrectionFileResult::Outcome::NothingToWrite);
 }
 
@@ -1402,12 +1323,11 @@ TEST_F(CorrectionFileTest, Salary24C9ByteForByte) {
     in.challans = {challan24("", "1"), challan24("add", "3"), challan24("ADD", "2")};
     in.deductees = {employeeRow("2", "Add", "1"), employeeRow("2", "Update", "9"), employeeRow("1", "", "1"),
                     employeeRow("02", "add", "2"), employeeRow("2", "Delete", "3")};
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
-    expectSameLines(QString::fromLatin1(readAll(path)),
-              fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+    QString type;
+    ASSERT_TRUE(writes(in, &type));
+    EXPECT_EQ(type, QStringLiteral("C9"));
+    expectSameLines(text(),
+              fileHeader24("1") +
                   batchHeader24("2", "1", "C9", Fields{{4, "2"}, {47, "2091.00"}, {59, "ABCPK1234M"}} + yearFields(2024, "Q2"),
                                 false) +
                   addedCD("3", "1", "3", "0") + addedCD("4", "1", "2", "2") + addedDD("5", "1", "2", "1") +
@@ -1422,10 +1342,9 @@ TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
     in.deductees = {employeeRow("2", "Delete", "1"), employeeRow("3", "Add", "1"), employeeRow("2", "PAN Update", "2")};
     in.salaryRows = {salaryRow24("PAN Update", "7"), salaryRow24("Add", "3"), salaryRow24("Delete", "5")};
     in.salaryRows[1].cells.regime = QStringLiteral("No");
-    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
-    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"));
-    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
-    EXPECT_EQ(r.correctionType, QStringLiteral("C9"));
+    QString type;
+    ASSERT_TRUE(writes(in, &type));
+    EXPECT_EQ(type, QStringLiteral("C9"));
     int subs = 0;
     const QString subLines = addedSubRecords(9, "3", 2024, &subs);   // the SD line is 8
     ASSERT_EQ(subs, 8);
@@ -1433,7 +1352,7 @@ TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
     const Fields filed = {{2, "CD"}, {6, "N"}, {11, "00020"}, {15, "0510009"}, {17, "06072024"}, {28, "512.00"},
                           {37, "N"}};
     const QString expected =
-        fileHeader("5", "SL1", "VELMAR dIZO Ver11.0.0") +
+        fileHeader24("5") +
         // C2: the updated challan.
         batchHeader24("2", "1", "C2", Fields{{4, "1"}, {7, "0"}, {47, "1045.50"}} + year, false) +
         record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"},
@@ -1462,17 +1381,12 @@ TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
         // C9: the added challan and its row.
         batchHeader24("22", "5", "C9", Fields{{4, "1"}, {47, "1045.50"}, {59, "ABCPK1234M"}} + year, false) +
         addedCD("23", "5", "3", "1") + addedDD("24", "5", "3", "1");
-    expectSameLines(QString::fromLatin1(readAll(path)), expected);
+    expectSameLines(text(), expected);
 }
 
 TEST(CorrectionBatches, ConsolidatedFileHashOf15And14Fields) {
     QTemporaryDir dir;
-    auto write = [&](const char* name, const QByteArray& text) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        return f.fileName();
-    };
+    auto write = [&dir](const char* name, const QByteArray& text) { return writeFile(dir, name, text); };
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("15.tds", "1^FH^SL1^R^01012024^1^D^TAN^1^X^^^^^H15\r\n")),
               QStringLiteral("H15"));
     EXPECT_EQ(modetds::GenTDSFileHashCode(write("14.tds", "1^FH^SL1^R^01012024^1^D^TAN^1^X^^^^\r\n")), QString());
@@ -1551,7 +1465,7 @@ TEST_F(Salary24Cancellation, CancellationAndTheRegularStatementUnderTheNewTan) {
         // The cancellation names the filed statement only: no counts, no
         // responsible person's PAN, fields 70 and 71 empty.
         expectSameLines(QString::fromLatin1(readAll(path)),
-                        fileHeader("1", "SL1", "VELMAR dIZO Ver11.0.0") +
+                        fileHeader24("1") +
                             batchHeader24("2", "1", "Y", Fields{{32, in.header.typeCode}} + yearFields(2024, quarter),
                                           false));
 
