@@ -4,11 +4,13 @@
 // stand-in correction window, and scripted dialogs that fail the test on
 // any box that was not expected.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
+#include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/RevisedState.h"
 #include "support/testsupport.h"
@@ -55,6 +57,60 @@ protected:
 
     std::unique_ptr<tds::test::TempProgramDir> dir_;
     QStringList registered_;
+};
+
+// A test with the component's run open on the program folder's database
+// and current (its year end `prevEnd` when one is given), as a correction
+// window finds it.
+class RunTest : public RevisedTest {
+protected:
+    explicit RunTest(const char* prevEnd = nullptr) : prevEnd_(prevEnd) {}
+    void SetUp() override {
+        RevisedTest::SetUp();
+        run_ = std::make_unique<tds::revised::Run>();
+        run_->OpenDataPath(databasePath());
+        if (prevEnd_) run_->state.PrevEnd = QString::fromLatin1(prevEnd_);
+        scope_ = std::make_unique<tds::revised::RunScope>(*run_);
+    }
+    void TearDown() override {
+        if (editorServicesSet_) tds::nonsalary::editorServices() = {};
+        scope_.reset();
+        run_.reset();
+        RevisedTest::TearDown();
+    }
+    tds::db::Connection& db() { return tds::revised::Connection(); }
+    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
+
+    // The statement editor's pick lists cleared (and cleared again at the
+    // end), the deductor list answering with `picks` in turn.
+    tds::nonsalary::EditorServices& pickDeductorsInTurn() {
+        editorServicesSet_ = true;
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        return s;
+    }
+    // The deductor whose statements these tests take up: code 70000, above
+    // 32767, as codes are 32-bit.
+    void addDeductor() {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
+                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+    }
+    // A window made, shown and made active.
+    template <class W>
+    static void showWindow(std::unique_ptr<W>& w) {
+        w = std::make_unique<W>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+
+    std::unique_ptr<tds::revised::Run> run_;
+    std::unique_ptr<tds::revised::RunScope> scope_;
+    QStringList picks;
+
+private:
+    const char* prevEnd_;
+    bool editorServicesSet_ = false;
 };
 
 } // namespace revised_test

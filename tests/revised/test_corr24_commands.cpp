@@ -46,17 +46,12 @@ struct PlainHooks : Corr24PageHooks {
     }
 };
 
-class Corr24Commands : public revised_test::RevisedTest {
+class Corr24Commands : public revised_test::RunTest {
 public:
+    Corr24Commands() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        auto& s = tds::nonsalary::editorServices();
-        s = {};
-        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        RunTest::SetUp();
+        pickDeductorsInTurn();
         Connection().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType, STATE) VALUES "
             "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9, 'MAHARASHTRA')"));
@@ -97,16 +92,11 @@ public:
         qputenv("PATH", path_);
         w.reset();
         Frm24_Q_NewLatest::SetHooksFactory({});
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
     // The statement picked, its details changed (a C1 correction).
     void openStatement() {
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        showWindow(w);
         w->cmbQuarter->setCurrentIndex(1);
         picks << QStringLiteral("70000");
         w->Text1[0]->setFocus();
@@ -145,9 +135,7 @@ public:
             "Desig, ACKNO, DrPan, RESPSTATE, CHRESADDR, MediaUsed, ETDSASS, RecptNo, STDCODE, RESPADD1, RESPPIN, "
             "NOMEDIA) VALUES (6, 70000, '2024', '24', 'Y', 4, 'N', 'K', 'Ravi Kumar', 'Manager', 'MUMA01234B', "
             "'AAACA1234F', '27', 'N', 'DVD', 'Yes', '123456789012345', '022', 'Flat 4', '400001', 1)"));
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        showWindow(w);
         w->cmbQuarter->setCurrentIndex(3);
         picks << QStringLiteral("70000");
         w->Text1[0]->setFocus();
@@ -212,10 +200,8 @@ public:
         setSalary(3, "PAN Update", "7");
     }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
-    QStringList picks, calls;
+    QStringList calls;
     PlainHooks* hooks = nullptr;
     QByteArray path_;
     QString returns_;

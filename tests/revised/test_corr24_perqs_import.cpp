@@ -37,25 +37,19 @@ QT_END_NAMESPACE
 
 namespace {
 
-class Corr24PerqsImport : public revised_test::RevisedTest {
+class Corr24PerqsImport : public revised_test::RunTest {
 public:
+    Corr24PerqsImport() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        RunTest::SetUp();
+        addDeductor();
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) VALUES "
                                     "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W'), "
                                     "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 'M'), "
                                     "(601, 'ELSEWHERE', 'ABCPX9999X', 71000, 3, 'G')"));
         Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
         RegisterSalaryCorrectionImports();
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        showWindow(w);
         w->CurDrCode = 70000;
         w->CurPrevYear = QStringLiteral("2024");
         w->CurFQuarter = 4;
@@ -66,19 +60,13 @@ public:
         for (auto c : {Frm24_Q_NewLatest::Command::ImportDeductee, Frm24_Q_NewLatest::Command::ImportChallan,
                        Frm24_Q_NewLatest::Command::ImportSalary})
             Frm24_Q_NewLatest::SetCommandHandler(c, {});
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql) { return db().scalar(sql).toText(); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
     Corr24Key key() const { return {70000, QStringLiteral("2024"), 4}; }
     Corr24PerqPage& perqs() { return *static_cast<Corr24Pages&>(w->pages()).perqs(); }
     QString path(const char* name) { return dir_->file(QString::fromLatin1(name)); }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
 };
 

@@ -35,16 +35,12 @@ QT_END_NAMESPACE
 
 namespace {
 
-class Corr24Salary : public revised_test::RevisedTest {
+class Corr24Salary : public revised_test::RunTest {
 public:
+    Corr24Salary() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        RunTest::SetUp();
+        addDeductor();
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) VALUES "
                                     "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W'), "
                                     "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 'ms'), "
@@ -55,12 +51,8 @@ public:
         w.reset();
         tds::nonsalary::editorServices() = {};
         Frm24_Q_NewLatest::SetHooksFactory({});
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
     Corr24Key key() const { return {70000, QStringLiteral("2024"), 4}; }
 
@@ -82,11 +74,7 @@ public:
             "(41, 501, 70000, '2024', 4, 'E1', 'ABCPR0000K', 600000, NULL, 560000, 0, 150000, 0, 0, NULL, 0, 0, 0, NULL, 1, "
             "24336, 'Yes', '01/04/2023', '31/03/2024')"));
     }
-    void open() {
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
+    void open() { showWindow(w); }
     void fileHeader() {
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ACKNO, DrPan, RetType, RESPSTATE, "
@@ -116,8 +104,6 @@ public:
         ASSERT_EQ(w->SSTab->currentIndex(), 6);
     }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
 };
 

@@ -688,20 +688,12 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
 // The TAN changed: the filed statement is cancelled (FH and one "Y" batch
 // header) and the whole statement is written again beside it, under the
 // new TAN, by the statement editor's writer; both files or neither.
-class CorrectionCancellation : public revised_test::RevisedTest {
+class CorrectionCancellation : public revised_test::RunTest {
 protected:
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        scope_ = std::make_unique<RunScope>(*run_);
+        RunTest::SetUp();
         Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN) VALUES "
                                             "(900, 70000, 'SUNIL RAO', 'ABCPR1234K')"));
-    }
-    void TearDown() override {
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
     }
     CorrectionFileInput input() {
         CorrectionFileInput in = baseInput();
@@ -723,8 +715,6 @@ protected:
         return in;
     }
     QTemporaryDir dir_;
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
 };
 
 TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
@@ -1399,20 +1389,12 @@ TEST(CorrectionBatches, ConsolidatedFileHashOf15And14Fields) {
 // and the salary editor's regular statement of the grids' rows is written
 // beside it under the new TAN; quarters 1 and 4, government and other
 // deductors.
-class Salary24Cancellation : public revised_test::RevisedTest {
+class Salary24Cancellation : public revised_test::RunTest {
 protected:
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        scope_ = std::make_unique<RunScope>(*run_);
+        RunTest::SetUp();
         Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) "
                                             "VALUES (501, 70000, 'MEENA IYER', 'ABCPE1234K', 'WS')"));
-    }
-    void TearDown() override {
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
     }
     // Rows of the editor's layouts (ChlCol, DedCol, SD) for the companion;
     // the correction's own rows, whose modes the cancellation ignores.
@@ -1445,8 +1427,6 @@ protected:
         return in;
     }
     QTemporaryDir dir_;
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
 };
 
 TEST_F(Salary24Cancellation, CancellationAndTheRegularStatementUnderTheNewTan) {

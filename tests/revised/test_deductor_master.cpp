@@ -16,23 +16,11 @@
 using namespace tds::revised;
 using tds::masters::FrmDedtr;
 using revised_test::Dialogs;
-using revised_test::RevisedTest;
 
 namespace {
 
-class DeductorMaster : public RevisedTest {
+class DeductorMaster : public revised_test::RunTest {
 protected:
-    void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        scope_ = std::make_unique<RunScope>(*run_);
-    }
-    void TearDown() override {
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
-    }
     QString stored(const QString& col, int drCode) {
         return Connection().scalar(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
                                    {drCode}).toText();
@@ -48,8 +36,6 @@ protected:
         });
         ShowDeductorMaster(nullptr);
     }
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
 };
 
 TEST_F(DeductorMaster, NewDeductorSavedInTheShortLayoutAndReadBack) {

@@ -45,14 +45,11 @@ QStringList correctionCaptions() {
     return c;
 }
 
-class Form16Corr : public revised_test::RevisedTest {
+class Form16Corr : public revised_test::RunTest {
 public:
+    Form16Corr() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
+        RunTest::SetUp();
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
                                     "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F')"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES "
@@ -70,15 +67,11 @@ public:
     }
     void TearDown() override {
         delete ws;
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
     void row(int r, std::initializer_list<std::pair<int, const char*>> cells) {
         for (const auto& [c, t] : cells) grid.setTextMatrix(r, c, QString::fromUtf8(t));
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql) { return db().scalar(sql).toText(); }
     QString dump(const QString& table) {
         QStringList out;
         tds::db::Recordset rs = db().query(QStringLiteral("SELECT * FROM [%1] ORDER BY SRNO").arg(table));
@@ -114,8 +107,6 @@ public:
     Dialogs dialogs;
     FlexGrid grid;
     f16::Worksheet* ws = nullptr;
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
 };
 
 TEST_F(Form16Corr, TheStatementsRowsAreReadByCaption) {

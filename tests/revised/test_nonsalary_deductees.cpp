@@ -29,16 +29,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class CorrDeductees : public revised_test::RevisedTest {
+class CorrDeductees : public revised_test::RunTest {
 protected:
+    CorrDeductees() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        tds::nonsalary::editorServices() = {};
-        tds::nonsalary::editorServices().showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        RunTest::SetUp();
+        pickDeductorsInTurn().showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, DedType) VALUES "
                                     "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 9)"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DeRefNo, DEDUCTEETYPE) VALUES "
@@ -47,13 +43,8 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql) { return db().scalar(sql).toText(); }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
 
     // A filed 27Q statement of quarter 1: one challan and three entries, the
@@ -98,8 +89,6 @@ protected:
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm2627_Q_NewLatest> w;
 };
 

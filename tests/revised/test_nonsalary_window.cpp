@@ -38,32 +38,21 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class CorrWindow : public revised_test::RevisedTest {
+class CorrWindow : public revised_test::RunTest {
 protected:
+    CorrWindow() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        auto& s = tds::nonsalary::editorServices();
-        s = {};
-        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        RunTest::SetUp();
+        auto& s = pickDeductorsInTurn();
         s.showSection = [this](int, int, const QString&, const QString&) {
             return sections.isEmpty() ? QString() : sections.takeFirst();
         };
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        addDeductor();
     }
     void TearDown() override {
         w.reset();
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
     int count(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
 
     // The filed statement of quarter 2: its header and two challans.
@@ -110,10 +99,8 @@ protected:
     }
     int page() const { return w->SSTab->currentIndex(); }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm2627_Q_NewLatest> w;
-    QStringList picks, sections;
+    QStringList sections;
 };
 
 TEST_F(CorrWindow, CorrectionCommandsOpenTheWindowOfTheirForm) {

@@ -41,32 +41,20 @@ QT_END_NAMESPACE
 
 namespace {
 
-class Older24 : public revised_test::RevisedTest {
+class Older24 : public revised_test::RunTest {
 public:
+    Older24() : RunTest("2009") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2009");
-        scope_ = std::make_unique<RunScope>(*run_);
-        auto& s = tds::nonsalary::editorServices();
-        s = {};
-        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
-        // A deductor code above 32767: codes are 32-bit.
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        RunTest::SetUp();
+        pickDeductorsInTurn();
+        addDeductor();
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES "
                                     "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3), (502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3)"));
     }
     void TearDown() override {
         w.reset();
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
     Q::Key key() const { return {70000, QStringLiteral("2008"), 2}; }
 
@@ -94,11 +82,7 @@ public:
             "(23, 999, 70000, '2008', 2, 1, 1, 'E3', NULL, 0, 500, 0, 15, 15, 515, NULL, NULL, NULL, NULL, NULL, NULL, "
             "NULL, NULL)"));
     }
-    void open() {
-        w = std::make_unique<Frm24_q>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
+    void open() { showWindow(w); }
     // The window on the deductee tab of quarter 2's statement.
     void toDeductees() {
         open();
@@ -111,10 +95,7 @@ public:
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_q> w;
-    QStringList picks;
 };
 
 std::unique_ptr<FlexGrid> grid(void (*layout)(FlexGrid&)) {

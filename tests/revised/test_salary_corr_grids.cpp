@@ -41,21 +41,15 @@ QT_END_NAMESPACE
 
 namespace {
 
-class Corr24Grids : public revised_test::RevisedTest {
+class Corr24Grids : public revised_test::RunTest {
 public:
+    Corr24Grids() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        auto& s = tds::nonsalary::editorServices();
-        s = {};
-        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
+        RunTest::SetUp();
+        auto& s = pickDeductorsInTurn();
         s.showBanks = [this](int, int, bool name) { return name ? QStringLiteral("State Bank") : QStringLiteral("7"); };
         s.showBranches = [](int, int, bool, long bank) { return bank == 7 ? QStringLiteral("0510032") : QString(); };
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        addDeductor();
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category, "
                                     "DeRefNo, CertNoIssued) VALUES (501, 'ASHA RAO', 'ABCPR1234K', 70000, 3, 'W', 'R-1', ''), "
                                     "(502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3, 's', NULL, '')"));
@@ -64,13 +58,8 @@ public:
     void TearDown() override {
         w.reset();
         Frm24_Q_NewLatest::SetHooksFactory({});
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
     Corr24Key key() const { return {70000, QStringLiteral("2024"), 2}; }
 
@@ -101,11 +90,7 @@ public:
             "'2023-07-02', 'A', 2, 2), "
             "(23, 501, 70000, '2024', 2, 0, 'E3', '', '', NULL, 0, 0, 0, 0, 0, NULL, '', 3, 3)"));
     }
-    void open() {
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
+    void open() { showWindow(w); }
     Corr24Pages& pages() { return static_cast<Corr24Pages&>(w->pages()); }
     // The window on the challan tab of quarter 2's statement.
     void toChallans() {
@@ -128,10 +113,7 @@ public:
         QTest::keyClick(ed->lineEdit(), Qt::Key_Return);
     }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
-    QStringList picks;
 };
 
 // Picks the row whose first column reads `text` in the pick list opened next.

@@ -59,19 +59,13 @@ struct RecordingHooks : Corr24PageHooks {
     }
 };
 
-class Corr24Window : public revised_test::RevisedTest {
+class Corr24Window : public revised_test::RunTest {
 public:
+    Corr24Window() : RunTest("2024") {}
     void SetUp() override {
-        RevisedTest::SetUp();
-        run_ = std::make_unique<tds::revised::Run>();
-        run_->OpenDataPath(databasePath());
-        run_->state.PrevEnd = QStringLiteral("2024");
-        scope_ = std::make_unique<RunScope>(*run_);
-        auto& s = tds::nonsalary::editorServices();
-        s = {};
-        s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType) VALUES "
-                                    "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9)"));
+        RunTest::SetUp();
+        pickDeductorsInTurn();
+        addDeductor();
         Frm24_Q_NewLatest::SetHooksFactory([this](Frm24_Q_NewLatest&) {
             auto h = std::make_unique<RecordingHooks>(&calls);
             hooks = h.get();
@@ -81,13 +75,8 @@ public:
     void TearDown() override {
         w.reset();
         Frm24_Q_NewLatest::SetHooksFactory({});
-        tds::nonsalary::editorServices() = {};
-        scope_.reset();
-        run_.reset();
-        RevisedTest::TearDown();
+        RunTest::TearDown();
     }
-    tds::db::Connection& db() { return Connection(); }
-    QString value(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toText(); }
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
 
     // The filed header of quarter 2.
@@ -98,11 +87,7 @@ public:
             "DTPERIOD) VALUES (5, 70000, '2024', '24', 'Y', 2, 'N', 'K', 'Ravi Kumar', 'Manager', 'MUMA09999Z', "
             "'AAACA0000A', '27', 'N', 'DVD', 'Yes', '123456789012345', 'filed note', '022', 'Flat 4', 1, '2023-09-30')"));
     }
-    void open() {
-        w = std::make_unique<Frm24_Q_NewLatest>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
+    void open() { showWindow(w); }
     void pick(int quarterIndex = 1) {
         w->cmbQuarter->setCurrentIndex(quarterIndex);
         picks << QStringLiteral("70000");
@@ -115,10 +100,8 @@ public:
     }
     int tab() const { return w->SSTab->currentIndex(); }
 
-    std::unique_ptr<tds::revised::Run> run_;
-    std::unique_ptr<RunScope> scope_;
     std::unique_ptr<Frm24_Q_NewLatest> w;
-    QStringList picks, calls;
+    QStringList calls;
     RecordingHooks* hooks = nullptr;
 };
 
