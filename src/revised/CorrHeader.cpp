@@ -344,10 +344,10 @@ bool DeductorBoxKeyPress(const QKeyEvent* e, bool altPasses, const std::function
 }
 
 void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::function<void(const QString&)>& choose,
-                    const QString& place) {
+                    const QString& place, bool deleteClears) {
     try {
         if (key == Qt::Key_Delete) {
-            nameBox->clear();   // the chosen deductor (the tag) stays
+            if (deleteClears) nameBox->clear();   // the chosen deductor (the tag) stays
             return;
         }
         const QPoint p = nameBox->mapToGlobal(QPoint(0, 0));

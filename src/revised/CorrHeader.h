@@ -133,11 +133,11 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
 bool DeductorBoxKeyPress(const QKeyEvent* e, bool altPasses, const std::function<void(int key)>& keyDown);
 
 // The deductor name box's key: Delete empties the box (the chosen deductor,
-// its tag, stays); any other opens the deductor pick list at the box and
-// hands the code picked, if any, to `choose`. A failure is logged under
-// `place`.
+// its tag, stays; without `deleteClears` it does nothing); any other opens
+// the deductor pick list at the box and hands the code picked, if any, to
+// `choose`. A failure is logged under `place`.
 void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::function<void(const QString&)>& choose,
-                    const QString& place);
+                    const QString& place, bool deleteClears = true);
 
 // The boxes of a Form 27A page besides txtF27: the quarter's receipt number
 // and the three lists.

@@ -5,14 +5,20 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
+#include "returns/common/ListFlags.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/RevisedState.h"
+#include "shell/modError.h"
 
 using tds::db::DbError;
 using tds::db::Value;
@@ -24,16 +30,14 @@ QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-QString yesNo(const QComboBox* c) {
-    if (c->currentIndex() == 0) return QStringLiteral("Y");
-    if (c->currentIndex() == 1) return QStringLiteral("N");
-    return QString();
+QString numberedErrorText(const std::exception& e) {
+    if (dynamic_cast<const DbError*>(&e)) return errorText(e);
+    return modError::ErrorText(e);
 }
 
-void selectYesNo(QComboBox* c, const QString& v) {
-    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
-    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
-}
+QString yesNo(const QComboBox* c) { return tds::returns::yesNoFlag(c); }
+
+void selectYesNo(QComboBox* c, const QString& v) { tds::returns::selectYesNo(c, v); }
 
 void selectText(QComboBox* c, const QString& v, bool trim) {
     if ((trim ? v.trimmed() : v).isEmpty()) return;
@@ -63,21 +67,14 @@ int dedTypeNo(const QString& code) {
     return int(tds::values::numericValueDouble(rs.text(QStringLiteral("Srno"))));
 }
 
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
+int keyAsciiOf(const QKeyEvent* e) { return tds::nonsalary::KeyAsciiOf(e); }
 
-QLineEdit* box(QWidget* parent, int maxLength) {
+QLineEdit* box(QWidget* parent, int maxLength, bool cutsSetText) {
     auto* e = new QLineEdit(parent);
-    if (maxLength > 0) tds::ui::setTypingLimit(e, maxLength);
+    if (maxLength > 0) {
+        if (cutsSetText) e->setMaxLength(maxLength);
+        else tds::ui::setTypingLimit(e, maxLength);
+    }
     return e;
 }
 
@@ -88,10 +85,53 @@ QComboBox* combo(QWidget* parent, const QStringList& items) {
     return c;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption) {
+QPushButton* button(QWidget* parent, const QString& caption, bool autoDefault) {
     auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
+    if (!autoDefault) b->setAutoDefault(false);
     return b;
+}
+
+void ProgressLine::start(const QString& status, int maximum) const {
+    label->setText(status);
+    label->show();
+    bar->setRange(0, qMax(0, maximum));
+    bar->setValue(0);
+    bar->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressLine::full(int count) const {
+    bar->setMaximum(count);
+    bar->setValue(count);
+}
+
+void ProgressLine::end() const {
+    bar->hide();
+    label->hide();
+}
+
+bool runStep(const QString& place, ErrorWording wording, const std::function<void()>& work, const ProgressLine* progress,
+             const std::function<void()>& undo) {
+    try {
+        work();
+        if (progress) progress->end();
+        return true;
+    } catch (const std::exception& e) {
+        if (undo) undo();
+        if (progress) progress->end();
+        modError::LogError(wording(e), place);
+        return false;
+    }
+}
+
+void showOnlyTab(QTabWidget* tabs, std::span<QWidget* const> frames, int tab) {
+    for (int i = 0; i < tabs->count(); ++i) tabs->setTabEnabled(i, i == tab);
+    tabs->setCurrentIndex(tab);
+    enableOnlyFrame(frames, tab);
+}
+
+void enableOnlyFrame(std::span<QWidget* const> frames, int tab) {
+    for (size_t i = 0; i < frames.size(); ++i) frames[i]->setEnabled(int(i) == tab);
 }
 
 bool refuse(QWidget* window, const QString& text, tds::ui::MsgIcon icon, QWidget* focus) {

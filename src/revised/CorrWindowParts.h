@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,9 @@ class QLabel;
 class QObject;
 class QKeyEvent;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace tds::ui {
@@ -30,6 +33,9 @@ namespace tds::revised::corrwin {
 
 // A database failure as "code-message", any other as its text.
 QString errorText(const std::exception& e);
+// The same, but any other failure as the logger words it ("0  text"): the
+// older 24Q window's wording.
+QString numberedErrorText(const std::exception& e);
 
 // "Y" for the first item of a Yes/No list, "N" for the second, "" for none.
 QString yesNo(const QComboBox* c);
@@ -56,11 +62,41 @@ int dedTypeNo(const QString& code);
 // for none.
 int keyAsciiOf(const QKeyEvent* e);
 
-// A text box with a typing limit (none for 0), a list with the items and
-// nothing chosen, a button that is never the default.
-QLineEdit* box(QWidget* parent, int maxLength);
+// A text box with a typing limit (none for 0; with `cutsSetText` the box's
+// own maximum length, which cuts a text the program sets too), a list with
+// the items and nothing chosen, a button that is never the default (unless
+// `autoDefault`: Enter in a box of the window presses it).
+QLineEdit* box(QWidget* parent, int maxLength, bool cutsSetText = false);
 QComboBox* combo(QWidget* parent, const QStringList& items = {});
-QPushButton* button(QWidget* parent, const QString& caption);
+QPushButton* button(QWidget* parent, const QString& caption, bool autoDefault = false);
+
+// A window's status line: the label and the progress bar below its tabs.
+struct ProgressLine {
+    QLabel* label;
+    QProgressBar* bar;
+    // Shows the status and the bar at 0 of `maximum`, and paints them.
+    void start(const QString& status, int maximum) const;
+    // The bar full at `count` (the rows read, before they are shown).
+    void full(int count) const;
+    void end() const;
+};
+
+// How a step's failure is worded in the log: errorText, numberedErrorText
+// or modError::ErrorText.
+using ErrorWording = QString (*)(const std::exception&);
+
+// A window's step (a page's load or save, a stored row's delete, a
+// command): runs `work` and ends `progress`, when given. A failure runs
+// `undo` (a grid laid out again, so that no half grid is saved later), ends
+// the progress, is logged, worded by `wording`, under `place`, and returns
+// false.
+bool runStep(const QString& place, ErrorWording wording, const std::function<void()>& work,
+             const ProgressLine* progress = nullptr, const std::function<void()>& undo = {});
+
+// Enables only the tab `tab` of the tabs, shows it, and enables only its
+// frame of `frames` (the tabs' pages).
+void showOnlyTab(QTabWidget* tabs, std::span<QWidget* const> frames, int tab);
+void enableOnlyFrame(std::span<QWidget* const> frames, int tab);
 
 // Tells `text` in a message box of the window, puts the cursor on `focus`
 // (when given) and returns false: the refusal of a page's checks.

@@ -32,6 +32,9 @@
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "returns/common/ListFlags.h"
+#include "revised/CorrHeader.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm16QCorr.h"
 #include "revised/RevisedServices.h"
@@ -60,76 +63,16 @@ namespace Perq = tds::revised::frm24q::Perq;
 
 namespace tds::revised {
 
+using namespace corrwin;
+
 namespace {
 
 const QColor kEditorBack(255, 255, 225);
 const QString kHint = QStringLiteral("Right Click on the Entry Area to get more Options");
-const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
-
-std::map<int, Frm24_q::CommandHandler>& handlers() {
-    static std::map<int, Frm24_q::CommandHandler> h;
+CommandHandlers<Frm24_q, Frm24_q::Command>& handlers() {
+    static CommandHandlers<Frm24_q, Frm24_q::Command> h;
     return h;
 }
-
-qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
-
-QString errorText(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const DbError*>(&e)) return QString::number(d->code()) + QStringLiteral("-") + d->message();
-    return modError::ErrorText(e);
-}
-
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-Value dateValue(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
-
-// "Y" / "N" as the lists "Yes" / "No" store them.
-QString yesNoFlag(const QComboBox* c) {
-    switch (c->currentIndex()) {
-    case 0: return QStringLiteral("Y");
-    case 1: return QStringLiteral("N");
-    default: return QString();
-    }
-}
-void selectYesNo(QComboBox* c, const QString& v) {
-    if (v == QLatin1String("Y")) c->setCurrentIndex(0);
-    else if (v == QLatin1String("N")) c->setCurrentIndex(1);
-}
-// The status of the older statements: "C" Central / State Govt., "O" Others.
-QString statusFlag(const QComboBox* c) {
-    switch (c->currentIndex()) {
-    case 0: return QStringLiteral("C");
-    case 1: return QStringLiteral("O");
-    default: return QString();
-    }
-}
-void selectStatus(QComboBox* c, const QString& v) {
-    if (v == QLatin1String("C")) c->setCurrentIndex(0);
-    else if (v == QLatin1String("O")) c->setCurrentIndex(1);
-}
-// A stored entry of a list; a blank or unknown text leaves the list as it is.
-void selectEntry(QComboBox* c, const QString& v) {
-    const QString t = v.trimmed();
-    if (t.isEmpty()) return;
-    const int i = c->findText(t);
-    if (i >= 0) c->setCurrentIndex(i);
-}
-
-QLineEdit* box(QWidget* parent, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-QPushButton* button(QWidget* parent, const QString& caption) { return new QPushButton(caption, parent); }
-
-int keyAsciiOf(const QKeyEvent* e) { return tds::nonsalary::KeyAsciiOf(e); }
 
 // The deductee grid's typed columns (the others come from lists or are computed).
 bool isDedAmount(int col) {
@@ -151,7 +94,7 @@ bool isPerqTyped(int col) { return col == Perq::ChSrNo || col == Perq::EmpSrNo |
 
 } // namespace
 
-void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handlers()[int(command)] = std::move(handler); }
+void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handlers().set(command, std::move(handler)); }
 
 // ---------------------------------------------------------------------------
 // The window
@@ -185,9 +128,9 @@ Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
     outer->addLayout(status);
 
     auto* buttons = new QHBoxLayout;
-    CmdPrevious = button(this, QStringLiteral("&Previous"));
-    CmdNext = button(this, QStringLiteral("&Next"));
-    CmdDone = button(this, QStringLiteral("&Close"));
+    CmdPrevious = button(this, QStringLiteral("&Previous"), true);
+    CmdNext = button(this, QStringLiteral("&Next"), true);
+    CmdDone = button(this, QStringLiteral("&Close"), true);
     buttons->addStretch(1);
     for (QPushButton* b : {CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -238,7 +181,7 @@ QWidget* Frm24_q::buildDeductorPage() {
     const int limits[19] = {0, 7, 25, 4, 25, 25, 25, 6, 20, 0, 0, 0, 25, 0, 20, 75, 0, 20, 5};
     for (int i = 0; i < 19; ++i) {
         if (i == 9 || i == 13) continue;   // boxes this window does not have
-        Text1[size_t(i)] = box(inner, limits[i]);
+        Text1[size_t(i)] = box(inner, limits[i], true);
         Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
     }
     Text1[0]->setReadOnly(true);
@@ -254,16 +197,11 @@ QWidget* Frm24_q::buildDeductorPage() {
     cmbQuarter = new QComboBox(inner);
     cmbQuarter->setObjectName(QStringLiteral("cmbQuarter"));
     cmbQuarter->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec")});
-    CmdAdd = button(inner, QStringLiteral("&Add New..."));
+    CmdAdd = button(inner, QStringLiteral("&Add New..."), true);
     auto* hint = new QLabel(QStringLiteral("eg: 2003-04"), inner);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        g->addWidget(new QLabel(caption, inner), row, 0);
-        g->addWidget(w, row, 1);
-        if (w2) g->addWidget(w2, row, 2);
-        ++row;
-    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
     add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
     add(QStringLiteral("Assessment Year"), Text1[1], hint);
     add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
@@ -311,7 +249,7 @@ QWidget* Frm24_q::buildDeducteePage() {
     auto* row = new QHBoxLayout;
     lblTDSTot = new QLabel(page);
     lblTDSTot->setObjectName(QStringLiteral("lblTDSTot"));
-    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
+    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"), true);
     row->addWidget(lblTDSTot, 1);
     row->addWidget(cmd27ANew);
     l->addLayout(row);
@@ -330,7 +268,7 @@ QWidget* Frm24_q::buildChallanPage() {
     l->addWidget(Flx1, 1);
     lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page);
     lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page);
-    CmdSaveChl = button(page, QStringLiteral("&Save"));
+    CmdSaveChl = button(page, QStringLiteral("&Save"), true);
     auto* row = new QHBoxLayout;
     auto* labels = new QVBoxLayout;
     labels->addWidget(lblChTDSTot);
@@ -392,7 +330,7 @@ QWidget* Frm24_q::buildForm27APage() {
     l->addLayout(g);
     const int limits[9] = {10, 15, 15, 0, 0, 0, 10, 0, 15};
     for (int i = 0; i < 9; ++i) {
-        txtF27[size_t(i)] = box(page, limits[i]);
+        txtF27[size_t(i)] = box(page, limits[i], true);
         txtF27[size_t(i)]->setObjectName(QStringLiteral("txtF27_%1").arg(i));
     }
     cmbMedia = new QComboBox(page);
@@ -405,11 +343,7 @@ QWidget* Frm24_q::buildForm27APage() {
     cmbTypeReturn->addItems({QStringLiteral("Regular"), QStringLiteral("Revised Return")});
     cmbTypeReturn->setEnabled(false);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        g->addWidget(new QLabel(caption, page), row, 0);
-        g->addWidget(w, row, 1);
-        ++row;
-    };
+    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(g, page, row, caption, w); };
     add(QStringLiteral("Media Used"), cmbMedia);
     add(QStringLiteral("No. of Media"), txtF27[3]);
     add(QStringLiteral("Whether existing TDS Assessee"), cmbTDSAsse);
@@ -427,8 +361,8 @@ QWidget* Frm24_q::buildForm27APage() {
     hiddenLabel->hide();
     txtF27[8]->hide();
     auto* buttons = new QHBoxLayout;
-    cmdEFile = button(page, QStringLiteral("&Generate e-TDS File..."));
-    cmdCertgen = button(page, QStringLiteral("Form No &16..."));
+    cmdEFile = button(page, QStringLiteral("&Generate e-TDS File..."), true);
+    cmdCertgen = button(page, QStringLiteral("Form No &16..."), true);
     cmdCertgen->hide();   // runs from the Done button's answer
     buttons->addStretch(1);
     buttons->addWidget(cmdEFile);
@@ -476,31 +410,10 @@ void Frm24_q::SetPerqCols() {
     }
 }
 
-void Frm24_q::EnableTab(int tab) {
-    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
-    SSTab->setCurrentIndex(tab);
-    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
-}
-
-void Frm24_q::initProgress(int maximum) {
-    lblStat->setText(QStringLiteral("Loading..."));
-    lblStat->show();
-    pbr->setRange(0, qMax(0, maximum));
-    pbr->setValue(0);
-    pbr->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-void Frm24_q::endProgress() {
-    pbr->hide();
-    lblStat->hide();
-}
+void Frm24_q::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
 bool Frm24_q::CheckDeductor() {
-    auto fail = [this](const QString& text, QWidget* focus) {
-        msgBox(text, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-        if (focus) focus->setFocus();
-        return false;
-    };
+    auto fail = [this](const QString& text, QWidget* focus) { return refuse(this, text, MsgIcon::Exclamation, focus); };
     if (whole(Text1Tag(0)) == 0) return fail(QStringLiteral("Select the Deductor."), Text1[0]);
     if (Text1[3]->text().trimmed().size() != 4 || whole(Text1[3]->text()) <= 0)
         return fail(QStringLiteral("Enter Previous year ended on."), Text1[3]);
@@ -636,9 +549,8 @@ void Frm24_q::reject() {
 void Frm24_q::cmdCertgen_Click() {
     try {
         if (!Update27ADetails()) return;
-        const auto it = handlers().find(int(Command::Form16));
-        if (it != handlers().end() && it->second) {
-            it->second(*this);
+        if (handlers().has(Command::Form16)) {
+            handlers().run(Command::Form16, *this);
             return;
         }
         // The correction's Form 16 worksheet over this window's deductee rows.
@@ -652,8 +564,7 @@ void Frm24_q::cmdCertgen_Click() {
 
 void Frm24_q::cmdEFile_Click() {
     try {
-        const auto it = handlers().find(int(Command::EFile));
-        if (it != handlers().end() && it->second) it->second(*this);
+        handlers().run(Command::EFile, *this);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdEFile_Click"));
     }
@@ -686,34 +597,16 @@ void Frm24_q::headerChanged() {
 // Deductor and Form 27A tabs
 
 bool Frm24_q::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1[0] && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        switch (ke->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta: return false;
-        default: break;
-        }
-        if (ke->modifiers() == Qt::AltModifier) return false;
-        Text1_KeyDown(0, ke->key());
-        return true;
-    }
+    if (watched == Text1[0] && event->type() == QEvent::KeyPress)
+        return DeductorBoxKeyPress(static_cast<QKeyEvent*>(event), true, [this](int key) { Text1_KeyDown(0, key); });
     return QDialog::eventFilter(watched, event);
 }
 
 void Frm24_q::Text1_KeyDown(int index, int key) {
-    if (index != 0 || key == Qt::Key_Delete) return;
-    try {
-        const QPoint p = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), this, Qt::Horizontal),
-                                                           tds::ui::twipsFromPixels(p.y(), this, Qt::Vertical), true);
-        if (!code.isEmpty()) ChooseDeductor(code);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
-    }
+    if (index != 0) return;
+    // Delete leaves the chosen deductor's name in the box.
+    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
+                   kName + QStringLiteral(" - Text1_KeyDown"), false);
 }
 
 void Frm24_q::ChooseDeductor(const QString& code) {
@@ -752,7 +645,7 @@ bool Frm24_q::LoadDeductorDetails() {
         if (rs.eof()) return true;
         auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
         selectYesNo(Combo1[0], t("ChAddr"));
-        selectStatus(Combo1[1], t("StDed"));
+        tds::returns::selectStatus(Combo1[1], t("StDed"));
         Text1[10]->setText(t("PerName"));
         Text1[11]->setText(t("Desig"));
         Text1[2]->setText(t("RESPADD1"));
@@ -793,8 +686,8 @@ bool Frm24_q::SaveDeductorDetails() {
         auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
         const QString state = Combo1[2]->currentIndex() >= 0 ? Combo1[2]->currentData().toString() : QString();
         std::vector<std::pair<QString, Value>> cols = {
-            {QStringLiteral("ChAddr"), yesNoFlag(Combo1[0])},
-            {QStringLiteral("StDed"), statusFlag(Combo1[1])},
+            {QStringLiteral("ChAddr"), yesNo(Combo1[0])},
+            {QStringLiteral("StDed"), tds::returns::statusFlag(Combo1[1])},
             {QStringLiteral("PerName"), tx(Text1[10])},
             {QStringLiteral("Desig"), tx(Text1[11])},
             {QStringLiteral("Quarter"), QStringLiteral("Y")},
@@ -812,7 +705,7 @@ bool Frm24_q::SaveDeductorDetails() {
             {QStringLiteral("BranchDiv"), tx(Text1[16])},
             {QStringLiteral("LastTan"), tx(Text1[17])},
             {QStringLiteral("STDCODE"), tx(Text1[18])},
-            {QStringLiteral("ChResAddr"), yesNoFlag(Combo1[5])},
+            {QStringLiteral("ChResAddr"), yesNo(Combo1[5])},
             {QStringLiteral("RetType"), 1},
         };
         const qint64 srno = whole(Text1Tag(3));
@@ -821,7 +714,7 @@ bool Frm24_q::SaveDeductorDetails() {
         setText1Tag(3, QString::number(stored));
         return true;
     } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveDeductorDetails"));
+        modError::LogError(numberedErrorText(e), kName + QStringLiteral(" - SaveDeductorDetails"));
         return false;
     }
 }
@@ -841,9 +734,9 @@ bool Frm24_q::Load27ADetails() {
             const Value& v = rs.field(QString::fromLatin1(name));
             return v.isNull() ? QString() : v.toText();
         };
-        selectEntry(cmbMedia, t("MEDIAUSED"));
+        selectText(cmbMedia, t("MEDIAUSED").trimmed());
         txtF27[3]->setText(rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
-        selectEntry(cmbTDSAsse, t("ETDSASS"));
+        selectText(cmbTDSAsse, t("ETDSASS").trimmed());
         txtF27[4]->setText(t("ACODE"));
         txtF27[5]->setText(t("PLACE"));
         txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
@@ -885,7 +778,7 @@ bool Frm24_q::Update27ADetails() {
         setText1Tag(3, QString::number(stored));
         return true;
     } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - Update27ADetails"));
+        modError::LogError(numberedErrorText(e), kName + QStringLiteral(" - Update27ADetails"));
         return false;
     }
 }
@@ -899,56 +792,46 @@ QString Frm24_q::GetQtrEndDate(int quarterIndex) const {
 // ---------------------------------------------------------------------------
 // Grids: loads, saves, totals
 
+// A failed load leaves the grid laid out and empty: a grid saved after a
+// half load would overwrite the correction.
 bool Frm24_q::LoadDeducteeDetails() {
-    try {
-        SetGrdCols();
-        initProgress(0);
-        Q::DeducteeRows read = Q::ReadDeducteeRows(Connection(), key());
-        pbr->setMaximum(int(read.rows.size()));
-        pbr->setValue(int(read.rows.size()));
-        PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
-        loadedKey_ = statementKey();
-        endProgress();
-        return true;
-    } catch (const std::exception& e) {
-        // No half grid: a grid saved after a failed load would overwrite the correction.
-        SetGrdCols();
-        endProgress();
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeducteeDetails"));
-        return false;
-    }
+    const ProgressLine line = progress();
+    return runStep(
+        kName + QStringLiteral(" - LoadDeducteeDetails"), modError::ErrorText,
+        [&] {
+            SetGrdCols();
+            line.start(QStringLiteral("Loading..."), 0);
+            Q::DeducteeRows read = Q::ReadDeducteeRows(Connection(), key());
+            line.full(int(read.rows.size()));
+            PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
+            loadedKey_ = statementKey();
+        },
+        &line, [this] { SetGrdCols(); });
 }
 
 bool Frm24_q::SaveDeducteeDetails() {
-    try {
+    return runStep(kName + QStringLiteral(" - SaveDeducteeDetails"), numberedErrorText, [this] {
         TxtGrd->hide();
         Q::SaveDeducteeRows(Connection(), key(), *Flx);
         SetChallanTotalsByMode();
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveDeducteeDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::LoadChallanDetails() {
-    try {
-        initProgress(0);
-        SetChlCols();
-        CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions());
-        pbr->setMaximum(int(read.rows.size()));
-        pbr->setValue(int(read.rows.size()));
-        PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
-        challansKey_ = statementKey();
-        SetGrdColor();
-        endProgress();
-        return true;
-    } catch (const std::exception& e) {
-        SetChlCols();
-        endProgress();
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadChallanDetails"));
-        return false;
-    }
+    const ProgressLine line = progress();
+    return runStep(
+        kName + QStringLiteral(" - LoadChallanDetails"), modError::ErrorText,
+        [&] {
+            line.start(QStringLiteral("Loading..."), 0);
+            SetChlCols();
+            CorrChallanRows read =
+                ReadCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions());
+            line.full(int(read.rows.size()));
+            PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
+            challansKey_ = statementKey();
+            SetGrdColor();
+        },
+        &line, [this] { SetChlCols(); });
 }
 
 bool Frm24_q::EnsureChallansLoaded() {
@@ -960,14 +843,10 @@ bool Frm24_q::EnsureChallansLoaded() {
 }
 
 bool Frm24_q::SaveChallanDetails() {
-    try {
+    return runStep(kName + QStringLiteral(" - SaveChallanDetails"), numberedErrorText, [this] {
         TxtGrd1->hide();
         SaveCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions(), *Flx1);
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - SaveChallanDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::CheckDupChSrNo() {
@@ -1024,34 +903,22 @@ void Frm24_q::SetGrdColor() { Q::SetGrdColor(Flx, Flx1); }
 // Deletes and the grid menu
 
 bool Frm24_q::DeleteDeducteeCorr(int row) {
-    try {
+    return runStep(kName + QStringLiteral(" - DeleteDeducteeCorr"), numberedErrorText, [&] {
         Q::DeleteDeducteeCorr(Connection(), key(), Flx->TextMatrix(row, Ded::InternalSrNo),
                               whole(Flx->TextMatrix(row, Ded::HiddenDecode)));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - DeleteDeducteeCorr"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::DeleteChallanCorr(int row) {
-    try {
+    return runStep(kName + QStringLiteral(" - DeleteChallanCorr"), numberedErrorText, [&] {
         Q::DeleteChallanCorr(Connection(), key(), Flx1->TextMatrix(row, Chl::InternalSrNo));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - DeleteChallanCorr"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::DeletePerqCorr(int row) {
-    try {
+    return runStep(kName + QStringLiteral(" - DeletePerqCorr"), numberedErrorText, [&] {
         Q::DeletePerqCorr(Connection(), key(), Flx2->TextMatrix(row, Perq::Hidden2));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - DeletePerqCorr"));
-        return false;
-    }
+    });
 }
 
 void Frm24_q::mnuDelRows_Click() {

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "revised/CorrWindowParts.h"
 #include "revised/Frm24qData.h"
 
 class QAction;
@@ -159,8 +160,7 @@ private:
                        const std::function<bool(int col, int& key, QLineEdit* box)>& filter);
     void takeState();
     void headerChanged();
-    void initProgress(int maximum);
-    void endProgress();
+    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
     QString statementKey() const;
     bool deducteesLoaded() const;
     void showDeducteeTab();

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "returns/common/ListFlags.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
@@ -22,6 +23,10 @@
 namespace tds::salary {
 
 using tds::db::Value;
+using tds::returns::selectStatus;
+using tds::returns::selectYesNo;
+using tds::returns::statusFlag;
+using tds::returns::yesNoFlag;
 using tds::ui::MsgButtons;
 using tds::ui::MsgIcon;
 
@@ -50,34 +55,6 @@ QString shownDate(const Value& v) {
     const QString t = v.toText();
     if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
     return t;
-}
-
-// "Y" selects "Yes" (0), "N" selects "No" (1); anything else leaves the list.
-void selectYesNo(QComboBox* c, const QString& stored) {
-    if (stored == QLatin1String("Y")) c->setCurrentIndex(0);
-    else if (stored == QLatin1String("N")) c->setCurrentIndex(1);
-}
-
-// The older editor's status of deductor: "C" Central / State Govt., "O" Others.
-void selectStatus(QComboBox* c, const QString& stored) {
-    if (stored == QLatin1String("C")) c->setCurrentIndex(0);
-    else if (stored == QLatin1String("O")) c->setCurrentIndex(1);
-}
-
-QString statusFlag(const QComboBox* c) {
-    switch (c->currentIndex()) {
-    case 0: return QStringLiteral("C");
-    case 1: return QStringLiteral("O");
-    default: return QString();
-    }
-}
-
-QString yesNoFlag(const QComboBox* c) {
-    switch (c->currentIndex()) {
-    case 0: return QStringLiteral("Y");
-    case 1: return QStringLiteral("N");
-    default: return QString();
-    }
 }
 
 // A stored text shown by a list that does not hold it gets an entry of its
