@@ -1,27 +1,20 @@
 #include "returns/salary/Grid24Challans.h"
 
 #include <algorithm>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include "platform/core/values.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24EditKeys.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
-#include "shell/frmFind.h"
 
 namespace tds::salary::grid24 {
 
 using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
 using tds::values::numericValue;
 
 namespace {
@@ -32,16 +25,10 @@ bool in(int col, std::initializer_list<int> cols) { return std::find(cols.begin(
 bool listColumn(int col) { return in(col, {Chl::BookEntry, Chl::TaxAppl, Chl::MinorHead}); }
 
 using Keys = EditKeys;
-struct Rule {
-    bool has = false;
-    int maxLength = -1;    // -1: no limit of its own
-    Keys keys = Keys::Free;
-    int target = -1;
-};
 
-Rule ruleOf(int col) {
+EditRule columnRule(int col) {
     switch (col) {
-    case Chl::SrNo: return {true, -1, Keys::Whole, Chl::SecCode};
+    case Chl::SrNo: return {true, 0, Keys::Whole, Chl::SecCode};
     case Chl::TDS: return {true, 15, Keys::Amount, Chl::Surcharge};
     case Chl::Surcharge: return {true, 15, Keys::Amount, Chl::Cess};
     case Chl::Cess: return {true, 15, Keys::Amount, Chl::Interest};
@@ -99,30 +86,23 @@ const char* const kTips[Chl::Count] = {
     /* 28 */ "",
 };
 
-Qt::KeyboardModifiers shiftState(Qt::KeyboardModifiers m) {
-    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
+constexpr EditPagePlaces kPlaces = {
+    " - Flx1_EnterCell", " - Flx1_LostFocus", " - Flx1_DblClick", " - Flx1_KeyDown", " - TxtGrd1_LostFocus", nullptr,
+};
 
 } // namespace
 
 Grid24Challans::Grid24Challans(Grid24Host& host, const Grid24Controls& controls, QObject* parent)
-    : Grid24Page(host, controls, parent) {
-    FlexGrid* g = c_.Flx1;
-    editor_ = c_.TxtGrd1 ? c_.TxtGrd1 : new CellEditor(g);
-    c_.TxtGrd1 = editor_;
+    : Grid24EditPage(host, controls, &Grid24Controls::Flx1, &Grid24Controls::TxtGrd1, kPlaces, parent) {
+    FlexGrid* g = grid_;
     connect(g, &FlexGrid::keyPress, this, &Grid24Challans::Flx1_KeyPress);
-    connect(g, &FlexGrid::keyDown, this, &Grid24Challans::Flx1_KeyDown);
-    connect(g, &FlexGrid::enterCell, this, &Grid24Challans::Flx1_EnterCell);
-    connect(g, &FlexGrid::gotFocus, this, &Grid24Challans::Flx1_EnterCell);
     connect(g, &FlexGrid::leaveCell, this, &Grid24Challans::Flx1_LeaveCell);
-    connect(g, &FlexGrid::lostFocus, this, &Grid24Challans::Flx1_LostFocus);
-    connect(g, &FlexGrid::dblClick, this, &Grid24Challans::Flx1_DblClick);
     connect(g, &FlexGrid::cellChanged, this, &Grid24Challans::Flx1_CellChanged);
-    connect(editor_, &CellEditor::keyPress, this, &Grid24Challans::TxtGrd1_KeyPress);
     connect(editor_, &CellEditor::keyDown, this, &Grid24Challans::TxtGrd1_KeyDown);
     connect(editor_, &CellEditor::gotFocus, this, &Grid24Challans::TxtGrd1_GotFocus);
-    connect(editor_, &CellEditor::lostFocus, this, &Grid24Challans::TxtGrd1_LostFocus);
 }
+
+EditRule Grid24Challans::ruleOf(int col) const { return columnRule(col); }
 
 // ---------------------------------------------------------------- layout, load, save, totals
 
@@ -135,49 +115,25 @@ void Grid24Challans::SetChlCols() {
 }
 
 void Grid24Challans::LoadChallanDetails() {
-    host_.showStatus(QStringLiteral("Loading..."));
-    host_.showProgress(0, 0);
-    try {
+    loadRows(" - LoadChallanDetails", [this] {
         grid24::LoadChallanDetails(host_.connection(), host_.statement(), *c_.Flx1, progress());
         SetGrdColor();
-    } catch (const std::exception& e) {
-        logError(e, " - LoadChallanDetails");
-    }
-    host_.showStatus(QString());
+    });
 }
 
 bool Grid24Challans::SaveChallanDetails() {
-    host_.showStatus(QStringLiteral("Saving..."));
-    host_.showProgress(0, std::max(c_.Flx1->Rows() - 1, 0));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    try {
+    return saveRows("- SaveChallanDetails", [this] {
         grid24::SaveChallanDetails(host_.connection(), host_.statement(), *c_.Flx1, progress());
-    } catch (const std::exception& e) {
-        host_.showStatus(QString());
-        logError(saveErrorText(e), "- SaveChallanDetails");
-        return false;
-    }
-    host_.showStatus(QString());
-    return true;
+    });
 }
 
 bool Grid24Challans::CheckDupChSrNo() {
-    const int row = FindDuplicateChSrNo(*c_.Flx1);
-    if (row == 0) return true;
-    tds::ui::msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."),
-                    MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
-    c_.Flx1->select(row, Chl::SrNo);
-    c_.Flx1->setFocus();
-    return false;
+    return noDuplicate(FindDuplicateChSrNo(*c_.Flx1), Chl::SrNo,
+                       QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."));
 }
 
 bool Grid24Challans::CmdSaveChl_Click() {
-    try {
-        return CheckDupChSrNo() && SaveChallanDetails();
-    } catch (const std::exception& e) {
-        logError(e, "- CmdSaveChl_Click");
-        return false;
-    }
+    return logged("- CmdSaveChl_Click", [this] { return CheckDupChSrNo() && SaveChallanDetails(); });
 }
 
 void Grid24Challans::SetTotals_Challan() {
@@ -194,13 +150,11 @@ void Grid24Challans::SetChlDedTotals() {
 }
 
 bool Grid24Challans::DeleteChallan(int row, QString* error) {
-    try {
-        grid24::DeleteChallan(host_.connection(), host_.statement(), c_.Flx1->TextMatrix(row, Chl::InternalSrNo));
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = QString::fromUtf8(e.what());
-        return false;
-    }
+    return deleteStored(
+        [&] {
+            grid24::DeleteChallan(host_.connection(), host_.statement(), c_.Flx1->TextMatrix(row, Chl::InternalSrNo));
+        },
+        error);
 }
 
 // ---------------------------------------------------------------- tips
@@ -224,36 +178,11 @@ void Grid24Challans::SetToolTip1_Flx1() {
 
 // ---------------------------------------------------------------- grid events
 
-void Grid24Challans::Flx1_EnterCell() {
-    try {
-        SetToolTip1_Flx1();
-        if (c_.Flx1->Cols() > 0) c_.Flx1->setCellForeColor(0, 0, 0, c_.Flx1->Cols() - 1, QColor(192, 0, 0));
-    } catch (const std::exception& e) {
-        logError(e, " - Flx1_EnterCell");
-    }
-}
-
 void Grid24Challans::Flx1_LeaveCell() {
     try {
         if (!listColumn(c_.Flx1->Col())) c_.Flx1->setEditable(false);
     } catch (const std::exception& e) {
         logError(e, " - Flx1_LeaveCell");
-    }
-}
-
-void Grid24Challans::Flx1_LostFocus() {
-    try {
-        if (!editor_->isOpen()) hideTip();
-    } catch (const std::exception& e) {
-        logError(e, " - Flx1_LostFocus");
-    }
-}
-
-void Grid24Challans::Flx1_DblClick() {
-    try {
-        typed(32);
-    } catch (const std::exception& e) {
-        logError(e, " - Flx1_DblClick");
     }
 }
 
@@ -369,9 +298,7 @@ void Grid24Challans::enterMove() {
 void Grid24Challans::sectionLookup() {
     FlexGrid& g = *c_.Flx1;
     const int row = g.Row();
-    int left = 0, top = 0;
-    listPosition(g, left, top);
-    const QString picked = host_.pickSection(left, top);
+    const QString picked = pickAt(g, [this](int left, int top) { return host_.pickSection(left, top); });
     if (picked.isEmpty()) return;
     g.setTextMatrix(row, Chl::SecCode, picked);
     g.setTextMatrix(row, Chl::BookEntry, host_.governmentDeductor() ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -380,65 +307,21 @@ void Grid24Challans::sectionLookup() {
 QString Grid24Challans::pickBsr() {
     const QString bank = host_.pickBank(0, 0, false);
     if (bank.isEmpty()) return QString();
-    int left = 0, top = 0;
-    listPosition(*c_.Flx1, left, top);
-    return host_.pickBranch(left, top, int(numericValue(bank).units() / Decimal::kUnit));
+    const int bankCode = int(numericValue(bank).units() / Decimal::kUnit);
+    return pickAt(*c_.Flx1, [&](int left, int top) { return host_.pickBranch(left, top, bankCode); });
 }
 
 QString Grid24Challans::pickBankName() {
-    int left = 0, top = 0;
-    listPosition(*c_.Flx1, left, top);
-    return host_.pickBank(left, top, true);
+    return pickAt(*c_.Flx1, [this](int left, int top) { return host_.pickBank(left, top, true); });
 }
 
 // ---------------------------------------------------------------- the editor
-
-void Grid24Challans::openEditor(int keyAscii, bool rightAligned) {
-    editing_ = true;
-    // The column's limit, set before the editor takes the cell's text: the
-    // first key then replaces the selected text, and a longer stored text
-    // is shown whole.
-    const Rule rule = ruleOf(c_.Flx1->Col());
-    tds::ui::setTypingLimit(editor_->lineEdit(), rule.has && rule.maxLength > 0 ? rule.maxLength : 0);
-    host_.openEditor(*c_.Flx1, *editor_, keyAscii, rightAligned);
-}
 
 void Grid24Challans::TxtGrd1_GotFocus() {
     try {
         if (c_.Flx1->Col() != Chl::DtDeposit) DIZO_Main::SelectText(c_.Flx1->window(), editor_->lineEdit());
     } catch (...) {
         // A selection that fails leaves the caret where it is.
-    }
-}
-
-void Grid24Challans::TxtGrd1_KeyPress(QKeyEvent* event) {
-    try {
-        const int code = DIZO_Main::KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
-        if (code == 0) return;
-        FlexGrid& g = *c_.Flx1;
-        if (code == 27) {
-            editor_->cancelKey();
-            commitRan_ = false;
-            editor_->hide();
-            g.setFocus();
-            if (editing_ && !commitRan_) commit();   // when the focus change did not run it
-            return;
-        }
-        const Rule rule = ruleOf(editor_->col());
-        if (code == 13) {
-            editor_->cancelKey();
-            if (rule.target >= 0) {
-                g.setCol(rule.target);
-                commitRan_ = false;
-                g.setFocus();
-                if (editing_ && !commitRan_) commit();   // when the focus change did not run it
-            }
-            return;
-        }
-        if (!rule.has) return;
-        FilterEditorKey(*editor_, rule.keys, code);
-    } catch (...) {
-        // The challan editor's keys go on past their own failures.
     }
 }
 
@@ -452,166 +335,87 @@ void Grid24Challans::TxtGrd1_KeyDown(int key, Qt::KeyboardModifiers) {
     if (!picked.isEmpty()) editor_->setText(picked);
 }
 
-void Grid24Challans::TxtGrd1_LostFocus() {
-    if (committing_ || !editing_) return;
-    QWidget* box = editor_->widget();
-    if (box->window()->focusWidget() == box && editor_->isOpen()) return;
-    commit();
-}
-
-void Grid24Challans::commit() {
-    if (committing_) return;
-    committing_ = true;
-    commitRan_ = true;
+bool Grid24Challans::storeTyped(int row, int col, const QString& text) {
     FlexGrid& g = *c_.Flx1;
-    const int row = editor_->row();
-    const int col = editor_->col();
-    try {
-        if (editor_->isOpen()) {
-            const QString text = editor_->text();
-            QString refusal;
-            QString value;
-            bool store = true;
-            bool moveDown = false;
-            switch (col) {
-            case Chl::SrNo:
-            case Chl::ChallanNo:
-            case Chl::ChqNo:
-            case Chl::BSRCode:
-            case Chl::BankName:
-            case Chl::RecNo24G:
-            case Chl::DDOSeqNo:
-            case Chl::Remarks: value = text; break;
-            case Chl::TDS:
-            case Chl::Surcharge:
-            case Chl::Cess:
-            case Chl::Interest:
-            case Chl::Others:
-            case Chl::TotDeposit:
-            case Chl::Fee: value = amountText(text); break;
-            case Chl::DtDeposit:
-            case Chl::ChqDate:
-                refusal = DateRefusal(text);
-                value = text;
-                break;
-            case Chl::BookEntry: {
-                refusal = YesNoRefusal(text);
-                value = text;
-                moveDown = true;
-                break;
-            }
-            default: store = false; break;
-            }
-            if (!refusal.isEmpty()) {
-                tds::ui::msgBox(refusal, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
-                g.setCol(col);
-                editor_->widget()->setFocus();
-                committing_ = false;
-                return;
-            }
-            if (store) {
-                g.setTextMatrix(row, col, value);
-                if (row == g.Rows() - 1) g.addItem(QString());
-                if (moveDown) g.setRow(std::min(g.Row() + 1, g.Rows() - 1));
-            }
-        }
-        editor_->hide();
-        tds::ui::setTypingLimit(editor_->lineEdit(), 0);
-        editing_ = false;
-        SetTotals_Challan();
-        SetGrdColor();
-    } catch (const std::exception& e) {
-        logError(e, " - TxtGrd1_LostFocus");
+    QString refusal;
+    QString value;
+    bool store = true;
+    bool moveDown = false;
+    switch (col) {
+    case Chl::SrNo:
+    case Chl::ChallanNo:
+    case Chl::ChqNo:
+    case Chl::BSRCode:
+    case Chl::BankName:
+    case Chl::RecNo24G:
+    case Chl::DDOSeqNo:
+    case Chl::Remarks: value = text; break;
+    case Chl::TDS:
+    case Chl::Surcharge:
+    case Chl::Cess:
+    case Chl::Interest:
+    case Chl::Others:
+    case Chl::TotDeposit:
+    case Chl::Fee: value = amountText(text); break;
+    case Chl::DtDeposit:
+    case Chl::ChqDate:
+        refusal = DateRefusal(text);
+        value = text;
+        break;
+    case Chl::BookEntry: {
+        refusal = YesNoRefusal(text);
+        value = text;
+        moveDown = true;
+        break;
     }
-    committing_ = false;
+    default: store = false; break;
+    }
+    if (!refusal.isEmpty()) return refuse(refusal, col);
+    if (store) {
+        g.setTextMatrix(row, col, value);
+        if (row == g.Rows() - 1) g.addItem(QString());
+        if (moveDown) g.setRow(std::min(g.Row() + 1, g.Rows() - 1));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- keys
 
-void Grid24Challans::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool Grid24Challans::pageKey(int key, Qt::KeyboardModifiers) {
     FlexGrid& g = *c_.Flx1;
-    const Qt::KeyboardModifiers m = shiftState(modifiers);
-    try {
-        if (key == Qt::Key_Delete) {
-            g.cancelKey();
-            if (m == Qt::ShiftModifier) shiftDelete();
-            else {
-                g.setText(QString());
-                SetTotals_Challan();
-            }
-            return;
-        }
-        if (key == Qt::Key_C && m == Qt::ControlModifier) {
-            g.cancelKey();
-            host_.copiedCellText() = g.Text();
-            return;
-        }
-        if (key == Qt::Key_V && m == Qt::ControlModifier) {
-            g.cancelKey();
-            g.setText(host_.copiedCellText());
-            return;
-        }
-        switch (key) {
-        case Qt::Key_F2: {
-            g.cancelKey();
-            QString picked;
-            if (g.Col() == Chl::BSRCode) picked = pickBsr();
-            else if (g.Col() == Chl::BankName) picked = pickBankName();
-            if (!picked.isEmpty()) g.setText(picked);
-            break;
-        }
-        case Qt::Key_F3:
-            g.cancelKey();
-            rowBuffer_.clear();
-            for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c) rowBuffer_ << g.TextMatrix(g.Row(), c);
-            break;
-        case Qt::Key_F4:
-            g.cancelKey();
-            for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c)
-                g.setTextMatrix(g.Row(), c, rowBuffer_.value(c - Chl::SecCode));
-            break;
-        case Qt::Key_F5:
-            g.cancelKey();
-            if (g.Row() >= 1) g.addItem(QString(), g.Row());
-            break;
-        case Qt::Key_F12:
-            g.cancelKey();
-            frmFind::ShowFindWindow(host_.window() ? host_.window() : g.window(), &g);
-            break;
-        case Qt::Key_F:
-            if (m == Qt::ControlModifier) {
-                g.cancelKey();
-                frmFind::ShowFindWindow(host_.window() ? host_.window() : g.window(), &g);
-            }
-            break;
-        default: break;
-        }
-    } catch (const std::exception& e) {
-        logError(e, " - Flx1_KeyDown");
+    switch (key) {
+    case Qt::Key_F2: {
+        g.cancelKey();
+        QString picked;
+        if (g.Col() == Chl::BSRCode) picked = pickBsr();
+        else if (g.Col() == Chl::BankName) picked = pickBankName();
+        if (!picked.isEmpty()) g.setText(picked);
+        return true;
+    }
+    case Qt::Key_F3:
+        g.cancelKey();
+        rowBuffer_.clear();
+        for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c) rowBuffer_ << g.TextMatrix(g.Row(), c);
+        return true;
+    case Qt::Key_F4:
+        g.cancelKey();
+        for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c)
+            g.setTextMatrix(g.Row(), c, rowBuffer_.value(c - Chl::SecCode));
+        return true;
+    default: return false;
     }
 }
 
 void Grid24Challans::shiftDelete() {
     FlexGrid& g = *c_.Flx1;
-    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
-                        QString(), host_.window(), MsgResult::No) != MsgResult::Yes)
-        return;
-    const int row = g.Row();
+    const int row = askDeleteRow();
+    if (row < 0) return;
     const int col = g.Col();
-    if (row < 1) return;
-    db::Connection& c = host_.connection();
-    try {
-        db::Transaction t(c);
-        grid24::DeleteChallan(c, host_.statement(), g.TextMatrix(row, Chl::InternalSrNo));
-        t.commit();
-    } catch (const std::exception& e) {
-        // Rolled back; the grid row stays.
-        logError(e, " - Flx1_KeyDown");
+    if (!deleteInTransaction(" - Flx1_KeyDown", [&](db::Connection& c) {
+            grid24::DeleteChallan(c, host_.statement(), g.TextMatrix(row, Chl::InternalSrNo));
+        }))
         return;
-    }
-    if (row == g.Rows() - 1) g.addItem(QString());
-    g.removeItem(row);
-    g.select(std::min(row, g.Rows() - 1), col);
+    dropRow(row, col);
     SetTotals_Challan();
 }
 

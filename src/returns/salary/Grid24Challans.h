@@ -7,20 +7,16 @@
 // Applicable"); its keys delete a row at once in the table (Shift+Delete),
 // copy, paste and insert rows and open the find window. The rows are loaded
 // and stored through Grid24Data.
-#include <QStringList>
-#include "returns/salary/Grid24Host.h"
+#include "returns/salary/Grid24EditPage.h"
 
 class QKeyEvent;
 
 namespace tds::salary::grid24 {
 
-class Grid24Challans : public Grid24Page {
+class Grid24Challans : public Grid24EditPage {
     Q_OBJECT
 public:
     Grid24Challans(Grid24Host& host, const Grid24Controls& controls, QObject* parent = nullptr);
-
-    tds::ui::FlexGrid* grid() const { return c_.Flx1; }
-    CellEditor* editor() const { return editor_; }
 
     // ---- layout, load, save, totals
     void SetChlCols();
@@ -47,35 +43,28 @@ public:
     QString TipText(int col, int row) const;
     void SetToolTip1_Flx1();
 
-    // ---- handlers
+    // ---- handlers (the rest are Grid24EditPage's)
     void Flx1_KeyPress(QKeyEvent* event);
-    void typed(int keyAscii);
-    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void Flx1_EnterCell();
+    void typed(int keyAscii) override;
     void Flx1_LeaveCell();
-    void Flx1_LostFocus();
-    void Flx1_DblClick();
     void Flx1_CellChanged(int row, int col);
     void TxtGrd1_GotFocus();
-    void TxtGrd1_KeyPress(QKeyEvent* event);
     void TxtGrd1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void TxtGrd1_LostFocus();
+
+protected:
+    EditRule ruleOf(int col) const override;
+    bool storeTyped(int row, int col, const QString& text) override;
+    void refreshTotals() override { SetTotals_Challan(); }
+    void showCellTip() override { SetToolTip1_Flx1(); }
+    void shiftDelete() override;
+    bool pageKey(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void enterMove();
-    void openEditor(int keyAscii, bool rightAligned);
     void sectionLookup();
-    void commit();
-    void shiftDelete();
     // The bank, then its branch: the BSR code; or the bank's name.
     QString pickBsr();
     QString pickBankName();
-
-    CellEditor* editor_ = nullptr;
-    QStringList rowBuffer_;
-    bool editing_ = false;
-    bool committing_ = false;
-    bool commitRan_ = false;   // a commit ran since the editor last gave up the focus
 };
 
 } // namespace tds::salary::grid24

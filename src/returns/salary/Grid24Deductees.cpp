@@ -1,25 +1,21 @@
 #include "returns/salary/Grid24Deductees.h"
 
 #include <algorithm>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/typinglimit.h"
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24EditKeys.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
-#include "shell/frmFind.h"
 
 namespace tds::salary::grid24 {
 
 using tds::ui::FlexGrid;
 using tds::ui::MsgButtons;
 using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
 using tds::values::formatAmount;
 using tds::values::numericValue;
 
@@ -62,14 +58,8 @@ Action actionOf(int col) {
 // ---- the editor's key rule of each column
 
 using Keys = EditKeys;
-struct Rule {
-    bool has = false;     // a column without a rule leaves the key alone and has no limit
-    int maxLength = 0;
-    Keys keys = Keys::Free;
-    int target = -1;      // where Enter goes on the same row; -1 nowhere
-};
 
-Rule ruleOf(int col) {
+EditRule columnRule(int col) {
     switch (col) {
     case Ded::DtPayCredit: return {true, 10, Keys::Date, Ded::AmtPaid};
     case Ded::AmtPaid: return {true, 15, Keys::Amount, Ded::TDS};
@@ -170,27 +160,20 @@ constexpr int kCopiedColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 
 
 long long whole(Decimal d) { return d.roundHalfEven(0).units() / Decimal::kUnit; }
 
-Qt::KeyboardModifiers shiftState(Qt::KeyboardModifiers m) {
-    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
+constexpr EditPagePlaces kPlaces = {
+    " - Flx_EnterCell", " - Flx_LostFocus", " - flx_DblClick", " - flx_KeyDown", " - TxtGrd_LostFocus",
+    " - TxtGrd_KeyPress",
+};
 
 } // namespace
 
 Grid24Deductees::Grid24Deductees(Grid24Host& host, const Grid24Controls& controls, QObject* parent)
-    : Grid24Page(host, controls, parent) {
-    FlexGrid* g = c_.flx;
-    editor_ = c_.TxtGrd ? c_.TxtGrd : new CellEditor(g);
-    c_.TxtGrd = editor_;
-    connect(g, &FlexGrid::keyPress, this, &Grid24Deductees::flx_KeyPress);
-    connect(g, &FlexGrid::keyDown, this, &Grid24Deductees::flx_KeyDown);
-    connect(g, &FlexGrid::enterCell, this, &Grid24Deductees::flx_EnterCell);
-    connect(g, &FlexGrid::gotFocus, this, &Grid24Deductees::flx_EnterCell);
-    connect(g, &FlexGrid::lostFocus, this, &Grid24Deductees::flx_LostFocus);
-    connect(g, &FlexGrid::dblClick, this, &Grid24Deductees::flx_DblClick);
-    connect(editor_, &CellEditor::keyPress, this, &Grid24Deductees::TxtGrd_KeyPress);
+    : Grid24EditPage(host, controls, &Grid24Controls::flx, &Grid24Controls::TxtGrd, kPlaces, parent) {
+    connect(grid_, &FlexGrid::keyPress, this, &Grid24Deductees::flx_KeyPress);
     connect(editor_, &CellEditor::gotFocus, this, &Grid24Deductees::TxtGrd_GotFocus);
-    connect(editor_, &CellEditor::lostFocus, this, &Grid24Deductees::TxtGrd_LostFocus);
 }
+
+EditRule Grid24Deductees::ruleOf(int col) const { return columnRule(col); }
 
 // ---------------------------------------------------------------- layout, load, save
 
@@ -203,49 +186,27 @@ void Grid24Deductees::SetGrdCols() {
 }
 
 void Grid24Deductees::LoadDeducteeDetails() {
-    host_.showStatus(QStringLiteral("Loading..."));
-    host_.showProgress(0, 0);
-    try {
+    loadRows(" - LoadDeducteeDetails", [this] {
         grid24::LoadDeducteeDetails(host_.connection(), host_.statement(), *c_.flx, progress());
-    } catch (const std::exception& e) {
-        logError(e, " - LoadDeducteeDetails");
-    }
-    host_.showStatus(QString());
+    });
 }
 
 bool Grid24Deductees::SaveDeducteeDetails() {
-    host_.showStatus(QStringLiteral("Saving..."));
-    host_.showProgress(0, std::max(c_.flx->Rows() - 1, 0));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    try {
-        grid24::SaveDeducteeDetails(host_.connection(), host_.statement(), *c_.flx, progress());
-    } catch (const std::exception& e) {
-        host_.showStatus(QString());
-        logError(saveErrorText(e), "- SaveDeducteeDetails");
+    if (!saveRows("- SaveDeducteeDetails", [this] {
+            grid24::SaveDeducteeDetails(host_.connection(), host_.statement(), *c_.flx, progress());
+        }))
         return false;
-    }
-    host_.showStatus(QString());
     if (c_.Flx1) grid24::SetChlDedTotals(*c_.Flx1, *c_.flx);
     return true;
 }
 
 bool Grid24Deductees::CheckDupDDRecNo() {
-    const int row = FindDuplicateDDRecNo(*c_.flx);
-    if (row == 0) return true;
-    tds::ui::msgBox(QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."),
-                    MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
-    c_.flx->select(row, Ded::DDRecNo);
-    c_.flx->setFocus();
-    return false;
+    return noDuplicate(FindDuplicateDDRecNo(*c_.flx), Ded::DDRecNo,
+                       QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."));
 }
 
 bool Grid24Deductees::CmdSaveDed_Click() {
-    try {
-        return CheckDupDDRecNo() && SaveDeducteeDetails();
-    } catch (const std::exception& e) {
-        logError(e, "- CmdSaveDed_Click");
-        return false;
-    }
+    return logged("- CmdSaveDed_Click", [this] { return CheckDupDDRecNo() && SaveDeducteeDetails(); });
 }
 
 void Grid24Deductees::CmdNewD_Click() {
@@ -260,27 +221,17 @@ void Grid24Deductees::CmdNewD_Click() {
 // ---------------------------------------------------------------- rows
 
 bool Grid24Deductees::DeleteCurrentDeducteeRow() {
-    db::Connection& c = host_.connection();
-    try {
-        db::Transaction t(c);
+    return deleteInTransaction(" - flx_KeyDown", [this](db::Connection& c) {
         grid24::DeleteDeductee(c, host_.statement(), c_.flx->TextMatrix(c_.flx->Row(), Ded::InternalSrNo));
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        // Rolled back when the transaction ended; the grid row stays.
-        logError(e, " - flx_KeyDown");
-        return false;
-    }
+    });
 }
 
 bool Grid24Deductees::DeleteDeductee(int row, QString* error) {
-    try {
-        grid24::DeleteDeductee(host_.connection(), host_.statement(), c_.flx->TextMatrix(row, Ded::InternalSrNo));
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = QString::fromUtf8(e.what());
-        return false;
-    }
+    return deleteStored(
+        [&] {
+            grid24::DeleteDeductee(host_.connection(), host_.statement(), c_.flx->TextMatrix(row, Ded::InternalSrNo));
+        },
+        error);
 }
 
 void Grid24Deductees::SetDedDetRecNo(long long challanSerial) {
@@ -303,6 +254,8 @@ QString Grid24Deductees::TipText(int col, int row) const {
     return QString::fromUtf8(kTips[col]);
 }
 
+void Grid24Deductees::showCellTip() { SetToolTipDed_Flx(c_.flx->Col(), true); }
+
 void Grid24Deductees::SetToolTipDed_Flx(int col, bool show) {
     if (!host_.pageShowing(1)) return;
     try {
@@ -315,31 +268,6 @@ void Grid24Deductees::SetToolTipDed_Flx(int col, bool show) {
 }
 
 // ---------------------------------------------------------------- grid events
-
-void Grid24Deductees::flx_EnterCell() {
-    try {
-        SetToolTipDed_Flx(c_.flx->Col(), true);
-        if (c_.flx->Cols() > 0) c_.flx->setCellForeColor(0, 0, 0, c_.flx->Cols() - 1, QColor(192, 0, 0));
-    } catch (const std::exception& e) {
-        logError(e, " - Flx_EnterCell");
-    }
-}
-
-void Grid24Deductees::flx_LostFocus() {
-    try {
-        if (!editor_->isOpen()) hideTip();
-    } catch (const std::exception& e) {
-        logError(e, " - Flx_LostFocus");
-    }
-}
-
-void Grid24Deductees::flx_DblClick() {
-    try {
-        typed(32);
-    } catch (const std::exception& e) {
-        logError(e, " - flx_DblClick");
-    }
-}
 
 void Grid24Deductees::flx_KeyPress(QKeyEvent* event) {
     const int code = DIZO_Main::KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
@@ -362,9 +290,9 @@ void Grid24Deductees::typed(int code) {
     }
     switch (actionOf(c_.flx->Col())) {
     case Action::Challan: challanLookup(); return;
-    case Action::Section: sectionLookup(); return;
+    case Action::Section: listLookup(Ded::SecCode, &Grid24Host::pickSection); return;
     case Action::Employee: employeeLookup(); return;
-    case Action::Reason: reasonLookup(); return;
+    case Action::Reason: listLookup(Ded::Remarks, &Grid24Host::pickReason); return;
     case Action::EditLeft: openEditor(code, false); break;
     case Action::EditRight: openEditor(code, true); break;
     case Action::None: break;
@@ -410,9 +338,7 @@ void Grid24Deductees::challanLookup() {
     if (!rowAboveHasChallan(row)) return;   // rows take their challans in order
     QString picked;
     try {
-        int left = 0, top = 0;
-        listPosition(g, left, top);
-        picked = host_.pickChallan(left, top).trimmed();
+        picked = pickAt(g, [this](int left, int top) { return host_.pickChallan(left, top); }).trimmed();
     } catch (...) {
     }
     if (picked.isEmpty()) return;
@@ -436,9 +362,7 @@ void Grid24Deductees::employeeLookup() {
     if (isBlank(g.TextMatrix(row, Ded::ChSrNo))) return;   // an employee only for a row with its challan
     QString picked;
     try {
-        int left = 0, top = 0;
-        listPosition(g, left, top);
-        picked = host_.pickEmployee(left, top).trimmed();
+        picked = pickAt(g, [this](int left, int top) { return host_.pickEmployee(left, top); }).trimmed();
     } catch (...) {
     }
     if (picked.isEmpty()) return;
@@ -484,45 +408,19 @@ void Grid24Deductees::employeeLookup() {
     SetTotals();
 }
 
-void Grid24Deductees::sectionLookup() {
+void Grid24Deductees::listLookup(int col, QString (Grid24Host::*pick)(int left, int top)) {
     FlexGrid& g = *c_.flx;
     const int row = g.Row();
     if (!rowAboveHasChallan(row)) return;
     try {
-        int left = 0, top = 0;
-        listPosition(g, left, top);
-        const QString picked = host_.pickSection(left, top);
-        if (!picked.isEmpty()) g.setTextMatrix(row, Ded::SecCode, picked);
-    } catch (...) {
-    }
-    SetTotals();
-}
-
-void Grid24Deductees::reasonLookup() {
-    FlexGrid& g = *c_.flx;
-    const int row = g.Row();
-    if (!rowAboveHasChallan(row)) return;
-    try {
-        int left = 0, top = 0;
-        listPosition(g, left, top);
-        const QString picked = host_.pickReason(left, top);
-        if (!picked.isEmpty()) g.setTextMatrix(row, Ded::Remarks, picked);
+        const QString picked = pickAt(g, [&](int left, int top) { return (host_.*pick)(left, top); });
+        if (!picked.isEmpty()) g.setTextMatrix(row, col, picked);
     } catch (...) {
     }
     SetTotals();
 }
 
 // ---------------------------------------------------------------- the editor
-
-void Grid24Deductees::openEditor(int keyAscii, bool rightAligned) {
-    editing_ = true;
-    // The column's limit, set before the editor takes the cell's text: the
-    // first key then replaces the selected text, and a longer stored text
-    // is shown whole.
-    const Rule rule = ruleOf(c_.flx->Col());
-    tds::ui::setTypingLimit(editor_->lineEdit(), rule.has ? rule.maxLength : 0);
-    host_.openEditor(*c_.flx, *editor_, keyAscii, rightAligned);
-}
 
 void Grid24Deductees::TxtGrd_GotFocus() {
     try {
@@ -533,49 +431,10 @@ void Grid24Deductees::TxtGrd_GotFocus() {
     }
 }
 
-void Grid24Deductees::TxtGrd_KeyPress(QKeyEvent* event) {
-    try {
-        const int code = DIZO_Main::KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
-        if (code == 0) return;
-        FlexGrid& g = *c_.flx;
-        if (code == 27) {
-            // Nothing typed is kept: the commit finds the editor hidden.
-            editor_->cancelKey();
-            commitRan_ = false;
-            editor_->hide();
-            g.setFocus();
-            if (editing_ && !commitRan_) commit();   // when the focus change did not run it
-            return;
-        }
-        const Rule rule = ruleOf(editor_->col());
-        if (code == 13) {
-            editor_->cancelKey();
-            if (rule.target >= 0) {
-                // The column first, then the focus: the commit writes into the
-                // editor's own cell either way.
-                g.setCol(rule.target);
-                commitRan_ = false;
-                g.setFocus();
-                if (editing_ && !commitRan_) commit();   // when the focus change did not run it
-            }
-            if (!g.ColIsVisible(g.Col())) g.setLeftCol(g.Col());
-            SetTotals();
-            return;
-        }
-        if (!rule.has) return;
-        FilterEditorKey(*editor_, rule.keys, code);
-    } catch (const std::exception& e) {
-        logError(e, " - TxtGrd_KeyPress");
-    }
-}
-
-void Grid24Deductees::TxtGrd_LostFocus() {
-    if (committing_ || !editing_) return;
-    // Still the window's active control (the window itself lost the focus):
-    // nothing to commit yet.
-    QWidget* box = editor_->widget();
-    if (box->window()->focusWidget() == box && editor_->isOpen()) return;
-    commit();
+void Grid24Deductees::afterEditorEnter() {
+    FlexGrid& g = *c_.flx;
+    if (!g.ColIsVisible(g.Col())) g.setLeftCol(g.Col());
+    SetTotals();
 }
 
 void Grid24Deductees::growAfterWrite() {
@@ -583,151 +442,89 @@ void Grid24Deductees::growAfterWrite() {
     if (g.Row() == g.Rows() - 1) g.addItem(QString());
 }
 
-void Grid24Deductees::commit() {
-    if (committing_) return;
-    committing_ = true;
-    commitRan_ = true;
+bool Grid24Deductees::storeTyped(int row, int col, const QString& text) {
     FlexGrid& g = *c_.flx;
-    const int row = editor_->row();
-    const int col = editor_->col();
-    try {
-        if (editor_->isOpen()) {
-            const QString text = editor_->text();
-            const auto set = [&](int c, const QString& t) { g.setTextMatrix(row, c, t); };
-            const auto v = [&](int c) { return cellNumber(g, row, c); };
-            bool moveDown = false;
-            bool stored = true;
-            switch (col) {
-            case Ded::DtPayCredit: {
-                const QString refusal = DateRefusal(text);
-                if (!refusal.isEmpty()) {
-                    tds::ui::msgBox(refusal, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
-                    g.setCol(col);
-                    editor_->widget()->setFocus();
-                    committing_ = false;
-                    return;
-                }
-                set(col, text);
-                set(Ded::DtDeduction, text);
-                break;
-            }
-            case Ded::TDS:
-            case Ded::Surcharge:
-            case Ded::Cess: {
-                set(col, amountText(text));
-                const QString total = formatAmount(tds::values::roundRupees(v(Ded::TDS) + v(Ded::Surcharge) + v(Ded::Cess)));
-                set(Ded::TotDeducted, total);
-                set(Ded::TotDeposited, total);
-                break;
-            }
-            case Ded::Ded80C:
-            case Ded::Ded80CCC:
-            case Ded::Ded80CCD: {
-                set(col, amountText(text));
-                if (col == Ded::Ded80C && v(col) > Decimal(150000)) set(col, QStringLiteral("150000"));
-                if (col == Ded::Ded80CCC && v(col) > Decimal(10000)) set(col, QStringLiteral("10000"));
-                set(Ded::Ded80Total, formatAmount(v(Ded::Ded80C) + v(Ded::Ded80CCC) + v(Ded::Ded80CCD)));
-                const Decimal cap(150000);
-                if (v(Ded::Ded80Total) > cap) {
-                    set(Ded::Ded80CCE, formatAmount(cap));
-                    set(Ded::Ded80Total, formatAmount(cap));
-                    Decimal others;
-                    for (int c : {Ded::Ded80C, Ded::Ded80CCC, Ded::Ded80CCD})
-                        if (c != col) others += v(c);
-                    if (cap - v(col) > cap) set(col, QStringLiteral("0.00"));
-                    else set(col, (cap - others).toShortString());
-                } else {
-                    set(Ded::Ded80CCE, amountText(g.TextMatrix(row, Ded::Ded80Total)));
-                }
-                break;
-            }
-            case Ded::PanRefNo:
-            case Ded::DtDeduction:
-            case Ded::CertNo:
-            case Ded::EmpFrom:
-            case Ded::EmpTo: set(col, text); break;
-            case Ded::DDRecNo:
-                set(col, text);
-                moveDown = true;
-                break;
-            case Ded::WholeYearTDS:
-                set(col, amountText(text));
-                moveDown = true;
-                break;
-            default:
-                // Columns the editor never opens on take nothing.
-                stored = col == Ded::AmtPaid || col == Ded::TotDeposited || hiddenAmountColumn(col);
-                if (stored) set(col, amountText(text));
-                break;
-            }
-            if (stored) {
-                growAfterWrite();
-                if (moveDown) g.setRow(std::min(g.Row() + 1, g.Rows() - 1));
-            }
-        }
-        editor_->hide();
-        tds::ui::setTypingLimit(editor_->lineEdit(), 0);
-        editing_ = false;
-        SetTotals();
-        SetGrdColor();
-    } catch (const std::exception& e) {
-        logError(e, " - TxtGrd_LostFocus");
+    const auto set = [&](int c, const QString& t) { g.setTextMatrix(row, c, t); };
+    const auto v = [&](int c) { return cellNumber(g, row, c); };
+    bool moveDown = false;
+    bool stored = true;
+    switch (col) {
+    case Ded::DtPayCredit: {
+        const QString refusal = DateRefusal(text);
+        if (!refusal.isEmpty()) return refuse(refusal, col);
+        set(col, text);
+        set(Ded::DtDeduction, text);
+        break;
     }
-    committing_ = false;
+    case Ded::TDS:
+    case Ded::Surcharge:
+    case Ded::Cess: {
+        set(col, amountText(text));
+        const QString total = formatAmount(tds::values::roundRupees(v(Ded::TDS) + v(Ded::Surcharge) + v(Ded::Cess)));
+        set(Ded::TotDeducted, total);
+        set(Ded::TotDeposited, total);
+        break;
+    }
+    case Ded::Ded80C:
+    case Ded::Ded80CCC:
+    case Ded::Ded80CCD: {
+        set(col, amountText(text));
+        if (col == Ded::Ded80C && v(col) > Decimal(150000)) set(col, QStringLiteral("150000"));
+        if (col == Ded::Ded80CCC && v(col) > Decimal(10000)) set(col, QStringLiteral("10000"));
+        set(Ded::Ded80Total, formatAmount(v(Ded::Ded80C) + v(Ded::Ded80CCC) + v(Ded::Ded80CCD)));
+        const Decimal cap(150000);
+        if (v(Ded::Ded80Total) > cap) {
+            set(Ded::Ded80CCE, formatAmount(cap));
+            set(Ded::Ded80Total, formatAmount(cap));
+            Decimal others;
+            for (int c : {Ded::Ded80C, Ded::Ded80CCC, Ded::Ded80CCD})
+                if (c != col) others += v(c);
+            if (cap - v(col) > cap) set(col, QStringLiteral("0.00"));
+            else set(col, (cap - others).toShortString());
+        } else {
+            set(Ded::Ded80CCE, amountText(g.TextMatrix(row, Ded::Ded80Total)));
+        }
+        break;
+    }
+    case Ded::PanRefNo:
+    case Ded::DtDeduction:
+    case Ded::CertNo:
+    case Ded::EmpFrom:
+    case Ded::EmpTo: set(col, text); break;
+    case Ded::DDRecNo:
+        set(col, text);
+        moveDown = true;
+        break;
+    case Ded::WholeYearTDS:
+        set(col, amountText(text));
+        moveDown = true;
+        break;
+    default:
+        // Columns the editor never opens on take nothing.
+        stored = col == Ded::AmtPaid || col == Ded::TotDeposited || hiddenAmountColumn(col);
+        if (stored) set(col, amountText(text));
+        break;
+    }
+    if (stored) {
+        growAfterWrite();
+        if (moveDown) g.setRow(std::min(g.Row() + 1, g.Rows() - 1));
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- keys
 
-void Grid24Deductees::flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool Grid24Deductees::pageKey(int key, Qt::KeyboardModifiers modifiers) {
     FlexGrid& g = *c_.flx;
-    const Qt::KeyboardModifiers m = shiftState(modifiers);
-    try {
-        if (key == Qt::Key_F1 && m == Qt::ControlModifier) {
-            g.cancelKey();
-            if (g.Col() == Ded::TDS) taxAmountsFromRates();
-            return;
-        }
-        if (key == Qt::Key_Delete) {
-            g.cancelKey();
-            if (m == Qt::ShiftModifier) {
-                shiftDelete();
-            } else {
-                g.setText(QString());
-                SetTotals();
-            }
-            return;
-        }
-        if (key == Qt::Key_C && m == Qt::ControlModifier) {
-            g.cancelKey();
-            host_.copiedCellText() = g.Text();
-            return;
-        }
-        if (key == Qt::Key_V && m == Qt::ControlModifier) {
-            g.cancelKey();
-            g.setText(host_.copiedCellText());
-            return;
-        }
-        switch (key) {
-        case Qt::Key_F3: g.cancelKey(); copyRow(); break;
-        case Qt::Key_F4: g.cancelKey(); pasteRow(); break;
-        case Qt::Key_F5:
-            g.cancelKey();
-            if (g.Row() >= 1) g.addItem(QString(), g.Row());
-            break;
-        case Qt::Key_F12:
-            g.cancelKey();
-            frmFind::ShowFindWindow(host_.window() ? host_.window() : g.window(), &g);
-            break;
-        case Qt::Key_F:
-            if (m == Qt::ControlModifier) {
-                g.cancelKey();
-                frmFind::ShowFindWindow(host_.window() ? host_.window() : g.window(), &g);
-            }
-            break;
-        default: break;
-        }
-    } catch (const std::exception& e) {
-        logError(e, " - flx_KeyDown");
+    if (key == Qt::Key_F1 && modifiers == Qt::ControlModifier) {
+        g.cancelKey();
+        if (g.Col() == Ded::TDS) taxAmountsFromRates();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F3: g.cancelKey(); copyRow(); return true;
+    case Qt::Key_F4: g.cancelKey(); pasteRow(); return true;
+    default: return false;
     }
 }
 
@@ -755,16 +552,12 @@ void Grid24Deductees::taxAmountsFromRates() {
 
 void Grid24Deductees::shiftDelete() {
     FlexGrid& g = *c_.flx;
-    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
-                        QString(), host_.window(), MsgResult::No) != MsgResult::Yes)
-        return;
-    const int row = g.Row();
+    const int row = askDeleteRow();
+    if (row < 0) return;
     const int col = g.Col();
-    if (row < 1) return;
     if (row == g.Rows() - 1) g.addItem(QString());   // an empty last row stays
     if (!DeleteCurrentDeducteeRow()) return;
-    g.removeItem(row);
-    g.select(std::min(row, g.Rows() - 1), col);
+    dropRow(row, col);
     SetDedDetRecNo(whole(cellNumber(g, g.Row(), Ded::ChSrNo)));
     SetTotals();
 }

@@ -12,20 +12,16 @@
 //
 // The page loads and saves through Grid24Data; the host gives it the
 // statement, the connection and the window's services.
-#include <QStringList>
-#include "returns/salary/Grid24Host.h"
+#include "returns/salary/Grid24EditPage.h"
 
 class QKeyEvent;
 
 namespace tds::salary::grid24 {
 
-class Grid24Deductees : public Grid24Page {
+class Grid24Deductees : public Grid24EditPage {
     Q_OBJECT
 public:
     Grid24Deductees(Grid24Host& host, const Grid24Controls& controls, QObject* parent = nullptr);
-
-    tds::ui::FlexGrid* grid() const { return c_.flx; }
-    CellEditor* editor() const { return editor_; }
 
     // ---- layout, load, save
     void SetGrdCols();
@@ -58,39 +54,33 @@ public:
     QString TipText(int col, int row) const;
     void SetToolTipDed_Flx(int col, bool show);
 
-    // ---- handlers (connected to the grid and its editor)
+    // ---- handlers (connected to the grid and its editor; the rest are
+    // Grid24EditPage's)
     void flx_KeyPress(QKeyEvent* event);
-    // The typing handler for a character code (32 is what a double-click
-    // sends); returns whether the key was taken.
-    void typed(int keyAscii);
-    void flx_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void flx_EnterCell();
-    void flx_LostFocus();
-    void flx_DblClick();
+    void typed(int keyAscii) override;
     void TxtGrd_GotFocus();
-    void TxtGrd_KeyPress(QKeyEvent* event);
-    void TxtGrd_LostFocus();
+
+protected:
+    EditRule ruleOf(int col) const override;
+    bool storeTyped(int row, int col, const QString& text) override;
+    void refreshTotals() override { SetTotals(); }
+    void showCellTip() override;
+    void shiftDelete() override;
+    bool pageKey(int key, Qt::KeyboardModifiers modifiers) override;
+    void afterEditorEnter() override;
 
 private:
     void enterMove();
     void challanLookup();
     void employeeLookup();
-    void sectionLookup();
-    void reasonLookup();
-    void openEditor(int keyAscii, bool rightAligned);
-    void commit();
+    // The section or reason list for the column, on a row whose row above
+    // has its challan.
+    void listLookup(int col, QString (Grid24Host::*pick)(int left, int top));
     void growAfterWrite();
     void taxAmountsFromRates();
-    void shiftDelete();
     void copyRow();
     void pasteRow();
     bool rowAboveHasChallan(int row) const;
-
-    CellEditor* editor_ = nullptr;
-    QStringList rowBuffer_;
-    bool editing_ = false;      // an opened editor not yet committed
-    bool committing_ = false;
-    bool commitRan_ = false;   // a commit ran since the editor last gave up the focus
 };
 
 } // namespace tds::salary::grid24

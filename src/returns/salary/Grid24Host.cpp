@@ -172,6 +172,12 @@ void Grid24Page::listPosition(FlexGrid& grid, int& left, int& top) const {
     top = tds::ui::twipsFromPixels(cell.top(), &grid, Qt::Vertical);
 }
 
+QString Grid24Page::pickAt(FlexGrid& grid, const std::function<QString(int left, int top)>& pick) const {
+    int left = 0, top = 0;
+    listPosition(grid, left, top);
+    return pick(left, top);
+}
+
 Progress Grid24Page::progress() {
     return [this](int value, int maximum) {
         // Repainting on every row would cost more than the rows.

@@ -155,6 +155,8 @@ protected:
     void hideTip();
     // Where a pick list opens for the current cell (twips).
     void listPosition(tds::ui::FlexGrid& grid, int& left, int& top) const;
+    // A pick list opened there: `pick` is given the position.
+    QString pickAt(tds::ui::FlexGrid& grid, const std::function<QString(int left, int top)>& pick) const;
     // Feeds the host's progress bar while a load or save walks its rows.
     Progress progress();
 
