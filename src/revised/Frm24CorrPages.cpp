@@ -848,26 +848,13 @@ void Corr24Pages::attach() {
     connect(g, &FlexGrid::keyDown, this, [this, g](int key, Qt::KeyboardModifiers m) {
         if (Flx_KeyDown(key, m)) g->cancelKey();
     });
-    connect(g, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
-        if (k == 0) return;
-        Flx_KeyPress(k);
-        if (k == 0) e->accept();
-    });
-    connect(g, &FlexGrid::dblClick, this, [this] {
-        int k = 32;
-        Flx_KeyPress(k);
-    });
+    tds::nonsalary::ConnectGridTyping(g, this, [this](int& k) { Flx_KeyPress(k); });
     connect(g, &FlexGrid::leaveCell, this, [this] { Flx_LeaveCell(); });
     connect(g, &FlexGrid::enterCell, this, [g] {
         for (int c = 0; c < g->Cols(); ++c) g->setCellForeColor(0, c, kHeaderText);
     });
     connect(w_.TxtGrd, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
-    connect(w_.TxtGrd, &CellEditor::lostFocus, this, [this] {
-        if (committing_) return;
-        if (QApplication::focusWidget() == w_.TxtGrd->widget() || !QApplication::activeWindow() ||
-            QApplication::activeWindow() != w_.window())
-            return;
+    tds::nonsalary::ConnectEditorLeave(w_.TxtGrd, &w_, this, &committing_, [this] {
         try {
             TxtGrd_Commit();
         } catch (const std::exception& e) {
@@ -957,21 +944,16 @@ bool Corr24Pages::SaveChallanDetails() {
 bool Corr24Pages::CheckDupChSrNo() {
     const int row = FindCorr24DuplicateChSrNo(*w_.Flx1);
     if (row == 0) return true;
-    msgBox(QStringLiteral("Duplicate Serial Number Found.\rPlease enter another Serial Number."), MsgButtons::OK,
-           MsgIcon::Information, QString(), &w_);
-    w_.Flx1->select(row, 1);
-    w_.Flx1->setFocus();
-    return false;
+    return tds::nonsalary::RefuseAtCell(
+        *w_.Flx1, row, 1, QStringLiteral("Duplicate Serial Number Found.\rPlease enter another Serial Number."), &w_);
 }
 
 bool Corr24Pages::CheckDupDDRecNo() {
     const int row = FindCorr24DuplicateDDRecNo(*w_.Flx);
     if (row == 0) return true;
-    msgBox(QStringLiteral("Duplicate DD Record Number Found.\rPlease enter another DD Record Number."), MsgButtons::OK,
-           MsgIcon::Information, QString(), &w_);
-    w_.Flx->select(row, D::DDRecNo);
-    w_.Flx->setFocus();
-    return false;
+    return tds::nonsalary::RefuseAtCell(
+        *w_.Flx, row, D::DDRecNo,
+        QStringLiteral("Duplicate DD Record Number Found.\rPlease enter another DD Record Number."), &w_);
 }
 
 void Corr24Pages::Settotals_Deductee() {
@@ -1057,11 +1039,9 @@ bool Corr24Pages::SaveSalaryDetails() {
 bool Corr24Pages::CheckDupSDRecNo() {
     int dup = 0;
     if (FindCorr24DuplicateSDRecNo(*w_.flxSal, &dup) == 0) return true;
-    msgBox(QStringLiteral("Duplicate SD Record Number Found.\rPlease enter another SD Record Number."), MsgButtons::OK,
-           MsgIcon::Information, QString(), &w_);
-    w_.flxSal->select(dup, Corr24Sal::SDRecNo);
-    w_.flxSal->setFocus();
-    return false;
+    return tds::nonsalary::RefuseAtCell(
+        *w_.flxSal, dup, Corr24Sal::SDRecNo,
+        QStringLiteral("Duplicate SD Record Number Found.\rPlease enter another SD Record Number."), &w_);
 }
 
 void Corr24Pages::SetTotals_Salary(bool wholeGrid) {
@@ -1122,11 +1102,7 @@ void Corr24Pages::Flx_BeforeEdit(int row, int col) {
                                               : QStringLiteral("Update|Delete|PAN Update"));
 }
 
-void Corr24Pages::Flx_LeaveCell() {
-    editRow_ = w_.Flx->Row();
-    editCol_ = w_.Flx->Col();
-    w_.Flx->setEditable(false);
-}
+void Corr24Pages::Flx_LeaveCell() { w_.Flx->setEditable(false); }
 
 bool Corr24Pages::rowAboveHasChallan(int row) const {
     return row <= 1 || !w_.Flx->TextMatrix(row - 1, D::ChSrNo).trimmed().isEmpty();
@@ -1357,16 +1333,7 @@ void Corr24Pages::openEditor(int keyAscii, bool rightAlign) {
     else if (col == D::DDRecNo) limit = 9;
     else if (isDedAmountColumn(col) && col != 49 && col != 50 && col != 54) limit = 15;
     tds::ui::setTypingLimit(ed->lineEdit(), limit);
-    const int row = g->Row();
-    QString text = g->TextMatrix(row, col);
-    if (text.isEmpty() && row != 1) text = g->TextMatrix(row - 1, col);
-    editRow_ = row;
-    editCol_ = col;
-    ed->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
-    if (keyAscii != 32) {
-        if (auto* le = ed->lineEdit()) le->selectAll();
-        ed->typeKey(QString(QChar(keyAscii)));
-    }
+    tds::nonsalary::OpenCellEditor(g, ed, keyAscii, rightAlign, kEditorBack);
 }
 
 void Corr24Pages::editorKey(QKeyEvent* e) {
@@ -1378,10 +1345,7 @@ void Corr24Pages::editorKey(QKeyEvent* e) {
     const int col = ed->col();
     if (k == 27) {
         ed->cancelKey();
-        committing_ = true;
-        ed->hide();
-        committing_ = false;
-        tds::ui::setTypingLimit(le, 0);
+        tds::nonsalary::HideCellEditor(ed, committing_);
         w_.Flx->setFocus();
         Settotals_Deductee();
         SetChallanTotalsByMode();
@@ -1401,14 +1365,7 @@ void Corr24Pages::editorKey(QKeyEvent* e) {
         if (TxtGrd_Commit()) w_.Flx->setFocus();
         return;
     }
-    if (k == 0) {
-        ed->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        ed->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
+    tds::nonsalary::TypeFilteredKey(ed, le, k, typed);
 }
 
 bool Corr24Pages::TxtGrd_Commit() {
@@ -1419,11 +1376,7 @@ bool Corr24Pages::TxtGrd_Commit() {
         const int col = ed->col();
         const QString text = ed->text();
         auto keep = [&](const QString& message, MsgIcon icon) {
-            committing_ = true;
-            g->setCol(col);
-            ed->widget()->show();
-            ed->widget()->setFocus();
-            committing_ = false;
+            tds::nonsalary::ReopenCellEditor(g, ed, col, committing_);
             msgBox(message, MsgButtons::OK, icon, QString(), &w_);
             return false;
         };
@@ -1455,10 +1408,7 @@ bool Corr24Pages::TxtGrd_Commit() {
         if (g->Row() == g->Rows() - 1) g->addItem(QString());
         if (col == D::TDS_WholeYear || col == D::DDRecNo) g->setRow(std::min(g->Row() + 1, g->Rows() - 1));
     }
-    committing_ = true;
-    ed->hide();
-    committing_ = false;
-    tds::ui::setTypingLimit(ed->lineEdit(), 0);
+    tds::nonsalary::HideCellEditor(ed, committing_);
     Settotals_Deductee();
     SetChallanTotalsByMode();
     SetGrdColor();

@@ -229,7 +229,6 @@ private:
     QStringList rowBuffer_;
     QString copied_;
     bool committing_ = false;
-    int editRow_ = -1, editCol_ = -1;
     QString loadedKey_;   // the statement whose rows the deductee grid holds
     std::unique_ptr<Corr24SalaryHost> salaryHost_;
     tds::salary::SalaryDetailsGrid* salary_ = nullptr;   // a child of this object

@@ -74,20 +74,9 @@ bool CorrectionDeducteePage::loadedForCurrentStatement() const {
 
 void CorrectionDeducteePage::attach() {
     FlexGrid* g = w_.Flx;
-    QObject::connect(g, &FlexGrid::keyPress, &w_, [this](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
-        // Ctrl with a letter is its control character, whatever text the
-        // event carries.
-        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-            k = e->key() - Qt::Key_A + 1;
-        if (k == 0) return;
-        Flx_KeyPress(k);
-        if (k == 0) e->accept();
-    });
-    QObject::connect(g, &FlexGrid::dblClick, &w_, [this] {
-        int k = 32;
-        Flx_KeyPress(k);
-    });
+    // Ctrl with a letter is its control character, whatever text the event
+    // carries.
+    tds::nonsalary::ConnectGridTyping(g, &w_, [this](int& k) { Flx_KeyPress(k); }, true);
     QObject::connect(g, &FlexGrid::keyDown, &w_, [this, g](int key, Qt::KeyboardModifiers mods) {
         int code = tds::nonsalary::VirtualKeyOf(key);
         Flx_KeyDown(code, tds::nonsalary::ShiftMaskOf(mods));
@@ -106,13 +95,7 @@ void CorrectionDeducteePage::attach() {
         if (!w_.TxtGrd->isOpen()) w_.picTip->hide();
     });
     QObject::connect(w_.TxtGrd, &CellEditor::keyPress, &w_, [this](QKeyEvent* e) { editorKey(e); });
-    QObject::connect(w_.TxtGrd, &CellEditor::lostFocus, &w_, [this] {
-        if (committing_) return;
-        if (QApplication::focusWidget() == w_.TxtGrd->widget() || !QApplication::activeWindow() ||
-            QApplication::activeWindow() != w_.window())
-            return;
-        commitEditor();
-    });
+    tds::nonsalary::ConnectEditorLeave(w_.TxtGrd, &w_, &w_, &committing_, [this] { commitEditor(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -121,9 +104,7 @@ void CorrectionDeducteePage::attach() {
 void CorrectionDeducteePage::SetGrdCols() {
     FlexGrid* g = w_.Flx;
     try {
-        committing_ = true;
-        w_.TxtGrd->hide();
-        committing_ = false;
+        tds::nonsalary::HideCellEditor(w_.TxtGrd, committing_, false);
         g->clear();
         g->clearStyles();
         g->setCols(kCols);
@@ -607,11 +588,9 @@ bool CorrectionDeducteePage::SaveDeducteeDetails() {
 bool CorrectionDeducteePage::CheckDupDDRecNo() {
     const int row = FindDuplicateDDRecNo(*w_.Flx, ColChSrNo, ColDDRecNo);
     if (row == 0) return true;
-    msgBox(QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."), MsgButtons::OK,
-           MsgIcon::Information, QString(), &w_);
-    w_.Flx->select(row, ColDDRecNo);
-    w_.Flx->setFocus();
-    return false;
+    return tds::nonsalary::RefuseAtCell(
+        *w_.Flx, row, ColDDRecNo,
+        QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."), &w_);
 }
 
 int CorrectionDeducteePage::RowsOfChallan(const QString& challanSerial) const {
@@ -1031,9 +1010,7 @@ void CorrectionDeducteePage::editorKey(QKeyEvent* e) {
     const int col = w_.TxtGrd->col();
     if (k == 27) {
         w_.TxtGrd->cancelKey();
-        committing_ = true;
-        w_.TxtGrd->hide();
-        committing_ = false;
+        tds::nonsalary::HideCellEditor(w_.TxtGrd, committing_, false);
         w_.Flx->setFocus();
         return;
     }
@@ -1052,14 +1029,7 @@ void CorrectionDeducteePage::editorKey(QKeyEvent* e) {
     else if (col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt)
         DIZO_Main::DateMaskKey(le, k);
     else if (col == ColPAN || col == ColLastPAN || col == ColDeRefNo) k = k > 31 ? QChar(k).toUpper().unicode() : k;
-    if (k == 0) {
-        w_.TxtGrd->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        w_.TxtGrd->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
+    tds::nonsalary::TypeFilteredKey(w_.TxtGrd, le, k, typed);
 }
 
 tds::nonsalary::TaxChainColumns CorrectionDeducteePage::taxColumns() const {
@@ -1110,14 +1080,7 @@ bool CorrectionDeducteePage::commitEditor() {
     CurRow = row;
     CurCol = col;
     const QString text = ed->text();
-    auto keep = [&] {
-        committing_ = true;
-        g->setCol(col);
-        ed->widget()->show();
-        ed->widget()->setFocus();
-        committing_ = false;
-        return false;
-    };
+    auto keep = [&] { return tds::nonsalary::ReopenCellEditor(g, ed, col, committing_); };
     const bool date = col == ColDtPaid || col == ColDtTaxDed || col == ColDtCertFurnished || col == ColDtDepGovt;
     try {
         if (isAmountColumn(col) && col != ColRate) {
@@ -1173,10 +1136,7 @@ bool CorrectionDeducteePage::commitEditor() {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));
     }
     if (row == g->Rows() - 1) g->addItem(QString());
-    committing_ = true;
-    ed->hide();
-    committing_ = false;
-    tds::ui::setTypingLimit(ed->lineEdit(), 0);
+    tds::nonsalary::HideCellEditor(ed, committing_);
     SetTotals_Deductee();
     SetChallanTotalsByMode();
     return true;

@@ -48,30 +48,6 @@ QString InvalidAmountMessage() {
     return QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals.");
 }
 
-int KeyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
-
-void OpenCellEditor(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign, const QColor& back) {
-    const int row = grid->Row();
-    const int col = grid->Col();
-    QString text = grid->TextMatrix(row, col);
-    if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
-    editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, back);
-    if (keyAscii != 32) {
-        if (auto* le = editor->lineEdit()) le->selectAll();
-        editor->typeKey(QString(QChar(keyAscii)));
-    }
-}
-
 ChallanGridEditor::ChallanGridEditor(ChallanGridSetup setup, QObject* parent) : QObject(parent), s_(std::move(setup)) {
     // Room for any column the F3 and F4 lists name.
     int room = 0;
@@ -88,16 +64,7 @@ void ChallanGridEditor::connectSignals() {
         keyDown(key, m, &swallowed);
         if (swallowed) s_.grid->cancelKey();
     });
-    connect(g, &FlexGrid::keyPress, this, [this](QKeyEvent* e) {
-        int k = KeyAsciiOf(e);
-        if (k == 0) return;
-        keyPress(k);
-        if (k == 0) e->accept();
-    });
-    connect(g, &FlexGrid::dblClick, this, [this] {
-        int k = 32;
-        keyPress(k);
-    });
+    ConnectGridTyping(g, this, [this](int& k) { keyPress(k); });
     connect(g, &FlexGrid::enterCell, this, [this] { enterCell(); });
     connect(g, &FlexGrid::gotFocus, this, [this] {
         try {
@@ -127,15 +94,7 @@ void ChallanGridEditor::connectSignals() {
             le->setPalette(p);
         }
     });
-    connect(ed, &CellEditor::lostFocus, this, [this] {
-        if (committing_) return;
-        // The focus went to another window (a list, a message): the editor
-        // stays as it is.
-        if (QApplication::focusWidget() == s_.editor->widget() || !QApplication::activeWindow() ||
-            QApplication::activeWindow() != s_.window->window())
-            return;
-        editorLostFocus();
-    });
+    ConnectEditorLeave(ed, s_.window, this, &committing_, [this] { editorLostFocus(); });
 }
 
 QString ChallanGridEditor::rowMode(int row) const {
@@ -164,11 +123,9 @@ bool ChallanGridEditor::checkDuplicateSerials() {
         if (v.isZero()) continue;
         for (int j = 1; j < rows; ++j) {
             if (j == i || numericValue(g->TextMatrix(j, col)) != v) continue;
-            msgBox(QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."), MsgButtons::OK,
-                   MsgIcon::Information, QString(), s_.window);
-            g->select(j, col);
-            g->setFocus();
-            return false;
+            return RefuseAtCell(*g, j, col,
+                                QStringLiteral("Duplicate Serial Number Found.\nPlease enter another Serial Number."),
+                                s_.window);
         }
     }
     return true;
@@ -468,12 +425,7 @@ void ChallanGridEditor::openEditor(int keyAscii, bool rightAlign) {
     if (keyAscii != 32) s_.editor->typeKey(QString(QChar(keyAscii)));
 }
 
-void ChallanGridEditor::hideEditor() {
-    committing_ = true;
-    s_.editor->hide();
-    committing_ = false;
-    if (auto* le = s_.editor->lineEdit()) tds::ui::setTypingLimit(le, 0);
-}
+void ChallanGridEditor::hideEditor() { HideCellEditor(s_.editor, committing_); }
 
 void ChallanGridEditor::editorKeyPress(QKeyEvent* e) {
     CellEditor* ed = s_.editor;
@@ -520,14 +472,7 @@ void ChallanGridEditor::editorKeyPress(QKeyEvent* e) {
         if (commitEditor()) s_.grid->setFocus();
         return;
     }
-    if (k == 0) {
-        ed->cancelKey();
-        return;
-    }
-    if (k != typed) {
-        ed->cancelKey();
-        DIZO_Main::TypeKey(le, k);
-    }
+    TypeFilteredKey(ed, le, k, typed);
 }
 
 void ChallanGridEditor::editorKeyDown(int key) {
@@ -567,12 +512,8 @@ bool ChallanGridEditor::commitEditor() {
     if (s_.leftCol) *s_.leftCol = col;
     const QString text = ed->text();
     auto keepEditing = [&] {
-        committing_ = true;
-        g->setCol(col);
         if (col == c.chequeDate) le->clear();
-        ed->widget()->show();
-        ed->widget()->setFocus();
-        committing_ = false;
+        ReopenCellEditor(g, ed, col, committing_);
         QPointer<QWidget> editor = ed->widget();
         QTimer::singleShot(0, this, [editor] {
             if (editor && editor->isVisible()) editor->setFocus();

@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+#include "returns/nonsalary/GridTyping.h"
+
 class QKeyEvent;
 class QWidget;
 
@@ -44,17 +46,6 @@ struct ChallanEntryColumns {
 bool IsValidAmountText(const QString& text);
 // The message shown for a refused amount.
 QString InvalidAmountMessage();
-
-// Lays the editor over the grid's current cell with the cell's text (or,
-// when that is empty below row 1, the text of the cell above), aligned as
-// asked, on the given colour, and gives it the focus; a typed key other than
-// Space then replaces the whole text.
-void OpenCellEditor(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign,
-                    const QColor& back);
-
-// The key as the old key-press handlers saw it: 13 Enter, 27 Esc, 8
-// Backspace, else the first typed character; 0 for a key that types nothing.
-int KeyAsciiOf(const QKeyEvent* e);
 
 struct ChallanGridSetup {
     QWidget* window = nullptr;                 // owner of messages and lists

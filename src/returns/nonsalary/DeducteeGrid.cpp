@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/nonsalary/GridTyping.h"
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 
@@ -407,11 +408,9 @@ bool DeducteeGrid::SaveDeducteeDetails() {
 bool DeducteeGrid::CheckDupDDRecNo() {
     const int row = FindDuplicateDDRecNo(g());
     if (row == 0) return true;
-    tds::ui::msgBox(QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."),
-                    MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
-    g().select(row, ColDDRecNo);
-    g().setFocus();
-    return false;
+    return RefuseAtCell(g(), row, ColDDRecNo,
+                        QStringLiteral("Duplicate DD Record Number Found.\nPlease enter another DD Record Number."),
+                        host_.window());
 }
 
 void DeducteeGrid::SetDedChallanDetails() {

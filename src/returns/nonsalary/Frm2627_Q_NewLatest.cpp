@@ -147,6 +147,38 @@ QLabel* makeLabel(QWidget* parent, const QString& caption) {
     return l;
 }
 
+// A page's heading: bold, sized to its caption.
+QLabel* makeHeading(QWidget* page, const QString& caption) {
+    QLabel* l = makeLabel(page, caption);
+    QFont heading = l->font();
+    heading.setBold(true);
+    l->setFont(heading);
+    fitCaption(l, 0, 300);
+    return l;
+}
+
+// A page's captions by their index, each named "<prefix>_<index>".
+template <size_t N, size_t M>
+void makeNumberedLabels(QWidget* page, std::array<QLabel*, N>& labels, const char* prefix,
+                        const std::pair<int, const char*> (&captions)[M]) {
+    for (const auto& [i, caption] : captions) {
+        labels[size_t(i)] = makeLabel(page, QString::fromLatin1(caption));
+        labels[size_t(i)]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(i));
+    }
+}
+
+// A page's grid and its floating cell editor.
+FlexGrid* makeGrid(QWidget* page, const QString& name, int cols, int rows, CellEditor*& editor,
+                   const QString& editorName) {
+    auto* g = new FlexGrid(page);
+    g->setObjectName(name);
+    g->setCols(cols);
+    g->setRows(rows);
+    editor = new CellEditor(g);
+    editor->widget()->setObjectName(editorName);
+    return g;
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& caption, double minWidth = 1300) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
@@ -333,11 +365,7 @@ void Frm2627_Q_NewLatest::buildControls() {
 
 void Frm2627_Q_NewLatest::buildDeductorPage() {
     QWidget* f = Frame[0];
-    Label1 = makeLabel(f, QStringLiteral("Deductor Details"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    Label1->setFont(heading);
-    fitCaption(Label1, 0, 300);
+    Label1 = makeHeading(f, QStringLiteral("Deductor Details"));
 
     struct BoxDef { int index; double width; int maxLength; };
     const BoxDef boxes[] = {{0, 4200, 0},  {1, 800, 7},    {2, 800, 0},   {3, 700, 4},    {4, 4200, 25},
@@ -401,10 +429,7 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
         {28, "Alternate e-Mail ID "},
         {29, "Responsible Person PAN"},
     };
-    for (const auto& [i, caption] : labels) {
-        Label2[size_t(i)] = makeLabel(f, QString::fromLatin1(caption));
-        Label2[size_t(i)]->setObjectName(QStringLiteral("Label2_%1").arg(i));
-    }
+    makeNumberedLabels(f, Label2, "Label2", labels);
     // Captions with an access key move the focus to their box.
     Label2[24]->setBuddy(Text1[19]);
     Label1->setBuddy(Text1[0]);
@@ -452,18 +477,8 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
 
 void Frm2627_Q_NewLatest::buildDeducteePage() {
     QWidget* f = Frame[1];
-    Label3[0] = makeLabel(f, QStringLiteral("Deductee Entries"));
-    QFont heading = Label3[0]->font();
-    heading.setBold(true);
-    Label3[0]->setFont(heading);
-    fitCaption(Label3[0], 0, 300);
-
-    flx = new FlexGrid(f);
-    flx->setObjectName(QStringLiteral("flx"));
-    flx->setCols(kDeducteeCols);
-    flx->setRows(15);
-    TxtGrd = new CellEditor(flx);
-    TxtGrd->widget()->setObjectName(QStringLiteral("TxtGrd"));
+    Label3[0] = makeHeading(f, QStringLiteral("Deductee Entries"));
+    flx = makeGrid(f, QStringLiteral("flx"), kDeducteeCols, 15, TxtGrd, QStringLiteral("TxtGrd"));
 
     lblDedAmtPaid = makeLabel(f, QStringLiteral("Total Amount Paid / Credited :"));
     lbltotTDS = makeLabel(f, QStringLiteral("Total TDS : "));
@@ -499,18 +514,8 @@ void Frm2627_Q_NewLatest::buildDeducteePage() {
 
 void Frm2627_Q_NewLatest::buildChallanPage() {
     QWidget* f = Frame[2];
-    Label3[1] = makeLabel(f, QStringLiteral("Challan Details"));
-    QFont heading = Label3[1]->font();
-    heading.setBold(true);
-    Label3[1]->setFont(heading);
-    fitCaption(Label3[1], 0, 300);
-
-    Flx1 = new FlexGrid(f);
-    Flx1->setObjectName(QStringLiteral("Flx1"));
-    Flx1->setCols(kChallanCols);
-    Flx1->setRows(20);
-    TxtGrd1 = new CellEditor(Flx1);
-    TxtGrd1->widget()->setObjectName(QStringLiteral("TxtGrd1"));
+    Label3[1] = makeHeading(f, QStringLiteral("Challan Details"));
+    Flx1 = makeGrid(f, QStringLiteral("Flx1"), kChallanCols, 20, TxtGrd1, QStringLiteral("TxtGrd1"));
 
     lblChAmtDed = makeLabel(f, QStringLiteral("Total Amount Deducted as per Challan Details :"));
     lblChTotTaxDed = makeLabel(f, QStringLiteral("Total Tax Deducted as per Deductee Details :"));
@@ -535,11 +540,7 @@ void Frm2627_Q_NewLatest::buildChallanPage() {
 
 void Frm2627_Q_NewLatest::buildForm27APage() {
     QWidget* f = Frame[3];
-    Label5 = makeLabel(f, QStringLiteral("Form 27A Details"));
-    QFont heading = Label5->font();
-    heading.setBold(true);
-    Label5->setFont(heading);
-    fitCaption(Label5, 0, 300);
+    Label5 = makeHeading(f, QStringLiteral("Form 27A Details"));
 
     const std::pair<int, const char*> labels[] = {
         {0, "Period Ending Date"},
@@ -561,10 +562,7 @@ void Frm2627_Q_NewLatest::buildForm27APage() {
         {16, "Whether regular statement for Form 26Q filed for earlier period:"},
         {17, "Token no. of previous regular statement"},
     };
-    for (const auto& [i, caption] : labels) {
-        Label4[size_t(i)] = makeLabel(f, QString::fromLatin1(caption));
-        Label4[size_t(i)]->setObjectName(QStringLiteral("Label4_%1").arg(i));
-    }
+    makeNumberedLabels(f, Label4, "Label4", labels);
 
     auto combo = [f](const QString& name, const QStringList& items, double width) {
         auto* c = new QComboBox(f);
@@ -920,11 +918,17 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     const double pageW = Wt + Lt;
     const double pageH = Ht + Tt;
 
+    // A grid page's grid and its heading above it, centred on the canvas.
+    auto placeGrid = [&](FlexGrid* grid, QLabel* heading, double heightLess) {
+        grid->setProperty(kT, Tt + 1300);
+        grid->setProperty(kL, Lt + 200);
+        design(grid, Wt - 250, Ht / 2 / 2 + Ht / 2 - heightLess);
+        setT(heading, T(grid) - 450);
+        setL(heading, formWidth / 2 - 600);
+    };
+
     // 3. Deductee page.
     design(Frame[1], pageW, pageH);
-    flx->setProperty(kT, Tt + 1300);
-    flx->setProperty(kL, Lt + 200);
-    design(flx, Wt - 250, Ht / 2 / 2 + Ht / 2 - 580);
     // 4. Its captions.
     if (tds) {
         Label3[0]->setText(QStringLiteral("Deductee Entries"));
@@ -936,9 +940,8 @@ void Frm2627_Q_NewLatest::SetControlSize() {
         cmd27ANew->setText(QStringLiteral("Form 2&7B Details"));
     }
     fitCaption(Label3[0], 0, 300);
-    // 5. The rest of the page.
-    setT(Label3[0], T(flx) - 450);
-    setL(Label3[0], formWidth / 2 - 600);
+    // 5. Its grid, its heading and the rest of the page.
+    placeGrid(flx, Label3[0], 580);
     setT(lblDedAmtPaid, bottom(flx) + 80);
     setL(lblDedAmtPaid, L(flx));
     setT(lbltotTDS, bottom(lblDedAmtPaid) + 50);
@@ -969,11 +972,7 @@ void Frm2627_Q_NewLatest::SetControlSize() {
 
     // 6. Challan page.
     design(Frame[2], pageW, pageH);
-    Flx1->setProperty(kT, Tt + 1300);
-    Flx1->setProperty(kL, Lt + 200);
-    design(Flx1, Wt - 250, Ht / 2 / 2 + Ht / 2 - 150);
-    setT(Label3[1], T(Flx1) - 450);
-    setL(Label3[1], formWidth / 2 - 600);
+    placeGrid(Flx1, Label3[1], 150);
     setT(lblChAmtDed, bottom(Flx1) + 80);
     setL(lblChAmtDed, L(Flx1));
     setT(lblChTotTaxDed, bottom(lblChAmtDed) + 100);
@@ -1209,15 +1208,27 @@ static void copyStatementKey(Frm2627_Q_NewLatest& w) {
                                                        : QStringLiteral("Y");
 }
 
+bool Frm2627_Q_NewLatest::leaveDeductorPage(short tab) {
+    if (!CheckDeductor()) return false;
+    copyStatementKey(*this);
+    EnableTab(tab);
+    SaveDeductorDetails();
+    return true;
+}
+
+bool Frm2627_Q_NewLatest::leaveForm27APage(short tab) {
+    if (!CheckForm27ADates()) return false;
+    Update27ADetails();
+    EnableTab(tab);
+    return true;
+}
+
 void Frm2627_Q_NewLatest::CmdNext_Click() {
     try {
         QCoreApplication::processEvents();
         switch (SSTab->currentIndex()) {
         case 0:
-            if (!CheckDeductor()) return;
-            copyStatementKey(*this);
-            EnableTab(1);
-            SaveDeductorDetails();
+            if (!leaveDeductorPage(1)) return;
             deducteeTab_->LoadDeducteeDetails();
             deducteeTab_->SetDedChallanDetails();
             deducteeTab_->SetTotals_Deductee();
@@ -1235,9 +1246,7 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             setF27(0, GetQtrEndDate(Combo1[3]->currentIndex()));
             break;
         case 3:
-            if (!CheckForm27ADates()) return;
-            Update27ADetails();
-            EnableTab(1);
+            if (!leaveForm27APage(1)) return;
             break;
         default:
             break;
@@ -1257,10 +1266,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
         QCoreApplication::processEvents();
         switch (SSTab->currentIndex()) {
         case 0:
-            if (!CheckDeductor()) return;
-            copyStatementKey(*this);
-            EnableTab(2);
-            SaveDeductorDetails();
+            if (!leaveDeductorPage(2)) return;
             LoadChallanDetails();
             SetTotals_Challan();
             CmdNext->setEnabled(true);
@@ -1281,9 +1287,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             EnableTab(2);
             break;
         case 3:
-            if (!CheckForm27ADates()) return;
-            Update27ADetails();
-            EnableTab(2);
+            if (!leaveForm27APage(2)) return;
             break;
         default:
             break;

@@ -357,6 +357,11 @@ private:
     void applyRequest(const tds::shell::EditorRequest& request);
     void runCommand(Command command);
     tds::ui::FlexGrid* currentGrid() const;
+    // The navigation buttons leaving the deductor or the Form 27A page for
+    // page `tab`: its checks, then the page stored; false (nothing moves)
+    // when a check refuses.
+    bool leaveDeductorPage(short tab);
+    bool leaveForm27APage(short tab);
 
     void storeChallanRow(int row, const QStringList& texts, int firstCol, int lastCol);
     void moveAfterEnter(int col);
