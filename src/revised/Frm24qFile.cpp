@@ -90,14 +90,18 @@ std::vector<Group> groupsOf(const FileInput& in, const std::function<bool(const 
 }
 
 // The message refusing two challans of one serial; "" when there are none.
-QString duplicateSerial(const std::vector<std::pair<int, const QStringList*>>& challans) {
+// A batch of challans alone (C2) would name one challan twice; the others
+// would also write its deductee rows twice.
+QString duplicateSerial(const std::vector<std::pair<int, const QStringList*>>& challans, bool withRows = true) {
     for (std::size_t i = 0; i < challans.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (num(at(*challans[i].second, Chl::SrNo)) == num(at(*challans[j].second, Chl::SrNo)))
                 return QStringLiteral("Duplicate Serial Number Found.\nChallan row %1 carries the Sr. No. of challan "
-                                      "row %2, so their deductee rows would be written twice.")
+                                      "row %2, so %3.")
                     .arg(challans[i].first)
-                    .arg(challans[j].first);
+                    .arg(challans[j].first)
+                    .arg(withRows ? QStringLiteral("their deductee rows would be written twice")
+                                  : QStringLiteral("the file would name one challan twice"));
     return QString();
 }
 QString duplicateSerial(const std::vector<Group>& groups) {
@@ -218,7 +222,7 @@ std::optional<QString> batchC2(const FileInput& in, std::vector<Record>& out) {
         if (takesPart(c) && at(c, Chl::Mode).trimmed().toUpper() == QLatin1String("UPDATE"))
             selected.push_back({int(i) + 1, &c});
     }
-    if (const QString dup = duplicateSerial(selected); !dup.isEmpty()) return dup;
+    if (const QString dup = duplicateSerial(selected, false); !dup.isEmpty()) return dup;
     Decimal total;
     for (const auto& c : selected) total += num(at(*c.second, Chl::TotDeposit));
     Shape s;

@@ -56,6 +56,8 @@ QByteArray fileBytes(const QString& path) {
 QByteArray joined(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
 
 const QString kName = QStringLiteral("Acme Salaries Limited ").repeated(4);   // 88 characters
+const QString kBranch = QStringLiteral("north zone ").repeated(8);              // 88 characters
+const QString kPerson = QStringLiteral("Ravi Kumar ").repeated(8);              // 88 characters
 
 FileInput headerInput(int status) {
     FileInput in;
@@ -69,11 +71,11 @@ FileInput headerInput(int status) {
     h.deductorName = kName;
     h.assessmentYear = QStringLiteral("2006-07");
     h.quarterIndex = 1;
-    h.branch = QStringLiteral("north zone");
+    h.branch = kBranch;
     h.email = QStringLiteral("Ravi@Acme.Example");
     h.addressChangedIndex = 1;
     h.statusIndex = status;
-    h.responsible.name = QStringLiteral("Ravi Kumar");
+    h.responsible.name = kPerson;
     h.responsible.designation = QStringLiteral("Accounts Head of the Northern Region");
     h.responsible.address = {QStringLiteral("Flat 9, Block C, Sector 15 Rohini"), QStringLiteral("Acme House"),
                              QStringLiteral("Ring Road"), QStringLiteral("Lajpat Nagar"), QStringLiteral("New Delhi")};
@@ -96,7 +98,11 @@ FileInput headerInput(int status) {
     return in;
 }
 
-const char* kStatus[] = {"C", "O"};
+// The deductor's status list: 0 "Central / State Govt.", 1 "Others", -1 none chosen.
+const char* statusLetter(int status) { return status == 0 ? "C" : status == 1 ? "O" : ""; }
+Fields byStatus(int status, const Fields& government, const Fields& other, const Fields& none) {
+    return status == 0 ? government : status == 1 ? other : none;
+}
 
 QString fileHeader(const char* tan = "DELA01234B", const char* upload = "C") {
     return line(16, {{1, "1"}, {2, "FH"}, {3, "SL1"}, {4, upload}, {5, "05112006"}, {6, "1"}, {7, "D"}, {8, tan}, {9, "1"}});
@@ -107,10 +113,10 @@ Fields c1Header(int status, const char* type) {
     return {{1, "2"},          {2, "BH"},           {3, "1"},            {5, "24Q"},
             {6, type},         {8, "123456789012345"}, {9, "000000000000001"}, {12, "DELA01234B"},
             {13, "DELA01234B"}, {15, "AAACA1234F"},  {16, "200607"},      {17, "200506"},
-            {18, "Q2"},        {19, kName.left(75)}, {20, "NORTH ZONE"},  {21, "12 Ring Road"},
+            {18, "Q2"},        {19, kName.left(75)}, {20, kBranch.toUpper().left(75)}, {21, "12 Ring Road"},
             {22, "Acme House"}, {23, "Ring Road"},   {24, "Lajpat Nagar"}, {25, "New Delhi"},
             {26, "DELHI"},     {27, "110024"},       {28, "tds@acme.example"}, {29, "011"},
-            {30, "23456789"},  {31, "N"},            {32, kStatus[status]}, {33, "Ravi Kumar"},
+            {30, "23456789"},  {31, "N"},            {32, statusLetter(status)}, {33, kPerson.left(75)},
             {34, "Accounts Head of the"}, {35, "Flat 9, Block C, Sector 1"}, {36, "Acme House"}, {37, "Ring Road"},
             {38, "Lajpat Nagar"}, {39, "New Delhi"}, {40, "09"},          {41, "110024"},
             {42, "ravi@acme.example"}, {44, "011"}, {45, "98765"},        {46, "Y"},
@@ -210,7 +216,7 @@ protected:
 } // namespace
 
 TEST_F(OlderCorrFile, C1IsTheTwoHeaders) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
         expectFile(correctionInput(status, "C1"), {fileHeader(), line(53, c1Header(status, "C1"))});
     }
@@ -228,9 +234,8 @@ TEST_F(OlderCorrFile, C1IsTheTwoHeaders) {
 }
 
 TEST_F(OlderCorrFile, C2CarriesTheUpdatedChallans) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
-        const bool other = status == 1;
         // Both updated challans are counted and written (the mode compared
         // trimmed alike); the blank serial and the added challan are not.
         const QStringList lines = {
@@ -239,22 +244,23 @@ TEST_F(OlderCorrFile, C2CarriesTheUpdatedChallans) {
             line(39, with({{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {17, "06082006"}, {18, "07082006"},
                            {21, "192"}, {22, "1000.00"}, {23, "0.00"}, {24, "20.00"}, {25, "5.00"}, {26, "0.00"},
                            {27, "1026.00"}, {28, "1000.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}},
-                          other ? Fields{{11, "00100"}, {12, "00101"}, {15, "0510031"}, {16, "0510032"}, {36, "123"}}
-                                : Fields{{13, "00100"}, {14, "00101"}})),
+                          byStatus(status, Fields{{13, "00100"}, {14, "00101"}},
+                                   Fields{{11, "00100"}, {12, "00101"}, {15, "0510031"}, {16, "0510032"}, {36, "123"}},
+                                   Fields{}))),
             line(39, with({{1, "4"}, {2, "CD"}, {3, "1"}, {4, "02"}, {6, "N"}, {17, "07092006"}, {18, "07092006"},
                            {21, "192"}, {22, "500.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"},
                            {27, "500.00"}, {28, "450.00"}, {34, "0.00"}, {35, "0.00"}, {37, "N"}},
-                          other ? Fields{{11, "00102"}, {12, "00102"}, {15, "0510032"}, {16, "0510032"}, {36, "0"}}
-                                : Fields{{13, "00102"}, {14, "00102"}})),
+                          byStatus(status, Fields{{13, "00102"}, {14, "00102"}},
+                                   Fields{{11, "00102"}, {12, "00102"}, {15, "0510032"}, {16, "0510032"}, {36, "0"}},
+                                   Fields{}))),
         };
         expectFile(correctionInput(status, "C2"), lines);
     }
 }
 
 TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
-        const bool other = status == 1;
         const Fields cdOther1 = {{11, "00100"}, {12, "00101"}, {15, "0510031"}, {16, "0510032"}, {37, "n"}};
         const Fields cdGov1 = {{13, "00100"}, {14, "00101"}, {37, "Y"}};
         // Challan 1 (updated): the added and the deleted row ("01"); the
@@ -267,7 +273,7 @@ TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
                            {25, "5.00"}, {26, "0.00"}, {27, "1026.00"}, {28, "1000.00"}, {29, "1026.00"},
                            {30, "1000.00"}, {31, "0.00"}, {32, "20.00"}, {33, "1020.00"}, {34, "5.00"},
                            {35, "0.00"}, {36, "000123"}},
-                          other ? cdOther1 : cdGov1)),
+                          byStatus(status, cdGov1, cdOther1, Fields{{37, "Y"}}))),
             line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "A"}, {7, "E01"}, {10, "ABCPR1234K"},
                       {13, "Asha Rao"}, {14, "1000.75"}, {15, "0.00"}, {16, "20.50"}, {17, "1021.25"},
                       {19, "1021.25"}, {22, "60000.00"}, {23, "31072006"}, {24, "31072006"}, {25, "07082006"}}),
@@ -279,8 +285,9 @@ TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
                            {18, "07092006"}, {21, "192"}, {22, "500.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"},
                            {26, "0.00"}, {27, "500.00"}, {28, "450.00"}, {29, "500.00"}, {30, "500.00"},
                            {31, "0.00"}, {32, "0.00"}, {33, "500.00"}, {34, "0.00"}, {35, "0.00"}, {36, "0"}},
-                          other ? Fields{{11, "00102"}, {12, "00102"}, {15, "0510032"}, {16, "0510032"}, {37, "N"}}
-                                : Fields{{13, "00102"}, {14, "00102"}, {37, "Y"}})),
+                          byStatus(status, Fields{{13, "00102"}, {14, "00102"}, {37, "Y"}},
+                                   Fields{{11, "00102"}, {12, "00102"}, {15, "0510032"}, {16, "0510032"}, {37, "N"}},
+                                   Fields{{37, "Y"}}))),
             line(33, {{1, "7"}, {2, "DD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "U"}, {7, "E03"}, {9, "AKLPM4321P"},
                       {10, "AKLPM4321Q"}, {13, "Meena Iyer"}, {14, "234.00"}, {15, "0.00"}, {16, "4.70"},
                       {17, "238.70"}, {18, "200.00"}, {19, "238.70"}, {20, "200.00"}, {22, "12000.00"},
@@ -292,8 +299,9 @@ TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
             line(39, with({{1, "9"}, {2, "CD"}, {3, "1"}, {4, "4"}, {5, "1"}, {6, "N"}, {7, "0"}, {17, "05102006"},
                            {18, "05102006"}, {27, "40.00"}, {28, "40.00"}, {29, "45.00"}, {30, "45.00"},
                            {31, "0.00"}, {32, "0.00"}, {33, "45.00"}, {34, "0.00"}, {35, "0.00"}},
-                          other ? Fields{{11, "00401"}, {12, "00401"}, {15, "0510032"}, {16, "0510032"}, {37, "N"}}
-                                : Fields{{13, "00401"}, {14, "00401"}, {37, "Y"}})),
+                          byStatus(status, Fields{{13, "00401"}, {14, "00401"}, {37, "Y"}},
+                                   Fields{{11, "00401"}, {12, "00401"}, {15, "0510032"}, {16, "0510032"}, {37, "N"}},
+                                   Fields{{37, "Y"}}))),
             line(33, {{1, "10"}, {2, "DD"}, {3, "1"}, {4, "4"}, {5, "1"}, {6, "U"}, {7, "E05"}, {9, "CCCPC3333C"},
                       {10, "CCCPC3333C"}, {13, "Ira Sen"}, {14, "45.90"}, {15, "0.00"}, {16, "0.00"},
                       {17, "45.90"}, {18, "40.00"}, {19, "45.90"}, {20, "40.00"}, {22, "4000.00"},
@@ -304,9 +312,8 @@ TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
 }
 
 TEST_F(OlderCorrFile, C5CarriesThePanUpdatesWithTheMastersPan) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
-        const bool other = status == 1;
         Fields bh = withoutDeductorDetails(c1Header(status, "C5"));
         bh[4] = "2";
         bh[13] = QString();
@@ -317,7 +324,7 @@ TEST_F(OlderCorrFile, C5CarriesThePanUpdatesWithTheMastersPan) {
             fileHeader(),
             line(53, bh),
             line(39, with({{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {17, "06082006"}, {28, "1000.00"}},
-                          other ? Fields{{11, "00100"}, {15, "0510031"}} : Fields{{13, "00100"}})),
+                          byStatus(status, Fields{{13, "00100"}}, Fields{{11, "00100"}, {15, "0510031"}}, Fields{}))),
             line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {10, "AXDPD5678Q"}, {18, "250.50"},
                       {20, "250.55"}}),
             line(39, {{1, "5"}, {2, "CD"}, {3, "1"}, {4, "3"}, {5, "1"}, {6, "N"}, {28, "0.00"}}),
@@ -328,9 +335,8 @@ TEST_F(OlderCorrFile, C5CarriesThePanUpdatesWithTheMastersPan) {
 }
 
 TEST_F(OlderCorrFile, C9CarriesTheChallansOfAddedRows) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
-        const bool other = status == 1;
         Fields bh = withoutDeductorDetails(c1Header(status, "C9"));
         bh[4] = "2";
         bh[47] = "1527.10";
@@ -344,7 +350,9 @@ TEST_F(OlderCorrFile, C9CarriesTheChallansOfAddedRows) {
                            {22, "1000.00"}, {23, "0.00"}, {24, "20.00"}, {25, "5.00"}, {26, "0.00"},
                            {27, "1026.00"}, {29, "1026.00"}, {30, "1000.00"}, {31, "0.00"}, {32, "20.00"},
                            {33, "1020.00"}, {34, "5.00"}, {35, "0.00"}, {37, "n"}},
-                          other ? Fields{{12, "00101"}, {16, "0510032"}, {36, "000123"}} : Fields{{14, "00101"}})),
+                          byStatus(status, Fields{{14, "00101"}},
+                                   Fields{{12, "00101"}, {16, "0510032"}, {36, "000123"}},
+                                   Fields{}))),
             line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {7, "E01"}, {10, "ABCPR1234K"},
                       {13, "Asha Rao"}, {14, "1000.75"}, {15, "0.00"}, {16, "20.50"}, {17, "1021.25"},
                       {19, "1021.25"}, {22, "60000.00"}, {23, "31072006"}, {24, "31072006"}, {25, "07082006"}}),
@@ -352,7 +360,9 @@ TEST_F(OlderCorrFile, C9CarriesTheChallansOfAddedRows) {
                            {22, "500.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, "500.00"},
                            {29, "500.00"}, {30, "500.00"}, {31, "0.00"}, {32, "0.00"}, {33, "500.00"},
                            {34, "0.00"}, {35, "0.00"}, {37, "N"}},
-                          other ? Fields{{12, "00102"}, {16, "0510032"}, {36, "0"}} : Fields{{14, "00102"}})),
+                          byStatus(status, Fields{{14, "00102"}},
+                                   Fields{{12, "00102"}, {16, "0510032"}, {36, "0"}},
+                                   Fields{}))),
             line(33, {{1, "6"}, {2, "DD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "O"}, {7, "E06"}, {10, "DDDPD4444D"},
                       {13, "New Joiner"}, {14, "30.00"}, {15, "0.00"}, {16, "0.00"}, {17, "30.00"}, {19, "30.00"},
                       {22, "3000.00"}, {23, "31082006"}, {24, "31082006"}, {25, "07092006"}}),
@@ -396,8 +406,10 @@ FileInput statementInput(int status) {
                        {D::IncTotal, "24852.81"}, {D::IncRel89, "100"}, {D::NetTax, "24752.81"},
                        {D::FlgTaxPay, "P"}, {D::TaxPayRef, "999"}}),
         row(D::Count, {{D::Name, "No Serial"}, {D::TDS, "5"}, {D::GrInc, "777"}}),
+        // Half paise in two amounts: the total is the sum of the amounts as written.
         row(D::Count, {{D::ChSrNo, "2"}, {D::EmpSrNo, "E02"}, {D::PAN, "AKLPM4321Q"}, {D::Name, "Meena Iyer"},
-                       {D::DtPayCredit, "31/08/2006"}, {D::AmtPaid, "12000"}, {D::TDS, "234"}, {D::Cess, "4.70"},
+                       {D::DtPayCredit, "31/08/2006"}, {D::AmtPaid, "12000"}, {D::TDS, "234"},
+                       {D::Surcharge, "0.005"}, {D::Cess, "4.705"},
                        {D::TotDeposited, "238.70"}, {D::DtDeduct, "31/08/2006"}, {D::Remark, "B"},
                        {D::HiddenDecode, "13"}, {D::GrInc, "100000"}}),
     };
@@ -415,13 +427,12 @@ FileInput statementInput(int status) {
 }
 
 QStringList statementLines(int status) {
-    const bool other = status == 1;
     Fields bh = {{1, "2"},           {2, "BH"},           {3, "1"},            {4, "2"},
                  {5, "24Q"},         {13, "DELA01234B"},  {15, "AAACA1234F"},  {16, "200607"},
-                 {17, "200506"},     {18, "Q2"},          {19, kName.left(75)}, {20, "NORTH ZONE"},
+                 {17, "200506"},     {18, "Q2"},          {19, kName.left(75)}, {20, kBranch.toUpper()},
                  {21, "12 Ring Road"}, {22, "Acme House"}, {23, "Ring Road"},   {24, "Lajpat Nagar"},
                  {25, "New Delhi"},  {26, "DELHI"},       {27, "110024"},      {28, "ravi@acme.example"},
-                 {31, "N"},          {32, kStatus[status]}, {33, "Ravi Kumar"}, {34, "Accounts Head of the"},
+                 {31, "N"},          {32, statusLetter(status)}, {33, kPerson.left(75)}, {34, "Accounts Head of the"},
                  {35, "Flat 9, Block C, Sector 1"}, {36, "Acme House"}, {37, "Ring Road"}, {38, "Lajpat Nagar"},
                  {39, "New Delhi"},  {40, "09"},          {41, "110024"},      {42, "ravi@acme.example"},
                  {46, "N"},          {47, "1527.10"},     {49, "2"},           {50, "362000.50"},
@@ -432,7 +443,9 @@ QStringList statementLines(int status) {
                             {21, "192"}, {22, "1000.00"}, {23, "0.00"}, {24, "20.00"}, {25, "5.00"}, {26, "0.00"},
                             {27, "1026.00"}, {29, "1021.00"}, {30, "1000.00"}, {31, "0.00"}, {32, "20.00"},
                             {33, "1020.00"}, {34, "5.00"}, {35, "0.00"}, {36, "000123"}, {37, "N"}},
-                           other ? Fields{{12, "00101"}, {16, "0510032"}} : Fields{{14, "00101"}}))
+                           byStatus(status, Fields{{14, "00101"}},
+                                    Fields{{12, "00101"}, {16, "0510032"}},
+                                    Fields{{16, "0510032"}})))
           << line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {7, "E01"}, {10, "abcpr1234kx"},
                        {13, "Asha Rao"}, {14, "1000.75"}, {15, "0.00"}, {16, "20.50"}, {17, "1021.25"},
                        {19, "1021.25"}, {22, "60000.00"}, {23, "31072006"}, {24, "31072006"}, {25, "07082006"}})
@@ -440,9 +453,11 @@ QStringList statementLines(int status) {
                             {21, "192"}, {22, "500.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"},
                             {27, "500.00"}, {29, "238.00"}, {30, "234.00"}, {31, "0.00"}, {32, "4.00"},
                             {33, "238.00"}, {34, "0.00"}, {35, "0.00"}, {37, "N"}},
-                           other ? Fields{{12, "00102"}, {16, "0510032"}} : Fields{{14, "00102"}}))
+                           byStatus(status, Fields{{14, "00102"}},
+                                    Fields{{12, "00102"}, {16, "0510032"}},
+                                    Fields{{16, "0510032"}})))
           << line(33, {{1, "6"}, {2, "DD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "O"}, {7, "E02"}, {10, "AKLPM4321Q"},
-                       {13, "Meena Iyer"}, {14, "234.00"}, {15, "0.00"}, {16, "4.70"}, {17, "238.70"},
+                       {13, "Meena Iyer"}, {14, "234.00"}, {15, "0.01"}, {16, "4.71"}, {17, "238.72"},
                        {19, "238.70"}, {22, "12000.00"}, {23, "31082006"}, {24, "31082006"}, {25, "07092006"},
                        {30, "B"}});
     // Salary block 1: Asha Rao, with her perquisite row.
@@ -497,7 +512,7 @@ QStringList statementLines(int status) {
 } // namespace
 
 TEST_F(OlderCorrFile, YIsTheCancellationWithTheStatementBesideIt) {
-    for (int status : {0, 1}) {
+    for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
         Fields bh = withoutDeductorDetails(c1Header(status, "Y"));
         bh[12] = bh[13] = "DELA09999Z";   // the Last TAN
@@ -547,6 +562,13 @@ TEST_F(OlderCorrFile, RefusalsAndFailuresLeaveNoFile) {
              in.challanRows[2][C::SrNo] = "1.0";
          },
          FileResult::Outcome::Refused, "Duplicate Serial Number Found."},
+        {"two updated challans of one serial in C2",
+         [](FileInput& in) {
+             in.correctionType = "C2";
+             in.challanRows[2][C::Mode] = "Update";
+             in.challanRows[2][C::SrNo] = "01";
+         },
+         FileResult::Outcome::Refused, "the file would name one challan twice"},
         {"two challans of one serial in the statement beside a cancellation",
          [](FileInput& in) { in.challanRows[1][C::SrNo] = "2"; }, FileResult::Outcome::Refused,
          "Duplicate Serial Number Found."},
@@ -654,6 +676,11 @@ TEST_F(OlderCorrCommand, ACancellationIsToldTwiceAndValidatedWithItsStatement) {
     EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("File generated - ") + p,
                                          QStringLiteral("File generated - ") + out_ + QStringLiteral("/Q1R.txt")}));
     EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("/Q1R.txt")));
+    const auto& asked = tds::ui::DialogScript::log();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0].kind, tds::ui::DialogRecord::Kind::SaveFile);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Save e-TDS file"));
+    EXPECT_EQ(asked[2].title, QStringLiteral("DIZO"));
     const auto starts = rec.requests();
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].args.value(2), p);
@@ -846,6 +873,50 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
     EXPECT_EQ(c1[1].split('^').value(12), "MUMA01234B");
     EXPECT_EQ(c1[1].split('^').value(14), "AAACA1234F");
     EXPECT_EQ(rec.requests().size(), 1u);
+
+    // The other types from the same tab, over modes set in the grids:
+    // challan 1 updated, its two rows added and updated, the row of
+    // challan 2 a PAN update.
+    w->Flx1->setTextMatrix(1, Chl::Mode, QStringLiteral("Update"));
+    int underOne = 0;
+    for (int r = 1; r < w->Flx->Rows(); ++r) {
+        const QString serial = w->Flx->TextMatrix(r, Ded::ChSrNo).trimmed();
+        if (serial == QLatin1String("1"))
+            w->Flx->setTextMatrix(r, Ded::Mode, underOne++ == 0 ? QStringLiteral("Add") : QStringLiteral("Update"));
+        else if (serial == QLatin1String("2"))
+            w->Flx->setTextMatrix(r, Ded::Mode, QStringLiteral("PAN Update"));
+    }
+    ASSERT_EQ(underOne, 2);
+    struct Case {
+        const char* type;
+        QList<QByteArray> recordTypes;
+        int field;            // of the last line
+        QByteArray value;
+    } cases[] = {
+        {"C2", {"FH", "BH", "CD"}, 4, "1"},
+        {"C3", {"FH", "BH", "CD", "DD", "DD"}, 6, "U"},
+        {"C5", {"FH", "BH", "CD", "DD"}, 10, "ABCPS5678L"},   // the master's PAN
+        {"C9", {"FH", "BH", "CD", "DD"}, 6, "O"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        tds::process::clearRecorded();
+        tds::revised::State().CorrType = QString::fromLatin1(k.type);
+        const QString file = out_ + u'/' + QString::fromLatin1(k.type) + QStringLiteral(".txt");
+        tds::ui::DialogScript::answerSaveFile(file);
+        d.ok();
+        w->cmdEFile->click();
+        EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + file);
+        const QList<QByteArray> l = linesOf(file);
+        QList<QByteArray> types;
+        for (const QByteArray& x : l) types << x.split('^').value(1);
+        EXPECT_EQ(types, k.recordTypes);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l[1].split('^').value(5), k.type);
+        EXPECT_EQ(l.back().split('^').value(k.field - 1), k.value);
+        ASSERT_EQ(rec.requests().size(), 1u);
+        EXPECT_EQ(rec.requests()[0].args.value(2), file);
+    }
 }
 
 TEST_F(OlderCorrWindowEFile, AStatementWrittenWithoutVisitingTheChallanTabStillCarriesItsChallans) {

@@ -115,8 +115,9 @@ Record buildDeductee(const Deductee& d) {
     r.set(14, amountField(d.tds));
     r.set(15, amountField(d.surcharge));
     r.set(16, amountField(d.cess));
-    r.set(17, amountField(tds::values::numericValue(d.tds) + tds::values::numericValue(d.surcharge) +
-                          tds::values::numericValue(d.cess)));
+    // The sum of the three amounts as written (each rounded to paise first).
+    auto written = [](QStringView t) { return tds::values::numericValue(t).roundHalfAway(2); };
+    r.set(17, amountField(written(d.tds) + written(d.surcharge) + written(d.cess)));
     r.set(19, amountField(d.deposited));
     r.set(22, amountField(d.amountPaid));
     r.set(23, cellDateField(d.payDate), QStringLiteral("Date of Payment / credit"));
