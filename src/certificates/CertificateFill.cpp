@@ -62,16 +62,6 @@ void WireCertificateGridKeys(QObject* owner, FlexGrid* g, std::function<bool()> 
     });
 }
 
-QString ShownCertificateDate(const QString& stored) {
-    const QString dmy = tds::values::isoToDmy(stored);
-    return dmy.isEmpty() ? stored : dmy;
-}
-
-QString StoredCertificateDate(const QString& typed) {
-    const QString iso = tds::values::dmyToIso(typed.trimmed());
-    return iso.isEmpty() ? typed.trimmed() : iso;
-}
-
 std::vector<CertificateGroup> TickedCertificates(const FlexGrid* g) {
     std::vector<CertificateGroup> out;
     for (int r = 1; r < g->Rows(); ++r)

@@ -31,9 +31,6 @@ void SelectAllCertificates(tds::ui::FlexGrid* g, bool on);
 // Typed certificate numbers in capitals (not while `loading`), and Enter
 // in the Select to Print column moves to the next row's number.
 void WireCertificateGridKeys(QObject* owner, tds::ui::FlexGrid* g, std::function<bool()> loading);
-// A stored furnishing date as the grid shows it, and a typed one as stored.
-QString ShownCertificateDate(const QString& stored);
-QString StoredCertificateDate(const QString& typed);
 
 // One ticked certificate: deductee, section and furnishing date as stored
 // (empty text also matches a row without a date).

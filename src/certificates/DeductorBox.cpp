@@ -1,5 +1,6 @@
 #include "certificates/DeductorBox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -34,6 +35,12 @@ DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box) {
     box->setText(rs.text(QStringLiteral("DNAME")));
     box->setProperty("Tag", rs.text(QStringLiteral("DRCODE")));
     return DeductorPick::Chosen;
+}
+
+bool keyOpensDeductorList(const QKeyEvent* k) {
+    const bool moves = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
+                       k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
+    return !moves && (!k->text().isEmpty() || k->key() == Qt::Key_Delete);
 }
 
 } // namespace tds::certificates

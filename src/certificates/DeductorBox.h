@@ -5,6 +5,7 @@
 #include <functional>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -23,5 +24,9 @@ enum class DeductorPick {
 // Opens the list beside `box` of `window` (by name) and fills the box.
 // Throws database errors.
 DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box);
+
+// Whether a key pressed in the box opens the list: one that types or
+// deletes; Enter, Tab, Backtab and Esc move on as elsewhere.
+bool keyOpensDeductorList(const QKeyEvent* key);
 
 } // namespace tds::certificates

@@ -1,5 +1,7 @@
 #include "certificates/frm12BA.h"
 
+#include "certificates/WindowSupport.h"
+
 #include "certificates/DeductorBox.h"
 
 #include <QAbstractItemView>
@@ -30,45 +32,20 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-
 namespace {
 
 const QString kName = QStringLiteral("frm12BA");
 constexpr int kFirstItemRow = 2;
 constexpr int kLastItemRow = 20;
 
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
-
-QPointer<frm12BA>& theInstance() {
-    static QPointer<frm12BA> w;
-    return w;
-}
 
 Decimal numberOf(const QString& text) { return tds::values::numericValue(text); }
 
 QString trimmed(const QLineEdit* e) { return e->text().trimmed(); }
 
-// A typed date is stored as ISO; anything else as typed (trimmed).
-Value dateOf(const QLineEdit* e) {
-    const QString t = trimmed(e);
-    if (t.isEmpty()) return Value(QString());
-    const QString iso = tds::values::dmyToIso(t);
-    return Value(iso.isEmpty() ? t : iso);
-}
+Value dateOf(const QLineEdit* e) { return Value(storedDateText(e->text())); }
 
-QString shownDate(const tds::db::Recordset& rs, const char* field) {
-    const QString t = rs.text(QLatin1String(field));
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-
-void logFailure(const std::exception& e, const char* place) {
-    modError::LogError(modError::ErrorText(e), kName + QLatin1String(place));
-}
+const WindowLog logFailure{kName};
 
 } // namespace
 
@@ -98,7 +75,7 @@ const QStringList& frm12BA::natures() {
 
 frm12BA::DeductorList& frm12BA::deductorList() { return deductorPickList(); }
 
-frm12BA* frm12BA::instance() { return theInstance().data(); }
+frm12BA* frm12BA::instance() { return openCopy<frm12BA>().data(); }
 
 frm12BA* frm12BA::ShowF12BA(QWidget* owner) {
     frm12BA* w = instance();
@@ -106,7 +83,7 @@ frm12BA* frm12BA::ShowF12BA(QWidget* owner) {
         if (!w) {
             w = new frm12BA(owner);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            theInstance() = w;
+            openCopy<frm12BA>() = w;
         }
         w->SetGrdCols();
         // Opened at the size its layout asks for, in the middle of the screen.
@@ -396,8 +373,8 @@ bool frm12BA::LoadF12BA_Details() {
         const std::pair<int, const char*> texts[] = {
             {1, "m_Range"}, {2, "PerName"}, {3, "Fname"}, {4, "Desig"}, {5, "Emp_Des"}, {13, "r_Place"}};
         for (const auto& [i, f] : texts) Text1(i)->setText(rs.text(QLatin1String(f)));
-        Text1(12)->setText(shownDate(rs, "f9_d"));
-        Text1(14)->setText(shownDate(rs, "R_DATE"));
+        Text1(12)->setText(shownDate(rs.text(QStringLiteral("f9_d"))));
+        Text1(14)->setText(shownDate(rs.text(QStringLiteral("R_DATE"))));
         if (!rs.text(QStringLiteral("f5")).isEmpty()) Combo1->setCurrentText(rs.text(QStringLiteral("f5")));
         const std::pair<int, const char*> amounts[] = {{7, "f6"}, {8, "f9_a"}, {9, "f9_b"}, {11, "f9_c"}};
         for (const auto& [i, f] : amounts)
@@ -532,14 +509,10 @@ bool frm12BA::paymentDateLeft() {
 
 bool frm12BA::eventFilter(QObject* watched, QEvent* event) {
     try {
-        if (watched == Text1(0) && event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const bool moves = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
-                               k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
-            if (!moves && (!k->text().isEmpty() || k->key() == Qt::Key_Delete)) {
-                ChooseDeductor();
-                return true;
-            }
+        if (watched == Text1(0) && event->type() == QEvent::KeyPress &&
+            keyOpensDeductorList(static_cast<QKeyEvent*>(event))) {
+            ChooseDeductor();
+            return true;
         }
         if (watched == cmbDeductee && event->type() == QEvent::FocusIn) LoadDeducteeToCombo();
         if (watched == cmbDeductee && event->type() == QEvent::FocusOut && cmbDeductee->count() > 0 &&

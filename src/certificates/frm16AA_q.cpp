@@ -1,5 +1,7 @@
 #include "certificates/frm16AA_q.h"
 
+#include "certificates/WindowSupport.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,30 +28,20 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-
 namespace {
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
-QPointer<frm16AA_q>& current() {
-    static QPointer<frm16AA_q> w;
-    return w;
-}
 const char* const kBankCaptions[5] = {"Name of the Bank", "MICR Code", "Addrress of Bank Baranch", "Account Type",
                                       "Account No."};
 const char* const kBankColumns[5] = {"BANK_NAME", "MICR", "B_ADD", "ACC_TYPE", "ACC_NO"};
 const int kBankWidths[5] = {1800, 1200, 3000, 1500, 1200};
 } // namespace
 
-frm16AA_q* frm16AA_q::instance() { return current().data(); }
+frm16AA_q* frm16AA_q::instance() { return openCopy<frm16AA_q>().data(); }
 
 void frm16AA_q::ShowCertgenAA(const QString& e_PrYr, int e_DrCode, long long e_DeCode, const QString& e_Drname,
                               int e_FQuarter, std::function<Decimal()> amount, QWidget* parent, Form16AAParams params) {
     try {
         frm16AA_q w(std::move(params), e_PrYr, e_DrCode, e_DeCode, e_Drname, e_FQuarter, std::move(amount), parent);
-        current() = &w;
+        openCopy<frm16AA_q>() = &w;
         tds::ui::showModal(w);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), QStringLiteral("frm16AA_q - ShowCertgenAA"));

@@ -1,5 +1,7 @@
 #include "certificates/frm16A_Q.h"
 
+#include "certificates/WindowSupport.h"
+
 #include "certificates/CertificateFill.h"
 
 #include <QCheckBox>
@@ -29,41 +31,16 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-
 namespace {
 
 const QString kName = QStringLiteral("frm16A_Q");
+const WindowLog logFailure{kName};
 
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
-
-QPointer<frm16A_Q>& theInstance() {
-    static QPointer<frm16A_Q> w;
-    return w;
-}
-
-void logFailure(const std::exception& e, const char* place) {
-    modError::LogError(modError::ErrorText(e), kName + QLatin1String(place));
-}
-
-// A stored date as shown.
-QString shownDate(const QString& stored) {
-    const QString dmy = tds::values::isoToDmy(stored);
-    return dmy.isEmpty() ? stored : dmy;
-}
-
-// A typed date as stored: ISO when it is one, else as typed.
-Value storedDate(const QString& typed) {
-    const QString iso = tds::values::dmyToIso(typed.trimmed());
-    return Value(iso.isEmpty() ? typed.trimmed() : iso);
-}
+Value storedDate(const QString& typed) { return Value(storedDateText(typed)); }
 
 } // namespace
 
-frm16A_Q* frm16A_Q::instance() { return theInstance().data(); }
+frm16A_Q* frm16A_Q::instance() { return openCopy<frm16A_Q>().data(); }
 
 std::pair<QString, QString> frm16A_Q::reportFor(const QString& tag, int yearEnd, bool detailed) {
     const bool collection = tag == QLatin1String("27E");
@@ -74,7 +51,7 @@ std::pair<QString, QString> frm16A_Q::reportFor(const QString& tag, int yearEnd,
             title};
 }
 
-frm16A_Q::frm16A_Q(QWidget* parent) : QDialog(parent) {
+frm16A_Q::frm16A_Q(QWidget* parent) : CertificateDialog(parent) {
     setObjectName(kName);
     auto* outer = new QVBoxLayout(this);
     Title = new QLabel(QStringLiteral("Form No. 16A Details"), this);
@@ -153,7 +130,7 @@ frm16A_Q* frm16A_Q::Show_16A(int code, const QString& yearEnd, const QString& ta
         if (!w) {
             w = new frm16A_Q(frmMain::exists() ? frmMain::instance() : nullptr);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            theInstance() = w;
+            openCopy<frm16A_Q>() = w;
         }
         w->setKey(code, yearEnd, tag, quarter, fQuarter);
         w->setProperty("Tag", tag);
@@ -343,16 +320,7 @@ bool frm16A_Q::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, e, [e] { e->setFocus(); });
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frm16A_Q::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    return CertificateDialog::eventFilter(watched, event);
 }
 
 } // namespace tds::certificates

@@ -9,8 +9,9 @@
 //
 // Reached only through Show_16A, which the non-salary editor's certificate
 // button calls through the opener RegisterCertificateCommands() sets.
-#include <QDialog>
 #include <QString>
+
+#include "certificates/CertificateDialog.h"
 
 #include "returns/common/StatementPrints.h"
 
@@ -23,7 +24,7 @@ namespace tds::ui { class FlexGrid; }
 
 namespace tds::certificates {
 
-class frm16A_Q : public QDialog {
+class frm16A_Q : public CertificateDialog {
     Q_OBJECT
 public:
     explicit frm16A_Q(QWidget* parent = nullptr);
@@ -62,7 +63,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setKey(int code, const QString& yearEnd, const QString& tag, const QString& quarter, int fQuarter);

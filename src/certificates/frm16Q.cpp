@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include "certificates/WindowSupport.h"
 #include "certificates/frm16AA_q.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -21,19 +22,6 @@ namespace {
 QPointer<form16::Worksheet>& theWindow() {
     static QPointer<form16::Worksheet> w;
     return w;
-}
-
-QBoxLayout* layoutHolding(QLayout* layout, QWidget* w, int* index) {
-    if (!layout) return nullptr;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w) {
-            *index = i;
-            return qobject_cast<QBoxLayout*>(layout);
-        }
-        if (QBoxLayout* inner = layoutHolding(item->layout(), w, index)) return inner;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -177,7 +165,7 @@ void frm16Q::InstallEditorButton() {
             f16->setObjectName(QStringLiteral("cmdCertgen"));
             f16->setAutoDefault(false);
             int index = -1;
-            if (QBoxLayout* l = layoutHolding(page->layout(), w.cmdPrint27A, &index)) l->insertWidget(index + 1, f16);
+            if (QBoxLayout* l = boxLayoutHolding(page->layout(), w.cmdPrint27A, &index)) l->insertWidget(index + 1, f16);
             QPointer<tds::salary::Frm24_Q_NewLatest> editor(&w);
             QObject::connect(f16, &QPushButton::clicked, &w, [editor] { openWorksheet(editor, QStringLiteral("16")); });
         }
@@ -185,11 +173,11 @@ void frm16Q::InstallEditorButton() {
         b->setObjectName(QStringLiteral("cmdCertgenAA"));
         b->setAutoDefault(false);
         int index = -1;
-        if (QBoxLayout* l = layoutHolding(page->layout(), w.cmdPrint27A, &index)) {
+        if (QBoxLayout* l = boxLayoutHolding(page->layout(), w.cmdPrint27A, &index)) {
             // After "Form No &16..." when it is there.
             QWidget* before = page->findChild<QPushButton*>(QStringLiteral("cmdCertgen"));
             int at = index + 1;
-            if (before) layoutHolding(page->layout(), before, &at), ++at;
+            if (before) boxLayoutHolding(page->layout(), before, &at), ++at;
             l->insertWidget(at, b);
         }
         QPointer<tds::salary::Frm24_Q_NewLatest> editor(&w);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "certificates/WindowSupport.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/grid.h"
@@ -52,19 +53,6 @@ void salaryFigures(const tds::salary::SalaryRow& row, std::map<Figure, Decimal>&
     out[Figure::Rebate88C] = v(SD::Reb88C);
     out[Figure::Rebate88D] = v(SD::Reb88D);
     out[Figure::Relief89] = v(SD::Relief89);
-}
-
-QBoxLayout* layoutHolding(QLayout* layout, QWidget* w, int* index) {
-    if (!layout) return nullptr;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w) {
-            *index = i;
-            return qobject_cast<QBoxLayout*>(layout);
-        }
-        if (QBoxLayout* inner = layoutHolding(item->layout(), w, index)) return inner;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -154,7 +142,7 @@ void frm16Q_LastQ::InstallEditorButton() {
         b->setObjectName(QStringLiteral("cmdCertgen"));
         b->setAutoDefault(false);
         int index = -1;
-        if (QBoxLayout* l = layoutHolding(page->layout(), w.cmdPrint27A, &index)) l->insertWidget(index + 1, b);
+        if (QBoxLayout* l = boxLayoutHolding(page->layout(), w.cmdPrint27A, &index)) l->insertWidget(index + 1, b);
         QPointer<tds::salary::Frm24_Q_NewLatest> editor(&w);
         QObject::connect(b, &QPushButton::clicked, &w, [editor] {
             if (!editor) return;

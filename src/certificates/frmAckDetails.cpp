@@ -1,5 +1,7 @@
 #include "certificates/frmAckDetails.h"
 
+#include "certificates/WindowSupport.h"
+
 #include "certificates/DeductorBox.h"
 
 #include <QComboBox>
@@ -25,15 +27,10 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-
 namespace {
 
 const QString kName = QStringLiteral("frmAckDetails");
 
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
 
 QLineEdit* box(QWidget* parent, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -41,20 +38,9 @@ QLineEdit* box(QWidget* parent, int maxLength) {
     return e;
 }
 
-// A stored date as shown: ISO dates as dd/mm/yyyy, older texts as stored.
-QString shownDate(const Value& v) {
-    const QString t = v.toText();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-
-// A typed date as stored: ISO when it is a date, NULL when empty, else as
-// typed.
+// A typed date as stored, NULL when nothing is typed.
 Value storedDate(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
+    return typed.trimmed().isEmpty() ? Value() : Value(storedDateText(typed));
 }
 
 QString yearText(const QString& box) { return QString::number(qint64(tds::values::numericValueDouble(box))); }
@@ -68,7 +54,7 @@ void frmAckDetails::ShowWindow(QWidget* owner) {
     tds::ui::showModal(window);
 }
 
-frmAckDetails::frmAckDetails(QWidget* parent) : QDialog(parent) {
+frmAckDetails::frmAckDetails(QWidget* parent) : CertificateDialog(parent) {
     setObjectName(kName);
     setWindowTitle(QString());
     auto* outer = new QVBoxLayout(this);
@@ -239,8 +225,8 @@ bool frmAckDetails::LoadAckDetails() {
             if (q >= 1 && q <= 4) {
                 txtAckQtr[size_t(q - 1)]->setText(rs.text(QStringLiteral("QtrAckNo")));
                 txtRcptQtr[size_t(q - 1)]->setText(rs.text(QStringLiteral("RecptNo")));
-                if (salary) txtAckDtQtr[size_t(q - 1)]->setText(shownDate(rs.field(QStringLiteral("RDate"))));
-                if (q == 4 && salary) txtRepDate->setText(shownDate(rs.field(QStringLiteral("RDate"))));
+                if (salary) txtAckDtQtr[size_t(q - 1)]->setText(shownDate(rs.field(QStringLiteral("RDate")).toText()));
+                if (q == 4 && salary) txtRepDate->setText(shownDate(rs.field(QStringLiteral("RDate")).toText()));
             }
             if (txtPlace->text().isEmpty()) txtPlace->setText(rs.text(QStringLiteral("Place")));
         }
@@ -252,11 +238,11 @@ bool frmAckDetails::LoadAckDetails() {
             for (int q = 1; q <= 4; ++q) {
                 const tds::db::Recordset d = conn().query(dated + QStringLiteral(" AND FQuarter = ? ORDER BY SRNO LIMIT 1"),
                                                           {Value(key.drCode), Value(key.year), Value(key.form), Value(q)});
-                if (!d.eof()) txtAckDtQtr[size_t(q - 1)]->setText(shownDate(d.field(0)));
+                if (!d.eof()) txtAckDtQtr[size_t(q - 1)]->setText(shownDate(d.field(0).toText()));
             }
             const tds::db::Recordset first = conn().query(dated + QStringLiteral(" ORDER BY SRNO LIMIT 1"),
                                                           {Value(key.drCode), Value(key.year), Value(key.form)});
-            if (!first.eof()) txtRepDate->setText(shownDate(first.field(0)));
+            if (!first.eof()) txtRepDate->setText(shownDate(first.field(0).toText()));
         }
         loaded_ = key;
         for (int q = 0; q < 4; ++q) loadedDates_[size_t(q)] = txtAckDtQtr[size_t(q)]->text();
@@ -328,32 +314,18 @@ void frmAckDetails::repDateLeft() {
 }
 
 bool frmAckDetails::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDeductor && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const bool moves = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
-                           k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
-        if (!moves && (!k->text().isEmpty() || k->key() == Qt::Key_Delete)) {
-            // Every key opens the pick list; none is typed.
-            ChooseDeductor();
-            return true;
-        }
+    if (watched == txtDeductor && event->type() == QEvent::KeyPress &&
+        keyOpensDeductorList(static_cast<QKeyEvent*>(event))) {
+        // Every key opens the pick list; none is typed.
+        ChooseDeductor();
+        return true;
     }
     if (event->type() == QEvent::FocusOut) {
         for (int q = 0; q < 4; ++q)
             if (watched == txtAckDtQtr[size_t(q)]) certificateDateLeft(q);
         if (watched == txtRepDate) repDateLeft();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmAckDetails::keyPressEvent(QKeyEvent* event) {
-    // Enter moves on as Tab does; Esc does nothing.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    return CertificateDialog::eventFilter(watched, event);
 }
 
 } // namespace tds::certificates

@@ -15,8 +15,9 @@
 // by a box left alone or emptied. A failed save keeps the boxes.
 #include <array>
 #include <functional>
-#include <QDialog>
 #include <QString>
+
+#include "certificates/CertificateDialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +25,7 @@ class QPushButton;
 
 namespace tds::certificates {
 
-class frmAckDetails : public QDialog {
+class frmAckDetails : public CertificateDialog {
     Q_OBJECT
 public:
     explicit frmAckDetails(QWidget* parent = nullptr);
@@ -62,7 +63,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Key {

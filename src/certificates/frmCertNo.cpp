@@ -1,5 +1,7 @@
 #include "certificates/frmCertNo.h"
 
+#include "certificates/WindowSupport.h"
+
 #include "certificates/DeductorBox.h"
 
 #include <QApplication>
@@ -35,32 +37,19 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-
 namespace {
 
 const QString kName = QStringLiteral("frmCertNo");
 
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
 
-QPointer<frmCertNo>& theInstance() {
-    static QPointer<frmCertNo> w;
-    return w;
-}
-
-void logFailure(const std::exception& e, const char* place) {
-    modError::LogError(modError::ErrorText(e), kName + QLatin1String(place));
-}
+const WindowLog logFailure{kName};
 
 const char* const kQuarters[] = {"All", "Apr - Jun", "Jul - Sep", "Oct - Dec", "Jan - Mar"};
 const char* const kAckTexts[] = {"Apr - Jun ", "Jul - Sep ", "Oct - Dec ", "Jan - Mar "};
 
 } // namespace
 
-frmCertNo* frmCertNo::instance() { return theInstance().data(); }
+frmCertNo* frmCertNo::instance() { return openCopy<frmCertNo>().data(); }
 
 frmCertNo::DeductorList& frmCertNo::deductorList() { return deductorPickList(); }
 
@@ -76,7 +65,7 @@ frmCertNo* frmCertNo::ShowWindow(QWidget* owner) {
     if (!w) {
         w = new frmCertNo(owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
-        theInstance() = w;
+        openCopy<frmCertNo>() = w;
     }
     w->show();
     w->raise();
@@ -254,7 +243,7 @@ bool frmCertNo::LoadDetails() {
                 flx->setTextMatrix(r, CertColName, rs.text(QStringLiteral("DNAME")));
             }
             flx->setTextMatrix(r, CertColSection, rs.text(QStringLiteral("SecCode")));
-            flx->setTextMatrix(r, CertColDate, ShownCertificateDate(rs.text(QStringLiteral("Dt"))));
+            flx->setTextMatrix(r, CertColDate, shownDate(rs.text(QStringLiteral("Dt"))));
             flx->setTextMatrix(r, CertColStoredDate, rs.text(QStringLiteral("Dt")));
             flx->setTextMatrix(r, CertColCertNo, rs.text(QStringLiteral("CertNo")));
             flx->setTextMatrix(r, CertColSelect, QStringLiteral("False"));
@@ -306,7 +295,7 @@ bool frmCertNo::UpdateDeducteeDetails() {
         std::vector<std::pair<int, QString>> written;
         for (int r = 1; r < flx->Rows(); ++r) {
             if (!CertificateRowNamed(flx, r) || !CertificateRowTicked(flx, r)) continue;
-            const QString date = StoredCertificateDate(flx->TextMatrix(r, CertColDate));
+            const QString date = storedDateText(flx->TextMatrix(r, CertColDate));
             tds::db::Params p{Value(flx->TextMatrix(r, CertColCertNo)), date.isEmpty() ? Value() : Value(date),
                               Value(drCode_), Value(year_), Value(formNo_), Value(flx->TextMatrix(r, CertColSection)),
                               Value(flx->TextMatrix(r, CertColDeCode).toLongLong()),

@@ -1,5 +1,7 @@
 #include "certificates/frmSelDed.h"
 
+#include "certificates/WindowSupport.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -25,20 +27,10 @@
 
 namespace tds::certificates {
 
-using tds::db::Value;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-
 namespace {
 
 const QString kName = QStringLiteral("frmSelDed");
 
-tds::db::Connection& conn() { return DIZO_Main::Connection(); }
-
-QPointer<frmSelDed>& theInstance() {
-    static QPointer<frmSelDed> w;
-    return w;
-}
 
 QString quoted(const QString& t) {
     QString v = t;
@@ -76,7 +68,7 @@ QString periodEnd(int index, int ye) {
 
 } // namespace
 
-frmSelDed* frmSelDed::instance() { return theInstance().data(); }
+frmSelDed* frmSelDed::instance() { return openCopy<frmSelDed>().data(); }
 
 frmSelDed::DeductorList& frmSelDed::deductorList() { return deductorPickList(); }
 
@@ -86,7 +78,7 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
         if (!w) {
             w = new frmSelDed(frmMain::exists() ? frmMain::instance() : nullptr);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            theInstance() = w;
+            openCopy<frmSelDed>() = w;
             DIZO_Main::CenterForm(w);
         }
         w->tag_ = tag;
@@ -108,7 +100,7 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
     return w;
 }
 
-frmSelDed::frmSelDed(QWidget* parent) : QDialog(parent) {
+frmSelDed::frmSelDed(QWidget* parent) : CertificateDialog(parent) {
     setObjectName(kName);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
@@ -347,17 +339,7 @@ bool frmSelDed::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSelDed::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    // Esc does not close the window.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    return CertificateDialog::eventFilter(watched, event);
 }
 
 } // namespace tds::certificates

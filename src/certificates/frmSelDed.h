@@ -9,9 +9,10 @@
 // and the period ends follow it, so a report never mixes the rows of one
 // year with the headings of another. The quarter list is shown for the
 // quarterly regime and follows the year as it is typed.
-#include <QDialog>
 #include <QString>
 #include <QStringList>
+
+#include "certificates/CertificateDialog.h"
 
 #include "certificates/DeductorBox.h"
 #include "returns/common/StatementPrints.h"
@@ -31,7 +32,7 @@ struct StatementReport {
     QStringList formulas;
 };
 
-class frmSelDed : public QDialog {
+class frmSelDed : public CertificateDialog {
     Q_OBJECT
 public:
     explicit frmSelDed(QWidget* parent = nullptr);
@@ -60,7 +61,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void yearTyped();
