@@ -291,29 +291,13 @@ void FrmDedtr::layoutFull() {
     grid->setColumnMinimumWidth(2, 16);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(4, 2);
-    ackLabel_->setObjectName(QStringLiteral("Label2_14"));
-    ackLabel_->hide();
-    text_[14]->hide();
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdNew_, cmdEdit_, cmdDelete_, cmdClose_}) buttons->addWidget(b);
-    buttons->addStretch();
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addSpacing(8);
-    outer->addLayout(buttons);
-
-    QWidget* order[] = {text_[0],  cmbDedType_, text_[12], text_[1],  text_[2],  text_[3],  text_[4],
+    QWidget* const order[] = {text_[0],  cmbDedType_, text_[12], text_[1],  text_[2],  text_[3],  text_[4],
                         text_[5],  combo1_,     text_[6],  text_[7],  text_[8],  cmdTanVerify_, text_[29],
                         text_[14], text_[24],   text_[9],  cmdPanVerify_, cmbStName_, text_[16], text_[17],
                         text_[20], cmbMinistryName_, text_[19], text_[18], text_[21], text_[28], text_[15],
                         text_[10], text_[25],   text_[26], text_[11], text_[13], text_[27], text_[22],
                         text_[23], cmdNew_,     cmdEdit_,  cmdDelete_, cmdClose_};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    // Installed last, so the window sees each key before the boxes' own
-    // filters do.
-    for (QWidget* w : order) w->installEventFilter(this);
+    finishLayout(grid, 8, nullptr, order);
 }
 
 void FrmDedtr::layoutShort() {
@@ -364,6 +348,17 @@ void FrmDedtr::layoutShort() {
     line("Fax", text_[11]);
     line("E-Mail", text_[13]);
     grid->setColumnStretch(1, 3);
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setProperty("Tag", QStringLiteral("N"));
+
+    QWidget* const order[] = {text_[0], text_[12], text_[1],  text_[2],  text_[3],  text_[4], text_[5],
+                        combo1_,  text_[6],  text_[7],  text_[8],  text_[14], text_[9], text_[15],
+                        text_[10], text_[11], text_[13], cmdNew_,  cmdEdit_,  cmdDelete_, cmdClose_};
+    finishLayout(grid, 6, separator, order);
+}
+
+void FrmDedtr::finishLayout(QGridLayout* grid, int spacing, QWidget* separator, std::span<QWidget* const> order) {
     ackLabel_->setObjectName(QStringLiteral("Label2_14"));
     ackLabel_->hide();
     text_[14]->hide();
@@ -372,19 +367,15 @@ void FrmDedtr::layoutShort() {
     buttons->addStretch();
     for (QPushButton* b : {cmdNew_, cmdEdit_, cmdDelete_, cmdClose_}) buttons->addWidget(b);
     buttons->addStretch();
-    auto* separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setProperty("Tag", QStringLiteral("N"));
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
-    outer->addSpacing(6);
-    outer->addWidget(separator);
+    outer->addSpacing(spacing);
+    if (separator) outer->addWidget(separator);
     outer->addLayout(buttons);
 
-    QWidget* order[] = {text_[0], text_[12], text_[1],  text_[2],  text_[3],  text_[4], text_[5],
-                        combo1_,  text_[6],  text_[7],  text_[8],  text_[14], text_[9], text_[15],
-                        text_[10], text_[11], text_[13], cmdNew_,  cmdEdit_,  cmdDelete_, cmdClose_};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    // Installed last, so the window sees each key before the boxes' own
+    // filters do.
     for (QWidget* w : order) w->installEventFilter(this);
 }
 

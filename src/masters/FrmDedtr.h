@@ -11,11 +11,13 @@
 // group box Text1(12), and the chosen address state's code in the hidden
 // box Text1(6).
 #include <functional>
+#include <span>
 #include <QString>
 #include <QWidget>
 #include "masters/DeductorRecord.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,6 +90,10 @@ private:
     void build();
     void layoutFull();
     void layoutShort();
+    // The two layouts' end: the acknowledgement number hidden, the buttons
+    // under the boxes (after `spacing` and the separator when there is
+    // one), the tab order and the window's key filter on every control.
+    void finishLayout(QGridLayout* grid, int spacing, QWidget* separator, std::span<QWidget* const> order);
     void load();
     void typeRule();
     void ministryRule();
