@@ -328,6 +328,18 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
     }
 }
 
+void LockCorrHeaderBoxes(const CorrHeaderBoxes& b) {
+    const CorrHeaderLayout& at = b.at;
+    const bool dedr = b.Combo1[6]->currentIndex() == 0;
+    b.Combo1[0]->setEnabled(dedr);
+    b.Combo1[5]->setEnabled(dedr);
+    for (int i : {20, at.tan, at.branchDiv}) b.Text1[size_t(i)]->setReadOnly(!dedr);
+    const bool resp = b.Combo1[5]->currentIndex() == 0;
+    b.Combo1[size_t(at.stateList)]->setEnabled(resp);
+    for (int i : {10, at.fatherName, 11, at.respAdd1, 4, 5, 6, 12, 7, at.stdCode, 8, 22, 23, 9, at.email, 24, at.mobile, 25})
+        b.Text1[size_t(i)]->setReadOnly(!resp);
+}
+
 bool DeductorBoxKeyPress(const QKeyEvent* e, bool altPasses, const std::function<void(int key)>& keyDown) {
     switch (e->key()) {
     case Qt::Key_Tab:

@@ -127,6 +127,13 @@ struct Corr27AStore {
 // write failed (logged under `place`).
 bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Corr27AStore& how, const QString& place);
 
+// Locks the deductor page's boxes by its answers: the deductor's own (change
+// of address, TAN, PAN, branch) open only when its details changed (Combo1
+// 6 "Yes"), the responsible person's (name, father's name, designation,
+// address, state, contacts, PAN) only when the person's address changed
+// (Combo1 5 "Yes").
+void LockCorrHeaderBoxes(const CorrHeaderBoxes& b);
+
 // A key press in the deductor name box: Tab, Shift+Tab and the bare
 // modifier keys (and, with `altPasses`, a key with Alt alone) pass on
 // (false); any other goes to `keyDown` and is taken (true).

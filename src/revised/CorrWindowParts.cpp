@@ -1,6 +1,11 @@
 #include "revised/CorrWindowParts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QKeyEvent>
@@ -122,6 +127,76 @@ bool runStep(const QString& place, ErrorWording wording, const std::function<voi
         modError::LogError(wording(e), place);
         return false;
     }
+}
+
+bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& place) {
+    try {
+        tds::db::Connection& c = Connection();
+        tds::db::Transaction t(c);
+        tds::db::Params p{Value(qint64(key.drCode)), key.prevYear};
+        QString sql = QStringLiteral("DELETE FROM [%1] WHERE DRCODE = ? AND PREV_YEAR = ?").arg(table);
+        if (key.formTag) {
+            sql += QStringLiteral(" AND FMNO = ?");
+            p.push_back(*key.formTag);
+        }
+        if (key.quarter) {
+            sql += QStringLiteral(" AND QUARTER = ?");
+            p.push_back(*key.quarter);
+        }
+        sql += QStringLiteral(" AND FQUARTER = ?");
+        p.push_back(key.fQuarter);
+        c.execute(sql, p);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(errorText(e), place);
+        return false;
+    }
+}
+
+void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title) {
+    out.menu = new QMenu(title, parent);
+    QMenu* fill = out.menu->addMenu(QStringLiteral("F&ill"));
+    out.fillDown = fill->addAction(QStringLiteral("&Down"));
+    out.fillSeries = fill->addAction(QStringLiteral("&Series..."));
+    out.menu->addSeparator();
+    out.delRows = out.menu->addAction(QStringLiteral("&Delete Rows"));
+    out.clear = out.menu->addAction(QStringLiteral("&Clear"));
+    out.menu->addSeparator();
+    out.find = out.menu->addAction(QStringLiteral("&Find..."));
+    out.menu->addSeparator();
+    out.pasteExcel = out.menu->addAction(QStringLiteral("Paste from Excel"));
+}
+
+bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid& grid, Qt::MouseButton button, int x,
+                       int y) {
+    if (button != Qt::RightButton || grid.MouseRow() == 0) return false;
+    const QClipboard* clip = QGuiApplication::clipboard();
+    pasteExcel->setEnabled(clip && !clip->text().isEmpty());
+    menu->popup(grid.mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        const QWidget* f = QApplication::focusWidget();
+        if (!f || std::find(gridParts.begin(), gridParts.end(), f) == gridParts.end()) return CorrDialogKey::NextBox;
+    }
+    if (e->key() == Qt::Key_Escape) return CorrDialogKey::Taken;
+    return CorrDialogKey::Pass;
+}
+
+bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, bool tellTyped) {
+    const QString year = Text1[3]->text().trimmed();
+    if (year.size() < 4) {
+        if ((tellTyped && !year.isEmpty()) || window->isVisible())
+            tds::ui::msgBox(QStringLiteral("Invalid Previous Year Ending."), tds::ui::MsgButtons::OK,
+                            tds::ui::MsgIcon::Exclamation, QString(), window);
+        return false;
+    }
+    const qint64 next = whole(year.right(2)) + 1;
+    Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
+    return true;
 }
 
 void showOnlyTab(QTabWidget* tabs, std::span<QWidget* const> frames, int tab) {

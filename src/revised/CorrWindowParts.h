@@ -7,18 +7,21 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <QString>
 #include <QStringList>
 
 #include "platform/db/value.h"
 
+class QAction;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QObject;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -92,6 +95,50 @@ using ErrorWording = QString (*)(const std::exception&);
 // false.
 bool runStep(const QString& place, ErrorWording wording, const std::function<void()>& work,
              const ProgressLine* progress = nullptr, const std::function<void()>& undo = {});
+
+// The statement whose correction rows a clear box deletes; FMNO and
+// QUARTER are part of it only when given.
+struct CorrRowsKey {
+    int drCode = 0;
+    QString prevYear;
+    std::optional<QString> formTag;
+    std::optional<QString> quarter;
+    int fQuarter = 0;
+};
+// Deletes the statement's rows of `table` in one transaction; false (rolled
+// back, logged under `place`) when it failed.
+bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& place);
+
+// Where a window keeps its grid menu: "F&ill" ("&Down", "&Series..."),
+// "&Delete Rows", "&Clear", "&Find..." and "Paste from Excel".
+struct CorrGridMenu {
+    QMenu*& menu;
+    QAction*& fillDown;
+    QAction*& fillSeries;
+    QAction*& delRows;
+    QAction*& clear;
+    QAction*& find;
+    QAction*& pasteExcel;
+};
+// Makes the grid menu, titled `title`, on `parent`.
+void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title);
+// A right click below the grid's headings pops the menu up there, "Paste
+// from Excel" enabled only with text on the clipboard; true when it did.
+bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid& grid, Qt::MouseButton button, int x,
+                       int y);
+
+// What a correction window does with a key its boxes let pass: Enter moves
+// on to the next box unless the focus is in one of `gridParts` (the grids
+// and their cell editors), Esc is taken (it belongs to the cell editors,
+// not to closing), any other key passes to the dialog.
+enum class CorrDialogKey { Pass, NextBox, Taken };
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts);
+
+// The deductor page's year ended (Text1(3)): with four characters or more
+// it sets the assessment year (Text1(1), "2024-25"); shorter, it is told
+// ("Invalid Previous Year Ending.") when the window shows, or with
+// `tellTyped` when anything is typed, and false.
+bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, bool tellTyped);
 
 // Enables only the tab `tab` of the tabs, shows it, and enables only its
 // frame of `frames` (the tabs' pages).

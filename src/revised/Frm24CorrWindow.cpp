@@ -478,26 +478,13 @@ void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
         if (row >= 1 && grid == currentGrid()) gridDirty_ = true;
     });
     connect(grid, &FlexGrid::mouseDown, this, [this, grid](Qt::MouseButton b, int x, int y) {
-        if (b != Qt::RightButton || grid->MouseRow() == 0) return;
-        menuGrid_ = grid;
-        const QClipboard* clip = QGuiApplication::clipboard();
-        mnuPasteExcel->setEnabled(clip && !clip->text().isEmpty());
-        mnuShort->popup(grid->mapToGlobal(QPoint(x, y)));
+        if (PopupCorrGridMenu(mnuShort, mnuPasteExcel, *grid, b, x, y)) menuGrid_ = grid;
     });
 }
 
 void Frm24_Q_NewLatest::buildMenu() {
-    mnuShort = new QMenu(QStringLiteral("Shortcuts"), this);
-    QMenu* fill = mnuShort->addMenu(QStringLiteral("F&ill"));
-    mnuFillDown = fill->addAction(QStringLiteral("&Down"));
-    mnuFillSeries = fill->addAction(QStringLiteral("&Series..."));
-    mnuShort->addSeparator();
-    mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
-    mnuClear = mnuShort->addAction(QStringLiteral("&Clear"));
-    mnuShort->addSeparator();
-    mnuFind = mnuShort->addAction(QStringLiteral("&Find..."));
-    mnuShort->addSeparator();
-    mnuPasteExcel = mnuShort->addAction(QStringLiteral("Paste from Excel"));
+    BuildCorrGridMenu({mnuShort, mnuFillDown, mnuFillSeries, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
+                      QStringLiteral("Shortcuts"));
     connect(mnuFillDown, &QAction::triggered, this, [this] { mnuFillDown_Click(); });
     connect(mnuFillSeries, &QAction::triggered, this, [this] { mnuFillSeries_Click(); });
     connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
@@ -547,29 +534,13 @@ void Frm24_Q_NewLatest::Form_Load() {
     gridDirty_ = false;
 }
 
-void Frm24_Q_NewLatest::EnableTab(int tab) {
-    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
-    SSTab->setCurrentIndex(tab);
-    FrameEnable(tab);
-}
+void Frm24_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
-void Frm24_Q_NewLatest::FrameEnable(int tab) {
-    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
-}
+void Frm24_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
 
-void Frm24_Q_NewLatest::InitProgress(const QString& status, int maximum) {
-    lblStat->setText(status);
-    lblStat->show();
-    pbr->setRange(0, qMax(0, maximum));
-    pbr->setValue(0);
-    pbr->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void Frm24_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
 
-void Frm24_Q_NewLatest::EndProgress() {
-    pbr->hide();
-    lblStat->hide();
-}
+void Frm24_Q_NewLatest::EndProgress() { progress().end(); }
 
 FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     switch (SSTab->currentIndex()) {
@@ -580,15 +551,7 @@ FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     }
 }
 
-void Frm24_Q_NewLatest::LockDeductorFields() {
-    const bool dedr = Combo1[6]->currentIndex() == 0;
-    Combo1[0]->setEnabled(dedr);
-    Combo1[5]->setEnabled(dedr);
-    for (int i : {20, 14, 16}) Text1[size_t(i)]->setReadOnly(!dedr);
-    const bool resp = Combo1[5]->currentIndex() == 0;
-    Combo1[2]->setEnabled(resp);
-    for (int i : {10, 13, 11, 2, 4, 5, 6, 12, 7, 18, 8, 22, 23, 9, 15, 24, 21, 25}) Text1[size_t(i)]->setReadOnly(!resp);
-}
+void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes(*this)); }
 
 void Frm24_Q_NewLatest::ResetEntryFlags() {
     State().FromSalaryReturn = false;
@@ -872,19 +835,10 @@ void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
 }
 
 void Frm24_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* f = QApplication::focusWidget();
-        const bool gridOwns = f == Flx || f == Flx1 || f == flxSal || (f && (f == TxtGrd->widget() ||
-                              f == TxtGrd1->widget() || f == txtGrd3->widget()));
-        if (!gridOwns) {   // Enter as Tab
-            focusNextChild();
-            e->accept();
-            return;
-        }
-    }
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();   // Esc belongs to the cell editors
-        return;
+    switch (DialogKeyOf(e, {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()})) {
+    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
+    case CorrDialogKey::Taken: e->accept(); return;
+    case CorrDialogKey::Pass: break;
     }
     QDialog::keyPressEvent(e);
 }
@@ -1001,16 +955,7 @@ void Frm24_Q_NewLatest::ChooseDeductor(const QString& code) {
 }
 
 bool Frm24_Q_NewLatest::Text1_Validate(int index) {
-    if (index != 3) return true;
-    const QString year = Text1[3]->text().trimmed();
-    if (year.size() < 4) {
-        if (isVisible())
-            msgBox(QStringLiteral("Invalid Previous Year Ending."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-        return false;
-    }
-    const qint64 next = whole(year.right(2)) + 1;
-    Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
-    return true;
+    return index != 3 || CheckCorrYearEnd(this, Text1, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -1112,22 +1057,8 @@ bool Frm24_Q_NewLatest::Update27ADetails() {
 // Clear boxes
 
 bool Frm24_Q_NewLatest::clearRows(const QString& table, bool byForm, const char* place) {
-    try {
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        Params p{Value(qint64(CurDrCode)), CurPrevYear, CurFQuarter};
-        QString sql = QStringLiteral("DELETE FROM [%1] WHERE DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ?").arg(table);
-        if (byForm) {
-            sql += QStringLiteral(" AND FMNO = ?");
-            p.push_back(Tag());
-        }
-        c.execute(sql, p);
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
-        return false;
-    }
+    return ClearCorrRows(table, {CurDrCode, CurPrevYear, byForm ? std::optional(Tag()) : std::nullopt, std::nullopt, CurFQuarter},
+                         kName + QStringLiteral(" - ") + QString::fromLatin1(place));
 }
 
 bool Frm24_Q_NewLatest::ClearDeductorCorr() {

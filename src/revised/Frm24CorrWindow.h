@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "revised/CorrWindowParts.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -176,6 +178,7 @@ public:
     void cmbTypeReturn_Click();
     void InitProgress(const QString& status, int maximum);
     void EndProgress();
+    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
     // Rows typed into the tab's grid since its last load or save.

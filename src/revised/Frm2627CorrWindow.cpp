@@ -429,30 +429,13 @@ void Frm2627_Q_NewLatest::Form_Load() {
     ChCopiedRow = QStringList(kChallanCols, QString());
 }
 
-void Frm2627_Q_NewLatest::EnableTab(int tab) {
-    for (int i = 0; i < SSTab->count(); ++i) SSTab->setTabEnabled(i, i == tab);
-    SSTab->setCurrentIndex(tab);
-    FrameEnable(tab);
-}
+void Frm2627_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
-void Frm2627_Q_NewLatest::FrameEnable(int tab) {
-    for (size_t i = 0; i < Frame.size(); ++i) Frame[i]->setEnabled(int(i) == tab);
-}
+void Frm2627_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
 
-void Frm2627_Q_NewLatest::InitProgress(const QString& status, int maximum) {
-    lblStat->setText(status);
-    lblStat->show();
-    pbr->setMinimum(0);
-    pbr->setMaximum(qMax(0, maximum));
-    pbr->setValue(0);
-    pbr->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void Frm2627_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
 
-void Frm2627_Q_NewLatest::EndProgress() {
-    pbr->hide();
-    lblStat->hide();
-}
+void Frm2627_Q_NewLatest::EndProgress() { progress().end(); }
 
 void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
@@ -596,18 +579,10 @@ void Frm2627_Q_NewLatest::reject() {
 }
 
 void Frm2627_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QWidget* f = QApplication::focusWidget();
-        const bool gridOwns = f == Flx || f == Flx1 || (TxtGrd && f == TxtGrd->widget()) || (TxtGrd1 && f == TxtGrd1->widget());
-        if (!gridOwns) {
-            focusNextChild();
-            e->accept();
-            return;
-        }
-    }
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();   // Esc belongs to the cell editors, not to closing
-        return;
+    switch (DialogKeyOf(e, {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()})) {
+    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
+    case CorrDialogKey::Taken: e->accept(); return;
+    case CorrDialogKey::Pass: break;
     }
     QDialog::keyPressEvent(e);
 }
@@ -731,27 +706,10 @@ void Frm2627_Q_NewLatest::QuarterChanged() {
     CurGCode = 0;
 }
 
-void Frm2627_Q_NewLatest::SetChangeLocks() {
-    const bool dedr = Combo1[6]->currentIndex() == 0;
-    Combo1[0]->setEnabled(dedr);
-    Combo1[5]->setEnabled(dedr);
-    for (int i : {15, 17, 20}) Text1[size_t(i)]->setReadOnly(!dedr);
-    const bool resp = Combo1[5]->currentIndex() == 0;
-    Combo1[4]->setEnabled(resp);
-    for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 22, 23, 24, 25}) Text1[size_t(i)]->setReadOnly(!resp);
-}
+void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes(*this)); }
 
 bool Frm2627_Q_NewLatest::Text1_Validate(int index) {
-    if (index != 3) return true;
-    const QString year = Text1[3]->text().trimmed();
-    if (year.size() < 4) {
-        if (!year.isEmpty() || isVisible())
-            msgBox(QStringLiteral("Invalid Previous Year Ending."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-        return false;
-    }
-    const qint64 next = whole(year.right(2)) + 1;
-    Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
-    return true;
+    return index != 3 || CheckCorrYearEnd(this, Text1, true);
 }
 
 void Frm2627_Q_NewLatest::Text1_LostFocus(int index) {
@@ -982,44 +940,38 @@ CorrChallanOptions challanOptions(const Frm2627_Q_NewLatest& w) {
 } // namespace
 
 bool Frm2627_Q_NewLatest::LoadChallanDetails() {
-    try {
-        InitProgress(QStringLiteral("Loading..."), 1);
-        SetChlCols();
-        const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
-        // The rows are put together first and shown whole: a row that cannot
-        // be read leaves the grid laid out and empty, never half filled.
-        CorrChallanRows read = ReadCorrChallanRows(
-            Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(), challanOptions(*this),
-            [&](QStringList& r) {
-                if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
-                    r[ChColTdsCode] = GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
-            });
-        const int n = int(read.rows.size());
-        pbr->setMaximum(n);
-        pbr->setValue(n);
-        PutCorrRows(*Flx1, std::move(read.rows), kChallanCols);
-        EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        SetChlCols();
-        EndProgress();
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- LoadChallanDetails"));
-        return false;
-    }
+    const ProgressLine line = progress();
+    // The rows are put together first and shown whole: a row that cannot be
+    // read leaves the grid laid out and empty, never half filled.
+    return runStep(
+        kName + QStringLiteral("- LoadChallanDetails"), modError::ErrorText,
+        [&] {
+            line.start(QStringLiteral("Loading..."), 1);
+            SetChlCols();
+            const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
+            CorrChallanRows read = ReadCorrChallanRows(
+                Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
+                challanOptions(*this), [&](QStringList& r) {
+                    if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
+                        r[ChColTdsCode] =
+                            GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
+                });
+            line.full(int(read.rows.size()));
+            PutCorrRows(*Flx1, std::move(read.rows), kChallanCols);
+        },
+        &line, [this] { SetChlCols(); });
 }
 
 bool Frm2627_Q_NewLatest::SaveChallanDetails() {
-    InitProgress(QStringLiteral("Saving..."), Flx1->Rows() - 1);
-    try {
-        SaveCorrChallanRows(Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
-                            challanOptions(*this), *Flx1, [this](int v, int) { pbr->setValue(v); });
-        EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        EndProgress();
-        modError::LogError(errorText(e), kName + QStringLiteral("- SaveChallanDetails"));
-        return false;
-    }
+    const ProgressLine line = progress();
+    line.start(QStringLiteral("Saving..."), Flx1->Rows() - 1);
+    return runStep(
+        kName + QStringLiteral("- SaveChallanDetails"), errorText,
+        [&] {
+            SaveCorrChallanRows(Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
+                                challanOptions(*this), *Flx1, [this](int v, int) { pbr->setValue(v); });
+        },
+        &line);
 }
 
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
@@ -1206,19 +1158,7 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
 // done and stays ticked when the user says No or the clear fails.
 
 bool Frm2627_Q_NewLatest::clearStatementRows(const QString& table, const QString& yearEnd, const char* place) {
-    tds::db::Connection& c = Connection();
-    try {
-        tds::db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? AND QUARTER = ? AND "
-                                 "FQUARTER = ?")
-                      .arg(table),
-                  {CurDrCode, yearEnd, tag_, CurQtr, CurFQuarter});
-        t.commit();
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(errorText(e), kName + QString::fromLatin1(place));
-        return false;
-    }
+    return ClearCorrRows(table, {CurDrCode, yearEnd, tag_, CurQtr, CurFQuarter}, kName + QString::fromLatin1(place));
 }
 
 bool Frm2627_Q_NewLatest::ClearChallanCorr() {
@@ -1278,21 +1218,11 @@ void Frm2627_Q_NewLatest::ChkDedrClear_Click() {
 // the page showing, deleting from the correction tables.
 
 void Frm2627_Q_NewLatest::buildMenu() {
-    mnuShort = new QMenu(this);
+    BuildCorrGridMenu({mnuShort, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
+                      QStringLiteral("ShortCuts"));
     mnuShort->setObjectName(QStringLiteral("mnuShort"));
-    mnuShort->setTitle(QStringLiteral("ShortCuts"));
-    QMenu* fill = mnuShort->addMenu(QStringLiteral("F&ill"));
-    mnuFill_Down = fill->addAction(QStringLiteral("&Down"));
-    mnuFill_Series = fill->addAction(QStringLiteral("&Series..."));
-    mnuShort->addSeparator();
-    mnuDelRows = mnuShort->addAction(QStringLiteral("&Delete Rows"));
-    mnuClear = mnuShort->addAction(QStringLiteral("&Clear"));
-    mnuShort->addSeparator();
-    mnuFind = mnuShort->addAction(QStringLiteral("&Find..."));
     mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
-    mnuShort->addSeparator();
-    mnuPasteExcel = mnuShort->addAction(QStringLiteral("Paste from Excel"));
     auto guarded = [this](void (Frm2627_Q_NewLatest::*f)(), const char* place) {
         return [this, f, place] {
             try {
@@ -1324,10 +1254,7 @@ FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {
 
 void Frm2627_Q_NewLatest::GridMouseDown(FlexGrid* grid, Qt::MouseButton button, int x, int y) {
     try {
-        if (button != Qt::RightButton || grid->MouseRow() == 0) return;
-        const QString clip = QApplication::clipboard() ? QApplication::clipboard()->text() : QString();
-        mnuPasteExcel->setEnabled(!clip.isEmpty());
-        mnuShort->popup(grid->mapToGlobal(QPoint(x, y)));
+        PopupCorrGridMenu(mnuShort, mnuPasteExcel, *grid, button, x, y);
     } catch (...) {
     }
 }

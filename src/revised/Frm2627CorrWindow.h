@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "revised/CorrWindowParts.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -183,6 +185,7 @@ public:
     void SetGrdColor();
     void InitProgress(const QString& status, int maximum);
     void EndProgress();
+    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
 
     // ---- deductor and Form 27A pages
     void Text1_KeyDown(int index, int key);
