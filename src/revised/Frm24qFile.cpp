@@ -33,6 +33,12 @@ const QString& at(const QStringList& row, int col) {
     return col < row.size() ? row[col] : none;
 }
 Decimal num(const QString& t) { return tds::values::numericValue(t); }
+// What trimmed().isEmpty() tells, without the trimmed copy.
+bool blank(QStringView t) {
+    for (QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
 
 FileResult outcome(Outcome o, const QString& writer, const QString& why) {
     FileResult r;
@@ -467,17 +473,17 @@ void ReadEmployeeMasters(FileInput& in, tds::db::Connection& db) {
     std::vector<std::int64_t> codes;
     codes.reserve(in.deducteeRows.size());
     for (const QStringList& d : in.deducteeRows) {
-        const QString cell = at(d, Ded::HiddenDecode);
-        if (!cell.trimmed().isEmpty()) codes.push_back(num(cell).units());
+        const QString& cell = at(d, Ded::HiddenDecode);
+        if (!blank(cell)) codes.push_back(num(cell).units());
     }
+    // PAN and designation only; the masters come out in code order and are
+    // moved into the map at its end (no search, no copy).
     tds::nonsalary::DeducteeMasterRows rows;
-    rows.read(db, codes, false, true);
+    rows.read(db, std::move(codes), false, true);
     in.deductees.clear();
-    for (std::int64_t units : codes)
-        if (units % Decimal::kUnit == 0) {
-            const tds::etds::DeducteeMaster& m = rows.of(units);
-            if (m.found) in.deductees.emplace(units / Decimal::kUnit, m);
-        }
+    rows.takeFound([&](std::int64_t units, tds::etds::DeducteeMaster&& m) {
+        if (units % Decimal::kUnit == 0) in.deductees.emplace_hint(in.deductees.end(), units / Decimal::kUnit, std::move(m));
+    });
 }
 
 FileResult WriteRegularStatement(const FileInput& in, const QString& path) {

@@ -18,19 +18,27 @@ void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t>
     std::vector<std::int64_t> whole;
     for (std::int64_t k : keys_)
         if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
+    // Without the contacts only the PAN is read, straight into the master:
+    // no list of values per row (a statement reads thousands of rows).
     const QStringList& all = tds::etds::DeducteeMaster::columns();
-    const QStringList cols = contacts ? all : all.mid(0, 1);
+    const QString cols = contacts ? all.join(QStringLiteral(", ")) : all.first();
+    const int designationColumn = contacts ? int(all.size()) + 1 : 2;
     const QString extra = designation ? QStringLiteral(", DESIGNATION") : QString();
     QStringList values;
     tds::db::forEachRowOfKeys(
-        db, QStringLiteral("SELECT DECODE, %1%2 FROM DEDUCTEE_MASTER").arg(cols.join(QStringLiteral(", ")), extra),
-        QStringLiteral("DECODE"), std::move(whole), [&](const tds::db::RowView& row) {
+        db, QStringLiteral("SELECT DECODE, %1%2 FROM DEDUCTEE_MASTER").arg(cols, extra), QStringLiteral("DECODE"),
+        std::move(whole), [&](const tds::db::RowView& row) {
             auto* m = const_cast<tds::etds::DeducteeMaster*>(find(row.toDecimal(0).units()));
             if (!m) return;
-            values.clear();
-            for (int c = 1; c <= cols.size(); ++c) values << row.text(c);
-            *m = tds::etds::DeducteeMaster::fromValues(values);
-            if (designation) m->designation = row.text(int(cols.size()) + 1);
+            if (contacts) {
+                values.clear();
+                for (int c = 1; c <= all.size(); ++c) values << row.text(c);
+                *m = tds::etds::DeducteeMaster::fromValues(values);
+            } else {
+                m->found = true;
+                m->pan = row.text(1);
+            }
+            if (designation) m->designation = row.text(designationColumn);
         });
 }
 
