@@ -3,11 +3,14 @@
 // block each, about 39,000 lines: past the 32,767 lines the old counter
 // allowed), the employees' designations read from the master first, beside
 // a plain select of the same designations and a plain write of the same
-// bytes, in the same run.
+// bytes, in the same run. A second baseline puts the same bytes in place
+// the way a statement file is put in place: written to a temporary file
+// beside the target, synced and renamed over the previous file.
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "platform/db/connection.h"
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
     // times and its best time taken (the machine is shared).
     db.scalar(QStringLiteral("SELECT COUNT(DESIGNATION) FROM DEDUCTEE_MASTER"), {});
     constexpr int kRuns = 5;
-    double writerMs = 1e9, baselineMs = 1e9;
+    double writerMs = 1e9, baselineMs = 1e9, placedMs = 1e9;
     tds::revised::frm24q::FileResult result;
     QByteArray bytes;
     qint64 designations = 0;
@@ -126,6 +129,29 @@ int main(int argc, char** argv) {
             f.close();
         }
         baselineMs = std::min(baselineMs, msSince(t0));
+
+        // Baseline put in place: the same select and bytes, the file
+        // completed as a statement file is (sync, rename over the last one).
+        t0 = Clock::now();
+        qint64 placedDesignations = 0;
+        db.forEachRow(QStringLiteral("SELECT DECODE, DESIGNATION FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?"),
+                      {tds::db::Value(1001LL), tds::db::Value(static_cast<long long>(1000 + kEmployees))},
+                      [&](const tds::db::RowView& r) { placedDesignations += r.text(1).size(); });
+        {
+            QSaveFile f(dir.filePath(QStringLiteral("placed.txt")));
+            f.open(QIODevice::WriteOnly);
+            qsizetype from = 0;
+            while (from < bytes.size()) {
+                const qsizetype end = bytes.indexOf('\n', from) + 1;
+                f.write(bytes.constData() + from, end - from);
+                from = end;
+            }
+            if (!f.commit() || placedDesignations != designations) {
+                std::fprintf(stderr, "baseline put in place failed\n");
+                return 1;
+            }
+        }
+        placedMs = std::min(placedMs, msSince(t0));
     }
 
     std::printf("Older 24Q regular statement of %d employees under %d challans: %lld lines, %lld bytes\n",
@@ -134,5 +160,7 @@ int main(int argc, char** argv) {
     std::printf("  baseline: plain select and the same bytes written %8.1f ms  (%lld characters read)\n", baselineMs,
                 (long long)designations);
     std::printf("  writer / baseline                                 %8.2f x\n", writerMs / baselineMs);
+    std::printf("  baseline put in place: the same, synced, renamed  %8.1f ms\n", placedMs);
+    std::printf("  writer / baseline put in place                    %8.2f x\n", writerMs / placedMs);
     return 0;
 }
