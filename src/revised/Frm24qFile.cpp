@@ -360,58 +360,72 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
             if (it != bySerial.end()) rowsOf[it->second].push_back(&d);
         }
     }
-    const qint64 nChallans = qint64(challans.size());
+    // One item per line of the challans' part (a CD, then each of its DD
+    // lines), then one per salary block: items of about one size keep the
+    // writer's threads evenly busy.
+    struct ChallanItem {
+        std::uint32_t challan;
+        std::int32_t row;   // -1: the challan's CD
+    };
+    std::vector<ChallanItem> challanItems;
+    for (std::size_t i = 0; i < challans.size(); ++i) {
+        challanItems.push_back({std::uint32_t(i), -1});
+        for (std::size_t r = 0; r < rowsOf[i].size(); ++r) challanItems.push_back({std::uint32_t(i), std::int32_t(r)});
+    }
+    const qint64 nChallanItems = qint64(challanItems.size());
     const int status = in.header.statusIndex;
     auto make = [&](qint64 item, std::vector<Record>& records) {
-        if (item < nChallans) {
+        if (item < nChallanItems) {
             // Challans are numbered 1, 2, 3 as written, in their CD and DD lines alike.
-            const QStringList& c = *challans[std::size_t(item)].second;
-            const QString number = QString::number(item + 1);
-            const std::vector<const QStringList*>& rows = rowsOf[std::size_t(item)];
-            E::Challan ch;
-            ch.serial = number;
-            ch.deducteeCount = int(rows.size());
-            ch.challanNo = at(c, Chl::ChNo);
-            ch.bsrCode = at(c, Chl::BSR);
-            ch.depositDate = at(c, Chl::DtTrans);
-            ch.section = at(c, Chl::SecCode);
-            ch.tds = at(c, Chl::TDS);
-            ch.surcharge = at(c, Chl::Surcharge);
-            ch.cess = at(c, Chl::Cess);
-            ch.interest = at(c, Chl::Interest);
-            ch.others = at(c, Chl::Others);
-            ch.total = at(c, Chl::TotDeposit);
-            ch.dedTotal = at(c, Chl::DedTotTaxDep);
-            ch.dedTds = at(c, Chl::DedIncomeTax);
-            ch.dedSurcharge = at(c, Chl::DedSurcharge);
-            ch.dedCess = at(c, Chl::DedCess);
-            ch.chequeNo = at(c, Chl::ChqNo);
-            ch.bookEntry = at(c, Chl::BookEntry);
-            ch.statusIndex = status;
-            records.push_back(E::buildChallan(ch));
-            int n = 0;
-            for (const QStringList* d : rows) {
-                E::Deductee e;
-                e.challanSerial = number;
-                e.recordNo = ++n;
-                e.refNo = at(*d, Ded::EmpSrNo);
-                e.pan = at(*d, Ded::PAN);
-                e.name = at(*d, Ded::Name);
-                e.tds = at(*d, Ded::TDS);
-                e.surcharge = at(*d, Ded::Surcharge);
-                e.cess = at(*d, Ded::Cess);
-                e.deposited = at(*d, Ded::TotDeposited);
-                e.amountPaid = at(*d, Ded::AmtPaid);
-                e.payDate = at(*d, Ded::DtPayCredit);
-                e.deductionDate = at(*d, Ded::DtDeduct);
-                e.depositDate = at(c, Chl::DtTrans);
-                e.reason = at(*d, Ded::Remark);
-                records.push_back(E::buildDeductee(e));
+            const ChallanItem ci = challanItems[std::size_t(item)];
+            const QStringList& c = *challans[ci.challan].second;
+            const QString number = QString::number(ci.challan + 1);
+            const std::vector<const QStringList*>& rows = rowsOf[ci.challan];
+            if (ci.row < 0) {
+                E::Challan ch;
+                ch.serial = number;
+                ch.deducteeCount = int(rows.size());
+                ch.challanNo = at(c, Chl::ChNo);
+                ch.bsrCode = at(c, Chl::BSR);
+                ch.depositDate = at(c, Chl::DtTrans);
+                ch.section = at(c, Chl::SecCode);
+                ch.tds = at(c, Chl::TDS);
+                ch.surcharge = at(c, Chl::Surcharge);
+                ch.cess = at(c, Chl::Cess);
+                ch.interest = at(c, Chl::Interest);
+                ch.others = at(c, Chl::Others);
+                ch.total = at(c, Chl::TotDeposit);
+                ch.dedTotal = at(c, Chl::DedTotTaxDep);
+                ch.dedTds = at(c, Chl::DedIncomeTax);
+                ch.dedSurcharge = at(c, Chl::DedSurcharge);
+                ch.dedCess = at(c, Chl::DedCess);
+                ch.chequeNo = at(c, Chl::ChqNo);
+                ch.bookEntry = at(c, Chl::BookEntry);
+                ch.statusIndex = status;
+                records.push_back(E::buildChallan(ch));
+                return;
             }
+            const QStringList* d = rows[std::size_t(ci.row)];
+            E::Deductee e;
+            e.challanSerial = number;
+            e.recordNo = ci.row + 1;
+            e.refNo = at(*d, Ded::EmpSrNo);
+            e.pan = at(*d, Ded::PAN);
+            e.name = at(*d, Ded::Name);
+            e.tds = at(*d, Ded::TDS);
+            e.surcharge = at(*d, Ded::Surcharge);
+            e.cess = at(*d, Ded::Cess);
+            e.deposited = at(*d, Ded::TotDeposited);
+            e.amountPaid = at(*d, Ded::AmtPaid);
+            e.payDate = at(*d, Ded::DtPayCredit);
+            e.deductionDate = at(*d, Ded::DtDeduct);
+            e.depositDate = at(c, Chl::DtTrans);
+            e.reason = at(*d, Ded::Remark);
+            records.push_back(E::buildDeductee(e));
             return;
         }
         // Salary blocks are numbered 1, 2, 3 as written.
-        const qint64 k = item - nChallans;
+        const qint64 k = item - nChallanItems;
         const QStringList& d = *salaryRows[std::size_t(k)];
         E::SalaryBlock s;
         s.recordNo = k + 1;
@@ -453,7 +467,7 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         std::vector<Record> block = E::buildSalaryBlock(s);
         for (Record& r : block) records.push_back(std::move(r));
     };
-    if (!file.writeItems(nChallans + qint64(salaryRows.size()), make)) {
+    if (!file.writeItems(nChallanItems + qint64(salaryRows.size()), make)) {
         result = fileFailure(file, writer);
         return false;
     }
@@ -476,14 +490,13 @@ void ReadEmployeeMasters(FileInput& in, tds::db::Connection& db) {
         const QString& cell = at(d, Ded::HiddenDecode);
         if (!blank(cell)) codes.push_back(num(cell).units());
     }
-    // PAN and designation only; the masters come out in code order and are
-    // moved into the map at its end (no search, no copy).
-    tds::nonsalary::DeducteeMasterRows rows;
-    rows.read(db, std::move(codes), false, true);
+    // PAN and designation only, each master moved into the map as it is
+    // read (the rows come in code order: each goes in at the map's end).
     in.deductees.clear();
-    rows.takeFound([&](std::int64_t units, tds::etds::DeducteeMaster&& m) {
-        if (units % Decimal::kUnit == 0) in.deductees.emplace_hint(in.deductees.end(), units / Decimal::kUnit, std::move(m));
-    });
+    tds::nonsalary::DeducteeMasterRows::readEach(
+        db, std::move(codes), false, true, [&](std::int64_t units, tds::etds::DeducteeMaster&& m) {
+            in.deductees.emplace_hint(in.deductees.end(), units / Decimal::kUnit, std::move(m));
+        });
 }
 
 FileResult WriteRegularStatement(const FileInput& in, const QString& path) {

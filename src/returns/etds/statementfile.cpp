@@ -140,11 +140,14 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     // and writes the runs already built, in order: the writing overlaps the
     // building, and at most `window` runs wait in memory however long the
     // statement is.
-    constexpr qint64 kChunkItems = 256;
-    const qint64 chunkCount = (count + kChunkItems - 1) / kChunkItems;
+    // Runs of a few dozen items: enough runs for the threads to share out
+    // evenly (the writer waits on the slowest run in order), few enough that
+    // handing them over costs nothing.
+    const qint64 maxThreads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u);
+    const qint64 chunkItems = std::clamp<qint64>(count / (maxThreads * 8), 16, 256);
+    const qint64 chunkCount = (count + chunkItems - 1) / chunkItems;
     if (chunkCount <= 0) return true;
-    const int threads = int(std::min<qint64>(
-        std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u), chunkCount));
+    const int threads = int(std::min<qint64>(maxThreads, chunkCount));
     const qint64 window = 2 * qint64(threads);
     std::vector<Chunk> chunks(static_cast<std::size_t>(chunkCount));
     std::vector<char> built(std::size_t(chunkCount), 0);
@@ -161,8 +164,8 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
                 if (stop || next >= chunkCount) return;
                 k = next++;
             }
-            const qint64 from = k * kChunkItems;
-            buildChunk(chunks[std::size_t(k)], from, std::min(count, from + kChunkItems), make);
+            const qint64 from = k * chunkItems;
+            buildChunk(chunks[std::size_t(k)], from, std::min(count, from + chunkItems), make);
             {
                 std::lock_guard lock(mutex);
                 built[std::size_t(k)] = 1;

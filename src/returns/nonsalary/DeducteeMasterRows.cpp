@@ -9,14 +9,20 @@
 
 namespace tds::nonsalary {
 
-void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts,
-                              bool designation) {
+namespace {
+// Sorted, without repeats.
+void sortCodes(std::vector<std::int64_t>& codes) {
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    keys_ = std::move(codes);
-    masters_.assign(keys_.size(), tds::etds::DeducteeMaster{});
+}
+} // namespace
+
+void DeducteeMasterRows::readEach(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts,
+                                  bool designation, const Found& found) {
+    sortCodes(codes);
     std::vector<std::int64_t> whole;
-    for (std::int64_t k : keys_)
+    whole.reserve(codes.size());
+    for (std::int64_t k : codes)
         if (k % Decimal::kUnit == 0) whole.push_back(k / Decimal::kUnit);
     // Without the contacts only the PAN is read, straight into the master:
     // no list of values per row (a statement reads thousands of rows).
@@ -25,21 +31,39 @@ void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t>
     const int designationColumn = contacts ? int(all.size()) + 1 : 2;
     const QString extra = designation ? QStringLiteral(", DESIGNATION") : QString();
     QStringList values;
+    // A range of codes is read as one range: its rows that are no code
+    // asked for are passed over.
+    const std::vector<std::int64_t> asked = whole;
     tds::db::forEachRowOfKeys(
         db, QStringLiteral("SELECT DECODE, %1%2 FROM DEDUCTEE_MASTER").arg(cols, extra), QStringLiteral("DECODE"),
         std::move(whole), [&](const tds::db::RowView& row) {
-            auto* m = const_cast<tds::etds::DeducteeMaster*>(find(row.toDecimal(0).units()));
-            if (!m) return;
+            const std::int64_t units = row.toDecimal(0).units();
+            if (units % Decimal::kUnit != 0 ||
+                !std::binary_search(asked.begin(), asked.end(), units / Decimal::kUnit))
+                return;
+            tds::etds::DeducteeMaster m;
             if (contacts) {
                 values.clear();
                 for (int c = 1; c <= all.size(); ++c) values << row.text(c);
-                *m = tds::etds::DeducteeMaster::fromValues(values);
+                m = tds::etds::DeducteeMaster::fromValues(values);
             } else {
-                m->found = true;
-                m->pan = row.text(1);
+                m.found = true;
+                m.pan = row.text(1);
             }
-            if (designation) m->designation = row.text(designationColumn);
+            if (designation) m.designation = row.text(designationColumn);
+            found(units, std::move(m));
         });
+}
+
+void DeducteeMasterRows::read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts,
+                              bool designation) {
+    sortCodes(codes);
+    keys_ = codes;
+    masters_.assign(keys_.size(), tds::etds::DeducteeMaster{});
+    readEach(db, std::move(codes), contacts, designation,
+             [&](std::int64_t code, tds::etds::DeducteeMaster&& m) {
+                 if (auto* slot = const_cast<tds::etds::DeducteeMaster*>(find(code))) *slot = std::move(m);
+             });
 }
 
 const tds::etds::DeducteeMaster& DeducteeMasterRows::of(std::int64_t code) const {

@@ -4,6 +4,7 @@
 // a line looks its deductee up by code. The regular writer and the
 // correction file share it.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "returns/etds/masters.h"
@@ -21,6 +22,14 @@ public:
     void read(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts, bool designation = false);
     // The master of a code; an empty one (not found) when it has none.
     const tds::etds::DeducteeMaster& of(std::int64_t code) const;
+
+    // The same rows handed to `found` as they are read, (code's units,
+    // master), none kept here: for a caller that keeps the masters in its
+    // own map. A code's master comes at most once; codes without one do
+    // not come.
+    using Found = std::function<void(std::int64_t code, tds::etds::DeducteeMaster&& master)>;
+    static void readEach(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts, bool designation,
+                         const Found& found);
     // Hands each master found to `take` as (code, master), in the codes'
     // order, moving it out: of() gives empty masters afterwards. For a
     // caller that keeps the masters in its own map.
