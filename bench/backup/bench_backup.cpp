@@ -2,13 +2,13 @@
 // up whole, all years and quarters, printed beside the least the database
 // can do with the same rows in the same run: one INSERT ... SELECT of the
 // deductee rows from the main file into a fresh copy of the template.
-#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -20,19 +20,15 @@ namespace {
 constexpr int kDeductors = 10;
 constexpr int kDeductees = 2000;
 constexpr int kRows = 100000;
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    settings::setProgramDir(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    const QString key = bench::programFolderWithDatabase(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("out"));
-    settings::ensureInstallation();
-    const QString key = settings::databasePassword();
-    db::schema::createDatabase(settings::mainDatabasePath(), key, db::schema::Kind::Main);
     db::schema::createDatabase(settings::blankDatabasePath(), key, db::schema::Kind::Main);
     {
         db::Connection c;
@@ -69,10 +65,7 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     const auto out = transfer::BackupRun(settings::mainDatabasePath(), key, {}).run(sel, dir.filePath(QStringLiteral("out")));
     const double backup = msSince(t0);
-    if (!out.finished) {
-        std::fprintf(stderr, "backup failed: %s\n", qPrintable(out.error));
-        return 1;
-    }
+    if (!out.finished) return bench::failed("backup failed", out.error);
     db::Connection b;
     b.open(out.file, key);
     const long long rows = b.scalar(QStringLiteral("SELECT count(*) FROM Deductee_Trans")).toInt64();

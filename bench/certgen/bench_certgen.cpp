@@ -4,15 +4,14 @@
 // the same filled table alone, for 500 employees and for 100, in the same
 // run.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "certgen/AnnualDeposits.h"
 #include "certificates/AnnualForm16.h"
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/report/reporthost.h"
@@ -22,8 +21,8 @@ namespace annual = tds::certificates::annual;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 const QString kYear = QStringLiteral("2024");
 
@@ -36,15 +35,11 @@ struct Result {
 // generator's three steps and the print alone.
 Result runOnce(const QString& dir, int employees) {
     QDir().mkpath(dir);
-    QDir().mkpath(dir + QStringLiteral("/Report"));
-    QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/f16_Q_Annual_2019_Onward.html"),
-                dir + QStringLiteral("/Report/f16_Q_Annual_2019_Onward.html"));
+    tds::bench::copyReportLayout(QStringLiteral(TDS_LAYOUT_DIR), dir, QStringLiteral("f16_Q_Annual_2019_Onward.html"));
     qputenv("TDS_PROGRAM_DIR", dir.toUtf8());
-    const QString path = dir + QStringLiteral("/VDB_%1.mdb").arg(employees);
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection c;
-    c.open(path, key);
+    tds::bench::openNewDatabase(dir + QStringLiteral("/VDB_%1.mdb").arg(employees), c,
+                                QStringLiteral("bench-key-0123456789"));
     std::vector<long long> codes;
     {
         tds::db::Transaction tx(c);

@@ -1,32 +1,133 @@
 #pragma once
-// What the benchmarks share: the clock, a new main database in a temporary
-// folder, and the baselines timed beside the work measured (a plain select
-// of every column as text, the same number of bytes written to a file).
+// What the benchmarks share: the clock and the least of some runs
+// (timing.h), a new database (in a temporary folder, or as the program
+// folder's main database), the frame of the bulk insert baselines, the
+// baselines timed beside the work measured (a plain select of every column
+// as text, the same number of bytes written to a file), grid rows built
+// from their filled cells, and the printed line of a time beside its
+// baseline.
 // A folder without a CMakeLists.txt, so no benchmark of its own.
 #include <sqlite3.h>
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include "common/timing.h"
+#include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 
 namespace tds::bench {
 
-using Clock = std::chrono::steady_clock;
-inline double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// A new main database "bench.mdb" in dir, opened on c.
-inline void openBenchDatabase(const QTemporaryDir& dir, tds::db::Connection& c, const QString& key) {
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+// A new main database at path, opened on c.
+inline void openNewDatabase(const QString& path, tds::db::Connection& c, const QString& key) {
     tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     c.open(path, key);
+}
+
+// A new main database fileName in dir, opened on c.
+inline void openBenchDatabase(const QTemporaryDir& dir, tds::db::Connection& c, const QString& key,
+                              const QString& fileName = QStringLiteral("bench.mdb")) {
+    openNewDatabase(dir.filePath(fileName), c, key);
+}
+
+// dir as the program folder (its Data folder and installation settings)
+// with a new main database Data/VDB.mdb; gives the database password.
+inline QString programFolderWithDatabase(const QString& dir) {
+    QDir(dir).mkpath(QStringLiteral("Data"));
+    tds::settings::setProgramDir(dir);
+    tds::settings::ensureInstallation();
+    const QString key = tds::settings::databasePassword();
+    tds::db::schema::createDatabase(tds::settings::mainDatabasePath(), key, tds::db::schema::Kind::Main);
+    return key;
+}
+
+// Says on stderr what failed and why; the benchmark's exit code.
+inline int failed(const char* what, const QString& message) {
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
+    return 1;
+}
+
+// A grid row of n cells, the ones given filled, the others empty.
+inline QStringList gridRow(int n, std::initializer_list<std::pair<int, QString>> cells) {
+    QStringList r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) r << QString();
+    for (const auto& [c, v] : cells) r[c] = v;
+    return r;
+}
+
+// The report layout file from layoutDir (the sources' resources/Report) in
+// programDir's Report folder, with the shared parts layouts place
+// (layoutDir/parts).
+inline void copyReportLayout(const QString& layoutDir, const QString& programDir, const QString& file) {
+    const QDir from(layoutDir), to(programDir + QStringLiteral("/Report"));
+    to.mkpath(QStringLiteral("parts"));
+    QFile::copy(from.filePath(file), to.filePath(file));
+    for (const QString& p : QDir(from.filePath(QStringLiteral("parts"))).entryList(QDir::Files))
+        QFile::copy(from.filePath(QStringLiteral("parts/") + p), to.filePath(QStringLiteral("parts/") + p));
+}
+
+// "INSERT INTO table (columns) VALUES (?,...)" with n marks; n < 0 counts
+// the columns.
+inline QByteArray insertSql(const char* table, const char* columns, int n = -1) {
+    if (n < 0) {
+        n = 1;
+        for (const char* s = columns; *s; ++s) n += *s == ',';
+    }
+    QByteArray sql = QByteArray("INSERT INTO ") + table + " (" + columns + ") VALUES (?";
+    for (int i = 1; i < n; ++i) sql += ",?";
+    sql += ")";
+    return sql;
+}
+
+// The frame of the bulk insert baselines: one transaction (begun here,
+// committed by commit()) and prepared inserts the caller binds, stepped row
+// by row.
+class BulkInsert {
+public:
+    explicit BulkInsert(tds::db::Connection& c) : db_(c.handle()) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        statements_[count_++] = st;
+        return st;
+    }
+    static void step(sqlite3_stmt* st) {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    // Finalizes the statements in the order they were prepared, then commits.
+    void commit() {
+        for (int i = 0; i < count_; ++i) sqlite3_finalize(statements_[size_t(i)]);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* db_;
+    std::array<sqlite3_stmt*, 4> statements_{};
+    int count_ = 0;
+};
+
+// "  <what> <ms> ms   <baseline> <ms> ms   x<ratio>": what padded to
+// whatWidth, the baseline's time right-aligned to end baselineWidth
+// characters after the baseline's name begins.
+inline void printBesideBaseline(int whatWidth, const char* what, double ms, int baselineWidth, const char* baseline,
+                                double baselineMs) {
+    const int msWidth = baselineWidth - int(std::strlen(baseline)) - 1;
+    std::printf("  %-*s %8.1f ms   %s %*.1f ms   x%.1f\n", whatWidth, what, ms, baseline, msWidth, baselineMs,
+                ms / baselineMs);
 }
 
 // Every column of the rows sql selects, read as text; says so when it

@@ -5,7 +5,6 @@
 // Then a fourth-quarter C4 batch of 20,000 added employees with their
 // sub-records, and the cancellation whose companion is the statement of the
 // same employees, each beside the 24Q writer on the same salary rows.
-#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,11 +12,11 @@
 
 #include "common/bench_common.h"
 #include "common/correction_input.h"
+#include "common/statement24_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
-#include "returns/salary/Frm24Columns.h"
-#include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/GenEFile24.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "revised/CorrectionFile.h"
 
 namespace {
@@ -29,14 +28,6 @@ constexpr int kRows = kChallans * kPerChallan;
 using tds::bench::Clock;
 using tds::bench::msSince;
 
-QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
-    QStringList r;
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) r << QString();
-    for (const auto& [c, v] : cells) r[c] = v;
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,19 +38,8 @@ int main(int argc, char** argv) {
 
     // The same rows for both writers.
     tds::revised::CorrectionFileInput in = tds::bench::correctionInput(QStringLiteral("24"), QStringLiteral("DELA01234B"), 1);
-    tds::salary::StatementFile24Input regular;
-    regular.yearEnd = QStringLiteral("2025");
-    regular.quarterNo = 2;
-    regular.quarterIndex = 1;
-    regular.deductorName = in.header.deductorName;
-    regular.assessmentYear = in.header.assessmentYear;
-    regular.filedEarlierIndex = 1;
-    regular.typeCode = QStringLiteral("K");
-    regular.master.found = true;
-    regular.master.tan = in.tan;
-    regular.created = in.created;
-    namespace ChlCol = tds::salary::ChlCol;
-    namespace DedCol = tds::salary::DedCol;
+    tds::salary::StatementFile24Input regular =
+        tds::bench::statementInput24(2, in.header.deductorName, in.tan, in.created);
     for (int c = 1; c <= kChallans; ++c) {
         tds::revised::CorrectionChallanRow ch;
         ch.serial = QString::number(c);
@@ -74,13 +54,7 @@ int main(int argc, char** argv) {
         x.minorHeadCode = QStringLiteral("200");
         x.corrTotal = x.corrTax = QStringLiteral("100");
         in.challans.push_back(std::move(ch));
-        regular.challanRows.push_back(row(ChlCol::Count, {{ChlCol::SrNo, QString::number(c)}, {ChlCol::SecCode, "92B"},
-                                                          {ChlCol::TDS, "50000"}, {ChlCol::TotDeposit, "50000"},
-                                                          {ChlCol::BSRCode, "0510308"}, {ChlCol::DtDeposit, "07/10/2024"},
-                                                          {ChlCol::ChallanNo, QString::number(10000 + c)},
-                                                          {ChlCol::BookEntry, "N"}, {ChlCol::MinorHeadCode, "200"},
-                                                          {ChlCol::DedTotTaxDep, "50000.00"},
-                                                          {ChlCol::DedIncomeTax, "50000.00"}}));
+        regular.challanRows.push_back(tds::bench::challanRow24(c, QStringLiteral("50000"), QStringLiteral("07/10/2024")));
     }
     for (int i = 0; i < kRows; ++i) {
         const QString serial = QString::number(i / kPerChallan + 1);
@@ -103,31 +77,21 @@ int main(int argc, char** argv) {
         c.paymentDate = c.deductionDate = QStringLiteral("30/09/2024");
         c.sectionCode = QStringLiteral("92B");
         in.deductees.push_back(std::move(d));
-        regular.deducteeRows.push_back(row(DedCol::Count, {{DedCol::ChSrNo, serial}, {DedCol::SecCode, "92B"},
-                                                           {DedCol::Name, name}, {DedCol::PAN, pan},
-                                                           {DedCol::DtPayCredit, "30/09/2024"}, {DedCol::AmtPaid, "75000"},
-                                                           {DedCol::TDS, "500"}, {DedCol::TotTaxDeducted, "500.00"},
-                                                           {DedCol::TotTaxDeposited, "500.00"},
-                                                           {DedCol::DtDeduction, "30/09/2024"}, {DedCol::DDRecNo, dd}}));
+        regular.deducteeRows.push_back(tds::bench::deductionRow24(serial, name, pan, QStringLiteral("30/09/2024"), dd));
     }
 
     const QString path = dir.filePath(QStringLiteral("corr24.txt"));
     auto t0 = Clock::now();
     const auto result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db);
     const double dispatchMs = msSince(t0);
-    if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written) {
-        std::fprintf(stderr, "dispatch failed: %s\n", qPrintable(result.message));
-        return 1;
-    }
+    if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written)
+        return tds::bench::failed("dispatch failed", result.message);
     const qint64 bytes = QFile(path).size();
 
     t0 = Clock::now();
     const auto reg = tds::salary::WriteStatementFile24(regular, dir.filePath(QStringLiteral("regular.txt")), db);
     const double regularMs = msSince(t0);
-    if (!reg.written()) {
-        std::fprintf(stderr, "regular writer failed: %s\n", qPrintable(reg.message));
-        return 1;
-    }
+    if (!reg.written()) return tds::bench::failed("regular writer failed", reg.message);
 
     const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
 
@@ -144,12 +108,7 @@ int main(int argc, char** argv) {
     namespace SD = tds::salary::SD;
     {
         tds::db::Transaction t(db);
-        for (int i = 1; i <= kEmployees; ++i)
-            db.execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, Ded_Category, DrCode) "
-                                      "VALUES (?, ?, ?, ?, 1)"),
-                       {i, QStringLiteral("Employee %1").arg(i),
-                        QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0')),
-                        QString::fromLatin1(i % 2 ? "W" : "MS")});
+        tds::bench::insertEmployees(db, kEmployees, [](int i) { return QString::fromLatin1(i % 2 ? "W" : "MS"); });
         t.commit();
     }
     tds::salary::StatementFile24Input salaryRegular = regular;
@@ -164,19 +123,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= kEmployees; ++i) {
         const QString name = QStringLiteral("Employee %1").arg(i);
         const QString pan = QStringLiteral("AAAPA%1A").arg(i % 10000, 4, 10, QLatin1Char('0'));
-        QStringList r = row(SD::Count,
-            {{SD::SDRecNo, QString::number(i)}, {SD::Name, name}, {SD::PAN, pan},
-             {SD::Regime, i % 2 ? "Yes" : "No"}, {SD::EmpFrom, "01/04/2024"}, {SD::EmpTo, "31/03/2025"},
-             {SD::Sal17_1, "900000"}, {SD::CurrEmplrSal, "900000"}, {SD::TotalSalary, "900000"},
-             {SD::HRA10_13A, "60000"}, {SD::Sec10Total, "60000"}, {SD::Ded16_3, "2500"}, {SD::Ded16_ia, "50000"},
-             {SD::Ded16Total, "52500"}, {SD::IncomeSalary, "787500"}, {SD::GrossTotal, "787500"},
-             {SD::C80Gross, "160000"}, {SD::C80, "150000"}, {SD::CCE80, "150000"}, {SD::C80Family, "150000"},
-             {SD::D80Gross, "25000"}, {SD::D80, "25000"}, {SD::TTA80Gross, "12000"}, {SD::TTA80Qual, "12000"},
-             {SD::TTA80, "12000"}, {SD::VIAGross, "5000"}, {SD::VIAQual, "5000"}, {SD::VIA, "5000"},
-             {SD::VIATotal, "190000"}, {SD::TaxableIncome, "597500"}, {SD::IncomeTax, "32000"},
-             {SD::Cess, "1280"}, {SD::NetTax, "33280"}, {SD::TDSYear, "33280"}, {SD::TotalTDS, "33280"},
-             {SD::Shortfall, "0"}, {SD::HigherRate, "No"}, {SD::RentAbove1Lac, "No"}, {SD::LenderInterest, "No"},
-             {SD::SAF, "No"}, {SD::HiddenDecode, QString::number(i)}});
+        QStringList r = tds::bench::salaryRow24(i, name, pan, i % 2 ? "Yes" : "No");
         tds::revised::CorrectionSalaryRow s;
         s.mode = QStringLiteral("Add");
         s.cells = tds::salary::SalaryCellsOfRow(r);

@@ -6,8 +6,6 @@
 // rows with one prepared statement and a plain select of the table,
 // measured in the same run on the same file.
 #include <sqlite3.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 #include <QApplication>
@@ -67,8 +65,7 @@ std::vector<QStringList> gridRows() {
 double bulkInsert(tds::db::Connection& c, int drCode) {
     c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = ?"), {Value(drCode)});
     const auto t0 = Clock::now();
-    sqlite3* db = c.handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    tds::bench::BulkInsert insert(c);
     const char* cols =
         "SRNO, DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, TotIncDed, Remark, EducationCess, DtPayCredit, "
         "ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, BSRCode, SecCode, ChInterest, ChOthers, AmtPayCredit, "
@@ -79,11 +76,7 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
         "IncTotal, Ded16_1, Ded16_2, Ded16_3, TDS_WholeYear, Ded_80C, Ded_80CCC, Ded_80CCD, Ded_80CCE, Ded80_Total, "
         "FlgOI, FlgTaxPay";
     const int n = 75;
-    QByteArray sql = QByteArray("INSERT INTO [24_Deductee_Trans_CORR] (") + cols + ") VALUES (?";
-    for (int i = 1; i < n; ++i) sql += ",?";
-    sql += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_stmt* st = insert.prepare(tds::bench::insertSql("[24_Deductee_Trans_CORR]", cols, n).constData());
     sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM [24_Deductee_Trans_CORR]")).toInt64();
     for (int i = 0; i < kRows; ++i) {
         const int employee = 1 + i % kEmployees;
@@ -116,11 +109,9 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
         while (k < n - 2) sqlite3_bind_null(st, ++k);
         sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        insert.step(st);
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insert.commit();
     return msSince(t0);
 }
 
@@ -180,15 +171,13 @@ std::vector<QStringList> salaryRows() {
 double bulkSalaryInsert(tds::db::Connection& c, int drCode) {
     c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = ?"), {Value(drCode)});
     const auto t0 = Clock::now();
-    sqlite3* db = c.handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    tds::bench::BulkInsert insert(c);
     QStringList cols = c.columnNames(QStringLiteral("24_Salary_Trans_CORR"));
     cols = cols.mid(0, 116);
-    QByteArray sql = "INSERT INTO [24_Salary_Trans_CORR] (" + cols.join(QStringLiteral(", ")).toLatin1() + ") VALUES (?";
-    for (int i = 1; i < cols.size(); ++i) sql += ",?";
-    sql += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_stmt* st = insert.prepare(tds::bench::insertSql("[24_Salary_Trans_CORR]",
+                                                            cols.join(QStringLiteral(", ")).toLatin1().constData(),
+                                                            int(cols.size()))
+                                          .constData());
     sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM [24_Salary_Trans_CORR]")).toInt64();
     const int iSrno = int(cols.indexOf(QStringLiteral("SRNO"))) + 1, iDr = int(cols.indexOf(QStringLiteral("DrCode"))) + 1,
               iDe = int(cols.indexOf(QStringLiteral("DeCode"))) + 1, iPan = int(cols.indexOf(QStringLiteral("PAN"))) + 1,
@@ -205,11 +194,9 @@ double bulkSalaryInsert(tds::db::Connection& c, int drCode) {
             } else if (k % 3 == 0) sqlite3_bind_text(st, k, "No", -1, SQLITE_STATIC);
             else sqlite3_bind_double(st, k, 1000 + i + k);
         }
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        insert.step(st);
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insert.commit();
     return msSince(t0);
 }
 
@@ -244,87 +231,68 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    double saveNew = 1e18, saveStored = 1e18, load = 1e18, seed = 1e18, bulk = 1e18, select = 1e18, selectFiled = 1e18;
+    tds::bench::Best saveNew, saveStored, load, seed, bulk, select, selectFiled;
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7"));
         tds::revised::SetCorr24DeducteeCols(flx);
         flx.setData(std::vector<QStringList>(rows));
-        auto t0 = Clock::now();
-        tds::revised::SaveCorr24DeducteeRows(c, kKey, flx);
-        saveNew = std::min(saveNew, msSince(t0));
-        t0 = Clock::now();
-        tds::revised::SaveCorr24DeducteeRows(c, kKey, flx);
-        saveStored = std::min(saveStored, msSince(t0));
-        t0 = Clock::now();
-        {
+        saveNew.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
+        saveStored.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
+        load.time([&] {
             auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
             tds::revised::SetCorr24DeducteeCols(flx);
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
-        }
-        load = std::min(load, msSince(t0));
+        });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
-        t0 = Clock::now();
-        {
+        seed.time([&] {
             auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
             tds::revised::SetCorr24DeducteeCols(flx);
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
-        }
-        seed = std::min(seed, msSince(t0));
+        });
         if (flx.Rows() != kRows + 2) std::printf("  (seeding gave %d grid rows)\n", flx.Rows());
-        select = std::min(select, plainSelect(c, "SELECT * FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7 AND "
-                                                 "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY RowNo"));
-        selectFiled = std::min(selectFiled, plainSelect(c, "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 8 AND "
-                                                           "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY ChSrNo, "
-                                                           "DDRecNo, RowNo"));
-        bulk = std::min(bulk, bulkInsert(c, 99));
+        select.keep(plainSelect(c, "SELECT * FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7 AND "
+                                   "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY RowNo"));
+        selectFiled.keep(plainSelect(c, "SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 8 AND "
+                                        "Prev_Year = '2025' AND FQUARTER = 2 ORDER BY ChSrNo, DDRecNo, RowNo"));
+        bulk.keep(bulkInsert(c, 99));
     }
 
     // The salary tab's rows.
     const std::vector<QStringList> sal = salaryRows();
     tds::ui::FlexGrid flxSal;
-    double salNew = 1e18, salStored = 1e18, salLoad = 1e18, salBulk = 1e18, salSelect = 1e18;
+    tds::bench::Best salNew, salStored, salLoad, salBulk, salSelect;
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = 7"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DrCode = 7"));
         tds::revised::SetCorr24SalaryCols(flxSal);
         flxSal.setData(std::vector<QStringList>(sal));
-        auto t0 = Clock::now();
-        if (tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal) != -1) std::printf("  (salary save refused)\n");
-        salNew = std::min(salNew, msSince(t0));
-        t0 = Clock::now();
-        tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal);
-        salStored = std::min(salStored, msSince(t0));
-        t0 = Clock::now();
-        {
+        salNew.time([&] {
+            if (tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal) != -1) std::printf("  (salary save refused)\n");
+        });
+        salStored.time([&] { tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal); });
+        salLoad.time([&] {
             auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::SetCorr24SalaryCols(flxSal);
             tds::revised::PutCorrRows(flxSal, std::move(read.rows), S::Count);
-        }
-        salLoad = std::min(salLoad, msSince(t0));
+        });
         if (flxSal.Rows() != kRows + 2) std::printf("  (salary load gave %d grid rows)\n", flxSal.Rows());
-        salSelect = std::min(salSelect, plainSelect(c, "SELECT * FROM [24_Salary_Trans_CORR] WHERE DrCode = 7 AND "
-                                                       "Prev_Year = '2025' AND FQUARTER = 4 ORDER BY SDRecNo, RowNo"));
-        salBulk = std::min(salBulk, bulkSalaryInsert(c, 99));
+        salSelect.keep(plainSelect(c, "SELECT * FROM [24_Salary_Trans_CORR] WHERE DrCode = 7 AND "
+                                      "Prev_Year = '2025' AND FQUARTER = 4 ORDER BY SDRecNo, RowNo"));
+        salBulk.keep(bulkSalaryInsert(c, 99));
     }
 
     std::printf("24Q correction deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
                 kRows / kPerChallan, kEmployees, kRuns);
-    std::printf("  save, new rows        %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", saveNew, bulk,
-                saveNew / bulk);
-    std::printf("  save, as updates      %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", saveStored, bulk,
-                saveStored / bulk);
-    std::printf("  load, correction rows %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", load, select,
-                load / select);
-    std::printf("  load, seeded (filed)  %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", seed, selectFiled,
-                seed / selectFiled);
+    using tds::bench::printBesideBaseline;
+    printBesideBaseline(21, "save, new rows", saveNew.ms, 30, "bulk insert baseline", bulk.ms);
+    printBesideBaseline(21, "save, as updates", saveStored.ms, 30, "bulk insert baseline", bulk.ms);
+    printBesideBaseline(21, "load, correction rows", load.ms, 30, "plain select baseline", select.ms);
+    printBesideBaseline(21, "load, seeded (filed)", seed.ms, 30, "plain select baseline", selectFiled.ms);
     std::printf("24Q correction salary rows: %d employees, with their Form 16 correction rows (best of %d runs)\n",
                 kRows, kRuns);
-    std::printf("  save, new rows        %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", salNew, salBulk,
-                salNew / salBulk);
-    std::printf("  save, as updates      %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", salStored, salBulk,
-                salStored / salBulk);
-    std::printf("  load, correction rows %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", salLoad, salSelect,
-                salLoad / salSelect);
+    printBesideBaseline(21, "save, new rows", salNew.ms, 30, "bulk insert baseline", salBulk.ms);
+    printBesideBaseline(21, "save, as updates", salStored.ms, 30, "bulk insert baseline", salBulk.ms);
+    printBesideBaseline(21, "load, correction rows", salLoad.ms, 30, "plain select baseline", salSelect.ms);
     std::fflush(stdout);
     return 0;
 }

@@ -5,8 +5,6 @@
 // columns with one prepared statement per table and a plain select of the
 // same columns, in the same run on the same file.
 #include <sqlite3.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 #include <QApplication>
@@ -70,8 +68,7 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
     c.execute(QStringLiteral("DELETE FROM FORM_16_REB_CORR WHERE SRNO > 100000"));
     c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DRCODE = 99"));
     const auto t0 = Clock::now();
-    sqlite3* db = c.handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    tds::bench::BulkInsert insert(c);
     const char* cols =
         "SRNO, DrCode, Prev_Year, FQUARTER, ChSrNo, EmpSrNo, DtPayCredit, AmtPayCredit, TDSITax, TDSSChg, EducationCess, "
         "TotTaxDep, DtDeduct, Remark, DtEmpFrom, DtEmpTo, AmtSal, AmtHRA, ValPerq, AmtAllow, Tot, Ded16_1, Ded16_2, "
@@ -80,19 +77,12 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
         "NetTax, FlgTaxPay, TaxPayRef, DeCode, Updt_Code, LastPAN, LasttotDed, LasttotDep, LastTDSITax, LastTDSSChg, "
         "LastEducationCess, TotIncDed";
     const int n = 56;
-    QByteArray sql = QByteArray("INSERT INTO [24_Deductee_Trans_CORR] (") + cols + ") VALUES (?";
-    for (int i = 1; i < n; ++i) sql += ",?";
-    sql += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    sqlite3_stmt* f16 = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO FORM_16_CORR (SRNO, DRCODE, PREV_YEAR, DECODE, FQUARTER, f9a, f9B, Sex, Retrn, "
+    sqlite3_stmt* st = insert.prepare(tds::bench::insertSql("[24_Deductee_Trans_CORR]", cols, n).constData());
+    sqlite3_stmt* f16 =
+        insert.prepare("INSERT INTO FORM_16_CORR (SRNO, DRCODE, PREV_YEAR, DECODE, FQUARTER, f9a, f9B, Sex, Retrn, "
                        "TDSCIRC, PERFROM, PERTO, f1a, f9a3, f9b3, f12, f13a3, f132a, f16, Surchrg, IncSChg, IncEdCess, "
-                       "IncTot, TDSEdCess) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &f16, nullptr);
-    sqlite3_stmt* reb = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO FORM_16_REB_CORR (SRNO, RNO, DESCR, AMT) VALUES (?,?,?,?)", -1, &reb, nullptr);
+                       "IncTot, TDSEdCess) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite3_stmt* reb = insert.prepare("INSERT INTO FORM_16_REB_CORR (SRNO, RNO, DESCR, AMT) VALUES (?,?,?,?)");
     int srno = 100000;
     for (const QStringList& r : rows) {
         if (r[Ded::HiddenDecode].isEmpty()) continue;
@@ -116,8 +106,7 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
             const QByteArray t = r[col].toUtf8();
             sqlite3_bind_text(st, ++k, t.constData(), -1, SQLITE_TRANSIENT);
         }
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        insert.step(st);
         if (!withForm16) continue;
         // The employee's Form 16 correction row: key, fixed texts and figures.
         k = 0;
@@ -134,8 +123,7 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
             const QByteArray t = r[col].toUtf8();
             sqlite3_bind_text(f16, ++k, t.constData(), -1, SQLITE_TRANSIENT);
         }
-        sqlite3_step(f16);
-        sqlite3_reset(f16);
+        insert.step(f16);
         int rno = 0;
         for (int col : {Ded::IncReb88B, Ded::IncReb88C, Ded::IncReb88D}) {
             if (r[col] == QLatin1String("0.00")) continue;
@@ -144,14 +132,10 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
             sqlite3_bind_int(reb, 2, ++rno);
             sqlite3_bind_text(reb, 3, "u/s 88", -1, SQLITE_STATIC);
             sqlite3_bind_text(reb, 4, t.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(reb);
-            sqlite3_reset(reb);
+            insert.step(reb);
         }
     }
-    sqlite3_finalize(st);
-    sqlite3_finalize(f16);
-    sqlite3_finalize(reb);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insert.commit();
     return msSince(t0);
 }
 
@@ -170,11 +154,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
-    const QString key = QStringLiteral("bench-key-123456");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection c;
-    c.open(path, key);
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-123456"));
     const std::vector<QStringList> rows = gridRows();
     {
         tds::db::Transaction t(c);
@@ -186,36 +167,30 @@ int main(int argc, char** argv) {
     }
 
     tds::ui::FlexGrid flx;
-    double save = 1e18, load = 1e18, bulk = 1e18, bulkRows = 1e18, select = 1e18;
+    tds::bench::Best save, load, bulk, bulkRows, select;
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 70000"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_REB_CORR"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR"));
         Q::SetGrdCols(flx);
         flx.setData(std::vector<QStringList>(rows));
-        auto t0 = Clock::now();
-        Q::SaveDeducteeRows(c, kKey, flx);
-        save = std::min(save, msSince(t0));
-        t0 = Clock::now();
-        {
+        save.time([&] { Q::SaveDeducteeRows(c, kKey, flx); });
+        load.time([&] {
             Q::DeducteeRows read = Q::ReadDeducteeRows(c, kKey);
             Q::SetGrdCols(flx);
             tds::revised::PutCorrRows(flx, std::move(read.rows), Ded::Count);
-        }
-        load = std::min(load, msSince(t0));
+        });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
-        select = std::min(select, plainSelect(c));
-        bulk = std::min(bulk, bulkInsert(c, rows, true));
-        bulkRows = std::min(bulkRows, bulkInsert(c, rows, false));
+        select.keep(plainSelect(c));
+        bulk.keep(bulkInsert(c, rows, true));
+        bulkRows.keep(bulkInsert(c, rows, false));
     }
 
     std::printf("Older 24Q correction deductee rows: %d rows with their salary figures (best of %d runs)\n", kRows, kRuns);
-    std::printf("  save, new rows (with FORM_16_CORR) %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", save, bulk,
-                save / bulk);
-    std::printf("    (the deductee rows alone, bulk   %8.1f ms                               x%.1f)\n", bulkRows,
-                save / bulkRows);
-    std::printf("  load, correction rows              %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", load, select,
-                load / select);
+    tds::bench::printBesideBaseline(34, "save, new rows (with FORM_16_CORR)", save.ms, 30, "bulk insert baseline", bulk.ms);
+    std::printf("    (the deductee rows alone, bulk   %8.1f ms                               x%.1f)\n", bulkRows.ms,
+                save.ms / bulkRows.ms);
+    tds::bench::printBesideBaseline(34, "load, correction rows", load.ms, 30, "plain select baseline", select.ms);
     std::fflush(stdout);
     return 0;
 }

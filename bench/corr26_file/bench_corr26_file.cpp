@@ -3,7 +3,6 @@
 // (500 added challans of 100 added rows), the deductees' master rows read
 // once. Beside it, in the same run, the least the same job needs: reading
 // the same master rows and writing the same number of bytes to a file.
-#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
@@ -96,10 +95,8 @@ int main(int argc, char** argv) {
     const double mastersMs = msSince(t0);
     const auto result = tds::revised::WriteCorrectionFile(in, path, QStringLiteral("HASH"), &db);
     const double writerMs = msSince(t0);
-    if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written) {
-        std::fprintf(stderr, "writer failed: %s\n", qPrintable(result.message));
-        return 1;
-    }
+    if (result.outcome != tds::revised::CorrectionFileResult::Outcome::Written)
+        return tds::bench::failed("writer failed", result.message);
     const qint64 bytes = QFile(path).size();
 
     // The baseline: the C3 rows' master rows read in one query, and the

@@ -4,15 +4,13 @@
 // columns with one prepared statement and a plain select of the same
 // columns, measured in the same run on the same file.
 #include <sqlite3.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -31,8 +29,8 @@ constexpr int kDeductees = 500;
 constexpr int kPerChallan = 500;   // 20 challans
 constexpr int kRuns = 3;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 std::vector<QStringList> gridRows(const CorrectionDeducteePage& p) {
     std::vector<QStringList> rows;
@@ -81,15 +79,10 @@ const char* kColumns =
 double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, const CorrectionDeducteePage& p) {
     c.execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE DRCODE = 99"));
     const auto t0 = Clock::now();
-    sqlite3* db = c.handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    tds::bench::BulkInsert insert(c);
     int n = 1;
     for (const char* s = kColumns; *s; ++s) n += *s == ',';
-    QByteArray sql = QByteArray("INSERT INTO Deductee_Trans_CORR (") + kColumns + ") VALUES (?";
-    for (int i = 1; i < n; ++i) sql += ",?";
-    sql += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_stmt* st = insert.prepare(tds::bench::insertSql("Deductee_Trans_CORR", kColumns, n).constData());
     sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM Deductee_Trans_CORR")).toInt64();
     auto text = [st](int k, const QString& v) {
         const QByteArray b = v.toUtf8();
@@ -136,11 +129,9 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
         sqlite3_bind_int(st, ++k, i + 1);
         sqlite3_bind_int(st, ++k, r[p.ColDDRecNo].toInt());
         while (k < n) text(++k, QString());
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        insert.step(st);
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insert.commit();
     return msSince(t0);
 }
 
@@ -173,11 +164,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("Data"));
-    tds::settings::setProgramDir(dir.path());
-    tds::settings::ensureInstallation();
+    tds::bench::programFolderWithDatabase(dir.path());
     const QString path = tds::settings::mainDatabasePath();
-    tds::db::schema::createDatabase(path, tds::settings::databasePassword(), tds::db::schema::Kind::Main);
 
     tds::revised::Run run;
     run.OpenDataPath(path);
@@ -203,28 +191,24 @@ int main(int argc, char** argv) {
     auto& page = static_cast<CorrectionDeducteePage&>(w.deductees());
     const std::vector<QStringList> rows = gridRows(page);
 
-    double save = 1e18, load = 1e18, bulk = 1e18, select = 1e18;
+    tds::bench::Best save, load, bulk, select;
     bool ok = true;
     for (int r = 0; r < kRuns; ++r) {
         c.execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE DRCODE = 7"));
         ok = page.LoadDeducteeDetails() && ok;   // the statement's (empty) page
         w.Flx->setData(std::vector<QStringList>(rows));
-        auto t0 = Clock::now();
-        ok = page.SaveDeducteeDetails() && ok;
-        save = std::min(save, msSince(t0));
-        t0 = Clock::now();
-        ok = page.LoadDeducteeDetails() && ok;
-        load = std::min(load, msSince(t0));
+        save.time([&] { ok = page.SaveDeducteeDetails() && ok; });
+        load.time([&] { ok = page.LoadDeducteeDetails() && ok; });
         if (w.Flx->Rows() < kRows + 1) std::printf("  (load gave %d grid rows)\n", w.Flx->Rows());
-        select = std::min(select, plainSelect(c));
-        bulk = std::min(bulk, bulkInsert(c, rows, page));
+        select.keep(plainSelect(c));
+        bulk.keep(bulkInsert(c, rows, page));
     }
     if (!ok) std::printf("  (a save or load of the page failed)\n");
 
     std::printf("27Q correction deductee rows: %d rows of %d challans, %d deductees (best of %d runs)\n", kRows,
                 kRows / kPerChallan, kDeductees, kRuns);
-    std::printf("  page save, new rows %8.1f ms   bulk insert baseline  %8.1f ms   x%.1f\n", save, bulk, save / bulk);
-    std::printf("  page load           %8.1f ms   plain select baseline %8.1f ms   x%.1f\n", load, select, load / select);
+    tds::bench::printBesideBaseline(19, "page save, new rows", save.ms, 30, "bulk insert baseline", bulk.ms);
+    tds::bench::printBesideBaseline(19, "page load", load.ms, 30, "plain select baseline", select.ms);
     std::fflush(stdout);
     return 0;
 }

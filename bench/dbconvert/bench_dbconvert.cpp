@@ -1,20 +1,18 @@
 // The table copy of an old data file of 100,000 deductee rows, beside a
 // plain INSERT ... SELECT of the same rows between the same two files in the
 // same run (the baseline). Usage: bench_dbconvert [rows]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+#include "common/bench_common.h"
 #include "dbconvert/TableCopy.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 
 using namespace tds;
-using Clock = std::chrono::steady_clock;
-static double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -37,14 +35,8 @@ int main(int argc, char** argv) {
                          db::Value("Q4"), i % 3 ? db::Value("note") : db::Value()});
         tx.commit();
     }
-    auto freshTarget = [&](const QString& name, db::Connection& c) {
-        const QString p = dir.filePath(name);
-        db::schema::createDatabase(p, key, db::schema::Kind::Main);
-        c.open(p, key);
-    };
-
     db::Connection base;
-    freshTarget(QStringLiteral("Base.mdb"), base);
+    bench::openBenchDatabase(dir, base, key, QStringLiteral("Base.mdb"));
     Clock::time_point t = Clock::now();
     base.execute(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {db::Value(oldPath), db::Value(key)});
     {
@@ -57,7 +49,7 @@ int main(int argc, char** argv) {
     base.execute(QStringLiteral("DETACH DATABASE old"));
 
     db::Connection target;
-    freshTarget(QStringLiteral("NewVDB.mdb"), target);
+    bench::openBenchDatabase(dir, target, key, QStringLiteral("NewVDB.mdb"));
     t = Clock::now();
     const dbconvert::CopySummary s = dbconvert::TransferData(target, oldPath, key);
     const double runMs = msSince(t);

@@ -2,12 +2,11 @@
 // 1,000 rows) from grid-shaped rows, beside the least the same job needs:
 // reading the same deductee rows from the database and writing the same
 // number of bytes to a file, measured in the same run.
-#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "returns/nonsalary/GenEFile26_27.h"
@@ -18,27 +17,17 @@ constexpr int kChallans = 100;
 constexpr int kPerChallan = 1000;
 constexpr int kRows = kChallans * kPerChallan;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-QStringList row(int n, std::initializer_list<std::pair<int, QString>> cells) {
-    QStringList r;
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) r << QString();
-    for (const auto& [c, v] : cells) r[c] = v;
-    return r;
-}
+using tds::bench::Clock;
+using tds::bench::msSince;
+using tds::bench::gridRow;
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString dbPath = dir.filePath(QStringLiteral("bench.mdb"));
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(dbPath, key, tds::db::schema::Kind::Main);
     tds::db::Connection db;
-    db.open(dbPath, key);
+    tds::bench::openBenchDatabase(dir, db, QStringLiteral("bench-key-0123456789"));
 
     {
         tds::db::Transaction t(db);
@@ -63,11 +52,11 @@ int main(int argc, char** argv) {
     in.master.tan = QStringLiteral("MUMA01234B");
     in.created = QDate(2025, 1, 15);
     for (int c = 1; c <= kChallans; ++c)
-        in.challanRows.push_back(row(30, {{0, QString::number(c)}, {1, "194C"}, {3, "100000"}, {9, "100000"},
+        in.challanRows.push_back(gridRow(30, {{0, QString::number(c)}, {1, "194C"}, {3, "100000"}, {9, "100000"},
                                           {11, "0510308"}, {12, "07/01/2025"}, {13, QString::number(10000 + c)},
                                           {14, "N"}, {18, "200"}, {25, "100000.00"}, {26, "100000.00"}}));
     for (int i = 0; i < kRows; ++i)
-        in.deducteeRows.push_back(row(52, {{0, QString::number(i / kPerChallan + 1)}, {5, "94C"},
+        in.deducteeRows.push_back(gridRow(52, {{0, QString::number(i / kPerChallan + 1)}, {5, "94C"},
                                            {12, QStringLiteral("Deductee %1").arg(i + 1)}, {13, QString::number(i + 1)},
                                            {16, "02"}, {18, "5000"}, {19, "15/12/2024"}, {21, "2"}, {22, "100"},
                                            {25, "100"}, {26, "100"}, {27, "15/12/2024"},
@@ -77,10 +66,7 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     const auto result = tds::nonsalary::WriteStatementFile(in, statement, db);
     const double writerMs = msSince(t0);
-    if (!result.written()) {
-        std::fprintf(stderr, "writer failed: %s\n", qPrintable(result.message));
-        return 1;
-    }
+    if (!result.written()) return tds::bench::failed("writer failed", result.message);
 
     // The baseline: the same deductee rows read in one query, and the same
     // number of bytes written in lines of the statement's average length.
@@ -90,16 +76,8 @@ int main(int argc, char** argv) {
     qint64 seen = 0;
     for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("PAN")).size();
     const double readMs = msSince(t0);
-    t0 = Clock::now();
-    {
-        QFile f(dir.filePath(QStringLiteral("plain.txt")));
-        f.open(QIODevice::WriteOnly);
-        const qint64 lineLen = result.bytes / result.lines;
-        const QByteArray line = QByteArray(lineLen - 2, 'x') + "\r\n";
-        for (qint64 left = result.bytes; left > 0; left -= line.size()) f.write(line.constData(), std::min<qint64>(left, line.size()));
-        f.close();
-    }
-    const double plainWriteMs = msSince(t0);
+    const double plainWriteMs =
+        tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
 
     std::printf("26Q statement file, %d deductee rows in %d challans: %lld lines, %lld bytes\n", kRows, kChallans,
                 (long long)result.lines, (long long)result.bytes);

@@ -2,14 +2,12 @@
 // certificate fill of both certificate windows followed by the Form 16A
 // print to PDF, printed beside the report host printing the same filled
 // layout alone, in the same run.
-#include <chrono>
 #include <cstdio>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "certificates/CertificateFill.h"
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/report/reporthost.h"
@@ -22,8 +20,8 @@ namespace {
 constexpr int kCertificates = 500;
 constexpr int kRowsEach = 3;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 } // namespace
 
@@ -31,16 +29,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("VDB.mdb"));
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection& c = DIZO_Main::Connection();
-    c.open(path, key);
-    // The layout with the shared parts it places.
-    QDir().mkpath(dir.filePath(QStringLiteral("Report/parts")));
-    QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/f16AQ_New.html"), dir.filePath(QStringLiteral("Report/f16AQ_New.html")));
-    for (const QString& p : QDir(QStringLiteral(TDS_LAYOUT_DIR "/parts")).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(TDS_LAYOUT_DIR "/parts/") + p, dir.filePath(QStringLiteral("Report/parts/") + p));
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
+    tds::bench::copyReportLayout(QStringLiteral(TDS_LAYOUT_DIR), dir.path(), QStringLiteral("f16AQ_New.html"));
 
     std::vector<tds::certificates::CertificateGroup> groups;
     {

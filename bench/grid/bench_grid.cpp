@@ -1,6 +1,5 @@
 // Loads 100,000 rows of 30 columns into the editors' grid, shows it and
 // scrolls through it, beside the time to build the same strings in memory.
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QStringList>
+#include "common/timing.h"
 #include "platform/ui/grid.h"
 
 namespace {
@@ -17,10 +17,8 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kCols = 30;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 std::vector<QStringList> makeRows() {
     std::vector<QStringList> rows;

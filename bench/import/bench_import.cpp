@@ -5,12 +5,12 @@
 // plain bulk insert of them (the deductee masters, the challans and the
 // deduction rows, the same columns, one prepared statement per table, one
 // transaction) into a data file of its own.
-#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "returns/etds/fields.h"
@@ -23,8 +23,8 @@ constexpr int kPerChallan = 1000;
 constexpr int kDeductees = 20000;
 const QString kKey = QStringLiteral("bench-key-0123456789");
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 namespace F = tds::etds::fields;
 
 QString line(int count, const std::vector<std::pair<int, QString>>& set) {
@@ -135,30 +135,20 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::WriteOnly) || f.write(makeFile(rows)) < 0) return 1;
     }
 
-    const QString basePath = dir.filePath(QStringLiteral("baseline.mdb"));
-    tds::db::schema::createDatabase(basePath, kKey, tds::db::schema::Kind::Main);
     tds::db::Connection base;
-    base.open(basePath, kKey);
+    tds::bench::openBenchDatabase(dir, base, kKey, QStringLiteral("baseline.mdb"));
     auto t0 = Clock::now();
     bulkInsert(base, rows);
     const double baseline = msSince(t0);
 
-    const QString mainPath = dir.filePath(QStringLiteral("VDB.mdb"));
-    tds::db::schema::createDatabase(mainPath, kKey, tds::db::schema::Kind::Main);
     tds::db::Connection db;
-    db.open(mainPath, kKey);
+    tds::bench::openBenchDatabase(dir, db, kKey, QStringLiteral("VDB.mdb"));
     t0 = Clock::now();
     const auto read = tds::transfer::ReadFVUNow(path, db, QStringLiteral("2025"));
-    if (!read.accepted()) {
-        std::fprintf(stderr, "refused: %s\n", qPrintable(read.message));
-        return 1;
-    }
+    if (!read.accepted()) return tds::bench::failed("refused", read.message);
     const auto r = tds::transfer::ImportFVUFile(read.header, db);
     const double import = msSince(t0);
-    if (!r.imported()) {
-        std::fprintf(stderr, "failed: %s\n", qPrintable(r.message));
-        return 1;
-    }
+    if (!r.imported()) return tds::bench::failed("failed", r.message);
     const long long stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans")).toInt64();
     const long long masters = db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt64();
     std::printf("import of a 26Q file of %lld deductee rows (%lld deductees, %d challans): %.0f ms; bulk insert of "

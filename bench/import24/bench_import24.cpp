@@ -8,11 +8,11 @@
 // them, one prepared statement per table in one transaction, into a data
 // file of its own (the employees' masters, the deduction, challan and
 // salary rows, every sheet cell in a column).
-#include <chrono>
 #include <cstdio>
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/files/workbook.h"
@@ -27,8 +27,8 @@ namespace {
 constexpr int kEmployees = 20000;
 constexpr int kChallans = 20;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 using tds::files::Cell;
 using Row = std::vector<Cell>;
@@ -48,9 +48,7 @@ tds::files::Sheet sheet(const char* name, int width, std::vector<Row> rows) {
 }
 
 void openDatabase(tds::db::Connection& db, const QString& path) {
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
-    db.open(path, key);
+    tds::bench::openNewDatabase(path, db, QStringLiteral("bench-key-0123456789"));
     db.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, GCODE) VALUES (1, 'ACME', "
                               "'DELA01234B', 3)"));
 }

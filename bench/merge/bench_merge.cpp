@@ -4,14 +4,12 @@
 // rows in the same run: one INSERT ... SELECT of the deduction rows from the
 // other file into a copy of the main database as it was before the merge.
 // Each is run three times on fresh copies; the least times are compared.
-#include <chrono>
-#include <algorithm>
 #include <cstdio>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -22,20 +20,16 @@ using namespace tds;
 namespace {
 constexpr int kEmployees = 2000;
 constexpr int kRows = 100000;
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    settings::setProgramDir(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("Data"));
-    settings::ensureInstallation();
-    const QString key = settings::databasePassword();
+    const QString key = bench::programFolderWithDatabase(dir.path());
     const QString main = settings::mainDatabasePath();
     const QString other = dir.filePath(QStringLiteral("other.mdb"));
-    db::schema::createDatabase(main, key, db::schema::Kind::Main);
     db::schema::createDatabase(other, key, db::schema::Kind::Main);
     {
         db::Connection c;
@@ -66,36 +60,31 @@ int main(int argc, char** argv) {
     // Three rounds on fresh copies of the main database, the least time of
     // each kept (the machine is shared). Baseline: the rows alone, in one
     // statement between the same two files.
-    double baseline = 1e300, merge = 1e300;
+    bench::Best baseline, merge;
     db::Connection c;
     for (int round = 1; round <= 3; ++round) {
         const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(round));
         const QString target = dir.filePath(QStringLiteral("target%1.mdb").arg(round));
         QFile::copy(main, base);
         QFile::copy(main, target);
-        auto t0 = Clock::now();
-        {
+        baseline.time([&] {
             db::Connection b;
             b.open(base, key);
             b.attach(other, key, QStringLiteral("src"));
             b.execute(QStringLiteral("INSERT INTO main.[24_DEDUCTEE_TRANS] SELECT * FROM src.[24_DEDUCTEE_TRANS]"));
             b.detach(QStringLiteral("src"));
-        }
-        baseline = std::min(baseline, msSince(t0));
+        });
 
         c.open(target, key);
-        t0 = Clock::now();
+        const auto t0 = Clock::now();
         const auto out = transfer::Merge(c, other, key).run({{QStringLiteral("Employer"), QStringLiteral("AAAAA0001A"), false}});
-        merge = std::min(merge, msSince(t0));
-        if (out.result != transfer::Merge::Outcome::Result::Merged) {
-            std::fprintf(stderr, "merge failed: %s\n", qPrintable(out.error));
-            return 1;
-        }
+        merge.keep(msSince(t0));
+        if (out.result != transfer::Merge::Outcome::Result::Merged) return bench::failed("merge failed", out.error);
     }
     const long long rows = c.scalar(QStringLiteral("SELECT count(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2")).toInt64();
     const long long employees = c.scalar(QStringLiteral("SELECT count(*) FROM DEDUCTEE_MASTER WHERE DrCode = 2")).toInt64();
     std::printf("merge of one deductor, %lld employees, %lld deduction rows: %.0f ms; one INSERT ... SELECT of the rows: %.0f ms; "
                 "ratio %.2f (target <= 3)\n",
-                employees, rows, merge, baseline, merge / baseline);
+                employees, rows, merge.ms, baseline.ms, merge.ms / baseline.ms);
     return rows == kRows && employees == kEmployees ? 0 : 1;
 }

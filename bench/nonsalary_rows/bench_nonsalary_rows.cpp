@@ -3,12 +3,12 @@
 // its load into the deductee grid, each printed beside the least the
 // database layer can do with the same rows in the same run: one bound
 // insert per row inside one transaction, and one select of the statement.
-#include <chrono>
 #include <cstdio>
 #include <vector>
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "common/bench_common.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/ui/grid.h"
@@ -25,8 +25,8 @@ constexpr int kRows = 10000;
 constexpr int kChallans = 20;
 constexpr int kDeductees = 2000;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 
 const DeducteeStatement kStatement{1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1};
 
@@ -117,11 +117,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("VDB.mdb"));
-    const QString key = QStringLiteral("bench-key-0123456789");
-    tds::db::schema::createDatabase(path, key, tds::db::schema::Kind::Main);
     tds::db::Connection& c = DIZO_Main::Connection();
-    c.open(path, key);
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
 
     {
         tds::db::Transaction tx(c);

@@ -4,7 +4,6 @@
 // also by processor time (every thread), which the machine's load sways less.
 // --part checks|run repeats one part alone for a profiler.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -18,14 +17,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "common/timing.h"
 #include "validator/CValidationSession.h"
 #include "validator/NonSalaryValidators.h"
 #include "validator/TextFiles.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using tds::bench::Clock;
+using tds::bench::msSince;
 // Processor time of the whole process (every thread), in ms.
 double cpuMs() {
     timespec ts{};

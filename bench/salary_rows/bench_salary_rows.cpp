@@ -3,8 +3,6 @@
 // load, beside a bulk insert of the same rows with one prepared statement
 // and a plain select of them, measured in the same run on the same file.
 #include <sqlite3.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 #include <QApplication>
@@ -62,16 +60,13 @@ std::vector<QStringList> gridRows() {
 double bulkInsert(tds::db::Connection& c, int drCode) {
     c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ?"), {Value(drCode)});
     const auto t0 = Clock::now();
-    sqlite3* db = c.handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, "
+    tds::bench::BulkInsert insert(c);
+    sqlite3_stmt* st =
+        insert.prepare("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, "
                        "Remark, EducationCess, DtPayCredit, ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, "
                        "BSRCode, SecCode, ChInterest, ChOthers, AmtPayCredit, TotIncDed, PAN, RowNo, DDRecNo, "
                        "CertNoIssuedAssngOffc, ChFee, DeRefNo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                       "?,?,?,?)",
-                       -1, &st, nullptr);
+                       "?,?,?,?)");
     sqlite3_int64 srno = c.scalar(QStringLiteral("SELECT COALESCE(MAX(SRNO), 0) FROM [24_DEDUCTEE_TRANS]")).toInt64();
     for (int i = 0; i < kRows; ++i) {
         const int employee = 1 + i % kEmployees;
@@ -93,11 +88,9 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
         sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
         sqlite3_bind_int(st, ++k, 0);
         sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        insert.step(st);
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    insert.commit();
     return msSince(t0);
 }
 
@@ -125,33 +118,25 @@ int main(int argc, char** argv) {
 
     const std::vector<QStringList> rows = gridRows();
     tds::ui::FlexGrid flx;
-    double saveNew = 1e18, saveStored = 1e18, load = 1e18, bulk = 1e18, select = 1e18;
+    tds::bench::Best saveNew, saveStored, load, bulk, select;
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 7"));
         g24::SetGrdCols(flx);
         flx.setData(std::vector<QStringList>(rows));
-        auto t0 = Clock::now();
-        g24::SaveDeducteeDetails(c, kStatement, flx);
-        saveNew = std::min(saveNew, msSince(t0));
-        t0 = Clock::now();
-        g24::SaveDeducteeDetails(c, kStatement, flx);
-        saveStored = std::min(saveStored, msSince(t0));
-        t0 = Clock::now();
-        g24::LoadDeducteeDetails(c, kStatement, flx);
-        load = std::min(load, msSince(t0));
+        saveNew.time([&] { g24::SaveDeducteeDetails(c, kStatement, flx); });
+        saveStored.time([&] { g24::SaveDeducteeDetails(c, kStatement, flx); });
+        load.time([&] { g24::LoadDeducteeDetails(c, kStatement, flx); });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
-        select = std::min(select, plainSelect(c));
-        bulk = std::min(bulk, bulkInsert(c, 99));
+        select.keep(plainSelect(c));
+        bulk.keep(bulkInsert(c, 99));
     }
 
     std::printf("24Q employee deduction rows: %d rows of %d challans, %d employees (best of %d runs)\n", kRows,
                 kRows / kPerChallan, kEmployees, kRuns);
-    std::printf("  save, new rows        %8.1f ms   bulk insert baseline %8.1f ms   x%.1f\n", saveNew, bulk,
-                saveNew / bulk);
-    std::printf("  save, stored rows     %8.1f ms   bulk insert baseline %8.1f ms   x%.1f\n", saveStored, bulk,
-                saveStored / bulk);
-    std::printf("  load into the grid    %8.1f ms   plain select baseline %7.1f ms   x%.1f\n", load, select,
-                load / select);
+    using tds::bench::printBesideBaseline;
+    printBesideBaseline(21, "save, new rows", saveNew.ms, 29, "bulk insert baseline", bulk.ms);
+    printBesideBaseline(21, "save, stored rows", saveStored.ms, 29, "bulk insert baseline", bulk.ms);
+    printBesideBaseline(21, "load into the grid", load.ms, 29, "plain select baseline", select.ms);
     std::fflush(stdout);
     return 0;
 }
