@@ -90,31 +90,34 @@ inline QByteArray insertSql(const char* table, const char* columns, int n = -1) 
     return sql;
 }
 
-// The frame of the bulk insert baselines: one transaction (begun here,
-// committed by commit()) and prepared inserts the caller binds, stepped row
-// by row.
+// The frame of the bulk insert baselines, timed: the clock started, one
+// transaction begun (here), prepared inserts the caller binds and steps row
+// by row, the statements finalized and the transaction committed
+// (commitMs(), which gives the time since the clock started).
 class BulkInsert {
 public:
-    explicit BulkInsert(tds::db::Connection& c) : db_(c.handle()) {
+    explicit BulkInsert(tds::db::Connection& c) : t0_(Clock::now()), db_(c.handle()) {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
     }
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-        statements_[count_++] = st;
+        statements_[size_t(count_++)] = st;
         return st;
     }
     static void step(sqlite3_stmt* st) {
         sqlite3_step(st);
         sqlite3_reset(st);
     }
-    // Finalizes the statements in the order they were prepared, then commits.
-    void commit() {
+    // Finalizes the statements in the order they were prepared, commits.
+    double commitMs() {
         for (int i = 0; i < count_; ++i) sqlite3_finalize(statements_[size_t(i)]);
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return msSince(t0_);
     }
 
 private:
+    Clock::time_point t0_;
     sqlite3* db_;
     std::array<sqlite3_stmt*, 4> statements_{};
     int count_ = 0;
@@ -150,6 +153,20 @@ inline double plainSelectMs(tds::db::Connection& c, const char* sql, int expecte
     if (n != expectedRows) std::printf("  (plain select read %d rows)\n", n);
     (void)chars;
     return ms;
+}
+
+// The first binds of a 24Q deduction row's bulk insert, whichever table it
+// goes to: SRNO (++srno), DeCode and EmpSrNo (employee), Prev_Year 2025,
+// DrCode, TDSITax and TDSSChg of row i.
+inline void bindDeductionRowKey(sqlite3_stmt* st, int& k, sqlite3_int64& srno, int employee, int drCode, int i) {
+    sqlite3_bind_int64(st, ++k, ++srno);
+    sqlite3_bind_int(st, ++k, employee);
+    sqlite3_bind_text(st, ++k, "2025", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, ++k, drCode);
+    const QByteArray ref = QByteArray::number(employee);
+    sqlite3_bind_text(st, ++k, ref.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, ++k, 5000 + i % 100);
+    sqlite3_bind_null(st, ++k);
 }
 
 // The binds a 24Q deduction row's bulk insert shares whichever table it

@@ -78,7 +78,6 @@ const char* kColumns =
 // The same rows with one prepared insert of the same columns.
 double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, const CorrectionDeducteePage& p) {
     c.execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE DRCODE = 99"));
-    const auto t0 = Clock::now();
     tds::bench::BulkInsert insert(c);
     int n = 1;
     for (const char* s = kColumns; *s; ++s) n += *s == ',';
@@ -131,8 +130,7 @@ double bulkInsert(tds::db::Connection& c, const std::vector<QStringList>& rows, 
         while (k < n) text(++k, QString());
         insert.step(st);
     }
-    insert.commit();
-    return msSince(t0);
+    return insert.commitMs();
 }
 
 // The same columns of the statement's rows, read as text.

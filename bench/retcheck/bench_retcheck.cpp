@@ -108,6 +108,16 @@ int main(int argc, char** argv) {
         return n + bytes;
     };
     readLines();   // the file in the cache for both
+    // The field and record checks alone, no output files: where the time of
+    // a run goes.
+    auto checksOnly = [&] {
+        tds::validator::CValidatorNS3 v(QDate::currentDate());
+        tds::validator::LineReader r;
+        r.open(in);
+        std::string_view l;
+        bool ended;
+        while (r.next(l, ended)) v.ValidateLine(l);
+    };
     // --part checks|run: that part alone, ten times, for a profiler.
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) != "--part") continue;
@@ -116,12 +126,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 10; ++k) {
             const auto t = Clock::now();
             if (what == "checks") {
-                tds::validator::CValidatorNS3 v(QDate::currentDate());
-                tds::validator::LineReader r;
-                r.open(in);
-                std::string_view l;
-                bool ended;
-                while (r.next(l, ended)) v.ValidateLine(l);
+                checksOnly();
             } else {
                 tds::validator::CValidationSession s([&](const QString&, auto) {});
                 s.SetInputPath(in);
@@ -154,17 +159,7 @@ int main(int argc, char** argv) {
         readTimes.push_back(msSince(t0));
         readCpu.push_back(cpuMs() - c0);
 
-        // The checks alone, no output files: where the time of a run goes.
-        t0 = Clock::now();
-        {
-            tds::validator::CValidatorNS3 v(QDate::currentDate());
-            tds::validator::LineReader r;
-            r.open(in);
-            std::string_view l;
-            bool ended;
-            while (r.next(l, ended)) v.ValidateLine(l);
-        }
-        checkTimes.push_back(msSince(t0));
+        checkTimes.push_back(tds::bench::timeMs(checksOnly));
 
         messages.clear();
         tds::validator::CValidationSession s([&](const QString& m, auto) { messages << m; });

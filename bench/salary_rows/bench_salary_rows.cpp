@@ -26,9 +26,6 @@ constexpr int kPerChallan = 500;   // 20 challans
 constexpr int kRuns = 3;
 const g24::Statement kStatement{7, QStringLiteral("2025"), 2};
 
-using tds::bench::Clock;
-using tds::bench::msSince;
-
 std::vector<QStringList> gridRows() {
     std::vector<QStringList> rows;
     rows.reserve(kRows + 1);
@@ -59,7 +56,6 @@ std::vector<QStringList> gridRows() {
 // The same rows with one prepared insert, bound and stepped row by row.
 double bulkInsert(tds::db::Connection& c, int drCode) {
     c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ?"), {Value(drCode)});
-    const auto t0 = Clock::now();
     tds::bench::BulkInsert insert(c);
     sqlite3_stmt* st =
         insert.prepare("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, "
@@ -71,14 +67,7 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
     for (int i = 0; i < kRows; ++i) {
         const int employee = 1 + i % kEmployees;
         int k = 0;
-        sqlite3_bind_int64(st, ++k, ++srno);
-        sqlite3_bind_int(st, ++k, employee);
-        sqlite3_bind_text(st, ++k, "2025", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, ++k, drCode);
-        const QByteArray ref = QByteArray::number(employee);
-        sqlite3_bind_text(st, ++k, ref.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, ++k, 5000 + i % 100);
-        sqlite3_bind_null(st, ++k);
+        tds::bench::bindDeductionRowKey(st, k, srno, employee, drCode, i);
         tds::bench::bindDeductionRowPayment(st, k, i, kPerChallan);
         sqlite3_bind_double(st, ++k, 5200 + i % 100);
         const QByteArray pan = QStringLiteral("ABCDE%1F").arg(employee, 4, 10, QLatin1Char('0')).toLatin1();
@@ -90,8 +79,7 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
         sqlite3_bind_text(st, ++k, "", -1, SQLITE_STATIC);
         insert.step(st);
     }
-    insert.commit();
-    return msSince(t0);
+    return insert.commitMs();
 }
 
 // Every column of the statement's rows, read as text.
