@@ -1,11 +1,13 @@
 // The plain layouts the window's grids start with: each grid gets its
-// columns and captions at the places of Frm24Columns.h, a caption row and 19
-// empty rows. The grid pages replace these hooks with their full layouts
+// columns and captions at the places of Frm24Columns.h (the deduction and
+// challan captions are the grid pages' own), a caption row and 19 empty
+// rows. The grid pages replace these hooks with their full layouts
 // (widths, alignments, lists, tips).
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include "platform/ui/grid.h"
 #include "returns/salary/Frm24Columns.h"
+#include "returns/salary/Grid24Data.h"
 #include "returns/salary/Grid24Older.h"
 
 namespace tds::salary {
@@ -40,86 +42,13 @@ void Frm24_Q_NewLatest::installDefaultLayouts() {
     }
     hooks.SetGrdCols = [this] {
         reset(flx, DedCol::Count);
-        captions(flx, {{DedCol::ChSrNo, "Challan Sr.No."},
-                       {DedCol::SecCode, "Section  Code"},
-                       {DedCol::Name, "Employee Name"},
-                       {DedCol::RefNo, "Employee Reference Number"},
-                       {DedCol::PAN, "Employee PAN Number"},
-                       {DedCol::PanRefNo, "PAN Ref Number"},
-                       {DedCol::DtPayCredit, "Date of Payment / credit"},
-                       {DedCol::AmtPaid, "Amount Paid / Credit"},
-                       {DedCol::TDS, "TDS"},
-                       {DedCol::Surcharge, "Surcharge"},
-                       {DedCol::Cess, "Health and Education Cess"},
-                       {DedCol::TotTaxDeducted, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)"},
-                       {DedCol::TotTaxDeposited, "Total Tax Deposited"},
-                       {DedCol::DtDeduction, "Date of Deduction"},
-                       {DedCol::Remarks, "Remarks"},
-                       {DedCol::CertNo, "Certificate No Issued by the Assessing Officer u/s 197"},
-                       {16, "330"},
-                       {17, "331"},
-                       {18, "331(1)"},
-                       {19, "332"},
-                       {25, "333(1)"},
-                       {26, "333(2)"},
-                       {27, "333"},
-                       {28, "334"},
-                       {29, "Flag O I"},
-                       {30, "335"},
-                       {31, "336"},
-                       {32, "337(1)"},
-                       {33, "337(2)"},
-                       {34, "337(3)"},
-                       {35, "337(4)"},
-                       {36, "337"},
-                       {39, "338"},
-                       {40, "339"},
-                       {41, "340"},
-                       {42, "341"},
-                       {48, "342"},
-                       {49, "343"},
-                       {50, "343(1)"},
-                       {51, "344"},
-                       {52, "345"},
-                       {53, "346"},
-                       {54, "Flag Tax Pay/Refund"},
-                       {55, "347"},
-                       {DedCol::HiddenDecode, "Hidden Decode"},
-                       {DedCol::InternalSrNo, "InternalSrNo"},
-                       {DedCol::DDRecNo, "DD Record No"}});
+        for (const auto& [col, text] : grid24::DeducteeCaptions()) flx->setTextMatrix(0, col, QString::fromUtf8(text));
         hideColumns(flx, 16, 58);
     };
     hooks.SetChlCols = [this] {
         reset(Flx1, ChlCol::Count);
-        captions(Flx1, {{ChlCol::SrNo, "Sr. No."},
-                        {ChlCol::SecCode, "Section Code"},
-                        {ChlCol::TDS, "TDS Rs"},
-                        {ChlCol::Surcharge, "SurCharge Rs"},
-                        {ChlCol::Cess, "Education Cess"},
-                        {ChlCol::Interest, "Interest"},
-                        {ChlCol::Fee, "Fee"},
-                        {ChlCol::Others, "Others"},
-                        {ChlCol::TotDeposit, "Total Tax Deposit"},
-                        {ChlCol::ChqNo, "Cheque / DD No."},
-                        {ChlCol::BSRCode, "BSR Code"},
-                        {ChlCol::DtDeposit, "Date on which Tax Deposited"},
-                        {ChlCol::ChallanNo, "Challan No."},
-                        {ChlCol::BookEntry, "TDS deposited by Book Entry"},
-                        {ChlCol::RecNo24G, "Receipt No of  24G"},
-                        {ChlCol::DDOSeqNo, "DDO Sequence No"},
-                        {ChlCol::MinorHead, "Minor Head of Challan"},
-                        {ChlCol::MinorHeadCode, "Minor Head of Challan Code"},
-                        {ChlCol::Remarks, "Remarks"},
-                        {ChlCol::ChqDate, "Bank Cheque Date"},
-                        {ChlCol::BankName, "Bank Name"},
-                        {ChlCol::TaxAppl, "Type of Tax Applicable"},
-                        {ChlCol::TDSInterest, "TDS Interest Amount"},
-                        {ChlCol::TDSOthers, "TDS Others Amount"},
-                        {ChlCol::DedTotTaxDep, "Total Tax Deposit Amount as per Deductee Annexure"},
-                        {ChlCol::DedIncomeTax, "TDS Income Tax"},
-                        {ChlCol::DedSurcharge, "TDS Surcharge"},
-                        {ChlCol::DedCess, "TDS Cess"},
-                        {ChlCol::InternalSrNo, "Internal SerialNo"}});
+        for (int c = 0; c < ChlCol::Count; ++c)
+            Flx1->setTextMatrix(0, c, QString::fromUtf8(grid24::ChallanColumns()[c].caption));
         hideColumns(Flx1, ChlCol::TDSInterest, ChlCol::TDSOthers);
         hideColumns(Flx1, ChlCol::InternalSrNo, ChlCol::InternalSrNo);
     };

@@ -160,6 +160,11 @@ public:
     // main window with the form tag and caption given.
     static Frm24_Q_NewLatest* ShowEditor(const QString& tag, const QString& caption);
 
+    // A caption ("Loading...", "Saving...") in the status label; "" hides
+    // the label and the progress bar. The progress bar's value, shown.
+    void showStatus(const QString& caption);
+    void showProgress(int value, int maximum);
+
     Frm24Hooks hooks;
 
     // ---- the statement (window state)
@@ -347,6 +352,18 @@ private:
     void logError(const QString& message, const char* place) const;
     bool validateGridDates(tds::ui::FlexGrid* grid, const QList<int>& columns);
     void takeStatementFromDeductorPage();
+    // Leaving a page for another: the deductor page's check and stored
+    // header; the deduction or salary page's dates, record numbers and
+    // stored rows. False where a step stopped (and said why).
+    bool storeDeductorPage();
+    bool storeDeducteePage();
+    bool storeSalaryPage();
+    // Form 27A's quarter end and its stored page.
+    void loadForm27APage();
+    // The focus in a grid, on the first data row when it was on none.
+    static void focusGrid(tds::ui::FlexGrid* grid, int col);
+    // A new window's tag and caption, shown inside the main window.
+    static void showInMainWindow(Frm24_Q_NewLatest* w, const QString& tag, const QString& caption);
     void arrangeDeducteeButtons(bool quarter4);
     void clearForm27A();
     void runPrint(const QString& reportFile, const QString& title, const QStringList& formulas,

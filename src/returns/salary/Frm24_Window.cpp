@@ -4,6 +4,7 @@
 // panel.
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QMdiArea>
 #include <QResizeEvent>
@@ -180,15 +181,7 @@ Frm24_Q_NewLatest* Frm24_Q_NewLatest::ShowOlderEditor(const QString& tag, const 
     }
     w = new Frm24_Q_NewLatest(nullptr, Frm24Edition::Older);
     theOlderWindow() = w;
-    w->FormTag = tag;
-    w->setWindowTitle(caption);
-    frmMain* main = frmMain::instance();
-    if (QMdiSubWindow* sub = main->showChild(w)) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->show();
-    }
-    DIZO_Main::PlaceUnderRibbon(w);
-    w->raise();
+    showInMainWindow(w, tag, caption);
     return w;
 }
 
@@ -216,6 +209,11 @@ Frm24_Q_NewLatest* Frm24_Q_NewLatest::ShowEditor(const QString& tag, const QStri
     Frm24_Q_NewLatest* w = openWindow();
     if (!w) w = new Frm24_Q_NewLatest;
     theWindow() = w;
+    showInMainWindow(w, tag, caption);
+    return w;
+}
+
+void Frm24_Q_NewLatest::showInMainWindow(Frm24_Q_NewLatest* w, const QString& tag, const QString& caption) {
     w->FormTag = tag;
     w->setWindowTitle(caption);
     frmMain* main = frmMain::instance();
@@ -226,7 +224,21 @@ Frm24_Q_NewLatest* Frm24_Q_NewLatest::ShowEditor(const QString& tag, const QStri
     }
     DIZO_Main::PlaceUnderRibbon(w);
     w->raise();
-    return w;
+}
+
+void Frm24_Q_NewLatest::showStatus(const QString& caption) {
+    if (lblStat) {
+        if (!caption.isEmpty()) lblStat->setText(caption);
+        lblStat->setVisible(!caption.isEmpty());
+    }
+    if (pbr && caption.isEmpty()) pbr->hide();
+}
+
+void Frm24_Q_NewLatest::showProgress(int value, int maximum) {
+    if (!pbr) return;
+    pbr->setRange(0, std::max(maximum, 0));
+    pbr->setValue(std::clamp(value, 0, std::max(maximum, 0)));
+    pbr->show();
 }
 
 void Frm24_Q_NewLatest::buildPages() {
@@ -803,6 +815,35 @@ void Frm24_Q_NewLatest::takeStatementFromDeductorPage() {
     QuarterNo = cmbQuarter->currentIndex() + 1;
 }
 
+bool Frm24_Q_NewLatest::storeDeductorPage() {
+    if (!CheckDeductor()) return false;
+    takeStatementFromDeductorPage();
+    // A header that could not be stored keeps the deductor page: the grids
+    // would otherwise be stored under a statement without one.
+    return SaveDeductorDetails();
+}
+
+bool Frm24_Q_NewLatest::storeDeducteePage() {
+    return validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0}) && check(hooks.CheckDupDDRecNo) &&
+           check(hooks.SaveDeducteeDetails);
+}
+
+bool Frm24_Q_NewLatest::storeSalaryPage() {
+    return validateGridDates(flxSal, {SalCol::EmpFrom, SalCol::EmpTo, 0}) && check(hooks.CheckDupSDRecNo) &&
+           check(hooks.SaveSalaryDetails);
+}
+
+void Frm24_Q_NewLatest::loadForm27APage() {
+    txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+    Load27ADetails();
+}
+
+void Frm24_Q_NewLatest::focusGrid(tds::ui::FlexGrid* grid, int col) {
+    grid->setFocus();
+    if (grid->Row() < 1 && grid->Rows() > 1) grid->setRow(1);
+    grid->setCol(col);
+}
+
 bool Frm24_Q_NewLatest::validateGridDates(tds::ui::FlexGrid* grid, const QList<int>& columns) {
     const int year = int(tds::values::numericValueDouble(DIZO_Main::PrevEnd));
     if (MOD_Validator::ValidateGridDates(1, year, *grid, columns)) return true;
@@ -827,15 +868,11 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         }
         switch (currentPage()) {
         case 0:
-            if (!CheckDeductor()) return;
-            takeStatementFromDeductorPage();
-            if (!SaveDeductorDetails()) return;
+            if (!storeDeductorPage()) return;
             CmdNext->setEnabled(true);
             break;
         case 1:
-            if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
-            if (!check(hooks.CheckDupDDRecNo)) return;
-            if (!check(hooks.SaveDeducteeDetails)) return;
+            if (!storeDeducteePage()) return;
             CmdSalary->setEnabled(false);
             break;
         case 3:
@@ -843,9 +880,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             CmdSalary->setEnabled(false);
             break;
         case 6:
-            if (!validateGridDates(flxSal, {SalCol::EmpFrom, SalCol::EmpTo, 0})) return;
-            if (!check(hooks.CheckDupSDRecNo)) return;
-            if (!check(hooks.SaveSalaryDetails)) return;
+            if (!storeSalaryPage()) return;
             CmdSalary->setEnabled(false);
             break;
         default:
@@ -855,9 +890,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         EnableTab(2);
         call(hooks.LoadChallanDetails);
         call(hooks.SetTotals_Challan);
-        Flx1->setFocus();
-        if (Flx1->Row() < 1 && Flx1->Rows() > 1) Flx1->setRow(1);
-        Flx1->setCol(ChlCol::SrNo);
+        focusGrid(Flx1, ChlCol::SrNo);
         call(hooks.SetChlDedTotals);
     } catch (const std::exception& e) {
         logError(e, " - CmdPrevious_Click");
@@ -878,9 +911,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         }
         switch (currentPage()) {
         case 0:
-            if (!CheckDeductor()) return;
-            takeStatementFromDeductorPage();
-            if (!SaveDeductorDetails()) return;
+            if (!storeDeductorPage()) return;
             break;
         case 2: {
             if (!check(hooks.CheckDupChSrNo)) return;
@@ -898,9 +929,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
             if (!Update27ADetails()) return;
             break;
         case 6:
-            if (!validateGridDates(flxSal, {SalCol::EmpFrom, SalCol::EmpTo, 0})) return;
-            if (!check(hooks.CheckDupSDRecNo)) return;
-            if (!check(hooks.SaveSalaryDetails)) return;
+            if (!storeSalaryPage()) return;
             break;
         default:
             call(hooks.SetChlDedTotals);
@@ -910,9 +939,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         call(hooks.LoadDeducteeDetails);
         EnableTab(1);
         call(hooks.SetGrdColor);
-        flx->setFocus();
-        if (flx->Row() < 1 && flx->Rows() > 1) flx->setRow(1);
-        flx->setCol(DedCol::ChSrNo);
+        focusGrid(flx, DedCol::ChSrNo);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);
     } catch (const std::exception& e) {
@@ -927,11 +954,7 @@ void Frm24_Q_NewLatest::olderPrevious() {
     const int page = currentPage();
     switch (page) {
     case 0:
-        if (!CheckDeductor()) return;
-        takeStatementFromDeductorPage();
-        // A header that could not be stored keeps the deductor page: the
-        // grids would otherwise be stored under a statement without one.
-        if (!SaveDeductorDetails()) return;
+        if (!storeDeductorPage()) return;
         CmdNext->setEnabled(true);
         break;
     case 1:
@@ -945,18 +968,14 @@ void Frm24_Q_NewLatest::olderPrevious() {
     EnableTab(2);
     if (page != 3) call(hooks.LoadChallanDetails);
     call(hooks.SetTotals_Challan);
-    Flx1->setFocus();
-    if (Flx1->Row() < 1 && Flx1->Rows() > 1) Flx1->setRow(1);
-    Flx1->setCol(cols().chlSrNo);
+    focusGrid(Flx1, cols().chlSrNo);
     pumpEvents();
 }
 
 void Frm24_Q_NewLatest::showOlderDeductees() {
     EnableTab(1);
     call(hooks.SetGrdColor);
-    flx->setFocus();
-    if (flx->Row() < 1 && flx->Rows() > 1) flx->setRow(1);
-    flx->setCol(cols().dedChSrNo);
+    focusGrid(flx, cols().dedChSrNo);
     call(hooks.SetChlDedTotals);
     call(hooks.SetTotals);
 }
@@ -981,8 +1000,7 @@ void Frm24_Q_NewLatest::olderNext() {
         call(hooks.LoadDeducteeDetails);
         EnableTab(1);
         call(hooks.SetGrdColor);
-        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-        Load27ADetails();
+        loadForm27APage();
         showOlderDeductees();
         break;
     case 3:
@@ -1013,9 +1031,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
         const int from = currentPage();
         switch (from) {
         case 0:
-            if (!CheckDeductor()) return;
-            takeStatementFromDeductorPage();
-            if (!SaveDeductorDetails()) return;
+            if (!storeDeductorPage()) return;
             break;
         case 1:
             cmd27ANew->setEnabled(false);
@@ -1043,10 +1059,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             call(hooks.LoadSalaryPage);
             EnableTab(6);
             call(hooks.SetGrdColor);
-            if (from == 1) {
-                txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-                Load27ADetails();
-            }
+            if (from == 1) loadForm27APage();
             flxSal->setFocus();
             flxSal->setCol(SalCol::Name);
             if (from == 1) cmd27ANew->setEnabled(true);
@@ -1068,12 +1081,9 @@ void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
 
 void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
     try {
-        if (!validateGridDates(flx, {cols().dedPayDate, cols().dedDedDate, 0})) return;
-        if (!check(hooks.CheckDupDDRecNo)) return;
-        if (!check(hooks.SaveDeducteeDetails)) return;
+        if (!storeDeducteePage()) return;
         EnableTab(3);
-        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-        Load27ADetails();
+        loadForm27APage();
     } catch (const std::exception& e) {
         logError(e, " - cmdDed27ANew_Click");
     }
@@ -1081,12 +1091,9 @@ void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
 
 void Frm24_Q_NewLatest::cmd27ANew_Click() {
     try {
-        if (!validateGridDates(flxSal, {SalCol::EmpFrom, SalCol::EmpTo, 0})) return;
-        if (!check(hooks.CheckDupSDRecNo)) return;
-        if (!check(hooks.SaveSalaryDetails)) return;
+        if (!storeSalaryPage()) return;
         EnableTab(3);
-        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-        Load27ADetails();
+        loadForm27APage();
     } catch (const std::exception& e) {
         logError(e, " - cmd27ANew_Click");
     }

@@ -10,23 +10,11 @@ namespace tds::salary::grid24 {
 // Employee deduction grid: 60 columns; 0 to 15 and 59 are shown, 16 to 58
 // have width 0 (the salary figures of the older layout and the keys).
 namespace Ded {
-inline constexpr int ChSrNo = 0;           // "Challan Sr.No."
-inline constexpr int SecCode = 1;          // "Section  Code"
-inline constexpr int Name = 2;             // "Employee Name"
-inline constexpr int RefNo = 3;            // "Employee Reference Number"
-inline constexpr int PAN = 4;              // "Employee PAN Number"
-inline constexpr int PanRefNo = 5;         // "PAN Ref Number"
-inline constexpr int DtPayCredit = 6;      // "Date of Payment / credit"
-inline constexpr int AmtPaid = 7;          // "Amount Paid / Credit"
-inline constexpr int TDS = 8;              // "TDS"
-inline constexpr int Surcharge = 9;        // "Surcharge"
-inline constexpr int Cess = 10;            // "Health and Education Cess"
-inline constexpr int TotDeducted = 11;     // "Total Tax Deducted (TDS + Surcharge +Ed. Cess)"
-inline constexpr int TotDeposited = 12;    // "Total Tax Deposited"
-inline constexpr int DtDeduction = 13;     // "Date of Deduction"
-inline constexpr int Remarks = 14;         // "Remarks"
-inline constexpr int CertNo = 15;          // "Certificate No Issued by the Assessing Officer u/s 197"
-inline constexpr int Category = 16;        // "330": the employee's category in words
+// The window's own numbers (DedCol): the shown columns, the category and
+// the keys; the names below are the pages' own.
+using namespace tds::salary::DedCol;
+inline constexpr int TotDeducted = DedCol::TotTaxDeducted;
+inline constexpr int TotDeposited = DedCol::TotTaxDeposited;
 inline constexpr int EmpFrom = 17;         // "331"
 inline constexpr int EmpTo = 18;           // "331(1)"
 inline constexpr int Ded80C = 32;          // "337(1)"
@@ -37,13 +25,8 @@ inline constexpr int Ded80Total = 36;      // "337"
 inline constexpr int NetTax = 52;          // "345"
 inline constexpr int WholeYearTDS = 53;    // "346"
 inline constexpr int ShortFall = 55;       // "347"
-inline constexpr int HiddenDecode = 56;    // "Hidden Decode": the employee's DeCode
-inline constexpr int InternalSrNo = 57;    // "InternalSrNo": SRNO of the stored row
-inline constexpr int YearTDS = 58;         // the employee's tax deducted over the year
-inline constexpr int DDRecNo = 59;         // "DD Record No"
 inline constexpr int FirstHidden = 16;
 inline constexpr int LastHidden = 58;
-inline constexpr int Count = 60;
 } // namespace Ded
 
 // Challan grid: the window's own column numbers (29 columns; 22, 23 and

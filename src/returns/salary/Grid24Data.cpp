@@ -122,9 +122,18 @@ void resetGrid(FlexGrid& g, int cols, int headerTwips) {
 
 // ---------------------------------------------------------------- layouts
 
-void SetGrdCols(FlexGrid& flx) {
-    reset(flx, Ded::Count, 1100);
-    static const std::pair<int, const char*> captions[] = {
+void layColumns(FlexGrid& g, const ColumnLayout* columns, int count) {
+    for (int c = 0; c < count; ++c) {
+        g.setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
+        g.setFixedAlignment(c, kCentre);
+        g.setColAlignment(c, columns[c].align);
+        g.setColWidth(c, columns[c].width);
+    }
+}
+
+const std::vector<ColumnCaption>& DeducteeCaptions() {
+    static const std::vector<ColumnCaption> captions = {
+
         {0, "Challan Sr.No."},
         {1, "Section  Code"},
         {2, "Employee Name"},
@@ -173,29 +182,11 @@ void SetGrdCols(FlexGrid& flx) {
         {57, "InternalSrNo"},
         {59, "DD Record No"},
     };
-    for (const auto& [c, text] : captions) flx.setTextMatrix(0, c, QString::fromUtf8(text));
-    for (int c = 0; c < Ded::Count; ++c) {
-        flx.setColWidth(c, 1500);
-        flx.setFixedAlignment(c, kCentre);
-        flx.setColAlignment(c, kRight);
-    }
-    for (int c : {Ded::RefNo, Ded::PAN, Ded::Name, Ded::DDRecNo, Ded::CertNo, Ded::PanRefNo})
-        flx.setColAlignment(c, kLeft);
-    for (int c : {Ded::DtPayCredit, Ded::DtDeduction, Ded::Remarks, Ded::SecCode}) flx.setColAlignment(c, kCentre);
-    for (int c = Ded::FirstHidden; c <= Ded::LastHidden; ++c) flx.setColWidth(c, 0);
-    flx.setColWidth(Ded::ChSrNo, 1000);
-    flx.setColWidth(Ded::Name, 2500);
-    flx.setColWidth(Ded::CertNo, 2500);
+    return captions;
 }
 
-void SetChlCols(FlexGrid& flx1) {
-    reset(flx1, Chl::Count, 850);
-    struct Column {
-        const char* caption;
-        int width;
-        Qt::Alignment align;
-    };
-    static const Column columns[Chl::Count] = {
+const ColumnLayout* ChallanColumns() {
+    static const ColumnLayout columns[Chl::Count] = {
         {"Sr. No.", 1000, kCentre},
         {"Section Code", 1200, kCentre},
         {"TDS Rs", 1500, kRight},
@@ -226,12 +217,29 @@ void SetChlCols(FlexGrid& flx1) {
         {"TDS Cess", 1500, kRight},
         {"Internal SerialNo", 0, kLeft},
     };
-    for (int c = 0; c < Chl::Count; ++c) {
-        flx1.setFixedAlignment(c, kCentre);
-        flx1.setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
+    return columns;
+}
+
+void SetGrdCols(FlexGrid& flx) {
+    reset(flx, Ded::Count, 1100);
+    for (const auto& [c, text] : DeducteeCaptions()) flx.setTextMatrix(0, c, QString::fromUtf8(text));
+    for (int c = 0; c < Ded::Count; ++c) {
+        flx.setColWidth(c, 1500);
+        flx.setFixedAlignment(c, kCentre);
+        flx.setColAlignment(c, kRight);
     }
-    for (int c = 0; c < Chl::Count; ++c) flx1.setColAlignment(c, columns[c].align);
-    for (int c = 0; c < Chl::Count; ++c) flx1.setColWidth(c, columns[c].width);
+    for (int c : {Ded::RefNo, Ded::PAN, Ded::Name, Ded::DDRecNo, Ded::CertNo, Ded::PanRefNo})
+        flx.setColAlignment(c, kLeft);
+    for (int c : {Ded::DtPayCredit, Ded::DtDeduction, Ded::Remarks, Ded::SecCode}) flx.setColAlignment(c, kCentre);
+    for (int c = Ded::FirstHidden; c <= Ded::LastHidden; ++c) flx.setColWidth(c, 0);
+    flx.setColWidth(Ded::ChSrNo, 1000);
+    flx.setColWidth(Ded::Name, 2500);
+    flx.setColWidth(Ded::CertNo, 2500);
+}
+
+void SetChlCols(FlexGrid& flx1) {
+    reset(flx1, Chl::Count, 850);
+    layColumns(flx1, ChallanColumns(), Chl::Count);
     flx1.setColComboList(Chl::BookEntry, QStringLiteral("Y|N"));
     flx1.setColComboList(Chl::TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
     flx1.setColComboList(Chl::MinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));

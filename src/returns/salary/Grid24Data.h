@@ -64,11 +64,32 @@ void putRows(FlexGrid& g, std::vector<QStringList>&& rows, int cols);
 // wrapped captions, `cols` columns and 19 empty data rows.
 void resetGrid(FlexGrid& g, int cols, int headerTwips);
 
+// A grid column as a layout lays it: its caption, width in twips and
+// alignment.
+struct ColumnLayout {
+    const char* caption;
+    int width;
+    Qt::Alignment align;
+};
+// Lays `count` columns from column 0: row 0's captions (centred), widths
+// and alignments.
+void layColumns(FlexGrid& g, const ColumnLayout* columns, int count);
+
+// A caption of a grid's row 0.
+struct ColumnCaption {
+    int col;
+    const char* text;
+};
+
 // ---- layouts (the grid is emptied: captions and 19 empty data rows)
 
 void SetGrdCols(FlexGrid& flx);
 void SetChlCols(FlexGrid& flx1);
 void SetPerqCols(FlexGrid& flx2);
+// The deduction grid's captions (the columns without one have none); the
+// challan grid's columns, all Chl::Count of them.
+const std::vector<ColumnCaption>& DeducteeCaptions();
+const ColumnLayout* ChallanColumns();
 
 // ---- the employee deduction grid
 

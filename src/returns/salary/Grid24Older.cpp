@@ -112,12 +112,7 @@ void SetGrdCols(FlexGrid& g) {
 
 void SetChlCols(FlexGrid& g) {
     grid24::resetGrid(g, Chl::Count, 700);
-    struct C {
-        const char* caption;
-        int width;
-        Qt::Alignment align;
-    };
-    static const C cols[Chl::Count] = {
+    static const grid24::ColumnLayout cols[Chl::Count] = {
         {"Sr. No.", 1000, kCentre},
         {"Section Code", 1200, kCentre},
         {"TDS Rs", 1200, kRight},
@@ -139,12 +134,7 @@ void SetChlCols(FlexGrid& g) {
         {"TDS Cess", 1500, kRight},
         {"Internal SerialNo", 0, kLeft},
     };
-    for (int c = 0; c < Chl::Count; ++c) {
-        g.setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));
-        g.setColWidth(c, cols[c].width);
-        g.setColAlignment(c, cols[c].align);
-        g.setFixedAlignment(c, kCentre);
-    }
+    grid24::layColumns(g, cols, Chl::Count);
 }
 
 void SetGrdColor(FlexGrid* flx, FlexGrid* flx1) {

@@ -58,49 +58,40 @@ public:
         modError::LogError(message, w_.windowName() + QLatin1String(place), 0);
     }
 
-    void LoadDeducteeDetails() {
+    // A grid's load or save on the shared connection, with "Loading..." or
+    // "Saving..." while it runs; a failure is logged at `place`, and a save
+    // that failed answers false.
+    using GridRun = void (*)(db::Connection&, const older::Statement&, tds::ui::FlexGrid&, const older::Progress&);
+    void load(GridRun run, tds::ui::FlexGrid* grid, const char* place) {
         status(QStringLiteral("Loading..."));
         try {
-            older::LoadDeducteeDetails(DIZO_Main::Connection(), statement(), *w_.flx, progress());
+            run(DIZO_Main::Connection(), statement(), *grid, progress());
         } catch (const std::exception& e) {
-            log(modError::ErrorText(e), " - LoadDeducteeDetails");
+            log(modError::ErrorText(e), place);
         }
         status(QString());
     }
-    bool SaveDeducteeDetails() {
+    bool save(GridRun run, tds::ui::FlexGrid* grid, const char* place) {
         status(QStringLiteral("Saving..."));
         try {
-            older::SaveDeducteeDetails(DIZO_Main::Connection(), statement(), *w_.flx, progress());
+            run(DIZO_Main::Connection(), statement(), *grid, progress());
         } catch (const std::exception& e) {
             status(QString());
-            log(saveError(e), "- SaveDeducteeDetails");
+            log(saveError(e), place);
             return false;
         }
         status(QString());
+        return true;
+    }
+
+    void LoadDeducteeDetails() { load(older::LoadDeducteeDetails, w_.flx, " - LoadDeducteeDetails"); }
+    bool SaveDeducteeDetails() {
+        if (!save(older::SaveDeducteeDetails, w_.flx, "- SaveDeducteeDetails")) return false;
         SetChlDedTotals();
         return true;
     }
-    void LoadChallanDetails() {
-        status(QStringLiteral("Loading..."));
-        try {
-            older::LoadChallanDetails(DIZO_Main::Connection(), statement(), *w_.Flx1, progress());
-        } catch (const std::exception& e) {
-            log(modError::ErrorText(e), " - LoadChallanDetails");
-        }
-        status(QString());
-    }
-    bool SaveChallanDetails() {
-        status(QStringLiteral("Saving..."));
-        try {
-            older::SaveChallanDetails(DIZO_Main::Connection(), statement(), *w_.Flx1, progress());
-        } catch (const std::exception& e) {
-            status(QString());
-            log(saveError(e), "- SaveChallanDetails");
-            return false;
-        }
-        status(QString());
-        return true;
-    }
+    void LoadChallanDetails() { load(older::LoadChallanDetails, w_.Flx1, " - LoadChallanDetails"); }
+    bool SaveChallanDetails() { return save(older::SaveChallanDetails, w_.Flx1, "- SaveChallanDetails"); }
     bool CheckDupChSrNo() {
         const int row = grid24::FindDuplicateChSrNo(*w_.Flx1, older::Chl::SrNo);
         if (row == 0) return true;

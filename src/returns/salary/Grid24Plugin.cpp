@@ -2,9 +2,7 @@
 // statement editor.
 #include "returns/salary/Grid24Plugin.h"
 
-#include <algorithm>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include "masters/deductee/FrmDedtee.h"
 #include "returns/salary/Frm24Columns.h"
@@ -33,19 +31,8 @@ public:
     }
     int currentPage() const override { return w_.currentPage(); }
     QWidget* window() const override { return &w_; }
-    void showStatus(const QString& caption) override {
-        if (w_.lblStat) {
-            if (!caption.isEmpty()) w_.lblStat->setText(caption);
-            w_.lblStat->setVisible(!caption.isEmpty());
-        }
-        if (w_.pbr && caption.isEmpty()) w_.pbr->hide();
-    }
-    void showProgress(int value, int maximum) override {
-        if (!w_.pbr) return;
-        w_.pbr->setRange(0, std::max(maximum, 0));
-        w_.pbr->setValue(std::clamp(value, 0, std::max(maximum, 0)));
-        w_.pbr->show();
-    }
+    void showStatus(const QString& caption) override { w_.showStatus(caption); }
+    void showProgress(int value, int maximum) override { w_.showProgress(value, maximum); }
     void leaveDeducteeGrid() override {
         QPushButton* next = w_.QuarterNo == 4 ? w_.CmdSalary : w_.cmdDed27ANew;
         if (next) next->setFocus();

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include "masters/frmLister.h"
 #include "returns/salary/Frm24Columns.h"
@@ -34,19 +33,8 @@ public:
     void shadeGrids() override {
         if (w_.hooks.SetGrdColor) w_.hooks.SetGrdColor();
     }
-    void showStatus(const QString& caption) override {
-        if (w_.lblStat) {
-            if (!caption.isEmpty()) w_.lblStat->setText(caption);
-            w_.lblStat->setVisible(!caption.isEmpty());
-        }
-        if (w_.pbr && caption.isEmpty()) w_.pbr->hide();
-    }
-    void showProgress(int value, int maximum) override {
-        if (!w_.pbr) return;
-        w_.pbr->setRange(0, std::max(maximum, 0));
-        w_.pbr->setValue(std::clamp(value, 0, std::max(maximum, 0)));
-        w_.pbr->show();
-    }
+    void showStatus(const QString& caption) override { w_.showStatus(caption); }
+    void showProgress(int value, int maximum) override { w_.showProgress(value, maximum); }
 
 private:
     Frm24_Q_NewLatest& w_;
