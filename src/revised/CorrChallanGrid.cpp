@@ -9,6 +9,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedState.h"
@@ -34,16 +35,7 @@ namespace {
 const QColor kShade(201, 201, 228);          // 14993865
 constexpr int kFreshDataRows = 19;
 
-QString amountCell(const Value& v, bool emptyWhenZero = false) {
-    if (v.isNull()) return QString();
-    const Decimal d = v.toDecimal();
-    if (emptyWhenZero && d.isZero()) return QString();
-    return formatAmount(d);
-}
-QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
-
 bool isAmountText(const QString& text) { return tds::nonsalary::IsValidAmountText(text); }
-
 
 QString keyWhere(const CorrStatementKey& k, Params& p) {
     QString w = QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? AND FQUARTER = ?");
@@ -87,16 +79,16 @@ CorrChallanRows ReadCorrChallanRows(db::Connection& c, const CorrStatementKey& k
             if (col >= 0) r[col] = v;
         };
         set(cols.mode, corr ? t("Updt_Code") : QString());
-        set(cols.srNo, serialCell(f("CHSRNO")));
+        set(cols.srNo, tds::nonsalary::SerialCell(f("CHSRNO")));
         set(cols.secCode, t("SecCode"));
         if (cols.tdsCode >= 0) set(cols.tdsCode, t("CollCode"));
-        set(cols.tds, amountCell(f("AmtDed")));
-        set(cols.surcharge, amountCell(f("SurChg")));
-        set(cols.cess, amountCell(f("Cess")));
-        set(cols.interest, amountCell(f("Interest")));
-        set(cols.fee, amountCell(f("Fee")));
-        set(cols.others, amountCell(f("Others")));
-        set(cols.totDeposit, amountCell(f("TotDeposit")));
+        set(cols.tds, tds::nonsalary::AmountCell(f("AmtDed")));
+        set(cols.surcharge, tds::nonsalary::AmountCell(f("SurChg")));
+        set(cols.cess, tds::nonsalary::AmountCell(f("Cess")));
+        set(cols.interest, tds::nonsalary::AmountCell(f("Interest")));
+        set(cols.fee, tds::nonsalary::AmountCell(f("Fee")));
+        set(cols.others, tds::nonsalary::AmountCell(f("Others")));
+        set(cols.totDeposit, tds::nonsalary::AmountCell(f("TotDeposit")));
         set(cols.chqNo, t("ChqNo"));
         set(cols.bsr, t("BBC"));
         set(cols.dtTrans, shownDate(f("DtTrans")));
@@ -109,17 +101,17 @@ CorrChallanRows ReadCorrChallanRows(db::Connection& c, const CorrStatementKey& k
         set(cols.bankName, t("BankName"));
         set(cols.taxAppl, t("TaxAppl"));
         if (options.loadsDedInterestOthers) {
-            set(cols.dedInterest, amountCell(f("TDSINTERESTAMT")));
-            set(cols.dedOthers, amountCell(f("TDSOTHERSAMT")));
+            set(cols.dedInterest, tds::nonsalary::AmountCell(f("TDSINTERESTAMT")));
+            set(cols.dedOthers, tds::nonsalary::AmountCell(f("TDSOTHERSAMT")));
         }
         const bool inCorr = corr && options.storedSumsInCorrColumns;
-        set(inCorr ? cols.corrTotTaxDep : cols.dedTotTaxDep, amountCell(f("TDSTotTaxDepo"), options.storedSumsInCorrColumns));
-        set(inCorr ? cols.corrIncomeTax : cols.dedIncomeTax, amountCell(f("TDSIncomeTax"), options.storedSumsInCorrColumns));
-        set(inCorr ? cols.corrSurcharge : cols.dedSurcharge, amountCell(f("TDSSurCharge"), options.storedSumsInCorrColumns));
-        set(inCorr ? cols.corrCess : cols.dedCess, amountCell(f("TDSCess"), options.storedSumsInCorrColumns));
+        set(inCorr ? cols.corrTotTaxDep : cols.dedTotTaxDep, tds::nonsalary::AmountCell(f("TDSTotTaxDepo"), options.storedSumsInCorrColumns));
+        set(inCorr ? cols.corrIncomeTax : cols.dedIncomeTax, tds::nonsalary::AmountCell(f("TDSIncomeTax"), options.storedSumsInCorrColumns));
+        set(inCorr ? cols.corrSurcharge : cols.dedSurcharge, tds::nonsalary::AmountCell(f("TDSSurCharge"), options.storedSumsInCorrColumns));
+        set(inCorr ? cols.corrCess : cols.dedCess, tds::nonsalary::AmountCell(f("TDSCess"), options.storedSumsInCorrColumns));
         if (corr) {
             set(cols.internalSrNo, t("SRNO"));
-            set(cols.lastTotTaxDep, amountCell(f("LastTotTaxDep")));
+            set(cols.lastTotTaxDep, tds::nonsalary::AmountCell(f("LastTotTaxDep")));
             set(cols.lastBsr, t("LastBSRCode"));
             set(cols.lastDtTrans, shownDate(f("LastDateTaxDepo")));
             set(cols.lastChNo, t("LastTrChNo"));

@@ -23,6 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/salary/Grid24Data.h"
 #include "returns/salary/SalaryDetailsData.h"
@@ -300,14 +301,7 @@ void SetCorr24SalaryCols(FlexGrid& flxSal) {
         {"SD Record No", "", "7"},   // 127
 
     };
-    flxSal.clear();
-    flxSal.clearStyles();
-    flxSal.setFixedRows(1);
-    flxSal.setFixedCols(0);
-    flxSal.setCols(Corr24Sal::Count);
-    flxSal.setRows(20);
-    flxSal.setRowHeight(0, 2500);
-    flxSal.setHeaderWordWrap(true);
+    grid24::resetGrid(flxSal, Corr24Sal::Count, 2500);
     flxSal.setEditable(false);
     static const std::set<int> unheaded{32, 33, 34, 35, 36, 71, 72, 79, 80, 81, 82, 83, 98};
     for (int c = 0; c < Corr24Sal::Count; ++c) {
@@ -371,14 +365,7 @@ void SetCorr24SalaryTotals(FlexGrid& flxSal, int row, int yearEnd) {
 // Deductee grid: layout, load, save, totals
 
 void SetCorr24DeducteeCols(FlexGrid& flx) {
-    flx.clear();
-    flx.clearStyles();
-    flx.setFixedRows(1);
-    flx.setFixedCols(0);
-    flx.setCols(D::Count);
-    flx.setRows(20);
-    flx.setRowHeight(0, 1000);
-    flx.setHeaderWordWrap(true);
+    grid24::resetGrid(flx, D::Count, 1000);
     flx.setEditable(false);
     static const std::map<int, const char*> headings = {
         {0, "Updation Mode for deductee (Add /Delete /Update /Pan Update)"}, {1, "Challan Sr.No."},
@@ -430,7 +417,7 @@ const char* const kFiledSelect =
     "NULL, NULL, AmtSal FROM [24_DEDUCTEE_TRANS] WHERE ";
 
 QString amountOf(const tds::db::RowView& v, int i) { return v.isNull(i) ? QString() : formatAmount(v.toDecimal(i)); }
-QString amountOf(const std::vector<Value>& v, int i) { return v[size_t(i)].isNull() ? QString() : formatAmount(v[size_t(i)].toDecimal()); }
+QString amountOf(const std::vector<Value>& v, int i) { return tds::nonsalary::AmountCell(v[size_t(i)]); }
 QString textOf(const tds::db::RowView& v, int i) { return v.text(i); }
 QString textOf(const std::vector<Value>& v, int i) { return v[size_t(i)].toText(); }
 bool nullOf(const tds::db::RowView& v, int i) { return v.isNull(i); }

@@ -22,6 +22,7 @@
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/CorrWindowParts.h"
@@ -58,8 +59,6 @@ const QColor kShade(201, 201, 228);
 const QColor kHeaderText(192, 0, 0);
 const QColor kEditorBack(0xC0, 0xFF, 0xC0);
 
-QString amountCell(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
-QString serialCell(const Value& v) { return v.toDecimal().isZero() ? QString() : v.toText(); }
 } // namespace
 
 CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}
@@ -322,10 +321,10 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
             } else {
                 ++orphans;
             }
-            r[ColAmtPaid] = amountCell(f("AMTPAY"));
+            r[ColAmtPaid] = tds::nonsalary::AmountCell(f("AMTPAY"));
             r[ColDtPaid] = shownDate(f("DtAmtPaid"));
             r[ColRate] = t("TaxDed");
-            r[ColTDS] = amountCell(f("AmtDed"));
+            r[ColTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
             r[ColDtTaxDed] = shownDate(f("DtTaxDed"));
             r[ColDtDepGovt] = shownDate(f("DtTaxPaid"));
             r[ColBSRCode] = t("BBC");
@@ -353,30 +352,30 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
             }
             r[ColBookEntry] = t("BookEntry");
             r[ColCertNo] = t("CertNo");
-            r[ColSurcharge] = amountCell(f("DedSChg"));
-            r[ColCess] = amountCell(f("DedCess"));
+            r[ColSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
+            r[ColCess] = tds::nonsalary::AmountCell(f("DedCess"));
             for (int c : {ColSurcharge, ColCess})
                 if (numericValue(r[c]).isZero()) r[c].clear();
             r[ColTotTaxDed] = formatAmount(numericValue(r[ColTDS]) + numericValue(r[ColSurcharge]) + numericValue(r[ColCess]));
-            r[ColChSrNo] = serialCell(f("CHSRNO"));
-            r[ColSrNo] = serialCell(f("DEDSRNO"));
-            r[ColTotTaxDep] = amountCell(f("DEDTOTTAXDEPO"));
-            r[ColPurchaseValue] = amountCell(f("TOTVALPUR"));
+            r[ColChSrNo] = tds::nonsalary::SerialCell(f("CHSRNO"));
+            r[ColSrNo] = tds::nonsalary::SerialCell(f("DEDSRNO"));
+            r[ColTotTaxDep] = tds::nonsalary::AmountCell(f("DEDTOTTAXDEPO"));
+            r[ColPurchaseValue] = tds::nonsalary::AmountCell(f("TOTVALPUR"));
             if (corr) {
                 r[ColLastDeRefNo] = t("LastDeRefNo").toUpper();
                 r[ColLastPAN] = t("LastPAN");
-                r[ColLastTotTaxDed] = amountCell(f("LasttotDed"));
-                r[ColLastTotTaxDep] = amountCell(f("LasttotDep"));
-                r[ColLastTDS] = amountCell(f("LastAmtDed"));
-                r[ColLastSurcharge] = amountCell(f("LastDedSChg"));
-                r[ColLastCess] = amountCell(f("LastDedCess"));
+                r[ColLastTotTaxDed] = tds::nonsalary::AmountCell(f("LasttotDed"));
+                r[ColLastTotTaxDep] = tds::nonsalary::AmountCell(f("LasttotDep"));
+                r[ColLastTDS] = tds::nonsalary::AmountCell(f("LastAmtDed"));
+                r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("LastDedSChg"));
+                r[ColLastCess] = tds::nonsalary::AmountCell(f("LastDedCess"));
                 r[ColUpdtMode] = t("Updt_Code");
             } else {
                 r[ColLastTotTaxDed] = r[ColTotTaxDed];
                 r[ColLastTotTaxDep] = formatAmount(numericValue(r[ColTotTaxDep]));
-                r[ColLastTDS] = amountCell(f("AmtDed"));
-                r[ColLastSurcharge] = amountCell(f("DedSChg"));
-                r[ColLastCess] = amountCell(f("DedCess"));
+                r[ColLastTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
+                r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
+                r[ColLastCess] = tds::nonsalary::AmountCell(f("DedCess"));
             }
             r[ColDDRecNo] = t("DDRecNo");
             r[ColResident] = t("NonResident");
@@ -388,12 +387,12 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
             r[ColAck15CA] = t("Ack_15CCA");
             r[ColCountryCode] = t("Remit_CtryCode");
             r[ColCountryName] = r[ColCountryCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetCountryName(r[ColCountryCode]);
-            r[ColCash194N] = amountCell(f("AmtCashWitdrwlExces1Cr"));
-            r[ColCash194N_a] = amountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
-            r[ColCash194N_b] = amountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
-            r[ColCash194N_Coop] = amountCell(f("AmtCashWitdrwlExces3Cr"));
-            r[ColCash194N_Coop_a] = amountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
-            r[ColCash194N_Coop_b] = amountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
+            r[ColCash194N] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces1Cr"));
+            r[ColCash194N_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
+            r[ColCash194N_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
+            r[ColCash194N_Coop] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces3Cr"));
+            r[ColCash194N_Coop_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
+            r[ColCash194N_Coop_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
             r[ColOpt115BAC] = t("CollctOptOutTaxReg115BAC1A");
             rows.push_back(std::move(r));
             if (rows.size() % 256 == 0) w_.pbr->setValue(int(rows.size()));

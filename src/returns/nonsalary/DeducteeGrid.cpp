@@ -289,20 +289,6 @@ QString asAmount(const QString& text) {
     return Decimal::parse(text.trimmed()) ? formatAmount(text) : text;
 }
 
-QString amountOrBlank(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
-
-int keyAsciiOf(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    const QString t = e->text();
-    return t.isEmpty() ? 0 : t.at(0).unicode();
-}
-
 } // namespace
 
 DeducteeGrid::DeducteeGrid(DeducteeHost& host, QObject* parent) : QObject(parent), host_(host) {}
@@ -350,7 +336,7 @@ void DeducteeGrid::attach() {
         if (code == 0) grid->cancelKey();
     });
     connect(grid, &FlexGrid::keyPress, this, [this, grid](QKeyEvent* e) {
-        int k = keyAsciiOf(e);
+        int k = KeyAsciiOf(e);
         if (k == 0 || k == 9) return;
         flx_KeyPress(k);
         // The grid's own editing takes a key only where it was switched on
@@ -772,17 +758,12 @@ void DeducteeGrid::Set_Text(int keyAscii, bool rightAlign) {
 }
 
 void DeducteeGrid::editorKey(QKeyEvent* e) {
-    int k = keyAsciiOf(e);
+    int k = KeyAsciiOf(e);
     if (k == 0 || k == 9) return;
     const int before = k;
     TxtGrd_KeyPress(k);
     CellEditor* ed = host_.editor();
-    if (k == 0) {
-        ed->cancelKey();
-    } else if (k != before) {
-        DIZO_Main::TypeKey(ed->lineEdit(), k);
-        ed->cancelKey();
-    }
+    TypeFilteredKey(ed, ed->lineEdit(), k, before);
 }
 
 void DeducteeGrid::TxtGrd_KeyPress(int& keyAscii) {

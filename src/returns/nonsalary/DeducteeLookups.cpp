@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeLookups.h"
+#include "returns/nonsalary/CellValues.h"
 
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
@@ -18,7 +19,6 @@ namespace tds::nonsalary {
 namespace {
 
 Decimal cell(const FlexGrid& g, int row, int col) { return numericValue(g.TextMatrix(row, col)); }
-QString amountOrBlank(const Value& v) { return v.isNull() ? QString() : formatAmount(v.toDecimal()); }
 QString tag(const DeducteeLookupContext& ctx) { return ctx.statement.formTag; }
 
 } // namespace
@@ -72,9 +72,9 @@ bool ChallanLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns
         const bool anyNull = f("AmtDed").isNull() || f("SurChg").isNull() || f("Cess").isNull();
         const Decimal tax = f("AmtDed").toDecimal() + f("SurChg").toDecimal() + f("Cess").toDecimal();
         g.setTextMatrix(row, k.challanTds, anyNull && !ctx.correctionRules ? QStringLiteral("0.00") : formatAmount(tax));
-        g.setTextMatrix(row, k.challanInterest, amountOrBlank(f("Interest")));
-        g.setTextMatrix(row, k.challanOthers, amountOrBlank(f("Others")));
-        g.setTextMatrix(row, k.challanFee, amountOrBlank(f("Fee")));
+        g.setTextMatrix(row, k.challanInterest, AmountCell(f("Interest")));
+        g.setTextMatrix(row, k.challanOthers, AmountCell(f("Others")));
+        g.setTextMatrix(row, k.challanFee, AmountCell(f("Fee")));
         const Decimal total = cell(g, row, k.challanTds) + cell(g, row, k.challanInterest) +
                               cell(g, row, k.challanOthers) + cell(g, row, k.challanFee);
         g.setTextMatrix(row, k.challanTotal, formatAmount(total));

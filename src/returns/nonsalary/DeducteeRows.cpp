@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeRows.h"
+#include "returns/nonsalary/CellValues.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -46,12 +47,6 @@ QString amountCell(const Value& v, bool emptyWhenZero = false) {
     const Decimal d = v.toDecimal();
     if (emptyWhenZero && d.isZero()) return QString();
     return formatAmount(d);
-}
-
-QString dateCell(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
 }
 
 // A number cell that shows blank for 0.
@@ -482,15 +477,15 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         }
 
         set(ColAmountPaid, amountCell(f("AMTPAY")));
-        set(ColPaymentDate, dateCell(f("DtAmtPaid")));
+        set(ColPaymentDate, ShownDate(f("DtAmtPaid")));
         set(ColRate, text("TaxDed"));
         set(ColGrossingUp, text("GInd").toUpper());
         set(ColTds, amountCell(f("AmtDed")));
-        set(ColDeductionDate, dateCell(f("DtTaxDed")));
-        set(ColTaxDepositedDate, dateCell(f("DtTaxPaid")));
+        set(ColDeductionDate, ShownDate(f("DtTaxDed")));
+        set(ColTaxDepositedDate, ShownDate(f("DtTaxPaid")));
         set(ColBankBranchCode, text("BBC"));
         set(ColChallanNo, text("ChNo"));
-        set(ColCertificateDate, dateCell(f("DtTaxCert")));
+        set(ColCertificateDate, ShownDate(f("DtTaxCert")));
         set(ColRemark, text("NLDed"));
 
         const Decimal secId = numericValue(text("Sec_Id"));

@@ -22,7 +22,9 @@
 #include "platform/ui/typinglimit.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
+#include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanHeadings.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Input.h"
@@ -47,30 +49,14 @@ using tds::ui::MsgResult;
 using tds::ui::msgBox;
 using tds::values::formatAmount;
 using tds::values::numericValue;
+using tds::nonsalary::AmountCell;
+using tds::nonsalary::SaveErrorText;
+using tds::nonsalary::ShownDate;
 
 namespace {
 
 const QColor kEditorBack(251, 200, 79);
 const QColor kShade(224, 224, 224);
-
-QString saveErrorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
-    return QStringLiteral("0-") + QString::fromUtf8(e.what());
-}
-
-// An amount cell as shown: "#0.00", empty for NULL (and, where asked, for 0).
-QString amountCell(const Value& v, bool emptyWhenZero = false) {
-    if (v.isNull()) return QString();
-    const Decimal d = v.toDecimal();
-    if (emptyWhenZero && d.isZero()) return QString();
-    return formatAmount(d);
-}
-
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
 
 // A typed challan date as stored: ISO for a dd/mm/yyyy day, NULL when empty,
 // anything else as it stands (the statement checks report it).
@@ -165,32 +151,31 @@ bool Frm2627_Q_NewLatest::LoadChallanDetails() {
                 if (Flx1->Rows() == i + 1) Flx1->addItem(QString());
                 Flx1->setTextMatrix(i, ChlColRowId, t("SRNO"));
                 Flx1->setTextMatrix(i, ChlColSection, t("SecCode"));
-                Flx1->setTextMatrix(i, ChlColTax, amountCell(f("AmtDed")));
+                Flx1->setTextMatrix(i, ChlColTax, AmountCell(f("AmtDed")));
                 Flx1->setTextMatrix(i, ChlColChallanNo, t("ChNo"));
-                Flx1->setTextMatrix(i, ChlColChallanDate, shownDate(f("DtTrans")));
+                Flx1->setTextMatrix(i, ChlColChallanDate, ShownDate(f("DtTrans")));
                 Flx1->setTextMatrix(i, ChlColBSRCode, t("BBC"));
-                Flx1->setTextMatrix(i, ChlColSurcharge, amountCell(f("SurChg")));
-                Flx1->setTextMatrix(i, ChlColCess, amountCell(f("Cess")));
-                Flx1->setTextMatrix(i, ChlColInterest, amountCell(f("Interest")));
-                Flx1->setTextMatrix(i, ChlColOthers, amountCell(f("Others")));
-                Flx1->setTextMatrix(i, ChlColTotal, amountCell(f("TotDeposit")));
+                Flx1->setTextMatrix(i, ChlColSurcharge, AmountCell(f("SurChg")));
+                Flx1->setTextMatrix(i, ChlColCess, AmountCell(f("Cess")));
+                Flx1->setTextMatrix(i, ChlColInterest, AmountCell(f("Interest")));
+                Flx1->setTextMatrix(i, ChlColOthers, AmountCell(f("Others")));
+                Flx1->setTextMatrix(i, ChlColTotal, AmountCell(f("TotDeposit")));
                 Flx1->setTextMatrix(i, ChlColChequeNo, t("ChqNo"));
                 Flx1->setTextMatrix(i, ChlColBookEntry, t("BookEntry"));
-                const Value serial = f("CHSRNO");
-                Flx1->setTextMatrix(i, ChlColSrNo, serial.toDecimal().isZero() ? QString() : serial.toText());
-                Flx1->setTextMatrix(i, ChlColInterestAmt, amountCell(f("TDSINTERESTAMT")));
-                Flx1->setTextMatrix(i, ChlColOthersAmt, amountCell(f("TDSOTHERSAMT")));
-                Flx1->setTextMatrix(i, ChlColDedTotal, amountCell(f("TDSTOTTAXDEPO"), true));
-                Flx1->setTextMatrix(i, ChlColDedIncomeTax, amountCell(f("TDSINCOMETAX"), true));
-                Flx1->setTextMatrix(i, ChlColDedSurcharge, amountCell(f("TDSSURCHARGE"), true));
-                Flx1->setTextMatrix(i, ChlColDedCess, amountCell(f("TDSCESS"), true));
+                Flx1->setTextMatrix(i, ChlColSrNo, tds::nonsalary::SerialCell(f("CHSRNO")));
+                Flx1->setTextMatrix(i, ChlColInterestAmt, AmountCell(f("TDSINTERESTAMT")));
+                Flx1->setTextMatrix(i, ChlColOthersAmt, AmountCell(f("TDSOTHERSAMT")));
+                Flx1->setTextMatrix(i, ChlColDedTotal, AmountCell(f("TDSTOTTAXDEPO"), true));
+                Flx1->setTextMatrix(i, ChlColDedIncomeTax, AmountCell(f("TDSINCOMETAX"), true));
+                Flx1->setTextMatrix(i, ChlColDedSurcharge, AmountCell(f("TDSSURCHARGE"), true));
+                Flx1->setTextMatrix(i, ChlColDedCess, AmountCell(f("TDSCESS"), true));
                 Flx1->setTextMatrix(i, ChlColSectionCode, t("CollCode"));
                 Flx1->setTextMatrix(i, ChlColReceipt24G, t("RecNo24G"));
                 Flx1->setTextMatrix(i, ChlColDDOSeqNo, t("DDOSeqNo"));
-                Flx1->setTextMatrix(i, ChlColChequeDate, shownDate(f("ChqDt")));
+                Flx1->setTextMatrix(i, ChlColChequeDate, ShownDate(f("ChqDt")));
                 Flx1->setTextMatrix(i, ChlColBankName, t("BankName"));
                 Flx1->setTextMatrix(i, ChlColTaxAppl, t("TaxAppl"));
-                Flx1->setTextMatrix(i, ChlColFee, amountCell(f("Fee")));
+                Flx1->setTextMatrix(i, ChlColFee, AmountCell(f("Fee")));
                 Flx1->setTextMatrix(i, ChlColMinorHeadCode, t("MinorHeadofChln"));
                 Flx1->setTextMatrix(i, ChlColRemarks, t("Remarks"));
                 if (tds && Flx1->TextMatrix(i, ChlColSectionCode).trimmed().isEmpty())
@@ -302,7 +287,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
     } catch (const std::exception& e) {
         for (auto it = written.rbegin(); it != written.rend(); ++it) Flx1->setTextMatrix(it->first, ChlColRowId, it->second);
         EndProgress();
-        modError::LogError(saveErrorText(e), kName + QStringLiteral("- SaveChallanDetails"));
+        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveChallanDetails"));
         return false;
     }
 }

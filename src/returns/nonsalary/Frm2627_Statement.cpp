@@ -11,6 +11,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "returns/nonsalary/CellValues.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
@@ -25,6 +27,8 @@ using tds::db::Value;
 using tds::ui::MsgButtons;
 using tds::ui::MsgIcon;
 using tds::ui::msgBox;
+using tds::nonsalary::SaveErrorText;
+using tds::nonsalary::ShownDate;
 
 namespace {
 
@@ -55,19 +59,7 @@ Value dateValue(const QString& typed) {
     return iso.isEmpty() ? Value() : Value(iso);
 }
 
-// A stored date as shown: ISO dates as dd/mm/yyyy, older texts as they are.
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-
 Value numberValue(const QString& text) { return Value(tds::values::numericValue(text)); }
-
-QString saveErrorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return QStringLiteral("%1-%2").arg(db->code()).arg(db->message());
-    return QStringLiteral("0-") + QString::fromUtf8(e.what());
-}
 
 // The screen position of a box's lower left corner in twips, where a pick
 // list opens.
@@ -402,8 +394,8 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
             if (!assessee.isEmpty()) cmbTDSAsse->setCurrentIndex(cmbTDSAsse->findText(assessee));
             setF27(4, rs.text(QStringLiteral("ACode")));
             setF27(5, rs.text(QStringLiteral("Place")));
-            setF27(6, shownDate(rs.field(QStringLiteral("RDate"))));
-            setF27(0, shownDate(rs.field(QStringLiteral("DtPeriod"))));
+            setF27(6, ShownDate(rs.field(QStringLiteral("RDate"))));
+            setF27(0, ShownDate(rs.field(QStringLiteral("DtPeriod"))));
             cmbTypeReturn->setCurrentIndex(rs.field(QStringLiteral("RetType")).toInt());
             setF27(1, rs.text(QStringLiteral("PrevYrRecNo")));
             setF27(7, rs.text(QStringLiteral("OthInfo")));
@@ -569,7 +561,7 @@ bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
         if (!newTag.isEmpty()) setText1Tag(3, newTag);
         return true;
     } catch (const std::exception& e) {
-        modError::LogError(saveErrorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
+        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
         return false;
     }
 }
@@ -597,8 +589,8 @@ bool Frm2627_Q_NewLatest::Load27ADetails() {
         if (!assessee.isEmpty()) cmbTDSAsse->setCurrentIndex(cmbTDSAsse->findText(assessee));
         setF27(4, rs.text(QStringLiteral("ACODE")));
         setF27(5, rs.text(QStringLiteral("PLACE")));
-        setF27(6, shownDate(rs.field(QStringLiteral("RDATE"))));
-        setF27(0, shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+        setF27(6, ShownDate(rs.field(QStringLiteral("RDATE"))));
+        setF27(0, ShownDate(rs.field(QStringLiteral("DTPERIOD"))));
         if (F27(0).trimmed().isEmpty()) setF27(0, GetQtrEndDate(Combo1[3]->currentIndex()));
         cmbTypeReturn->setCurrentIndex(rs.field(QStringLiteral("RetType")).toInt());
         setF27(1, rs.text(QStringLiteral("PrevYrRecNo")));
