@@ -3,19 +3,13 @@
 #include <stdexcept>
 #include "certgen/frm_16_Generator.h"
 #include "platform/ui/dialogs.h"
+#include "shell/ComponentRunParts.h"
 #include "shell/modError.h"
 
 namespace tds::certgen {
 
 void clsCertgen::setDataPath(const QString& path) {
-    openFailure_.clear();
-    try {
-        run_.OpenDataPath(path);
-    } catch (const tds::db::DbError& e) {
-        // The message names the file (never the password).
-        openFailure_ = e.message();
-        throw;
-    }
+    tds::shell::OpenDataPathRemembering(run_, path, openFailure_);
 }
 
 void clsCertgen::setClientApp(int clientApp) {
@@ -24,18 +18,7 @@ void clsCertgen::setClientApp(int clientApp) {
 }
 
 void clsCertgen::setOSHigherXP(const QString& text) {
-    const QString t = text.trimmed();
-    bool isNumber = false;
-    const double n = t.toDouble(&isNumber);
-    if (isNumber) {
-        run_.state.OSHigherXP = n != 0;
-    } else if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-        run_.state.OSHigherXP = true;
-    } else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-        run_.state.OSHigherXP = false;
-    } else {
-        throw std::invalid_argument("Type mismatch: OSHigherXP takes True or False");
-    }
+    run_.state.OSHigherXP = tds::shell::ParseOSHigherXP(text);
 }
 
 void clsCertgen::StartF16() {
@@ -43,8 +26,7 @@ void clsCertgen::StartF16() {
     if (name != QLatin1String("16") && name != QLatin1String("16AA")) return;
     if (!run_.IsOpen()) {
         // Told once, here: the window would fail at its first read.
-        const QString why = openFailure_.isEmpty() ? QStringLiteral("No database file was given to open.") : openFailure_;
-        tds::ui::msgBox(why, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, kTitle);
+        tds::shell::TellUnopenedData(openFailure_, kTitle);
         return;
     }
     RunScope scope(run_);

@@ -8,27 +8,14 @@
 
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "returns/common/GridRows.h"
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "revised/Frm24qWindow.h"
 #include "revised/RevisedState.h"
 
 namespace tds::revised::frm24q {
 
-namespace {
-
-std::vector<QStringList> rowsOf(const tds::ui::FlexGrid& g) {
-    std::vector<QStringList> out;
-    out.reserve(std::size_t(std::max(0, g.Rows() - 1)));
-    for (int r = 1; r < g.Rows(); ++r) {
-        QStringList row;
-        row.reserve(g.Cols());
-        for (int c = 0; c < g.Cols(); ++c) row << g.TextMatrix(r, c);
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-} // namespace
+using tds::returns::gridDataRows;
 
 FileInput FileInputFromWindow(Frm24_q& w) {
     FileInput in;
@@ -63,9 +50,9 @@ FileInput FileInputFromWindow(Frm24_q& w) {
     // A file written from an unvisited challan tab would leave out every challan.
     if (!w.EnsureChallansLoaded())
         throw std::runtime_error("The challans of the statement could not be loaded; the file is not written.");
-    in.challanRows = rowsOf(*w.Flx1);
-    in.deducteeRows = rowsOf(*w.Flx);
-    in.perquisiteRows = rowsOf(*w.Flx2);
+    in.challanRows = gridDataRows(*w.Flx1);
+    in.deducteeRows = gridDataRows(*w.Flx);
+    in.perquisiteRows = gridDataRows(*w.Flx2);
     ReadEmployeeMasters(in, Connection());
     in.created = QDate::currentDate();
     return in;

@@ -4,19 +4,13 @@
 #include <stdexcept>
 #include "platform/ui/dialogs.h"
 #include "revised/CorrectionWindows.h"
+#include "shell/ComponentRunParts.h"
 #include "shell/modError.h"
 
 namespace tds::revised {
 
 void clsDIZO::setDataPath(const QString& path) {
-    openFailure_.clear();
-    try {
-        run_.OpenDataPath(path);
-    } catch (const tds::db::DbError& e) {
-        // The message names the file (never the password).
-        openFailure_ = e.message();
-        throw;
-    }
+    tds::shell::OpenDataPathRemembering(run_, path, openFailure_);
 }
 
 void clsDIZO::setClientApp(int clientApp) {
@@ -25,18 +19,7 @@ void clsDIZO::setClientApp(int clientApp) {
 }
 
 void clsDIZO::setOSHigherXP(const QString& text) {
-    const QString t = text.trimmed();
-    bool isNumber = false;
-    const double n = t.toDouble(&isNumber);
-    if (isNumber) {
-        run_.state.OSHigherXP = n != 0;
-    } else if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-        run_.state.OSHigherXP = true;
-    } else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-        run_.state.OSHigherXP = false;
-    } else {
-        throw std::invalid_argument("Type mismatch: OSHigherXP takes True or False");
-    }
+    run_.state.OSHigherXP = tds::shell::ParseOSHigherXP(text);
 }
 
 void clsDIZO::StartDIZO() {
@@ -44,8 +27,7 @@ void clsDIZO::StartDIZO() {
     if (!opening) return;
     if (!run_.IsOpen()) {
         // Told once, here: a window would fail at its first read.
-        const QString why = openFailure_.isEmpty() ? QStringLiteral("No database file was given to open.") : openFailure_;
-        tds::ui::msgBox(why, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, kTitle);
+        tds::shell::TellUnopenedData(openFailure_, kTitle);
         return;
     }
     RunScope scope(run_);

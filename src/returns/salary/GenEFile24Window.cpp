@@ -7,6 +7,7 @@
 #include "platform/core/product.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "returns/common/GridRows.h"
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "returns/salary/GenEFile24.h"
@@ -16,21 +17,7 @@
 
 namespace tds::salary {
 
-namespace {
-
-std::vector<QStringList> rowsOf(const tds::ui::FlexGrid& g) {
-    std::vector<QStringList> out;
-    out.reserve(std::size_t(std::max(0, g.Rows() - 1)));
-    for (int r = 1; r < g.Rows(); ++r) {
-        QStringList row;
-        row.reserve(g.Cols());
-        for (int c = 0; c < g.Cols(); ++c) row << g.TextMatrix(r, c);
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-} // namespace
+using tds::returns::gridDataRows;
 
 StatementFile24Input StatementFile24InputFromWindow(Frm24_Q_NewLatest& w) {
     StatementFile24Input in;
@@ -62,9 +49,9 @@ StatementFile24Input StatementFile24InputFromWindow(Frm24_Q_NewLatest& w) {
     in.typeCode = DIZO_Main::DeductorTypeCode;
     in.isOtherDeductor = DIZO_Main::IsOtherDeductor;
     in.master = tds::nonsalary::ReadDeductorMaster(DIZO_Main::Connection(), w.DeductorCode);
-    in.challanRows = rowsOf(*w.Flx1);
-    in.deducteeRows = rowsOf(*w.flx);
-    in.salaryRows = rowsOf(*w.flxSal);
+    in.challanRows = gridDataRows(*w.Flx1);
+    in.deducteeRows = gridDataRows(*w.flx);
+    in.salaryRows = gridDataRows(*w.flxSal);
     in.created = QDate::currentDate();
     return in;
 }
