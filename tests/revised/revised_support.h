@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <memory>
 #include "platform/core/settings.h"
@@ -29,6 +31,38 @@ struct Dialogs {
         const auto& log = tds::ui::DialogScript::log();
         return log.isEmpty() ? QString() : log.back().title;
     }
+};
+
+// A Java run time on the PATH (a script that does nothing: the tests record
+// the utility's starts, never carry them out) and the utility's `jars` in
+// the program folder; the PATH is put back when it goes.
+class JavaOnPath {
+public:
+    explicit JavaOnPath(const tds::test::TempProgramDir& dir,
+                        std::initializer_list<const char*> jars = {"TDS_STANDALONE_FVU.jar"}) {
+        const QString bin = dir.file(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QFile java(bin + QStringLiteral("/java"));
+        ok_ = java.open(QIODevice::WriteOnly);
+        java.write("#!/bin/sh\n");
+        java.close();
+        java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
+        path_ = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path_);
+        for (const char* jar : jars) {
+            QFile f(dir.file(QString::fromLatin1(jar)));
+            ok_ = f.open(QIODevice::WriteOnly) && ok_;
+        }
+    }
+    ~JavaOnPath() { qputenv("PATH", path_); }
+    JavaOnPath(const JavaOnPath&) = delete;
+    JavaOnPath& operator=(const JavaOnPath&) = delete;
+    // Whether the run time and every jar were made.
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray path_;
+    bool ok_ = false;
 };
 
 class RevisedTest : public ::testing::Test {

@@ -69,17 +69,8 @@ public:
         });
         RegisterSalaryCorrectionCommands();
         // A Java run time and the utility's jars; starts are recorded.
-        const QString bin = dir_->file(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile java(bin + QStringLiteral("/java"));
-        ASSERT_TRUE(java.open(QIODevice::WriteOnly));
-        java.write("#!/bin/sh\n");
-        java.close();
-        java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
-        path_ = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit() + ':' + path_);
-        QFile jar(dir_->file(QStringLiteral("TDS_STANDALONE_FVU.jar")));
-        ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
+        java_ = std::make_unique<revised_test::JavaOnPath>(*dir_);
+        ASSERT_TRUE(java_->ok());
         returns_ = dir_->file(QStringLiteral("My Returns"));
         QDir().mkpath(returns_);
         QFile tds(returns_ + QStringLiteral("/filed.tds"));
@@ -89,7 +80,7 @@ public:
         ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
     }
     void TearDown() override {
-        qputenv("PATH", path_);
+        java_.reset();
         w.reset();
         Frm24_Q_NewLatest::SetHooksFactory({});
         RunTest::TearDown();
@@ -203,7 +194,7 @@ public:
     std::unique_ptr<Frm24_Q_NewLatest> w;
     QStringList calls;
     PlainHooks* hooks = nullptr;
-    QByteArray path_;
+    std::unique_ptr<revised_test::JavaOnPath> java_;
     QString returns_;
 };
 
@@ -537,27 +528,36 @@ TEST_F(Corr24Commands, ValidationListsTheTabsFaults) {
 
 namespace {
 
-// The Form 27A print's counters come from the file's own selection.
-TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
+// The Form 27A counters' input: a 24Q under an unchanged TAN, its challans
+// and rows by mode, serial and amounts.
+CorrectionFileInput form27AInput() {
     CorrectionFileInput in;
     in.tag = QStringLiteral("24");
     in.tan = in.lastTan = QStringLiteral("MUMA01234B");
-    auto challan = [](const char* mode, const char* serial, const char* total) {
-        CorrectionChallanRow ch;
-        ch.mode = QString::fromLatin1(mode);
-        ch.serial = QString::fromLatin1(serial);
-        ch.section = QStringLiteral("92B");
-        ch.cells.total = QString::fromLatin1(total);
-        return ch;
-    };
-    auto row = [](const char* serial, const char* mode, const char* paid, const char* tax) {
-        CorrectionDeducteeRow d;
-        d.challanSerial = QString::fromLatin1(serial);
-        d.mode = QString::fromLatin1(mode);
-        d.salary.cells.amountPaid = QString::fromLatin1(paid);
-        d.salary.cells.totalDeducted = QString::fromLatin1(tax);
-        return d;
-    };
+    return in;
+}
+CorrectionChallanRow form27AChallan(const char* mode, const char* serial, const char* total) {
+    CorrectionChallanRow ch;
+    ch.mode = QString::fromLatin1(mode);
+    ch.serial = QString::fromLatin1(serial);
+    ch.section = QStringLiteral("92B");
+    ch.cells.total = QString::fromLatin1(total);
+    return ch;
+}
+CorrectionDeducteeRow form27ARow(const char* serial, const char* mode, const char* paid = "1", const char* tax = "1") {
+    CorrectionDeducteeRow d;
+    d.challanSerial = QString::fromLatin1(serial);
+    d.mode = QString::fromLatin1(mode);
+    d.salary.cells.amountPaid = QString::fromLatin1(paid);
+    d.salary.cells.totalDeducted = QString::fromLatin1(tax);
+    return d;
+}
+
+// The Form 27A print's counters come from the file's own selection.
+TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
+    CorrectionFileInput in = form27AInput();
+    auto challan = form27AChallan;
+    auto row = form27ARow;
     in.challans = {challan("Update", "1", "1000.5"), challan("", "2", "2001.5"), challan("add", "3", "500"),
                    challan("Add", "4", "70"), challan("Update", "5", "")};
     in.challans[4].section = QStringLiteral(" ");   // no section: no part in any batch
@@ -599,25 +599,9 @@ TEST(Corr24Form27A, CountsAndFormulasOfTheBatches) {
 // Each batch's challan total is added exactly and rounded once: rounding at
 // every addition would lose the halves (100.50 + 200.50 would give 300).
 TEST(Corr24Form27A, ChallanTotalsAreRoundedOnceNotAtEveryAddition) {
-    CorrectionFileInput in;
-    in.tag = QStringLiteral("24");
-    in.tan = in.lastTan = QStringLiteral("MUMA01234B");
-    auto challan = [](const char* mode, const char* serial, const char* total) {
-        CorrectionChallanRow ch;
-        ch.mode = QString::fromLatin1(mode);
-        ch.serial = QString::fromLatin1(serial);
-        ch.section = QStringLiteral("92B");
-        ch.cells.total = QString::fromLatin1(total);
-        return ch;
-    };
-    auto row = [](const char* serial, const char* mode) {
-        CorrectionDeducteeRow d;
-        d.challanSerial = QString::fromLatin1(serial);
-        d.mode = QString::fromLatin1(mode);
-        d.salary.cells.amountPaid = QStringLiteral("1");
-        d.salary.cells.totalDeducted = QStringLiteral("1");
-        return d;
-    };
+    CorrectionFileInput in = form27AInput();
+    auto challan = form27AChallan;
+    auto row = [](const char* serial, const char* mode) { return form27ARow(serial, mode); };
     // C2: two updated challans without rows; C3: two challans with changed
     // rows; C9: three added challans with added rows.
     in.challans = {challan("Update", "1", "100.50"), challan("Update", "2", "200.50"), challan("", "3", "2.50"),

@@ -72,6 +72,26 @@ protected:
 
     CorrectionDeducteePage& page() { return static_cast<CorrectionDeducteePage&>(w->deductees()); }
 
+    // The rates of the section `secId` for 2024: companies 1.5 % with 10 %
+    // surcharge and 3 % cess; others 30 %, no surcharge, 4 % cess.
+    void addRates(const QString& secId) {
+        db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, SurPerc_Comp, EdCessPerc_Comp, "
+                                    "TaxPerc_Others, SurPerc_Others, EdCessrPerc_Others, Prev_Year) VALUES "
+                                    "(?, 1.5, 10, 3, 30, 0, 4, '2024')"),
+                     {secId.toInt()});
+    }
+    // Types `text` into the deductee grid's cell; false when no editor opened.
+    bool typeCell(int row, int col, const QString& text) {
+        auto* g = w->Flx;
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        if (!w->TxtGrd->isOpen()) return false;
+        QTest::keyClicks(w->TxtGrd->lineEdit(), text.mid(1));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+        return true;
+    }
+
     // Opens the window and walks to the deductee page of quarter 1.
     void toDeductees(Dialogs& d, const QString& tag = QStringLiteral("27"), bool orphanMessage = true) {
         State().FormNo = tag;
@@ -208,14 +228,7 @@ TEST_F(CorrDeductees, TypingFollowsTheRowsMode) {
     EXPECT_EQ(g->ColComboList(p.ColUpdtMode), QStringLiteral("Update|Delete|PAN Update"));
     p.Flx_BeforeEdit(5, p.ColUpdtMode);
     EXPECT_EQ(g->ColComboList(p.ColUpdtMode), QStringLiteral("Add"));
-    auto type = [&](int row, int col, const QString& text) {
-        g->setFocus();
-        g->select(row, col);
-        QTest::keyClicks(g, text.left(1));
-        if (!w->TxtGrd->isOpen()) return;
-        QTest::keyClicks(w->TxtGrd->lineEdit(), text.mid(1));
-        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
-    };
+    auto type = [&](int row, int col, const QString& text) { typeCell(row, col, text); };
     struct Case { const char* mode; int row; bool takes; } cases[] = {
         {"", 1, false}, {"Update", 1, true}, {"Delete", 2, true}, {"PAN Update", 2, true},
     };
@@ -239,20 +252,8 @@ TEST_F(CorrDeductees, TheTaxChainOfAnEditedRowUsesItsOwnPercentages) {
     auto* g = w->Flx;
     const QString secId = g->TextMatrix(1, p.ColSecID);
     ASSERT_FALSE(secId.isEmpty());
-    // Companies 1.5 % with 10 % surcharge and 3 % cess; others 30 %, no
-    // surcharge, 4 % cess.
-    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, SurPerc_Comp, EdCessPerc_Comp, "
-                                "TaxPerc_Others, SurPerc_Others, EdCessrPerc_Others, Prev_Year) VALUES (?, 1.5, 10, 3, 30, 0, 4, "
-                                "'2024')"),
-                 {secId.toInt()});
-    auto type = [&](int row, int col, const QString& text) {
-        g->setFocus();
-        g->select(row, col);
-        QTest::keyClicks(g, text.left(1));
-        ASSERT_TRUE(w->TxtGrd->isOpen());
-        QTest::keyClicks(w->TxtGrd->lineEdit(), text.mid(1));
-        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
-    };
+    addRates(secId);
+    auto type = [&](int row, int col, const QString& text) { EXPECT_TRUE(typeCell(row, col, text)) << "no editor"; };
     auto taxes = [&](int row) {
         QStringList t;
         for (int c : {p.ColTDS, p.ColSurcharge, p.ColCess, p.ColTotTaxDed, p.ColTotTaxDep}) t << g->TextMatrix(row, c);
@@ -329,10 +330,7 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     auto& p = page();
     auto* g = w->Flx;
     const QString secId = g->TextMatrix(1, p.ColSecID);
-    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, SurPerc_Comp, EdCessPerc_Comp, "
-                                "TaxPerc_Others, SurPerc_Others, EdCessrPerc_Others, Prev_Year) VALUES (?, 1.5, 10, 3, 30, 0, 4, "
-                                "'2024')"),
-                 {secId.toInt()});
+    addRates(secId);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
     ASSERT_FALSE(challanKey.isEmpty());
     const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();

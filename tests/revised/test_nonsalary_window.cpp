@@ -580,18 +580,8 @@ namespace {
 // The filed statement was filed under another TAN, so the file is the
 // cancellation with the statement under the new TAN beside it.
 TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) {
-    const QString bin = dir_->file(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    QFile java(bin + QStringLiteral("/java"));
-    ASSERT_TRUE(java.open(QIODevice::WriteOnly));
-    java.write("#!/bin/sh\n");
-    java.close();
-    java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.toLocal8Bit() + ':' + path);
-    QFile jar(dir_->file(QStringLiteral("TDS_STANDALONE_FVU.jar")));
-    ASSERT_TRUE(jar.open(QIODevice::WriteOnly));
-    jar.close();
+    const revised_test::JavaOnPath java(*dir_);
+    ASSERT_TRUE(java.ok());
     const QString returns = dir_->file(QStringLiteral("My Returns"));
     QDir().mkpath(returns);
     QFile tds(returns + QStringLiteral("/filed.tds"));
@@ -661,7 +651,6 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     EXPECT_EQ(starts[0].args.value(2), out);
     EXPECT_EQ(starts[1].args.value(2), companion);
     EXPECT_EQ(starts[0].args.mid(8), (QStringList{returns + QStringLiteral("/challans.csi"), returns + QStringLiteral("/filed.tds")}));
-    qputenv("PATH", path);
 }
 
 } // namespace

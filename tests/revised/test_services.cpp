@@ -100,31 +100,21 @@ class Utility : public Services {
 protected:
     void SetUp() override {
         Services::SetUp();
-        const QString bin = dir_->file(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile java(bin + QStringLiteral("/java"));
-        ASSERT_TRUE(java.open(QIODevice::WriteOnly));
-        java.write("#!/bin/sh\n");
-        java.close();
-        java.setPermissions(java.permissions() | QFileDevice::ExeOwner);
-        path_ = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit() + ':' + path_);
-        for (const char* jar : {"TDS_STANDALONE_FVU.jar", "TDS_STANDALONE_FVU_2.172.jar"}) {
-            QFile f(dir_->file(QString::fromLatin1(jar)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        java_ = std::make_unique<revised_test::JavaOnPath>(
+            *dir_, std::initializer_list<const char*>{"TDS_STANDALONE_FVU.jar", "TDS_STANDALONE_FVU_2.172.jar"});
+        ASSERT_TRUE(java_->ok());
         returns_ = dir_->file(QStringLiteral("My Returns"));
         QDir().mkpath(returns_);
     }
     void TearDown() override {
-        qputenv("PATH", path_);
+        java_.reset();
         Services::TearDown();
     }
     QByteArray rpuBat() {
         QFile f(dir_->file(QStringLiteral("rpu.bat")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    QByteArray path_;
+    std::unique_ptr<revised_test::JavaOnPath> java_;
     QString returns_;
 };
 
