@@ -44,26 +44,18 @@ using tds::ui::MsgResult;
 
 inline auto failOnUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); };
 
-class SalaryEditorTest : public ::testing::Test {
+// What the tests of both editions of the 24Q editor share: the session of
+// the year end 2024 whose dialogs fail the test unless scripted, the window
+// and the walk over the deductor page. Each edition's fixture opens the
+// session, adds its deductors and makes its window.
+class EditorTestBase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
-        DIZO_Main::DeductorTypeCode.clear();
-        // The window alone, without pages another test may have plugged in.
-        Frm24_Q_NewLatest::clearExtensions();
-        // Deductor 1: a company (type 9) in Delhi (state 9), group 3; deductor 2: no
-        // state, no type.
-        db().execute(QStringLiteral(
-            "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, STATE, PHONE, "
-            "FAX, EMAIL, STDCode, DedType, GCODE, AltrntSTDCode, AltrntTelPhone, AltrntEMail) VALUES "
-            "(1, 'Acme Salaries Ltd', 'DELA12345B', 'AAACA1234F', '12 Ring Road', 'Acme House', 'Ring Road', "
-            "'Lajpat Nagar', 'New Delhi', '110024', '9', '26431234', '26431235', 'tax@acme.example', '011', 9, 3, "
-            "'0120', '4567890', 'alt@acme.example'), "
-            "(2, 'Plain Traders', 'MUMP54321C', 'AAFFP4321K', 'Shop 4', '', '', '', 'Mumbai', '400001', NULL, "
-            "'22001100', '', '', '022', NULL, NULL, '', '', '')"));
-        window_ = new Frm24_Q_NewLatest;
-    }
+    // `withStatus`: the deductor page also asks the deductor's status.
+    explicit EditorTestBase(bool withStatus = false) : withStatus_(withStatus) {}
 
+    void openSession() {
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
+    }
     void TearDown() override {
         if (window_) delete window_.data();
         frmMain::destroyInstance();
@@ -83,6 +75,7 @@ protected:
     // A deductor page that passes its check.
     void completeDeductorPage() {
         w().Combo1[0]->setCurrentIndex(1);   // No
+        if (withStatus_) w().Combo1[1]->setCurrentIndex(1);   // Others
         w().Combo1[5]->setCurrentIndex(0);   // Yes
         w().Text1[10]->setText(QStringLiteral("Ravi Kumar"));
         w().Text1[11]->setText(QStringLiteral("Accounts Head"));
@@ -97,15 +90,39 @@ protected:
         ASSERT_EQ(w().currentPage(), 2);
     }
 
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    QPointer<Frm24_Q_NewLatest> window_;
+
+private:
+    bool withStatus_;
+};
+
+class SalaryEditorTest : public EditorTestBase {
+protected:
+    void SetUp() override {
+        openSession();
+        DIZO_Main::DeductorTypeCode.clear();
+        // The window alone, without pages another test may have plugged in.
+        Frm24_Q_NewLatest::clearExtensions();
+        // Deductor 1: a company (type 9) in Delhi (state 9), group 3; deductor 2: no
+        // state, no type.
+        db().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, STATE, PHONE, "
+            "FAX, EMAIL, STDCode, DedType, GCODE, AltrntSTDCode, AltrntTelPhone, AltrntEMail) VALUES "
+            "(1, 'Acme Salaries Ltd', 'DELA12345B', 'AAACA1234F', '12 Ring Road', 'Acme House', 'Ring Road', "
+            "'Lajpat Nagar', 'New Delhi', '110024', '9', '26431234', '26431235', 'tax@acme.example', '011', 9, 3, "
+            "'0120', '4567890', 'alt@acme.example'), "
+            "(2, 'Plain Traders', 'MUMP54321C', 'AAFFP4321K', 'Shop 4', '', '', '', 'Mumbai', '400001', NULL, "
+            "'22001100', '', '', '022', NULL, NULL, '', '', '')"));
+        window_ = new Frm24_Q_NewLatest;
+    }
+
     void copyReport(const QString& name) {
         ASSERT_TRUE(session_->dir().copyLayout(name)) << name.toStdString();
     }
 
     // pdftotext's text of a PDF; empty when the tool cannot be run.
     static QString pdfText(const QString& pdf) { return tds::test::pdfText(pdf); }
-
-    std::unique_ptr<tds::test::ProgramSession> session_;
-    QPointer<Frm24_Q_NewLatest> window_;
 };
 
 } // namespace salarytest

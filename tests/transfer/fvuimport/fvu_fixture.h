@@ -51,6 +51,27 @@ inline QString line(int count, const Fields& set) {
     return f.join(u'^');
 }
 
+// The statements' responsible person, Ravi Kumar of Mumbai, with his
+// alternate telephone and e-mail; `designation` as the statement gives it.
+inline tds::etds::ResponsiblePerson responsibleRavi(const char* designation) {
+    tds::etds::ResponsiblePerson p;
+    p.name = "Ravi Kumar";
+    p.designation = designation;
+    p.address = {"Flat 4", "Sea View", "Marine Drive", "Churchgate", "Mumbai"};
+    p.stateCode = "27";
+    p.pin = "400020";
+    p.email = "ravi@acme.in";
+    p.mobile = "9820012345";
+    p.stdCode = "022";
+    p.phone = "22334455";
+    p.addressChanged = "Yes";
+    p.pan = "ABCPK1234Q";
+    p.altStdCode = "0221";
+    p.altPhone = "22446688";
+    p.altEmail = "ravi.alt@acme.in";
+    return p;
+}
+
 class FVUTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,45 +2,26 @@
 // A clean program folder with its databases, year end 2024, scripted
 // dialogs, two deductors and the older 24Q editor (Frm24_Q) with the pages
 // the program installs.
-#include <gtest/gtest.h>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <memory>
-#include <ostream>
-
-#include "platform/core/settings.h"
-#include "platform/db/connection.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/tabdialog.h"
-#include "returns/salary/Frm24_Q_NewLatest.h"
-#include "shell/DIZO_Main.h"
-#include "shell/frmMain.h"
-#include "support/program_session.h"
-#include "support/testsupport.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "returns/salary/salary_fixture.h"
 
 namespace oldertest {
 
+using salarytest::failOnUnexpected;
 using tds::db::Value;
 using tds::salary::Frm24_Q_NewLatest;
 using tds::salary::Frm24Edition;
 using tds::ui::DialogScript;
 using tds::ui::MsgResult;
 
-inline auto failOnUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected dialog: " << t.toStdString(); };
-
-class OlderEditorTest : public ::testing::Test {
+class OlderEditorTest : public salarytest::EditorTestBase {
 protected:
+    // The older edition's deductor page asks the deductor's status.
+    OlderEditorTest() : EditorTestBase(true) {}
     // The pages the program plugs in (installed once per test binary).
     static void installPages();
 
     void SetUp() override {
-        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
+        openSession();
         DIZO_Main::FromSalaryReturn = false;
         installPages();
         db().execute(QStringLiteral(
@@ -53,40 +34,6 @@ protected:
             "'22001100', '', '', '022', NULL, NULL, 'ACK778899')"));
         window_ = new Frm24_Q_NewLatest(nullptr, Frm24Edition::Older);
     }
-
-    void TearDown() override {
-        if (window_) delete window_.data();
-        frmMain::destroyInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        session_.reset();
-    }
-
-    static tds::db::Connection& db() { return DIZO_Main::Connection(); }
-    Frm24_Q_NewLatest& w() { return *window_; }
-
-    void pick(int drCode, int quarterIndex = 0) {
-        w().cmbQuarter->setCurrentIndex(quarterIndex);
-        w().DeductorPicked(QString::number(drCode));
-    }
-
-    void completeDeductorPage() {
-        w().Combo1[0]->setCurrentIndex(1);   // No
-        w().Combo1[1]->setCurrentIndex(1);   // Others
-        w().Combo1[5]->setCurrentIndex(0);   // Yes
-        w().Text1[10]->setText(QStringLiteral("Ravi Kumar"));
-        w().Text1[11]->setText(QStringLiteral("Accounts Head"));
-        w().Text1[13]->setText(QStringLiteral("Mohan Kumar"));
-    }
-
-    void openChallans(int drCode = 1, int quarterIndex = 0) {
-        pick(drCode, quarterIndex);
-        completeDeductorPage();
-        w().CmdPrevious->click();
-        ASSERT_EQ(w().currentPage(), 2);
-    }
-
-    std::unique_ptr<tds::test::ProgramSession> session_;
-    QPointer<Frm24_Q_NewLatest> window_;
 };
 
 } // namespace oldertest
