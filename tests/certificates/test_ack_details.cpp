@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -32,14 +33,9 @@ namespace {
 class AckDetails : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        dir_ = &session_->dir();
         DIZO_Main::TCSEnabled = false;
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
         saved_ = frmAckDetails::deductorList();
         frmAckDetails::deductorList() = [this](int, int, bool byName) {
             EXPECT_TRUE(byName);
@@ -67,10 +63,7 @@ protected:
     void TearDown() override {
         delete window_;
         frmAckDetails::deductorList() = saved_;
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
 
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -114,8 +107,8 @@ protected:
     QStringList picks;
     frmAckDetails* window_ = nullptr;
     frmAckDetails::DeductorList saved_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "returns/salary/Grid24Columns.h"
 #include "shell/DIZO_Main.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -44,13 +45,8 @@ tds::Decimal D(const char* t) { return *tds::Decimal::parse(QString::fromLatin1(
 class Form16LastQ : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        dir_ = &session_->dir();
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD5, PIN, GCODE) VALUES "
                                     "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', '12 Ring Road', 'Mumbai', '400001', 0)"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, ADD1, DrCode, GCODE) VALUES "
@@ -60,12 +56,9 @@ protected:
     }
     void TearDown() override {
         if (f16::Worksheet* w = frm16Q_LastQ::instance()) delete w;
-        dialogs_.reset();
         frmMain::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     static f16::EmployeeEntry entry(long long deCode, const char* chSrNo, const char* tds) {
         f16::EmployeeEntry e;
@@ -136,8 +129,8 @@ protected:
     }
 
     std::vector<f16::EmployeeEntry> rows;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 } // namespace

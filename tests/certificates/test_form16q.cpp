@@ -25,6 +25,7 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "shell/DIZO_Main.h"
 #include "shell/frmMain.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -45,12 +46,9 @@ QString pdfText(const QString& pdf) { return tds::test::pdfText(pdf).simplified(
 class Form16Q : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
+        // The worksheets are given their year: the program's year end stays as it is.
+        session_ = std::make_unique<tds::test::ProgramSession>(DIZO_Main::PrevEnd);
+        dir_ = &session_->dir();
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE) VALUES "
                                     "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 0), (2, 'BETA WORKS', 'PNEB01234C', '', 0)"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, ADD1, ADD4, PIN, DrCode, GCODE) VALUES "
@@ -66,12 +64,9 @@ protected:
     }
     void TearDown() override {
         if (f16::Worksheet* w = frm16Q::instance()) delete w;
-        dialogs_.reset();
         frmMain::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString value(const QString& sql) { return db().scalar(sql).toText(); }
@@ -106,8 +101,8 @@ protected:
     }
 
     std::vector<f16::EmployeeEntry> rows;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 } // namespace

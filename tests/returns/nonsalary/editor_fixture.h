@@ -20,6 +20,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -33,15 +34,10 @@ using tds::ui::MsgResult;
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        dir_ = &session_->dir();
         DIZO_Main::FormNo.clear();
         DIZO_Main::OSHigherXP = false;
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
         RegisterNonSalaryCommands();
         auto& s = tds::nonsalary::editorServices();
         s = {};
@@ -56,16 +52,13 @@ protected:
     void TearDown() override {
         delete Frm2627_Q_NewLatest::instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs_.reset();
         tds::nonsalary::editorServices() = {};
         Frm2627_Q_NewLatest::SetDeducteeTabFactory({});
         for (auto c : {Frm2627_Q_NewLatest::Command::EFile, Frm2627_Q_NewLatest::Command::Form27ADetails,
                        Frm2627_Q_NewLatest::Command::PrintChallan})
             Frm2627_Q_NewLatest::SetCommandHandler(c, {});
         tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::NonSalary);
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
 
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -144,8 +137,8 @@ protected:
     QStringList deductorPicks;
     QStringList sectionPicks;
     QStringList sectionForms;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 } // namespace nonsalary_test

@@ -22,6 +22,7 @@
 #include "returns/nonsalary/DeducteeRows.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -94,20 +95,12 @@ public:
 class DeducteeDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        dir_ = &session_->dir();
         DIZO_Main::OSHigherXP = false;
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
     }
     void TearDown() override {
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
 
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -136,8 +129,8 @@ protected:
     void yes() { DialogScript::answerMessage(MsgResult::Yes); }
     void no() { DialogScript::answerMessage(MsgResult::No); }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 // Pick lists answered from queues for the life of the object.

@@ -30,6 +30,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "support/record_lines.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,14 +68,9 @@ inline QStringList gridRow(int n, const Fields& f) {
 class EFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2025"));
+        dir_ = &session_->dir();
         DIZO_Main::FormNo.clear();
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
         recording_ = std::make_unique<tds::process::RecordingScope>();
         RegisterNonSalaryCommands();
         tds::nonsalary::RegisterEFileCommands();
@@ -94,10 +90,7 @@ protected:
             Frm2627_Q_NewLatest::SetCommandHandler(c, {});
         tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::NonSalary);
         recording_.reset();
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
 
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -181,8 +174,8 @@ protected:
 
     QStringList messages() const { return DialogScript::messages(); }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
     std::unique_ptr<tds::process::RecordingScope> recording_;
     QString out_;
 };

@@ -35,6 +35,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
 #include "support/record_lines.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -63,15 +64,10 @@ inline const QString kUtility = QStringLiteral("VELMAR dIZO Ver11.0.0");
 class EFile24Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2024");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        dir_ = &session_->dir();
         DIZO_Main::DeductorTypeCode.clear();
         DIZO_Main::IsOtherDeductor = 0;
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
         recording_ = std::make_unique<tds::process::RecordingScope>();
         // The editor as the program assembles it: its pages and commands.
         tds::salary::RegisterSalaryCommands();
@@ -91,10 +87,7 @@ protected:
         frmMain::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         recording_.reset();
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
 
     static tds::db::Connection& db() { return DIZO_Main::Connection(); }
@@ -177,8 +170,8 @@ protected:
 
     static QStringList messages() { return DialogScript::messages(); }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
     std::unique_ptr<tds::process::RecordingScope> recording_;
     QPointer<Frm24_Q_NewLatest> window_;
     QString out_;
