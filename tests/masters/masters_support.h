@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 namespace masters_test {
@@ -15,16 +16,10 @@ namespace masters_test {
 class MastersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
+        database_ = std::make_unique<tds::test::ProgramDatabase>();
+        dir_ = &database_->dir();
     }
-    void TearDown() override {
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
-    }
+    void TearDown() override { database_.reset(); }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     int count(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
 
@@ -42,7 +37,8 @@ protected:
                      {code, drCode, group, name.isEmpty() ? QStringLiteral("DEDUCTEE %1").arg(code) : name, pan});
     }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::test::ProgramDatabase> database_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 // Scripted dialogs for one test; unexpected boxes fail it.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include "platform/core/settings.h"
@@ -117,12 +118,20 @@ protected:
 
     // The statement editor's pick lists cleared (and cleared again at the
     // end), the deductor list answering with `picks` in turn.
-    tds::nonsalary::EditorServices& pickDeductorsInTurn() {
+    tds::nonsalary::EditorServices& answerDeductorList() {
         editorServicesSet_ = true;
         auto& s = tds::nonsalary::editorServices();
         s = {};
         s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
         return s;
+    }
+    // The deductor picked from its list, answered with `code`, by a key
+    // typed into the window's deductor box.
+    template <class W>
+    void pickDeductor(W& w, const QString& code = QStringLiteral("70000")) {
+        picks << code;
+        w.Text1[0]->setFocus();
+        QTest::keyClick(w.Text1[0], Qt::Key_A);
     }
     // The deductor whose statements these tests take up: code 70000, above
     // 32767, as codes are 32-bit.

@@ -51,7 +51,7 @@ public:
     Corr24Commands() : RunTest("2024") {}
     void SetUp() override {
         RunTest::SetUp();
-        pickDeductorsInTurn();
+        answerDeductorList();
         Connection().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, DedType, STATE) VALUES "
             "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 3, 9, 'MAHARASHTRA')"));
@@ -89,9 +89,7 @@ public:
     void openStatement() {
         showWindow(w);
         w->cmbQuarter->setCurrentIndex(1);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
         w->Combo1[6]->setCurrentIndex(0);
@@ -128,9 +126,7 @@ public:
             "'AAACA1234F', '27', 'N', 'DVD', 'Yes', '123456789012345', '022', 'Flat 4', '400001', 1)"));
         showWindow(w);
         w->cmbQuarter->setCurrentIndex(3);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
         w->Combo1[6]->setCurrentIndex(1);   // the details did not change

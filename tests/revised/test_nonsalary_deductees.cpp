@@ -34,7 +34,7 @@ protected:
     CorrDeductees() : RunTest("2024") {}
     void SetUp() override {
         RunTest::SetUp();
-        pickDeductorsInTurn().showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        answerDeductorList().showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, DedType) VALUES "
                                     "(70000, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', 9)"));
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DeRefNo, DEDUCTEETYPE) VALUES "

@@ -43,7 +43,7 @@ protected:
     CorrWindow() : RunTest("2024") {}
     void SetUp() override {
         RunTest::SetUp();
-        auto& s = pickDeductorsInTurn();
+        auto& s = answerDeductorList();
         s.showSection = [this](int, int, const QString&, const QString&) {
             return sections.isEmpty() ? QString() : sections.takeFirst();
         };
@@ -81,13 +81,19 @@ protected:
     // The deductor from its list, then the quarter chosen first.
     void pick(int quarterIndex = 1) {
         w->Combo1[3]->setCurrentIndex(quarterIndex);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
     }
     void answer() {
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
+    }
+    // The window opened, the deductor picked, the questions answered, and
+    // on to the challan page.
+    void toChallans() {
+        open();
+        pick();
+        answer();
+        w->CmdPrevious->click();
     }
     void typeCell(int row, int col, const QString& text) {
         w->Flx1->setFocus();
@@ -279,10 +285,7 @@ TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
 TEST_F(CorrWindow, MovesBetweenThePages) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     ASSERT_EQ(page(), 2);
     w->cmdDeductorDet->click();
     EXPECT_EQ(page(), 0);
@@ -316,10 +319,7 @@ TEST_F(CorrWindow, MovesBetweenThePages) {
 TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     auto* g = w->Flx1;
     w->Flx1_BeforeEdit(1, w->ChColUpdtMode);
     EXPECT_EQ(g->ColComboList(w->ChColUpdtMode), QStringLiteral("Update"));
@@ -406,10 +406,7 @@ TEST_F(CorrWindow, DuplicateChecks) {
 TEST_F(CorrWindow, AFailedChallanSaveLeavesTableAndGridAsTheyWere) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     db().execute(QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON CHALLAN_TRANS_CORR WHEN NEW.CHSRNO = 2 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     d.ok();
@@ -445,10 +442,7 @@ TEST_F(CorrWindow, AFailedHeaderSaveKeepsTheWindowOnThePage) {
 TEST_F(CorrWindow, ShiftDeleteRefusesAChallanWithDeducteeRows) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     w->CmdNext->click();
     w->CmdPrevious->click();   // back on the stored challans
     ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChColInternalSrNo), QStringLiteral("1"));
@@ -496,10 +490,7 @@ TEST_F(CorrWindow, LocksFollowTheChangeAnswers) {
 TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     w->CmdNext->click();       // the challans stored as correction rows
     w->CmdPrevious->click();
     auto* g = w->Flx1;
@@ -549,10 +540,7 @@ TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) 
 TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     auto* g = w->Flx1;
     // Row 1 left as filed: typing goes nowhere but the mode column.
     typeCell(1, w->ChColTDS, QStringLiteral("7"));
@@ -596,10 +584,7 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
                                            [](Frm2627_Q_NewLatest& win) { GenerateCorrectionFile(win); });
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     w->CmdNext->click();
     w->cmd27ANew->click();
     ASSERT_EQ(page(), 3);
@@ -658,10 +643,7 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
 TEST_F(CorrWindow, ClearBoxesGoBackToTheFiledStatement) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     w->CmdNext->click();       // the challans stored as correction rows
     w->CmdPrevious->click();
     auto* g = w->Flx1;

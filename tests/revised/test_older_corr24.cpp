@@ -46,7 +46,7 @@ public:
     Older24() : RunTest("2009") {}
     void SetUp() override {
         RunTest::SetUp();
-        pickDeductorsInTurn();
+        answerDeductorList();
         addDeductor();
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES "
                                     "(501, 'ASHA RAO', 'ABCPR1234K', 70000, 3), (502, 'VIJAY SHAH', 'ABCPS5678L', 70000, 3)"));
@@ -83,14 +83,16 @@ public:
             "NULL, NULL)"));
     }
     void open() { showWindow(w); }
-    // The window on the deductee tab of quarter 2's statement.
-    void toDeductees() {
+    // The window on quarter 2 of 2007-08 with the deductor picked.
+    void pickQuarter2() {
         open();
         w->Text1[3]->setText(QStringLiteral("2008"));
         w->cmbQuarter->setCurrentIndex(1);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
+    }
+    // The window on the deductee tab of quarter 2's statement.
+    void toDeductees() {
+        pickQuarter2();
         w->CmdNext->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
@@ -634,12 +636,7 @@ TEST_F(Older24, AnotherQuarterShowsItsOwnHeader) {
     fileStatement();
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS_CORR (SRNO, PREV_YEAR, DRCODE, FMNO, FQUARTER, PerName) VALUES "
                                 "(9, '2008', 70000, '24', 3, 'THIRD QUARTER')"));
-    open();
-    w->Text1[3]->setText(QStringLiteral("2008"));
-    w->cmbQuarter->setCurrentIndex(1);
-    picks << QStringLiteral("70000");
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    pickQuarter2();
     EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("R K SHAH"));   // the filed header of quarter 2
     EXPECT_EQ(w->Text1Tag(3), QStringLiteral("0"));
     w->cmbQuarter->setCurrentIndex(2);
@@ -653,12 +650,7 @@ TEST_F(Older24, AnotherQuarterShowsItsOwnHeader) {
 
 TEST_F(Older24, FailedLoadLeavesTheGridEmptyAndStopsTheMove) {
     fileStatement();
-    open();
-    w->Text1[3]->setText(QStringLiteral("2008"));
-    w->cmbQuarter->setCurrentIndex(1);
-    picks << QStringLiteral("70000");
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    pickQuarter2();
     db().execute(QStringLiteral("ALTER TABLE DEDUCTEE_MASTER RENAME TO DEDUCTEE_MASTER_AWAY"));
     Dialogs d;
     d.ok();   // the logged failure
@@ -673,12 +665,7 @@ TEST_F(Older24, FailedLoadLeavesTheGridEmptyAndStopsTheMove) {
 
 TEST_F(Older24, FailedHeaderSaveStopsTheMoveAndKeepsTheTag) {
     fileStatement();
-    open();
-    w->Text1[3]->setText(QStringLiteral("2008"));
-    w->cmbQuarter->setCurrentIndex(1);
-    picks << QStringLiteral("70000");
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    pickQuarter2();
     db().execute(QStringLiteral("CREATE TRIGGER stop BEFORE INSERT ON DEDUCTOR_TRANS_CORR BEGIN SELECT RAISE(ABORT, "
                                 "'locked'); END"));
     Dialogs d;

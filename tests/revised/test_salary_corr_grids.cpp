@@ -46,7 +46,7 @@ public:
     Corr24Grids() : RunTest("2024") {}
     void SetUp() override {
         RunTest::SetUp();
-        auto& s = pickDeductorsInTurn();
+        auto& s = answerDeductorList();
         s.showBanks = [this](int, int, bool name) { return name ? QStringLiteral("State Bank") : QStringLiteral("7"); };
         s.showBranches = [](int, int, bool, long bank) { return bank == 7 ? QStringLiteral("0510032") : QString(); };
         addDeductor();
@@ -96,9 +96,7 @@ public:
     void toChallans() {
         open();
         w->cmbQuarter->setCurrentIndex(1);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
         w->CmdPrevious->click();

@@ -64,7 +64,7 @@ public:
     Corr24Window() : RunTest("2024") {}
     void SetUp() override {
         RunTest::SetUp();
-        pickDeductorsInTurn();
+        answerDeductorList();
         addDeductor();
         Frm24_Q_NewLatest::SetHooksFactory([this](Frm24_Q_NewLatest&) {
             auto h = std::make_unique<RecordingHooks>(&calls);
@@ -90,13 +90,19 @@ public:
     void open() { showWindow(w); }
     void pick(int quarterIndex = 1) {
         w->cmbQuarter->setCurrentIndex(quarterIndex);
-        picks << QStringLiteral("70000");
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        pickDeductor(*w);
     }
     void answer() {
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
+    }
+    // The window opened, the deductor picked, the questions answered, and
+    // on to the challan tab.
+    void toChallans() {
+        open();
+        pick();
+        answer();
+        w->CmdPrevious->click();
     }
     int tab() const { return w->SSTab->currentIndex(); }
 
@@ -238,9 +244,7 @@ TEST_F(Corr24Window, AChangedQuarterClearsTheDeductorAndTheNextLoadEmptiesTheHea
     EXPECT_EQ(w->Text1Tag(0), QString());
     EXPECT_EQ(w->CurDrCode, 0);
     d.ok();
-    picks << QStringLiteral("70000");
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    pickDeductor(*w);
     EXPECT_EQ(d.messages().value(0), QStringLiteral("Regular Entries Not Found for 3 Quarter"));
     EXPECT_EQ(w->txtF27[8]->text(), QString());
     EXPECT_EQ(w->Combo1[6]->currentText(), QStringLiteral("No"));
@@ -353,10 +357,7 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
 TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     ASSERT_EQ(tab(), 2);
     w->Flx1->setTextMatrix(1, 1, QStringLiteral("5"));
     EXPECT_TRUE(w->GridChanged());
@@ -407,10 +408,7 @@ TEST_F(Corr24Window, AFailedHeaderSaveLeavesTableAndTagAsTheyWere) {
 TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     w->CmdNext->click();
     ASSERT_EQ(tab(), 1);
     w->cmd27ADed->click();
@@ -442,10 +440,7 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
 TEST_F(Corr24Window, ClearBoxesDeleteOnlyTheirRows) {
     fileStatement();
     Dialogs d;
-    open();
-    pick();
-    answer();
-    w->CmdPrevious->click();
+    toChallans();
     ASSERT_EQ(tab(), 2);
     auto seed = [this] {
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));

@@ -11,6 +11,7 @@
 #include "platform/db/schema.h"
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 namespace transfer_test {
@@ -18,18 +19,12 @@ namespace transfer_test {
 class TransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
+        database_ = std::make_unique<tds::test::ProgramDatabase>();
+        dir_ = &database_->dir();
         key_ = tds::settings::databasePassword();
         tds::db::schema::createDatabase(tds::settings::blankDatabasePath(), key_, tds::db::schema::Kind::Main);
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
     }
-    void TearDown() override {
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
-    }
+    void TearDown() override { database_.reset(); }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     QString path(const QString& rel) const { return dir_->file(rel); }
     // Another data file of this installation (or keyed with `key`).
@@ -80,7 +75,8 @@ protected:
         return f.readAll();
     }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::test::ProgramDatabase> database_;
+    tds::test::TempProgramDir* dir_ = nullptr;
     QString key_;
 };
 

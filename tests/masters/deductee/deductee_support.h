@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
 #include "platform/core/settings.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 
 // Readable QString values in failure messages.
@@ -18,16 +19,10 @@ namespace deductee_test {
 class DeducteeDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
+        database_ = std::make_unique<tds::test::ProgramDatabase>();
+        dir_ = &database_->dir();
     }
-    void TearDown() override {
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
-    }
+    void TearDown() override { database_.reset(); }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
 
     void addDeductor(long long drCode, const QString& name, const tds::db::Value& group = {}) {
@@ -54,7 +49,8 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
+    std::unique_ptr<tds::test::ProgramDatabase> database_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 // Scripted dialogs that fail the test on any box that was not queued.

@@ -18,6 +18,7 @@
 #include "returns/nonsalary/NonSalaryCommands.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/program_session.h"
 #include "support/testsupport.h"
 #include "transfer/FVUImport.h"
 
@@ -75,14 +76,9 @@ inline tds::etds::ResponsiblePerson responsibleRavi(const char* designation) {
 class FVUTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::make_unique<tds::test::TempProgramDir>();
-        dir_->makeDatabases();
-        DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
-        DIZO_Main::OpenConnection(1);
-        DIZO_Main::PrevEnd = QStringLiteral("2025");
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2025"));
+        dir_ = &session_->dir();
         DIZO_Main::FormNo.clear();
-        dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
-            [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
         RegisterNonSalaryCommands();
         out_ = dir_->file(QStringLiteral("out"));
         QDir().mkpath(out_);
@@ -91,10 +87,7 @@ protected:
         delete Frm2627_Q_NewLatest::instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::NonSalary);
-        dialogs_.reset();
-        DIZO_Main::OpenConnection(0);
-        DIZO_Main::DatabasePath.clear();
-        dir_.reset();
+        session_.reset();
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
     int count(const QString& sql, const tds::db::Params& p = {}) { return db().scalar(sql, p).toInt(); }
@@ -118,8 +111,8 @@ protected:
     }
 
     QString out_;
-    std::unique_ptr<tds::test::TempProgramDir> dir_;
-    std::unique_ptr<tds::ui::ScriptedDialogs> dialogs_;
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    tds::test::TempProgramDir* dir_ = nullptr;
 };
 
 } // namespace fvu_test
