@@ -1,15 +1,14 @@
 #include "platform/files/dbase.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <shapefil.h>
 #include "platform/files/importbounds.h"
+#include "platform/files/passingfile.h"
 
 namespace tds::files {
 
@@ -237,19 +236,10 @@ void writeDbf(const QString& path, const DbfTable& table) {
             throw fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(table.rows[r].size()).arg(table.fields.size()));
 
     const QFileInfo target(path);
-    QString tmpName;
-    {
-        QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".XXXXXX.dbf"));
-        if (!tmp.open()) throw fail(tmp.errorString());
-        tmpName = tmp.fileName();
-    }
-    struct Cleanup {
-        QString name;
-        bool keep = false;
-        ~Cleanup() { if (!keep) QFile::remove(name); }
-    } cleanup{tmpName};
+    PassingFile passing(target, target.completeBaseName(), QStringLiteral(".dbf"));
+    if (!passing.error().isEmpty()) throw fail(passing.error());
 
-    tTablePath = QFile::encodeName(tmpName);
+    tTablePath = QFile::encodeName(passing.name());
     tLastError.clear();
     SAHooks h = hooks();
     // LDID 87: ANSI code page 1252, written into the header.
@@ -305,9 +295,7 @@ void writeDbf(const QString& path, const DbfTable& table) {
     DBFClose(dbf);
     if (!problem.isEmpty()) throw fail(problem);
     if (!tLastError.isEmpty()) throw fail(tLastError);
-    if (std::rename(tTablePath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw fail(QString::fromLocal8Bit(std::strerror(errno)));
-    cleanup.keep = true;
+    if (const QString why = passing.replaceTarget(); !why.isEmpty()) throw fail(why);
 }
 
 } // namespace tds::files

@@ -1,15 +1,15 @@
 #include "platform/files/workbook.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
+
+#include "platform/files/passingfile.h"
 
 namespace tds::files {
 
@@ -125,21 +125,11 @@ void writeXlsx(const QString& path, const std::vector<Sheet>& sheets) {
 
     // Written beside the target under a passing name, then put in its place.
     const QFileInfo target(path);
-    QString tmpName;
-    {
-        // Only the unused name is taken; the writer makes the file itself
-        // (with the ordinary permissions).
-        QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!tmp.open()) throw fail(tmp.errorString());
-        tmpName = tmp.fileName();
-    }
-    struct Cleanup {
-        QString name;
-        bool keep = false;
-        ~Cleanup() { if (!keep) QFile::remove(name); }
-    } cleanup{tmpName};
+    // The writer makes the file itself (with the ordinary permissions).
+    PassingFile passing(target, target.fileName());
+    if (!passing.error().isEmpty()) throw fail(passing.error());
 
-    const QByteArray tmpLocal = QFile::encodeName(tmpName);
+    const QByteArray tmpLocal = QFile::encodeName(passing.name());
     lxw_workbook* wb = workbook_new(tmpLocal.constData());
     if (!wb) throw fail(QStringLiteral("the file cannot be created"));
     lxw_format* dateFormat = workbook_add_format(wb);
@@ -187,9 +177,7 @@ void writeXlsx(const QString& path, const std::vector<Sheet>& sheets) {
     const lxw_error closed = workbook_close(wb);
     if (!problem.isEmpty()) throw fail(problem);
     if (closed != LXW_NO_ERROR) throw fail(QString::fromUtf8(lxw_strerror(closed)));
-    if (std::rename(tmpLocal.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw fail(QString::fromLocal8Bit(std::strerror(errno)));
-    cleanup.keep = true;
+    if (const QString why = passing.replaceTarget(); !why.isEmpty()) throw fail(why);
 }
 
 } // namespace tds::files
