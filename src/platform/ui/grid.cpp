@@ -801,15 +801,23 @@ Block clampBlock(const FlexGrid& g, int r1, int c1, int r2, int c2) {
     c2 = std::min(c2, g.Cols() - 1);
     return Block{r1, c1, r2, c2, r1 <= r2 && c1 <= c2};
 }
+
+// One of the style layers set on a block of cells (clamped to the grid),
+// the views told.
+template <class T>
+void setBlockStyle(const FlexGrid& g, FlexGridModel& m, StyleLayer<T> FlexGridModel::*layer, int r1, int c1, int r2,
+                   int c2, const T& value) {
+    const Block b = clampBlock(g, r1, c1, r2, c2);
+    if (!b.ok) return;
+    (m.*layer).set(b.r1, b.c1, b.r2, b.c2, value);
+    m.blockUpdated(b.r1, b.c1, b.r2, b.c2);
+}
 } // namespace
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c) { setCellBackColor(row, col, row, col, c); }
 
 void FlexGrid::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& c) {
-    const Block b = clampBlock(*this, row1, col1, row2, col2);
-    if (!b.ok) return;
-    model_->back_.set(b.r1, b.c1, b.r2, b.c2, c);
-    model_->blockUpdated(b.r1, b.c1, b.r2, b.c2);
+    setBlockStyle(*this, *model_, &FlexGridModel::back_, row1, col1, row2, col2, c);
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
@@ -820,10 +828,7 @@ QColor FlexGrid::CellBackColor(int row, int col) const {
 void FlexGrid::setCellForeColor(int row, int col, const QColor& c) { setCellForeColor(row, col, row, col, c); }
 
 void FlexGrid::setCellForeColor(int row1, int col1, int row2, int col2, const QColor& c) {
-    const Block b = clampBlock(*this, row1, col1, row2, col2);
-    if (!b.ok) return;
-    model_->fore_.set(b.r1, b.c1, b.r2, b.c2, c);
-    model_->blockUpdated(b.r1, b.c1, b.r2, b.c2);
+    setBlockStyle(*this, *model_, &FlexGridModel::fore_, row1, col1, row2, col2, c);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
@@ -834,10 +839,7 @@ QColor FlexGrid::CellForeColor(int row, int col) const {
 void FlexGrid::setCellFontBold(int row, int col, bool bold) { setCellFontBold(row, col, row, col, bold); }
 
 void FlexGrid::setCellFontBold(int row1, int col1, int row2, int col2, bool bold) {
-    const Block b = clampBlock(*this, row1, col1, row2, col2);
-    if (!b.ok) return;
-    model_->bold_.set(b.r1, b.c1, b.r2, b.c2, bold);
-    model_->blockUpdated(b.r1, b.c1, b.r2, b.c2);
+    setBlockStyle(*this, *model_, &FlexGridModel::bold_, row1, col1, row2, col2, bold);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const {
