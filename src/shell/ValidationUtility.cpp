@@ -207,15 +207,7 @@ QStringList CorrectionRpuBatLines(const QString& statement, const QString& chall
 
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
                             const QString& correctionType, const QString& yearEnd, QWidget* window) {
-    const auto starts = CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd);
-    QStringList lines;
-    QList<std::pair<QString, QStringList>> runs;
-    for (const CorrectionFvuStart& s : starts) {
-        lines << batLine(s.jar, s.arguments);
-        runs.append({s.jar, s.arguments});
-    }
-    if (!writeRpuBat(lines)) return;
-    startUtility(runs, window);
+    StartFvu(CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd), window);
 }
 
 CorrectionFvuStart OlderSalaryFvuStart(const QString& statement) {
