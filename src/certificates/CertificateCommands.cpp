@@ -18,7 +18,7 @@ void RegisterCertificateCommands() {
     frm16Q_LastQ::InstallEditorButton();
     frm16Q::InstallEditorButton();
     Dispatcher::registerCommand(kAcknowledgementCommand, [] {
-        frmAckDetails::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
+        frmAckDetails::ShowWindow(frmMain::existing());
     });
     // The non-salary editor's certificate button.
     tds::nonsalary::SetCertificateOpener([](int code, const QString& year, const QString& tag, const QString& quarter,
@@ -26,13 +26,13 @@ void RegisterCertificateCommands() {
         frm16A_Q::Show_16A(code, year, tag, quarter, name, fQuarter);
     });
     Dispatcher::registerCommand(kCertificateNumbersCommand, [] {
-        frmCertNo::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
+        frmCertNo::ShowWindow(frmMain::existing());
     });
     Dispatcher::registerCommand(kStatementPrint24Command, [] { frmSelDed::ShowForm(QStringLiteral("24")); });
     Dispatcher::registerCommand(kStatementPrint26Command, [] { frmSelDed::ShowForm(QStringLiteral("26")); });
     Dispatcher::registerCommand(kStatementPrint27Command, [] { frmSelDed::ShowForm(QStringLiteral("27")); });
     Dispatcher::registerCommand(kForm12BACommand, [] {
-        frm12BA::ShowF12BA(frmMain::exists() ? frmMain::instance() : nullptr);
+        frm12BA::ShowF12BA(frmMain::existing());
     });
 }
 

@@ -88,9 +88,7 @@ frm12BA* frm12BA::ShowF12BA(QWidget* owner) {
         w->SetGrdCols();
         // Opened at the size its layout asks for, in the middle of the screen.
         if (!w->isVisible()) DIZO_Main::CenterForm(w);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        DIZO_Main::ShowInFront(w);
     } catch (const std::exception& e) {
         logFailure(e, "- ShowForm");
     }

@@ -128,7 +128,7 @@ frm16A_Q* frm16A_Q::Show_16A(int code, const QString& yearEnd, const QString& ta
     frm16A_Q* w = instance();
     try {
         if (!w) {
-            w = new frm16A_Q(frmMain::exists() ? frmMain::instance() : nullptr);
+            w = new frm16A_Q(frmMain::existing());
             w->setAttribute(Qt::WA_DeleteOnClose);
             openCopy<frm16A_Q>() = w;
         }
@@ -156,9 +156,7 @@ frm16A_Q* frm16A_Q::Show_16A(int code, const QString& yearEnd, const QString& ta
         Color_Schemes::ApplyColorScheme(w, false, false);
         DIZO_Main::ApplySkin(w);
         w->LoadDetails();
-        w->show();
-        w->raise();
-        w->activateWindow();
+        DIZO_Main::ShowInFront(w);
     } catch (const std::exception& e) {
         logFailure(e, " - Show_16A");
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/grid.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
 namespace tds::certificates {
@@ -118,9 +119,7 @@ form16::Worksheet* frm16Q::ShowForm(const QString& e_PrYr, int e_DrCode, long lo
             w->setAttribute(Qt::WA_DeleteOnClose);
             theWindow() = w;
         }
-        w->show();
-        w->raise();
-        w->activateWindow();
+        DIZO_Main::ShowInFront(w);
         return w;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q - ShowForm"));

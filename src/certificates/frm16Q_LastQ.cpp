@@ -13,6 +13,7 @@
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/SalaryDetailsData.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "shell/modError.h"
 
@@ -83,9 +84,7 @@ form16::Worksheet* frm16Q_LastQ::ShowForm(const QString& e_PrYr, int e_DrCode, l
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowFlag(Qt::Window, true);
         last() = w;
-        w->show();
-        w->raise();
-        w->activateWindow();
+        DIZO_Main::ShowInFront(w);
         return w;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q_LastQ - ShowForm"));
@@ -154,7 +153,7 @@ void frm16Q_LastQ::InstallEditorButton() {
                     {tds::db::Value(editor->DeductorCode)});
                 const QString name = rs.eof() ? QString() : rs.text(QStringLiteral("DNAME"));
                 ShowForm(editor->PrevYear, editor->DeductorCode, 0, QStringLiteral("16"), name, editor->QuarterNo,
-                         editorEmployees(editor), frmMain::exists() ? frmMain::instance() : nullptr);
+                         editorEmployees(editor), frmMain::existing());
             } catch (const std::exception& e) {
                 modError::LogError(modError::ErrorText(e), QStringLiteral("Frm24_Q_NewLatest - cmdCertgen_Click"));
             }

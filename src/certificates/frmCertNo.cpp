@@ -67,9 +67,7 @@ frmCertNo* frmCertNo::ShowWindow(QWidget* owner) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         openCopy<frmCertNo>() = w;
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    DIZO_Main::ShowInFront(w);
     return w;
 }
 

@@ -76,7 +76,7 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
     frmSelDed* w = instance();
     try {
         if (!w) {
-            w = new frmSelDed(frmMain::exists() ? frmMain::instance() : nullptr);
+            w = new frmSelDed(frmMain::existing());
             w->setAttribute(Qt::WA_DeleteOnClose);
             openCopy<frmSelDed>() = w;
             DIZO_Main::CenterForm(w);
@@ -91,9 +91,7 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
         } else if (tag == u"27") {
             w->setWindowTitle(QStringLiteral("Form No. 27"));
         }
-        w->show();
-        w->raise();
-        w->activateWindow();
+        DIZO_Main::ShowInFront(w);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ShowForm"));
     }

@@ -117,9 +117,7 @@ FrmDedtr* FrmDedtr::ShowWindow(QWidget* owner) {
         window = new FrmDedtr(owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    DIZO_Main::ShowInFront(window);
     return window;
 }
 

@@ -7,14 +7,10 @@
 
 namespace tds::masters {
 
-namespace {
-QWidget* mainWindow() { return frmMain::exists() ? frmMain::instance() : nullptr; }
-}
-
 void RegisterMasterCommands() {
     using tds::shell::Dispatcher;
-    Dispatcher::registerCommand(kGroupsCommand, [] { frmMasterGroup::ShowModeless(mainWindow()); });
-    Dispatcher::registerCommand(kDeductorsCommand, [] { FrmDedtr::ShowWindow(mainWindow()); });
+    Dispatcher::registerCommand(kGroupsCommand, [] { frmMasterGroup::ShowModeless(frmMain::existing()); });
+    Dispatcher::registerCommand(kDeductorsCommand, [] { FrmDedtr::ShowWindow(frmMain::existing()); });
 }
 
 } // namespace tds::masters

@@ -100,9 +100,7 @@ frmMasterGroup* frmMasterGroup::ShowModeless(QWidget* owner) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setModal(false);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    DIZO_Main::ShowInFront(window);
     return window;
 }
 

@@ -21,13 +21,11 @@
 #include "certificates/CertificateCommands.h"
 #endif
 #ifdef HAVE_TDS_TRANSFER
+#include "transfer/TransferCommands.h"
 #include "transfer/frmFVUImport.h"
 #endif
 #ifdef HAVE_TDSREVISE
 #include "revised/RevisedCommands.h"
-#endif
-#ifdef HAVE_TDS_TRANSFER
-#include "transfer/TransferCommands.h"
 #endif
 #ifdef HAVE_CERTGEN
 #include "certgen/CertgenCommands.h"
@@ -62,12 +60,10 @@ int main(int argc, char** argv) {
 #endif
 #ifdef HAVE_TDS_TRANSFER
     tds::transfer::RegisterFVUImportCommands();
+    tds::transfer::RegisterTransferCommands();
 #endif
 #ifdef HAVE_TDSREVISE
     tds::revised::RegisterRevisedCommands();
-#endif
-#ifdef HAVE_TDS_TRANSFER
-    tds::transfer::RegisterTransferCommands();
 #endif
 #ifdef HAVE_CERTGEN
     tds::certgen::RegisterCertgenCommands();

@@ -42,7 +42,7 @@ void step(F&& f) {
     }
 }
 
-QWidget* mainWindow() { return frmMain::exists() ? frmMain::instance() : nullptr; }
+QWidget* mainWindow() { return frmMain::existing(); }
 
 // ---- looks
 struct Look {

@@ -117,6 +117,12 @@ void PlaceUnderRibbon(QWidget* window) {
     window->update();
 }
 
+void ShowInFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 bool CenterForm(QWidget* window) {
     if (!window) return false;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

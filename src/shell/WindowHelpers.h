@@ -22,6 +22,9 @@ void SetFormFont(QWidget* window, const QString& fontName);
 // main window below its ribbon.
 void PlaceUnderRibbon(QWidget* window);
 
+// Shows a modeless window (again) in front of the others, active.
+void ShowInFront(QWidget* window);
+
 // Centres the window in the work area of its screen (the screen without its
 // panels), never above or left of the work area. A window laid out by a
 // layout and not shown yet takes its size first, so that its centre is the

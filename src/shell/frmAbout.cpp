@@ -118,7 +118,7 @@ void frmAbout::StartSysInfo() {
 }
 
 void frmAbout::ShowForm(const QString& title, const QString& subtitle) {
-    QWidget* owner = frmMain::exists() ? frmMain::instance() : nullptr;
+    QWidget* owner = frmMain::existing();
     frmAbout box(owner);
     box.lblSoftComp[1]->setText(title);
     box.lblSoftComp[0]->setText(subtitle);

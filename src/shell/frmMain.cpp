@@ -152,6 +152,8 @@ frmMain* frmMain::instance() {
 
 bool frmMain::exists() { return !theWindow().isNull(); }
 
+frmMain* frmMain::existing() { return theWindow().data(); }
+
 void frmMain::destroyInstance() {
     if (theWindow()) delete theWindow().data();
     theWindow() = nullptr;

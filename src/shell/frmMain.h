@@ -40,6 +40,9 @@ public:
     // The one main window, made and loaded the first time it is touched.
     static frmMain* instance();
     static bool exists();
+    // The main window when it is there, else null (never makes it): the
+    // owner of the windows the commands open.
+    static frmMain* existing();
     // Tests: throws the window away so that the next touch loads it afresh.
     static void destroyInstance();
 

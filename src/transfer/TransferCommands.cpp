@@ -7,14 +7,10 @@
 
 namespace tds::transfer {
 
-namespace {
-QWidget* mainWindow() { return frmMain::exists() ? frmMain::instance() : nullptr; }
-}
-
 void RegisterTransferCommands() {
     using tds::shell::Dispatcher;
-    Dispatcher::registerCommand(kBackupCommand, [] { frm_BackRestMain::ShowBackUpRestore(mainWindow()); });
-    Dispatcher::registerCommand(kRestoreCommand, [] { frmUpdateDataBase::ShowWindow(mainWindow()); });
+    Dispatcher::registerCommand(kBackupCommand, [] { frm_BackRestMain::ShowBackUpRestore(frmMain::existing()); });
+    Dispatcher::registerCommand(kRestoreCommand, [] { frmUpdateDataBase::ShowWindow(frmMain::existing()); });
 }
 
 } // namespace tds::transfer

@@ -250,7 +250,7 @@ void frmFVUImport::ImportFVUFile() {
 
 void RegisterFVUImportCommands() {
     tds::shell::Dispatcher::registerCommand(kFVUImportCommand, [] {
-        frmFVUImport::ShowWindow(frmMain::exists() ? frmMain::instance() : nullptr);
+        frmFVUImport::ShowWindow(frmMain::existing());
     });
 }
 

@@ -170,9 +170,7 @@ frm_BackRestMain* frm_BackRestMain::ShowBackUpRestore(QWidget* owner) {
     }
     // A second Backup command never disturbs a running backup.
     if (!w->running_) w->LoadBackUpRestorForm();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    DIZO_Main::ShowInFront(w);
     DIZO_Main::CenterForm(w);
     return w;
 }

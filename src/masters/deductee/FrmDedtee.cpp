@@ -110,7 +110,7 @@ int caseOf(int index) {
 
 FrmDedtee* FrmDedtee::instance() {
     if (!theWindow()) {
-        QWidget* owner = frmMain::exists() ? frmMain::instance() : nullptr;
+        QWidget* owner = frmMain::existing();
         theWindow() = new FrmDedtee(owner);
     }
     return theWindow();
@@ -120,9 +120,7 @@ bool FrmDedtee::isLoaded() { return !theWindow().isNull(); }
 
 void FrmDedtee::ShowMain() {
     FrmDedtee* w = instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    DIZO_Main::ShowInFront(w);
 }
 
 void FrmDedtee::ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode) {

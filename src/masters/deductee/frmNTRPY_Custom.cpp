@@ -44,7 +44,7 @@ long long yearNumber() {
 
 frmNTRPY_Custom* frmNTRPY_Custom::instance() {
     if (!theWindow()) {
-        QWidget* owner = frmMain::exists() ? frmMain::instance() : nullptr;
+        QWidget* owner = frmMain::existing();
         theWindow() = new frmNTRPY_Custom(owner);
     }
     return theWindow();
@@ -54,9 +54,7 @@ bool frmNTRPY_Custom::isLoaded() { return !theWindow().isNull(); }
 
 void frmNTRPY_Custom::ShowMain() {
     frmNTRPY_Custom* w = instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    DIZO_Main::ShowInFront(w);
 }
 
 frmNTRPY_Custom::frmNTRPY_Custom(QWidget* parent) : QDialog(parent) {
