@@ -314,22 +314,37 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         result = outcome(Outcome::Refused, writer, dup);
         return false;
     }
+    // Each challan's rows, in grid order, and the salary rows, found in one
+    // pass over the rows (the serials are distinct).
+    std::map<Decimal, std::size_t> bySerial;
+    for (std::size_t i = 0; i < challans.size(); ++i) {
+        const Decimal v = num(at(*challans[i].second, Chl::SrNo));
+        if (!v.isZero()) bySerial.emplace(v, i);
+    }
+    std::vector<std::vector<const QStringList*>> rowsOf(challans.size());
     std::vector<const QStringList*> salaryRows;
+    salaryRows.reserve(in.deducteeRows.size());
     Decimal grossTotal;
-    for (const QStringList& d : in.deducteeRows)
-        if (!at(d, Ded::ChSrNo).trimmed().isEmpty()) {
-            salaryRows.push_back(&d);
-            grossTotal += num(at(d, Ded::GrInc));
-        }
+    for (const QStringList& d : in.deducteeRows) {
+        const QString& serial = at(d, Ded::ChSrNo);
+        if (blank(serial)) continue;
+        salaryRows.push_back(&d);
+        grossTotal += num(at(d, Ded::GrInc));
+        const auto it = bySerial.find(num(serial));
+        if (it != bySerial.end()) rowsOf[it->second].push_back(&d);
+    }
     // Each employee's perquisite row: the first of the same challan serial
     // and name (compared trimmed, without regard to case).
-    auto perqKey = [](const QString& serial, const QString& name) {
-        return QString::number(num(serial).units()) + u'\x1f' + name.trimmed().toCaseFolded();
+    using PerqKey = std::pair<std::int64_t, QString>;
+    struct PerqHash {
+        std::size_t operator()(const PerqKey& k) const { return qHash(k.second, std::size_t(k.first)); }
     };
-    std::unordered_map<QString, const QStringList*> perqs;
+    auto perqKey = [](const QString& serial, const QString& name) {
+        return PerqKey(num(serial).units(), name.trimmed().toCaseFolded());
+    };
+    std::unordered_map<PerqKey, const QStringList*, PerqHash> perqs;
     for (const QStringList& p : in.perquisiteRows)
-        if (!at(p, Perq::ChSrNo).trimmed().isEmpty())
-            perqs.emplace(perqKey(at(p, Perq::ChSrNo), at(p, Perq::Name)), &p);
+        if (!blank(at(p, Perq::ChSrNo))) perqs.emplace(perqKey(at(p, Perq::ChSrNo), at(p, Perq::Name)), &p);
 
     E::BatchHeader h = in.header;
     h.challanCount = QString::number(challans.size());
@@ -344,22 +359,6 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         return false;
     }
 
-    // Each challan's rows, in grid order, found in one pass over the rows
-    // (the serials are distinct).
-    std::vector<std::vector<const QStringList*>> rowsOf(challans.size());
-    {
-        std::map<Decimal, std::size_t> bySerial;
-        for (std::size_t i = 0; i < challans.size(); ++i) {
-            const Decimal v = num(at(*challans[i].second, Chl::SrNo));
-            if (!v.isZero()) bySerial.emplace(v, i);
-        }
-        for (const QStringList& d : in.deducteeRows) {
-            const QString& s = at(d, Ded::ChSrNo);
-            if (s.trimmed().isEmpty()) continue;
-            const auto it = bySerial.find(num(s));
-            if (it != bySerial.end()) rowsOf[it->second].push_back(&d);
-        }
-    }
     // One item per line of the challans' part (a CD, then each of its DD
     // lines), then one per salary block: items of about one size keep the
     // writer's threads evenly busy.
@@ -368,6 +367,7 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
         std::int32_t row;   // -1: the challan's CD
     };
     std::vector<ChallanItem> challanItems;
+    challanItems.reserve(challans.size() + in.deducteeRows.size());
     for (std::size_t i = 0; i < challans.size(); ++i) {
         challanItems.push_back({std::uint32_t(i), -1});
         for (std::size_t r = 0; r < rowsOf[i].size(); ++r) challanItems.push_back({std::uint32_t(i), std::int32_t(r)});

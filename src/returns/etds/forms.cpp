@@ -1,5 +1,8 @@
 #include "returns/etds/forms.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/values.h"
 
 namespace tds::etds {
@@ -14,8 +17,10 @@ namespace {
 QString formatDecimal(Decimal value, int decimals, bool shortest) {
     // Most amounts of a statement are 0: no string is made for them.
     if (value.isZero() && decimals == 2 && !shortest) return QStringLiteral("0.00");
-    const Decimal r = value.roundHalfAway(decimals);
-    std::int64_t u = r.units();
+    // An amount already in whole paise (what a grid holds) needs no rounding.
+    static constexpr std::int64_t kSteps[] = {10000, 1000, 100, 10, 1};
+    const std::int64_t step = kSteps[std::clamp(decimals, 0, int(Decimal::kScale))];
+    std::int64_t u = value.units() % step == 0 ? value.units() : value.roundHalfAway(decimals).units();
     const bool negative = u < 0;
     std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(u) : std::uint64_t(u);
     std::uint64_t whole = a / std::uint64_t(Decimal::kUnit);
@@ -51,11 +56,17 @@ QString cellDateField(const QString& text) {
 
 QString cellDateField(QStringView text) {
     if (text.isEmpty()) return QString();
-    QString out(text.size() - text.count(u'/'), Qt::Uninitialized);
-    QChar* o = out.data();
+    // One pass into a buffer on the stack (a date cell is ten characters).
+    char16_t buf[32];
+    if (text.size() > qsizetype(std::size(buf))) {
+        QString out = text.toString();
+        out.remove(u'/');
+        return out;
+    }
+    qsizetype n = 0;
     for (QChar c : text)
-        if (c != u'/') *o++ = c;
-    return out;
+        if (c != u'/') buf[n++] = c.unicode();
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 QString dateField(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("ddMMyyyy")) : QString(); }

@@ -104,7 +104,9 @@ Record buildNilChallan(int quarterIndex, const QString& yearEnd) {
 
 Record buildDeductee(const Deductee& d) {
     Record r(QStringLiteral("DD"), kDeducteeFields);
-    r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(d.recordNo).arg(d.challanSerial));
+    // Joined, not formatted with arg(): one source per line of a long statement.
+    r.setSource(QStringLiteral("Deductee ") + QString::number(d.recordNo) + QStringLiteral(" of challan ") +
+                d.challanSerial);
     r.set(3, QStringLiteral("1"));
     r.set(4, plainNumberField(d.challanSerial));
     r.set(5, QString::number(d.recordNo));
@@ -263,7 +265,7 @@ Record buildCorrectionDeductee(const SalaryCorrectionCells& c, const SalaryDeduc
 
 std::vector<Record> buildSalaryBlock(const SalaryBlock& s) {
     const QString no = QString::number(s.recordNo);
-    const QString source = QStringLiteral("Salary details of %1").arg(s.name.trimmed());
+    const QString source = QStringLiteral("Salary details of ") + s.name.trimmed();
     auto start = [&](const QString& type, int fields) {
         Record r(type, fields);
         r.setSource(source);

@@ -1,6 +1,7 @@
 #include "returns/etds/statementfile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <condition_variable>
@@ -23,6 +24,14 @@ char ansiOf(char16_t c) {
         if (kCp1252High[i] && kCp1252High[i] == c) return char(0x80 + i);
     return '?';
 }
+// True when one of the four UTF-16 characters in `w` is `c`.
+constexpr bool hasChar(std::uint64_t w, char16_t c) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    const std::uint64_t x = w ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHigh) != 0;
+}
+static_assert(hasChar(0x0041005E00420043ull, u'^') && !hasChar(0x0041004200430044ull, u'^') &&
+              hasChar(0x000D000000000000ull, u'\r') && !hasChar(0x0044000D00430042ull, u'\n'));
 // Appends the fields from `first` on, each after a "^" (so field 1 is
 // written by the caller), as Windows-1252 bytes. True when a value holds
 // "^", CR or LF.
@@ -39,6 +48,19 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
         // to give it a terminating null, one allocation per field.
         const char16_t* u = reinterpret_cast<const char16_t*>(values[i].constData());
         const char16_t* end = u + values[i].size();
+        // Four characters at a time while they are plain ASCII (what nearly
+        // every value is): copied as bytes, the separator and line breaks
+        // looked for in all four at once.
+        for (; end - u >= 4; u += 4, p += 4) {
+            std::uint64_t w;
+            std::memcpy(&w, u, sizeof w);
+            if (w & 0xFF80FF80FF80FF80ull) break;
+            breaking |= hasChar(w, u'^') || hasChar(w, u'\r') || hasChar(w, u'\n');
+            p[0] = char(w);
+            p[1] = char(w >> 16);
+            p[2] = char(w >> 32);
+            p[3] = char(w >> 48);
+        }
         for (; u != end; ++u) {
             const char16_t c = *u;
             if (c < 0x80) {
@@ -139,20 +161,25 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     // Runs of items are built on worker threads while this thread numbers
     // and writes the runs already built, in order: the writing overlaps the
     // building, and at most `window` runs wait in memory however long the
-    // statement is.
-    // Runs of a few dozen items: enough runs for the threads to share out
-    // evenly (the writer waits on the slowest run in order), few enough that
-    // handing them over costs nothing.
+    // statement is. Runs of a few dozen items: enough runs for the threads
+    // to share out evenly (the writer waits on each run in order, so one
+    // long run holds up the file), few enough that handing them over costs
+    // nothing.
     const qint64 maxThreads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u);
     const qint64 chunkItems = std::clamp<qint64>(count / (maxThreads * 8), 16, 256);
     const qint64 chunkCount = (count + chunkItems - 1) / chunkItems;
     if (chunkCount <= 0) return true;
     const int threads = int(std::min<qint64>(maxThreads, chunkCount));
-    const qint64 window = 2 * qint64(threads);
+    // Room for a few thousand items ahead of the writing: a writer thread
+    // that the system holds back a moment does not stall the builders.
+    constexpr qint64 kWindowItems = 4096;
+    const qint64 window = std::max(2 * qint64(threads), (kWindowItems + chunkItems - 1) / chunkItems);
     std::vector<Chunk> chunks(static_cast<std::size_t>(chunkCount));
     std::vector<char> built(std::size_t(chunkCount), 0);
     std::mutex mutex;
-    std::condition_variable changed;
+    // The writer waits for its next run to be built, the builders for room
+    // in the window (or the end): each side wakes only the other.
+    std::condition_variable chunkBuilt, roomFreed;
     qint64 next = 0, written = 0;
     bool stop = false;
     auto work = [&] {
@@ -160,7 +187,7 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
             qint64 k;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= chunkCount || next < written + window; });
+                roomFreed.wait(lock, [&] { return stop || next >= chunkCount || next < written + window; });
                 if (stop || next >= chunkCount) return;
                 k = next++;
             }
@@ -170,7 +197,7 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
                 std::lock_guard lock(mutex);
                 built[std::size_t(k)] = 1;
             }
-            changed.notify_all();
+            chunkBuilt.notify_one();
         }
     };
     std::vector<std::thread> workers;
@@ -184,7 +211,7 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) {
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return built[std::size_t(k)] != 0; });
+            chunkBuilt.wait(lock, [&] { return built[std::size_t(k)] != 0; });
         }
         Chunk& chunk = chunks[std::size_t(k)];
         // Each line's number, then its bytes, written in place (room for
@@ -222,13 +249,13 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
             written = k + 1;
             if (end != End::Done) stop = true;
         }
-        changed.notify_all();
+        roomFreed.notify_all();
     }
     {
         std::lock_guard lock(mutex);
         stop = true;
     }
-    changed.notify_all();
+    roomFreed.notify_all();
     for (std::thread& w : workers) w.join();
 
     switch (end) {

@@ -30,16 +30,6 @@ public:
     using Found = std::function<void(std::int64_t code, tds::etds::DeducteeMaster&& master)>;
     static void readEach(tds::db::Connection& db, std::vector<std::int64_t> codes, bool contacts, bool designation,
                          const Found& found);
-    // Hands each master found to `take` as (code, master), in the codes'
-    // order, moving it out: of() gives empty masters afterwards. For a
-    // caller that keeps the masters in its own map.
-    template <class Take>
-    void takeFound(Take&& take) {
-        for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (masters_[i].found) take(keys_[i], std::move(masters_[i]));
-        keys_.clear();
-        masters_.clear();
-    }
 
 private:
     const tds::etds::DeducteeMaster* find(std::int64_t code) const;

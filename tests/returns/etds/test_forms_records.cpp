@@ -173,6 +173,41 @@ TEST(EtdsStatementFile, RefusesAValueHoldingASeparatorOrLineBreakAndWritesNothin
     }
 }
 
+TEST(EtdsStatementFile, ReadsEveryPositionOfAValueForBreaksAndCodePageCharacters) {
+    // Values are copied several characters at a time: a break or a character
+    // outside ASCII is found wherever it stands.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    StatementFile file(path);
+    ASSERT_TRUE(file.open());
+    QByteArray want;
+    int n = 0;
+    for (int size = 1; size <= 11; ++size)
+        for (int at = 0; at < size; ++at) {
+            QString v(size, u'A');
+            v[at] = QChar(0x20AC);   // the euro sign, 80 in Windows-1252
+            Record r = small(QStringLiteral("DD"), v);
+            ASSERT_TRUE(file.write(r));
+            QByteArray b(size, 'A');
+            b[at] = '\x80';
+            want += QByteArray::number(++n) + "^DD^" + b + "^\r\n";
+        }
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readAll(path), want);
+
+    for (QChar c : {QChar(u'^'), QChar(u'\r'), QChar(u'\n')})
+        for (int size = 1; size <= 11; ++size)
+            for (int at = 0; at < size; ++at) {
+                QString v(size, u'B');
+                v[at] = c;
+                StatementFile refused(dir.filePath(QStringLiteral("refused.txt")));
+                ASSERT_TRUE(refused.open());
+                Record r = small(QStringLiteral("DD"), v);
+                EXPECT_FALSE(refused.write(r)) << size << " " << at;
+                EXPECT_EQ(refused.failure(), StatementFile::Failure::BadValue);
+            }
+}
+
 TEST(EtdsStatementFile, AFolderThatCannotTakeTheFileIsAFailure) {
     QTemporaryDir dir;
     StatementFile file(dir.filePath(QStringLiteral("missing/out.txt")));
