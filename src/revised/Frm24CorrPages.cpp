@@ -54,6 +54,8 @@ namespace grid24 = tds::salary::grid24;
 namespace tds::revised {
 
 using corrwin::dateValue;
+using corrwin::ProgressLine;
+using corrwin::runStep;
 using corrwin::errorText;
 using corrwin::keyAsciiOf;
 using corrwin::whole;
@@ -861,71 +863,55 @@ void Corr24Pages::SetGrdCols() {
 }
 
 bool Corr24Pages::LoadDeducteeDetails() {
-    try {
-        w_.InitProgress(QStringLiteral("Loading..."), 1);
-        SetGrdCols();
-        Corr24DeducteeRows read = ReadCorr24DeducteeRows(Connection(), key());
-        w_.pbr->setMaximum(int(read.rows.size()));
-        w_.pbr->setValue(int(read.rows.size()));
-        PutCorrRows(*w_.Flx, std::move(read.rows), D::Count);
-        loadedKey_ = keyText(key());
-        SetGrdColor();
-        w_.EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        SetGrdCols();
-        w_.EndProgress();
-        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails"));
-        return false;
-    }
+    const ProgressLine line = w_.progress();
+    return runStep(
+        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails"), modError::ErrorText,
+        [&] {
+            line.start(QStringLiteral("Loading..."), 1);
+            SetGrdCols();
+            Corr24DeducteeRows read = ReadCorr24DeducteeRows(Connection(), key());
+            line.full(int(read.rows.size()));
+            PutCorrRows(*w_.Flx, std::move(read.rows), D::Count);
+            loadedKey_ = keyText(key());
+            SetGrdColor();
+        },
+        &line, [this] { SetGrdCols(); });
 }
 
 bool Corr24Pages::SaveDeducteeDetails() {
-    w_.InitProgress(QStringLiteral("Saving..."), w_.Flx->Rows() - 1);
-    try {
-        SaveCorr24DeducteeRows(Connection(), key(), *w_.Flx, [this](int v, int) { w_.pbr->setValue(v); });
-        w_.EndProgress();
-        SetChallanTotalsByMode();
-        return true;
-    } catch (const std::exception& e) {
-        w_.EndProgress();
-        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"));
+    const ProgressLine line = w_.progress();
+    line.start(QStringLiteral("Saving..."), w_.Flx->Rows() - 1);
+    if (!runStep(Frm24_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"), errorText, [this] {
+            SaveCorr24DeducteeRows(Connection(), key(), *w_.Flx, [this](int v, int) { w_.pbr->setValue(v); });
+        }, &line))
         return false;
-    }
+    SetChallanTotalsByMode();
+    return true;
 }
 
 bool Corr24Pages::LoadChallanDetails() {
-    try {
-        w_.InitProgress(QStringLiteral("Loading..."), 1);
-        w_.SetChlCols();
-        CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(),
-                                                   Corr24ChallanOptions());
-        w_.pbr->setMaximum(int(read.rows.size()));
-        w_.pbr->setValue(int(read.rows.size()));
-        PutCorrRows(*w_.Flx1, std::move(read.rows), Frm24_Q_NewLatest::kChallanCols);
-        SetGrdColor();
-        w_.EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        w_.SetChlCols();
-        w_.EndProgress();
-        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadChallanDetails"));
-        return false;
-    }
+    const ProgressLine line = w_.progress();
+    return runStep(
+        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadChallanDetails"), modError::ErrorText,
+        [&] {
+            line.start(QStringLiteral("Loading..."), 1);
+            w_.SetChlCols();
+            CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(),
+                                                       Corr24ChallanOptions());
+            line.full(int(read.rows.size()));
+            PutCorrRows(*w_.Flx1, std::move(read.rows), Frm24_Q_NewLatest::kChallanCols);
+            SetGrdColor();
+        },
+        &line, [this] { w_.SetChlCols(); });
 }
 
 bool Corr24Pages::SaveChallanDetails() {
-    w_.InitProgress(QStringLiteral("Saving..."), w_.Flx1->Rows() - 1);
-    try {
-        SaveCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions(), *w_.Flx1,
-                            [this](int v, int) { w_.pbr->setValue(v); });
-        w_.EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        w_.EndProgress();
-        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveChallanDetails"));
-        return false;
-    }
+    const ProgressLine line = w_.progress();
+    line.start(QStringLiteral("Saving..."), w_.Flx1->Rows() - 1);
+    return runStep(Frm24_Q_NewLatest::kName + QStringLiteral("- SaveChallanDetails"), errorText, [this] {
+            SaveCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions(),
+                                *w_.Flx1, [this](int v, int) { w_.pbr->setValue(v); });
+        }, &line);
 }
 
 bool Corr24Pages::CheckDupChSrNo() {
@@ -978,49 +964,43 @@ void Corr24Pages::SetSal_GrdCols() {
 }
 
 bool Corr24Pages::LoadDeducteeDetails_Salary() {
-    try {
-        w_.InitProgress(QStringLiteral("Loading..."), 1);
-        SetSal_GrdCols();
-        Corr24SalaryRows read = ReadCorr24SalaryRows(Connection(), key(), [this](int v, int m) {
-            if (v % 256 != 0 && v != m) return;
-            w_.pbr->setMaximum(m);
-            w_.pbr->setValue(v);
-        });
-        PutCorrRows(*w_.flxSal, std::move(read.rows), Corr24Sal::Count);
-        w_.EndProgress();
-        return true;
-    } catch (const std::exception& e) {
-        // Half a grid would be saved over the stored rows: nothing is shown.
-        SetSal_GrdCols();
-        w_.EndProgress();
-        modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails_Salary"));
-        return false;
-    }
+    const ProgressLine line = w_.progress();
+    // Half a grid would be saved over the stored rows: a failed load shows
+    // nothing.
+    return runStep(
+        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails_Salary"), modError::ErrorText,
+        [&] {
+            line.start(QStringLiteral("Loading..."), 1);
+            SetSal_GrdCols();
+            Corr24SalaryRows read = ReadCorr24SalaryRows(Connection(), key(), [this](int v, int m) {
+                if (v % 256 != 0 && v != m) return;
+                w_.pbr->setMaximum(m);
+                w_.pbr->setValue(v);
+            });
+            PutCorrRows(*w_.flxSal, std::move(read.rows), Corr24Sal::Count);
+        },
+        &line, [this] { SetSal_GrdCols(); });
 }
 
 bool Corr24Pages::SaveSalaryDetails() {
-    w_.InitProgress(QStringLiteral("Saving..."), std::max(0, w_.flxSal->Rows() - 1));
-    try {
-        const int missing = SaveCorr24SalaryRows(Connection(), key(), *w_.flxSal, [this](int v, int) {
-            if (v % 256 == 0 || v == w_.pbr->maximum()) w_.pbr->setValue(v);
-        });
-        w_.EndProgress();
-        if (missing > 0) {
-            msgBox(QStringLiteral("Row %1 names no employee of the master.\rChoose the employee in \"Name of Employee\" "
-                                  "or clear the row; nothing was saved.")
-                       .arg(missing),
-                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
-            w_.flxSal->select(missing, Corr24Sal::DNAME);
-            w_.flxSal->setFocus();
-            return false;
-        }
-        SetChallanTotalsByMode();
-        return true;
-    } catch (const std::exception& e) {
-        w_.EndProgress();
-        modError::LogError(errorText(e), Frm24_Q_NewLatest::kName + QStringLiteral("- SaveSalaryDetails"));
+    const ProgressLine line = w_.progress();
+    line.start(QStringLiteral("Saving..."), std::max(0, w_.flxSal->Rows() - 1));
+    int missing = 0;
+    if (!runStep(Frm24_Q_NewLatest::kName + QStringLiteral("- SaveSalaryDetails"), errorText, [&] {
+            missing = SaveCorr24SalaryRows(Connection(), key(), *w_.flxSal, [this](int v, int) {
+                if (v % 256 == 0 || v == w_.pbr->maximum()) w_.pbr->setValue(v);
+            });
+        }, &line))
         return false;
-    }
+    if (missing > 0)
+        return tds::nonsalary::RefuseAtCell(
+            *w_.flxSal, missing, Corr24Sal::DNAME,
+            QStringLiteral("Row %1 names no employee of the master.\rChoose the employee in \"Name of Employee\" "
+                           "or clear the row; nothing was saved.")
+                .arg(missing),
+            &w_);
+    SetChallanTotalsByMode();
+    return true;
 }
 
 bool Corr24Pages::CheckDupSDRecNo() {
