@@ -34,6 +34,7 @@
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/salary/Frm24Columns.h"
+#include "returns/salary/Grid24EditKeys.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -106,6 +107,52 @@ QComboBox* list(const QStringList& items, const char* name, QWidget* parent) {
     c->setCurrentIndex(-1);
     return c;
 }
+
+// A form page: its heading centred above the rows, and its boxes, each
+// named after its array and index.
+template <size_t N>
+QVBoxLayout* formPage(QWidget* page, const QString& heading, const char* headingName,
+                      std::array<QLineEdit*, N>& boxes, const char* boxName) {
+    auto* v = new QVBoxLayout(page);
+    auto* head = new QLabel(heading, page);
+    head->setObjectName(QLatin1String(headingName));
+    head->setAlignment(Qt::AlignCenter);
+    v->addWidget(head);
+    for (size_t i = 0; i < N; ++i) {
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(boxName)).arg(i));
+        boxes[i] = box;
+    }
+    return v;
+}
+
+// The rows of a form page: a caption and its field, and a second pair to
+// the right. A caption with an access key moves the focus to its field.
+class FormRows {
+public:
+    FormRows(QGridLayout* g, QWidget* page) : g_(g), page_(page) {}
+    // The second caption, when there is one.
+    QLabel* operator()(const QString& label, QWidget* field, const QString& label2 = QString(),
+                       QWidget* field2 = nullptr) {
+        add(label, field, 0);
+        QLabel* second = field2 ? add(label2, field2, 2) : nullptr;
+        ++row_;
+        return second;
+    }
+
+private:
+    QLabel* add(const QString& label, QWidget* field, int col) {
+        QLabel* l = caption(label, page_);
+        if (label.contains(QLatin1Char('&'))) l->setBuddy(field);
+        g_->addWidget(l, row_, col);
+        g_->addWidget(field, row_, col + 1);
+        return l;
+    }
+
+    QGridLayout* g_;
+    QWidget* page_;
+    int row_ = 0;
+};
 
 // Key filter that turns the typed letter into upper or lower case.
 void installCase(QLineEdit* box, bool upper) {
@@ -277,16 +324,7 @@ void Frm24_Q_NewLatest::buildPages() {
     outer->addLayout(nav);
 
     // The tip panel the grid pages fill; it floats over the pages.
-    picTip = new QFrame(this);
-    picTip->setObjectName(QStringLiteral("picTip"));
-    picTip->setFrameShape(QFrame::Box);
-    picTip->setAutoFillBackground(true);
-    lblTip = new QLabel(picTip);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
-    lblTip->setWordWrap(true);
-    auto* tipLayout = new QVBoxLayout(picTip);
-    tipLayout->addWidget(lblTip);
-    picTip->hide();
+    picTip = grid24::MakeTipPanel(this, lblTip);
 
     // The grids' pop-up menu.
     mnuShort = new QMenu(QStringLiteral("Shortcuts"), this);
@@ -311,17 +349,7 @@ void Frm24_Q_NewLatest::buildPages() {
 
 QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* head = new QLabel(QStringLiteral("Deductor Details"), page);
-    head->setObjectName(QStringLiteral("Label1"));
-    head->setAlignment(Qt::AlignCenter);
-    v->addWidget(head);
-
-    for (int i = 0; i < int(Text1.size()); ++i) {
-        auto* box = new QLineEdit(page);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[size_t(i)] = box;
-    }
+    QVBoxLayout* v = formPage(page, QStringLiteral("Deductor Details"), "Label1", Text1, "Text1");
     Combo1[0] = list({QStringLiteral("Yes"), QStringLiteral("No")}, "Combo1_0", page);
     Combo1[1] = list({}, "Combo1_1", page);
     Combo1[2] = list({}, "Combo1_2", page);
@@ -333,21 +361,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 
     auto* g = new QGridLayout;
     deductorRows_ = g;
-    int row = 0;
-    auto line = [&](const QString& label, QWidget* field, const QString& label2 = QString(), QWidget* field2 = nullptr) {
-        // A caption with an access key moves the focus to its box.
-        QLabel* first = caption(label, page);
-        if (label.contains(QLatin1Char('&'))) first->setBuddy(field);
-        g->addWidget(first, row, 0);
-        g->addWidget(field, row, 1);
-        if (field2) {
-            QLabel* second = caption(label2, page);
-            if (label2.contains(QLatin1Char('&'))) second->setBuddy(field2);
-            g->addWidget(second, row, 2);
-            g->addWidget(field2, row, 3);
-        }
-        ++row;
-    };
+    FormRows line(g, page);
     auto pair = [page](QLineEdit* a, QLineEdit* b) {
         auto* w = new QWidget(page);
         auto* h = new QHBoxLayout(w);
@@ -396,17 +410,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 
 QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* head = new QLabel(QStringLiteral("Form No. 27A Details"), page);
-    head->setObjectName(QStringLiteral("Label5"));
-    head->setAlignment(Qt::AlignCenter);
-    v->addWidget(head);
-
-    for (int i = 0; i < int(txtF27.size()); ++i) {
-        auto* box = new QLineEdit(page);
-        box->setObjectName(QStringLiteral("txtF27_%1").arg(i));
-        txtF27[size_t(i)] = box;
-    }
+    QVBoxLayout* v = formPage(page, QStringLiteral("Form No. 27A Details"), "Label5", txtF27, "txtF27");
     cmbMedia = list({QStringLiteral("CD-ROM"), QStringLiteral("Floppy"), QStringLiteral("DVD")}, "cmbMedia", page);
     cmbTDSAsse = list({QStringLiteral("Yes"), QStringLiteral("No")}, "cmbTDSAsse", page);
     cmbTypeReturn = list({QStringLiteral("Regular"), QStringLiteral("Revised Return")}, "cmbTypeReturn", page);
@@ -416,19 +420,7 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
 
     auto* g = new QGridLayout;
     form27ARows_ = g;
-    int row = 0;
-    QLabel* second = nullptr;
-    auto line = [&](const QString& label, QWidget* field, const QString& label2 = QString(), QWidget* field2 = nullptr) {
-        g->addWidget(caption(label, page), row, 0);
-        g->addWidget(field, row, 1);
-        second = nullptr;
-        if (field2) {
-            second = caption(label2, page);
-            g->addWidget(second, row, 2);
-            g->addWidget(field2, row, 3);
-        }
-        ++row;
-    };
+    FormRows line(g, page);
     line(QStringLiteral("Media Used:"), cmbMedia);
     line(QStringLiteral("No. of Media:"), txtF27[3]);
     line(QStringLiteral("Whether existing TDS Assessee:"), cmbTDSAsse);
@@ -436,15 +428,14 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     line(QStringLiteral("Place:"), txtF27[5]);
     line(QStringLiteral("Date:"), txtF27[6]);
     line(QStringLiteral("Period Ending Date:"), txtF27[0]);
-    line(QStringLiteral("Type of Return:"), cmbTypeReturn, QStringLiteral("Revised Statement Token No:"), txtF27[2]);
-    second->hide();   // the revised statement's token box is never shown
+    line(QStringLiteral("Type of Return:"), cmbTypeReturn, QStringLiteral("Revised Statement Token No:"), txtF27[2])
+        ->hide();   // the revised statement's token box is never shown
     txtF27[2]->hide();
     cmbTypeReturn->hide();
     line(QStringLiteral("Receipt No:"), txtFileAck, QStringLiteral("Token No:"), txtF27[11]);
     line(QStringLiteral("Previous Statement Token No:"), txtF27[1]);
-    line(QStringLiteral("Whether regular statement for Form 24Q filed for earlier period:"), cmbRetrnFiledEarlier,
-         QStringLiteral("Token no. of previous regular statement"), txtF27[12]);
-    lblTokenEarlier = second;
+    lblTokenEarlier = line(QStringLiteral("Whether regular statement for Form 24Q filed for earlier period:"),
+                           cmbRetrnFiledEarlier, QStringLiteral("Token no. of previous regular statement"), txtF27[12]);
     lblTokenEarlier->setObjectName(QStringLiteral("Label4_17"));
     lblTokenEarlier->hide();
     txtF27[12]->hide();

@@ -1,7 +1,10 @@
 #include "returns/salary/Grid24EditKeys.h"
 
 #include <QChar>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
@@ -35,6 +38,20 @@ QString DateRefusal(const QString& text) {
 QString YesNoRefusal(const QString& text) {
     const QString yn = text.trimmed().toUpper();
     return yn == QLatin1String("Y") || yn == QLatin1String("N") ? QString() : QStringLiteral("Enter Y or N");
+}
+
+QFrame* MakeTipPanel(QWidget* owner, QLabel*& label) {
+    auto* tip = new QFrame(owner);
+    tip->setObjectName(QStringLiteral("picTip"));
+    tip->setFrameShape(QFrame::Box);
+    tip->setAutoFillBackground(true);
+    label = new QLabel(tip);
+    label->setObjectName(QStringLiteral("lblTip"));
+    label->setWordWrap(true);
+    auto* layout = new QVBoxLayout(tip);
+    layout->addWidget(label);
+    tip->hide();
+    return tip;
 }
 
 } // namespace tds::salary::grid24

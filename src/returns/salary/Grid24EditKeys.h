@@ -3,8 +3,13 @@
 // take: the key filter of each kind of column (amounts, whole numbers,
 // dd/mm/yyyy dates, capitals), and the checks a typed text must pass before
 // it goes into its cell. The grids keep their own tables of which column
-// has which rule; the filtering and the checks are these, once.
+// has which rule; the filtering and the checks are these, once. Also the
+// tip panel the grids show a column's tip in.
 #include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
 
 namespace tds::ui { class CellEditor; }
 
@@ -33,5 +38,9 @@ QString DateRefusal(const QString& text);
 // The check of a "Y"/"N" column: "Enter Y or N" for any other text
 // (blanks and letter case aside), else empty.
 QString YesNoRefusal(const QString& text);
+
+// A hidden tip panel "picTip" over `owner` with its word-wrapping label
+// "lblTip", given back in `label`.
+QFrame* MakeTipPanel(QWidget* owner, QLabel*& label);
 
 } // namespace tds::salary::grid24

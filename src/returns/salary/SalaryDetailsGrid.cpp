@@ -226,16 +226,9 @@ SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetail
     if (!editor_) editor_ = new tds::ui::CellEditor(grid_);
     if (!tip_) {
         QWidget* owner = grid_->parentWidget() ? grid_->parentWidget() : grid_;
-        tip_ = new QFrame(owner);
-        tip_->setObjectName(QStringLiteral("picTip"));
-        tip_->setFrameShape(QFrame::Box);
-        tip_->setAutoFillBackground(true);
-        tipLabel_ = new QLabel(tip_);
-        tipLabel_->setObjectName(QStringLiteral("lblTip"));
-        tipLabel_->setWordWrap(true);
-        auto* layout = new QVBoxLayout(tip_);
-        layout->addWidget(tipLabel_);
-        tip_->hide();
+        QLabel* label = nullptr;
+        tip_ = grid24::MakeTipPanel(owner, label);
+        tipLabel_ = label;
     }
     if (controls.save)
         connect(controls.save, &QAbstractButton::clicked, this, [this] { CmdSaveSalary_Click(); });
