@@ -3,7 +3,12 @@
 // shared connection open on the main one, and scripted dialogs that fail
 // the test on any box that was not expected.
 #include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
 #include <memory>
+#include "masters/PickListWindow.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -53,5 +58,27 @@ struct Dialogs {
         return log.isEmpty() ? QString() : log.back().title;
     }
 };
+
+// Answers the next modal window, which must be a pick list, with `drive`.
+inline void pick(std::function<void(tds::masters::PickListWindow&)> drive) {
+    tds::ui::DialogScript::answerModal([drive](QDialog& d) {
+        auto* w = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(w, nullptr) << "not a pick list: " << d.windowTitle().toStdString();
+        drive(*w);
+    });
+}
+
+// Types the text into the pick list's find box and chooses with Enter.
+inline void typeAndChoose(tds::masters::PickListWindow& w, const QString& text) {
+    QTest::keyClicks(w.findBox(), text);
+    QTest::keyClick(w.findBox(), Qt::Key_Return);
+}
+
+// The texts of the list's column `c`, top to bottom.
+inline QStringList column(const tds::masters::PickListWindow& w, int c) {
+    QStringList out;
+    for (int i = 0; i < w.list()->topLevelItemCount(); ++i) out << w.list()->topLevelItem(i)->text(c);
+    return out;
+}
 
 } // namespace masters_test

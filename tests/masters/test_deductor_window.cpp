@@ -17,17 +17,10 @@
 using namespace tds::masters;
 using masters_test::Dialogs;
 using masters_test::MastersTest;
+using masters_test::pick;
 using tds::ui::uitest::clickButton;
 
 namespace {
-
-void pick(std::function<void(PickListWindow&)> drive) {
-    tds::ui::DialogScript::answerModal([drive](QDialog& d) {
-        auto* w = dynamic_cast<PickListWindow*>(&d);
-        ASSERT_NE(w, nullptr) << "not a pick list: " << d.windowTitle().toStdString();
-        drive(*w);
-    });
-}
 
 void chooseByKey(PickListWindow& w, const QString& key) {
     for (int i = 0; i < w.list()->topLevelItemCount(); ++i) {

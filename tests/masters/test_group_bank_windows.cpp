@@ -17,28 +17,12 @@
 using namespace tds::masters;
 using masters_test::Dialogs;
 using masters_test::MastersTest;
+using masters_test::column;
+using masters_test::pick;
+using masters_test::typeAndChoose;
 using tds::ui::uitest::clickButton;
 
 namespace {
-
-void pick(std::function<void(PickListWindow&)> drive) {
-    tds::ui::DialogScript::answerModal([drive](QDialog& d) {
-        auto* w = dynamic_cast<PickListWindow*>(&d);
-        ASSERT_NE(w, nullptr) << "not a pick list: " << d.windowTitle().toStdString();
-        drive(*w);
-    });
-}
-
-void typeAndChoose(PickListWindow& w, const QString& text) {
-    QTest::keyClicks(w.findBox(), text);
-    QTest::keyClick(w.findBox(), Qt::Key_Return);
-}
-
-QStringList column(const PickListWindow& w, int c) {
-    QStringList out;
-    for (int i = 0; i < w.list()->topLevelItemCount(); ++i) out << w.list()->topLevelItem(i)->text(c);
-    return out;
-}
 
 class BankTest : public MastersTest {
 protected:

@@ -13,6 +13,9 @@
 using namespace tds::masters;
 using masters_test::Dialogs;
 using masters_test::MastersTest;
+using masters_test::column;
+using masters_test::pick;
+using masters_test::typeAndChoose;
 
 namespace {
 
@@ -21,28 +24,7 @@ QString selectedText(const PickListWindow& w) {
     return item && item->isSelected() ? item->text(0) : QString();
 }
 
-// Answers the next modal window with a drive of the pick list.
-void pick(std::function<void(PickListWindow&)> drive) {
-    tds::ui::DialogScript::answerModal([drive](QDialog& d) {
-        auto* w = dynamic_cast<PickListWindow*>(&d);
-        ASSERT_NE(w, nullptr) << "not a pick list: " << d.windowTitle().toStdString();
-        drive(*w);
-    });
-}
-
-// Types the text into the find box and chooses with Enter.
-void typeAndChoose(PickListWindow& w, const QString& text) {
-    QTest::keyClicks(w.findBox(), text);
-    QTest::keyClick(w.findBox(), Qt::Key_Return);
-}
-
 void escape(PickListWindow& w) { QTest::keyClick(w.findBox(), Qt::Key_Escape); }
-
-QStringList column(const PickListWindow& w, int c) {
-    QStringList out;
-    for (int i = 0; i < w.list()->topLevelItemCount(); ++i) out << w.list()->topLevelItem(i)->text(c);
-    return out;
-}
 
 class ListerWindow : public ::testing::Test {
 protected:

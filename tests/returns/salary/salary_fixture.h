@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -50,8 +51,10 @@ inline auto failOnUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpect
 // session, adds its deductors and makes its window.
 class EditorTestBase : public ::testing::Test {
 protected:
-    // `withStatus`: the deductor page also asks the deductor's status.
-    explicit EditorTestBase(bool withStatus = false) : withStatus_(withStatus) {}
+    // The older edition's deductor page also asks the deductor's status.
+    explicit EditorTestBase(tds::salary::Frm24Edition edition = tds::salary::Frm24Edition::Quarterly)
+        : edition_(edition) {}
+    Frm24_Q_NewLatest* newWindow() const { return new Frm24_Q_NewLatest(nullptr, edition_); }
 
     void openSession() {
         session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"), failOnUnexpected);
@@ -75,11 +78,26 @@ protected:
     // A deductor page that passes its check.
     void completeDeductorPage() {
         w().Combo1[0]->setCurrentIndex(1);   // No
-        if (withStatus_) w().Combo1[1]->setCurrentIndex(1);   // Others
+        if (edition_ == tds::salary::Frm24Edition::Older) w().Combo1[1]->setCurrentIndex(1);   // Others
         w().Combo1[5]->setCurrentIndex(0);   // Yes
         w().Text1[10]->setText(QStringLiteral("Ravi Kumar"));
         w().Text1[11]->setText(QStringLiteral("Accounts Head"));
         w().Text1[13]->setText(QStringLiteral("Mohan Kumar"));
+    }
+
+    // A deductor page left incomplete on a new window: deductor 1 picked and
+    // the page completed (unless `pickNone`), then `prepare`; "Previous"
+    // with OK to the message that follows.
+    void leaveIncompleteDeductorPage(bool pickNone, const std::function<void(Frm24_Q_NewLatest&)>& prepare) {
+        delete window_.data();
+        window_ = newWindow();
+        if (!pickNone) {
+            pick(1);
+            completeDeductorPage();
+        }
+        prepare(w());
+        DialogScript::answerMessage(MsgResult::OK);
+        w().CmdPrevious->click();
     }
 
     // The deductor page completed and left for the challans.
@@ -94,7 +112,7 @@ protected:
     QPointer<Frm24_Q_NewLatest> window_;
 
 private:
-    bool withStatus_;
+    tds::salary::Frm24Edition edition_;
 };
 
 class SalaryEditorTest : public EditorTestBase {
@@ -114,7 +132,7 @@ protected:
             "'0120', '4567890', 'alt@acme.example'), "
             "(2, 'Plain Traders', 'MUMP54321C', 'AAFFP4321K', 'Shop 4', '', '', '', 'Mumbai', '400001', NULL, "
             "'22001100', '', '', '022', NULL, NULL, '', '', '')"));
-        window_ = new Frm24_Q_NewLatest;
+        window_ = newWindow();
     }
 
     void copyReport(const QString& name) {

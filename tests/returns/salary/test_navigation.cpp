@@ -81,15 +81,7 @@ TEST_F(Salary24Navigation, AnIncompleteDeductorPageStaysWithItsMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete window_.data();
-        window_ = new Frm24_Q_NewLatest;
-        if (QString::fromLatin1(c.name) != QLatin1String("no deductor")) {
-            pick(1);
-            completeDeductorPage();
-        }
-        c.prepare(w());
-        DialogScript::answerMessage(MsgResult::OK);
-        w().CmdPrevious->click();
+        leaveIncompleteDeductorPage(QString::fromLatin1(c.name) == QLatin1String("no deductor"), c.prepare);
         EXPECT_EQ(DialogScript::messages().last(), c.message);
         EXPECT_EQ(w().currentPage(), 0);
         EXPECT_FALSE(w().CmdNext->isEnabled());

@@ -34,8 +34,8 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "shell/frmMain.h"
-#include "support/record_lines.h"
 #include "support/program_session.h"
+#include "support/record_lines.h"
 #include "support/testsupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -150,23 +150,12 @@ protected:
         w().cmdEFile->click();
     }
 
-    // The answers of a run that goes all the way: challans verified, the
-    // challan status file, the output name, and OK to the box that follows
-    // the writing ("File generated - ", a refusal or the logged failure).
+    // A run that goes all the way, the challan status file out/status.csi
+    // unless another is given.
     void answerThrough(const QString& output, const QString& challanFile = QString()) {
-        DialogScript::answerMessage(MsgResult::Yes);
-        DialogScript::answerOpenFile(challanFile.isEmpty() ? out_ + QStringLiteral("/status.csi") : challanFile);
-        DialogScript::answerSaveFile(output);
-        DialogScript::answerMessage(MsgResult::OK);
+        tds::test::answerEFileThrough(challanFile.isEmpty() ? out_ + QStringLiteral("/status.csi") : challanFile, output);
     }
-
-    // The validation utility's starts that were recorded.
-    static std::vector<tds::process::Request> utilityStarts() {
-        std::vector<tds::process::Request> out;
-        for (const auto& r : tds::process::recordedRequests())
-            if (r.kind == tds::process::Request::Kind::StartDetached) out.push_back(r);
-        return out;
-    }
+    static std::vector<tds::process::Request> utilityStarts() { return tds::test::utilityStarts(); }
 
     static QStringList messages() { return DialogScript::messages(); }
 

@@ -15,8 +15,7 @@ using tds::ui::MsgResult;
 
 class OlderEditorTest : public salarytest::EditorTestBase {
 protected:
-    // The older edition's deductor page asks the deductor's status.
-    OlderEditorTest() : EditorTestBase(true) {}
+    OlderEditorTest() : EditorTestBase(Frm24Edition::Older) {}
     // The pages the program plugs in (installed once per test binary).
     static void installPages();
 
@@ -32,7 +31,7 @@ protected:
             "NULL), "
             "(2, 'Plain Traders', 'TANAPPLIED', 'AAFFP4321K', 'Shop 4', '', '', '', 'Mumbai', '400001', NULL, "
             "'22001100', '', '', '022', NULL, NULL, 'ACK778899')"));
-        window_ = new Frm24_Q_NewLatest(nullptr, Frm24Edition::Older);
+        window_ = newWindow();
     }
 };
 

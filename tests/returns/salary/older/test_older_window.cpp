@@ -122,15 +122,7 @@ TEST_F(OlderWindow, TheDeductorPageIsCheckedBeforeItsHeaderIsStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete window_.data();
-        window_ = new Frm24_Q_NewLatest(nullptr, Frm24Edition::Older);
-        if (QString::fromLatin1(c.name) != QLatin1String("no deductor")) {
-            pick(1);
-            completeDeductorPage();
-        }
-        c.prepare(w());
-        DialogScript::answerMessage(MsgResult::OK);
-        w().CmdPrevious->click();
+        leaveIncompleteDeductorPage(QString::fromLatin1(c.name) == QLatin1String("no deductor"), c.prepare);
         EXPECT_EQ(DialogScript::messages().last(), c.message);
         EXPECT_EQ(w().currentPage(), 0);
         EXPECT_EQ(statementRows(), 0);
