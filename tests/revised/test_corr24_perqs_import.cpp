@@ -211,17 +211,10 @@ TEST_F(Corr24PerqsImport, PerquisiteTypingAndShiftDelete) {
 
 namespace {
 
-using Row = std::vector<Cell>;
-Cell t(const char* s) { return Cell::text(QString::fromUtf8(s)); }
-Cell n(double v) { return Cell::number(v); }
-
-tds::files::Sheet sheet(const char* name, Row head, std::vector<Row> rows) {
-    tds::files::Sheet s;
-    s.name = QString::fromLatin1(name);
-    s.rows.push_back(std::move(head));
-    for (Row& r : rows) s.rows.push_back(std::move(r));
-    return s;
-}
+using tds::test::sheets::n;
+using tds::test::sheets::Row;
+using tds::test::sheets::sheet;
+using tds::test::sheets::t;
 
 } // namespace
 

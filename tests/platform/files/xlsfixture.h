@@ -2,9 +2,12 @@
 // Small Excel 97-2003 (.xls, BIFF8 in a compound file) workbooks made on the
 // spot: no tool in the build can write the format, and a fixture made here
 // keeps its contents readable in the test.
+#include <algorithm>
 #include <vector>
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include "platform/files/workbook.h"
 
 namespace tds::test {
 
@@ -25,5 +28,35 @@ struct XlsSheet {
 };
 
 QByteArray makeXls(const std::vector<XlsSheet>& sheets);
+
+// The cells and sheets of the workbooks the import tests read.
+namespace sheets {
+
+using tds::files::Cell;
+using Row = std::vector<Cell>;
+
+inline Cell t(const char* s) { return Cell::text(QString::fromUtf8(s)); }
+inline Cell n(double v) { return Cell::number(v); }
+inline Cell d(int y, int m, int day) { return Cell::date(QDate(y, m, day)); }
+
+// A sheet: `head` over `rows`.
+inline tds::files::Sheet sheet(const char* name, Row head, std::vector<Row> rows) {
+    tds::files::Sheet s;
+    s.name = QString::fromLatin1(name);
+    s.rows.push_back(std::move(head));
+    for (Row& r : rows) s.rows.push_back(std::move(r));
+    return s;
+}
+// A sheet with a heading row as wide as its widest row ("<prefix>0",
+// "<prefix>1", ...) over `rows`.
+inline tds::files::Sheet headedSheet(const char* name, std::vector<Row> rows, const QString& prefix) {
+    size_t width = 0;
+    for (const Row& r : rows) width = std::max(width, r.size());
+    Row head;
+    for (size_t i = 0; i < width; ++i) head.push_back(Cell::text(prefix + QString::number(i)));
+    return sheet(name, std::move(head), std::move(rows));
+}
+
+} // namespace sheets
 
 } // namespace tds::test

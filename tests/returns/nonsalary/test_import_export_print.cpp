@@ -27,11 +27,10 @@ using tds::files::Cell;
 
 namespace {
 
-using Row = std::vector<Cell>;
-
-Cell t(const char* s) { return Cell::text(QString::fromUtf8(s)); }
-Cell n(double v) { return Cell::number(v); }
-Cell d(int y, int m, int day) { return Cell::date(QDate(y, m, day)); }
+using tds::test::sheets::d;
+using tds::test::sheets::n;
+using tds::test::sheets::Row;
+using tds::test::sheets::t;
 
 // Sheet column of a letter: "A" 0, "AA" 26.
 int col(const char* letters) {
@@ -41,15 +40,7 @@ int col(const char* letters) {
 }
 
 tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
-    tds::files::Sheet s;
-    s.name = QString::fromLatin1(name);
-    size_t width = 0;
-    for (const Row& r : rows) width = std::max(width, r.size());
-    Row head;
-    for (size_t i = 0; i < width; ++i) head.push_back(Cell::text(QStringLiteral("Heading %1").arg(i)));
-    s.rows.push_back(head);
-    for (Row& r : rows) s.rows.push_back(std::move(r));
-    return s;
+    return tds::test::sheets::headedSheet(name, std::move(rows), QStringLiteral("Heading "));
 }
 
 // The same sheet as an Excel 97-2003 file.
