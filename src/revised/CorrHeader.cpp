@@ -328,6 +328,14 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
     }
 }
 
+void FillCorrHeaderLists(const CorrHeaderBoxes& b) {
+    DIZO_Main::FillStateCombo(b.Combo1[size_t(b.at.stateList)], 0);
+    DIZO_Main::FillDeductorTypeCombo(b.Combo1[1]);
+    DIZO_Main::FillDeductorTypeCombo(b.Combo1[7]);
+    b.Combo1[1]->setCurrentIndex(-1);
+    b.Combo1[7]->setCurrentIndex(-1);
+}
+
 void LockCorrHeaderBoxes(const CorrHeaderBoxes& b) {
     const CorrHeaderLayout& at = b.at;
     const bool dedr = b.Combo1[6]->currentIndex() == 0;

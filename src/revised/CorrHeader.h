@@ -127,6 +127,11 @@ struct Corr27AStore {
 // write failed (logged under `place`).
 bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Corr27AStore& how, const QString& place);
 
+// Fills the deductor page's lists from their masters: the states (Combo1
+// at.stateList) and the deductor types of the status and the last status
+// (Combo1 1 and 7, nothing chosen). Throws.
+void FillCorrHeaderLists(const CorrHeaderBoxes& b);
+
 // Locks the deductor page's boxes by its answers: the deductor's own (change
 // of address, TAN, PAN, branch) open only when its details changed (Combo1
 // 6 "Yes"), the responsible person's (name, father's name, designation,

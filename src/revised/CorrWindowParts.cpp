@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <algorithm>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -197,6 +200,36 @@ bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, 
     const qint64 next = whole(year.right(2)) + 1;
     Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
     return true;
+}
+
+ProgressLine AddStatusLine(QWidget* window, QBoxLayout* outer, QWidget* hint) {
+    auto* status = new QHBoxLayout;
+    const ProgressLine line{new QLabel(window), new QProgressBar(window)};
+    line.label->hide();
+    line.bar->hide();
+    status->addWidget(line.label);
+    status->addWidget(line.bar, 1);
+    if (hint) status->addWidget(hint);
+    outer->addLayout(status);
+    return line;
+}
+
+tds::ui::FlexGrid* MakeGrid(QWidget* page, const QString& name, tds::ui::CellEditor*& editor) {
+    auto* grid = new tds::ui::FlexGrid(page);
+    grid->setObjectName(name);
+    editor = new tds::ui::CellEditor(grid);
+    return grid;
+}
+
+QWidget* ScrolledPage(QWidget* page, QGridLayout*& g) {
+    auto* pl = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    g = new QGridLayout(inner);
+    scroll->setWidget(inner);
+    pl->addWidget(scroll);
+    return inner;
 }
 
 void showOnlyTab(QTabWidget* tabs, std::span<QWidget* const> frames, int tab) {

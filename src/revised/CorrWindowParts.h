@@ -15,6 +15,7 @@
 #include "platform/db/value.h"
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -28,6 +29,7 @@ class QTabWidget;
 class QWidget;
 
 namespace tds::ui {
+class CellEditor;
 class FlexGrid;
 enum class MsgIcon;
 }
@@ -139,6 +141,15 @@ CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidge
 // ("Invalid Previous Year Ending.") when the window shows, or with
 // `tellTyped` when anything is typed, and false.
 bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, bool tellTyped);
+
+// Makes a window's status line in `outer` (under its tabs): the status
+// label and the progress bar, hidden, then `hint` when given.
+ProgressLine AddStatusLine(QWidget* window, QBoxLayout* outer, QWidget* hint = nullptr);
+// A page's grid, named `name`, with its cell editor.
+tds::ui::FlexGrid* MakeGrid(QWidget* page, const QString& name, tds::ui::CellEditor*& editor);
+// The deductor page's boxes stand on a scrolled widget: `page` gets the
+// scroll area; returns the widget, whose grid layout is `g`.
+QWidget* ScrolledPage(QWidget* page, QGridLayout*& g);
 
 // Enables only the tab `tab` of the tabs, shows it, and enables only its
 // frame of `frames` (the tabs' pages).

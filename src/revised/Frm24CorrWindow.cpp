@@ -153,17 +153,11 @@ void Frm24_Q_NewLatest::buildControls() {
     }
     outer->addWidget(SSTab, 1);
 
-    auto* status = new QHBoxLayout;
-    lblStat = new QLabel(this);
-    pbr = new QProgressBar(this);
-    lblStat->hide();
-    pbr->hide();
     Label6_3 = new QLabel(QStringLiteral("Right Click on the Entry Area to get more Options"), this);
     Label6_3->hide();
-    status->addWidget(lblStat);
-    status->addWidget(pbr, 1);
-    status->addWidget(Label6_3);
-    outer->addLayout(status);
+    const ProgressLine line = AddStatusLine(this, outer, Label6_3);
+    lblStat = line.label;
+    pbr = line.bar;
 
     auto* buttons = new QHBoxLayout;
     cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
@@ -186,13 +180,8 @@ void Frm24_Q_NewLatest::buildControls() {
 
 QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     auto* page = new QWidget;
-    auto* pl = new QVBoxLayout(page);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto* inner = new QWidget;
-    auto* g = new QGridLayout(inner);
-    scroll->setWidget(inner);
-    pl->addWidget(scroll);
+    QGridLayout* g = nullptr;
+    QWidget* inner = ScrolledPage(page, g);
 
     BuildCorrDeductorBoxes(Text1, Combo1, {0, 1, 2, 5, 6, 7},
                            {0, 7, 25, 4, 25, 25, 25, 6, 10, 20, 0, 0, 25, 0, 10, 75, 0, 10, 5, 10, 10, 10, 5, 10, 75, 10},
@@ -260,9 +249,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx = new FlexGrid(page);
-    Flx->setObjectName(QStringLiteral("Flx"));
-    TxtGrd = new CellEditor(Flx);
+    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
     l->addWidget(Flx, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
@@ -316,9 +303,7 @@ QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
 QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx1 = new FlexGrid(page);
-    Flx1->setObjectName(QStringLiteral("Flx1"));
-    TxtGrd1 = new CellEditor(Flx1);
+    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
     l->addWidget(Flx1, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QGridLayout;
@@ -419,9 +404,7 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
 QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    flxSal = new FlexGrid(page);
-    flxSal->setObjectName(QStringLiteral("flxSal"));
-    txtGrd3 = new CellEditor(flxSal);
+    flxSal = MakeGrid(page, QStringLiteral("flxSal"), txtGrd3);
     l->addWidget(flxSal, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
@@ -503,11 +486,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         Text1[3]->setText(State().PrevEnd);
         setText1Tag(3, QStringLiteral("0"));
         Text1_Validate(3);
-        DIZO_Main::FillStateCombo(Combo1[2], 0);
-        DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
-        DIZO_Main::FillDeductorTypeCombo(Combo1[7]);
-        Combo1[1]->setCurrentIndex(-1);
-        Combo1[7]->setCurrentIndex(-1);
+        FillCorrHeaderLists(headerBoxes(*this));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Form_Load"));
     }
@@ -757,14 +736,12 @@ void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
 }
 
 void Frm24_Q_NewLatest::CmdDone_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - CmdDone_Click"), modError::ErrorText, [&] {
         if (!askDiscard()) return;
         ResetEntryFlags();
         closing_ = true;
         QDialog::reject();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdDone_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::reject() {
@@ -773,11 +750,9 @@ void Frm24_Q_NewLatest::reject() {
 }
 
 void Frm24_Q_NewLatest::CmdAdd_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - CmdAdd_Click"), modError::ErrorText, [&] {
         tds::nonsalary::ShowDeductorMaster(this);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdAdd_Click"));
-    }
+    });
 }
 
 QString Frm24_Q_NewLatest::GetQtrEndDate(int quarterIndex) const {
@@ -792,28 +767,24 @@ QString Frm24_Q_NewLatest::GetQtrEndDate(int quarterIndex) const {
 }
 
 void Frm24_Q_NewLatest::cmd27ADed_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - cmd27ADed_Click"), modError::ErrorText, [&] {
         if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
         gridsLoaded();
         hooks_->SetChallanTotalsByMode();
         EnableTab(3);
         Load27ADetails();
         txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmd27ADed_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::cmd27ANew_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - cmd27ANew_Click"), modError::ErrorText, [&] {
         if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return;
         gridsLoaded();
         EnableTab(3);
         Load27ADetails();
         txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmd27ANew_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
@@ -976,7 +947,7 @@ bool Frm24_Q_NewLatest::LoadDeductorDetails() {
     if (Text1[3]->text().trimmed().isEmpty()) return true;
     cmdDeductorDet->setEnabled(true);
     CmdPrevious->setEnabled(true);
-    try {
+    return runStep(kName + QStringLiteral(" - LoadDeductorDetails"), modError::ErrorText, [&] {
         const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter});
         // Every header box starts empty, so that nothing of the statement
         // shown before is saved into this one; the master's status (put
@@ -989,18 +960,14 @@ bool Frm24_Q_NewLatest::LoadDeductorDetails() {
                    MsgIcon::None, QString(), this);
             cmdDeductorDet->setEnabled(false);
             CmdPrevious->setEnabled(false);
-            return true;
+            return;
         }
         const CorrHeaderBoxes boxes = headerBoxes(*this);
         FillCorrDeductorBoxes(boxes, row.rs, row.corr);
         // A filed row's lists are matched as they stand, a NULL count of
         // media alone shows 0, and a correction keeps its type of return.
         FillCorr27ABoxes(boxes, row.rs, row.corr, {.trimLists = row.corr, .zeroForEmptyMedia = false, .typeFromRow = true});
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeductorDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
@@ -1008,7 +975,7 @@ bool Frm24_Q_NewLatest::SaveDeductorDetails() {
 }
 
 bool Frm24_Q_NewLatest::Load27ADetails() {
-    try {
+    return runStep(kName + QStringLiteral(" - Load27ADetails"), modError::ErrorText, [&] {
         OpenRecordset(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE SRNO = ?"), {Value(whole(Text1Tag(3)))});
         tds::db::Recordset rs = Recordset();
         const bool corr = !rs.eof();
@@ -1018,7 +985,7 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
                 QString(),
                 QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND FMNO = ? AND FQUARTER = ?"),
                 filed, {CurPrevYear, CurDrCode, Tag(), CurFQuarter});
-            if (!filed || filed->eof()) return true;
+            if (!filed || filed->eof()) return;
             rs = filed->rows();
         }
         auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
@@ -1040,11 +1007,7 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
         txtF27[11]->setText(t("CITAddr"));
         txtF27[9]->setText(t("CITCity"));
         txtF27[10]->setText(t("CITPin"));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Load27ADetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_Q_NewLatest::Update27ADetails() {
@@ -1128,7 +1091,7 @@ void Frm24_Q_NewLatest::ChkSalaryClear_Click() {
 // Challan grid layout
 
 void Frm24_Q_NewLatest::SetChlCols() {
-    try {
+    runStep(kName + QStringLiteral("- SetChlCols"), modError::ErrorText, [&] {
         TxtGrd1->hide();
         Flx1->clear();
         Flx1->clearStyles();
@@ -1174,9 +1137,7 @@ void Frm24_Q_NewLatest::SetChlCols() {
         Flx1->setColComboList(BookEntry, QStringLiteral("Y|N"));
         Flx1->setColComboList(TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
         Flx1->setColComboList(TypPay, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -1218,47 +1179,37 @@ QString Frm24_Q_NewLatest::cmdExportSalary_Click() {
 // Grid menu
 
 void Frm24_Q_NewLatest::mnuFillDown_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - mnuFill_Down_Click"), modError::ErrorText, [&] {
         if (menuGrid_) tds::returns::menuFillDown(*menuGrid_);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFill_Down_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::mnuFillSeries_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - mnuFill_Series_Click"), modError::ErrorText, [&] {
         if (menuGrid_) frmSeries::ShowSeriesWindow(this, menuGrid_);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFill_Series_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::mnuFind_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - mnuFind_Click"), modError::ErrorText, [&] {
         if (menuGrid_) frmFind::ShowFindWindow(this, menuGrid_);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuFind_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::mnuClear_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - mnuClear_Click"), modError::ErrorText, [&] {
         if (menuGrid_) tds::returns::menuClearSelection(this, *menuGrid_);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuClear_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::mnuDelRows_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - mnuDelRows_Click"), modError::ErrorText, [&] {
         FlexGrid* g = menuGrid_;
         if (!g) return;
         // A row is emptied only when its delete succeeded; the routine told
         // the user why the others stay.
         tds::returns::menuDeleteRowsEach(this, *g, [this, g](int row) { return hooks_->DeleteStoredRow(*g, row); });
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - mnuDelRows_Click"));
-    }
+    });
 }
 
 void Frm24_Q_NewLatest::mnuPasteExcel_Click() {

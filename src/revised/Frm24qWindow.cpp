@@ -115,17 +115,11 @@ Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
     }
     outer->addWidget(SSTab, 1);
 
-    auto* status = new QHBoxLayout;
-    lblStat = new QLabel(this);
-    pbr = new QProgressBar(this);
     lblHint = new QLabel(kHint, this);
-    lblStat->hide();
-    pbr->hide();
     lblHint->hide();
-    status->addWidget(lblStat);
-    status->addWidget(pbr, 1);
-    status->addWidget(lblHint);
-    outer->addLayout(status);
+    const ProgressLine line = AddStatusLine(this, outer, lblHint);
+    lblStat = line.label;
+    pbr = line.bar;
 
     auto* buttons = new QHBoxLayout;
     CmdPrevious = button(this, QStringLiteral("&Previous"), true);
@@ -170,13 +164,8 @@ void Frm24_q::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]-
 
 QWidget* Frm24_q::buildDeductorPage() {
     auto* page = new QWidget;
-    auto* pl = new QVBoxLayout(page);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto* inner = new QWidget;
-    auto* g = new QGridLayout(inner);
-    scroll->setWidget(inner);
-    pl->addWidget(scroll);
+    QGridLayout* g = nullptr;
+    QWidget* inner = ScrolledPage(page, g);
 
     const int limits[19] = {0, 7, 25, 4, 25, 25, 25, 6, 20, 0, 0, 0, 25, 0, 20, 75, 0, 20, 5};
     for (int i = 0; i < 19; ++i) {
@@ -237,14 +226,10 @@ QWidget* Frm24_q::buildDeductorPage() {
 QWidget* Frm24_q::buildDeducteePage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx = new FlexGrid(page);
-    Flx->setObjectName(QStringLiteral("Flx"));
-    TxtGrd = new CellEditor(Flx);
+    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
     l->addWidget(Flx, 3);
     l->addWidget(new QLabel(QStringLiteral("Perquisites"), page));
-    Flx2 = new FlexGrid(page);
-    Flx2->setObjectName(QStringLiteral("Flx2"));
-    TxtGrd2 = new CellEditor(Flx2);
+    Flx2 = MakeGrid(page, QStringLiteral("Flx2"), TxtGrd2);
     l->addWidget(Flx2, 1);
     auto* row = new QHBoxLayout;
     lblTDSTot = new QLabel(page);
@@ -262,9 +247,7 @@ QWidget* Frm24_q::buildDeducteePage() {
 QWidget* Frm24_q::buildChallanPage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx1 = new FlexGrid(page);
-    Flx1->setObjectName(QStringLiteral("Flx1"));
-    TxtGrd1 = new CellEditor(Flx1);
+    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
     l->addWidget(Flx1, 1);
     lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page);
     lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page);
@@ -384,30 +367,24 @@ void Frm24_q::buildMenu() {
 // Layouts, tabs and moves
 
 void Frm24_q::SetGrdCols() {
-    try {
+    runStep(kName + QStringLiteral(" - SetGrdCols"), modError::ErrorText, [&] {
         TxtGrd->hide();
         loadedKey_.clear();
         Q::SetGrdCols(*Flx);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetGrdCols"));
-    }
+    });
 }
 void Frm24_q::SetChlCols() {
-    try {
+    runStep(kName + QStringLiteral(" - SetChlCols"), modError::ErrorText, [&] {
         TxtGrd1->hide();
         challansKey_.clear();
         Q::SetChlCols(*Flx1);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetChlCols"));
-    }
+    });
 }
 void Frm24_q::SetPerqCols() {
-    try {
+    runStep(kName + QStringLiteral(" - SetPerqCols"), modError::ErrorText, [&] {
         TxtGrd2->hide();
         Q::SetPerqCols(*Flx2);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetPerqCols"));
-    }
+    });
 }
 
 void Frm24_q::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
@@ -547,7 +524,7 @@ void Frm24_q::reject() {
 }
 
 void Frm24_q::cmdCertgen_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - cmdCertgen_Click"), modError::ErrorText, [&] {
         if (!Update27ADetails()) return;
         if (handlers().has(Command::Form16)) {
             handlers().run(Command::Form16, *this);
@@ -557,25 +534,19 @@ void Frm24_q::cmdCertgen_Click() {
         QPointer<Frm24_q> self(this);
         frm16QCorr::ShowForm(this, {CurPrevYear, CurDrCode, Text1[0]->text(), CurFQuarter},
                              [self]() -> const FlexGrid* { return self ? self->Flx : nullptr; }, QStringLiteral("16"));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdCertgen_Click"));
-    }
+    });
 }
 
 void Frm24_q::cmdEFile_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - cmdEFile_Click"), modError::ErrorText, [&] {
         handlers().run(Command::EFile, *this);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdEFile_Click"));
-    }
+    });
 }
 
 void Frm24_q::CmdAdd_Click() {
-    try {
+    runStep(kName + QStringLiteral(" - CmdAdd_Click"), modError::ErrorText, [&] {
         ShowDeductorMaster(this);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdAdd_Click"));
-    }
+    });
 }
 
 void Frm24_q::cmbQuarter_DropDown() {
@@ -635,14 +606,14 @@ void Frm24_q::ChooseDeductor(const QString& code) {
 
 bool Frm24_q::LoadDeductorDetails() {
     if (Text1[3]->text().trimmed().isEmpty()) return true;
-    try {
+    return runStep(kName + QStringLiteral(" - LoadDeductorDetails"), modError::ErrorText, [&] {
         const Q::HeaderRow h = Q::ReadHeaderRow(Connection(), key());
         // Nothing of the statement shown before stays in the boxes.
         for (int i : {2, 4, 5, 6, 7, 8, 10, 11, 12, 15, 16, 18}) Text1[size_t(i)]->clear();
         for (int i : {0, 1, 5}) Combo1[size_t(i)]->setCurrentIndex(-1);
         setText1Tag(3, QStringLiteral("0"));
         const tds::db::Recordset& rs = h.rs;
-        if (rs.eof()) return true;
+        if (rs.eof()) return;
         auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
         selectYesNo(Combo1[0], t("ChAddr"));
         tds::returns::selectStatus(Combo1[1], t("StDed"));
@@ -674,15 +645,11 @@ bool Frm24_q::LoadDeductorDetails() {
         }
         setText1Tag(3, h.fromCorrection ? t("SRNO") : QStringLiteral("0"));
         cmbTypeReturn->setCurrentIndex(1);
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - LoadDeductorDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::SaveDeductorDetails() {
-    try {
+    return runStep(kName + QStringLiteral(" - SaveDeductorDetails"), numberedErrorText, [&] {
         auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
         const QString state = Combo1[2]->currentIndex() >= 0 ? Combo1[2]->currentData().toString() : QString();
         std::vector<std::pair<QString, Value>> cols = {
@@ -712,15 +679,11 @@ bool Frm24_q::SaveDeductorDetails() {
         const qint64 stored = Q::StoreHeaderRow(Connection(), key(), srno, cols);
         // The row's number is the window's only once it is stored.
         setText1Tag(3, QString::number(stored));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(numberedErrorText(e), kName + QStringLiteral(" - SaveDeductorDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::Load27ADetails() {
-    try {
+    return runStep(kName + QStringLiteral("- Load27ADetails"), modError::ErrorText, [&] {
         tds::db::Recordset rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE SRNO = ?"),
                                                    {Value(whole(Text1Tag(3)))});
         const bool bySrno = !rs.eof();
@@ -728,7 +691,7 @@ bool Frm24_q::Load27ADetails() {
             rs = Connection().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS_CORR WHERE PREV_YEAR = ? AND DRCODE = ? AND "
                                                    "FMNO = ? AND FQUARTER = ?"),
                                     {Value(CurPrevYear), Value(CurDrCode), Value(Tag()), Value(CurFQuarter)});
-            if (rs.eof()) return true;
+            if (rs.eof()) return;
         }
         auto t = [&rs](const char* name) {
             const Value& v = rs.field(QString::fromLatin1(name));
@@ -749,16 +712,12 @@ bool Frm24_q::Load27ADetails() {
         const QString rrrText = rrr.isNull() ? QString() : rrr.toDecimal().truncate().toShortString();
         txtF27[2]->setText(modetds::PadText(rrrText, 15, QStringLiteral("0"), 1));
         if (bySrno) txtF27[8]->setText(t("LastRRRNum"));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Load27ADetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm24_q::Update27ADetails() {
     if (CurDrCode == 0 || CurPrevYear.isEmpty()) return true;
-    try {
+    return runStep(kName + QStringLiteral(" - Update27ADetails"), numberedErrorText, [&] {
         auto tx = [](const QLineEdit* e) { return Value(e->text().trimmed()); };
         const std::vector<std::pair<QString, Value>> cols = {
             {QStringLiteral("MEDIAUSED"), cmbMedia->currentText().trimmed()},
@@ -776,11 +735,7 @@ bool Frm24_q::Update27ADetails() {
         };
         const qint64 stored = Q::StoreHeaderRow(Connection(), key(), whole(Text1Tag(3)), cols);
         setText1Tag(3, QString::number(stored));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(numberedErrorText(e), kName + QStringLiteral(" - Update27ADetails"));
-        return false;
-    }
+    });
 }
 
 QString Frm24_q::GetQtrEndDate(int quarterIndex) const {
@@ -860,30 +815,24 @@ bool Frm24_q::CheckDupChSrNo() {
 }
 
 void Frm24_q::SetTotals() {
-    try {
+    runStep(kName + QStringLiteral(" - SetTotals"), modError::ErrorText, [&] {
         const QString total = formatAmount(Q::SetTotals(*Flx));
         lblTDSTot->setText(QStringLiteral("Total TDS : ") + total);
         lblChTDSTot->setText(QStringLiteral("Total Amount of TDS as per Deductee Details : ") + total);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals"));
-    }
+    });
 }
 
 void Frm24_q::SetTotals_Perq() {
-    try {
+    runStep(kName + QStringLiteral(" - SetTotals_Perq"), modError::ErrorText, [&] {
         Q::SetTotals_Perq(*Flx2);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Perq"));
-    }
+    });
 }
 
 void Frm24_q::SetTotals_Challan() {
-    try {
+    runStep(kName + QStringLiteral(" - SetTotals_Challan"), modError::ErrorText, [&] {
         lblChTotDed->setText(QStringLiteral("Total Amount Deposited as per Challan Details : ") +
                              formatAmount(Q::SetTotals_Challan(*Flx1)));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Challan"));
-    }
+    });
 }
 
 void Frm24_q::SetChallanTotalsByMode() {

@@ -165,14 +165,9 @@ void Frm2627_Q_NewLatest::buildControls() {
     }
     outer->addWidget(SSTab, 1);
 
-    auto* status = new QHBoxLayout;
-    lblStat = new QLabel(this);
-    pbr = new QProgressBar(this);
-    lblStat->hide();
-    pbr->hide();
-    status->addWidget(lblStat);
-    status->addWidget(pbr, 1);
-    outer->addLayout(status);
+    const ProgressLine line = AddStatusLine(this, outer);
+    lblStat = line.label;
+    pbr = line.bar;
 
     auto* buttons = new QHBoxLayout;
     cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
@@ -208,13 +203,8 @@ void Frm2627_Q_NewLatest::buildControls() {
 
 QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     auto* page = new QWidget;
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto* inner = new QWidget;
-    auto* g = new QGridLayout(inner);
-    scroll->setWidget(inner);
-    auto* pl = new QVBoxLayout(page);
-    pl->addWidget(scroll);
+    QGridLayout* g = nullptr;
+    QWidget* inner = ScrolledPage(page, g);
 
     BuildCorrDeductorBoxes(Text1, Combo1, {0, 1, 2, 3, 4, 5, 6, 7},
                            {0, 7, 10, 4, 25, 25, 25, 6, 10, 20, 75, 25, 25, 25, 75, 10, 75, 75, 10, 5, 10, 10, 5, 10, 75, 10},
@@ -279,9 +269,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
 QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx = new FlexGrid(page);
-    Flx->setObjectName(QStringLiteral("Flx"));
-    TxtGrd = new CellEditor(Flx);
+    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
     l->addWidget(Flx, 1);
     auto* totals = new QHBoxLayout;
     lblDedAmtPaid = new QLabel(page);
@@ -311,9 +299,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
 QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    Flx1 = new FlexGrid(page);
-    Flx1->setObjectName(QStringLiteral("Flx1"));
-    TxtGrd1 = new CellEditor(Flx1);
+    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
     l->addWidget(Flx1, 1);
     lblChAmtDed = new QLabel(page);
     lblChTotTaxDed = new QLabel(page);
@@ -409,11 +395,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     setText1Tag(3, QStringLiteral("0"));
     Text1_Validate(3);
     try {
-        DIZO_Main::FillStateCombo(Combo1[4], 0);
-        DIZO_Main::FillDeductorTypeCombo(Combo1[1]);
-        DIZO_Main::FillDeductorTypeCombo(Combo1[7]);
-        Combo1[1]->setCurrentIndex(-1);
-        Combo1[7]->setCurrentIndex(-1);
+        FillCorrHeaderLists(headerBoxes(*this));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Form_Load"));
     }
@@ -473,7 +455,7 @@ void Frm2627_Q_NewLatest::leavePageZero() {
 }
 
 void Frm2627_Q_NewLatest::CmdPrevious_Click() {
-    try {
+    runStep(kName + QStringLiteral("- CmdPrevious_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
         if (page == 0) {
             if (!CheckDeductor()) return;
@@ -506,13 +488,11 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
         hooks_->SetTotals_Deductee();
         hooks_->SetChallanTotalsByMode();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdPrevious_Click"));
-    }
+    });
 }
 
 void Frm2627_Q_NewLatest::CmdNext_Click() {
-    try {
+    runStep(kName + QStringLiteral("- CmdNext_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
         if (page == 2) {
             if (!CheckDupChSrNo()) return;
@@ -540,21 +520,17 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
         hooks_->SetChallanTotalsByMode();
         SetGrdColor();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdNext_Click"));
-    }
+    });
 }
 
 void Frm2627_Q_NewLatest::cmd27ANew_Click() {
-    try {
+    runStep(kName + QStringLiteral("- cmd27ANew_Click"), modError::ErrorText, [&] {
         if (SSTab->currentIndex() != 1) return;
         if (!hooks_->CheckDupDDRecNo()) return;
         if (!hooks_->SaveDeducteeDetails()) return;
         EnableTab(3);
         Load27ADetails();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmd27ANew_Click"));
-    }
+    });
 }
 
 void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
@@ -774,7 +750,7 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
     if (Text1[3]->text().trimmed().isEmpty()) return true;
     cmdDeductorDet->setEnabled(true);
     CmdPrevious->setEnabled(true);
-    try {
+    return runStep(kName + QStringLiteral("- LoadDeductorDetails"), modError::ErrorText, [&] {
         const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
         if (row.rs.eof()) {
             msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
@@ -782,7 +758,7 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
             ClearDeductorDetails();
             cmdDeductorDet->setEnabled(false);
             CmdPrevious->setEnabled(false);
-            return true;
+            return;
         }
         // Every box the statement fills starts empty, so that nothing of the
         // statement shown before is saved into this one; the deductor
@@ -799,11 +775,7 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
         const CorrHeaderBoxes boxes = headerBoxes(*this);
         FillCorrDeductorBoxes(boxes, row.rs, row.corr);
         FillCorr27ABoxes(boxes, row.rs, row.corr, {});
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- LoadDeductorDetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
@@ -817,19 +789,15 @@ bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
 }
 
 bool Frm2627_Q_NewLatest::Load27ADetails() {
-    try {
+    return runStep(kName + QStringLiteral("- Load27ADetails"), modError::ErrorText, [&] {
         const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
-        if (row.rs.eof()) return true;
+        if (row.rs.eof()) return;
         cmbMedia->setCurrentIndex(-1);
         cmbTDSAsse->setCurrentIndex(-1);
         for (QLineEdit* e : txtF27) e->clear();
         txtAckQtr->clear();
         FillCorr27ABoxes(headerBoxes(*this), row.rs, row.corr, {});
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Load27ADetails"));
-        return false;
-    }
+    });
 }
 
 bool Frm2627_Q_NewLatest::Update27ADetails() {
@@ -843,7 +811,7 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
 // Challan grid: layout, load and save
 
 void Frm2627_Q_NewLatest::SetChlCols() {
-    try {
+    runStep(kName + QStringLiteral("- SetChlCols"), modError::ErrorText, [&] {
         challanGrid_->hideEditor();
         Flx1->clear();
         Flx1->clearStyles();
@@ -894,9 +862,7 @@ void Frm2627_Q_NewLatest::SetChlCols() {
             Flx1->setColWidth(c.col, c.width);
         }
         Flx1->setColComboList(ChColUpdtMode, QStringLiteral("Add|Update"));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- SetChlCols"));
-    }
+    });
 }
 
 void Frm2627_Q_NewLatest::SetGrdColor() {
@@ -975,7 +941,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
 }
 
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
-    try {
+    runStep(kName + QStringLiteral(" - SetTotals_Challan"), modError::ErrorText, [&] {
         Decimal deposits, deducted;
         for (int r = 1; r < Flx1->Rows(); ++r) {
             if (Flx1->TextMatrix(r, ChColSecCode).isEmpty()) break;
@@ -993,9 +959,7 @@ void Frm2627_Q_NewLatest::SetTotals_Challan() {
         lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
                                      : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
                                 formatAmount(deducted));
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Challan"));
-    }
+    });
 }
 
 bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
@@ -1144,12 +1108,10 @@ bool Frm2627_Q_NewLatest::TxtGrd1_LostFocus() {
 }
 
 void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
-    try {
+    runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
         if (!CheckDupChSrNo()) return;
         SaveChallanDetails();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
