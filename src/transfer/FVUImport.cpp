@@ -314,14 +314,14 @@ private:
             it = nextNo_.insert(key, qint64(tds::values::numericValueDouble(tds::db::getNextNo(c_, field, table))));
         return it.value()++;
     }
-    // An update of the row's columns that have a value: an empty field
-    // leaves what the row holds.
-    void updateNonEmpty(const QString& table, const QString& key, qint64 keyValue,
-                        const std::vector<std::pair<QString, Value>>& cols) {
+    // An update of the columns of the row whose `key` is `keyValue`; with
+    // `skipEmpty` an empty field leaves what the row holds.
+    void update(const QString& table, const QString& key, const Value& keyValue,
+                const std::vector<std::pair<QString, Value>>& cols, bool skipEmpty = false) {
         QStringList sets;
         Params p;
         for (const auto& [name, v] : cols) {
-            if (v.isNull() || v.toText().isEmpty()) continue;
+            if (skipEmpty && (v.isNull() || v.toText().isEmpty())) continue;
             sets << name + QStringLiteral(" = ?");
             p.push_back(v);
         }
@@ -330,6 +330,10 @@ private:
         c_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                        QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"),
                    p);
+    }
+    void updateNonEmpty(const QString& table, const QString& key, qint64 keyValue,
+                        const std::vector<std::pair<QString, Value>>& cols) {
+        update(table, key, keyValue, cols, true);
     }
     // The salary rows keep their dates as the salary page shows them
     // (dd/mm/yyyy), not in the ISO form of the other tables.
@@ -429,16 +433,7 @@ private:
                                      {QStringLiteral("DRCODE"), drCode_}});
             insert(QStringLiteral("DEDUCTOR_TRANS"), row);
         } else {
-            QStringList sets;
-            Params p;
-            for (const auto& [n, v] : header) {
-                sets << n + QStringLiteral(" = ?");
-                p.push_back(v);
-            }
-            p.push_back(found);
-            c_.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET ") + sets.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE SRNO = ?"),
-                       p);
+            update(QStringLiteral("DEDUCTOR_TRANS"), QStringLiteral("SRNO"), found, header);
         }
         ++stats.deductors;
         clearStatement();
@@ -792,16 +787,7 @@ private:
             // The later layouts' regime and special allowances.
             {QStringLiteral("WhthrOptTx_1115BAC"), flag(opt(Regime))}, {QStringLiteral("OtherSpclAll_Sec10_14"), optNum(Special10_14)}};
         cols.insert(cols.end(), rest.begin(), rest.end());
-        QStringList sets;
-        Params p;
-        for (const auto& [name, v] : cols) {
-            sets << name + QStringLiteral(" = ?");
-            p.push_back(v);
-        }
-        p.push_back(srNo);
-        c_.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET ") + sets.join(QStringLiteral(", ")) +
-                       QStringLiteral(" WHERE SrNo = ?"),
-                   p);
+        update(QStringLiteral("[24_Salary_Trans]"), QStringLiteral("SrNo"), srNo, cols);
     }
 
     void saveSection16() {

@@ -33,6 +33,15 @@ bool recorded(Request r) {
     return true;
 }
 
+// A folder or a document that is there, opened by the desktop.
+bool openLocal(const QString& path, Request::Kind kind) {
+    const QFileInfo fi(path);
+    if (kind == Request::Kind::Folder ? !fi.isDir() : !fi.isFile()) return false;
+    const QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
+    if (recorded({kind, {}, {}, {}, url})) return true;
+    return QDesktopServices::openUrl(url);
+}
+
 } // namespace
 
 bool startDetached(const QString& program, const QStringList& args, const QString& workingDir, QString* error) {
@@ -99,21 +108,9 @@ bool openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-bool openFolder(const QString& path) {
-    const QFileInfo fi(path);
-    if (!fi.isDir()) return false;
-    const QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
-    if (recorded({Request::Kind::Folder, {}, {}, {}, url})) return true;
-    return QDesktopServices::openUrl(url);
-}
+bool openFolder(const QString& path) { return openLocal(path, Request::Kind::Folder); }
 
-bool openDocument(const QString& path) {
-    const QFileInfo fi(path);
-    if (!fi.isFile()) return false;
-    const QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
-    if (recorded({Request::Kind::Document, {}, {}, {}, url})) return true;
-    return QDesktopServices::openUrl(url);
-}
+bool openDocument(const QString& path) { return openLocal(path, Request::Kind::Document); }
 
 void setRecording(bool on) {
     Recorder& rec = recorder();
