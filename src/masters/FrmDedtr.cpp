@@ -81,6 +81,17 @@ void tell(const char* text, tds::ui::MsgIcon icon = tds::ui::MsgIcon::None) {
     tds::ui::msgBox(QString::fromUtf8(text), tds::ui::MsgButtons::OK, icon);
 }
 
+// The jurisdiction page for an identifier of the right shape; otherwise the
+// shape is told and the box takes the focus again.
+void verifyOnPortal(bool valid, const char* shape, QLineEdit* box) {
+    if (valid) {
+        DIZO_Main::OpenJurisdictionPage();
+        return;
+    }
+    tell(shape);
+    box->setFocus();
+}
+
 int twipsX(int px) { return tds::ui::twipsFromPixels(px, nullptr, Qt::Horizontal); }
 int twipsY(int px) { return tds::ui::twipsFromPixels(px, nullptr, Qt::Vertical); }
 
@@ -766,21 +777,11 @@ void FrmDedtr::cmdClose_Click() {
 }
 
 void FrmDedtr::cmdTanVerify_Click() {
-    if (DIZO_Main::IsValidTAN(text_[8]->text())) {
-        DIZO_Main::OpenJurisdictionPage();
-        return;
-    }
-    tell("Enter ValID TAN FORMAT XXXX99999X");
-    text_[8]->setFocus();
+    verifyOnPortal(DIZO_Main::IsValidTAN(text_[8]->text()), "Enter ValID TAN FORMAT XXXX99999X", text_[8]);
 }
 
 void FrmDedtr::cmdPanVerify_Click() {
-    if (DIZO_Main::IsValidPAN(text_[9]->text())) {
-        DIZO_Main::OpenJurisdictionPage();
-        return;
-    }
-    tell("Enter Valid PAN FORMAT XXXXX9999X");
-    text_[9]->setFocus();
+    verifyOnPortal(DIZO_Main::IsValidPAN(text_[9]->text()), "Enter Valid PAN FORMAT XXXXX9999X", text_[9]);
 }
 
 // ------------------------------------------------------------------ keys and focus
