@@ -41,19 +41,9 @@ int main(int argc, char** argv) {
     tds::salary::StatementFile24Input regular =
         tds::bench::statementInput24(2, in.header.deductorName, in.tan, in.created);
     for (int c = 1; c <= kChallans; ++c) {
-        tds::revised::CorrectionChallanRow ch;
-        ch.serial = QString::number(c);
-        ch.section = ch.sectionCode = QStringLiteral("92B");
-        auto& x = ch.cells;
-        x.serial = ch.serial;
-        x.tax = x.total = x.lastTotal = QStringLiteral("50000");
-        x.bsrCode = x.lastBsrCode = QStringLiteral("0510308");
-        x.depositDate = x.lastDepositDate = QStringLiteral("07/10/2024");
-        x.challanNo = x.lastChallanNo = QString::number(10000 + c);
-        x.bookEntry = QStringLiteral("N");
-        x.minorHeadCode = QStringLiteral("200");
-        x.corrTotal = x.corrTax = QStringLiteral("100");
-        in.challans.push_back(std::move(ch));
+        in.challans.push_back(tds::bench::correctionChallan(c, QString(), QStringLiteral("92B"), QStringLiteral("92B"),
+                                                            QStringLiteral("50000"), QStringLiteral("07/10/2024"),
+                                                            QStringLiteral("100")));
         regular.challanRows.push_back(tds::bench::challanRow24(c, QStringLiteral("50000"), QStringLiteral("07/10/2024")));
     }
     for (int i = 0; i < kRows; ++i) {

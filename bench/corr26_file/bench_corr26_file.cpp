@@ -46,22 +46,10 @@ int main(int argc, char** argv) {
     tds::revised::CorrectionFileInput in = tds::bench::correctionInput(QStringLiteral("27"), QStringLiteral("MUMA01234B"), 2);
     for (int c = 1; c <= kChallans; ++c) {
         const bool added = c > kChallans / 2;
-        tds::revised::CorrectionChallanRow ch;
-        ch.mode = added ? QStringLiteral("Add") : QString();
-        ch.serial = QString::number(c);
-        ch.section = QStringLiteral("195");
-        ch.sectionCode = QStringLiteral("95");
-        auto& x = ch.cells;
-        x.mode = ch.mode;
-        x.serial = ch.serial;
-        x.tax = x.total = x.lastTotal = QStringLiteral("10000");
-        x.bsrCode = x.lastBsrCode = QStringLiteral("0510308");
-        x.depositDate = x.lastDepositDate = QStringLiteral("07/01/2025");
-        x.challanNo = x.lastChallanNo = QString::number(10000 + c);
-        x.bookEntry = QStringLiteral("N");
-        x.minorHeadCode = QStringLiteral("200");
-        x.corrTotal = x.corrTax = QStringLiteral("10000");
-        in.challans.push_back(std::move(ch));
+        in.challans.push_back(tds::bench::correctionChallan(c, added ? QStringLiteral("Add") : QString(),
+                                                            QStringLiteral("195"), QStringLiteral("95"),
+                                                            QStringLiteral("10000"), QStringLiteral("07/01/2025"),
+                                                            QStringLiteral("10000")));
     }
     for (int i = 0; i < kRows; ++i) {
         const int c = i / kPerChallan + 1;
