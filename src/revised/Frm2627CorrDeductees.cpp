@@ -24,6 +24,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
+#include "returns/nonsalary/ChallanHeadings.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedServices.h"
@@ -118,9 +119,8 @@ void CorrectionDeducteePage::SetGrdCols() {
         const Qt::Alignment G = Qt::Alignment();
         // heading of 26Q/27Q (nullptr: none), of 27EQ (nullptr: the same;
         // "" none), width (-1 default), alignment.
-        struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
         const char* none = "";
-        const Col cols[] = {
+        const tds::nonsalary::ColumnHeading cols[] = {
             {ColUpdtMode, "Updation Mode for deductee (Add /Delete /Update /Pan Update)", nullptr, 1200, C},
             {ColChSrNo, "Challan SrNo.", nullptr, 1000, C},
             {ColBSRCode, "Bank Branch Code", nullptr, 1000, C},
@@ -200,12 +200,7 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColLastCess, "Last Education Cess", nullptr, 1000, R},
             {ColDDRecNo, "DD Record No", nullptr, 1200, L},
         };
-        for (const Col& c : cols) {
-            const char* heading = tcs && c.tcs ? c.tcs : c.tds;
-            g->setTextMatrix(0, c.col, QString::fromLatin1(heading));
-            if (c.align != G) g->setColAlignment(c.col, c.align);
-            if (c.width >= 0) g->setColWidth(c.col, c.width);
-        }
+        tds::nonsalary::SetColumnHeadings(*g, cols, tcs);
         g->setColComboList(ColUpdtMode, QStringLiteral("Add|Update|Delete|PAN Update"));
         for (int c : {ColBookEntry, ColGrossingUp, ColResident, ColPermEstablishment, ColOpt115BAC})
             g->setColComboList(c, QStringLiteral("Y|N"));

@@ -1,8 +1,13 @@
 #include "returns/nonsalary/CellValues.h"
 
 #include "platform/core/values.h"
+#include "platform/ui/grid.h"
 
 namespace tds::nonsalary {
+
+Decimal CellNumber(const tds::ui::FlexGrid& grid, int row, int col) {
+    return tds::values::numericValue(grid.TextMatrix(row, col));
+}
 
 QString AmountCell(const tds::db::Value& v, bool emptyWhenZero) {
     if (v.isNull()) return QString();

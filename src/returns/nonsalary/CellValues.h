@@ -1,11 +1,17 @@
 #pragma once
 // Stored values as the non-salary statements' grids show them, the same in
-// the regular editor and in the correction windows.
+// the regular editor and in the correction windows, and a cell's number.
 #include <QString>
 
+#include "platform/core/decimal.h"
 #include "platform/db/value.h"
 
+namespace tds::ui { class FlexGrid; }
+
 namespace tds::nonsalary {
+
+// The number a grid cell reads as (0 for none).
+Decimal CellNumber(const tds::ui::FlexGrid& grid, int row, int col);
 
 // An amount: "#0.00"; empty for NULL (and, with `emptyWhenZero`, for 0).
 QString AmountCell(const tds::db::Value& v, bool emptyWhenZero = false);

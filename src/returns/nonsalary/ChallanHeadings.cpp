@@ -4,13 +4,20 @@
 
 namespace tds::nonsalary {
 
+void SetColumnHeadings(tds::ui::FlexGrid& grid, std::span<const ColumnHeading> columns, bool tcs) {
+    for (const ColumnHeading& c : columns) {
+        grid.setTextMatrix(0, c.col, QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds));
+        if (c.align != Qt::Alignment()) grid.setColAlignment(c.col, c.align);
+        if (c.width >= 0) grid.setColWidth(c.col, c.width);
+    }
+}
+
 void SetChallanHeadings(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, const ChallanSumColumns& sums, bool tcs,
                         const ChallanHeadingStyle& style) {
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment rightA = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment leftA = Qt::AlignLeft | Qt::AlignVCenter;
-    struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
-    const Col cols[] = {
+    const ColumnHeading cols[] = {
         {c.srNo, "Sr. No.", nullptr, 1000, centre},
         {c.section, style.section, nullptr, 1200, centre},
         {c.sectionCode, "Section Code", nullptr, style.sectionCodeWidth, centre},
@@ -43,11 +50,7 @@ void SetChallanHeadings(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, c
         {sums.dedCess, "TDS Cess", "TCS Cess", style.dedCessWidth, rightA},
         {sums.rowId, "Internal SerialNo", nullptr, 0, leftA},
     };
-    for (const Col& col : cols) {
-        grid.setTextMatrix(0, col.col, QString::fromLatin1(tcs && col.tcs ? col.tcs : col.tds));
-        grid.setColAlignment(col.col, col.align);
-        if (col.width >= 0) grid.setColWidth(col.col, col.width);
-    }
+    SetColumnHeadings(grid, cols, tcs);
     grid.setColComboList(c.bookEntry, QStringLiteral("Y|N"));
     grid.setColComboList(c.taxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
     grid.setColComboList(c.minorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));

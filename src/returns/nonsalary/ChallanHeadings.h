@@ -4,11 +4,30 @@
 // of tax (ChallanEntryColumns), the deductee sums and the stored row's
 // number. Each window gives its own column numbers; the correction's own
 // columns (mode, last and corrected values) are the correction window's.
+//
+// The headings are tables of ColumnHeading; SetColumnHeadings puts any such
+// table on a grid (the correction windows' deductee and challan columns too).
+#include <span>
+
 #include "returns/nonsalary/ChallanGridEditor.h"
 
 namespace tds::ui { class FlexGrid; }
 
 namespace tds::nonsalary {
+
+// A column's heading in a 26Q/27Q (`tds`) and in a 27EQ (`tcs`: nullptr for
+// the same), its width (-1 leaves the grid's own) and its alignment (none
+// leaves the grid's own).
+struct ColumnHeading {
+    int col;
+    const char* tds;
+    const char* tcs;
+    int width;
+    Qt::Alignment align;
+};
+// Heads, sizes and aligns the table's columns, with the 27EQ's headings
+// when `tcs`.
+void SetColumnHeadings(tds::ui::FlexGrid& grid, std::span<const ColumnHeading> columns, bool tcs);
 
 // The columns after the type of tax.
 struct ChallanSumColumns {

@@ -1,5 +1,6 @@
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/GridTyping.h"
+#include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 
@@ -282,7 +283,6 @@ bool isDropDownColumn(int col) {
            col == ColRateActOrDtaa || col == ColOptOut115BAC;
 }
 
-Decimal cellNumber(const FlexGrid& g, int row, int col) { return numericValue(g.TextMatrix(row, col)); }
 
 // A text that reads as a number written "#0.00"; any other as it stands.
 QString asAmount(const QString& text) {
@@ -900,7 +900,7 @@ bool DeducteeGrid::TxtGrd_LostFocus() {
                 tcs ? QStringLiteral("SELECT Sec_Id FROM NTR_PAY_Master WHERE tds_code = ?")
                     : QStringLiteral("SELECT Sec_Id FROM NTR_PAY_Master WHERE m_section = ?"),
                 {Value(grid.TextMatrix(row, tcs ? ColTdsCode : ColSectionCode))});
-            if (!rs.eof() && cellNumber(grid, row, ColRate).isZero()) CalcDeducteeTax(row);
+            if (!rs.eof() && CellNumber(grid, row, ColRate).isZero()) CalcDeducteeTax(row);
             newRow();
             break;
         }
@@ -986,7 +986,7 @@ void DeducteeGrid::flx_KeyDown(int& keyCode, int shift) {
         };
         // The entries of the challan of the row now current are numbered again.
         s.afterRowRemoved = [&grid](int now) {
-            SetDedDetRecNo(grid, int(tds::values::roundRupees(cellNumber(grid, now, ColChallanSrNo)).units() / Decimal::kUnit));
+            SetDedDetRecNo(grid, int(tds::values::roundRupees(CellNumber(grid, now, ColChallanSrNo)).units() / Decimal::kUnit));
         };
         s.recomputeTotal = [&grid](int row) { RecomputeTotalTaxDeducted(grid, row); };
         s.rateKey = [this](int row) { CalcDeducteeTax(row); };
@@ -1050,7 +1050,7 @@ void DeducteeGrid::mnuVerifyPan_Click() {
 void DeducteeGrid::CmdNewD_Click() {
     try {
         const FlexGrid& grid = g();
-        const Decimal deCode = cellNumber(grid, grid.Row(), ColDeCode);
+        const Decimal deCode = CellNumber(grid, grid.Row(), ColDeCode);
         const long code = deCode > Decimal(0) ? long(tds::values::roundRupees(deCode).units() / Decimal::kUnit) : 0;
         const auto& show = deducteePickLists().showDeducteeMaster;
         if (show) show(host_.statement().drCode, host_.window(), code);

@@ -18,7 +18,6 @@ namespace tds::nonsalary {
 
 namespace {
 
-Decimal cell(const FlexGrid& g, int row, int col) { return numericValue(g.TextMatrix(row, col)); }
 QString tag(const DeducteeLookupContext& ctx) { return ctx.statement.formTag; }
 
 } // namespace
@@ -34,8 +33,8 @@ void SectionCheck(const DeducteeLookupContext& ctx, const DeducteeLookupColumns&
             const Value& id = rs.field(QStringLiteral("Sec_Id"));
             g.setTextMatrix(row, k.secId, id.isNull() ? QStringLiteral("0") : numericValue(id.toText()).toShortString());
         }
-        if (cell(g, row, k.tax.rate).isZero() && cell(g, row, k.tax.tds).isZero() &&
-            cell(g, row, k.tax.surcharge).isZero() && cell(g, row, k.tax.cess).isZero() && ctx.calcTax)
+        if (CellNumber(g, row, k.tax.rate).isZero() && CellNumber(g, row, k.tax.tds).isZero() &&
+            CellNumber(g, row, k.tax.surcharge).isZero() && CellNumber(g, row, k.tax.cess).isZero() && ctx.calcTax)
             ctx.calcTax(row);
     } else {
         g.setTextMatrix(row, k.secId, QStringLiteral("0"));
@@ -75,8 +74,8 @@ bool ChallanLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns
         g.setTextMatrix(row, k.challanInterest, AmountCell(f("Interest")));
         g.setTextMatrix(row, k.challanOthers, AmountCell(f("Others")));
         g.setTextMatrix(row, k.challanFee, AmountCell(f("Fee")));
-        const Decimal total = cell(g, row, k.challanTds) + cell(g, row, k.challanInterest) +
-                              cell(g, row, k.challanOthers) + cell(g, row, k.challanFee);
+        const Decimal total = CellNumber(g, row, k.challanTds) + CellNumber(g, row, k.challanInterest) +
+                              CellNumber(g, row, k.challanOthers) + CellNumber(g, row, k.challanFee);
         g.setTextMatrix(row, k.challanTotal, formatAmount(total));
     } catch (...) {
         // The typing handler reports nothing: what was filled stays.
@@ -106,7 +105,7 @@ bool DeducteeLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumn
                 SectionCheck(ctx, k, row, false);
             } catch (...) {
             }
-        } else if (cell(g, row, k.deCode).isZero()) {
+        } else if (CellNumber(g, row, k.deCode).isZero()) {
             for (const int c : {k.name, k.deCode, k.deducteeCode, k.refNo, k.cert197}) g.setTextMatrix(row, c, QString());
         }
     } catch (...) {
@@ -126,10 +125,10 @@ bool SectionLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns
             g.setTextMatrix(row, k.section, rs.text(QStringLiteral("m_section")));
             g.setTextMatrix(row, k.tdsCode, rs.text(QStringLiteral("Tds_Code")));
             g.setTextMatrix(row, k.secId, id.toShortString());
-            if (cell(g, row, k.tax.rate).isZero() && cell(g, row, k.tax.tds).isZero() &&
-                cell(g, row, k.tax.surcharge).isZero() && cell(g, row, k.tax.cess).isZero() && ctx.calcTax)
+            if (CellNumber(g, row, k.tax.rate).isZero() && CellNumber(g, row, k.tax.tds).isZero() &&
+                CellNumber(g, row, k.tax.surcharge).isZero() && CellNumber(g, row, k.tax.cess).isZero() && ctx.calcTax)
                 ctx.calcTax(row);
-        } else if (cell(g, row, k.secId).isZero()) {
+        } else if (CellNumber(g, row, k.secId).isZero()) {
             g.setTextMatrix(row, k.section, QString());
             g.setTextMatrix(row, k.tdsCode, QString());
             g.setTextMatrix(row, k.secId, QStringLiteral("0"));

@@ -26,7 +26,6 @@ namespace tds::nonsalary {
 
 namespace {
 
-Decimal cellNumber(const FlexGrid& g, int row, int col) { return numericValue(g.TextMatrix(row, col)); }
 
 // A whole number as the old conversions gave it: halves to the even number.
 long long wholeNumber(Decimal d) { return roundRupees(d).units() / Decimal::kUnit; }
@@ -59,7 +58,7 @@ QString serialCell(const Value& v) {
 // ---- grid cells as stored
 
 Value trimmedText(const FlexGrid& g, int r, int c) { return Value(g.TextMatrix(r, c).trimmed()); }
-Value numberValue(const FlexGrid& g, int r, int c) { return Value(cellNumber(g, r, c)); }
+Value numberValue(const FlexGrid& g, int r, int c) { return Value(CellNumber(g, r, c)); }
 
 // A typed date: ISO for a dd/mm/yyyy day, NULL when blank, anything else as
 // it stands (the statement checks report it).
@@ -115,28 +114,28 @@ Decimal PercentInRupees(Decimal pct, Decimal base) {
 
 void RunTaxChain(FlexGrid& g, int row, int fromStep, const TaxPercents& p, const TaxChainColumns& k) {
     if (fromStep <= 1) {
-        const Decimal tds = PercentInRupees(cellNumber(g, row, k.rate), cellNumber(g, row, k.amountPaid));
+        const Decimal tds = PercentInRupees(CellNumber(g, row, k.rate), CellNumber(g, row, k.amountPaid));
         g.setTextMatrix(row, k.tds, formatAmount(tds));
     }
     if (fromStep <= 2) {
-        const Decimal sur = PercentInRupees(p.surcharge, cellNumber(g, row, k.tds));
+        const Decimal sur = PercentInRupees(p.surcharge, CellNumber(g, row, k.tds));
         g.setTextMatrix(row, k.surcharge, formatAmount(sur));
     }
     if (fromStep <= 3) {
-        const Decimal base = cellNumber(g, row, k.surcharge) + cellNumber(g, row, k.tds);
+        const Decimal base = CellNumber(g, row, k.surcharge) + CellNumber(g, row, k.tds);
         g.setTextMatrix(row, k.cess, formatAmount(PercentInRupees(p.cess, base)));
     }
     RecomputeTotalTaxDeducted(g, row, k);
 }
 
 void RecomputeTotalTaxDeducted(FlexGrid& g, int row, const TaxChainColumns& k) {
-    const Decimal sum = cellNumber(g, row, k.surcharge) + cellNumber(g, row, k.tds) + cellNumber(g, row, k.cess);
+    const Decimal sum = CellNumber(g, row, k.surcharge) + CellNumber(g, row, k.tds) + CellNumber(g, row, k.cess);
     g.setTextMatrix(row, k.totalTaxDeducted, formatAmount(roundRupees(sum)));
 }
 
 TaxPercents CalcDeducteeTax(FlexGrid& g, int row, Connection& c, const QString& yearEnd, const TaxChainColumns& k) {
     const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, k.deducteeCode));
-    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, k.secId), yearEnd, company);
+    const auto rate = ReadDeducteeRate(c, CellNumber(g, row, k.secId), yearEnd, company);
     TaxPercents p;
     if (rate) {
         g.setTextMatrix(row, k.rate, rate->rate.toString(2));
@@ -150,7 +149,7 @@ TaxPercents CalcDeducteeTax(FlexGrid& g, int row, Connection& c, const QString& 
 
 TaxPercents RowTaxPercents(const FlexGrid& g, int row, Connection& c, const QString& yearEnd, const TaxChainColumns& k) {
     const bool company = IsCompanyDeducteeCode(g.TextMatrix(row, k.deducteeCode));
-    const auto rate = ReadDeducteeRate(c, cellNumber(g, row, k.secId), yearEnd, company);
+    const auto rate = ReadDeducteeRate(c, CellNumber(g, row, k.secId), yearEnd, company);
     return rate ? rate->percents : TaxPercents{};
 }
 
@@ -186,10 +185,10 @@ void SetDedChallanDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColu
     // lower one is copied last.
     std::map<Decimal, std::vector<int>> bySerial;
     const int chRows = ch.Rows();
-    for (int c = 1; c < chRows; ++c) bySerial[cellNumber(ch, c, cc.srNo)].push_back(c);
+    for (int c = 1; c < chRows; ++c) bySerial[CellNumber(ch, c, cc.srNo)].push_back(c);
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
-        const Decimal serial = cellNumber(d, r, ColChallanSrNo);
+        const Decimal serial = CellNumber(d, r, ColChallanSrNo);
         if (serial.isZero()) continue;
         const auto it = bySerial.find(serial);
         if (it == bySerial.end()) continue;
@@ -201,13 +200,13 @@ void SetDedChallanDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColu
                 d.setTextMatrix(r, ColSectionCode, ch.TextMatrix(c, cc.section));
                 d.setTextMatrix(r, ColTdsCode, ch.TextMatrix(c, cc.sectionCode));
             }
-            const Decimal tax = cellNumber(ch, c, cc.tds) + cellNumber(ch, c, cc.surcharge) + cellNumber(ch, c, cc.cess);
+            const Decimal tax = CellNumber(ch, c, cc.tds) + CellNumber(ch, c, cc.surcharge) + CellNumber(ch, c, cc.cess);
             d.setTextMatrix(r, ColChallanTds, formatAmount(tax));
             d.setTextMatrix(r, ColChallanInterest, ch.TextMatrix(c, cc.interest));
             d.setTextMatrix(r, ColChallanOthers, ch.TextMatrix(c, cc.others));
             d.setTextMatrix(r, ColChallanFee, ch.TextMatrix(c, cc.fee));
-            const Decimal total = cellNumber(d, r, ColChallanTds) + cellNumber(d, r, ColChallanInterest) +
-                                  cellNumber(d, r, ColChallanOthers) + cellNumber(d, r, ColChallanFee);
+            const Decimal total = CellNumber(d, r, ColChallanTds) + CellNumber(d, r, ColChallanInterest) +
+                                  CellNumber(d, r, ColChallanOthers) + CellNumber(d, r, ColChallanFee);
             d.setTextMatrix(r, ColChallanTotal, formatAmount(total));
         }
     }
@@ -218,20 +217,20 @@ void SetChlDedTotals(const FlexGrid& d, FlexGrid& ch, const ChallanGridColumns& 
     std::map<Decimal, Sums> bySerial;
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
-        const Decimal serial = cellNumber(d, r, ColChallanSrNo);
+        const Decimal serial = CellNumber(d, r, ColChallanSrNo);
         if (serial.isZero()) continue;
         Sums& s = bySerial[serial];
-        s.deposited += cellNumber(d, r, ColTotalTaxDeposited);
-        s.tds += cellNumber(d, r, ColTds);
-        s.surcharge += cellNumber(d, r, ColSurcharge);
-        s.cess += cellNumber(d, r, ColCess);
+        s.deposited += CellNumber(d, r, ColTotalTaxDeposited);
+        s.tds += CellNumber(d, r, ColTds);
+        s.surcharge += CellNumber(d, r, ColSurcharge);
+        s.cess += CellNumber(d, r, ColCess);
     }
     const auto put = [&](int row, int col, Decimal v) {
         ch.setTextMatrix(row, col, v.isZero() ? QString() : formatAmount(v));
     };
     const int chRows = ch.Rows();
     for (int c = 1; c < chRows; ++c) {
-        const Decimal serial = cellNumber(ch, c, cc.srNo);
+        const Decimal serial = CellNumber(ch, c, cc.srNo);
         Sums s{};
         if (!serial.isZero()) {
             const auto it = bySerial.find(serial);
@@ -249,9 +248,9 @@ void SetDedDetRecNo(FlexGrid& d, int challanSerial) {
     long long counter = 0;
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
-        if (cellNumber(d, r, ColChallanSrNo) != serial) continue;
+        if (CellNumber(d, r, ColChallanSrNo) != serial) continue;
         ++counter;
-        const long long current = wholeNumber(cellNumber(d, r, ColDDRecNo));
+        const long long current = wholeNumber(CellNumber(d, r, ColDDRecNo));
         if (current != 0 && current != counter) d.setTextMatrix(r, ColDDRecNo, QString::number(counter));
     }
 }
@@ -260,8 +259,8 @@ int FindDuplicateDDRecNo(const FlexGrid& d) {
     std::map<std::pair<long long, Decimal>, int> seen;
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
-        const long long serial = wholeNumber(cellNumber(d, r, ColChallanSrNo));
-        const Decimal dd = cellNumber(d, r, ColDDRecNo);
+        const long long serial = wholeNumber(CellNumber(d, r, ColChallanSrNo));
+        const Decimal dd = CellNumber(d, r, ColDDRecNo);
         if (serial == 0 || dd.isZero()) continue;
         if (!seen.emplace(std::pair{serial, dd}, r).second) return r;
     }
@@ -274,19 +273,19 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
         if (d.TextMatrix(r, ColChallanSrNo).trimmed().isEmpty()) break;
-        amount += cellNumber(d, r, ColAmountPaid);
-        deducted += cellNumber(d, r, ColTotalTaxDeducted);
-        tds += cellNumber(d, r, ColTds);
-        surcharge += cellNumber(d, r, ColSurcharge);
-        cess += cellNumber(d, r, ColCess);
+        amount += CellNumber(d, r, ColAmountPaid);
+        deducted += CellNumber(d, r, ColTotalTaxDeducted);
+        tds += CellNumber(d, r, ColTds);
+        surcharge += CellNumber(d, r, ColSurcharge);
+        cess += CellNumber(d, r, ColCess);
     }
     Decimal chTotal, chTds, chSurcharge, chCess;
     const int chRows = ch.Rows();
     for (int c = 1; c < chRows; ++c) {
         if (ch.TextMatrix(c, cc.section).isEmpty()) break;
-        const Decimal t = cellNumber(ch, c, cc.tds), s = cellNumber(ch, c, cc.surcharge), e = cellNumber(ch, c, cc.cess);
-        chTotal += roundRupees(t + s + e + cellNumber(ch, c, cc.interest) + cellNumber(ch, c, cc.others) +
-                               cellNumber(ch, c, cc.fee));
+        const Decimal t = CellNumber(ch, c, cc.tds), s = CellNumber(ch, c, cc.surcharge), e = CellNumber(ch, c, cc.cess);
+        chTotal += roundRupees(t + s + e + CellNumber(ch, c, cc.interest) + CellNumber(ch, c, cc.others) +
+                               CellNumber(ch, c, cc.fee));
         chTds += roundRupees(t);
         chSurcharge += roundRupees(s);
         chCess += roundRupees(e);
@@ -598,7 +597,7 @@ Params rowValues(const FlexGrid& g, int r, const DeducteeStatement& st, long lon
     const auto date = [&](int col) { return dateValue(g.TextMatrix(r, col)); };
     return {
         t(ColSectionCode), t(ColDeducteeCode), Value(deCode), t(ColAmountPaid), date(ColPaymentDate),
-        Value(plainNumber(cellNumber(g, r, ColRate))), t(ColGrossingUp), t(ColTds), date(ColDeductionDate),
+        Value(plainNumber(CellNumber(g, r, ColRate))), t(ColGrossingUp), t(ColTds), date(ColDeductionDate),
         date(ColTaxDepositedDate), t(ColBankBranchCode), t(ColChallanNo), date(ColCertificateDate), t(ColRemark),
         Value(st.formTag), Value(st.drCode), Value(st.prevYear), Value(st.quarter), n(ColSecId), t(ColBookEntry),
         Value(st.fQuarter), t(ColCertNo), n(ColChallanSrNo), dateValue(g.TextMatrix(r, ColChallanDepositDate), false),
@@ -645,13 +644,13 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                                              .arg(g.TextMatrix(r, ColDeducteeName).trimmed())
                                              .toStdString());
 
-            const Decimal serial = cellNumber(g, r, ColChallanSrNo);
-            long long ddRecNo = wholeNumber(cellNumber(g, r, ColDDRecNo));
+            const Decimal serial = CellNumber(g, r, ColChallanSrNo);
+            long long ddRecNo = wholeNumber(CellNumber(g, r, ColDDRecNo));
             if (ddRecNo == 0) ddRecNo = dd.next(serial);
             g.setTextMatrix(r, ColDDRecNo, QString::number(ddRecNo));
 
             Params values = rowValues(g, r, st, deCode, ddRecNo);
-            long long srno = wholeNumber(cellNumber(g, r, ColInternalSrNo));
+            long long srno = wholeNumber(CellNumber(g, r, ColInternalSrNo));
             if (srno == 0) {
                 srno = nextSrNo++;
                 values.insert(values.begin(), Value(srno));
