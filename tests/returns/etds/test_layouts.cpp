@@ -5,6 +5,7 @@
 #include "returns/etds/challan.h"
 #include "returns/etds/deductee.h"
 #include "returns/etds/headers.h"
+#include "support/record_lines.h"
 
 using namespace tds::etds;
 using etdstest::line;
@@ -86,12 +87,8 @@ std::map<int, QString> commonFields() {
             {65, "044"},        {66, "1122"},     {67, "Ravi.Alt@Firm.IN"}, {69, "GST1"}};
 }
 
-QString lineOf(int count, const std::map<int, QString>& set) {
-    QStringList f;
-    for (int i = 0; i < count; ++i) f << QString();
-    for (const auto& [k, v] : set) f[k - 1] = v;
-    return f.join(u'^');
-}
+// A record line of `count` fields, empty but for the ones in the map.
+QString lineOf(int count, const std::map<int, QString>& set) { return tds::test::line(count, set); }
 
 } // namespace
 

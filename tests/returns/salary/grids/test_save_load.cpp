@@ -30,15 +30,20 @@ TEST(GridChecks, DuplicateNumbersAndRenumbering) {
         {"numbers compare by value", {{"1", "2"}, {"01", "2.0"}}, 1},
     };
     FlexGrid flx;
-    for (const DupCase& c : dd) {
-        SCOPED_TRACE(c.name);
+    // The deductee grid laid out afresh with rows of a challan serial and a
+    // DD record number each.
+    auto fill = [&flx](const std::vector<std::pair<const char*, const char*>>& rows) {
         g24::SetGrdCols(flx);
         int r = 0;
-        for (const auto& [serial, number] : c.rows) {
+        for (const auto& [serial, number] : rows) {
             ++r;
             flx.setTextMatrix(r, Ded::ChSrNo, QString::fromUtf8(serial));
             flx.setTextMatrix(r, Ded::DDRecNo, QString::fromUtf8(number));
         }
+    };
+    for (const DupCase& c : dd) {
+        SCOPED_TRACE(c.name);
+        fill(c.rows);
         EXPECT_EQ(g24::FindDuplicateDDRecNo(flx), c.expected);
     }
 
@@ -62,13 +67,7 @@ TEST(GridChecks, DuplicateNumbersAndRenumbering) {
         {{{"2", "1"}, {"2", "0"}, {"2", "3"}}, {"1", "0", "3"}},
     };
     for (const RenumberCase& c : renumber) {
-        g24::SetGrdCols(flx);
-        int r = 0;
-        for (const auto& [serial, number] : c.rows) {
-            ++r;
-            flx.setTextMatrix(r, Ded::ChSrNo, QString::fromUtf8(serial));
-            flx.setTextMatrix(r, Ded::DDRecNo, QString::fromUtf8(number));
-        }
+        fill(c.rows);
         g24::SetDedDetRecNo(flx, 2);
         QStringList expected;
         for (const char* a : c.after) expected << QString::fromUtf8(a);
