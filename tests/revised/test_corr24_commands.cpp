@@ -102,6 +102,12 @@ public:
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
         calls.clear();
     }
+    // The challan status file beside the filed one with its extension in
+    // capitals (challans.CSI); false when it cannot be made.
+    bool makeChallanFileInCapitals() {
+        QFile csi(returns_ + QStringLiteral("/challans.CSI"));
+        return csi.open(QIODevice::WriteOnly);
+    }
     // The answers and files of a run that goes through.
     void answerFiles(Dialogs& d, const QString& output) {
         d.yes();
@@ -195,9 +201,7 @@ public:
 };
 
 TEST_F(Corr24Commands, GenerateEFileWritesTheFileAndStartsTheUtility) {
-    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
-    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
-    csiUpper.close();
+    ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
     openStatement();
     toForm27A();
@@ -265,9 +269,7 @@ TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
 // A changed TAN: the cancellation and its regular statement are written,
 // both reported, and the utility starts on both.
 TEST_F(Corr24Commands, AChangedTanWritesTheCancellationAndItsStatement) {
-    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
-    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
-    csiUpper.close();
+    ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
     openStatement();
     toForm27A();
@@ -303,9 +305,7 @@ TEST_F(Corr24Commands, AChangedTanWritesTheCancellationAndItsStatement) {
 // with its row give one file of C4, C5 and C9 in that order, the rows read
 // through the grids' columns.
 TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
-    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
-    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
-    csiUpper.close();
+    ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
     fourthQuarterGrids(QStringLiteral("501"));
     tds::process::RecordingScope rec;
@@ -331,9 +331,7 @@ TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
 // by name, and, the TAN changed, the statement written beside the
 // cancellation: no file is left and the utility is not started.
 TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
-    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
-    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
-    csiUpper.close();
+    ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
     fourthQuarterGrids(QStringLiteral("999"));
     tds::process::RecordingScope rec;
@@ -358,9 +356,7 @@ TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
 // loader into flxSal: the file's C4 and C5 take them as stored (modes, the
 // SD record numbers, the gross total income as corrected and as filed).
 TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
-    QFile csiUpper(returns_ + QStringLiteral("/challans.CSI"));
-    ASSERT_TRUE(csiUpper.open(QIODevice::WriteOnly));
-    csiUpper.close();
+    ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
     fourthQuarterGrids(QStringLiteral("501"));
     Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, Ded_Category) VALUES "
