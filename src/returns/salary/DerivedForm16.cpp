@@ -4,6 +4,7 @@
 #include <QStringList>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
+#include "returns/salary/RowStatements.h"
 
 namespace tds::salary {
 
@@ -42,33 +43,28 @@ DerivedForm16Result WriteDerivedForm16(db::Connection& c, const DerivedForm16Row
             return DerivedForm16Result::Skipped;
         }
         srNo = wholeOf(Value(db::getNextNo(c, QStringLiteral("SRNO"), row.table)));
-        QStringList names{QStringLiteral("SRNO")}, marks{QStringLiteral("?")};
+        QStringList names{QStringLiteral("SRNO")};
         Params p{Value(srNo)};
         auto add = [&](const QString& name, const Value& v) {
             names << name;
-            marks << QStringLiteral("?");
             p.push_back(v);
         };
         for (const auto& k : row.key) add(k.column, k.value);
         for (const auto& f : row.insertOnly) add(f.column, f.value);
         for (const auto& f : row.onInsert) add(f.column, f.value);
-        c.execute(QStringLiteral("INSERT INTO ") + row.table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-                  p);
+        c.execute(InsertStatement(row.table, names), p);
         result = DerivedForm16Result::Inserted;
     } else {
         srNo = wholeOf(found.field(QStringLiteral("SRNO")));
         if (!row.onUpdate.empty()) {
-            QStringList sets;
+            QStringList names;
             Params p;
             for (const auto& f : row.onUpdate) {
-                sets << f.column + QStringLiteral(" = ?");
+                names << f.column;
                 p.push_back(f.value);
             }
             p.push_back(Value(srNo));
-            c.execute(QStringLiteral("UPDATE ") + row.table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE SRNO = ?"),
-                      p);
+            c.execute(UpdateStatement(row.table, names, QStringLiteral("SRNO = ?")), p);
         }
     }
     if (row.rebates && !row.rebateTable.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/salary/RowStatements.h"
 #include "returns/salary/Grid24Columns.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/modError.h"
@@ -754,23 +755,40 @@ void quarterlyMinorHead(QStringList& r, const Recordset& rs, const std::vector<V
 
 bool shown(ChallanValue v) { return v != ChallanValue::StoredAmount && v != ChallanValue::StoredText; }
 
+// Runs `take` on the challan rows a sum counts: up to the first row whose
+// `stopCol` is empty when `stopAtEmpty`, else every row with a serial.
+template <class Take>
+void forCountedChallans(const FlexGrid& flx1, const ChallanGridMap& m, bool stopAtEmpty, int stopCol, Take take) {
+    for (int r = 1; r < flx1.Rows(); ++r) {
+        if (stopAtEmpty) {
+            if (cell(flx1, r, stopCol).isEmpty()) break;
+        } else if (isBlank(cell(flx1, r, m.srNo))) {
+            continue;
+        }
+        take(r);
+    }
+}
+
+Decimal challanCell(const FlexGrid& flx1, int r, int col) { return col < 0 ? Decimal() : cellNumber(flx1, r, col); }
+
+// What a challan row deposits: tax, surcharge, cess, interest, others and fee.
+Decimal challanDeposit(const FlexGrid& flx1, int r, const ChallanGridMap& m) {
+    Decimal sum;
+    for (int col : {m.tds, m.surcharge, m.cess, m.interest, m.others, m.fee}) sum += challanCell(flx1, r, col);
+    return sum;
+}
+
 } // namespace
 
 void SumChallansAndLabel(Totals& t, const FlexGrid& flx1, const ChallanGridMap& m) {
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        if (m.challansStopAtEmptySection) {
-            if (cell(flx1, r, m.secCode).isEmpty()) break;
-        } else if (isBlank(cell(flx1, r, m.srNo))) {
-            // The challans counted are those the challan save stores: rows with a serial.
-            continue;
-        }
-        const auto v = [&](int col) { return col < 0 ? Decimal() : cellNumber(flx1, r, col); };
-        t.challanTotal += tds::values::roundRupees(v(m.tds) + v(m.surcharge) + v(m.cess) + v(m.interest) +
-                                                   v(m.others) + v(m.fee));
-        t.challanTds += tds::values::roundRupees(v(m.tds));
-        t.challanSurcharge += tds::values::roundRupees(v(m.surcharge));
-        t.challanCess += tds::values::roundRupees(v(m.cess));
-    }
+    // The challans counted are those the challan save stores: rows with a
+    // serial (unless the edition stops at the first without a section).
+    forCountedChallans(flx1, m, m.challansStopAtEmptySection, m.secCode, [&](int r) {
+        t.challanTotal += tds::values::roundRupees(challanDeposit(flx1, r, m));
+        t.challanTds += tds::values::roundRupees(challanCell(flx1, r, m.tds));
+        t.challanSurcharge += tds::values::roundRupees(challanCell(flx1, r, m.surcharge));
+        t.challanCess += tds::values::roundRupees(challanCell(flx1, r, m.cess));
+    });
     t.lblDedAmtPaid = QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(t.amountPaid);
     t.lblTotTDS = QStringLiteral("Total TDS : ") + formatAmount(t.tds) + differencePart(t.challanTds - t.tds);
     t.lblTotSurcharge = QStringLiteral("Total Surcharge : ") + formatAmount(t.surcharge) +
@@ -914,17 +932,13 @@ void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const
     QStringList names{QStringLiteral("DRCODE"), QStringLiteral("PREV_YEAR"), QStringLiteral("FMNO"),
                       QStringLiteral("FQUARTER")};
     for (const ChallanField& f : m.fields) names << QString::fromLatin1(f.column);
-    QStringList marks, sets;
-    for (const QString& n : names) {
-        marks << QStringLiteral("?");
-        sets << n + QStringLiteral(" = ?");
-    }
-    const QString insertSql = QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, ") + names.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    const QString updateSql = QStringLiteral("UPDATE CHALLAN_TRANS SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE SRNO = ? AND FMNO = ? AND DRCODE = ? AND ") +
-                              (m.yearTrimmed ? QStringLiteral("TRIM(PREV_YEAR)") : QStringLiteral("PREV_YEAR")) +
-                              QStringLiteral(" = ? AND FQUARTER = ?");
+    const QString table = QStringLiteral("CHALLAN_TRANS");
+    const QString insertSql = InsertStatement(table, QStringList{QStringLiteral("SRNO")} + names);
+    const QString updateSql =
+        UpdateStatement(table, names,
+                        QStringLiteral("SRNO = ? AND FMNO = ? AND DRCODE = ? AND ") +
+                            (m.yearTrimmed ? QStringLiteral("TRIM(PREV_YEAR)") : QStringLiteral("PREV_YEAR")) +
+                            QStringLiteral(" = ? AND FQUARTER = ?"));
     const Params where = m.yearTrimmed ? Params{Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear.trimmed()),
                                                 Value(s.quarter)}
                                        : challanStatementParams(s);
@@ -991,18 +1005,11 @@ QString SetTotals_Challan(FlexGrid& flx1) { return SetTotals_Challan(flx1, Chall
 
 QString SetTotals_Challan(FlexGrid& flx1, const ChallanGridMap& m) {
     Decimal grand;
-    for (int r = 1; r < flx1.Rows(); ++r) {
-        if (m.totalsStopAtEmptyTds) {
-            if (cell(flx1, r, m.tds).isEmpty()) break;
-        } else if (isBlank(cell(flx1, r, m.srNo))) {
-            continue;
-        }
-        const auto v = [&](int col) { return col < 0 ? Decimal() : cellNumber(flx1, r, col); };
-        const QString total = formatAmount(v(m.surcharge) + v(m.tds) + v(m.cess) + v(m.interest) + v(m.others) +
-                                           v(m.fee));
+    forCountedChallans(flx1, m, m.totalsStopAtEmptyTds, m.tds, [&](int r) {
+        const QString total = formatAmount(challanDeposit(flx1, r, m));
         setIfChanged(flx1, r, m.totDeposit, total);
         grand += num(total);
-    }
+    });
     return QStringLiteral("Total Amount Deposited as per Challan Details : ") + formatAmount(grand);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/salary/RowStatements.h"
 
 namespace tds::salary::older {
 
@@ -355,15 +356,10 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     names << QStringLiteral("TotIncDed") << QStringLiteral("ChNo") << QStringLiteral("DtDeposit")
           << QStringLiteral("FQUARTER") << QStringLiteral("BSRCode") << QStringLiteral("SecCode")
           << QStringLiteral("ChInterest") << QStringLiteral("ChOthers") << QStringLiteral("RowNo");
-    QStringList marks, sets;
-    for (const QString& n : names) {
-        marks << QStringLiteral("?");
-        sets << n + QStringLiteral(" = ?");
-    }
-    const QString insertSql = QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, ") + names.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    const QString updateSql = QStringLiteral("UPDATE [24_DEDUCTEE_TRANS] SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE SRNO = ? AND DrCode = ? AND TRIM(Prev_Year) = ? AND FQUARTER = ?");
+    const QString table = QStringLiteral("[24_DEDUCTEE_TRANS]");
+    const QString insertSql = InsertStatement(table, QStringList{QStringLiteral("SRNO")} + names);
+    const QString updateSql =
+        UpdateStatement(table, names, QStringLiteral("SRNO = ? AND DrCode = ? AND TRIM(Prev_Year) = ? AND FQUARTER = ?"));
     int done = 0;
     for (int r = 1; r <= last; ++r) {
         const QString ch = flx.TextMatrix(r, Ded::ChSrNo);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
+#include "returns/salary/RowStatements.h"
 #include "shell/modTax.h"
 
 namespace tds::salary {
@@ -468,32 +469,27 @@ Value storedValue(const StoreMap& m, const SalaryRow& row, const StatementKey& k
 
 void insertSalaryRow(db::Connection& c, const StatementKey& key, const SalaryRow& row, long long srNo, int gridRow,
                      const QString& category) {
-    QStringList names, marks;
+    QStringList names;
     Params params;
     for (const StoreMap& m : kStore) {
         names << QString::fromLatin1(m.column);
-        marks << QStringLiteral("?");
         params.push_back(storedValue(m, row, key, srNo, gridRow, category));
     }
-    c.execute(QStringLiteral("INSERT INTO ") + kSalaryTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-              params);
+    c.execute(InsertStatement(kSalaryTable, names), params);
 }
 
 // The number of rows updated (0 when the stored row is gone).
 int updateSalaryRow(db::Connection& c, const StatementKey& key, const SalaryRow& row, long long srNo, int gridRow,
                     const QString& category) {
-    QStringList sets;
+    QStringList names;
     Params params;
     for (const StoreMap& m : kStore) {
         if (insertOnly(m.kind)) continue;
-        sets << QString::fromLatin1(m.column) + QStringLiteral(" = ?");
+        names << QString::fromLatin1(m.column);
         params.push_back(storedValue(m, row, key, srNo, gridRow, category));
     }
     params.push_back(Value(srNo));
-    return c.execute(QStringLiteral("UPDATE ") + kSalaryTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE SRNO = ?"),
-                     params);
+    return c.execute(UpdateStatement(kSalaryTable, names, QStringLiteral("SRNO = ?")), params);
 }
 
 long long nextNumber(db::Connection& c, const QString& field, const QString& table) {
@@ -585,29 +581,25 @@ void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRo
         {"f16", n(SD::Relief89)},
     };
 
-    QStringList names, marks;
+    const QString table = QStringLiteral("FORM_16_Annual");
+    QStringList names;
     Params params;
     if (found.eof()) {
-        const long long srNo = nextNumber(c, QStringLiteral("SRNO"), QStringLiteral("FORM_16_Annual"));
+        const long long srNo = nextNumber(c, QStringLiteral("SRNO"), table);
         for (const Field& f : fields) {
             names << QString::fromLatin1(f.column);
-            marks << QStringLiteral("?");
             params.push_back(QLatin1String(f.column) == QLatin1String("SRNO") ? Value(srNo) : f.value);
         }
-        c.execute(QStringLiteral("INSERT INTO FORM_16_Annual (") + names.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                  params);
+        c.execute(InsertStatement(table, names), params);
         return;
     }
     for (const Field& f : fields) {
         if (f.insertOnly) continue;
-        names << QString::fromLatin1(f.column) + QStringLiteral(" = ?");
+        names << QString::fromLatin1(f.column);
         params.push_back(f.value);
     }
     params.insert(params.end(), where.begin(), where.end());
-    c.execute(QStringLiteral("UPDATE FORM_16_Annual SET ") + names.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE DRCODE = ? AND DECODE = ? AND prev_year = ?"),
-              params);
+    c.execute(UpdateStatement(table, names, QStringLiteral("DRCODE = ? AND DECODE = ? AND prev_year = ?")), params);
 }
 
 // ---- other chapter VI-A rows
