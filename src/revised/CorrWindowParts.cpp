@@ -197,7 +197,8 @@ bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, 
                             tds::ui::MsgIcon::Exclamation, QString(), window);
         return false;
     }
-    const qint64 next = whole(year.right(2)) + 1;
+    // The two digits of the next year: a year ended in ...99 is followed by ...00.
+    const qint64 next = (whole(year.right(2)) + 1) % 100;
     Text1[1]->setText(year + u'-' + QString::number(next).rightJustified(2, u'0'));
     return true;
 }

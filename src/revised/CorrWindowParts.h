@@ -137,7 +137,7 @@ enum class CorrDialogKey { Pass, NextBox, Taken };
 CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts);
 
 // The deductor page's year ended (Text1(3)): with four characters or more
-// it sets the assessment year (Text1(1), "2024-25"); shorter, it is told
+// it sets the assessment year (Text1(1), "2024-25", "2099-00"); shorter, it is told
 // ("Invalid Previous Year Ending.") when the window shows, or with
 // `tellTyped` when anything is typed, and false.
 bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, bool tellTyped);

@@ -148,6 +148,21 @@ TEST_F(Corr24Window, TheProgramsCommandOpensTheWindow) {
     DIZO_Main::PrevEnd.clear();
 }
 
+// The assessment year is the year ended and the next year's two digits,
+// across a century too; a year ended too short is refused and sets nothing.
+TEST_F(Corr24Window, TheYearEndedSetsTheAssessmentYear) {
+    Dialogs d;
+    w = std::make_unique<Frm24_Q_NewLatest>();
+    struct Case { const char* end; bool ok; const char* year; } cases[] = {
+        {"2024", true, "2024-25"}, {"2009", true, "2009-10"}, {"2099", true, "2099-00"}, {"", false, "2099-00"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.end);
+        w->Text1[3]->setText(QString::fromLatin1(k.end));
+        EXPECT_EQ(w->Text1_Validate(3), k.ok);
+        EXPECT_EQ(w->Text1[1]->text(), QString::fromLatin1(k.year));
+    }
+}
+
 TEST_F(Corr24Window, LocksFollowTheTwoChangeLists) {
     Dialogs d;
     open();
