@@ -5,7 +5,7 @@
 namespace tds::etds {
 
 Record::Record(const QString& type, int fieldCount) : type_(type), values_(std::size_t(std::max(fieldCount, 2))) {
-    values_[1] = type;
+    values_[1] = QString(type);
 }
 
 void Record::outOfRange(int field) const {

@@ -25,7 +25,9 @@ public:
 
     // Fields are numbered from 1, as the file formats number them. A number
     // outside the record throws std::out_of_range.
-    void set(int field, const QString& value) { values_[std::size_t(index(field))] = value; }
+    // (Copied by construction and moved in: inline, where QString's copy
+    // assignment is a call.)
+    void set(int field, const QString& value) { values_[std::size_t(index(field))] = QString(value); }
     void set(int field, const QString& value, const QString& origin);
     // A value made for the record is moved in (no reference count taken:
     // a statement sets millions of fields).

@@ -22,6 +22,17 @@ TEST(NumericValue, KeepsFourDecimalsRoundingTheFifth) {
     EXPECT_EQ(numericValue("12.10").units(), 121000);
 }
 
+TEST(NumericValue, PlainCellsReadAsTheWholeReadingDoes) {
+    // Plain digits with up to four decimals are read on a short path; its
+    // edges must give what the whole reading gives.
+    struct Case { const char* text; std::int64_t units; } cases[] = {
+        {"0", 0}, {"007.50", 75000}, {"5.", 50000}, {"12.3456", 123456}, {"12.34565", 123457},
+        {"99999999999999", 999999999999990000}, {"92233720368547", 922337203685470000},
+        {"922337203685470", 9223372036854700000}, {"9223372036854700", 0}, {"1.5 ", 15000}, {"3.2.1", 32000}, {"12a", 120000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numericValue(QString::fromUtf8(c.text)).units(), c.units) << c.text;
+}
+
 TEST(Formats, AmountsAndRates) {
     EXPECT_EQ(formatAmount(Decimal(0)), "0.00");
     EXPECT_EQ(formatAmount(*Decimal::parse("2.345")), "2.35");
