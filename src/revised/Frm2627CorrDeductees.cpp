@@ -220,362 +220,363 @@ void CorrectionDeducteePage::SetGrdColor() {
 // Load and save
 
 bool CorrectionDeducteePage::LoadDeducteeDetails() {
-    FlexGrid* g = w_.Flx;
     loadedKey_.clear();
-    try {
-        w_.InitProgress(QStringLiteral("Loading..."), 1);
-        SetGrdCols();
-        const QString tag = w_.Tag();
-        const Params key{w_.CurDrCode, w_.CurPrevYear, w_.CurQtr, tag, w_.CurFQuarter};
-        const QString where =
-            QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ?");
-        OpenRecordset(QStringLiteral("SELECT * FROM Deductee_Trans_CORR") + where + QStringLiteral(" ORDER BY RowNo"), key);
-        // The rows are walked where they were read, never copied.
-        tds::db::Recordset* source = &Recordset();
-        const bool corr = !source->eof();
-        DatagateLib::RecordsetRef filed;
-        tds::db::Recordset filedRows;
-        if (!corr) {
-            DataAccess().GetRecordset(QString(),
-                                      QStringLiteral("SELECT * FROM Deductee_Trans") + where +
-                                          QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo"),
-                                      filed, key);
-            if (filed) {
-                filedRows = filed->rows();
-                source = &filedRows;
-            }
-        }
-        tds::db::Recordset& rs = *source;
-        w_.pbr->setMaximum(rs.recordCount());
-        // Each deductee's master row is read once per load, and the section
-        // rows once per code.
-        struct Master { bool found = false; QString name, pan, refNo; };
-        std::map<qint64, Master> masters;
-        std::map<QString, std::pair<QString, QString>> sections;   // key -> (SEC_ID, Tds_Code), absent: no row
-        std::map<QString, bool> sectionFound;
-        std::vector<QStringList> rows;
-        int named = 0, orphans = 0;
-        // Columns by name, each name looked up once for the whole walk.
-        std::map<const char*, int> columnIndex;
-        auto index = [&](const char* n) {
-            auto it = columnIndex.find(n);
-            if (it == columnIndex.end()) {
-                const QString name = QString::fromLatin1(n);
-                int found = -1;
-                for (int i = 0; i < rs.fieldNames().size(); ++i)
-                    if (rs.fieldNames()[i].compare(name, Qt::CaseInsensitive) == 0) {
-                        found = i;
-                        break;
-                    }
-                if (found < 0) throw DbError(QStringLiteral("No column %1 in the statement's rows.").arg(name));
-                it = columnIndex.emplace(n, found).first;
-            }
-            return it->second;
-        };
-        rows.reserve(size_t(rs.recordCount()) + 1);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList r(kCols, QString());
-            auto f = [&](const char* n) -> const Value& { return rs.field(index(n)); };
-            auto t = [&](const char* n) { return rs.field(index(n)).toText(); };
-            auto required = [&](const char* n) {
-                if (f(n).isNull())
-                    throw DbError(QStringLiteral("Row %1 of the statement has no %2.").arg(rows.size() + 1).arg(QLatin1String(n)));
-                return t(n);
-            };
-            if (corr) r[ColInternalSrNo] = required("SRNO");
-            r[ColSecCode] = required("SECCODE");
-            r[ColDeCode] = required("DECODE");
-            r[ColDeducteeCode] = tds::nonsalary::ShownDeducteeCode(required("DEDUCTCODE"), tag);
-            r[ColTdsCode] = t("COLLCODE");
-            r[ColPAN] = t("PAN");
-            r[ColDeRefNo] = t("DeRefNo").toUpper();
-            if (!corr) {
-                r[ColLastPAN] = t("PAN");
-                r[ColLastDeRefNo] = t("DeRefNo").toUpper();
-            }
-            const qint64 deCode = qint64(tds::values::numericValueDouble(r[ColDeCode]));
-            auto mit = masters.find(deCode);
-            if (mit == masters.end()) {
-                Master m;
-                const tds::db::Recordset ms = Connection().query(
-                    QStringLiteral("SELECT DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(deCode)});
-                if (!ms.eof()) {
-                    m.found = true;
-                    m.name = ms.text(QStringLiteral("DNAME"));
-                    m.pan = ms.text(QStringLiteral("PAN"));
-                    m.refNo = ms.text(QStringLiteral("DeRefNo")).toUpper();
-                }
-                mit = masters.emplace(deCode, m).first;
-            }
-            if (mit->second.found) {
-                r[ColDeName] = mit->second.name;
-                if (r[ColPAN].trimmed().isEmpty() || r[ColPAN].size() < 10) r[ColPAN] = mit->second.pan;
-                if (!corr && (r[ColLastPAN].trimmed().isEmpty() || r[ColLastPAN].size() < 10)) r[ColLastPAN] = mit->second.pan;
-                r[ColDeRefNo] = mit->second.refNo;
-                ++named;
-            } else {
-                ++orphans;
-            }
-            r[ColAmtPaid] = tds::nonsalary::AmountCell(f("AMTPAY"));
-            r[ColDtPaid] = shownDate(f("DtAmtPaid"));
-            r[ColRate] = t("TaxDed");
-            r[ColTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
-            r[ColDtTaxDed] = shownDate(f("DtTaxDed"));
-            r[ColDtDepGovt] = shownDate(f("DtTaxPaid"));
-            r[ColBSRCode] = t("BBC");
-            r[ColChNo] = t("ChNo");
-            r[ColDtCertFurnished] = shownDate(f("DtTaxCert"));
-            r[ColGrossingUp] = t("GInd").toUpper();
-            r[ColRemark] = t("NLDed");
-            // The section by its code (27EQ) or its section text.
-            const bool tcs = tag == QLatin1String("27E");
-            const QString sKey = tcs ? r[ColTdsCode] : r[ColSecCode];
-            if (!sectionFound.count(sKey)) {
-                const tds::db::Recordset ss = Connection().query(
-                    tcs ? QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE Tds_Code = ?")
-                        : QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ?"),
-                    {sKey});
-                sectionFound[sKey] = !ss.eof();
-                if (!ss.eof()) {
-                    const Value id = ss.field(QStringLiteral("SEC_ID"));
-                    sections[sKey] = {id.isNull() ? QStringLiteral("0") : id.toText(), ss.text(QStringLiteral("TDS_Code"))};
-                }
-            }
-            if (sectionFound[sKey]) {
-                r[ColSecID] = sections[sKey].first;
-                r[ColTdsCode] = sections[sKey].second;
-            }
-            r[ColBookEntry] = t("BookEntry");
-            r[ColCertNo] = t("CertNo");
-            r[ColSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
-            r[ColCess] = tds::nonsalary::AmountCell(f("DedCess"));
-            for (int c : {ColSurcharge, ColCess})
-                if (numericValue(r[c]).isZero()) r[c].clear();
-            r[ColTotTaxDed] = formatAmount(numericValue(r[ColTDS]) + numericValue(r[ColSurcharge]) + numericValue(r[ColCess]));
-            r[ColChSrNo] = tds::nonsalary::SerialCell(f("CHSRNO"));
-            r[ColSrNo] = tds::nonsalary::SerialCell(f("DEDSRNO"));
-            r[ColTotTaxDep] = tds::nonsalary::AmountCell(f("DEDTOTTAXDEPO"));
-            r[ColPurchaseValue] = tds::nonsalary::AmountCell(f("TOTVALPUR"));
-            if (corr) {
-                r[ColLastDeRefNo] = t("LastDeRefNo").toUpper();
-                r[ColLastPAN] = t("LastPAN");
-                r[ColLastTotTaxDed] = tds::nonsalary::AmountCell(f("LasttotDed"));
-                r[ColLastTotTaxDep] = tds::nonsalary::AmountCell(f("LasttotDep"));
-                r[ColLastTDS] = tds::nonsalary::AmountCell(f("LastAmtDed"));
-                r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("LastDedSChg"));
-                r[ColLastCess] = tds::nonsalary::AmountCell(f("LastDedCess"));
-                r[ColUpdtMode] = t("Updt_Code");
-            } else {
-                r[ColLastTotTaxDed] = r[ColTotTaxDed];
-                r[ColLastTotTaxDep] = formatAmount(numericValue(r[ColTotTaxDep]));
-                r[ColLastTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
-                r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
-                r[ColLastCess] = tds::nonsalary::AmountCell(f("DedCess"));
-            }
-            r[ColDDRecNo] = t("DDRecNo");
-            r[ColResident] = t("NonResident");
-            r[ColPermEstablishment] = t("PermntEstblshmntIndia");
-            r[ColCert197No] = t("CertNoIssuedAssngOffc");
-            r[ColRateAct] = t("TDSRatebyIT_DTAA");
-            r[ColRemitCode] = t("Natr_Remit_ID");
-            r[ColRemitName] = r[ColRemitCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetRemittanceName(r[ColRemitCode]);
-            r[ColAck15CA] = t("Ack_15CCA");
-            r[ColCountryCode] = t("Remit_CtryCode");
-            r[ColCountryName] = r[ColCountryCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetCountryName(r[ColCountryCode]);
-            r[ColCash194N] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces1Cr"));
-            r[ColCash194N_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
-            r[ColCash194N_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
-            r[ColCash194N_Coop] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces3Cr"));
-            r[ColCash194N_Coop_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
-            r[ColCash194N_Coop_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
-            r[ColOpt115BAC] = t("CollctOptOutTaxReg115BAC1A");
-            rows.push_back(std::move(r));
-            if (rows.size() % 256 == 0) w_.pbr->setValue(int(rows.size()));
-        }
-        // Shown whole: a row that cannot be read leaves the grid empty. The
-        // laid-out rows stay, with one empty row below the last entry.
-        if (!rows.empty()) {
-            const size_t shown = std::max(size_t(g->Rows() - 1), rows.size() + 1);
-            while (rows.size() < shown) rows.emplace_back(kCols, QString());
-            g->setData(std::move(rows));
-            rows.clear();
-            rows.resize(1);   // not empty: the colours and challan values follow
-        }
-        if (!rows.empty()) {
-            SetGrdColor();
-            CopyChallanToDeductees();
-        }
-        w_.EndProgress();
-        loadedKey_ = statementKey();
-        (void)named;
-        if (orphans > 0)
-            msgBox(QStringLiteral("%1 row(s) of this statement name a deductee who is no longer in the deductee master. "
-                                  "They are kept as filed, without a name.")
-                       .arg(orphans),
-                   MsgButtons::OK, MsgIcon::Information, QString(), &w_);
-        return true;
-    } catch (const std::exception& e) {
-        SetGrdCols();
-        w_.EndProgress();
-        modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- LoadDeducteeDetails"));
+    const corrwin::ProgressLine line = w_.progress();
+    int orphans = 0;
+    if (!corrwin::runStep(Frm2627_Q_NewLatest::kName + QStringLiteral("- LoadDeducteeDetails"), modError::ErrorText,
+                          [&] { orphans = readRows(); }, &line, [this] { SetGrdCols(); }))
         return false;
+    loadedKey_ = statementKey();
+    if (orphans > 0)
+        msgBox(QStringLiteral("%1 row(s) of this statement name a deductee who is no longer in the deductee master. "
+                              "They are kept as filed, without a name.")
+                   .arg(orphans),
+               MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+    return true;
+}
+
+int CorrectionDeducteePage::readRows() {
+    FlexGrid* g = w_.Flx;
+    w_.InitProgress(QStringLiteral("Loading..."), 1);
+    SetGrdCols();
+    const QString tag = w_.Tag();
+    const Params key{w_.CurDrCode, w_.CurPrevYear, w_.CurQtr, tag, w_.CurFQuarter};
+    const QString where =
+        QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND QUARTER = ? AND FMNO = ? AND FQUARTER = ?");
+    OpenRecordset(QStringLiteral("SELECT * FROM Deductee_Trans_CORR") + where + QStringLiteral(" ORDER BY RowNo"), key);
+    // The rows are walked where they were read, never copied.
+    tds::db::Recordset* source = &Recordset();
+    const bool corr = !source->eof();
+    DatagateLib::RecordsetRef filed;
+    tds::db::Recordset filedRows;
+    if (!corr) {
+        DataAccess().GetRecordset(QString(),
+                                  QStringLiteral("SELECT * FROM Deductee_Trans") + where +
+                                      QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo"),
+                                  filed, key);
+        if (filed) {
+            filedRows = filed->rows();
+            source = &filedRows;
+        }
     }
+    tds::db::Recordset& rs = *source;
+    w_.pbr->setMaximum(rs.recordCount());
+    // Each deductee's master row is read once per load, and the section
+    // rows once per code.
+    struct Master { bool found = false; QString name, pan, refNo; };
+    std::map<qint64, Master> masters;
+    std::map<QString, std::pair<QString, QString>> sections;   // key -> (SEC_ID, Tds_Code), absent: no row
+    std::map<QString, bool> sectionFound;
+    std::vector<QStringList> rows;
+    int named = 0, orphans = 0;
+    // Columns by name, each name looked up once for the whole walk.
+    std::map<const char*, int> columnIndex;
+    auto index = [&](const char* n) {
+        auto it = columnIndex.find(n);
+        if (it == columnIndex.end()) {
+            const QString name = QString::fromLatin1(n);
+            int found = -1;
+            for (int i = 0; i < rs.fieldNames().size(); ++i)
+                if (rs.fieldNames()[i].compare(name, Qt::CaseInsensitive) == 0) {
+                    found = i;
+                    break;
+                }
+            if (found < 0) throw DbError(QStringLiteral("No column %1 in the statement's rows.").arg(name));
+            it = columnIndex.emplace(n, found).first;
+        }
+        return it->second;
+    };
+    rows.reserve(size_t(rs.recordCount()) + 1);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QStringList r(kCols, QString());
+        auto f = [&](const char* n) -> const Value& { return rs.field(index(n)); };
+        auto t = [&](const char* n) { return rs.field(index(n)).toText(); };
+        auto required = [&](const char* n) {
+            if (f(n).isNull())
+                throw DbError(QStringLiteral("Row %1 of the statement has no %2.").arg(rows.size() + 1).arg(QLatin1String(n)));
+            return t(n);
+        };
+        if (corr) r[ColInternalSrNo] = required("SRNO");
+        r[ColSecCode] = required("SECCODE");
+        r[ColDeCode] = required("DECODE");
+        r[ColDeducteeCode] = tds::nonsalary::ShownDeducteeCode(required("DEDUCTCODE"), tag);
+        r[ColTdsCode] = t("COLLCODE");
+        r[ColPAN] = t("PAN");
+        r[ColDeRefNo] = t("DeRefNo").toUpper();
+        if (!corr) {
+            r[ColLastPAN] = t("PAN");
+            r[ColLastDeRefNo] = t("DeRefNo").toUpper();
+        }
+        const qint64 deCode = qint64(tds::values::numericValueDouble(r[ColDeCode]));
+        auto mit = masters.find(deCode);
+        if (mit == masters.end()) {
+            Master m;
+            const tds::db::Recordset ms = Connection().query(
+                QStringLiteral("SELECT DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(deCode)});
+            if (!ms.eof()) {
+                m.found = true;
+                m.name = ms.text(QStringLiteral("DNAME"));
+                m.pan = ms.text(QStringLiteral("PAN"));
+                m.refNo = ms.text(QStringLiteral("DeRefNo")).toUpper();
+            }
+            mit = masters.emplace(deCode, m).first;
+        }
+        if (mit->second.found) {
+            r[ColDeName] = mit->second.name;
+            if (r[ColPAN].trimmed().isEmpty() || r[ColPAN].size() < 10) r[ColPAN] = mit->second.pan;
+            if (!corr && (r[ColLastPAN].trimmed().isEmpty() || r[ColLastPAN].size() < 10)) r[ColLastPAN] = mit->second.pan;
+            r[ColDeRefNo] = mit->second.refNo;
+            ++named;
+        } else {
+            ++orphans;
+        }
+        r[ColAmtPaid] = tds::nonsalary::AmountCell(f("AMTPAY"));
+        r[ColDtPaid] = shownDate(f("DtAmtPaid"));
+        r[ColRate] = t("TaxDed");
+        r[ColTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
+        r[ColDtTaxDed] = shownDate(f("DtTaxDed"));
+        r[ColDtDepGovt] = shownDate(f("DtTaxPaid"));
+        r[ColBSRCode] = t("BBC");
+        r[ColChNo] = t("ChNo");
+        r[ColDtCertFurnished] = shownDate(f("DtTaxCert"));
+        r[ColGrossingUp] = t("GInd").toUpper();
+        r[ColRemark] = t("NLDed");
+        // The section by its code (27EQ) or its section text.
+        const bool tcs = tag == QLatin1String("27E");
+        const QString sKey = tcs ? r[ColTdsCode] : r[ColSecCode];
+        if (!sectionFound.count(sKey)) {
+            const tds::db::Recordset ss = Connection().query(
+                tcs ? QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE Tds_Code = ?")
+                    : QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ?"),
+                {sKey});
+            sectionFound[sKey] = !ss.eof();
+            if (!ss.eof()) {
+                const Value id = ss.field(QStringLiteral("SEC_ID"));
+                sections[sKey] = {id.isNull() ? QStringLiteral("0") : id.toText(), ss.text(QStringLiteral("TDS_Code"))};
+            }
+        }
+        if (sectionFound[sKey]) {
+            r[ColSecID] = sections[sKey].first;
+            r[ColTdsCode] = sections[sKey].second;
+        }
+        r[ColBookEntry] = t("BookEntry");
+        r[ColCertNo] = t("CertNo");
+        r[ColSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
+        r[ColCess] = tds::nonsalary::AmountCell(f("DedCess"));
+        for (int c : {ColSurcharge, ColCess})
+            if (numericValue(r[c]).isZero()) r[c].clear();
+        r[ColTotTaxDed] = formatAmount(numericValue(r[ColTDS]) + numericValue(r[ColSurcharge]) + numericValue(r[ColCess]));
+        r[ColChSrNo] = tds::nonsalary::SerialCell(f("CHSRNO"));
+        r[ColSrNo] = tds::nonsalary::SerialCell(f("DEDSRNO"));
+        r[ColTotTaxDep] = tds::nonsalary::AmountCell(f("DEDTOTTAXDEPO"));
+        r[ColPurchaseValue] = tds::nonsalary::AmountCell(f("TOTVALPUR"));
+        if (corr) {
+            r[ColLastDeRefNo] = t("LastDeRefNo").toUpper();
+            r[ColLastPAN] = t("LastPAN");
+            r[ColLastTotTaxDed] = tds::nonsalary::AmountCell(f("LasttotDed"));
+            r[ColLastTotTaxDep] = tds::nonsalary::AmountCell(f("LasttotDep"));
+            r[ColLastTDS] = tds::nonsalary::AmountCell(f("LastAmtDed"));
+            r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("LastDedSChg"));
+            r[ColLastCess] = tds::nonsalary::AmountCell(f("LastDedCess"));
+            r[ColUpdtMode] = t("Updt_Code");
+        } else {
+            r[ColLastTotTaxDed] = r[ColTotTaxDed];
+            r[ColLastTotTaxDep] = formatAmount(numericValue(r[ColTotTaxDep]));
+            r[ColLastTDS] = tds::nonsalary::AmountCell(f("AmtDed"));
+            r[ColLastSurcharge] = tds::nonsalary::AmountCell(f("DedSChg"));
+            r[ColLastCess] = tds::nonsalary::AmountCell(f("DedCess"));
+        }
+        r[ColDDRecNo] = t("DDRecNo");
+        r[ColResident] = t("NonResident");
+        r[ColPermEstablishment] = t("PermntEstblshmntIndia");
+        r[ColCert197No] = t("CertNoIssuedAssngOffc");
+        r[ColRateAct] = t("TDSRatebyIT_DTAA");
+        r[ColRemitCode] = t("Natr_Remit_ID");
+        r[ColRemitName] = r[ColRemitCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetRemittanceName(r[ColRemitCode]);
+        r[ColAck15CA] = t("Ack_15CCA");
+        r[ColCountryCode] = t("Remit_CtryCode");
+        r[ColCountryName] = r[ColCountryCode].trimmed().isEmpty() ? QString() : DIZO_Main::GetCountryName(r[ColCountryCode]);
+        r[ColCash194N] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces1Cr"));
+        r[ColCash194N_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
+        r[ColCash194N_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
+        r[ColCash194N_Coop] = tds::nonsalary::AmountCell(f("AmtCashWitdrwlExces3Cr"));
+        r[ColCash194N_Coop_a] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
+        r[ColCash194N_Coop_b] = tds::nonsalary::AmountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
+        r[ColOpt115BAC] = t("CollctOptOutTaxReg115BAC1A");
+        rows.push_back(std::move(r));
+        if (rows.size() % 256 == 0) w_.pbr->setValue(int(rows.size()));
+    }
+    // Shown whole: a row that cannot be read leaves the grid empty. The
+    // laid-out rows stay, with one empty row below the last entry.
+    if (!rows.empty()) {
+        const size_t shown = std::max(size_t(g->Rows() - 1), rows.size() + 1);
+        while (rows.size() < shown) rows.emplace_back(kCols, QString());
+        g->setData(std::move(rows));
+        rows.clear();
+        rows.resize(1);   // not empty: the colours and challan values follow
+    }
+    if (!rows.empty()) {
+        SetGrdColor();
+        CopyChallanToDeductees();
+    }
+    (void)named;
+    return orphans;
 }
 
 bool CorrectionDeducteePage::SaveDeducteeDetails() {
-    FlexGrid* g = w_.Flx;
     // A grid not loaded for this statement holds nothing of it to store.
     if (!loadedForCurrentStatement()) return true;
-    w_.InitProgress(QStringLiteral("Saving..."), g->Rows() - 1);
-    std::vector<std::tuple<int, QString, QString>> assigned;   // row, DD record number, SRNO
-    try {
-        tds::db::Connection& c = Connection();
-        tds::db::Transaction t(c);
-        const QString tag = w_.Tag();
-        // The next DD record number of each challan: above both the stored
-        // numbers and the grid's own.
-        std::map<qint64, qint64> nextDD;
-        for (int r = 1; r < g->Rows(); ++r) {
-            const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
-            const qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
-            nextDD[ch] = std::max(nextDD[ch], dd);
-        }
-        qint64 nextSrno = 0;
-        std::map<QString, std::pair<QString, QString>> masterValues;   // code -> reference, certificate numbers
-        QString insertSql, updateSql;
-        for (int r = 1; r < g->Rows(); ++r) {
-            // A row is its deductee's code: one whose deductee left the master
-            // (no name shown) is stored all the same.
-            if (g->TextMatrix(r, ColDeName).isEmpty() && g->TextMatrix(r, ColDeCode).trimmed().isEmpty()) continue;
-            w_.pbr->setValue(w_.pbr->value() + 1);
-            if (g->TextMatrix(r, ColDeCode).trimmed().isEmpty())
-                throw DbError(QStringLiteral("Row %1 (\"%2\") has no deductee code: choose the deductee again.")
-                                  .arg(r)
-                                  .arg(g->TextMatrix(r, ColDeName).trimmed()));
-            const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
-            qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
-            if (dd == 0) {
-                const qint64 stored =
-                    GetNextNoWhere(QStringLiteral("DDRecNo"), QStringLiteral("Deductee_Trans_CORR"),
-                                   QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
-                                                  "AND CHSRNO = ?"),
-                                   {w_.CurDrCode, w_.CurPrevYear, tag, w_.CurQtr, w_.CurFQuarter, Value(ch)})
-                        .toLongLong();
-                dd = std::max(stored, nextDD[ch] + 1);
-                nextDD[ch] = dd;
-            }
-            auto tx = [&](int col) { return Value(g->TextMatrix(r, col).trimmed()); };
-            auto num = [&](int col) { return Value(numericValue(g->TextMatrix(r, col))); };
-            const qint64 srno = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColInternalSrNo)));
-            const std::vector<std::pair<const char*, Value>> cols = {
-                {"SECCODE", tx(ColSecCode)},
-                {"DEDUCTCODE", tx(ColDeducteeCode)},
-                {"DECODE", Value(qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColDeCode))))},
-                {"AMTPAY", num(ColAmtPaid)},
-                {"DtAmtPaid", dateValue(g->TextMatrix(r, ColDtPaid))},
-                {"TaxDed", num(ColRate)},
-                {"GInd", tx(ColGrossingUp)},
-                {"AmtDed", num(ColTDS)},
-                {"DtTaxDed", dateValue(g->TextMatrix(r, ColDtTaxDed))},
-                {"DtTaxPaid", dateValue(g->TextMatrix(r, ColDtDepGovt))},
-                {"BBC", tx(ColBSRCode)},
-                {"ChNo", tx(ColChNo)},
-                {"DtTaxCert", dateValue(g->TextMatrix(r, ColDtCertFurnished))},
-                {"NLDed", tx(ColRemark)},
-                {"FMNo", tag},
-                {"DRCODE", w_.CurDrCode},
-                {"PREV_YEAR", w_.CurPrevYear},
-                {"QUARTER", w_.CurQtr},
-                {"Sec_Id", num(ColSecID)},
-                {"BookEntry", tx(ColBookEntry)},
-                {"FQUARTER", w_.CurFQuarter},
-                {"CertNo", tx(ColCertNo)},
-                {"CHSRNO", Value(ch)},
-                {"CHDTTAXDEPO", dateValue(g->TextMatrix(r, ColDtTaxDep))},
-                {"CHTOTTDS", num(ColTotAlloc)},
-                {"CHINTEREST", num(ColInterest)},
-                {"CHOTHERS", num(ColOthers)},
-                {"CHTOTAL", num(ColTotal)},
-                {"DEDSRNO", num(ColSrNo)},
-                {"DEDSCHG", num(ColSurcharge)},
-                {"DEDCESS", num(ColCess)},
-                {"DEDTOTTAXDEPO", num(ColTotTaxDep)},
-                {"LastPAN", tx(ColLastPAN)},
-                {"LasttotDed", num(ColLastTotTaxDed)},
-                {"LasttotDep", num(ColLastTotTaxDep)},
-                {"Updt_Code", tx(ColUpdtMode)},
-                {"Pan", tx(ColPAN)},
-                {"LastAmtDed", num(ColLastTDS)},
-                {"LastDedSChg", num(ColLastSurcharge)},
-                {"LastDedCess", num(ColLastCess)},
-                {"TOTVALPUR", num(ColPurchaseValue)},
-                {"COLLCODE", srno == 0 ? Value(g->TextMatrix(r, ColTdsCode)) : tx(ColTdsCode)},
-                {"RowNo", r},
-                {"DDRecNo", Value(dd)},
-                {"CertNoIssuedAssngOffc", tx(ColCert197No)},
-                {"TDSRatebyIT_DTAA", tx(ColRateAct)},
-                {"Natr_Remit_ID", tx(ColRemitCode)},
-                {"Ack_15CCA", tx(ColAck15CA)},
-                {"Remit_CtryCode", tx(ColCountryCode)},
-                {"LastDeRefNo", tx(ColLastDeRefNo)},
-                {"AmtCashWitdrwlExces1Cr", num(ColCash194N)},
-                {"AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", num(ColCash194N_a)},
-                {"AmtCshWitdrwlAcces1CrSubClasBofClasii", num(ColCash194N_b)},
-                {"NonResident", tx(ColResident)},
-                {"PermntEstblshmntIndia", tx(ColPermEstablishment)},
-                {"AmtCashWitdrwlExces3Cr", num(ColCash194N_Coop)},
-                {"AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", num(ColCash194N_Coop_a)},
-                {"AmtCshWitdrwlAcces3CrSubClasBofClasii", num(ColCash194N_Coop_b)},
-                {"CollctOptOutTaxReg115BAC1A", tx(ColOpt115BAC)},
-                {"DeRefNo", tx(ColDeRefNo)},
-            };
-            Params values;
-            values.reserve(cols.size() + 1);
-            for (const auto& [n, v] : cols) values.push_back(v);
-            if (insertSql.isEmpty()) {
-                QStringList names;
-                for (const auto& [n, v] : cols) names << QString::fromLatin1(n);
-                insertSql = QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, %1) VALUES (?%2)")
-                                .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size())));
-                updateSql = QStringLiteral("UPDATE Deductee_Trans_CORR SET %1 = ? WHERE SRNO = ?")
-                                .arg(names.join(QStringLiteral(" = ?, ")));
-            }
-            QString newSrno;
-            if (srno == 0) {
-                if (nextSrno == 0) nextSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans_CORR")).toLongLong();
-                else ++nextSrno;
-                Params p{Value(nextSrno)};
-                p.insert(p.end(), values.begin(), values.end());
-                c.execute(insertSql, p);
-                newSrno = QString::number(nextSrno);
-            } else {
-                values.push_back(Value(srno));
-                if (c.execute(updateSql, values) != 1)
-                    throw DbError(QStringLiteral("The entry of row %1 (row %2 of Deductee_Trans_CORR) is no longer stored.")
-                                      .arg(r)
-                                      .arg(srno));
-            }
-            assigned.emplace_back(r, QString::number(dd), newSrno);
-            masterValues[g->TextMatrix(r, ColDeCode).trimmed()] = {g->TextMatrix(r, ColDeRefNo).trimmed(),
-                                                                   g->TextMatrix(r, ColCert197No).trimmed()};
-        }
-        // The deductee master takes each deductee's reference and certificate
-        // numbers once, those of its last row (as row by row would leave it).
-        for (const auto& [deCode, v] : masterValues)
-            DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(deCode, v.first, v.second);
-        t.commit();
-        // Numbers reach the grid only once they are stored.
-        for (const auto& [r, dd, s] : assigned) {
-            g->setTextMatrix(r, ColDDRecNo, dd);
-            if (!s.isEmpty()) g->setTextMatrix(r, ColInternalSrNo, s);
-        }
-        w_.EndProgress();
-        SetChallanTotalsByMode();
-        return true;
-    } catch (const std::exception& e) {
-        w_.EndProgress();
-        modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"));
+    const corrwin::ProgressLine line = w_.progress();
+    line.start(QStringLiteral("Saving..."), w_.Flx->Rows() - 1);
+    if (!corrwin::runStep(Frm2627_Q_NewLatest::kName + QStringLiteral("- SaveDeducteeDetails"), errorText,
+                          [this] { storeRows(); }, &line))
         return false;
+    SetChallanTotalsByMode();
+    return true;
+}
+
+void CorrectionDeducteePage::storeRows() {
+    FlexGrid* g = w_.Flx;
+    std::vector<std::tuple<int, QString, QString>> assigned;   // row, DD record number, SRNO
+    tds::db::Connection& c = Connection();
+    tds::db::Transaction t(c);
+    const QString tag = w_.Tag();
+    // The next DD record number of each challan: above both the stored
+    // numbers and the grid's own.
+    std::map<qint64, qint64> nextDD;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
+        const qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
+        nextDD[ch] = std::max(nextDD[ch], dd);
+    }
+    qint64 nextSrno = 0;
+    std::map<QString, std::pair<QString, QString>> masterValues;   // code -> reference, certificate numbers
+    QString insertSql, updateSql;
+    for (int r = 1; r < g->Rows(); ++r) {
+        // A row is its deductee's code: one whose deductee left the master
+        // (no name shown) is stored all the same.
+        if (g->TextMatrix(r, ColDeName).isEmpty() && g->TextMatrix(r, ColDeCode).trimmed().isEmpty()) continue;
+        w_.pbr->setValue(w_.pbr->value() + 1);
+        if (g->TextMatrix(r, ColDeCode).trimmed().isEmpty())
+            throw DbError(QStringLiteral("Row %1 (\"%2\") has no deductee code: choose the deductee again.")
+                              .arg(r)
+                              .arg(g->TextMatrix(r, ColDeName).trimmed()));
+        const qint64 ch = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColChSrNo)));
+        qint64 dd = qRound64(tds::values::numericValueDouble(g->TextMatrix(r, ColDDRecNo)));
+        if (dd == 0) {
+            const qint64 stored =
+                GetNextNoWhere(QStringLiteral("DDRecNo"), QStringLiteral("Deductee_Trans_CORR"),
+                               QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
+                                              "AND CHSRNO = ?"),
+                               {w_.CurDrCode, w_.CurPrevYear, tag, w_.CurQtr, w_.CurFQuarter, Value(ch)})
+                    .toLongLong();
+            dd = std::max(stored, nextDD[ch] + 1);
+            nextDD[ch] = dd;
+        }
+        auto tx = [&](int col) { return Value(g->TextMatrix(r, col).trimmed()); };
+        auto num = [&](int col) { return Value(numericValue(g->TextMatrix(r, col))); };
+        const qint64 srno = qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColInternalSrNo)));
+        const std::vector<std::pair<const char*, Value>> cols = {
+            {"SECCODE", tx(ColSecCode)},
+            {"DEDUCTCODE", tx(ColDeducteeCode)},
+            {"DECODE", Value(qint64(tds::values::numericValueDouble(g->TextMatrix(r, ColDeCode))))},
+            {"AMTPAY", num(ColAmtPaid)},
+            {"DtAmtPaid", dateValue(g->TextMatrix(r, ColDtPaid))},
+            {"TaxDed", num(ColRate)},
+            {"GInd", tx(ColGrossingUp)},
+            {"AmtDed", num(ColTDS)},
+            {"DtTaxDed", dateValue(g->TextMatrix(r, ColDtTaxDed))},
+            {"DtTaxPaid", dateValue(g->TextMatrix(r, ColDtDepGovt))},
+            {"BBC", tx(ColBSRCode)},
+            {"ChNo", tx(ColChNo)},
+            {"DtTaxCert", dateValue(g->TextMatrix(r, ColDtCertFurnished))},
+            {"NLDed", tx(ColRemark)},
+            {"FMNo", tag},
+            {"DRCODE", w_.CurDrCode},
+            {"PREV_YEAR", w_.CurPrevYear},
+            {"QUARTER", w_.CurQtr},
+            {"Sec_Id", num(ColSecID)},
+            {"BookEntry", tx(ColBookEntry)},
+            {"FQUARTER", w_.CurFQuarter},
+            {"CertNo", tx(ColCertNo)},
+            {"CHSRNO", Value(ch)},
+            {"CHDTTAXDEPO", dateValue(g->TextMatrix(r, ColDtTaxDep))},
+            {"CHTOTTDS", num(ColTotAlloc)},
+            {"CHINTEREST", num(ColInterest)},
+            {"CHOTHERS", num(ColOthers)},
+            {"CHTOTAL", num(ColTotal)},
+            {"DEDSRNO", num(ColSrNo)},
+            {"DEDSCHG", num(ColSurcharge)},
+            {"DEDCESS", num(ColCess)},
+            {"DEDTOTTAXDEPO", num(ColTotTaxDep)},
+            {"LastPAN", tx(ColLastPAN)},
+            {"LasttotDed", num(ColLastTotTaxDed)},
+            {"LasttotDep", num(ColLastTotTaxDep)},
+            {"Updt_Code", tx(ColUpdtMode)},
+            {"Pan", tx(ColPAN)},
+            {"LastAmtDed", num(ColLastTDS)},
+            {"LastDedSChg", num(ColLastSurcharge)},
+            {"LastDedCess", num(ColLastCess)},
+            {"TOTVALPUR", num(ColPurchaseValue)},
+            {"COLLCODE", srno == 0 ? Value(g->TextMatrix(r, ColTdsCode)) : tx(ColTdsCode)},
+            {"RowNo", r},
+            {"DDRecNo", Value(dd)},
+            {"CertNoIssuedAssngOffc", tx(ColCert197No)},
+            {"TDSRatebyIT_DTAA", tx(ColRateAct)},
+            {"Natr_Remit_ID", tx(ColRemitCode)},
+            {"Ack_15CCA", tx(ColAck15CA)},
+            {"Remit_CtryCode", tx(ColCountryCode)},
+            {"LastDeRefNo", tx(ColLastDeRefNo)},
+            {"AmtCashWitdrwlExces1Cr", num(ColCash194N)},
+            {"AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", num(ColCash194N_a)},
+            {"AmtCshWitdrwlAcces1CrSubClasBofClasii", num(ColCash194N_b)},
+            {"NonResident", tx(ColResident)},
+            {"PermntEstblshmntIndia", tx(ColPermEstablishment)},
+            {"AmtCashWitdrwlExces3Cr", num(ColCash194N_Coop)},
+            {"AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii", num(ColCash194N_Coop_a)},
+            {"AmtCshWitdrwlAcces3CrSubClasBofClasii", num(ColCash194N_Coop_b)},
+            {"CollctOptOutTaxReg115BAC1A", tx(ColOpt115BAC)},
+            {"DeRefNo", tx(ColDeRefNo)},
+        };
+        Params values;
+        values.reserve(cols.size() + 1);
+        for (const auto& [n, v] : cols) values.push_back(v);
+        if (insertSql.isEmpty()) {
+            QStringList names;
+            for (const auto& [n, v] : cols) names << QString::fromLatin1(n);
+            insertSql = QStringLiteral("INSERT INTO Deductee_Trans_CORR (SRNO, %1) VALUES (?%2)")
+                            .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(names.size())));
+            updateSql = QStringLiteral("UPDATE Deductee_Trans_CORR SET %1 = ? WHERE SRNO = ?")
+                            .arg(names.join(QStringLiteral(" = ?, ")));
+        }
+        QString newSrno;
+        if (srno == 0) {
+            if (nextSrno == 0) nextSrno = GetNextNo(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans_CORR")).toLongLong();
+            else ++nextSrno;
+            Params p{Value(nextSrno)};
+            p.insert(p.end(), values.begin(), values.end());
+            c.execute(insertSql, p);
+            newSrno = QString::number(nextSrno);
+        } else {
+            values.push_back(Value(srno));
+            if (c.execute(updateSql, values) != 1)
+                throw DbError(QStringLiteral("The entry of row %1 (row %2 of Deductee_Trans_CORR) is no longer stored.")
+                                  .arg(r)
+                                  .arg(srno));
+        }
+        assigned.emplace_back(r, QString::number(dd), newSrno);
+        masterValues[g->TextMatrix(r, ColDeCode).trimmed()] = {g->TextMatrix(r, ColDeRefNo).trimmed(),
+                                                               g->TextMatrix(r, ColCert197No).trimmed()};
+    }
+    // The deductee master takes each deductee's reference and certificate
+    // numbers once, those of its last row (as row by row would leave it).
+    for (const auto& [deCode, v] : masterValues)
+        DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(deCode, v.first, v.second);
+    t.commit();
+    // Numbers reach the grid only once they are stored.
+    for (const auto& [r, dd, s] : assigned) {
+        g->setTextMatrix(r, ColDDRecNo, dd);
+        if (!s.isEmpty()) g->setTextMatrix(r, ColInternalSrNo, s);
     }
 }
 

@@ -84,6 +84,13 @@ public:
 
 private:
     QString statementKey() const;
+    // The statement's rows into the grid (throws: the load then lays the
+    // grid out again); returns how many name a deductee no longer in the
+    // master.
+    int readRows();
+    // Stores the grid's rows in one transaction, the numbers into the grid
+    // after the commit (throws with nothing stored).
+    void storeRows();
     void editorKey(QKeyEvent* e);
     bool isAmountColumn(int col) const;
 
