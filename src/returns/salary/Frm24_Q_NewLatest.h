@@ -360,6 +360,9 @@ private:
     bool storeSalaryPage();
     // Form 27A's quarter end and its stored page.
     void loadForm27APage();
+    // "Form 2&7A Details" of a grid page: the page's store, then Form 27A;
+    // a failure is logged at `place`.
+    void showForm27APage(bool (Frm24_Q_NewLatest::*store)(), const char* place);
     // The focus in a grid, on the first data row when it was on none.
     static void focusGrid(tds::ui::FlexGrid* grid, int col);
     // A new window's tag and caption, shown inside the main window.

@@ -1071,22 +1071,20 @@ void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
 }
 
 void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
-    try {
-        if (!storeDeducteePage()) return;
-        EnableTab(3);
-        loadForm27APage();
-    } catch (const std::exception& e) {
-        logError(e, " - cmdDed27ANew_Click");
-    }
+    showForm27APage(&Frm24_Q_NewLatest::storeDeducteePage, " - cmdDed27ANew_Click");
 }
 
 void Frm24_Q_NewLatest::cmd27ANew_Click() {
+    showForm27APage(&Frm24_Q_NewLatest::storeSalaryPage, " - cmd27ANew_Click");
+}
+
+void Frm24_Q_NewLatest::showForm27APage(bool (Frm24_Q_NewLatest::*store)(), const char* place) {
     try {
-        if (!storeSalaryPage()) return;
+        if (!(this->*store)()) return;
         EnableTab(3);
         loadForm27APage();
     } catch (const std::exception& e) {
-        logError(e, " - cmd27ANew_Click");
+        logError(e, place);
     }
 }
 
