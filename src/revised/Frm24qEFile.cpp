@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "returns/common/GridRows.h"
 #include "returns/nonsalary/GenEFile26_27.h"
+#include "returns/salary/ResponsibleBoxes.h"
 #include "revised/Frm24qWindow.h"
 #include "revised/RevisedState.h"
 
@@ -35,16 +36,7 @@ FileInput FileInputFromWindow(Frm24_q& w) {
     h.email = text(15);
     h.addressChangedIndex = w.Combo1[0]->currentIndex();
     h.statusIndex = w.Combo1[1]->currentIndex();
-    tds::etds::ResponsiblePerson& p = h.responsible;
-    p.name = text(10);
-    p.designation = text(11);
-    p.address = {text(2), text(4), text(5), text(6), text(12)};
-    p.stateCode = w.Combo1[2]->currentIndex() >= 0 ? w.Combo1[2]->currentData().toString() : QString();
-    p.pin = text(7);
-    p.email = text(15);
-    p.stdCode = text(18);
-    p.phone = text(8);
-    p.addressChanged = w.Combo1[5]->currentText();
+    h.responsible = tds::salary::ResponsibleFromBoxes(text, w.Combo1[2], w.Combo1[5]);
     const Decimal code = tds::values::numericValue(w.Text1Tag(0));
     h.master = tds::nonsalary::ReadDeductorMaster(Connection(), code.units() / Decimal::kUnit);
     // A file written from an unvisited challan tab would leave out every challan.

@@ -11,6 +11,7 @@
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "returns/salary/Frm24_Q_NewLatest.h"
 #include "returns/salary/GenEFile24.h"
+#include "returns/salary/ResponsibleBoxes.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
@@ -29,17 +30,9 @@ StatementFile24Input StatementFile24InputFromWindow(Frm24_Q_NewLatest& w) {
     in.assessmentYear = text(1);
     in.branch = text(16);
     in.addressChangedIndex = w.Combo1[0]->currentIndex();
+    in.responsible = ResponsibleFromBoxes(text, w.Combo1[2], w.Combo1[5]);
     tds::etds::ResponsiblePerson& p = in.responsible;
-    p.name = text(10);
-    p.designation = text(11);
-    p.address = {text(2), text(4), text(5), text(6), text(12)};
-    p.stateCode = w.Combo1[2]->currentIndex() >= 0 ? w.Combo1[2]->currentData().toString() : QString();
-    p.pin = text(7);
-    p.email = text(15);
     p.mobile = text(19);
-    p.stdCode = text(18);
-    p.phone = text(8);
-    p.addressChanged = w.Combo1[5]->currentText();
     p.pan = text(23);
     p.altStdCode = text(20);
     p.altPhone = text(21);
