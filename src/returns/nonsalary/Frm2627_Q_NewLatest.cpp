@@ -894,6 +894,12 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     const QString form = DIZO_Main::FormNo;
     const bool tds = form == QLatin1String("26") || form == QLatin1String("27");
     const bool tcs = form == QLatin1String("27E");
+    // A caption by form: the 26Q/27Q one or the 27EQ one; another form
+    // keeps the caption it has.
+    auto byForm = [tds, tcs](auto* control, const char* tdsCaption, const char* tcsCaption) {
+        if (tds) control->setText(QString::fromUtf8(tdsCaption));
+        else if (tcs) control->setText(QString::fromUtf8(tcsCaption));
+    };
 
     // 1. Row gap from the screen's height.
     int screenPixels = 768;
@@ -930,15 +936,9 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     // 3. Deductee page.
     design(Frame[1], pageW, pageH);
     // 4. Its captions.
-    if (tds) {
-        Label3[0]->setText(QStringLiteral("Deductee Entries"));
-        CmdNewD->setText(QStringLiteral("&New Deductee..."));
-        cmd27ANew->setText(QStringLiteral("Form 2&7A Details"));
-    } else if (tcs) {
-        Label3[0]->setText(QStringLiteral("Buyer Entries"));
-        CmdNewD->setText(QStringLiteral("&New Buyer..."));
-        cmd27ANew->setText(QStringLiteral("Form 2&7B Details"));
-    }
+    byForm(Label3[0], "Deductee Entries", "Buyer Entries");
+    byForm(CmdNewD, "&New Deductee...", "&New Buyer...");
+    byForm(cmd27ANew, "Form 2&7A Details", "Form 2&7B Details");
     fitCaption(Label3[0], 0, 300);
     // 5. Its grid, its heading and the rest of the page.
     placeGrid(flx, Label3[0], 580);
@@ -988,25 +988,16 @@ void Frm2627_Q_NewLatest::SetControlSize() {
 
     // 7. Deductor page and its captions.
     design(Frame[0], pageW, pageH);
-    if (tds) {
-        CmdAdd->setText(QStringLiteral("New Deductor..."));
-        Label1->setText(QStringLiteral("Deductor Details"));
-        cmdDeductorDet->setText(QStringLiteral("D&eductor"));
-        CmdNext->setText(QStringLiteral("&Deductee"));
-        Label2[11]->setText(QStringLiteral("Status of Deductor"));
-        Label2[12]->setText(QStringLiteral("Name of the Person responsible for Deduction"));
-        Label2[4]->setText(QStringLiteral("Father's Name of the Person responsible for Deduction"));
-        Label2[13]->setText(QStringLiteral("Designation of the Person Responsible for Deduction"));
-    } else if (tcs) {
-        CmdAdd->setText(QStringLiteral("New Seller..."));
-        Label1->setText(QStringLiteral("S&eller Details"));
-        cmdDeductorDet->setText(QStringLiteral("Selle&r"));
-        CmdNext->setText(QStringLiteral("Buyer"));
-        Label2[11]->setText(QStringLiteral("Status of Seller"));
-        Label2[12]->setText(QStringLiteral("Name of the Person responsible for Collection"));
-        Label2[4]->setText(QStringLiteral("Father's Name of the Person responsible for Collection"));
-        Label2[13]->setText(QStringLiteral("Designation of the Person Responsible for Collection"));
-    }
+    byForm(CmdAdd, "New Deductor...", "New Seller...");
+    byForm(Label1, "Deductor Details", "S&eller Details");
+    byForm(cmdDeductorDet, "D&eductor", "Selle&r");
+    byForm(CmdNext, "&Deductee", "Buyer");
+    byForm(Label2[11], "Status of Deductor", "Status of Seller");
+    byForm(Label2[12], "Name of the Person responsible for Deduction", "Name of the Person responsible for Collection");
+    byForm(Label2[4], "Father's Name of the Person responsible for Deduction",
+           "Father's Name of the Person responsible for Collection");
+    byForm(Label2[13], "Designation of the Person Responsible for Deduction",
+           "Designation of the Person Responsible for Collection");
     for (QLabel* l : Label2)
         if (l && l->isVisibleTo(Frame[0]) && l->parentWidget() == Frame[0]) fitCaption(l, 0, 240);
     fitCaption(Label1, 0, 300);
@@ -1099,17 +1090,10 @@ void Frm2627_Q_NewLatest::SetControlSize() {
 
     // 10. Form 27A page: captions, buttons, rows.
     design(Frame[3], pageW, pageH);
-    if (tds) {
-        Label5->setText(QStringLiteral("Form 27A Details"));
-        Label4[5]->setText(QStringLiteral("Whether existing TDS Assessee"));
-        cmdPrint16A->setText(QStringLiteral("Print &Form 16A"));
-        cmdPrint27A->setText(QStringLiteral("Print &Form 27A"));
-    } else if (tcs) {
-        Label5->setText(QStringLiteral("Form 27B Details"));
-        Label4[5]->setText(QStringLiteral("Whether existing TCS Assessee"));
-        cmdPrint16A->setText(QStringLiteral("Print &Form 27D"));
-        cmdPrint27A->setText(QStringLiteral("Print &Form 27B"));
-    }
+    byForm(Label5, "Form 27A Details", "Form 27B Details");
+    byForm(Label4[5], "Whether existing TDS Assessee", "Whether existing TCS Assessee");
+    byForm(cmdPrint16A, "Print &Form 16A", "Print &Form 27D");
+    byForm(cmdPrint27A, "Print &Form 27A", "Print &Form 27B");
     fitCaption(Label5, 0, 300);
     setT(Label5, T(Label3[1]));
     setL(Label5, L(Label3[1]));
