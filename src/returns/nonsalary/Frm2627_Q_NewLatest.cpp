@@ -179,6 +179,13 @@ FlexGrid* makeGrid(QWidget* page, const QString& name, int cols, int rows, CellE
     return g;
 }
 
+// The control, named as the member that keeps it.
+template <typename W>
+W* named(W* control, const char* name) {
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& caption, double minWidth = 1300) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
@@ -480,29 +487,21 @@ void Frm2627_Q_NewLatest::buildDeducteePage() {
     Label3[0] = makeHeading(f, QStringLiteral("Deductee Entries"));
     flx = makeGrid(f, QStringLiteral("flx"), kDeducteeCols, 15, TxtGrd, QStringLiteral("TxtGrd"));
 
-    lblDedAmtPaid = makeLabel(f, QStringLiteral("Total Amount Paid / Credited :"));
+    lblDedAmtPaid = named(makeLabel(f, QStringLiteral("Total Amount Paid / Credited :")), "lblDedAmtPaid");
     lbltotTDS = makeLabel(f, QStringLiteral("Total TDS : "));
     lbltotSurcharge = makeLabel(f, QStringLiteral("Total Surcharge : "));
     lblDedTaxDed = makeLabel(f, QStringLiteral("Total Tax Deducted : "));
     lbltotEdCess = makeLabel(f, QStringLiteral("Total Education Cess : "));
-    lblTotChallan = makeLabel(f, QStringLiteral("Total Challan Deposited : "));
+    lblTotChallan = named(makeLabel(f, QStringLiteral("Total Challan Deposited : ")), "lblTotChallan");
     for (QLabel* l : {lblDedAmtPaid, lbltotTDS, lbltotSurcharge, lblDedTaxDed, lbltotEdCess, lblTotChallan})
         design(l, 4200, 240);
-    lblDedAmtPaid->setObjectName(QStringLiteral("lblDedAmtPaid"));
-    lblTotChallan->setObjectName(QStringLiteral("lblTotChallan"));
 
-    CmdNewD = makeButton(f, QStringLiteral("&New Deductee..."), 1500);
-    CmdSaveDed = makeButton(f, QStringLiteral("&Save"));
-    cmd27ANew = makeButton(f, QStringLiteral("Form 2&7A Details"), 1700);
-    cmdDeducteeImport = makeButton(f, QStringLiteral("&Import"));
-    cmdGenFVU = makeButton(f, QStringLiteral("Generate FV&U..."), 1700);
-    cmdExportDeductee = makeButton(f, QStringLiteral("Export to E&xcel"), 1500);
-    CmdNewD->setObjectName(QStringLiteral("CmdNewD"));
-    CmdSaveDed->setObjectName(QStringLiteral("CmdSaveDed"));
-    cmd27ANew->setObjectName(QStringLiteral("cmd27ANew"));
-    cmdDeducteeImport->setObjectName(QStringLiteral("cmdDeducteeImport"));
-    cmdGenFVU->setObjectName(QStringLiteral("cmdGenFVU"));
-    cmdExportDeductee->setObjectName(QStringLiteral("cmdExportDeductee"));
+    CmdNewD = named(makeButton(f, QStringLiteral("&New Deductee..."), 1500), "CmdNewD");
+    CmdSaveDed = named(makeButton(f, QStringLiteral("&Save")), "CmdSaveDed");
+    cmd27ANew = named(makeButton(f, QStringLiteral("Form 2&7A Details"), 1700), "cmd27ANew");
+    cmdDeducteeImport = named(makeButton(f, QStringLiteral("&Import")), "cmdDeducteeImport");
+    cmdGenFVU = named(makeButton(f, QStringLiteral("Generate FV&U..."), 1700), "cmdGenFVU");
+    cmdExportDeductee = named(makeButton(f, QStringLiteral("Export to E&xcel"), 1500), "cmdExportDeductee");
     Label6[0] = makeLabel(f, QString());
     Label6[0]->hide();
 
@@ -517,19 +516,14 @@ void Frm2627_Q_NewLatest::buildChallanPage() {
     Label3[1] = makeHeading(f, QStringLiteral("Challan Details"));
     Flx1 = makeGrid(f, QStringLiteral("Flx1"), kChallanCols, 20, TxtGrd1, QStringLiteral("TxtGrd1"));
 
-    lblChAmtDed = makeLabel(f, QStringLiteral("Total Amount Deducted as per Challan Details :"));
-    lblChTotTaxDed = makeLabel(f, QStringLiteral("Total Tax Deducted as per Deductee Details :"));
+    lblChAmtDed = named(makeLabel(f, QStringLiteral("Total Amount Deducted as per Challan Details :")), "lblChAmtDed");
+    lblChTotTaxDed = named(makeLabel(f, QStringLiteral("Total Tax Deducted as per Deductee Details :")), "lblChTotTaxDed");
     design(lblChAmtDed, 5500, 240);
     design(lblChTotTaxDed, 5500, 240);
-    lblChAmtDed->setObjectName(QStringLiteral("lblChAmtDed"));
-    lblChTotTaxDed->setObjectName(QStringLiteral("lblChTotTaxDed"));
 
-    CmdSaveChl = makeButton(f, QStringLiteral("&Save"));
-    cmdExportChallan = makeButton(f, QStringLiteral("Export to E&xcel"), 1500);
-    cmdChallanImport = makeButton(f, QStringLiteral("&Import"));
-    CmdSaveChl->setObjectName(QStringLiteral("CmdSaveChl"));
-    cmdExportChallan->setObjectName(QStringLiteral("cmdExportChallan"));
-    cmdChallanImport->setObjectName(QStringLiteral("cmdChallanImport"));
+    CmdSaveChl = named(makeButton(f, QStringLiteral("&Save")), "CmdSaveChl");
+    cmdExportChallan = named(makeButton(f, QStringLiteral("Export to E&xcel"), 1500), "cmdExportChallan");
+    cmdChallanImport = named(makeButton(f, QStringLiteral("&Import")), "cmdChallanImport");
     Label6[1] = makeLabel(f, QStringLiteral("F3 - Copy Row, F4 - Paste Row, F5 - Insert Row, Shift + Delete - Delete Row"));
 
     connect(CmdSaveChl, &QPushButton::clicked, this, [this] { cmdSaveChl_Click(); });
@@ -614,16 +608,14 @@ void Frm2627_Q_NewLatest::buildForm27APage() {
 
     cmdPrint16A = makeButton(f, QStringLiteral("Print &Form 16A"), 1500);
     cmdPrint27A = makeButton(f, QStringLiteral("Print &Form 27A"), 1500);
-    cmdEFile = makeButton(f, QStringLiteral("&Generate FVU..."), 1500);
-    cmdValidate = makeButton(f, QStringLiteral("&Validate e-File..."), 1500);
+    cmdEFile = named(makeButton(f, QStringLiteral("&Generate FVU..."), 1500), "cmdEFile");
+    cmdValidate = named(makeButton(f, QStringLiteral("&Validate e-File..."), 1500), "cmdValidate");
     CmdPrint26 = makeButton(f, QStringLiteral("Print Form 2&6Q"), 1500);
     CmdPrint27 = makeButton(f, QStringLiteral("Print Form 2&7Q"), 1500);
     CmdPrint27->hide();
     lblFileLog = makeLabel(f, QStringLiteral("Generated File Log (F12)"));
     lblFileLog->setCursor(Qt::PointingHandCursor);
     lblFileLog->installEventFilter(this);
-    cmdEFile->setObjectName(QStringLiteral("cmdEFile"));
-    cmdValidate->setObjectName(QStringLiteral("cmdValidate"));
 
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this] { cmbTypeReturn_Click(); });
     connect(cmbRetrnFiledEarlier, &QComboBox::currentIndexChanged, this, [this] { cmbRetrnFiledEarlier_Click(); });
