@@ -85,10 +85,11 @@ struct Chunk {
 
 void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::RecordMaker& make) {
     std::vector<Record> records;
-    // Generous room up front (untouched pages cost nothing): the run's
-    // bytes are not copied again as they grow.
-    chunk.bytes.reserve(qsizetype(to - from) * 1024);
     try {
+        // Generous room up front (untouched pages cost nothing): the run's
+        // bytes are not copied again as they grow. Inside the try: a worker
+        // that runs out of memory fails the file instead of the program.
+        chunk.bytes.reserve(qsizetype(to - from) * 1024);
         for (qint64 item = from; item < to; ++item) {
             records.clear();
             make(item, records);
@@ -202,13 +203,19 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     };
     std::vector<std::thread> workers;
     workers.reserve(std::size_t(threads));
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    // A thread the system refuses leaves the work to those already started
+    // (none started: nothing to stop, the caller sees why).
+    try {
+        for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (...) {
+        if (workers.empty()) throw;
+    }
 
     enum class End { Done, Refused, Thrown, Io } end = End::Done;
     std::optional<Record> refused;
     std::exception_ptr error;
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
-    for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) {
+    for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) try {
         {
             std::unique_lock lock(mutex);
             chunkBuilt.wait(lock, [&] { return built[std::size_t(k)] != 0; });
@@ -250,6 +257,11 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
             if (end != End::Done) stop = true;
         }
         roomFreed.notify_all();
+    } catch (...) {
+        // This thread's buffer could not grow: the workers are stopped and
+        // joined below before the failure goes on to the caller.
+        error = std::current_exception();
+        end = End::Thrown;
     }
     {
         std::lock_guard lock(mutex);

@@ -128,7 +128,6 @@ void apply(QWidget* w) {
 void setL(QWidget* w, double v) { w->setProperty(kL, v); apply(w); }
 void setT(QWidget* w, double v) { w->setProperty(kT, v); apply(w); }
 void setW(QWidget* w, double v) { w->setProperty(kW, v); apply(w); }
-void setH(QWidget* w, double v) { w->setProperty(kH, v); apply(w); }
 void design(QWidget* w, double width, double height) {
     w->setProperty(kW, width);
     w->setProperty(kH, height);
