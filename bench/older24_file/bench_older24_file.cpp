@@ -110,15 +110,14 @@ int main(int argc, char** argv) {
         bytes = written.readAll();
         written.close();
 
-        // Baseline: the same designations by a plain select, the same bytes
-        // written line by line.
-        t0 = Clock::now();
-        designations = 0;
-        db.forEachRow(QStringLiteral("SELECT DECODE, DESIGNATION FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?"),
-                      {tds::db::Value(1001LL), tds::db::Value(static_cast<long long>(1000 + kEmployees))},
-                      [&](const tds::db::RowView& r) { designations += r.text(1).size(); });
-        {
-            QFile f(dir.filePath(QStringLiteral("plain.txt")));
+        // Both baselines: the same designations by a plain select, then the
+        // same bytes written line by line to `f`.
+        auto selectAndWrite = [&](QFileDevice& f) {
+            qint64 read = 0;
+            db.forEachRow(
+                QStringLiteral("SELECT DECODE, DESIGNATION FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?"),
+                {tds::db::Value(1001LL), tds::db::Value(static_cast<long long>(1000 + kEmployees))},
+                [&](const tds::db::RowView& r) { read += r.text(1).size(); });
             f.open(QIODevice::WriteOnly);
             qsizetype from = 0;
             while (from < bytes.size()) {
@@ -126,26 +125,24 @@ int main(int argc, char** argv) {
                 f.write(bytes.constData() + from, end - from);
                 from = end;
             }
+            return read;
+        };
+
+        // Baseline: a plain write.
+        t0 = Clock::now();
+        {
+            QFile f(dir.filePath(QStringLiteral("plain.txt")));
+            designations = selectAndWrite(f);
             f.close();
         }
         baselineMs = std::min(baselineMs, msSince(t0));
 
-        // Baseline put in place: the same select and bytes, the file
-        // completed as a statement file is (sync, rename over the last one).
+        // Baseline put in place: the file completed as a statement file is
+        // (sync, rename over the last one).
         t0 = Clock::now();
-        qint64 placedDesignations = 0;
-        db.forEachRow(QStringLiteral("SELECT DECODE, DESIGNATION FROM DEDUCTEE_MASTER WHERE DECODE BETWEEN ? AND ?"),
-                      {tds::db::Value(1001LL), tds::db::Value(static_cast<long long>(1000 + kEmployees))},
-                      [&](const tds::db::RowView& r) { placedDesignations += r.text(1).size(); });
         {
             QSaveFile f(dir.filePath(QStringLiteral("placed.txt")));
-            f.open(QIODevice::WriteOnly);
-            qsizetype from = 0;
-            while (from < bytes.size()) {
-                const qsizetype end = bytes.indexOf('\n', from) + 1;
-                f.write(bytes.constData() + from, end - from);
-                from = end;
-            }
+            const qint64 placedDesignations = selectAndWrite(f);
             if (!f.commit() || placedDesignations != designations) {
                 std::fprintf(stderr, "baseline put in place failed\n");
                 return 1;
