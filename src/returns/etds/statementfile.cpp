@@ -204,11 +204,16 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     std::vector<std::thread> workers;
     workers.reserve(std::size_t(threads));
     // A thread the system refuses leaves the work to those already started
-    // (none started: nothing to stop, the caller sees why).
+    // (none started: the file is abandoned and the caller sees why).
     try {
         for (int t = 0; t < threads; ++t) workers.emplace_back(work);
     } catch (...) {
-        if (workers.empty()) throw;
+        if (workers.empty()) {
+            abandon();
+            failure_ = Failure::Io;
+            error_ = QStringLiteral("The file is not written (%1)").arg(path_);
+            throw;
+        }
     }
 
     enum class End { Done, Refused, Thrown, Io } end = End::Done;
