@@ -798,6 +798,16 @@ protected:
         w->cmd27ANew->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 3);
     }
+    // A cancellation under the Last TAN "muma05555c" written by the tab's
+    // command to "<out>/q2", both "File generated" boxes answered.
+    void writeCancellation(revised_test::Dialogs& d) {
+        tds::revised::State().CorrType = QStringLiteral("Y");
+        w->Text1[17]->setText(QStringLiteral("muma05555c"));
+        tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
+        d.ok();
+        d.ok();
+        w->cmdEFile->click();
+    }
     std::unique_ptr<tds::revised::Frm24_q> w;
 };
 
@@ -814,12 +824,7 @@ TEST_F(OlderCorrWindowEFile, TheFormTabsCommandWritesTheChosenTypesFileAndStarts
     toForm27A();
     tds::process::RecordingScope rec;
     // A cancellation: the Last TAN, both files, both told, both validated.
-    tds::revised::State().CorrType = QStringLiteral("Y");
-    w->Text1[17]->setText(QStringLiteral("muma05555c"));
-    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
-    d.ok();
-    d.ok();
-    w->cmdEFile->click();
+    writeCancellation(d);
     const QString p = out_ + QStringLiteral("/q2.txt"), companion = out_ + QStringLiteral("/q2R.txt");
     EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("File generated - ") + p,
                                          QStringLiteral("File generated - ") + companion}));
@@ -924,12 +929,7 @@ TEST_F(OlderCorrWindowEFile, AStatementWrittenWithoutVisitingTheChallanTabStillC
     toForm27A(false);
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     tds::process::RecordingScope rec;
-    tds::revised::State().CorrType = QStringLiteral("Y");
-    w->Text1[17]->setText(QStringLiteral("muma05555c"));
-    tds::ui::DialogScript::answerSaveFile(out_ + QStringLiteral("/q2"));
-    d.ok();
-    d.ok();
-    w->cmdEFile->click();
+    writeCancellation(d);
     const QList<QByteArray> s = linesOf(out_ + QStringLiteral("/q2R.txt"));
     ASSERT_EQ(s.size(), 2 + 2 + 3 + 3 * 12);
     EXPECT_EQ(s[1].split('^').value(3), "2");

@@ -40,7 +40,7 @@ QString formatDecimal(Decimal value, int decimals, bool shortest) {
 }
 } // namespace
 
-QString amountField(const QString& text) { return formatDecimal(numericValue(text), 2, false); }
+QString amountField(const QString& text) { return amountField(QStringView(text)); }
 QString amountField(Decimal value) { return formatDecimal(value, 2, false); }
 QString amountField(QStringView text) { return formatDecimal(numericValue(text), 2, false); }
 QString wholeRupeeField(const QString& text) {
@@ -48,11 +48,7 @@ QString wholeRupeeField(const QString& text) {
 }
 QString plainNumberField(const QString& text) { return formatDecimal(numericValue(text), 4, true); }
 
-QString cellDateField(const QString& text) {
-    QString out = text;
-    out.remove(u'/');
-    return out;
-}
+QString cellDateField(const QString& text) { return cellDateField(QStringView(text)); }
 
 QString cellDateField(QStringView text) {
     if (text.isEmpty()) return QString();
