@@ -140,6 +140,7 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     // employee chose the new regime in the statement's salary detail.
     const QString text = printedPages(QStringLiteral("2024"), true,
                                       QStringLiteral("UPDATE CHALLAN_TRANS SET ChqNo = '0';"
+                                                     "UPDATE DEDUCTOR_MASTER SET ADD5 = 'Pune', STATE = '19';"
                                                      "UPDATE [24_Salary_Trans] SET WhthrOptTx_1115BAC = 'N' "
                                                      "WHERE DeCode = 201 AND FQUARTER = 4;"));
     ASSERT_FALSE(text.isEmpty());
@@ -151,6 +152,7 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     }
     ASSERT_GE(partA, 0) << text.toStdString();
     ASSERT_GE(partB, 0) << text.toStdString();
+    EXPECT_TRUE(pages[partA].contains(QStringLiteral("Plot 7 MIDC Pune MAHARASHTRA 411019"))) << pages[partA].toStdString();
     // Part A's challan rows: no "0" for a cheque.
     const QStringList partAWords = pages[partA].simplified().split(u' ');
     EXPECT_TRUE(partAWords.contains(QStringLiteral("11111"))) << pages[partA].toStdString();

@@ -468,7 +468,8 @@ TEST_F(Form16LastQ, DepositRowsWithoutAWorksheetRowLoadAndEveryTotalFollowsItsAm
 TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
     // A year's salary of 11,25,000 with nothing exempt or deducted, so that
     // lines 6, 8 and 11 carry 1125000.00 in the last column, and four
-    // challans paid without a cheque.
+    // challans paid without a cheque; the employer's state in its own box.
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET STATE = '19' WHERE DRCODE = 1"));
     db().execute(QStringLiteral("INSERT INTO FORM_16 (SRNO, prev_year, drcode, dEcode, fquarter, TDSCIRC, PERFROM, PERTO, "
                                 "f1a, f12, Sex, Retrn) VALUES (7, '2024', 1, 12, 4, 'Circle 3', '01/04/2023', '31/03/2024', "
                                 "1125000, 150000, '2', '1')"));
@@ -497,7 +498,7 @@ TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
         EXPECT_GE(words.count(QStringLiteral("1125000.00")), 6) << text.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("1125000.0"))) << text.toStdString();
         // The deposit table: every row whole, no cheque "0", its total.
-        for (const char* want : {"07/07/2023", "07/10/2023", "07/01/2024", "0510308", "21044", "37500.00", "150000.00",
+        for (const char* want : {"MAHARASHTRA", "07/07/2023", "07/10/2023", "07/01/2024", "0510308", "21044", "37500.00", "150000.00",
                                  "144230.76", "5769.24"})
             EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("0"))) << text.toStdString();

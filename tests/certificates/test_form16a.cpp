@@ -276,7 +276,10 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
     // A contractor paid twice under 194C in quarter 2, the rows (as an
     // imported statement leaves them) without BSR code or challan number,
     // their challans with both and no cheque; a TCS collection of the same
-    // quarter.
+    // quarter. The deductor's town on the fifth address line, its state in
+    // its own box.
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = 'Nariman Point', ADD5 = 'Mumbai', STATE = '19' "
+                                "WHERE DRCODE = 1"));
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, PerName, "
                                 "Desig, CITAddr, CITCity) VALUES (11, 1, '2024', '26', 'Y', 2, 'Ravi Kumar', 'Director', "
                                 "'Aayakar Bhavan', 'Mumbai'), (12, 1, '2024', '27E', 'Y', 2, 'Ravi Kumar', 'Director', "
@@ -309,9 +312,9 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         const QStringList words = wordsOf(text);
         const bool collected = QLatin1String(tag) == QLatin1String("27E");
         // Every heading word, amount, date and code is one word of the page.
-        QStringList want = {"credited", "deposited", "Surcharge", "deduction", "18/07/2024", "07/08/2024", "0510308",
+        QStringList want = {"MAHARASHTRA", "credited", "deposited", "Surcharge", "deduction", "18/07/2024", "07/08/2024", "0510308",
                             "12346", "125000.00", "2500.00"};
-        if (collected) want = {"received", "debited", "collection", "deposited", "18/07/2024", "07/08/2024", "0510308",
+        if (collected) want = {"MAHARASHTRA", "received", "debited", "collection", "deposited", "18/07/2024", "07/08/2024", "0510308",
                                "21045", "250000.00", "2500.00"};
         else want << "12347" << "06/09/2024" << "1125000.00" << "22500.00" << "25000.00";
         for (const QString& w : want) EXPECT_TRUE(words.contains(w)) << w.toStdString() << "\n" << text.toStdString();
