@@ -278,17 +278,15 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
     // their challans with both and no cheque; a TCS collection of the same
     // quarter. The deductor's town on the fifth address line, its state in
     // its own box.
-    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = 'Nariman Point', ADD5 = 'Mumbai', STATE = '19' "
-                                "WHERE DRCODE = 1"));
-    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, PerName, "
-                                "Desig, CITAddr, CITCity) VALUES (11, 1, '2024', '26', 'Y', 2, 'Ravi Kumar', 'Director', "
-                                "'Aayakar Bhavan', 'Mumbai'), (12, 1, '2024', '27E', 'Y', 2, 'Ravi Kumar', 'Director', "
-                                "'Aayakar Bhavan', 'Mumbai')"));
-    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, BBC, "
-                                "ChNo, DtTrans, ChqNo) VALUES (11, 1, '2024', '26', 'Y', 2, 1, '0510308', '12346', "
-                                "'2024-08-07', '0'), (12, 1, '2024', '26', 'Y', 2, 2, '0510308', '12347', '2024-09-06', "
-                                "NULL), (13, 1, '2024', '27E', 'Y', 2, 1, '0510308', '21045', '2024-08-07', '0')"));
-    db().execute(QStringLiteral(
+    db().executeScript(QStringLiteral(
+        "UPDATE DEDUCTOR_MASTER SET ADD1 = 'Nariman Point', ADD5 = 'Mumbai', STATE = '19' WHERE DRCODE = 1;"
+        "INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, PerName, Desig, CITAddr, CITCity) "
+        "VALUES (11, 1, '2024', '26', 'Y', 2, 'Ravi Kumar', 'Director', 'Aayakar Bhavan', 'Mumbai'), "
+        "(12, 1, '2024', '27E', 'Y', 2, 'Ravi Kumar', 'Director', 'Aayakar Bhavan', 'Mumbai');"
+        "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, BBC, ChNo, DtTrans, ChqNo) "
+        "VALUES (11, 1, '2024', '26', 'Y', 2, 1, '0510308', '12346', '2024-08-07', '0'), "
+        "(12, 1, '2024', '26', 'Y', 2, 2, '0510308', '12347', '2024-09-06', NULL), "
+        "(13, 1, '2024', '27E', 'Y', 2, 1, '0510308', '21045', '2024-08-07', '0');"
         "INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, DtTaxCert, FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, "
         "DEDSRNO, AMTPAY, DtAmtPaid, TaxDed, AmtDed, DtTaxDed, DEDTOTTAXDEPO) VALUES "
         "(21, 101, '194C', '2024-11-15', '26', 1, '2024', 'Y', 2, 1, 1, '125000', '2024-07-18', '2', '2500', "
