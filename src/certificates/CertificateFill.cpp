@@ -102,8 +102,7 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
                        "Prev_Year = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ?")
             .arg(statements);
     const QString challanSql = QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo, BBC, ChNo, DtTrans FROM %1 WHERE DrCode = ? "
-                                              "AND Prev_Year = ? "
-                                              "AND FMNo = ? AND Quarter = ? AND FQuarter = ? AND ChSrNo = ?")
+                                              "AND Prev_Year = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ? AND ChSrNo = ?")
                                    .arg(challans);
     const QString insertSql = QStringLiteral(
         "INSERT INTO Z_16A (Srno, DrCode, Prev_Year, Quarter, SecCode, DeductCode, DeCode, AmtPay, DtAmtPaid, TaxDed, GInd, "
@@ -165,8 +164,10 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
             db.execute(insertSql,
                        {Value(srno), rows.field(QStringLiteral("DrCode")), txt("Prev_Year"), quarter, txt("SecCode"),
                         txt("DeductCode"), rows.field(QStringLiteral("DeCode")), txt("AmtPay"), txt("DtAmtPaid"),
-                        txt("TaxDed"), kept("GInd"), txt("AmtDed"), txt("DtTaxDed"), orChallan(txt("DtTaxPaid"), "DtTrans"),
-                        orChallan(kept("BBC"), "BBC"), orChallan(kept("ChNo"), "ChNo"), txt("DtTaxCert"), kept("NLDed"), txt("FMNo"), secId, txt("BookEntry"), fq,
+                        txt("TaxDed"), kept("GInd"), txt("AmtDed"), txt("DtTaxDed"),
+                        orChallan(txt("DtTaxPaid"), "DtTrans"), orChallan(kept("BBC"), "BBC"),
+                        orChallan(kept("ChNo"), "ChNo"), txt("DtTaxCert"), kept("NLDed"), txt("FMNo"), secId,
+                        txt("BookEntry"), fq,
                         kept("CertNo"), Value(f.circle), f.periodFrom, f.periodTo, copied("ChDtTaxDepo", false),
                         copied("ChTotTDS", true), copied("ChInterest", true), copied("ChOthers", true),
                         copied("ChTotal", true), copied("DedSrNo", true), num("DedSChg"), num("DedCess"),
