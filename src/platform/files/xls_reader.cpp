@@ -118,6 +118,13 @@ Workbook readXls(const QString& path) {
                 s.rows.resize(size_t(r));
                 s.rows.push_back(std::move(out));
             }
+            // The reader stops quietly where a record of the sheet is
+            // damaged and leaves the cells after it empty; the sheet's own
+            // size (its dimension record) tells such a sheet from a short one.
+            if (s.rows.size() < rows)
+                throw FileError(path, QStringLiteral("The workbook %1 cannot be read: the sheet \"%2\" ends at row %3 "
+                                                     "although it declares %4 rows; the file is damaged.")
+                                          .arg(path, s.name).arg(s.rows.size()).arg(rows));
             wb.sheets_.push_back(std::move(s));
         }
         return wb;
