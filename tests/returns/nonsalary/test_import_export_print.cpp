@@ -22,6 +22,7 @@
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "support/grid_text.h"
 #include "xlsfixture.h"
 
 using namespace nonsalary_test;
@@ -339,15 +340,7 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     ASSERT_NE(w, nullptr);
     w->EnableTab(1);
     tds::ui::FlexGrid* g = w->flx;
-    auto gridText = [g] {
-        std::vector<QStringList> out;
-        for (int r = 0; r < g->Rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < g->Cols(); ++c) row << g->TextMatrix(r, c);
-            out.push_back(row);
-        }
-        return out;
-    };
+    auto gridText = [g] { return tds::test::gridText(g); };
     auto everyTable = [this] {
         std::map<QString, std::vector<std::vector<Value>>> out;
         for (const QString& t : db().tableNames())

@@ -12,6 +12,7 @@
 #include "salary_fixture.h"
 #include "platform/files/workbook.h"
 #include "returns/common/GridImport.h"
+#include "support/grid_text.h"
 #include "xlsfixture.h"
 
 using namespace salarytest;
@@ -325,15 +326,6 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
 // employee is written; no table and no grid row changes.
 TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     openChallans();
-    auto gridText = [](tds::ui::FlexGrid* g) {
-        std::vector<QStringList> out;
-        for (int r = 0; r < g->Rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < g->Cols(); ++c) row << g->TextMatrix(r, c);
-            out.push_back(row);
-        }
-        return out;
-    };
     struct Case { const char* what; bool challan; int column; Cell cell; const char* why; };
     // The challan page first (the page the editor opens on), then the
     // deductee page.
@@ -378,7 +370,7 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
             g = w().flx;
         }
         const auto tablesBefore = everyTable(db());
-        const auto gridBefore = gridText(g);
+        const auto gridBefore = tds::test::gridText(g);
         DialogScript::answerOpenFile(file);
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(command, Qt::LeftButton);
@@ -390,7 +382,7 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
         EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
-        EXPECT_EQ(gridText(g), gridBefore);
+        EXPECT_EQ(tds::test::gridText(g), gridBefore);
     }
     EXPECT_EQ(employees(), 4);
 }
