@@ -51,10 +51,12 @@ std::string_view recordType(std::string_view line) { return line.size() >= 11 ? 
 QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 // Threads that prepare the lines beside the one that checks them in order:
-// reading and preparing cost some three times the checks, so up to four.
-int workerCount() {
+// reading and preparing cost some three times the checks, so up to four,
+// and no more than the file has blocks of lines to give them.
+int workerCount(std::int64_t fileSize) {
     const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+    const std::int64_t blocks = std::max<std::int64_t>(0, fileSize) / LineBlocks::kBlockSize + 1;
+    return int(std::min<std::int64_t>(blocks, std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)));
 }
 
 } // namespace
@@ -293,7 +295,7 @@ int CValidationSession::Run() {
     std::string unread;
     std::FILE* rest = input_.detach(unread);
     LineBlocks blocks;
-    blocks.start(rest, std::move(unread), std::move(setup), workerCount());
+    blocks.start(rest, std::move(unread), std::move(setup), workerCount(QFileInfo(inputPath_).size()));
 
     std::string row;
     while (const PreparedBlock* block = blocks.next()) {
@@ -332,6 +334,10 @@ int CValidationSession::Run() {
             }
             integrityLine(l, prepared, blockOffset);
         }
+    }
+    if (blocks.failed()) {
+        reader_->RejectUnreadLines();
+        discardOutputs_ = 1;
     }
     blocks.stop();
     failed_ = reader_->ValidateLine(kEndOfFileLine);
