@@ -46,6 +46,18 @@ int kindOf(FileType t) {
     return 0;
 }
 
+// The refusal of a file type, with the types this run checks: a statement
+// file of another layout (the current one, say) is told apart at once.
+QString invalidFileTypeMessage(QDate today) {
+    QString types = QStringLiteral("NS3, SL3, PN3 and PS3");
+    if (today < kOlderTypesEnd) types = QStringLiteral("NS3, SL3, PN3, PS3, NS1 and SL1");
+    return QStringLiteral("Invalid File Type\n\nRetcheck checks statement files of the older fixed-width layouts "
+                          "only, of the file types ") +
+           types +
+           QStringLiteral(", named in columns 12 to 14 of the first line. A statement file of the current "
+                          "layout is not checked here.");
+}
+
 std::string_view recordType(std::string_view line) { return line.size() >= 11 ? line.substr(9, 2) : std::string_view(); }
 
 QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
@@ -234,7 +246,7 @@ int CValidationSession::Run() {
         fileKind_ = kindOf(fileType_);
         paperReturn_ = isPaper(fileType_) ? 1 : 0;
     } else {
-        tell(QStringLiteral("Invalid File Type"), MessageKind::Error);
+        tell(invalidFileTypeMessage(today), MessageKind::Error);
         failed_ = 1;
         discardOutputs_ = 1;
         work_.close();
