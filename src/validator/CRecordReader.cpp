@@ -399,6 +399,13 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
             else if (const int key = dateKey(f); key == 0 || key > plan.context.todayKey) return r;
             continue;
         }
+        if (d.kind == FK_TEXT) {
+            // A text with special characters: its characters once, then
+            // whether it is blank.
+            if (!IsAllowedText(f, d.allowedChars)) return r;
+            if (allBlank(f)) r.failsIfMandatory |= bit(i);
+            continue;
+        }
         d.mandatory = 0;
         if (kindRule(f, d, plan.context) != 0) return r;
         d.mandatory = 1;
