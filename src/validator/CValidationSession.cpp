@@ -309,12 +309,15 @@ int CValidationSession::Run() {
     LineBlocks blocks;
     blocks.start(rest, std::move(unread), std::move(setup), workerCount(QFileInfo(inputPath_).size()));
 
-    std::string row;
+    std::string row, spareOut;
     while (const PreparedBlock* block = blocks.next()) {
         // The block's upload bytes go to the work file at once; a fault
         // further on discards the whole file.
         const std::int64_t blockOffset = work_.position();
-        if (!failed_ && !discardOutputs_) work_.writeOwned(blocks.takeOut());
+        if (!failed_ && !discardOutputs_) {
+            work_.writeOwned(blocks.takeOut());
+            if (work_.takeSpareText(spareOut)) blocks.giveOut(std::move(spareOut));
+        }
         const std::size_t count = block->lines.size();
         for (std::size_t i = 0; i < count; ++i) {
             const PreparedLine& prepared = block->lines[i];

@@ -66,6 +66,10 @@ public:
     const PreparedBlock* next();
     // The upload bytes of the block `next` returned, taken from it.
     std::string takeOut() { return taken_ ? std::move(taken_->out) : std::string(); }
+    // Room for the upload bytes of a later block in place of those taken.
+    void giveOut(std::string&& room) {
+        if (taken_) taken_->out = std::move(room);
+    }
     // Ends the threads and closes the file (also done by the destructor).
     void stop();
     // True when the lines could not all be read (memory ran out, a read

@@ -150,6 +150,10 @@ void TextWriter::writeBehind() {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!ok) threadFailed_ = true;
             if (piece.bytes.size() == kBufferSize) spare_.push_back(std::move(piece.bytes));
+            if (!piece.text.empty() && spareTexts_.size() < kWriteBehind) {
+                piece.text.clear();   // its room is kept for the caller's next text
+                spareTexts_.push_back(std::move(piece.text));
+            }
             --inFlight_;
         }
         changed_.notify_all();
@@ -203,6 +207,14 @@ void TextWriter::writeOwned(std::string&& text) {
     position_ += std::int64_t(size);
 }
 
+bool TextWriter::takeSpareText(std::string& into) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareTexts_.empty()) return false;
+    into = std::move(spareTexts_.front());
+    spareTexts_.pop_front();
+    return true;
+}
+
 void TextWriter::drain() {
     flushBuffer();
     if (!thread_.joinable()) return;
@@ -222,6 +234,7 @@ bool TextWriter::close() {
         thread_.join();
         pending_.clear();
         spare_.clear();
+        spareTexts_.clear();
         inFlight_ = 0;
         if (threadFailed_) failed_ = true;
     }

@@ -105,6 +105,10 @@ public:
     // Writes `text`, taking it: a writer with a thread of its own writes a
     // long text from where it stands instead of copying it.
     void writeOwned(std::string&& text);
+    // An empty text whose room a text taken earlier had, once the thread
+    // has written it: a caller that fills texts of some megabytes again and
+    // again reuses their memory instead of making (and faulting in) new.
+    bool takeSpareText(std::string& into);
     // `text`, then CR LF.
     void writeLine(std::string_view text);
     // `text` with every "\n" written as CR LF.
@@ -144,6 +148,7 @@ private:
     void handOver(Piece piece);
     std::deque<Piece> pending_;
     std::deque<Bytes> spare_;
+    std::deque<std::string> spareTexts_;
     std::size_t inFlight_ = 0;   // handed to the thread, not yet in the file
     bool stop_ = false;
     bool threadFailed_ = false;
