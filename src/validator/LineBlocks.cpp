@@ -42,7 +42,8 @@ void LineBlocks::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    freed_.notify_all();
+    ready_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
     if (file_) std::fclose(file_);
@@ -63,7 +64,8 @@ void LineBlocks::fail(std::uint64_t number) {
         failed_ = true;
         blockCount_ = std::min(blockCount_, number);
     }
-    changed_.notify_all();
+    freed_.notify_all();
+    ready_.notify_all();
 }
 
 void LineBlocks::work() {
@@ -74,7 +76,7 @@ void LineBlocks::work() {
         std::unique_ptr<PreparedBlock> b;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stop_ || failed_ || !free_.empty(); });
+            freed_.wait(lock, [&] { return stop_ || failed_ || !free_.empty(); });
             if (stop_ || failed_) return;
             b = std::move(free_.front());
             free_.pop_front();
@@ -98,15 +100,21 @@ void LineBlocks::work() {
                     blockCount_ = std::min(blockCount_, number);
                     free_.push_back(std::move(b));
                 }
-                changed_.notify_all();
+                // The run may wait for the end; the next worker finds it too
+                // and passes the block on, until every one has ended.
+                ready_.notify_one();
+                freed_.notify_one();
                 return;
             }
             prepare(*b);
+            bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 done_.emplace(number, std::move(b));
+                awaited = number == nextTaken_;
             }
-            changed_.notify_all();
+            // Only the block the run waits for wakes it.
+            if (awaited) ready_.notify_one();
         } catch (...) {
             fail(number);
             return;
@@ -212,9 +220,9 @@ const PreparedBlock* LineBlocks::next() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (taken_) {
         free_.push_back(std::move(taken_));
-        changed_.notify_all();
+        freed_.notify_one();
     }
-    changed_.wait(lock, [&] { return done_.count(nextTaken_) != 0 || nextTaken_ >= blockCount_; });
+    ready_.wait(lock, [&] { return done_.count(nextTaken_) != 0 || nextTaken_ >= blockCount_; });
     const auto it = done_.find(nextTaken_);
     if (it == done_.end()) return nullptr;
     taken_ = std::move(it->second);

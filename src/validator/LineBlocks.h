@@ -96,7 +96,8 @@ private:
     std::uint64_t nextRead_ = 0;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable freed_;   // a block to read into, the end or a stop: the workers
+    std::condition_variable ready_;   // the block the run waits for, the end or a failure: the run
     std::deque<std::unique_ptr<PreparedBlock>> free_;
     std::map<std::uint64_t, std::unique_ptr<PreparedBlock>> done_;
     std::uint64_t blockCount_ = UINT64_MAX;   // known once the end is read
