@@ -15,6 +15,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "statements.h"
+#include "support/testsupport.h"
 #include "validator/NonSalaryValidators.h"
 #include "validator/RecordLayout.h"
 #include "validator/SalaryValidators.h"
@@ -24,18 +25,9 @@ using namespace tds::validator;
 
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
-
 class RetcheckCorpus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        rlimit lim{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
-        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
-        if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < kMemoryLimit) return;
-        lim.rlim_cur = kMemoryLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(1ull << 30)); }
 };
 
 struct TypeFile {

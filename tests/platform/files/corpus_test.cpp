@@ -4,13 +4,13 @@
 // file that claims a huge sheet (the 2 KB workbook with one value at
 // XFD1048576) once made the reader fill every row to that width.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include "platform/files/dbase.h"
 #include "platform/files/workbook.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 #include "zipfixture.h"
 
@@ -20,17 +20,9 @@ using tds::test::XlsCell;
 
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
-
 class Corpus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        rlimit lim{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
-        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
-        lim.rlim_cur = kMemoryLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(1ull << 30)); }
 
     QTemporaryDir dir;
     QString file(const QString& name) const { return dir.filePath(name); }
