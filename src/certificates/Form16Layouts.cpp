@@ -141,9 +141,34 @@ Layout quarterlyLayout() {
         {{38, 4}, {F::Rebate88B, F::Rebate88C, F::Rebate88D}, {}, false},
         {{42, 4}, {F::Relief89}, {}, false},
     };
+    // Enter in the editor steps the column by its own table, then the
+    // write-back steps the row: across a line, then down to the next one.
     // After the last rebate row the certificate goes on with the tax
-    // deducted (the rebate list and line 15 open their own panels).
-    y.enterMoves = {{{36, 2}, {44, 3}}};
+    // deducted, which opens its panel.
+    y.enterByTable = true;
+    y.enterOpensTdsPanel = true;
+    for (const Line& line : y.lines)
+        for (const QChar open : line.open) {
+            const int col = open.digitValue();
+            const Cell at{line.row, col};
+            switch (col) {
+            case 0: y.enterColumns[at] = 1; break;
+            case 1: y.enterColumns[at] = 2; break;
+            case 2:
+                y.enterColumns[at] = (line.row == 8 || line.row == 18) ? 1 : (line.row >= 33 && line.row <= 35) ? 0 : 3;
+                break;
+            case 3: y.enterColumns[at] = 0; break;   // (45, 3) is `tabOut`
+            default: y.enterColumns[at] = kEnterStaysInEditor; break;
+            }
+        }
+    // The row after the write-back of a cell: column, row, next row.
+    const int nextRows[][3] = {
+        {1, 11, 12}, {1, 12, 13}, {1, 13, 17},
+        {2, 4, 6},   {2, 6, 7},   {2, 7, 8},   {2, 8, 11},  {2, 16, 17}, {2, 17, 18}, {2, 18, 22},
+        {2, 33, 34}, {2, 34, 35}, {2, 35, 36}, {2, 36, 44},
+        {3, 22, 23}, {3, 23, 24}, {3, 24, 25}, {3, 25, 32}, {3, 32, 33},
+    };
+    for (const auto& n : nextRows) y.nextRows[{n[1], n[0]}] = n[2];
     return y;
 }
 

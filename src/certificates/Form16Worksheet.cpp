@@ -856,7 +856,6 @@ int Worksheet::rowAfterCommit(Cell edited) const {
 
 Cell Worksheet::nextCell(Cell from) const {
     const Layout& y = p_.layout;
-    if (const auto it = y.enterMoves.find(from); it != y.enterMoves.end()) return it->second;
     for (int r = from.row; r < y.rows; ++r) {
         // A hidden line is never typed into.
         if (r != from.row && isHidden(r)) continue;
@@ -932,10 +931,12 @@ void Worksheet::TxtGrd_KeyPress(QKeyEvent* event) {
         }
         const auto it = p_.layout.enterColumns.find(at);
         const int col = it != p_.layout.enterColumns.end() ? it->second : at.col;
+        if (col == kEnterStaysInEditor) return;
         commitEditor();   // moves the row by the next-row table
         flx->setCol(col);
         flx->setFocus();
         if (!flx->ColIsVisible(col)) flx->setLeftCol(col);
+        if (p_.layout.enterOpensTdsPanel && Cell{flx->Row(), flx->Col()} == p_.layout.tdsCell) OpenTDSPanel();
         return;
     }
     if (at == p_.layout.tdsCell || at == p_.layout.taxPanelCell) {
