@@ -30,6 +30,8 @@ bool Layout::isOpen(Cell c) const {
 Layout quarterlyLayout() {
     Layout y;
     y.rows = 47;
+    // The particulars column shows its longest line (18(b)) whole.
+    y.colWidths = {10500, 1500, 1500, 1500, 1500};
     const char* R = "Rs.";
     const char* r = "Rs";
     y.lines = {
@@ -181,10 +183,10 @@ std::vector<DepositColumn> quarterlyDeposits() {
         {QStringLiteral("TDS"), D::Amount, QStringLiteral("M_AMOUNT"), 1500, right, 15},
         {QStringLiteral("Surcharge"), D::Amount, QStringLiteral("SChg"), 1500, right, 15},
         {QStringLiteral("Ed. Cess"), D::Amount, QStringLiteral("EdCess"), 1500, right, 15},
-        {QStringLiteral("Total tax Deposited"), D::Total, QStringLiteral("TotTaxDepo"), 1500, right},
-        {QStringLiteral("Cheque / DD No."), D::Text, QStringLiteral("ChqNo"), 1500, centre, 20},
+        {QStringLiteral("Total tax Deposited"), D::Total, QStringLiteral("TotTaxDepo"), 2000, right},
+        {QStringLiteral("Cheque / DD No."), D::Text, QStringLiteral("ChqNo"), 2000, centre, 20},
         {QStringLiteral("Name of Bank And Branch Where Tax Deposited"), D::Text, QStringLiteral("BBC"), 5000, left},
-        {QStringLiteral("Date of Payment"), D::Date, QStringLiteral("M_DATE"), 1500, centre, 10},
+        {QStringLiteral("Date of Payment"), D::Date, QStringLiteral("M_DATE"), 2000, centre, 10},
         {QStringLiteral("Challan No."), D::Text, QStringLiteral("ChalNo"), 1500, centre, 20},
     };
 }

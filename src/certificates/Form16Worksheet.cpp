@@ -349,6 +349,7 @@ void Worksheet::SetGrdCols() {
             for (int c = 1; c < 5 && c < flx->Cols(); ++c)
                 if (!l.marks[size_t(c)].isEmpty()) flx->setTextMatrix(l.row, c, l.marks[size_t(c)]);
         }
+        flx->fitWidthToColumns();
         for (int r = 0; r < y.rows; ++r) flx->setRowHeight(r, 240);
         for (int r : y.hiddenRows) flx->setRowHeight(r, 0);
         flxReb->clear();
@@ -378,6 +379,7 @@ void Worksheet::SetGrdCols1() {
             Flx1->setColWidth(c, d.width);
             Flx1->setColAlignment(c, d.align | Qt::AlignVCenter);
         }
+        Flx1->fitWidthToColumns();
     } catch (const std::exception& e) {
         logFailure(e, " - SetGrdCols1");
     }
