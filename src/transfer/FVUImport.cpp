@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "platform/db/dbutil.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
+#include "returns/etds/statementcheck.h"
 
 namespace tds::transfer {
 
@@ -30,25 +32,35 @@ struct MissingField : std::runtime_error {
     int field;
 };
 
+// The file no longer passes the check it passed when it was read.
+struct FileChanged : std::runtime_error {
+    explicit FileChanged(const QString& text) : std::runtime_error("the file has changed"), text(text) {}
+    QString text;
+};
+
 QString dmy(const QString& v) { return v.mid(0, 2) + u'/' + v.mid(2, 2) + u'/' + v.mid(4, 4); }
 
-// Lines of the file as 8-bit text, without their line ends.
-QStringList readLines(const QString& path, qint64* size) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open " + path + ": " + f.errorString()).toStdString());
-    if (size) *size = f.size();
-    const QByteArray all = f.readAll();
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0) end = all.size();
-        qsizetype stop = end;
-        if (stop > start && all[stop - 1] == '\r') --stop;
-        lines << QString::fromLatin1(all.constData() + start, stop - start);
-        start = end + 1;
-    }
-    return lines;
+// The section codes of each form's list, from the section table: the
+// salary rows (192, 194P) are 24Q's, the collection rows (206C) 27EQ's, the
+// non-resident rows (194E, 195, 196A-196D) 27Q's only; 27Q takes every
+// other deduction code as well, 26Q the rest.
+tds::etds::StatementChecker::SectionKnown sectionLists(Connection& c) {
+    auto sections = std::make_shared<QHash<QString, QString>>();
+    c.forEachRow(QStringLiteral("SELECT Tds_Code, m_Section FROM NTR_PAY_Master"), {}, [&](const tds::db::RowView& r) {
+        if (!r.isNull(0)) sections->insert(r.text(0).trimmed().toUpper(), r.isNull(1) ? QString() : r.text(1).trimmed().toUpper());
+    });
+    return [sections](const QString& form, const QString& code) {
+        const auto it = sections->constFind(code.toUpper());
+        if (it == sections->cend()) return false;
+        const QString& s = it.value();
+        const bool salary = s == QLatin1String("192") || s == QLatin1String("194P");
+        const bool collection = s == QLatin1String("206C");
+        const bool nonResident = s == QLatin1String("194E") || s == QLatin1String("195") || s.startsWith(QLatin1String("196"));
+        if (form == QLatin1String("24Q")) return salary;
+        if (form == QLatin1String("27EQ")) return collection;
+        if (form == QLatin1String("27Q")) return !salary && !collection;
+        return !salary && !collection && !nonResident;
+    };
 }
 
 QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
@@ -101,21 +113,35 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         return r;
     };
     try {
-        const QStringList lines = readLines(path, &h.size);
-        for (const QString& l : lines) {
-            // The record type is the second field: no need to split the line.
-            const qsizetype a = l.indexOf(u'^');
-            if (a < 0) throw std::runtime_error("a line without a record type");
-            qsizetype b = l.indexOf(u'^', a + 1);
-            if (b < 0) b = l.size();
-            const QStringView t = QStringView(l).mid(a + 1, b - a - 1);
-            if (t == QLatin1String("BH")) ++h.bhCount;
-            else if (t == QLatin1String("CD")) ++h.cdCount;
-            else if (t == QLatin1String("DD")) ++h.ddCount;
-            else if (t == QLatin1String("SD")) ++h.sdCount;
-            else if (t != QLatin1String("FH")) ++h.otherCount;
+        // One read of the whole file, line by line: the check of every
+        // record, and the two header lines kept for what the window shows.
+        QString fhLine, bhLine;
+        tds::etds::StatementFacts facts;
+        const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
+            if (n == 1) fhLine = l;
+            else if (n == 2) bhLine = l;
+        });
+        h.size = QFileInfo(path).size();
+        h.modified = QFileInfo(path).lastModified();
+        h.bhCount = facts.batches;
+        h.cdCount = facts.challans;
+        h.ddCount = facts.deductees;
+        h.sdCount = facts.salaries;
+        h.otherCount = facts.others;
+        const QString faultText = fault ? kInvalidFile + QStringLiteral("\r\n") + fault->describe(path) : QString();
+        // A file the header check cannot take for a reason of its own (a
+        // correction, another form, an older format) is refused for it;
+        // anything else it finds wrong the whole-file check names exactly.
+        auto invalid = [&]() { return fail(V::Invalid, fault ? faultText : kInvalidFile); };
+        if (fhLine.isEmpty() && fault && fault->line == 0) return fail(V::Invalid, faultText);
+        const QStringList lines = bhLine.isNull() ? QStringList{fhLine} : QStringList{fhLine, bhLine};
+        if (lines.size() < 2) {
+            const QStringList fh = fhLine.split(u'^');
+            if (fh.size() >= F::fh::UploadType && fh[F::fh::UploadType - 1] == QLatin1String("C"))
+                return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
+                                                          "It could be Correction/Revise Return's FVU file."));
+            return invalid();
         }
-        if (lines.size() < 2) return fail(V::Invalid, kInvalidFile);
         const QStringList fh = lines[0].split(u'^');
         const QStringList bh = lines[1].split(u'^');
         auto at = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
@@ -124,15 +150,14 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         if (h.uploadType == QLatin1String("C"))
             return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
                                                       "It could be Correction/Revise Return's FVU file."));
-        if (h.uploadType != QLatin1String("R")) return fail(V::Invalid, kInvalidFile);
+        if (h.uploadType != QLatin1String("R")) return invalid();
         if (fh.size() >= F::fh::Created) h.created = dmy(at(fh, F::fh::Created));
         for (int n : {F::fh::UtilityA, F::fh::UtilityB})
             if (at(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = at(fh, n);
 
         // The fields the import cannot do without: a header that lacks one
         // is not a statement this import can take.
-        if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH"))
-            return fail(V::Invalid, kInvalidFile);
+        if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH")) return invalid();
         h.formLabel = at(bh, F::bh::FormNumber);
         h.formNo = h.formLabel == QLatin1String("27EQ") ? h.formLabel.left(3) : h.formLabel.left(2);
         if (!QStringList{QStringLiteral("24"), "26", "27", "27E"}.contains(h.formNo))
@@ -182,6 +207,7 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         if (y < 2004)
             return fail(V::OlderFormat, QStringLiteral("The selected FVU File seems to be an older format.\r\n"
                                                        "Please try with another."));
+        if (fault) return fail(V::Invalid, faultText);
         r.verdict = V::Accepted;
         return r;
     } catch (const std::exception& e) {
@@ -872,17 +898,40 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
                                    "of your FVU file.");
         return r;
     }
+    // The file was checked whole when it was read; it is read again line
+    // by line and checked again as it is written, so that a file changed
+    // since then is refused (and every row written rolled back) too.
+    const QFileInfo now(h.path);
+    if (now.size() != h.size || now.lastModified() != h.modified) {
+        r.message = QStringLiteral("%1: the file has changed since it was read. Please browse for it again.\r\n"
+                                   "Nothing has been imported.").arg(h.path);
+        return r;
+    }
     Run run(h, c, progress);
     qint64 lineNo = 0;
     tds::db::Transaction t(c);
     try {
-        const QStringList lines = readLines(h.path, nullptr);
+        tds::etds::StatementLines lines(h.path);
+        if (!lines.open()) throw std::runtime_error(("cannot open " + h.path + ": " + lines.error()).toStdString());
+        tds::etds::StatementChecker checker(sectionLists(c));
         run.setFound(FindDeductor(c, h.pan, h.tan, h.deductorName));
-        for (const QString& l : lines) {
+        QString text;
+        qint64 longLength = 0;
+        auto changed = [&]() { return FileChanged(checker.fault()->describe(h.path)); };
+        while (lines.next(text, &longLength)) {
             ++lineNo;
-            run.line(l, lineNo);
+            if (longLength > 0) checker.tooLong(longLength);
+            if (longLength > 0 || !checker.line(text)) throw changed();
+            run.line(text, lineNo);
         }
+        if (!lines.error().isEmpty()) throw std::runtime_error(("cannot read " + h.path + ": " + lines.error()).toStdString());
+        if (!checker.finish()) throw changed();
         t.commit();
+    } catch (const FileChanged& e) {
+        t.rollback();
+        r.message = QStringLiteral("The file has changed since it was read and is refused:\r\n") + e.text +
+                    QStringLiteral("\r\nNothing has been imported.");
+        return r;
     } catch (const MissingField& e) {
         t.rollback();
         r.message = QStringLiteral("Invalid data point.  Please check the FVU file.\r\n") +

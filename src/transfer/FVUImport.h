@@ -15,6 +15,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ inline const QString kFVUTitle = QStringLiteral("FVU file importer");
 struct FVUHeader {
     QString path;
     qint64 size = 0;
+    QDateTime modified;         // when the file was last written, as read
     QString loginYear;          // the year end logged in to when the file was read
     QString uploadType;         // FH field 4
     QString created;            // dd/mm/yyyy, "Unknown" when absent

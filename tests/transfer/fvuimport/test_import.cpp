@@ -20,14 +20,64 @@ Fields bhFields(const QString& form = "26Q", const QString& ay = "202526") {
 QString bh(const Fields& f) { return line(72, f); }
 QString cd(int serial, const QString& total) {
     return line(41, {{2, "CD"}, {3, "1"}, {4, QString::number(serial)}, {5, "1"}, {6, "N"}, {12, "00123"},
-                     {16, "0510308"}, {18, "07102024"}, {22, total}, {27, total}, {37, "N"}});
+                     {16, "0510308"}, {18, "07102024"}, {22, total}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"},
+                     {26, "0.00"}, {27, total}, {37, "N"}});
 }
 QString dd(const QString& pan, const QString& name, const QString& tax, const QString& code = "02") {
     return line(54, {{2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, code}, {10, pan}, {13, name},
-                     {14, tax}, {17, tax}, {19, tax}, {22, "1000.00"}, {23, "15092024"}, {24, "15092024"},
+                     {14, tax}, {15, "0.00"}, {16, "0.00"}, {17, tax}, {19, tax}, {22, "1000.00"}, {23, "15092024"}, {24, "15092024"},
                      {26, "1.0000"}, {33, "94C"}});
 }
-QByteArray file(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1(); }
+// The file of the records given, made consistent as a writer makes it: the
+// lines numbered, the file type of the batch's form, and every count and
+// running number a header or a challan declares set from the records that
+// follow. A line without a record type is left as it is.
+QByteArray file(const QStringList& records) {
+    std::vector<QStringList> r;
+    for (const QString& l : records) r.push_back(l.split(u'^'));
+    auto is = [&](std::size_t i, const char* t) { return r[i].size() > 2 && r[i][1] == QLatin1String(t); };
+    std::size_t fh = 0, bh = 0, cd = 0, sd = 0;
+    int batches = 0, challans = 0, deductees = 0, salaries = 0, s16 = 0, c6a = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (r[i].size() > 1) r[i][0] = QString::number(i + 1);
+        // A record cut short keeps what it has.
+        if (r[i].size() < 8) continue;
+        if (is(i, "FH")) fh = i;
+        if (is(i, "BH")) {
+            bh = i;
+            r[i][2] = QString::number(++batches);
+            r[fh][8] = QString::number(batches);
+            const QString form = r[i][4];
+            r[fh][2] = form == "24Q" ? "SL1" : form == "27EQ" ? "TC1" : "NS1";
+            challans = salaries = 0;
+            r[i][3] = "0";
+        } else if (is(i, "CD")) {
+            cd = i;
+            r[i][3] = QString::number(++challans);
+            r[bh][3] = QString::number(challans);
+            r[i][4] = "0";
+            deductees = 0;
+        } else if (is(i, "DD")) {
+            r[i][3] = QString::number(challans);
+            r[i][4] = QString::number(++deductees);
+            r[cd][4] = QString::number(deductees);
+        } else if (is(i, "SD")) {
+            sd = i;
+            r[i][3] = QString::number(++salaries);
+            if (r[bh].size() > 48) r[bh][48] = QString::number(salaries);
+            s16 = c6a = 0;
+            r[i][14] = r[i][20] = "0";
+        } else if (is(i, "S16") || is(i, "C6A")) {
+            int& n = is(i, "S16") ? s16 : c6a;
+            r[i][3] = QString::number(salaries);
+            r[i][4] = QString::number(++n);
+            r[sd][is(i, "S16") ? 14 : 20] = QString::number(n);
+        }
+    }
+    QStringList lines;
+    for (const QStringList& f : r) lines << f.join(u'^');
+    return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1();
+}
 
 } // namespace
 
@@ -59,7 +109,8 @@ TEST_F(ImportTest, HeaderCheckRefusesWhatItCannotImportAndKeepsNothingOfThePrevi
         {file({fh(), bh(bhFields(""))}), FVUReadResult::Verdict::OtherForm, "You can import 26Q or 24Q"},
         {file({fh(), bh(bhFields("26Q", "200304"))}), FVUReadResult::Verdict::OlderFormat, "The selected FVU File seems"},
         {file({fh(), bhWith({{16, ""}})}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
-        {file({fh(), bh(bhFields()), ""}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
+        // The whole file is checked: an empty line after the headers.
+        {file({fh(), bh(bhFields()), ""}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file has been corrupted.\r\n"},
         // A batch header that ends before the fields the import needs.
         {file({fh(), line(30, bhFields())}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
         {file({fh()}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
@@ -149,11 +200,12 @@ TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
     EXPECT_EQ(value("SELECT FAX FROM DEDUCTOR_MASTER"), "FAX1");
 
-    // A record cut short is a data error of the file, also all or nothing.
+    // A record cut short is a data error of the file: refused when the
+    // file is read, before anything is written.
     const QString shortLine = put(file({fh(), bh(bhFields()), cd(1, "300.00"), "4^DD^1^1"}), "s.txt");
-    const auto s = import(shortLine);
-    EXPECT_TRUE(s.message.startsWith("Invalid data point.  Please check the FVU file.\r\n")) << s.message.toStdString();
-    EXPECT_TRUE(s.message.contains("Line 4 (DD record)"));
+    const auto s = tds::transfer::ReadFVUNow(shortLine, db(), DIZO_Main::PrevEnd);
+    EXPECT_EQ(s.verdict, FVUReadResult::Verdict::Invalid);
+    EXPECT_TRUE(s.message.contains(shortLine + ": line 4 (DD record): has 4 fields")) << s.message.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
 }
 
