@@ -112,6 +112,12 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         r.message = message;
         return r;
     };
+    // Where a header check refuses the file: its name, the line and the field.
+    auto at = [&](qint64 line, const char* type, int field, const char* name, const QString& value) {
+        tds::etds::StatementFault f{line, field, QString::fromLatin1(type), QString::fromLatin1(name),
+                                    QStringLiteral("\"%1\"").arg(value)};
+        return QStringLiteral("\r\n") + f.describe(path);
+    };
     try {
         // One read of the whole file, line by line: the check of every
         // record, and the two header lines kept for what the window shows.
@@ -139,38 +145,41 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
             const QStringList fh = fhLine.split(u'^');
             if (fh.size() >= F::fh::UploadType && fh[F::fh::UploadType - 1] == QLatin1String("C"))
                 return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
-                                                          "It could be Correction/Revise Return's FVU file."));
+                                                          "It could be Correction/Revise Return's FVU file.") +
+                                               at(1, "FH", F::fh::UploadType, "Upload Type", QStringLiteral("C")));
             return invalid();
         }
         const QStringList fh = lines[0].split(u'^');
         const QStringList bh = lines[1].split(u'^');
-        auto at = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
+        auto field = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
 
-        h.uploadType = at(fh, F::fh::UploadType);
+        h.uploadType = field(fh, F::fh::UploadType);
         if (h.uploadType == QLatin1String("C"))
             return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
-                                                      "It could be Correction/Revise Return's FVU file."));
+                                                      "It could be Correction/Revise Return's FVU file.") +
+                                           at(1, "FH", F::fh::UploadType, "Upload Type", h.uploadType));
         if (h.uploadType != QLatin1String("R")) return invalid();
-        if (fh.size() >= F::fh::Created) h.created = dmy(at(fh, F::fh::Created));
+        if (fh.size() >= F::fh::Created) h.created = dmy(field(fh, F::fh::Created));
         for (int n : {F::fh::UtilityA, F::fh::UtilityB})
-            if (at(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = at(fh, n);
+            if (field(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = field(fh, n);
 
         // The fields the import cannot do without: a header that lacks one
         // is not a statement this import can take.
         if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH")) return invalid();
-        h.formLabel = at(bh, F::bh::FormNumber);
+        h.formLabel = field(bh, F::bh::FormNumber);
         h.formNo = h.formLabel == QLatin1String("27EQ") ? h.formLabel.left(3) : h.formLabel.left(2);
         if (!QStringList{QStringLiteral("24"), "26", "27", "27E"}.contains(h.formNo))
             return fail(V::OtherForm, QStringLiteral("You can import 26Q or 24Q Regular Return forms only.\r\n"
-                                                     "Now you can not import other forms."));
-        h.period = at(bh, F::bh::Period);
+                                                     "Now you can not import other forms.") +
+                                          at(2, "BH", F::bh::FormNumber, "Form Number", h.formLabel));
+        h.period = field(bh, F::bh::Period);
         h.quarterText = h.formNo == QLatin1String("27") ? h.period : QStringLiteral("Y");
         static const QStringList quarters = {QStringLiteral("Q1"), "Q2", "Q3", "Q4"};
         h.quarterNo = int(quarters.indexOf(h.period)) + 1;
-        h.tan = at(bh, F::bh::Tan).trimmed();
-        h.pan = at(bh, F::bh::Pan).trimmed();
-        h.deductorName = at(bh, F::bh::DeductorName);
-        const QString ay = at(bh, F::bh::AssessmentYear);
+        h.tan = field(bh, F::bh::Tan).trimmed();
+        h.pan = field(bh, F::bh::Pan).trimmed();
+        h.deductorName = field(bh, F::bh::DeductorName);
+        const QString ay = field(bh, F::bh::AssessmentYear);
         h.fileYear = ay.left(4);
         h.yearDiffers = h.fileYear != loginYear;
 
@@ -178,41 +187,45 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
             h.rows.emplace_back(caption, value.isEmpty() ? QStringLiteral("Unknown") : value);
         };
         auto year = [](const QString& v) { return v.isEmpty() ? v : v.left(4) + u'-' + v.mid(4, 2); };
-        row(QStringLiteral("TAN"), at(bh, F::bh::Tan));
-        row(QStringLiteral("PAN"), at(bh, F::bh::Pan));
+        row(QStringLiteral("TAN"), field(bh, F::bh::Tan));
+        row(QStringLiteral("PAN"), field(bh, F::bh::Pan));
         row(QStringLiteral("Assessment Year"), year(ay));
-        row(QStringLiteral("Financial Year "), year(at(bh, F::bh::FinancialYear)));
+        row(QStringLiteral("Financial Year "), year(field(bh, F::bh::FinancialYear)));
         row(QStringLiteral("Name of Company/Person"), h.deductorName);
-        row(QStringLiteral("Branch/ Division"), at(bh, F::bh::Branch));
+        row(QStringLiteral("Branch/ Division"), field(bh, F::bh::Branch));
         const char* address[] = {"Flat/Door/Block No.", "Name of Premises/Building", "Road/Street/Lane",
                                  "Area/Locality", "Town/District/City"};
-        for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), at(bh, F::bh::Address1 + i));
-        const QString state = at(bh, F::bh::State);
+        for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), field(bh, F::bh::Address1 + i));
+        const QString state = field(bh, F::bh::State);
         row(QStringLiteral("State"),
             state.isEmpty() ? state
                             : lookup(c, QStringLiteral("SELECT STNAME FROM MASTER_STATE WHERE STCODE = ?"), state,
                                      QStringLiteral("Unknown")));
-        row(QStringLiteral("PIN Code"), at(bh, F::bh::Pin));
-        const QString type = at(bh, F::bh::TypeCode);
+        row(QStringLiteral("PIN Code"), field(bh, F::bh::Pin));
+        const QString type = field(bh, F::bh::TypeCode);
         row(QStringLiteral("Deductor Type"),
             type.isEmpty() ? type
                            : lookup(c, QStringLiteral("SELECT [Desc] FROM DeductorType_Master WHERE dtypCode = ?"), type,
                                     QStringLiteral("Unknown")));
-        row(QStringLiteral("Name of the Person"), at(bh, F::bh::ResponsibleName));
-        row(QStringLiteral("Designation"), at(bh, F::bh::Designation));
+        row(QStringLiteral("Name of the Person"), field(bh, F::bh::ResponsibleName));
+        row(QStringLiteral("Designation"), field(bh, F::bh::Designation));
 
         bool number = false;
         const int y = h.fileYear.toInt(&number);
-        if (!number) throw std::runtime_error("the assessment year is not a number");
+        if (!number)
+            return fail(V::Failed, QStringLiteral("This is not a valid FVU file or the file has been corrupted or ") +
+                                       at(2, "BH", F::bh::AssessmentYear, "Assessment Year", ay) +
+                                       QStringLiteral(" is not a year."));
         if (y < 2004)
             return fail(V::OlderFormat, QStringLiteral("The selected FVU File seems to be an older format.\r\n"
-                                                       "Please try with another."));
+                                                       "Please try with another.") +
+                                            at(2, "BH", F::bh::AssessmentYear, "Assessment Year", ay));
         if (fault) return fail(V::Invalid, faultText);
         r.verdict = V::Accepted;
         return r;
     } catch (const std::exception& e) {
         return fail(V::Failed, QStringLiteral("This is not a valid FVU file or the file has been corrupted or \r\n") +
-                                   QString::fromUtf8(e.what()) + QStringLiteral(". [ImportFVU Module - ReadFVUNow]"));
+                                   path + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(". [ImportFVU Module - ReadFVUNow]"));
     }
 }
 

@@ -214,9 +214,15 @@ bool yearPair(QStringView v) {
 }
 
 bool oneOf(QStringView v, const char* allowed) {
-    for (QStringView a : QLatin1String(allowed).toString().split(u'|'))
-        if (v == a) return true;
-    return false;
+    const QLatin1StringView all(allowed);
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype bar = all.indexOf(u'|', start);
+        if (bar < 0) bar = all.size();
+        if (v == all.sliced(start, bar - start)) return true;
+        if (bar == all.size()) return false;
+        start = bar + 1;
+    }
 }
 
 // The deductee codes of the form's list: 26Q "01" companies and "02"

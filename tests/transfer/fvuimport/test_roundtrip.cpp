@@ -1,7 +1,7 @@
 // Statement files written by the editors' writers, imported into an empty
 // database, loaded again through the editors and written again: the same
 // bytes.
-#include "fvu_fixture.h"
+#include "fvu_statements.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,59 +15,6 @@
 
 namespace fvu_test {
 namespace {
-
-using tds::nonsalary::StatementFileInput;
-
-// The 26Q of deductor 1, third quarter of the year end 2025: two challans,
-// three deductee rows (the third under the first challan).
-StatementFileInput input26Q() {
-    StatementFileInput in;
-    in.formTag = "26";
-    in.yearEnd = "2025";
-    in.deductorName = "ACME TRADERS";
-    in.assessmentYear = "2025-26";
-    in.branch = "Fort Branch";
-    in.deductorAddressChanged = "No";
-    in.quarterIndex = 2;
-    in.responsible = responsibleRavi("DIRECTOR");
-    in.returnTypeIndex = 0;
-    in.filedEarlierIndex = 0;
-    in.previousToken = "123456789012345";
-    in.typeCode = "K";
-    in.isOtherDeductor = 1;
-    in.master.found = true;
-    in.master.tan = "MUMA01234B";
-    in.master.pan = "AAACA1234F";
-    in.master.address = {"12 MG Road", "Fort", "Near Museum", "Colaba", "Mumbai"};
-    in.master.state = "27";
-    in.master.pin = "400001";
-    in.master.email = "accounts@acme.in";
-    in.master.stdCode = "022";
-    in.master.phone = "22001100";
-    in.master.altStdCode = "0222";
-    in.master.altPhone = "22003300";
-    in.master.altEmail = "alt@acme.in";
-    in.master.gstn = "27AAACA1234F1Z5";
-    in.created = QDate::currentDate();
-    in.challanRows = {gridRow(30, {{0, "1"}, {1, "194C"}, {2, "94C"}, {3, "1000"}, {6, "10"}, {9, "1010"},
-                                   {11, "0510308"}, {12, "07/10/2024"}, {13, "00123"}, {14, "N"}, {18, "200"},
-                                   {25, "1005.00"}, {26, "1005.00"}}),
-                      gridRow(30, {{0, "2"}, {1, "194J"}, {2, "94J"}, {3, "200"}, {9, "200"}, {11, "6390340"},
-                                   {12, "07/11/2024"}, {13, "00456"}, {14, "N"}, {18, "200"}, {19, "Q3 fees"},
-                                   {25, "200.00"}, {26, "200.00"}}),
-                      gridRow(30, {})};
-    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Ravi Transport"}, {13, "11"}, {16, "02"},
-                                    {18, "50000"}, {19, "15/09/2024"}, {21, "2"}, {22, "1000"}, {25, "1000"},
-                                    {26, "1000"}, {27, "15/09/2024"}, {49, "1"}}),
-                       gridRow(52, {{0, "2"}, {5, "94J"}, {12, "Asha Consultants"}, {13, "12"}, {16, "02"},
-                                    {18, "2000"}, {19, "20/10/2024"}, {21, "10"}, {22, "200"}, {25, "200"},
-                                    {26, "200"}, {27, "20/10/2024"}, {49, "1"}}),
-                       gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Kiran Carriers"}, {13, "13"}, {16, "01"},
-                                    {18, "500"}, {19, "30/09/2024"}, {21, "1"}, {22, "5"}, {25, "5"},
-                                    {26, "5"}, {27, "30/09/2024"}, {49, "2"}}),
-                       gridRow(52, {})};
-    return in;
-}
 
 // The 27Q of a non-resident payee (the first quarter): the rate of the
 // treaty, the nature of remittance, the Form 15CA acknowledgement, the
