@@ -261,8 +261,9 @@ QString fileTypeOf(const QString& form) {
 } // namespace
 
 QString StatementFault::describe(const QString& path) const {
-    QString where = QStringLiteral("%1: ").arg(path);
+    QString where = path;
     if (line > 0) {
+        where += QStringLiteral(": ");
         where += QStringLiteral("line %1").arg(line);
         if (!recordType.isEmpty()) where += QStringLiteral(" (%1 record)").arg(recordType);
     }
@@ -357,9 +358,8 @@ struct StatementChecker::State {
                                                 .arg(QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'))));
         for (const Rule& r : l.rules) {
             const QStringView v = fields[std::size_t(r.field - 1)];
-            const QString name = QString::fromLatin1(r.name);
             if (v.isEmpty()) {
-                if (r.required) return fail(r.field, QStringLiteral("is empty"), name);
+                if (r.required) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
                 continue;
             }
             bool ok = false;
@@ -375,7 +375,7 @@ struct StatementChecker::State {
             case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
             case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
             }
-            if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), name);
+            if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
         }
         return true;
     }
