@@ -13,6 +13,7 @@
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementcheck.h"
+#include "returns/nonsalary/DeducteeRows.h"
 
 namespace tds::transfer {
 
@@ -258,12 +259,6 @@ DeductorMatch FindDeductor(Connection& c, const QString& pan, const QString& tan
 QString fvuDate(const QString& field) {
     if (field.trimmed().isEmpty()) return QString();
     return tds::values::dmyToIso(dmy(field));
-}
-
-QString DeducteeTypeCode(const QString& field) {
-    if (field == QLatin1String("1")) return QStringLiteral("C");
-    if (field == QLatin1String("2")) return QStringLiteral("O");
-    return field;
 }
 
 bool needsSalaryWarning(const FVUHeader& h) { return h.formNo == QLatin1String("24") && h.quarterNo == 4; }
@@ -583,24 +578,24 @@ private:
                                                           {QStringLiteral("DNAME"), name},
                                                           {QStringLiteral("PAN"), real ? pan : QStringLiteral("PANNOTAVBL")},
                                                           {QStringLiteral("GCODE"), gCode_}};
-            if (dd) row.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode).trimmed()});
+            if (dd && h_.formNo != QLatin1String("24")) row.push_back({QStringLiteral("DeducteeType"), deducteeType()});
             insert(QStringLiteral("DEDUCTEE_MASTER"), row);
         }
         // The master's details the record carries; empty fields leave them.
         if (dd) {
             std::vector<std::pair<QString, Value>> cols = {{QStringLiteral("CertNoIssued"), opt(F::dd::Cert197)},
                                                            {QStringLiteral("DeRefNo"), f(F::dd::RefNo)}};
-            if (h_.formNo == QLatin1String("26"))
-                cols.push_back({QStringLiteral("DeducteeType"), DeducteeTypeCode(f(F::dd::DeducteeCode))});
-            else if (h_.formNo != QLatin1String("24"))
-                cols.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode) == QLatin1String("1")
-                                                    ? QStringLiteral("C") : f(F::dd::DeducteeCode).trimmed()});
+            if (h_.formNo != QLatin1String("24")) cols.push_back({QStringLiteral("DeducteeType"), deducteeType()});
             updateMaster(deCode, cols);
         } else {
             updateMaster(deCode, {{QStringLiteral("DeRefNo"), f(F::sd::RefNo)}, {QStringLiteral("Ded_Category"), f(F::sd::Category)}});
         }
         return deCode;
     }
+
+    // The deductee type that the master's look-ups turn back into the
+    // record's code when the deductee is next picked.
+    QString deducteeType() const { return tds::nonsalary::DeducteeTypeForCode(f(F::dd::DeducteeCode), h_.formNo); }
 
     // The master's details, unless this run has just written the same ones
     // to the same deductee (its rows in a statement repeat them).

@@ -118,7 +118,5 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, tds::db::Connection& c, const 
 // The date of a ddmmyyyy field as stored (ISO); "" for a blank field or one
 // that is no date.
 QString fvuDate(const QString& field);
-// "1" -> "C", "2" -> "O", anything else unchanged.
-QString DeducteeTypeCode(const QString& field);
 
 } // namespace tds::transfer

@@ -11,6 +11,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "platform/ui/grid.h"
+#include "returns/etds/deductee.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/DeducteeGrid.h"
 #include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
@@ -105,10 +109,11 @@ TEST_F(RoundTripTest, Form27QOfANonResidentComesBackByteForByte) {
                     "FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"),
               "28/33/A/ACK15CA002");
     EXPECT_EQ(value("SELECT QUARTER FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"), "Q1");
-    // Code 2 of the 27Q list is an individual: stored as the editor keeps it.
+    // Code 2 of the 27Q list is an individual: stored as the editor keeps it,
+    // and the master keeps the type that gives code 2 again (type 1).
     EXPECT_EQ(value("SELECT DEDUCTCODE || '/' || m.DeducteeType FROM Deductee_Trans t JOIN DEDUCTEE_MASTER m "
                     "ON m.DECODE = t.DECODE WHERE t.Pan = 'AAAPC3333D'"),
-              "2/2");
+              "2/1");
 }
 
 TEST_F(RoundTripTest, Form27EQOfACollectionComesBackByteForByte) {
@@ -197,6 +202,74 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
     // The editor shows the statement: written again, it is the same file.
     const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
     EXPECT_EQ(again, readAll(first));
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// A deductee brought in by the import, picked on a new row of another
+// quarter's statement, gets the code its records had in the file: the
+// master keeps the type that the editor's look-up turns back into it.
+TEST_F(RoundTripTest, AnImportedDeducteePickedOnTheNextQuarterKeepsTheCodeOfTheFile) {
+    using namespace tds::nonsalary;
+    const DeducteePickLists saved = deducteePickLists();
+    QString pick;
+    deducteePickLists().showDeductees = [&](int, int, bool, int) { return pick; };
+    deducteePickLists().showChSrNos = [](int, int, int, const QString&, const QString&, const QString&) {
+        return QStringLiteral("900");
+    };
+    StatementFileInput q27e = input27EQ();
+    q27e.deducteeRows[0][16] = "02";   // an individual buyer: code 2
+    struct Case { StatementFileInput in; int command; int nextQuarter; };
+    const Case cases[] = {{input26Q(), 4010, 3}, {input27Q(), 4012, 1}, {q27e, 4013, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.formTag.toStdString());
+        emptyDatabase();
+        const QString path = out_ + QStringLiteral("/picked.txt");
+        ASSERT_TRUE(tds::nonsalary::WriteStatementFile(c.in, path, db()).written());
+        const auto r = import(path);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        // A challan of the other quarter for the new row.
+        db().execute("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER, SecCode, "
+                     "AmtDed, TotDeposit) VALUES (900, 1, 1, ?, ?, ?, ?, ?, 100, 100)",
+                     {c.in.yearEnd, c.in.formTag, c.nextQuarter + 1,
+                      c.in.formTag == "27" ? QStringLiteral("Q%1").arg(c.nextQuarter + 1) : QStringLiteral("Y"),
+                      c.in.challanRows[0][1]});
+        tds::etds::DeducteeContext ctx;
+        ctx.form = tds::etds::formOfTag(c.in.formTag);
+        int checked = 0;
+        for (const QByteArray& l : readAll(path).split('\n')) {
+            const QStringList f = QString::fromLatin1(l).split(u'^');
+            if (f.size() < 13 || f[1] != "DD") continue;
+            pick = value("SELECT DECODE FROM DEDUCTEE_MASTER WHERE DNAME = ?", {f[12]});
+            ASSERT_FALSE(pick.isEmpty()) << f[12].toStdString();
+            tds::shell::Dispatcher::execute(c.command);
+            Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+            ASSERT_NE(w, nullptr);
+            w->Text1[3]->setText(c.in.yearEnd);
+            w->Combo1[3]->setCurrentIndex(c.nextQuarter);
+            w->ChooseDeductor(QStringLiteral("1"));
+            w->Combo1[0]->setCurrentIndex(1);   // the statement's questions answered
+            w->Combo1[5]->setCurrentIndex(0);
+            w->CmdPrevious_Click();
+            w->CmdNext_Click();
+            w->flx->setFocus();
+            w->flx->select(1, ColChallanSrNo);
+            QTest::keyClick(w->flx, Qt::Key_C);
+            ASSERT_EQ(w->flx->TextMatrix(1, ColChallanSrNo), "1");
+            w->flx->select(1, ColDeducteeName);
+            QTest::keyClick(w->flx, Qt::Key_A);
+            EXPECT_EQ(w->flx->TextMatrix(1, ColDeducteeName).toUpper(), f[12]);
+            EXPECT_EQ(tds::etds::deducteeCodeField(w->flx->TextMatrix(1, ColDeducteeCode), ctx), f[7])
+                << f[12].toStdString();
+            delete w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ++checked;
+        }
+        EXPECT_GE(checked, 1);
+    }
+    deducteePickLists() = saved;
 }
 
 } // namespace fvu_test
