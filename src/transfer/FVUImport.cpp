@@ -477,14 +477,21 @@ private:
     }
 
     // A statement imported again is replaced as a whole: every challan,
-    // deduction and salary row it held goes before the file's are written.
+    // deduction and salary row it held goes before the file's are written,
+    // whether or not it had a header row. Its challans are the ones its
+    // editor shows: a 24Q's by deductor, year and quarter whatever their
+    // quarter text, the other forms' with the quarter text as well.
     void clearStatement() {
         nextNo_.clear();   // the numbers are drawn afresh after the rows go
         const bool q24 = h_.formNo == QLatin1String("24");
-        const QString quarter = q24 ? QString() : h_.quarterText;
-        c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
-                                  "PREV_YEAR = ? AND COALESCE(QUARTER, '') = ?"),
-                   {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, quarter});
+        if (q24)
+            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                      "PREV_YEAR = ?"),
+                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear});
+        else
+            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                      "PREV_YEAR = ? AND QUARTER = ?"),
+                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText});
         if (q24) {
             c_.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND FQUARTER = ? AND Prev_Year = ?"),
                        {drCode_, h_.quarterNo, h_.loginYear});

@@ -254,3 +254,53 @@ TEST_F(ImportTest, SubRecordsOfAnUnknownSectionAreSkippedAndCounted) {
 }
 
 } // namespace fvu_test
+
+namespace fvu_test {
+
+// The quarter's challans go with its deduction rows, whether or not the
+// statement had its header row: two stored and two imported leave two. The
+// quarter's challans are the ones its editor shows: a 24Q's whatever their
+// quarter text.
+TEST_F(ImportTest, TheImportReplacesTheQuartersChallansWithOrWithoutAStatementHeaderRow) {
+    struct Case { const char* form; bool headerRow; const char* storedQuarter; };
+    const Case cases[] = {{"26Q", false, "Y"}, {"26Q", true, "Y"}, {"24Q", false, nullptr}, {"24Q", false, "Y"},
+                          {"24Q", true, "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + (c.headerRow ? " with a header row" : " without a header row") +
+                     (c.storedQuarter ? " quarter text" : ""));
+        const bool q24 = QString(c.form) == "24Q";
+        const QString formNo = q24 ? "24" : "26";
+        emptyDatabase();
+        addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+        addDeductee(7, "RAVI", "AAAPR1111A");
+        if (c.headerRow)
+            db().execute("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, FQUARTER, quarter) "
+                         "VALUES (1, 1, '2025', ?, 3, 'Y')", {formNo});
+        for (int serial : {1, 2}) {
+            db().execute("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER, SecCode, "
+                         "AmtDed, TotDeposit) VALUES (?, ?, 1, '2025', ?, 3, ?, '194C', 10, 10)",
+                         {serial, serial, formNo, c.storedQuarter ? tds::db::Value(QString(c.storedQuarter)) : tds::db::Value()});
+            if (q24)
+                db().execute("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, TDSITax) "
+                             "VALUES (?, 1, '2025', 3, 7, ?, 10)", {serial, serial});
+            else
+                db().execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, DECODE, CHSRNO, "
+                             "AmtDed) VALUES (?, 1, '2025', '26', 'Y', 3, 7, ?, 10)", {serial, serial});
+        }
+        auto row = [&](const QString& pan, const QString& name, const QString& tax) {
+            QString l = dd(pan, name, tax, q24 ? "" : "02");
+            return q24 ? l.replace("^94C^", "^92B^") : l;
+        };
+        const QString path = put(file({fh(), bh(bhFields(c.form)), cd(1, "100.00"), row("AAAPR1111A", "RAVI", "100.00"),
+                                       cd(2, "50.00"), row("AAAPS2222B", "SITA", "50.00")}));
+        const auto r = import(path);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 2);
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(TotDeposit, '/') FROM (SELECT TotDeposit FROM CHALLAN_TRANS ORDER BY CHSRNO)"),
+                  "100/50");
+        EXPECT_EQ(count(q24 ? "SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS]" : "SELECT COUNT(*) FROM Deductee_Trans"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 1);
+    }
+}
+
+} // namespace fvu_test
