@@ -5,9 +5,12 @@
 // of every record given a wrong value of its kind. Each must be refused
 // with a message naming the file (and the line and field), never a crash,
 // and leave every row of every table as it was; the valid file still
-// imports. A statement file of 420 MB is checked in bounded memory.
+// imports. A statement file of 420 MB is checked in bounded memory, and an
+// import killed half way (kill -9) leaves the old state.
 #include <sys/resource.h>
+#include <csignal>
 #include <QCryptographicHash>
+#include <QProcess>
 
 #include "../fvuimport/fvu_statements.h"
 
@@ -281,6 +284,78 @@ TEST_F(FVUCorpus, AStatementOf420MegabytesIsCheckedInBoundedMemory) {
     EXPECT_EQ(read.verdict, tds::transfer::FVUReadResult::Verdict::Invalid);
     EXPECT_TRUE(read.message.contains(big + QStringLiteral(": line 3 (CD record), field 5"))) << read.message.toStdString();
     EXPECT_TRUE(read.message.contains(QStringLiteral("declares %1").arg(kRows + 1))) << read.message.toStdString();
+}
+
+} // namespace fvu_test
+
+// ------------------------------------------------------------ kill -9
+
+namespace fvu_test {
+
+// The child of the test below: this program started again with the program
+// folder and the file in its environment; it imports the file and kills
+// itself (SIGKILL, as kill -9) when the deduction row asked for is written.
+TEST(FVUKillChild, ImportsTheFileAndIsKilledAtTheRowAsked) {
+    const QByteArray dir = qgetenv("TDS_FVU_KILL_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by the kill test only";
+    tds::settings::setProgramDir(QString::fromLocal8Bit(dir));
+    DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+    DIZO_Main::OpenConnection(1);
+    const qint64 killAt = qgetenv("TDS_FVU_KILL_AT").toLongLong();
+    const auto read = tds::transfer::ReadFVUNow(QString::fromLocal8Bit(qgetenv("TDS_FVU_KILL_FILE")),
+                                                DIZO_Main::Connection(), QStringLiteral("2025"));
+    ASSERT_TRUE(read.accepted()) << read.message.toStdString();
+    const auto r = tds::transfer::ImportFVUFile(read.header, DIZO_Main::Connection(),
+                                                [&](const QString& kind, qint64 done, qint64) {
+                                                    if (kind == QLatin1String("DD") && done == killAt) std::raise(SIGKILL);
+                                                });
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    DIZO_Main::OpenConnection(0);
+}
+
+class FVUKill : public FVUCorpus {
+protected:
+    // Runs the child on `file`; it is killed at deduction row `killAt` (0: never).
+    bool child(const QString& file, qint64 killAt) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TDS_FVU_KILL_DIR"), dir_->path());
+        env.insert(QStringLiteral("TDS_FVU_KILL_FILE"), file);
+        env.insert(QStringLiteral("TDS_FVU_KILL_AT"), QString::number(killAt));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FVUKillChild.ImportsTheFileAndIsKilledAtTheRowAsked")});
+        if (!p.waitForFinished(60000)) return false;
+        if (killAt > 0) return p.exitStatus() == QProcess::CrashExit;
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+
+// An import killed half way leaves the statement as it was; one that ends
+// leaves the complete new statement, the one an import gives.
+TEST_F(FVUKill, AnImportKilledHalfWayLeavesTheOldStateAndACompleteOneTheNew) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    const QString first = out_ + QStringLiteral("/first.txt"), second = out_ + QStringLiteral("/second.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), first, db()).written());
+    StatementFileInput changed = input26Q();
+    changed.deducteeRows[0][22] = "900";   // another tax on the first row
+    changed.deducteeRows[0][25] = changed.deducteeRows[0][26] = "900";
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(changed, second, db()).written());
+    ASSERT_TRUE(import(first).imported());
+    const QByteArray old = everyRow();
+
+    for (qint64 killAt : {1, 2, 3}) {
+        ASSERT_TRUE(child(second, killAt)) << killAt;
+        EXPECT_EQ(everyRow(), old) << "killed at deduction row " << killAt;
+    }
+    ASSERT_TRUE(child(second, 0));
+    const QByteArray imported = everyRow();
+    EXPECT_NE(imported, old);
+    EXPECT_EQ(value("SELECT AmtDed FROM Deductee_Trans WHERE Pan = 'AAAPR1111A'"), "900");
+    ASSERT_TRUE(import(second).imported());
+    EXPECT_EQ(everyRow(), imported);
 }
 
 } // namespace fvu_test
