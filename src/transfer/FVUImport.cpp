@@ -14,6 +14,7 @@
 #include "returns/etds/forms.h"
 #include "returns/etds/statementcheck.h"
 #include "returns/nonsalary/DeducteeRows.h"
+#include "shell/DIZO_Lookups.h"
 
 namespace tds::transfer {
 
@@ -443,11 +444,11 @@ private:
 
         const std::vector<std::pair<QString, Value>> header = {
             {QStringLiteral("ChAddr"), f(AddressChanged)},   {QStringLiteral("StDed"), f(TypeCode)},           {QStringLiteral("PerName"), f(ResponsibleName)},
-            {QStringLiteral("Desig"), f(Designation).toUpper()}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
+            {QStringLiteral("Desig"), f(Designation)}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
             {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
             {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
             {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
-            {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear)},
+            {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear).left(4) + u'-' + f(AssessmentYear).mid(4, 2)},
             {QStringLiteral("PrevYrRecNo"), f(PreviousToken)}, {QStringLiteral("BranchDiv"), f(Branch)},       {QStringLiteral("EMAIL"), f(ResponsibleEmail)},
             {QStringLiteral("RetType"), 0},                  {QStringLiteral("FQUARTER"), h_.quarterNo},       {QStringLiteral("STDCODE"), f(ResponsibleStdCode)},
             {QStringLiteral("ChResAddr"), f(ResponsibleAddressChanged)}, {QStringLiteral("DrPan"), f(Pan)},    {QStringLiteral("ResMob"), f(ResponsibleMobile)},
@@ -484,6 +485,19 @@ private:
     void clearStatement() {
         nextNo_.clear();   // the numbers are drawn afresh after the rows go
         const bool q24 = h_.formNo == QLatin1String("24");
+        // What the editor keeps of a challan that the file does not carry
+        // (the type of tax, the bank and the cheque's date) stays with the
+        // challan of the same serial.
+        kept_.clear();
+        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt FROM CHALLAN_TRANS WHERE DRCODE = ? AND "
+                                     "FMNo = ? AND FQUARTER = ? AND PREV_YEAR = ?") +
+                          (q24 ? QString() : QStringLiteral(" AND QUARTER = ?")),
+                      q24 ? Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear}
+                          : Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText},
+                      [&](const tds::db::RowView& r) {
+                          const qint64 serial = r.toInt64(0);
+                          if (!kept_.contains(serial)) kept_.insert(serial, {r.value(1), r.value(2), r.value(3)});
+                      });
         if (q24)
             c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
                                       "PREV_YEAR = ?"),
@@ -512,6 +526,14 @@ private:
         const Value v = c_.scalar(QStringLiteral("SELECT Srno FROM DeductorMinistry_Master WHERE mnstCode = ?"), {code});
         return v.isNull() ? Value(-1) : Value(v.toInt64());
     }
+    Value sectionId(const QString& code) {
+        auto it = sectionIds_.constFind(code);
+        if (it == sectionIds_.cend()) {
+            const Value v = c_.scalar(QStringLiteral("SELECT Sec_Id FROM NTR_PAY_Master WHERE Tds_Code = ?"), {code});
+            it = sectionIds_.insert(code, v.isNull() ? qint64(0) : v.toInt64());
+        }
+        return Value(it.value());
+    }
     QString sectionOf(const QString& code) {
         auto it = sections_.constFind(code);
         if (it != sections_.cend()) return it.value();
@@ -530,6 +552,7 @@ private:
         const bool government = deductorType_ == QLatin1String("A") || deductorType_ == QLatin1String("S");
         const QString secCode = q24 ? f(SectionCode) : sectionOf(f(SectionCode));
         const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"));
+        const ChallanOwn own = kept_.value(qint64(num(Serial).toDouble()), ChallanOwn{});
         insert(QStringLiteral("CHALLAN_TRANS"),
                {{QStringLiteral("SRNO"), srNo},
                 {QStringLiteral("CHSRNO"), Value(num(Serial))},
@@ -561,9 +584,22 @@ private:
                 {QStringLiteral("DDOSeqNo"), f(DdoSeqNo)},
                 {QStringLiteral("Remarks"), f(Remarks).trimmed()},
                 {QStringLiteral("Fee"), Value(numericValue(opt(Fee)))},
-                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()}});
+                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()},
+                {QStringLiteral("TypPay"), DIZO_Main::GetTypeOfPaymentName(int(numericValue(opt(MinorHead)).toDouble()))},
+                {QStringLiteral("TaxAppl"), own.taxApplicable},
+                {QStringLiteral("BankName"), own.bankName},
+                {QStringLiteral("ChqDt"), own.chequeDate}});
         curChSrNo_ = qint64(num(Serial).toDouble());
         challanDate_ = f(DepositDate);
+        // The challan's values its deduction rows carry, as the editor copies them.
+        challanRow_ = {{QStringLiteral("BBC"), f(BsrCode)},
+                       {QStringLiteral("ChNo"), government ? f(BsrCode) : f(ChallanNo)},
+                       {QStringLiteral("CHDTTAXDEPO"), date(f(DepositDate))},
+                       {QStringLiteral("CHTOTTDS"), Value(num(Tax) + num(Surcharge) + num(Cess))},
+                       {QStringLiteral("CHINTEREST"), Value(num(Interest))},
+                       {QStringLiteral("CHOTHERS"), Value(num(Others))},
+                       {QStringLiteral("CHTOTAL"), Value(num(Tax) + num(Surcharge) + num(Cess) + num(Interest) +
+                                                         num(Others) + numericValue(opt(Fee)))}};
         lastChallanSrNo_ = srNo;
         stats.challanAmount += num(Total);
     }
@@ -703,7 +739,7 @@ private:
                 {QStringLiteral("DtTaxDed"), date(f(DeductionDate))},
                 {QStringLiteral("DtTaxPaid"), date(challanDate_)},
                 {QStringLiteral("FMNo"), h_.formNo},
-                {QStringLiteral("BookEntry"), f(BookEntry)},
+                {QStringLiteral("BookEntry"), f(BookEntry).trimmed().isEmpty() ? QStringLiteral("N") : f(BookEntry)},
                 {QStringLiteral("FQUARTER"), h_.quarterNo},
                 {QStringLiteral("CHSRNO"), curChSrNo_},
                 {QStringLiteral("DEDSCHG"), Value(num(Surcharge))},
@@ -724,13 +760,26 @@ private:
                 {QStringLiteral("Natr_Remit_ID"), opt(Remittance)},
                 {QStringLiteral("Ack_15CCA"), opt(Ack15CA)},
                 {QStringLiteral("Remit_CtryCode"), opt(Country)},
-                {QStringLiteral("AmtCashWitdrwlExces1Cr"), optNum(CashWithdrawal1)},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), optNum(CashWithdrawal1 + 1)},
-                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), optNum(CashWithdrawal1 + 2)},
-                {QStringLiteral("AmtCashWitdrwlExces3Cr"), optNum(CashWithdrawal1 + 3)},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), optNum(CashWithdrawal1 + 4)},
-                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), optNum(CashWithdrawal1 + 5)},
-                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()}});
+                {QStringLiteral("AmtCashWitdrwlExces1Cr"), Value(numericValue(opt(CashWithdrawal1)))},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 1)))},
+                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 2)))},
+                {QStringLiteral("AmtCashWitdrwlExces3Cr"), Value(numericValue(opt(CashWithdrawal1 + 3)))},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 4)))},
+                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 5)))},
+                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()},
+                // What the editor stores of a row the file does not carry.
+                {QStringLiteral("Sec_Id"), sectionId(code)},
+                {QStringLiteral("CertNo"), QString()},
+                {QStringLiteral("DEDSRNO"), 0},
+                {QStringLiteral("NonResident"), QString()},
+                {QStringLiteral("PermntEstblshmntIndia"), QString()},
+                {QStringLiteral("BBC"), challanRow_[0].second},
+                {QStringLiteral("ChNo"), challanRow_[1].second},
+                {QStringLiteral("CHDTTAXDEPO"), challanRow_[2].second},
+                {QStringLiteral("CHTOTTDS"), challanRow_[3].second},
+                {QStringLiteral("CHINTEREST"), challanRow_[4].second},
+                {QStringLiteral("CHOTHERS"), challanRow_[5].second},
+                {QStringLiteral("CHTOTAL"), challanRow_[6].second}});
         challanSection(section, code);
         countDeduction();
     }
@@ -891,6 +940,12 @@ private:
     QString deductorType_;
     bool haveStatement_ = false;
     qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
+    struct ChallanOwn {
+        Value taxApplicable = QString(), bankName = QString(), chequeDate;
+    };
+    QHash<qint64, ChallanOwn> kept_;
+    std::vector<std::pair<QString, Value>> challanRow_ = std::vector<std::pair<QString, Value>>(7);
+    QHash<QString, qint64> sectionIds_;
     QString challanDate_;
     bool challanSectionDone_ = false;
     Deductees deductees_;

@@ -273,3 +273,90 @@ TEST_F(RoundTripTest, AnImportedDeducteePickedOnTheNextQuarterKeepsTheCodeOfTheF
 }
 
 } // namespace fvu_test
+
+namespace fvu_test {
+
+// A statement imported over itself, from the file the program writes of
+// it, comes back as it was: every row the editor stored (key numbers
+// aside) and everything the editor shows.
+TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    StatementFileInput in = input26Q();
+    in.responsible.designation = "Director (Finance)";
+    const QString first = out_ + QStringLiteral("/first.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, first, db()).written());
+    emptyDatabase();
+    ASSERT_TRUE(import(first).imported());
+    // The editor's own rows: the statement saved through it, with the
+    // challans' type of tax chosen and the deductee rows by book entry "N".
+    db().execute("UPDATE CHALLAN_TRANS SET TaxAppl = CASE CHSRNO WHEN 1 THEN 'Non Company Deductees' "
+                 "ELSE 'Company Deductees' END");
+    db().execute("UPDATE DEDUCTOR_TRANS SET Desig = 'Director (Finance)'");
+    auto shown = [&](bool save) {
+        tds::shell::Dispatcher::execute(4010);
+        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+        QStringList cells;
+        if (!w) return cells;
+        w->Text1[3]->setText(in.yearEnd);
+        w->Combo1[3]->setCurrentIndex(in.quarterIndex);
+        w->ChooseDeductor(QStringLiteral("1"));
+        for (QLineEdit* t : w->Text1) cells << t->text();
+        w->CmdPrevious_Click();
+        for (int r = 1; r < w->Flx1->Rows(); ++r)
+            for (int c = 0; c < w->Flx1->Cols(); ++c)
+                if (c != w->ChlColRowId) cells << QStringLiteral("challan %1/%2: %3").arg(r).arg(c).arg(w->Flx1->TextMatrix(r, c));
+        if (save) QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        w->CmdNext_Click();
+        for (int r = 1; r < w->flx->Rows(); ++r)
+            for (int c = 0; c < w->flx->Cols(); ++c)
+                if (c != tds::nonsalary::ColInternalSrNo)
+                    cells << QStringLiteral("deductee %1/%2: %3").arg(r).arg(c).arg(w->flx->TextMatrix(r, c));
+        if (save) {
+            for (int r = 1; r < w->flx->Rows(); ++r)
+                if (!w->flx->TextMatrix(r, tds::nonsalary::ColDeducteeName).isEmpty())
+                    w->flx->setTextMatrix(r, tds::nonsalary::ColBookEntry, QStringLiteral("N"));
+            QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        }
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return cells;
+    };
+    shown(true);
+    // The stored rows of the statement, without their row numbers.
+    auto stored = [&]() {
+        QStringList rows;
+        for (const char* t : {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"}) {
+            const auto rs = db().query(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)));
+            QStringList these;
+            for (const auto& row : rs.rows()) {
+                QStringList cols;
+                for (int c = 0; c < int(row.size()); ++c) {
+                    const QString name = rs.fieldNames()[c].toUpper();
+                    if (name == "SRNO" || name == "ROWNO") continue;
+                    cols << name + u'=' + (row[std::size_t(c)].isNull() ? QStringLiteral("NULL") : row[std::size_t(c)].toText());
+                }
+                these << QString::fromLatin1(t) + u' ' + cols.join(u' ');
+            }
+            these.sort();
+            rows += these;
+        }
+        return rows;
+    };
+    const QStringList before = stored();
+    const QStringList seen = shown(false);
+    const QString again = out_ + QStringLiteral("/again.txt");
+    const QByteArray written = writtenByEditor(4010, in.yearEnd, in.quarterIndex, again);
+    const auto r = import(again);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    const QStringList after = stored();
+    ASSERT_EQ(before.size(), after.size());
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]);
+    const QStringList seenAgain = shown(false);
+    ASSERT_EQ(seen.size(), seenAgain.size());
+    for (int i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seenAgain[i]);
+    EXPECT_EQ(writtenByEditor(4010, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/third.txt")), written);
+}
+
+} // namespace fvu_test
