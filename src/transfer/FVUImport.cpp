@@ -591,15 +591,10 @@ private:
                 {QStringLiteral("ChqDt"), own.chequeDate}});
         curChSrNo_ = qint64(num(Serial).toDouble());
         challanDate_ = f(DepositDate);
-        // The challan's values its deduction rows carry, as the editor copies them.
-        challanRow_ = {{QStringLiteral("BBC"), f(BsrCode)},
-                       {QStringLiteral("ChNo"), government ? f(BsrCode) : f(ChallanNo)},
-                       {QStringLiteral("CHDTTAXDEPO"), date(f(DepositDate))},
-                       {QStringLiteral("CHTOTTDS"), Value(num(Tax) + num(Surcharge) + num(Cess))},
-                       {QStringLiteral("CHINTEREST"), Value(num(Interest))},
-                       {QStringLiteral("CHOTHERS"), Value(num(Others))},
-                       {QStringLiteral("CHTOTAL"), Value(num(Tax) + num(Surcharge) + num(Cess) + num(Interest) +
-                                                         num(Others) + numericValue(opt(Fee)))}};
+        // The challan's values its deduction rows carry, as the editors copy them.
+        const Decimal tax = num(Tax) + num(Surcharge) + num(Cess), fee = numericValue(opt(Fee));
+        challanRow_ = {f(BsrCode), government ? f(BsrCode) : f(ChallanNo), date(f(DepositDate)), tax, num(Interest),
+                       num(Others), tax + num(Interest) + num(Others) + fee, fee};
         lastChallanSrNo_ = srNo;
         stats.challanAmount += num(Total);
     }
@@ -773,13 +768,13 @@ private:
                 {QStringLiteral("DEDSRNO"), 0},
                 {QStringLiteral("NonResident"), QString()},
                 {QStringLiteral("PermntEstblshmntIndia"), QString()},
-                {QStringLiteral("BBC"), challanRow_[0].second},
-                {QStringLiteral("ChNo"), challanRow_[1].second},
-                {QStringLiteral("CHDTTAXDEPO"), challanRow_[2].second},
-                {QStringLiteral("CHTOTTDS"), challanRow_[3].second},
-                {QStringLiteral("CHINTEREST"), challanRow_[4].second},
-                {QStringLiteral("CHOTHERS"), challanRow_[5].second},
-                {QStringLiteral("CHTOTAL"), challanRow_[6].second}});
+                {QStringLiteral("BBC"), challanRow_.bsr},
+                {QStringLiteral("ChNo"), challanRow_.chNo},
+                {QStringLiteral("CHDTTAXDEPO"), challanRow_.deposit},
+                {QStringLiteral("CHTOTTDS"), challanRow_.tax},
+                {QStringLiteral("CHINTEREST"), challanRow_.interest},
+                {QStringLiteral("CHOTHERS"), challanRow_.others},
+                {QStringLiteral("CHTOTAL"), challanRow_.total}});
         challanSection(section, code);
         countDeduction();
     }
@@ -809,7 +804,15 @@ private:
                 {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
                 {QStringLiteral("RowNo"), ddSeq_},
                 {QStringLiteral("SecCode"), code},
-                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)}});
+                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
+                // What the salary editor stores of a row beside the file's values.
+                {QStringLiteral("TotIncDed"), Value(num(TotalDeducted))},
+                {QStringLiteral("ChNo"), challanRow_.chNo},
+                {QStringLiteral("DtDeposit"), challanRow_.deposit},
+                {QStringLiteral("BSRCode"), challanRow_.bsr},
+                {QStringLiteral("ChInterest"), challanRow_.interest},
+                {QStringLiteral("ChOthers"), challanRow_.others},
+                {QStringLiteral("ChFee"), challanRow_.fee}});
         challanSection(sectionOf(code), code);
         countDeduction();
     }
@@ -944,7 +947,10 @@ private:
         Value taxApplicable = QString(), bankName = QString(), chequeDate;
     };
     QHash<qint64, ChallanOwn> kept_;
-    std::vector<std::pair<QString, Value>> challanRow_ = std::vector<std::pair<QString, Value>>(7);
+    struct ChallanCopy {
+        Value bsr, chNo, deposit;
+        Value tax, interest, others, total, fee;
+    } challanRow_;
     QHash<QString, qint64> sectionIds_;
     QString challanDate_;
     bool challanSectionDone_ = false;

@@ -28,6 +28,93 @@ protected:
         tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::Salary);
         FVUTest::TearDown();
     }
+    // The stored rows of the statement, without their row numbers.
+    QStringList stored(const std::vector<const char*>& tables = {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "[24_DEDUCTEE_TRANS]",
+                                                                 "[24_Salary_Trans]", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"}) {
+        QStringList rows;
+        for (const char* t : tables) {
+            const auto rs = db().query(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)));
+            QStringList these;
+            for (const auto& row : rs.rows()) {
+                QStringList cols;
+                for (int c = 0; c < int(row.size()); ++c) {
+                    const QString name = rs.fieldNames()[c].toUpper();
+                    if (name == "SRNO" || name == "ROWNO") continue;
+                    cols << name + u'=' + (row[std::size_t(c)].isNull() ? QStringLiteral("NULL") : row[std::size_t(c)].toText());
+                }
+                these << QString::fromLatin1(t) + u' ' + cols.join(u' ');
+            }
+            these.sort();
+            rows += these;
+        }
+        return rows;
+    }
+
+    // The editor as a user opens the statement: year, quarter, deductor,
+    // then the challans, the deductions and (fourth quarter) the salary
+    // details; the statement written again by its writer.
+    QByteArray writtenByEditor(const StatementFile24Input& from, const QString& path) {
+        auto* w = new tds::salary::Frm24_Q_NewLatest;
+        w->cmbQuarter->setCurrentIndex(from.quarterIndex);
+        w->DeductorPicked(QStringLiteral("1"));
+        w->CmdPrevious->click();
+        EXPECT_EQ(w->currentPage(), 2);
+        w->CmdNext->click();
+        EXPECT_EQ(w->currentPage(), 1);
+        if (from.quarterNo == 4) {
+            w->CmdSalary->click();
+            EXPECT_EQ(w->currentPage(), 6);
+        }
+        StatementFile24Input in = tds::salary::StatementFile24InputFromWindow(*w);
+        in.created = QDate::currentDate();
+        const auto again = tds::salary::WriteStatementFile24(in, path, db());
+        delete w;
+        EXPECT_TRUE(again.written()) << again.message.toStdString();
+        return readAll(path);
+    }
+
+    // Written from `in`, imported into an emptied database, loaded through
+    // the editor and written again: the same lines; imported over itself
+    // from that file: the same stored rows.
+    void roundTrip(const StatementFile24Input& in) {
+        addEmployee(11, "ANIL SHARMA", "ABCPS1234A", "W");
+        addEmployee(12, "BEENA RAO", "ABCPR5678B", "S");
+        const QString first = out_ + QStringLiteral("/first24.txt");
+        const auto written = tds::salary::WriteStatementFile24(in, first, db());
+        ASSERT_TRUE(written.written()) << written.message.toStdString();
+
+        emptyDatabase();
+        const auto r = import(first);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        EXPECT_EQ(r.stats.salaryRows, in.quarterNo == 4 ? 2 : 0);
+        EXPECT_EQ(r.stats.skippedSubRecords, 0);
+        const QStringList imported = stored();
+
+        const QString againPath = out_ + QStringLiteral("/again24.txt");
+        const QByteArray again = writtenByEditor(in, againPath);
+        const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+
+        // Imported over itself, the deduction and salary rows come back as
+        // the editor left them.
+        const std::vector<const char*> rowsTables = {"[24_DEDUCTEE_TRANS]", "[24_Salary_Trans]", "DEDUCTEE_MASTER"};
+        const QStringList rows = stored(rowsTables);
+        const auto over = import(againPath);
+        ASSERT_TRUE(over.imported()) << over.message.toStdString();
+        const QStringList rowsAgain = stored(rowsTables);
+        ASSERT_EQ(rows.size(), rowsAgain.size());
+        for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], rowsAgain[i]);
+        // The file written again, imported into an emptied database: the
+        // rows the first import stored.
+        emptyDatabase();
+        ASSERT_TRUE(import(againPath).imported());
+        const QStringList importedAgain = stored();
+        ASSERT_EQ(imported.size(), importedAgain.size());
+        for (int i = 0; i < imported.size(); ++i) EXPECT_EQ(imported[i], importedAgain[i]);
+        EXPECT_EQ(writtenByEditor(in, out_ + QStringLiteral("/third24.txt")), again);
+    }
+
     void addEmployee(int code, const QString& name, const QString& pan, const QString& category) {
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, Ded_Category, DrCode, GCODE) "
                                     "VALUES (?, ?, ?, ?, 1, 0)"),
@@ -36,38 +123,16 @@ protected:
 };
 
 TEST_F(RoundTrip24Test, FourthQuarterWithSalaryDetailsComesBackByteForByte) {
-    addEmployee(11, "ANIL SHARMA", "ABCPS1234A", "W");
-    addEmployee(12, "BEENA RAO", "ABCPR5678B", "S");
-    const QString first = out_ + QStringLiteral("/first24.txt");
-    const auto written = tds::salary::WriteStatementFile24(input24Q(), first, db());
-    ASSERT_TRUE(written.written()) << written.message.toStdString();
+    roundTrip(input24Q());
+}
 
-    emptyDatabase();
-    const auto r = import(first);
-    ASSERT_TRUE(r.imported()) << r.message.toStdString();
-    EXPECT_EQ(r.stats.salaryRows, 2);
-    EXPECT_EQ(r.stats.skippedSubRecords, 0);
-
-    // The editor as a user opens the statement: year, quarter, deductor,
-    // then the challans, the deductions and the salary details.
-    auto* w = new tds::salary::Frm24_Q_NewLatest;
-    w->cmbQuarter->setCurrentIndex(3);
-    w->DeductorPicked(QStringLiteral("1"));
-    w->CmdPrevious->click();
-    ASSERT_EQ(w->currentPage(), 2);
-    w->CmdNext->click();
-    ASSERT_EQ(w->currentPage(), 1);
-    w->CmdSalary->click();
-    ASSERT_EQ(w->currentPage(), 6);
-    StatementFile24Input in = tds::salary::StatementFile24InputFromWindow(*w);
-    in.created = QDate::currentDate();
-    const QString againPath = out_ + QStringLiteral("/again24.txt");
-    const auto again = tds::salary::WriteStatementFile24(in, againPath, db());
-    delete w;
-    ASSERT_TRUE(again.written()) << again.message.toStdString();
-    const QList<QByteArray> a = readAll(first).split('\n'), b = readAll(againPath).split('\n');
-    ASSERT_EQ(a.size(), b.size());
-    for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+// The first quarter: challans and deductions, no salary details.
+TEST_F(RoundTrip24Test, FirstQuarterComesBackByteForByte) {
+    StatementFile24Input in = input24Q();
+    in.quarterNo = 1;
+    in.quarterIndex = 0;
+    in.salaryRows.clear();
+    roundTrip(in);
 }
 
 } // namespace fvu_test
