@@ -7,9 +7,13 @@
 // The field numbers are the ones the statement builders write
 // (returns/etds/fields.h), so what is read is what our writers write.
 //
-// A whole file is imported in one transaction on the given connection: a
-// failure anywhere rolls every row of the run back and is reported with the
-// record type and line number where it happened. Importing a statement again
+// Browse checks the whole file, line by line in bounded memory, before
+// anything is written (returns/etds/statementcheck.h): a refusal names the
+// file, the line and the field. A whole file is imported in one
+// transaction on the given connection, re-read line by line and checked
+// again as it is written: a failure anywhere rolls every row of the run
+// back and is reported with the record type and line number where it
+// happened. Importing a statement again
 // replaces it: its header row is updated in place, its challans, deduction
 // rows and salary rows are deleted and written again.
 #include <functional>

@@ -39,4 +39,9 @@ QString pdfText(const QString& pdf);
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 
+// Limits this process's address space to `bytes` (the fuzz corpora read
+// damaged files under 1 GB), unless a tighter limit is set already. False
+// when the limit cannot be read or set.
+bool limitAddressSpace(unsigned long long bytes = 1ull << 30);
+
 } // namespace tds::test

@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include "platform/files/dbase.h"
 #include "platform/files/workbook.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 #include "zipfixture.h"
 
@@ -24,13 +25,7 @@ constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
 
 class Corpus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        rlimit lim{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
-        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
-        lim.rlim_cur = kMemoryLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(test::limitAddressSpace(kMemoryLimit)); }
 
     QTemporaryDir dir;
     QString file(const QString& name) const { return dir.filePath(name); }

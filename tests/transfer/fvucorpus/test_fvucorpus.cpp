@@ -7,7 +7,6 @@
 // and leave every row of every table as it was; the valid file still
 // imports. A statement file of 420 MB is checked in bounded memory, and an
 // import killed half way (kill -9) leaves the old state.
-#include <sys/resource.h>
 #include <csignal>
 #include <QCryptographicHash>
 #include <QProcess>
@@ -17,7 +16,7 @@
 namespace fvu_test {
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
+constexpr unsigned long long kMemoryLimit = 1ull << 30;
 
 // The kinds of the fields, as the published layout describes them, and
 // values of each kind that no field of that kind may hold.
@@ -103,13 +102,7 @@ QByteArray joined(const std::vector<QStringList>& lines) {
 
 class FVUCorpus : public FVUTest {
 protected:
-    static void SetUpTestSuite() {
-        rlimit lim{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
-        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
-        lim.rlim_cur = kMemoryLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(kMemoryLimit)); }
 
     // Every row of every table, as one digest.
     QByteArray everyRow() {

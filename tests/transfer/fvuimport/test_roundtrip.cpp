@@ -324,25 +324,8 @@ TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
         return cells;
     };
     shown(true);
-    // The stored rows of the statement, without their row numbers.
     auto stored = [&]() {
-        QStringList rows;
-        for (const char* t : {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"}) {
-            const auto rs = db().query(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)));
-            QStringList these;
-            for (const auto& row : rs.rows()) {
-                QStringList cols;
-                for (int c = 0; c < int(row.size()); ++c) {
-                    const QString name = rs.fieldNames()[c].toUpper();
-                    if (name == "SRNO" || name == "ROWNO") continue;
-                    cols << name + u'=' + (row[std::size_t(c)].isNull() ? QStringLiteral("NULL") : row[std::size_t(c)].toText());
-                }
-                these << QString::fromLatin1(t) + u' ' + cols.join(u' ');
-            }
-            these.sort();
-            rows += these;
-        }
-        return rows;
+        return storedRows({"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"});
     };
     const QStringList before = stored();
     const QStringList seen = shown(false);

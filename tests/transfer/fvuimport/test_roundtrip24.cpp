@@ -28,26 +28,10 @@ protected:
         tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::Salary);
         FVUTest::TearDown();
     }
-    // The stored rows of the statement, without their row numbers.
+    // The stored rows of the statement.
     QStringList stored(const std::vector<const char*>& tables = {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "[24_DEDUCTEE_TRANS]",
                                                                  "[24_Salary_Trans]", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"}) {
-        QStringList rows;
-        for (const char* t : tables) {
-            const auto rs = db().query(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)));
-            QStringList these;
-            for (const auto& row : rs.rows()) {
-                QStringList cols;
-                for (int c = 0; c < int(row.size()); ++c) {
-                    const QString name = rs.fieldNames()[c].toUpper();
-                    if (name == "SRNO" || name == "ROWNO") continue;
-                    cols << name + u'=' + (row[std::size_t(c)].isNull() ? QStringLiteral("NULL") : row[std::size_t(c)].toText());
-                }
-                these << QString::fromLatin1(t) + u' ' + cols.join(u' ');
-            }
-            these.sort();
-            rows += these;
-        }
-        return rows;
+        return storedRows(tables);
     }
 
     // The editor as a user opens the statement: year, quarter, deductor,
