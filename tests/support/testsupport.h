@@ -39,9 +39,10 @@ QString pdfText(const QString& pdf);
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 
-// Limits this process's address space to `bytes` (the fuzz corpora read
-// damaged files under 1 GB), unless a tighter limit is set already. False
-// when the limit cannot be read or set.
-bool limitAddressSpace(unsigned long long bytes = 1ull << 30);
+// Limits the test process's address space to 1 GB (unless it is limited
+// more already), as a user's machine under load would: a reader that holds
+// a damaged file's claims in memory fails here instead of passing.
+// False when the limit cannot be set.
+bool limitAddressSpaceTo1GB();
 
 } // namespace tds::test

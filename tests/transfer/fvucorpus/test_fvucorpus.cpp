@@ -16,7 +16,6 @@
 namespace fvu_test {
 namespace {
 
-constexpr unsigned long long kMemoryLimit = 1ull << 30;
 
 // The kinds of the fields, as the published layout describes them, and
 // values of each kind that no field of that kind may hold.
@@ -102,7 +101,7 @@ QByteArray joined(const std::vector<QStringList>& lines) {
 
 class FVUCorpus : public FVUTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(kMemoryLimit)); }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpaceTo1GB()); }
 
     // Every row of every table, as one digest.
     QByteArray everyRow() {
