@@ -75,12 +75,4 @@ QString builtProgramDir() {
     return env.isEmpty() ? QStringLiteral(TDS_BUILT_PROGRAM_DIR) : QString::fromLocal8Bit(env);
 }
 
-bool limitAddressSpace(unsigned long long bytes) {
-    rlimit lim{};
-    if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
-    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < bytes) return true;   // already tighter
-    lim.rlim_cur = rlim_t(bytes);
-    return setrlimit(RLIMIT_AS, &lim) == 0;
-}
-
 } // namespace tds::test

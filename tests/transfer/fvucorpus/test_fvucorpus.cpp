@@ -16,7 +16,6 @@
 namespace fvu_test {
 namespace {
 
-
 // The kinds of the fields, as the published layout describes them, and
 // values of each kind that no field of that kind may hold.
 enum Kind { Number, Amount, Date, Flag, Quarter, YearPair, Fixed, Rate, Section, Code };
