@@ -51,10 +51,6 @@ const QString kQuestionTitle = QStringLiteral("Velmar dIZO");
 
 double number(const QString& text) { return tds::values::numericValueDouble(text); }
 
-QString withExtension(const QString& name, const QString& ext) {
-    return name.endsWith(ext, Qt::CaseInsensitive) ? name : name + ext;
-}
-
 } // namespace
 
 namespace {
@@ -269,13 +265,32 @@ tds::salary::StatementFile24Input companionInput24(const CorrectionFileInput& in
     s.isOtherDeductor = in.isOtherDeductor;
     s.master = in.header.master;
     s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
-    s.challanRows = in.companionChallanRows;
-    // A challan record carries its serial as its deductee records do (a
-    // number: "01" is 1), so that every deductee record names its challan.
-    for (QStringList& row : s.challanRows)
-        if (row.size() > tds::salary::ChlCol::SrNo && !row[tds::salary::ChlCol::SrNo].trimmed().isEmpty())
-            row[tds::salary::ChlCol::SrNo] = tds::etds::plainNumberField(row[tds::salary::ChlCol::SrNo]);
-    s.deducteeRows = in.companionDeducteeRows;
+    // The statement's challans are numbered 1, 2, 3 ... in file order,
+    // whatever serials the grid gave them, and each deduction row names its
+    // challan's number: the writer takes a challan's rows by that number.
+    namespace C = tds::salary::ChlCol;
+    namespace D = tds::salary::DedCol;
+    std::map<std::int64_t, std::vector<const QStringList*>> rowsOfSerial;
+    for (const QStringList& row : in.companionDeducteeRows) {
+        const tds::Decimal serial = tds::values::numericValue(row.value(D::ChSrNo));
+        if (!serial.isZero()) rowsOfSerial[serial.units()].push_back(&row);
+    }
+    int number = 0;
+    for (QStringList row : in.companionChallanRows) {
+        if (row.value(C::SrNo).trimmed().isEmpty()) continue;   // not a challan the statement carries
+        const tds::Decimal serial = tds::values::numericValue(row.value(C::SrNo));
+        const QString recordNo = QString::number(++number);
+        if (row.size() <= C::SrNo) row.resize(C::SrNo + 1);
+        row[C::SrNo] = recordNo;
+        s.challanRows.push_back(std::move(row));
+        auto found = serial.isZero() ? rowsOfSerial.end() : rowsOfSerial.find(serial.units());
+        if (found == rowsOfSerial.end()) continue;
+        for (const QStringList* d : found->second) {
+            QStringList deduction = *d;
+            deduction[D::ChSrNo] = recordNo;
+            s.deducteeRows.push_back(std::move(deduction));
+        }
+    }
     // Salary details follow only in the fourth quarter, and only then does
     // the batch header count them.
     if (s.quarterNo == 4) s.salaryRows = in.companionSalaryRows;
@@ -818,10 +833,9 @@ void runCorrectionEFile(const CorrectionEFile& c) {
                    MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
-        QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
+        const QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
                                                        QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), w);
         if (consolidated.trimmed().isEmpty()) return;
-        consolidated = withExtension(consolidated, QStringLiteral(".tds"));
         if (msgBox(QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
                    MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
             if (msgBox(QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
@@ -832,14 +846,13 @@ void runCorrectionEFile(const CorrectionEFile& c) {
                        MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
-        QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
+        const QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
                                                    QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), w);
         if (challans.trimmed().isEmpty()) return;
-        challans = tds::salary::withChallanStatusExtension(challans);
         QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
                                                  QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), w);
         if (output.trimmed().isEmpty()) return;
-        output = tds::salary::withStatementExtension(output);
+        output = DIZO_Main::StatementFileName(output);
         // The files are taken as chosen and must exist.
         for (const QString& input : {consolidated, challans})
             if (!QFileInfo(input).isFile()) {
