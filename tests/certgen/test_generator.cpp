@@ -169,12 +169,12 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     EXPECT_TRUE(QFile::exists(pdf()));
 }
 
-// The generator prints from its own two layouts, whatever the worksheet's:
-// up to the year end 2018 f16_Q_Annual_New (the 2011 to 2018 lines, also
-// for 2010), from 2019 f16_Q_Annual_2019_Onward.
+// The generator prints from its own two layouts: up to the year end 2018
+// f16_Q_Annual_New (for now the lines of the worksheet's 2011 to 2018
+// layout, also for 2010, without the worksheet's layout of the years
+// before 2011), from 2019 f16_Q_Annual_2019_Onward.
 TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
-    for (const char* f : {"f16_Q_Annual.html", "f16Q_Annual_New.html"})
-        ASSERT_TRUE(QFile::remove(dir_->file(QStringLiteral("Report/") + QLatin1String(f)))) << f;
+    ASSERT_TRUE(QFile::remove(dir_->file(QStringLiteral("Report/f16_Q_Annual.html"))));
     struct Case { const char* year; const char* line; } cases[] = {
         {"2010", "13. Education Cess @3%"}, {"2018", "13. Education Cess @3%"}, {"2019", "Rebate under section 87A"}};
     for (const Case& k : cases) {

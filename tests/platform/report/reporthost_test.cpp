@@ -314,6 +314,42 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     }
 }
 
+// A report file of its own name that prints as another layout: the other
+// layout's queries, parts and body under the request's formulas; a header
+// that also declares something, a layout printing as a third one, or a
+// layout that is not there is refused by name.
+TEST_F(ReportFixture, ALayoutPrintsAsAnotherLayout) {
+    writeFile(dir.file("Report/parts/stamp.html"), "/{{formula.Who}}");
+    writeFile(dir.file("Report/Names.html"),
+              "<!--report\nquery rows: SELECT Name FROM Z_TEST WHERE DrCode = {@DrCode} ORDER BY Name\n-->"
+              "{{#rows}}[{{Name}}{{>parts/stamp}}]{{/rows}}");
+    writeFile(dir.file("Report/Alias.html"), "<!--report\n# the names, for now\nlayout: Names\n-->ignored");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Alias.rpt");
+    r.setFormula(QStringLiteral("DrCode=1"));
+    r.setFormula(QStringLiteral("Who='me'"));
+    const QString html = host.renderHtml(r);
+    EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me]")) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("ignored")));
+
+    struct Bad { const char* header; const char* says; };
+    writeFile(dir.file("Report/Chain.html"), "<!--report\nlayout: Names\n-->");
+    for (const Bad& b : std::vector<Bad>{{"layout: Names\nquery rows: SELECT 1 AS X", "declares nothing of its own"},
+                                         {"layout: Chain", "in turn"},
+                                         {"layout: Nowhere", "missing"},
+                                         {"layout: ../Names", "is not a layout name"}}) {
+        writeFile(dir.file("Report/Bad.html"), QStringLiteral("<!--report\n%1\n-->").arg(QString::fromUtf8(b.header)));
+        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << b.header << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
     // The receipt number of a quarter prints only where its flag is True;
     // a flag set False must not print it as a non-empty text would.
