@@ -51,6 +51,19 @@ struct ReportFixture : ::testing::Test {
             "INSERT INTO Z_TEST VALUES (2, 'Other', 7, NULL);");
     }
 
+    // Writes `text` as Report/Bad.html and expects the request of it to be
+    // refused with a message that says `says`.
+    void expectRefused(const ReportHost& host, ReportRequest r, const QString& text, const char* says) {
+        writeFile(dir.file("Report/Bad.html"), text);
+        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << text.toStdString() << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(says))) << e.message().toStdString();
+        }
+    }
+
     ReportRequest sysparam(const QString& selection = QString()) {
         ReportRequest r;
         r.reportFile = QStringLiteral("\\Report\\Sysparam_List.rpt");
@@ -302,16 +315,8 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     writeFile(dir.file("Report/parts/clash.html"), "<!--report\nquery rows: SELECT 2 AS X\n-->{{X}}");
     for (const Bad& b : std::vector<Bad>{{"{{>parts/nowhere}}", "missing"},
                                          {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
-                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}}) {
-        writeFile(dir.file("Report/Bad.html"), QString::fromUtf8(b.body));
-        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
-        try {
-            host.renderHtml(r);
-            ADD_FAILURE() << b.body << " rendered";
-        } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
-        }
-    }
+                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}})
+        expectRefused(host, r, QString::fromUtf8(b.body), b.says);
 }
 
 // A report file of its own name that prints as another layout: the other
@@ -338,16 +343,8 @@ TEST_F(ReportFixture, ALayoutPrintsAsAnotherLayout) {
     for (const Bad& b : std::vector<Bad>{{"layout: Names\nquery rows: SELECT 1 AS X", "declares nothing of its own"},
                                          {"layout: Chain", "in turn"},
                                          {"layout: Nowhere", "missing"},
-                                         {"layout: ../Names", "is not a layout name"}}) {
-        writeFile(dir.file("Report/Bad.html"), QStringLiteral("<!--report\n%1\n-->").arg(QString::fromUtf8(b.header)));
-        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
-        try {
-            host.renderHtml(r);
-            ADD_FAILURE() << b.header << " rendered";
-        } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
-        }
-    }
+                                         {"layout: ../Names", "is not a layout name"}})
+        expectRefused(host, r, QStringLiteral("<!--report\n%1\n-->").arg(QString::fromUtf8(b.header)), b.says);
 }
 
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
