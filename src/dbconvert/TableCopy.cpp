@@ -38,6 +38,11 @@ QString GetTableName(int position) {
     return QString::fromLatin1(kTables[position - 1]);
 }
 
+QStringList requiredTables() {
+    return {QStringLiteral("Deductor_Master"), QStringLiteral("Deductor_Trans"), QStringLiteral("Challan_Trans"),
+            QStringLiteral("Deductee_Trans")};
+}
+
 QStringList tableList() {
     QStringList out;
     for (int i = 1; !GetTableName(i).isEmpty(); ++i) out << GetTableName(i);
@@ -45,11 +50,22 @@ QStringList tableList() {
 }
 
 CopySummary TransferData(db::Connection& target, const QString& sourcePath, const QString& key,
-                         const CopyProgress& progress) {
+                         const QString& shownSource, const CopyProgress& progress) {
     CopySummary sum;
     // The old file beside the new one; a wrong key fails before anything is
     // written, and the old file is detached whatever happens.
     transfer::CopySession session(target, sourcePath, key, QStringLiteral("old"));
+
+    // A file without the deductor master or the statement's tables would
+    // leave the user with an empty data file.
+    QStringList lacking;
+    for (const QString& t : requiredTables())
+        if (tableIn(target, QStringLiteral("old"), t).isEmpty()) lacking << t.toUpper();
+    if (!lacking.isEmpty())
+        throw db::DbError(QStringLiteral("The data file %1 lacks the tables %2 that every data file has: it is "
+                                         "damaged or not a data file of this program or of the original system, "
+                                         "and cannot be converted.")
+                              .arg(QDir::toNativeSeparators(shownSource), lacking.join(QStringLiteral(", "))));
 
     db::Transaction tx(target);
     for (const QString& listed : tableList()) {
@@ -106,6 +122,7 @@ CopySummary TransferData(db::Connection& target, const QString& sourcePath, cons
         if (progress.row) progress.row(QStringLiteral("%1 of %2 record updated").arg(total).arg(total));
         ++sum.tables;
         sum.rows += total;
+        sum.tableRows.emplace_back(upper, total);
     }
     tx.commit();
     return sum;

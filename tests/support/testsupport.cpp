@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,16 @@ void makeDatabase(db::Connection& c, const QString& path, const QString& key) {
 QString sourceDir() {
     QByteArray env = qgetenv("TDS_SOURCE_DIR");
     return env.isEmpty() ? QStringLiteral(TDS_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(env);
+}
+
+bool limitAddressSpaceTo1GB() {
+    constexpr rlim_t kLimit = rlim_t(1) << 30;
+    rlimit lim{};
+    if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kLimit) return true;   // already tighter
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= kLimit) return true;
+    lim.rlim_cur = kLimit;
+    return setrlimit(RLIMIT_AS, &lim) == 0;
 }
 
 QString builtProgramDir() {

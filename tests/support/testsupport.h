@@ -39,4 +39,10 @@ QString pdfText(const QString& pdf);
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 
+// Limits the test process's address space to 1 GB (unless it is limited
+// more already), as a user's machine under load would: a reader that holds
+// a damaged file's claims in memory fails here instead of passing.
+// False when the limit cannot be set.
+bool limitAddressSpaceTo1GB();
+
 } // namespace tds::test
