@@ -295,7 +295,8 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
 
 TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     // A part placed inside a list sees that list's row, brings its own
-    // query, and may place another part.
+    // query, and may place another part; a whole layout is shared by a
+    // report file that prints as it.
     writeFile(dir.file("Report/parts/payee.html"),
               "<!--report\nquery total: SELECT sum(Amount) AS T FROM Z_TEST WHERE DrCode = {@DrCode}\n-->"
               "[{{Name}}{{>parts/stamp}}]");
@@ -311,40 +312,24 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     const QString html = host.renderHtml(r);
     EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me] 1599.50")) << html.toStdString();
 
+    // A report file of its own name that prints as another layout of its
+    // folder: that layout's queries, parts and body; its own body unread.
+    writeFile(dir.file("Report/dos/Alias.html"), "<!--report\n# the payees, for now\nlayout: WithParts\n-->ignored");
+    r.reportFile = QStringLiteral("\\Report\\dos\\Alias.rpt");
+    EXPECT_EQ(host.renderHtml(r), html);
+
     struct Bad { const char* body; const char* says; };
     writeFile(dir.file("Report/parts/clash.html"), "<!--report\nquery rows: SELECT 2 AS X\n-->{{X}}");
-    for (const Bad& b : std::vector<Bad>{{"{{>parts/nowhere}}", "missing"},
-                                         {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
-                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}})
+    writeFile(dir.file("Report/Chain.html"), "<!--report\nlayout: Sysparam_List\n-->");
+    for (const Bad& b : std::vector<Bad>{
+             {"{{>parts/nowhere}}", "missing"},
+             {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
+             {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"},
+             {"<!--report\nlayout: Sysparam_List\nquery rows: SELECT 1 AS X\n-->", "declares nothing of its own"},
+             {"<!--report\nlayout: Chain\n-->", "in turn"},
+             {"<!--report\nlayout: Nowhere\n-->", "missing"},
+             {"<!--report\nlayout: ../Sysparam_List\n-->", "is not a layout name"}})
         expectRefused(host, r, QString::fromUtf8(b.body), b.says);
-}
-
-// A report file of its own name that prints as another layout: the other
-// layout's queries, parts and body under the request's formulas; a header
-// that also declares something, a layout printing as a third one, or a
-// layout that is not there is refused by name.
-TEST_F(ReportFixture, ALayoutPrintsAsAnotherLayout) {
-    writeFile(dir.file("Report/parts/stamp.html"), "/{{formula.Who}}");
-    writeFile(dir.file("Report/Names.html"),
-              "<!--report\nquery rows: SELECT Name FROM Z_TEST WHERE DrCode = {@DrCode} ORDER BY Name\n-->"
-              "{{#rows}}[{{Name}}{{>parts/stamp}}]{{/rows}}");
-    writeFile(dir.file("Report/Alias.html"), "<!--report\n# the names, for now\nlayout: Names\n-->ignored");
-    ReportHost host(conn);
-    ReportRequest r;
-    r.reportFile = QStringLiteral("\\Report\\Alias.rpt");
-    r.setFormula(QStringLiteral("DrCode=1"));
-    r.setFormula(QStringLiteral("Who='me'"));
-    const QString html = host.renderHtml(r);
-    EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me]")) << html.toStdString();
-    EXPECT_FALSE(html.contains(QStringLiteral("ignored")));
-
-    struct Bad { const char* header; const char* says; };
-    writeFile(dir.file("Report/Chain.html"), "<!--report\nlayout: Names\n-->");
-    for (const Bad& b : std::vector<Bad>{{"layout: Names\nquery rows: SELECT 1 AS X", "declares nothing of its own"},
-                                         {"layout: Chain", "in turn"},
-                                         {"layout: Nowhere", "missing"},
-                                         {"layout: ../Names", "is not a layout name"}})
-        expectRefused(host, r, QStringLiteral("<!--report\n%1\n-->").arg(QString::fromUtf8(b.header)), b.says);
 }
 
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
