@@ -223,6 +223,37 @@ CorrectionFileResult failedWith(const QString& message) {
     return r;
 }
 
+// The challans of the regular statement beside a cancellation are numbered
+// 1, 2, 3 ... in file order, whatever serials the grid gave them, and each
+// deduction row names its challan's number (the writers take a challan's
+// rows by that number; a row of no challan is left without one). The
+// challans are those the writer takes: every row with a serial, or with
+// `stopAtEmpty` the rows down to the first without. A serial two of them
+// share leaves the rows as they are, for the writer to refuse or repeat.
+void numberInFileOrder(std::vector<QStringList>& challans, int srNoCol, std::vector<QStringList>& deductions,
+                       int chSrNoCol, bool stopAtEmpty) {
+    std::map<std::int64_t, QString> numberOfSerial;
+    std::vector<std::pair<std::size_t, QString>> numbered;
+    for (std::size_t i = 0; i < challans.size(); ++i) {
+        const QString serialText = challans[i].value(srNoCol);
+        if (serialText.trimmed().isEmpty()) {
+            if (stopAtEmpty) break;
+            continue;
+        }
+        const QString number = QString::number(numbered.size() + 1);
+        numbered.emplace_back(i, number);
+        const tds::Decimal serial = tds::values::numericValue(serialText);
+        if (!serial.isZero() && !numberOfSerial.emplace(serial.units(), number).second) return;
+    }
+    for (const auto& [i, number] : numbered) challans[i][srNoCol] = number;
+    for (QStringList& row : deductions) {
+        const tds::Decimal serial = tds::values::numericValue(row.value(chSrNoCol));
+        if (serial.isZero()) continue;
+        const auto found = numberOfSerial.find(serial.units());
+        row[chSrNoCol] = found == numberOfSerial.end() ? QString() : found->second;
+    }
+}
+
 // The regular statement of the grids' rows under the new TAN, for the
 // statement editor's writer.
 tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in) {
@@ -243,6 +274,8 @@ tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in)
     s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
     s.challanRows = in.companionChallanRows;
     s.deducteeRows = in.companionDeducteeRows;
+    numberInFileOrder(s.challanRows, tds::nonsalary::statementcols::ChSrNo, s.deducteeRows,
+                      tds::nonsalary::statementcols::DdChallanSrNo, true);
     s.created = in.created;
     return s;
 }
@@ -265,32 +298,9 @@ tds::salary::StatementFile24Input companionInput24(const CorrectionFileInput& in
     s.isOtherDeductor = in.isOtherDeductor;
     s.master = in.header.master;
     s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
-    // The statement's challans are numbered 1, 2, 3 ... in file order,
-    // whatever serials the grid gave them, and each deduction row names its
-    // challan's number: the writer takes a challan's rows by that number.
-    namespace C = tds::salary::ChlCol;
-    namespace D = tds::salary::DedCol;
-    std::map<std::int64_t, std::vector<const QStringList*>> rowsOfSerial;
-    for (const QStringList& row : in.companionDeducteeRows) {
-        const tds::Decimal serial = tds::values::numericValue(row.value(D::ChSrNo));
-        if (!serial.isZero()) rowsOfSerial[serial.units()].push_back(&row);
-    }
-    int number = 0;
-    for (QStringList row : in.companionChallanRows) {
-        if (row.value(C::SrNo).trimmed().isEmpty()) continue;   // not a challan the statement carries
-        const tds::Decimal serial = tds::values::numericValue(row.value(C::SrNo));
-        const QString recordNo = QString::number(++number);
-        if (row.size() <= C::SrNo) row.resize(C::SrNo + 1);
-        row[C::SrNo] = recordNo;
-        s.challanRows.push_back(std::move(row));
-        auto found = serial.isZero() ? rowsOfSerial.end() : rowsOfSerial.find(serial.units());
-        if (found == rowsOfSerial.end()) continue;
-        for (const QStringList* d : found->second) {
-            QStringList deduction = *d;
-            deduction[D::ChSrNo] = recordNo;
-            s.deducteeRows.push_back(std::move(deduction));
-        }
-    }
+    s.challanRows = in.companionChallanRows;
+    s.deducteeRows = in.companionDeducteeRows;
+    numberInFileOrder(s.challanRows, tds::salary::ChlCol::SrNo, s.deducteeRows, tds::salary::DedCol::ChSrNo, false);
     // Salary details follow only in the fourth quarter, and only then does
     // the batch header count them.
     if (s.quarterNo == 4) s.salaryRows = in.companionSalaryRows;

@@ -759,6 +759,38 @@ TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
     EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
 }
 
+// Challans of serials 5, 6, 7 (and a deduction row of serial 2, which no
+// challan carries): the 26Q statement beside the cancellation numbers its
+// challan records 1, 2, 3 in file order, each deductee record names its
+// challan's record number, and the row of no challan is not written.
+TEST_F(CorrectionCancellation, ChallansAreNumberedInFileOrderWhateverTheirSerials) {
+    namespace sc = tds::nonsalary::statementcols;
+    CorrectionFileInput in = input();
+    const QStringList ch = in.companionChallanRows[0], dd = in.companionDeducteeRows[0];
+    in.companionChallanRows.clear();
+    in.companionDeducteeRows.clear();
+    for (const char* serial : {"5", "6", "7"}) {
+        QStringList r = ch;
+        r[sc::ChSrNo] = QString::fromLatin1(serial);
+        in.companionChallanRows.push_back(r);
+    }
+    for (const char* serial : {"7", "05", "2", "6"}) {
+        QStringList r = dd;
+        r[sc::DdChallanSrNo] = QString::fromLatin1(serial);
+        in.companionDeducteeRows.push_back(r);
+    }
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    const QStringList lines = QString::fromLatin1(readAll(r.companionPath)).split(QStringLiteral("\r\n"));
+    QStringList numbers;
+    for (const QString& l : lines.mid(2, 6)) numbers << l.section(u'^', 0, 4);
+    // Line, record, batch, challan record number, deductee count or DD number.
+    EXPECT_EQ(numbers, (QStringList{"3^CD^1^1^1", "4^DD^1^1^1", "5^CD^1^2^1", "6^DD^1^2^1", "7^CD^1^3^1",
+                                    "8^DD^1^3^1"}));
+    EXPECT_EQ(lines.size(), 9);   // FH, BH, three CD and three DD, and the end
+}
+
 TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
     const QString companion = dir_.filePath(QStringLiteral("corrR.txt"));
