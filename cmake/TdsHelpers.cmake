@@ -1,8 +1,15 @@
 # Precompiled headers: the Qt, standard and test headers that nearly every
-# source includes are parsed once per target instead of once per file (the
-# first build of a fresh clone spends most of its time in them). A target
-# gets the widget or test headers only when it links those modules, so a
-# core-only library never needs their include paths.
+# source includes are parsed once instead of once per file (the first build
+# of a fresh clone spent most of its time in them). A compiled header is
+# large (150-250 MB with debug information), so there are only a few, each
+# owned by a small target of its own, and every library, test and benchmark
+# reuses the one of its kind. The compiler takes a compiled header only
+# where every definition it was made with is made the same way, so each
+# owner links no more than its kind has in common: Qt Core, or Qt Widgets,
+# and GoogleTest for the tests; libraries and executables apart (-fPIC,
+# -fPIE). A target's further definitions (other Qt modules, export macros,
+# test data folders) are not used by these headers, so they do not stop the
+# reuse. QTest stays out: it reads the per-folder test data definitions.
 option(TDS_PCH "Precompile the shared Qt and standard headers" ON)
 set(TDS_PCH_CORE <QString> <QStringList> <QVariant> <QDate> <QFile> <QFileInfo>
   <QDir> <algorithm> <array> <cstdint> <functional> <map> <memory> <optional>
@@ -11,11 +18,10 @@ set(TDS_PCH_WIDGETS <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit>
   <QPushButton> <QComboBox> <QCheckBox> <QGroupBox> <QFrame> <QTabWidget>
   <QKeyEvent> <QMenu> <QPointer> <QTimer> <QProgressBar> <QVBoxLayout>
   <QHBoxLayout> <QGridLayout>)
-set(TDS_PCH_TEST <QTest>)
 set(TDS_PCH_GTEST <gtest/gtest.h>)
 
 # Sets <out> to every library <target> links, directly or through its
-# public dependencies.
+# public dependencies (the ones whose compile definitions it receives).
 function(tds_linked_closure target out)
   set(seen "")
   set(queue ${target})
@@ -41,24 +47,48 @@ function(tds_linked_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Gives <target> the precompiled headers its links allow. Call it after the
-# target's libraries are linked.
+# Gives <target> the precompiled headers of its kind, making the kind's
+# owner the first time. Call it after the target's libraries are linked.
 function(tds_precompile target)
   if(NOT TDS_PCH)
     return()
   endif()
   tds_linked_closure(${target} linked)
   set(headers ${TDS_PCH_CORE})
+  set(libs Qt6::Core)
+  set(kind core)
   if("Qt6::Widgets" IN_LIST linked)
     list(APPEND headers ${TDS_PCH_WIDGETS})
-  endif()
-  if("Qt6::Test" IN_LIST linked)
-    list(APPEND headers ${TDS_PCH_TEST})
+    set(libs Qt6::Widgets)
+    set(kind widgets)
   endif()
   if("GTest::gtest" IN_LIST linked OR "GTest::GTest" IN_LIST linked)
     list(APPEND headers ${TDS_PCH_GTEST})
+    list(APPEND libs GTest::gtest)
+    string(APPEND kind _gtest)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    string(APPEND kind _exe)
+  else()
+    string(APPEND kind _lib)
+  endif()
+  set(owner tds_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(empty ${CMAKE_BINARY_DIR}/tds_pch/empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "int main() { return 0; }\n")
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      add_executable(${owner} EXCLUDE_FROM_ALL ${empty})
+    else()
+      add_library(${owner} OBJECT ${empty})
+    endif()
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${owner} PRIVATE ${libs})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # tds_library(<name> DIR <folder> [SHARED] [DEPS ...])

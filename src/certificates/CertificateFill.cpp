@@ -34,6 +34,7 @@ void LayOutCertificateGrid(FlexGrid* g) {
         g->setColAlignment(c, std::get<2>(cols[c]));
     }
     g->setColCheckBox(CertColSelect, true);
+    g->fitWidthToColumns();
 }
 
 bool CertificateRowNamed(const FlexGrid* g, int row) { return !g->TextMatrix(row, CertColName).trimmed().isEmpty(); }

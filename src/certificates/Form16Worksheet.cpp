@@ -349,6 +349,7 @@ void Worksheet::SetGrdCols() {
             for (int c = 1; c < 5 && c < flx->Cols(); ++c)
                 if (!l.marks[size_t(c)].isEmpty()) flx->setTextMatrix(l.row, c, l.marks[size_t(c)]);
         }
+        flx->fitWidthToColumns();
         for (int r = 0; r < y.rows; ++r) flx->setRowHeight(r, 240);
         for (int r : y.hiddenRows) flx->setRowHeight(r, 0);
         flxReb->clear();
@@ -378,6 +379,7 @@ void Worksheet::SetGrdCols1() {
             Flx1->setColWidth(c, d.width);
             Flx1->setColAlignment(c, d.align | Qt::AlignVCenter);
         }
+        Flx1->fitWidthToColumns();
     } catch (const std::exception& e) {
         logFailure(e, " - SetGrdCols1");
     }
@@ -865,7 +867,6 @@ int Worksheet::rowAfterCommit(Cell edited) const {
 
 Cell Worksheet::nextCell(Cell from) const {
     const Layout& y = p_.layout;
-    if (const auto it = y.enterMoves.find(from); it != y.enterMoves.end()) return it->second;
     for (int r = from.row; r < y.rows; ++r) {
         // A hidden line is never typed into.
         if (r != from.row && isHidden(r)) continue;
@@ -941,10 +942,12 @@ void Worksheet::TxtGrd_KeyPress(QKeyEvent* event) {
         }
         const auto it = p_.layout.enterColumns.find(at);
         const int col = it != p_.layout.enterColumns.end() ? it->second : at.col;
+        if (col == kEnterStaysInEditor) return;
         commitEditor();   // moves the row by the next-row table
         flx->setCol(col);
         flx->setFocus();
         if (!flx->ColIsVisible(col)) flx->setLeftCol(col);
+        if (p_.layout.enterOpensTdsPanel && Cell{flx->Row(), flx->Col()} == p_.layout.tdsCell) OpenTDSPanel();
         return;
     }
     if (at == p_.layout.tdsCell || at == p_.layout.taxPanelCell) {

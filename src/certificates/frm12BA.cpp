@@ -277,6 +277,7 @@ void frm12BA::SetGrdCols() {
     flx->setColWidth(0, 600);
     flx->setColWidth(1, 3500);
     for (int c = 2; c <= 4; ++c) flx->setColWidth(c, 2200);
+    flx->fitWidthToColumns();
 }
 
 void frm12BA::setCell(int row, int col, const QString& text) { flx->setTextMatrix(row, col, text); }

@@ -99,7 +99,21 @@ TEST_F(Generator, ListsTheDeductorsEmployeesWithTheirFlags) {
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (3, 'NEW CO')"));
     choose(QStringLiteral("3"));
-    EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Could not find any Deductee Entries."));
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("Could not find any Deductee Entries.\n\nLooked for the salary details (Annexure II) of the "
+                             "24Q statements of NEW CO (code 3) for the year 2023-24."));
+    EXPECT_EQ(w.flxGrd->Rows(), 1);
+    // One whose employee has only deduction rows of the first quarter is told
+    // what the list is made from and what is missing.
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, TDSITax) "
+                                "VALUES (91, 3, '2024', 1, 401, 500), (92, 3, '2024', 1, 402, 700)"));
+    choose(QStringLiteral("3"));
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("Could not find any Deductee Entries.\n\nLooked for the salary details (Annexure II) of the "
+                             "24Q statements of NEW CO (code 3) for the year 2023-24.\n2 employee(s) have only deduction "
+                             "rows (Annexure I) of quarter 1: enter their salary details on the salary tab of the quarter "
+                             "4 statement."));
     EXPECT_EQ(w.flxGrd->Rows(), 1);
     choose(QStringLiteral("99"));
     EXPECT_EQ(w.txtDeductor->text(), QString());

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include "worksheet_moves.h"
 #include <memory>
 #include <ostream>
 
@@ -233,15 +234,21 @@ TEST_F(Form16LastQ, TakeOverOnlyOfTheFiguresTheCallerGives) {
     EXPECT_EQ(at(14, 2), QStringLiteral("600.00"));
 }
 
+TEST_F(Form16LastQ, EnterInTheCellEditorFollowsTheMoveTable) {
+    choose(QStringLiteral("Ravi Kumar"));
+    worksheet_moves::checkEnterMoves(w());
+}
+
 TEST_F(Form16LastQ, EditsThroughCellsAndPanelsRecomputeEveryLine) {
     choose(QStringLiteral("Ravi Kumar"));
     type(2, 2, QStringLiteral("1234.5"));
     EXPECT_EQ(at(2, 2), QStringLiteral("1234.50"));
-    EXPECT_EQ(w().flx->Row(), 3);   // Enter goes on to 1(b)
+    EXPECT_EQ(w().flx->Row(), 2);   // Enter goes on across the line
+    EXPECT_EQ(w().flx->Col(), 3);
     EXPECT_EQ(at(5, 3), QStringLiteral("1234.50"));
     EXPECT_EQ(at(19, 4), QStringLiteral("1234.50"));
     type(7, 0, QStringLiteral("Conveyance"));
-    EXPECT_EQ(w().flx->Col(), 2);
+    EXPECT_EQ(w().flx->Col(), 1);
     type(7, 2, QStringLiteral("234.5"));
     EXPECT_EQ(at(9, 3), QStringLiteral("1000.00"));
     type(11, 1, QStringLiteral("200"));

@@ -376,7 +376,7 @@ TEST(DbconvertRun, RefusedJetRowLeavesEveryFileAsItWas) {
 // as "0 tables", a Jet file cut to 3 of its pages as 0 tables, one cut by its
 // last page as fewer rows, and VDB.mdb became the empty or partial file.)
 TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
-    ASSERT_TRUE(test::limitAddressSpaceTo1GB());
+    ASSERT_TRUE(test::limitAddressSpace(1ull << 30));
     const QByteArray jet = jetfixture::jet4File(jetfixture::conversionTables());
     const int pages = int(jet.size() / jetfixture::kPageSize);
     ASSERT_EQ(jet.size(), qsizetype(pages) * jetfixture::kPageSize);

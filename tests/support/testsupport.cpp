@@ -60,19 +60,19 @@ QString sourceDir() {
     return env.isEmpty() ? QStringLiteral(TDS_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(env);
 }
 
-bool limitAddressSpaceTo1GB() {
-    constexpr rlim_t kLimit = rlim_t(1) << 30;
-    rlimit lim{};
-    if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
-    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kLimit) return true;   // already tighter
-    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= kLimit) return true;
-    lim.rlim_cur = kLimit;
-    return setrlimit(RLIMIT_AS, &lim) == 0;
-}
-
 QString builtProgramDir() {
     QByteArray env = qgetenv("TDS_BUILT_PROGRAM_DIR");
     return env.isEmpty() ? QStringLiteral(TDS_BUILT_PROGRAM_DIR) : QString::fromLocal8Bit(env);
+}
+
+bool limitAddressSpace(unsigned long long bytes) {
+    rlimit lim{};
+    if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
+    const rlim_t want = rlim_t(bytes);
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want) return true;   // already tighter
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= want) return true;
+    lim.rlim_cur = want;
+    return setrlimit(RLIMIT_AS, &lim) == 0;
 }
 
 } // namespace tds::test

@@ -22,7 +22,7 @@ namespace {
 
 class Corpus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(test::limitAddressSpaceTo1GB()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(1ull << 30)); }
 
     QTemporaryDir dir;
     QString file(const QString& name) const { return dir.filePath(name); }
