@@ -499,7 +499,7 @@ TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
             r.setFormula(f);
         host.writePdf(r, pdf);
         const QString text = tds::test::pdfText(pdf);
-        if (text.isEmpty()) continue;
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
         const QStringList words = text.simplified().split(u' ');
         // Lines 1(a), 1(d), 3, 6, 8 and 11: the amount whole, never a part of it.
         EXPECT_GE(words.count(QStringLiteral("1125000.00")), 6) << text.toStdString();
