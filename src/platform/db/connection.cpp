@@ -38,11 +38,16 @@ const Value& Recordset::field(int index) const {
 
 namespace {
 
-void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path) {
+// The UTF-8 texts of a run's parameters, bound without a copy: they are
+// held until the statement is reset (declared before its lease).
+using BoundTexts = std::vector<QByteArray>;
+
+void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path, BoundTexts& texts) {
     int expected = sqlite3_bind_parameter_count(s);
     if (expected != int(params.size()))
         throw DbError(QStringLiteral("%1: the statement takes %2 values, %3 were given.")
                           .arg(QFileInfo(path).fileName()).arg(expected).arg(params.size()));
+    texts.reserve(params.size());   // no move while bound
     for (int i = 0; i < int(params.size()); ++i) {
         const Value& v = params[size_t(i)];
         int rc = SQLITE_OK;
@@ -51,8 +56,9 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
         case Value::Type::Integer: rc = sqlite3_bind_int64(s, i + 1, v.toInt64()); break;
         case Value::Type::Real: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
         case Value::Type::Text: {
-            QByteArray u = v.toText().toUtf8();
-            rc = sqlite3_bind_text(s, i + 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+            texts.push_back(v.toText().toUtf8());
+            const QByteArray& u = texts.back();
+            rc = sqlite3_bind_text(s, i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
             break;
         }
         case Value::Type::Blob: {
@@ -265,10 +271,11 @@ void Connection::close() {
 
 int Connection::execute(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Statement failed"));
     int rc = SQLITE_OK;
     if (!st.s) return 0;
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), rc);
     return sqlite3_changes(db_);
@@ -289,10 +296,11 @@ void Connection::executeScript(const QString& sql) {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     int rc = SQLITE_OK;
     if (!st.s) return Recordset();
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     const int n = sqlite3_column_count(st.s);
     QStringList names;
     for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st.s, i));
@@ -309,9 +317,10 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 void Connection::forEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     if (!st.s) return;
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     const RowView view(st.s);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) row(view);
