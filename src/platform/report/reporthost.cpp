@@ -29,6 +29,7 @@
 #include <QThread>
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
+#include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
 
 namespace tds::report {
@@ -289,26 +290,58 @@ protected:
 };
 } // namespace
 
-std::vector<PaintedPage> paintPages(const QTextDocument& doc) {
+namespace {
+
+// The page number's font of a paged document.
+QFont numberFontOf(const QTextDocument& doc) {
+    QFont f = doc.defaultFont();
+    f.setPixelSize(std::max(1, qRound(f.pointSizeF() * layoutDpi() / 72.0)));
+    return f;
+}
+
+// Page `i` of a paged document, in the document's units.
+void drawPage(QPainter& p, const QTextDocument& doc, int i) {
     const QSizeF page = doc.pageSize();
-    QFont numberFont = doc.defaultFont();
-    numberFont.setPixelSize(std::max(1, qRound(numberFont.pointSizeF() * layoutDpi() / 72.0)));
+    const QRectF view(0, i * page.height(), page.width(), page.height());
+    p.save();
+    p.translate(0, -view.top());
+    p.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = view;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
+// The running page number at the foot of a page of `size`.
+void drawPageNumber(QPainter& p, const QSizeF& size, const QFont& font, int number) {
+    const QString text = QString::number(number);
+    const QFontMetricsF fm(font);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(size.width() - innerMargin() - fm.horizontalAdvance(text),
+                       size.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
+               text);
+}
+
+// The scale from a document's page to the device's.
+qreal scaleTo(const QPaintDevice& device, const QSizeF& page) {
+    return std::min(qreal(device.width()) / page.width(), qreal(device.height()) / page.height());
+}
+
+} // namespace
+
+std::vector<PaintedPage> paintPages(const QTextDocument& doc) {
     const int count = doc.pageCount();
     std::vector<PaintedPage> pages(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         PaintedPage& out = pages[size_t(i)];
-        out.size = page;
-        out.numberFont = numberFont;
+        out.size = doc.pageSize();
+        out.numberFont = numberFontOf(doc);
         LayoutPicture picture;
         {
             QPainter p(&picture);
-            const QRectF view(0, i * page.height(), page.width(), page.height());
-            p.translate(0, -view.top());
-            p.setClipRect(view);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = view;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            doc.documentLayout()->draw(&p, ctx);
+            drawPage(p, doc, i);
         }
         out.picture = picture;
     }
@@ -326,8 +359,7 @@ public:
     }
     void print(const PaintedPage& page) {
         if (printed_++ > 0 && !device_.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
-        const QSizeF size = page.size;
-        const qreal scale = std::min(qreal(device_.width()) / size.width(), qreal(device_.height()) / size.height());
+        const qreal scale = scaleTo(device_, page.size);
         p_.save();
         p_.scale(scale, scale);
         p_.save();
@@ -337,13 +369,7 @@ public:
         p_.scale(qreal(picture.logicalDpiX()) / device_.logicalDpiX(), qreal(picture.logicalDpiY()) / device_.logicalDpiY());
         picture.play(&p_);
         p_.restore();
-        const QString number = QString::number(printed_);
-        const QFontMetricsF fm(page.numberFont);
-        p_.setFont(page.numberFont);
-        p_.setPen(Qt::black);
-        p_.drawText(QPointF(size.width() - innerMargin() - fm.horizontalAdvance(number),
-                            size.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
-                    number);
+        drawPageNumber(p_, page.size, page.numberFont, printed_);
         p_.restore();
     }
     void print(const std::vector<PaintedPage>& pages) {
@@ -599,6 +625,42 @@ QPageLayout pageLayoutOf(const ReportTemplate& t) {
 
 using PageSink = std::function<void(std::vector<PaintedPage>&&)>;
 
+// The threads that lay a report's documents out: one per core but one (the
+// calling thread takes what they finish), each running `work` until it
+// returns. Qt's own threads: a document's layout starts timers of its own.
+// When this ends, `stop` is set under `m`, `changed` is told and every
+// thread is waited for.
+class Workers {
+public:
+    Workers(int documents, const std::function<void()>& work, std::mutex& m, std::condition_variable& changed,
+            std::atomic<bool>& stop)
+        : m_(m), changed_(changed), stop_(stop) {
+        const int wanted = count(documents);
+        for (int k = 0; k < wanted; ++k) {
+            std::unique_ptr<QThread> th(QThread::create(work));
+            th->start();
+            if (!th->isRunning() && !th->isFinished()) break;   // as many as the system gives
+            threads_.push_back(std::move(th));
+        }
+        if (threads_.empty()) work();   // none at all: the work is done here
+    }
+    ~Workers() {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (const auto& th : threads_) th->wait();
+    }
+    static int count(int documents) { return std::clamp(QThread::idealThreadCount() - 1, 1, std::max(documents, 1)); }
+
+private:
+    std::mutex& m_;
+    std::condition_variable& changed_;
+    std::atomic<bool>& stop_;
+    std::vector<std::unique_ptr<QThread>> threads_;
+};
+
 // Lays out and paints the documents of a paged layout on worker threads.
 // Each document, its layout device and its painter live and die on the one
 // worker that takes it; only the painted pages (pictures, which hold text
@@ -638,24 +700,7 @@ void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QSt
             ready.notify_all();
         }
     };
-    // Qt's own threads: the document's layout starts timers of its own.
-    struct Workers {
-        std::atomic<bool>& stop;
-        std::vector<std::unique_ptr<QThread>> threads;
-        ~Workers() {
-            stop = true;
-            for (const auto& th : threads) th->wait();
-        }
-    } workers{stop, {}};
-    // The calling thread replays the pages; the others lay out.
-    const int wanted = std::clamp(QThread::idealThreadCount() - 1, 1, std::max(n, 1));
-    for (int k = 0; k < wanted; ++k) {
-        std::unique_ptr<QThread> th(QThread::create(work));
-        th->start();
-        if (!th->isRunning() && !th->isFinished()) break;   // as many as the system gives
-        workers.threads.push_back(std::move(th));
-    }
-    if (workers.threads.empty()) work();   // none at all: lay out here
+    const Workers workers(n, work, m, ready, stop);
     for (int i = 0; i < n; ++i) {
         std::vector<PaintedPage> pages;
         {
@@ -669,6 +714,126 @@ void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QSt
     }
 }
 
+// Sets up a PDF writer of the report's pages.
+void setUpPdfWriter(QPdfWriter& writer, const QPageLayout& layout, const QString& title) {
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("tds report"));
+    writer.setPageLayout(layout);
+    writer.setResolution(300);
+}
+
+// The PDF file of a paged layout's documents, made on worker threads: each
+// takes a block of consecutive documents, lays them out, waits until the
+// blocks before it are laid out (its page numbers run on from theirs),
+// then paints its block into a PDF of its own as the documents print
+// everywhere; the calling thread joins the blocks' files in order.
+QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
+                        const std::function<void(int, int)>& progress, const QPageLayout& layout) {
+    const int n = int(parts.size());
+    const qreal margin = frameMargin();
+    // A few blocks per worker, so that none waits long for another.
+    const int blocks = std::min(n, Workers::count(n) * 3);
+    struct Block {
+        int from = 0, to = 0;
+        int pages = -1;   // laid out when known
+        QByteArray pdf;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Block> b;
+    b.resize(size_t(blocks));
+    for (int k = 0; k < blocks; ++k) {
+        b[size_t(k)].from = int(qint64(k) * n / blocks);
+        b[size_t(k)].to = int(qint64(k + 1) * n / blocks);
+    }
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        std::unique_ptr<LayoutDevice> device;
+        for (int k = 0; !stop && (k = next++) < blocks;) {
+            Block& block = b[size_t(k)];
+            std::vector<std::unique_ptr<QTextDocument>> docs;
+            std::exception_ptr error;
+            int pages = 0;
+            try {
+                if (!device) device = std::make_unique<LayoutDevice>();
+                for (int i = block.from; i < block.to; ++i) {
+                    docs.push_back(documentOf(t, parts[i], title, true, &device->writer, margin));
+                    pages += docs.back()->pageCount();
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            int printed = 0;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                block.pages = pages;
+                changed.notify_all();
+                changed.wait(lock, [&] {
+                    if (stop) return true;
+                    for (int j = 0; j < k; ++j)
+                        if (b[size_t(j)].pages < 0) return false;
+                    return true;
+                });
+                for (int j = 0; j < k; ++j) printed += b[size_t(j)].pages;
+            }
+            QByteArray pdf;
+            if (!error && !stop) {
+                try {
+                    QBuffer buffer(&pdf);
+                    buffer.open(QIODevice::WriteOnly);
+                    QPdfWriter writer(&buffer);
+                    setUpPdfWriter(writer, layout, title);
+                    QPainter p(&writer);
+                    if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the PDF writer did not start."));
+                    bool first = true;
+                    for (const auto& doc : docs) {
+                        const QFont numberFont = numberFontOf(*doc);
+                        const qreal scale = scaleTo(writer, doc->pageSize());
+                        for (int i = 0; i < doc->pageCount(); ++i) {
+                            if (!first && !writer.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+                            first = false;
+                            p.save();
+                            p.scale(scale, scale);
+                            drawPage(p, *doc, i);
+                            drawPageNumber(p, doc->pageSize(), numberFont, ++printed);
+                            p.restore();
+                        }
+                    }
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            docs.clear();
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                block.pdf = std::move(pdf);
+                block.error = error;
+                block.done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<QByteArray> files;
+    {
+        const Workers workers(n, work, m, changed, stop);
+        for (int k = 0; k < blocks; ++k) {
+            Block& block = b[size_t(k)];
+            {
+                std::unique_lock<std::mutex> lock(m);
+                changed.wait(lock, [&] { return block.done; });
+                if (block.error) std::rethrow_exception(block.error);
+                files.push_back(std::move(block.pdf));
+            }
+            if (progress)
+                for (int i = block.from; i < block.to; ++i) progress(i + 1, n);
+        }
+    }
+    return mergePdfFiles(files);
+}
+
 // Opens a PDF file of the given pages for `paint`; the file appears whole
 // or not at all.
 void withPdfFile(const QString& path, const QPageLayout& layout, const QString& title,
@@ -678,10 +843,7 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("tds report"));
-        writer.setPageLayout(layout);
-        writer.setResolution(300);
+        setUpPdfWriter(writer, layout, title);
         paint(writer);
     }
     if (!file.commit())
@@ -744,16 +906,18 @@ void writeReportPdf(const PrintedReport& report, const QString& path) {
 }
 
 void ReportHost::writePdf(const ReportRequest& request, const QString& path) const {
-    // The pages go into the file as the workers finish them.
     const ReportTemplate t = loadLayout(request.reportFile);
-    withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
-        std::optional<PagePrinter> printer;
-        const auto doc = renderInto(t, request, [&](std::vector<PaintedPage>&& pages) {
-            if (!printer) printer.emplace(writer);
-            printer->print(pages);
+    if (t.pagesOf.isEmpty()) {
+        withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
+            renderInto(t, request, {})->print(&writer);
         });
-        if (doc) doc->print(&writer);
-    });
+        return;
+    }
+    // A paged layout's file is made whole on the workers, then written.
+    const QByteArray pdf = pdfOnWorkers(t, fillParts(t, request, true), request.title, request.progress, pageLayoutOf(t));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include "platform/core/settings.h"
+#include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
 #include "platform/report/reporthost.h"
 #include "support/testsupport.h"
@@ -456,4 +461,39 @@ TEST_F(ReportFixture, TwoHundredCertificatesLaidOutOnWorkersPrintOnceEachInOrder
     w->exportPdf(dir.file("preview.pdf"));
     EXPECT_EQ(pdfText(dir.file("preview.pdf")), text);
     w->close();
+}
+
+TEST(PdfMerge, JoinsTheWritersFilesPageByPageInOrder) {
+    // Each block of a long report is a PDF of its own; joined, its pages
+    // follow the blocks before it, each as it printed in its own file.
+    const auto written = [](const QStringList& pages) {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Joined"));
+        writer.setResolution(300);
+        QPainter p(&writer);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            p.drawText(QPointF(300, 300), pages[i]);
+        }
+        p.end();
+        return pdf;
+    };
+    const QByteArray joined =
+        mergePdfFiles({written({"Alpha one", "Alpha two"}), written({"Beta one"}), written({"Gamma one", "Gamma two"})});
+    QTemporaryDir dir;
+    QFile out(dir.filePath("joined.pdf"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(joined);
+    out.close();
+    const QString text = pdfText(out.fileName());
+    if (text == QStringLiteral("<pdftotext failed>")) GTEST_SKIP() << "no pdftotext";
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    EXPECT_EQ(pages, QStringList({"Alpha one\n", "Alpha two\n", "Beta one\n", "Gamma one\n", "Gamma two\n"}))
+        << text.toStdString();
+
+    EXPECT_THROW(mergePdfFiles({written({"A"}), QByteArray("not a PDF file")}), ReportError);
 }
