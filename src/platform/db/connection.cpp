@@ -97,8 +97,22 @@ struct Connection::StatementCache {
     };
     static constexpr size_t kMax = 256;
     std::unordered_map<QByteArray, Entry> entries;
+    // The texts a save passes again for every grid row, known by their
+    // storage: a text held here can be neither changed nor freed, so the
+    // same storage and length are the same statement. Spares converting and
+    // hashing a long statement for every row.
+    struct Known {
+        QString sql;
+        Entry* entry;
+    };
+    std::unordered_map<const QChar*, Known> byText;
 
+    void remember(const QString& sql, Entry* e) {
+        if (byText.size() >= kMax) byText.clear();
+        byText[sql.constData()] = {sql, e};
+    }
     void clear() {
+        byText.clear();
         for (auto& [sql, e] : entries) sqlite3_finalize(e.stmt);
         entries.clear();
     }
@@ -110,14 +124,19 @@ struct Connection::StatementCache {
 class StatementLease {
 public:
     StatementLease(Connection& c, const QString& sql, const QString& what) : c_(c) {
-        QByteArray q = sql.toUtf8();
         if (!c_.cache_) c_.cache_ = std::make_unique<Connection::StatementCache>();
-        auto& entries = c_.cache_->entries;
+        auto& cache = *c_.cache_;
+        const auto known = cache.byText.find(sql.constData());
+        if (known != cache.byText.end() && known->second.sql.size() == sql.size() && !known->second.entry->busy) {
+            take(known->second.entry);
+            return;
+        }
+        QByteArray q = sql.toUtf8();
+        auto& entries = cache.entries;
         auto it = entries.find(q);
         if (it != entries.end() && !it->second.busy) {
-            entry_ = &it->second;
-            entry_->busy = true;
-            s = entry_->stmt;
+            take(&it->second);
+            cache.remember(sql, entry_);
             return;
         }
         int rc = sqlite3_prepare_v2(c_.db_, q.constData(), int(q.size()), &s, nullptr);
@@ -127,8 +146,9 @@ public:
             c_.fail(what, rc);
         }
         if (!s || it != entries.end()) return;   // empty statement, or the cached one is in use: run uncached
-        if (entries.size() >= Connection::StatementCache::kMax) c_.cache_->clear();
+        if (entries.size() >= Connection::StatementCache::kMax) cache.clear();
         entry_ = &entries.emplace(std::move(q), Connection::StatementCache::Entry{s, true}).first->second;
+        cache.remember(sql, entry_);
     }
     ~StatementLease() {
         if (!s) return;
@@ -145,6 +165,11 @@ public:
     sqlite3_stmt* s = nullptr;
 
 private:
+    void take(Connection::StatementCache::Entry* e) {
+        entry_ = e;
+        entry_->busy = true;
+        s = entry_->stmt;
+    }
     Connection& c_;
     Connection::StatementCache::Entry* entry_ = nullptr;
 };
