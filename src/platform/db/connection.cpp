@@ -88,6 +88,11 @@ Value columnValue(sqlite3_stmt* s, int i) {
 
 } // namespace
 
+// A connection is used by one thread at a time (its statement cache is its
+// own), so SQLite need not lock the connection around every call: a grid's
+// load and save make a dozen calls per cell.
+constexpr int kThreading = SQLITE_OPEN_NOMUTEX;
+
 // ---------------------------------------------------------- statement cache
 
 struct Connection::StatementCache {
@@ -249,7 +254,7 @@ void Connection::open(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is empty (0 bytes), so it is damaged. "
                                      "Restore it from a backup.").arg(path), SQLITE_NOTADB);
     QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -276,7 +281,7 @@ void Connection::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists.").arg(path), SQLITE_CANTOPEN);
     QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
