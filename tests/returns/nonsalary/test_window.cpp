@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -450,6 +454,51 @@ TEST_F(EditorTest, LayoutAndEnterKey) {
     QTest::keyClick(w->Text1[14], Qt::Key_Return);
     EXPECT_TRUE(w->Text1[11]->hasFocus());
     EXPECT_EQ(w->Text1[14]->text(), QString());
+}
+
+namespace {
+
+// A turn of the mouse wheel over a widget, as the window system delivers it
+// (spontaneous, so that a widget that does not take it hands it on).
+void turnWheel(QWidget* over, int angle) {
+    const QPoint at = over->rect().center();
+    QWheelEvent e(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(over, &e);
+}
+
+} // namespace
+
+// The wheel over a combo the user did not choose scrolls the page; once the
+// user has clicked it, the wheel is the combo's.
+TEST_F(EditorTest, TheWheelChangesAComboOnlyOnceTheUserHasChosenIt) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    QComboBox* state = w->Combo1[4];
+    const QString chosen = state->currentText();   // the deductor's
+    ASSERT_FALSE(chosen.isEmpty());
+    w->resize(w->width(), 300);   // a page taller than the window scrolls
+    auto* area = w->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int before = bar->value();
+    w->Text1[0]->setFocus();
+    for (int angle : {120, -120, 120, 120}) turnWheel(state, angle);   // mostly up, from the bottom
+    EXPECT_EQ(state->currentText(), chosen);
+    EXPECT_FALSE(state->hasFocus());
+    EXPECT_LT(bar->value(), before) << "the page did not scroll";
+
+    QTest::mouseClick(state, Qt::LeftButton);
+    if (state->view()->isVisible()) QTest::keyClick(state->view(), Qt::Key_Escape);
+    ASSERT_TRUE(state->hasFocus());
+    const int index = state->currentIndex();
+    turnWheel(state, -120);
+    EXPECT_EQ(state->currentIndex(), index + 1);
+    closeEditor(w);
 }
 
 // In the running program the editor opens as a child of the main window's
