@@ -131,6 +131,12 @@ void openNonSalaryEditor(Look& look, int command) {
     w->Combo1[0]->setCurrentIndex(1);
     w->Combo1[5]->setCurrentIndex(0);
     look(w, QStringLiteral("deductor page"));
+    // The page buttons show without scrolling the editor.
+    QWidget* shown = w->findChild<QScrollArea*>()->viewport();
+    for (QWidget* b : {static_cast<QWidget*>(w->cmdDeductorDet), static_cast<QWidget*>(w->CmdPrevious),
+                       static_cast<QWidget*>(w->CmdNext), static_cast<QWidget*>(w->CmdDone)})
+        EXPECT_TRUE(shown->rect().contains(QRect(b->mapTo(shown, QPoint()), b->size())))
+            << b->objectName().toStdString() << " below the fold of " << shown->height() << " px";
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     look(w, QStringLiteral("challan page"));

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 
 #include "masters/FrmDedtr.h"
+#include "platform/ui/ribbon.h"
 #include "shell/frmMain.h"
 
 #include "editor_fixture.h"
@@ -499,6 +500,41 @@ TEST_F(EditorTest, TheWheelChangesAComboOnlyOnceTheUserHasChosenIt) {
     turnWheel(state, -120);
     EXPECT_EQ(state->currentIndex(), index + 1);
     closeEditor(w);
+}
+
+// What the grids' rows drew beyond the editor does not stay: the main window
+// (its ribbon among it) is painted afresh when the challan page opens and
+// when the editor closes.
+TEST_F(EditorTest, TheMainWindowIsRepaintedWhenTheChallanPageOpensAndTheEditorCloses) {
+    frmMain* main = frmMain::instance();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    tds::shell::Dispatcher::execute(4010);
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    main->RibbonBar()->installEventFilter(&count);
+    QCoreApplication::processEvents();
+    count.paints = 0;
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_GT(count.paints, 0) << "the ribbon was not painted after the challan page opened";
+    count.paints = 0;
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
+    EXPECT_GT(count.paints, 0) << "the ribbon was not painted after the editor closed";
+    main->RibbonBar()->removeEventFilter(&count);
 }
 
 // In the running program the editor opens as a child of the main window's
