@@ -427,15 +427,24 @@ protected:
         }
         typed_ = next;
         setCurrentIndex(at);
+        // The one entry the typing can mean is chosen, as with the mouse.
+        if (entriesBegunBy(next) == 1) emit activated(at);
     }
 
 private:
+    bool begins(int i, const QString& typed) const {
+        return itemText(i).startsWith(typed, Qt::CaseInsensitive) ||
+               (i < codes_.size() && !codes_[i].isEmpty() && codes_[i].startsWith(typed, Qt::CaseInsensitive));
+    }
     int entryBegunBy(const QString& typed) const {
-        for (int i = 0; i < count(); ++i) {
-            if (itemText(i).startsWith(typed, Qt::CaseInsensitive)) return i;
-            if (i < codes_.size() && !codes_[i].isEmpty() && codes_[i].startsWith(typed, Qt::CaseInsensitive)) return i;
-        }
+        for (int i = 0; i < count(); ++i)
+            if (begins(i, typed)) return i;
         return -1;
+    }
+    int entriesBegunBy(const QString& typed) const {
+        int n = 0;
+        for (int i = 0; i < count(); ++i) n += begins(i, typed) ? 1 : 0;
+        return n;
     }
 
     QStringList codes_;
@@ -478,6 +487,22 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    // Enter in a list cell stores what typing (or the arrows) selected, at
+    // once, as a choice with the mouse does, and goes on to the grid, whose
+    // Enter moves on.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* combo = dynamic_cast<ListCellCombo*>(watched); combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(combo);
+                emit closeEditor(combo, QAbstractItemDelegate::NoHint);
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:

@@ -101,10 +101,10 @@ public:
     // are the codes the entries may be typed by as well ("200|400").
     // Typing chooses: the typed characters select the first entry whose
     // text (or code) they begin, without regard to case, the first key
-    // counting (a key that would make them begin none starts them afresh;
-    // one that begins none on its own is refused with a note by the cell),
-    // and Enter stores what is selected, never an entry typing did not
-    // select.
+    // counting, and store it at once when it is the only one they begin (a
+    // key that would make them begin none starts them afresh; one that
+    // begins none on its own is refused with a note by the cell). Enter
+    // stores what is selected, never an entry typing did not select.
     QString ColComboList(int col) const;
     void setColComboList(int col, const QString& list, const QString& codes = QString());
     // A check-box column (the "Select to Print" boxes): its data cells show a

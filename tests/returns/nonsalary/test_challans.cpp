@@ -345,14 +345,10 @@ TEST_F(ChallanTest, ListCellsTakeTheValueTypedFromItsFirstKey) {
         SCOPED_TRACE(c.typed);
         w->Flx1->setFocus();
         w->Flx1->select(1, w->ChlColMinorHead);
-        const QString typed = QString::fromLatin1(c.typed);
-        QTest::keyClicks(w->Flx1, typed.left(1));
-        QComboBox* editor = nullptr;
-        for (QComboBox* c : w->Flx1->viewport()->findChildren<QComboBox*>())
-            if (c->isVisible()) editor = c;
-        ASSERT_NE(editor, nullptr) << "no list opened on the first key";
-        QTest::keyClicks(editor, typed.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        // Each key goes where the focus is: the list while it is open, the
+        // grid once the list has chosen.
+        for (QChar ch : QString::fromLatin1(c.typed)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHead), QString::fromLatin1(c.head));
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHeadCode), QString::fromLatin1(c.code));
     }
