@@ -15,23 +15,14 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "certgen/CertgenCommands.h"
-#include "certificates/CertificateCommands.h"
-#include "masters/MasterCommands.h"
-#include "masters/deductee/DeducteeCommands.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/testing.h"
-#include "returns/nonsalary/EFileCommand.h"
-#include "returns/nonsalary/NonSalaryCommands.h"
-#include "returns/salary/SalaryCommands.h"
-#include "revised/RevisedCommands.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
-#include "transfer/TransferCommands.h"
-#include "transfer/frmFVUImport.h"
 #include "support/program_session.h"
+#include "program_commands.h"
 
 using tds::ui::DialogScript;
 
@@ -46,16 +37,7 @@ protected:
         DIZO_Main::TCSEnabled = true;
         DIZO_Main::ResetEnding();
         DIZO_Main::SetEndProgramHandler([this] { ++endings_; });
-        tds::masters::RegisterMasterCommands();
-        tds::masters::deductee::RegisterDeducteeCommands();
-        RegisterNonSalaryCommands();
-        tds::nonsalary::RegisterEFileCommands();
-        tds::salary::RegisterSalaryCommands();
-        tds::certificates::RegisterCertificateCommands();
-        tds::revised::RegisterRevisedCommands();
-        tds::certgen::RegisterCertgenCommands();
-        tds::transfer::RegisterFVUImportCommands();
-        tds::transfer::RegisterTransferCommands();
+        programtest::registerEveryCommand();
         DIZO_Main::Connection().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, STATE, PIN, DedType) VALUES "
             "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', '12 MG Road', '27', '400001', 9)"));

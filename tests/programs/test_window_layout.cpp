@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "layout_check.h"
+#include "program_commands.h"
 #include "certificates/CertificateCommands.h"
 #include "masters/MasterCommands.h"
 #include "masters/frmBSR.h"
@@ -422,15 +423,7 @@ protected:
         DIZO_Main::SetEndProgramHandler([] {});
         dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
             [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
-        // As the program registers its windows at start.
-        tds::masters::RegisterMasterCommands();
-        tds::masters::deductee::RegisterDeducteeCommands();
-        RegisterNonSalaryCommands();
-        tds::nonsalary::RegisterEFileCommands();
-        tds::salary::RegisterSalaryCommands();
-        tds::certificates::RegisterCertificateCommands();
-        tds::revised::RegisterRevisedCommands();
-        tds::certgen::RegisterCertgenCommands();
+        programtest::registerEveryCommand();
         auto& db = DIZO_Main::Connection();
         db.execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "
