@@ -325,7 +325,10 @@ TEST_F(EditorTest, Form27APageIsLoadedCheckedAndStored) {
     EXPECT_EQ(w->SSTab->currentIndex(), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS WHERE RDate IS NOT NULL")), 0);
 
-    date->setText(QStringLiteral("15/07/2024"));
+    // Typed over with its slashes, as a user types a date.
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("15/07/2024"));
+    EXPECT_EQ(date->text(), QStringLiteral("15/07/2024"));
     w->cmbRetrnFiledEarlier->setCurrentIndex(0);
     EXPECT_TRUE(w->txtF27[12]->isVisibleTo(w));
     w->setF27(12, QStringLiteral("123456789012345"));
