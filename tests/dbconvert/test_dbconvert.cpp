@@ -354,3 +354,14 @@ TEST(DbconvertRun, RefusedJetRowLeavesEveryFileAsItWas) {
     EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
     EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files), QStringList());
 }
+
+// The README tells what Dbconvert takes by its format and names no other
+// system; it also lists the year ends the program does not take.
+TEST(DbconvertReadme, NamesAJetDataFileAndTheYearEndsNotTaken) {
+    const QString readme = QString::fromUtf8(readAll(tds::test::sourceDir() + QStringLiteral("/README.md"))).simplified();
+    ASSERT_FALSE(readme.isEmpty());
+    EXPECT_TRUE(readme.contains(QStringLiteral("Dbconvert converts an older data file of this program or a Jet (.mdb) "
+                                               "data file")));
+    EXPECT_FALSE(readme.contains(QStringLiteral("original"), Qt::CaseInsensitive));
+    EXPECT_TRUE(readme.contains(QStringLiteral("Not yet built: statements of year ends after 2026")));
+}
