@@ -1,7 +1,8 @@
 // Writes a 27Q correction file of 100,000 deductee rows through the
 // dispatch: a C3 half (500 filed challans of 100 updated rows) and a C9 half
 // (500 added challans of 100 added rows), the deductees' master rows read
-// once. Beside it, in the same run, the least the same job needs: reading
+// once (those of the filed challans' rows: the added challans' records carry
+// no contacts). Beside it, in the same run, the least the same job needs: reading
 // the same master rows and writing the same number of bytes to a file.
 #include <cstdio>
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     std::printf("    of which the master reads                      %9.1f ms\n", mastersMs);
     std::printf("  baseline: read the %d master rows              %9.1f ms\n", kRows / 2, readMs);
     std::printf("  baseline: write the same bytes                   %9.1f ms\n", plainWriteMs);
+    std::printf("  master reads / baseline read                     %9.2f x\n", mastersMs / readMs);
     std::printf("  dispatch / baseline                              %9.2f x\n", writerMs / (readMs + plainWriteMs));
     return seen > 0 ? 0 : 1;
 }

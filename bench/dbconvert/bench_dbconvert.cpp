@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         old.create(oldPath, key);
         old.execute(QStringLiteral("CREATE TABLE deductee_trans (srno INTEGER, DRCODE INTEGER, seccode TEXT, amtpay NUMERIC, "
                                    "AmtDed NUMERIC, DtAmtPaid DATE, PREV_YEAR TEXT, quarter TEXT, OldRemark TEXT)"));
+        // The other tables every data file has, empty.
+        old.executeScript(QStringLiteral("CREATE TABLE Deductor_Master (DrCode INTEGER);"
+                                         "CREATE TABLE Deductor_Trans (SrNo INTEGER);"
+                                         "CREATE TABLE Challan_Trans (SrNo INTEGER);"));
         db::Transaction tx(old);
         for (int i = 1; i <= rows; ++i)
             old.execute(QStringLiteral("INSERT INTO deductee_trans VALUES (?,?,?,?,?,?,?,?,?)"),
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     db::Connection target;
     bench::openBenchDatabase(dir, target, key, QStringLiteral("NewVDB.mdb"));
     t = Clock::now();
-    const dbconvert::CopySummary s = dbconvert::TransferData(target, oldPath, key);
+    const dbconvert::CopySummary s = dbconvert::TransferData(target, oldPath, key, oldPath);
     const double runMs = msSince(t);
 
     std::printf("dbconvert: %d rows of an older layout\n", rows);

@@ -45,7 +45,8 @@ QByteArray makeFile(Rows& rows) {
     QStringList l;
     int n = 0;
     l << line(18, {{1, QString::number(++n)}, {2, "FH"}, {3, "NS1"}, {F::fh::UploadType, "R"},
-                   {F::fh::Created, "31012025"}, {F::fh::Tan, "MUMA01234B"}, {F::fh::UtilityB, "FVU 9.2"}});
+                   {F::fh::Created, "31012025"}, {F::fh::Sequence, "1"}, {F::fh::Tan, "MUMA01234B"},
+                   {F::fh::BatchCount, "1"}, {F::fh::UtilityB, "FVU 9.2"}});
     l << line(72, {{1, QString::number(++n)}, {2, "BH"}, {3, "1"}, {F::bh::ChallanCount, QString::number(kChallans)},
                    {F::bh::FormNumber, "26Q"}, {F::bh::Tan, "MUMA01234B"}, {F::bh::Pan, "AAACA1234F"},
                    {F::bh::AssessmentYear, "202526"}, {F::bh::FinancialYear, "202425"}, {F::bh::Period, "Q3"},
@@ -56,7 +57,9 @@ QByteArray makeFile(Rows& rows) {
         l << line(41, {{1, QString::number(++n)}, {2, "CD"}, {3, "1"}, {F::cd::Serial, QString::number(c)},
                        {F::cd::DeducteeCount, QString::number(kPerChallan)}, {F::cd::Nil, "N"},
                        {F::cd::ChallanNo, "00123"}, {F::cd::BsrCode, "0510308"}, {F::cd::DepositDate, "07102024"},
-                       {F::cd::Tax, "100000.00"}, {F::cd::Total, "100000.00"}, {F::cd::BookEntry, "N"}});
+                       {F::cd::Tax, "100000.00"}, {F::cd::Surcharge, "0.00"}, {F::cd::Cess, "0.00"},
+                       {F::cd::Interest, "0.00"}, {F::cd::Others, "0.00"}, {F::cd::Total, "100000.00"},
+                       {F::cd::BookEntry, "N"}});
         // The columns the import stores for a challan, in its order.
         rows.challans.push_back({c, c, 1, QStringLiteral("2025"), QStringLiteral("26"), 3, QStringLiteral("00123"),
                                  QStringLiteral("0510308"), QStringLiteral("2024-10-07"), QStringLiteral("194C"),
@@ -69,7 +72,8 @@ QByteArray makeFile(Rows& rows) {
             l << line(54, {{1, QString::number(++n)}, {2, "DD"}, {3, "1"}, {F::dd::ChallanSerial, QString::number(c)},
                            {F::dd::RecordNo, QString::number(d)}, {6, "O"}, {F::dd::DeducteeCode, "02"},
                            {F::dd::Pan, pan(who)}, {F::dd::Name, QStringLiteral("DEDUCTEE %1").arg(who)},
-                           {F::dd::Tds, amount(i)}, {F::dd::TotalDeducted, amount(i)},
+                           {F::dd::Tds, amount(i)}, {F::dd::Surcharge, "0.00"}, {F::dd::Cess, "0.00"},
+                           {F::dd::TotalDeducted, amount(i)},
                            {F::dd::TotalDeposited, amount(i)}, {F::dd::AmountPaid, amount(i * 100)},
                            {F::dd::PaymentDate, "15092024"}, {F::dd::DeductionDate, "15092024"},
                            {F::dd::Rate, "1.0000"}, {F::dd::SectionCode, "94C"}});

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     std::printf("  read with std::getline:       %8.1f ms  (run %.2f x)\n", getlineMs, runMs / getlineMs);
     std::printf("  read with QTextStream:        %8.1f ms  (run %.2f x)\n", textMs, runMs / textMs);
     std::printf("  field and record checks only:  %8.1f ms\n", checkMs);
-    std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 3 x)\n", runMs,
+    std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 2 x)\n", runMs,
                 runMs / readMs);
     // Processor time (all threads): what the machine spends, whatever else runs on it.
     std::printf("  processor time, all threads:  read %.1f ms, validate + upload %.1f ms (%.2f x)\n", median(readCpu),

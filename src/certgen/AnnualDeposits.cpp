@@ -14,14 +14,19 @@ std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drC
         QStringLiteral("SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? ORDER BY SRNO"),
         {Value(drCode), Value(year), Value(deCode)});
     for (; !r.eof(); r.moveNext()) {
-        // A NULL amount counts 0: no line, as for a row without tax.
-        const Decimal tax = r.field(QStringLiteral("TDSITax")).toDecimal();
-        if (tax.isZero()) continue;
+        auto amount = [&r](const char* column) -> std::optional<Decimal> {
+            const Value& v = r.field(QLatin1String(column));
+            if (v.isNull()) return std::nullopt;
+            return v.toDecimal();
+        };
         StatementDeposit d;
-        d.tax = tax;
-        d.surcharge = r.field(QStringLiteral("TDSSChg")).toDecimal();
-        d.cess = r.field(QStringLiteral("EducationCess")).toDecimal();
-        d.total = r.field(QStringLiteral("TotTaxDep")).toDecimal();
+        d.tax = amount("TDSITax");
+        d.surcharge = amount("TDSSChg");
+        d.cess = amount("EducationCess");
+        d.total = amount("TotTaxDep");
+        // A deposit of surcharge or cess alone is a deposit all the same.
+        auto paid = [](const std::optional<Decimal>& a) { return a && !a->isZero(); };
+        if (!paid(d.tax) && !paid(d.surcharge) && !paid(d.cess)) continue;
         d.date = r.text(QStringLiteral("DtDeposit"));
         d.bsrCode = r.text(QStringLiteral("BSRCode"));
         d.chalNo = r.text(QStringLiteral("ChNo"));
@@ -62,8 +67,10 @@ int SeedAnnualDeposits(tds::db::Connection& db, const DepositSeeding& s) {
                               .isNull();
         if (!has) {
             for (const StatementDeposit& d : StatementDeposits(db, s.drCode, s.year, deCode)) {
-                db.execute(insert, {Value(srno), Value(s.year), Value(s.drCode), Value(deCode), Value(d.tax), Value(d.date),
-                                    Value(d.bsrCode), Value(d.surcharge), Value(d.cess), Value(d.total), Value(d.chqNo),
+                // The row's columns count a NULL amount 0.
+                auto zero = [](const std::optional<Decimal>& a) { return Value(a.value_or(Decimal())); };
+                db.execute(insert, {Value(srno), Value(s.year), Value(s.drCode), Value(deCode), zero(d.tax), Value(d.date),
+                                    Value(d.bsrCode), zero(d.surcharge), zero(d.cess), zero(d.total), Value(d.chqNo),
                                     Value(d.chalNo), Value(d.quarter), Value(d.recNo24G), Value(d.ddoSeqNo)});
                 ++srno;
                 ++written;

@@ -4,6 +4,7 @@
 // salary deduction of the year with income tax, completed from its
 // challan; an employee with rows keeps them, whoever wrote them.
 #include <functional>
+#include <optional>
 #include <vector>
 #include <QString>
 
@@ -13,16 +14,17 @@ namespace tds::db { class Connection; }
 
 namespace tds::certgen {
 
-// One deduction of the year with income tax, completed from its 24Q
-// challan: what a tax-deposit row holds.
+// One deduction of the year with tax, surcharge or cess, completed from its
+// 24Q challan: what a tax-deposit row holds. The amounts are as stored
+// (nullopt for NULL): the total is what was deposited, not their sum.
 struct StatementDeposit {
-    Decimal tax, surcharge, cess, total;
+    std::optional<Decimal> tax, surcharge, cess, total;
     QString date;       // as stored (ISO)
     QString bsrCode, chqNo, chalNo, recNo24G, ddoSeqNo;
     long long quarter = 0;
 };
-// The employee's deductions of the year with income tax, in their order (a
-// NULL amount counts 0; a deduction without tax gives no row).
+// The employee's deductions of the year with tax, surcharge or cess, in
+// their order (a deduction whose three amounts are 0 or NULL gives no row).
 std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
                                                 long long deCode);
 

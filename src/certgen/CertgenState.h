@@ -12,7 +12,7 @@
 // worksheet and the fill all see the same rows.
 #include <QString>
 #include "platform/db/connection.h"
-#include "shell/DIZO_Main.h"
+#include "shell/ComponentRunParts.h"
 
 namespace tds::certgen {
 
@@ -29,52 +29,30 @@ struct ModuleState {
     QString QuoteChar;          // the double quote, once ClientApp is assigned
 };
 
-class Run {
+// A run: its state, its own connection (opened by OpenDataPath with the
+// installation's password) and shared recordset, innermost first
+// (Run::current()).
+class Run : public tds::shell::ComponentRunState<Run, ModuleState> {
 public:
-    Run();
-    ~Run();
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    ModuleState state;
-
-    // Closes the run's connection, then opens it on the database file with
-    // the installation's password. Throws tds::db::DbError (the message
-    // names the file, never the password); the connection stays closed.
-    void OpenDataPath(const QString& path);
-    void CloseConnection();
-    bool IsOpen() const { return connection_.isOpen(); }
-
-    tds::db::Connection& Connection() { return connection_; }
-    tds::db::Recordset& Recordset() { return recordset_; }
-
-    // The innermost run alive (nullptr when there is none).
-    static Run* current();
-
-private:
-    tds::db::Connection connection_;
-    tds::db::Recordset recordset_;
-    Run* outer_ = nullptr;
+    Run() : ComponentRunState(kTitle) {}
 };
 
 // The shared services in a run's context for the scope's life.
-class RunScope {
-public:
-    explicit RunScope(Run& run);
-private:
-    DIZO_Main::ComponentScope scope_;
-};
+using RunScope = tds::shell::ComponentRunScope;
 
-// ---- the module, for the windows of the current run
-// The current run's state; with no run alive, a state of its own.
+// ---- the module (tds::shell::ComponentModule), for the windows of the
+// current run: its state (with no run alive, a state of its own), its
+// connection and shared recordset (outside a run the program's), the
+// recordset reopened on a query (values bound), the column's maximum plus
+// one ("1" on an empty table). Those that query throw on a failure.
 ModuleState& State();
-// The current run's connection and shared recordset; outside a run the
-// program's.
 tds::db::Connection& Connection();
 tds::db::Recordset& Recordset();
-// Reopens the shared recordset on a query (values bound). Throws.
 void OpenRecordset(const QString& sql, const tds::db::Params& params = {});
-// The column's maximum plus one, "1" on an empty table. Throws.
 QString GetNextNo(const QString& field, const QString& table);
 
 } // namespace tds::certgen
+
+namespace tds::shell {
+extern template class ComponentRunState<certgen::Run, certgen::ModuleState>;
+} // namespace tds::shell

@@ -194,7 +194,9 @@ std::vector<QStringList> StatementDeposits(int drCode, const QString& year, long
     std::vector<QStringList> out;
     for (const StatementDeposit& d : tds::certgen::StatementDeposits(conn(), drCode, year, deCode)) {
         const QString dmy = tds::values::isoToDmy(d.date);
-        out.push_back({fmt(d.tax), fmt(d.surcharge), fmt(d.cess), fmt(d.tax + d.surcharge + d.cess), d.chqNo, d.bsrCode,
+        // As stored: a NULL amount is an empty cell, the total what was deposited.
+        auto shown = [](const std::optional<Decimal>& a) { return a ? fmt(*a) : QString(); };
+        out.push_back({shown(d.tax), shown(d.surcharge), shown(d.cess), shown(d.total), d.chqNo, d.bsrCode,
                        dmy.isEmpty() ? d.date : dmy, d.chalNo, d.recNo24G, d.ddoSeqNo});
     }
     return out;

@@ -213,6 +213,37 @@ QString frm_16_Generator::CheckFormGenerated(const QString& year, int drCode, lo
     return v.isNull() ? kNo : kYes;
 }
 
+QString frm_16_Generator::NoEntriesMessage(int drCode, const QString& year) {
+    // The list is made from the salary details alone: say which rows were
+    // looked for, and what the deductor has instead, so that a user who
+    // entered only the deduction rows of a quarter knows what is missing.
+    const QString name = Connection()
+                             .scalar(QStringLiteral("SELECT DNAME FROM Deductor_Master WHERE DRCODE = ?"), {Value(drCode)})
+                             .toText();
+    const int yearEnd = int(tds::values::numericValueDouble(year));
+    QString text = QStringLiteral("Could not find any Deductee Entries.\n\nLooked for the salary details (Annexure II) "
+                                  "of the 24Q statements of %1 (code %2) for the year %3-%4.")
+                       .arg(name.isEmpty() ? QStringLiteral("the deductor") : name, QString::number(drCode),
+                            QString::number(yearEnd - 1), year.right(2));
+    QStringList quarters;
+    Connection().forEachRow(QStringLiteral("SELECT DISTINCT FQuarter FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND "
+                                           "Prev_Year = ? ORDER BY FQuarter"),
+                            {Value(drCode), Value(year)},
+                            [&](const tds::db::RowView& r) { quarters << r.text(0); });
+    if (!quarters.isEmpty()) {
+        const int employees = Connection()
+                                  .scalar(QStringLiteral("SELECT COUNT(DISTINCT DeCode) FROM [24_DEDUCTEE_TRANS] WHERE "
+                                                         "DrCode = ? AND Prev_Year = ?"),
+                                          {Value(drCode), Value(year)})
+                                  .toInt();
+        text += QStringLiteral("\n%1 employee(s) have only deduction rows (Annexure I) of quarter %2: enter their "
+                               "salary details on the salary tab of the quarter 4 statement.")
+                    .arg(employees)
+                    .arg(quarters.join(QStringLiteral(", ")));
+    }
+    return text;
+}
+
 void frm_16_Generator::LoadDeductees(int drCode) {
     // A new deductor's list starts afresh: no tick of the previous list
     // stays on a row that now stands for another employee.
@@ -223,8 +254,8 @@ void frm_16_Generator::LoadDeductees(int drCode) {
                        "ON s.DeCode = m.DeCode WHERE s.DrCode = ? AND s.Prev_Year = ? ORDER BY m.DName"),
         {Value(drCode), Value(year)});
     if (rs.eof()) {
-        tds::ui::msgBox(QStringLiteral("Could not find any Deductee Entries."), tds::ui::MsgButtons::OK,
-                        tds::ui::MsgIcon::Information, kTitle, this);
+        tds::ui::msgBox(NoEntriesMessage(drCode, year), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, kTitle,
+                        this);
         return;
     }
     std::vector<QStringList> rows;

@@ -66,6 +66,9 @@ public:
 
     void SetGrdCols();
     void LoadDeductees(int drCode);
+    // What an empty list tells: the rows looked for, and the deduction rows
+    // the deductor has without salary details.
+    static QString NoEntriesMessage(int drCode, const QString& year);
     // The deductor chosen through the pick list (the deductor box's key).
     void ChooseDeductor();
     void chkSelAll_Click();

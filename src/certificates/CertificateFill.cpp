@@ -34,6 +34,7 @@ void LayOutCertificateGrid(FlexGrid* g) {
         g->setColAlignment(c, std::get<2>(cols[c]));
     }
     g->setColCheckBox(CertColSelect, true);
+    g->fitWidthToColumns();
 }
 
 bool CertificateRowNamed(const FlexGrid* g, int row) { return !g->TextMatrix(row, CertColName).trimmed().isEmpty(); }
@@ -101,8 +102,8 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
         QStringLiteral("SELECT PerName, Desig, FName, Place, CITAddr, CITCity, CITPin FROM %1 WHERE DrCode = ? AND "
                        "Prev_Year = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ?")
             .arg(statements);
-    const QString challanSql = QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo FROM %1 WHERE DrCode = ? AND Prev_Year = ? "
-                                              "AND FMNo = ? AND Quarter = ? AND FQuarter = ? AND ChSrNo = ?")
+    const QString challanSql = QStringLiteral("SELECT ChqNo, RecNo24G, DDOSeqNo, BBC, ChNo, DtTrans FROM %1 WHERE DrCode = ? "
+                                              "AND Prev_Year = ? AND FMNo = ? AND Quarter = ? AND FQuarter = ? AND ChSrNo = ?")
                                    .arg(challans);
     const QString insertSql = QStringLiteral(
         "INSERT INTO Z_16A (Srno, DrCode, Prev_Year, Quarter, SecCode, DeductCode, DeCode, AmtPay, DtAmtPaid, TaxDed, GInd, "
@@ -153,11 +154,21 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
                                       Value(tds::values::numericValue(rows.text(QStringLiteral("ChSrNo"))))});
             auto stv = [&st](const char* c) { return st.eof() ? Value() : Value(st.text(QLatin1String(c))); };
             auto chv = [&ch](const char* c) { return ch.eof() ? Value() : Value(ch.text(QLatin1String(c))); };
+            // A row that does not repeat its challan's BSR code, number or
+            // deposit date (an imported statement keeps them on the challan)
+            // prints the challan's.
+            auto orChallan = [&](const Value& own, const char* c) {
+                if (!own.toText().trimmed().isEmpty() || ch.eof()) return own;
+                const QString v = ch.text(QLatin1String(c));
+                return Value(f.trimTexts ? v.trimmed() : v);
+            };
             db.execute(insertSql,
                        {Value(srno), rows.field(QStringLiteral("DrCode")), txt("Prev_Year"), quarter, txt("SecCode"),
                         txt("DeductCode"), rows.field(QStringLiteral("DeCode")), txt("AmtPay"), txt("DtAmtPaid"),
-                        txt("TaxDed"), kept("GInd"), txt("AmtDed"), txt("DtTaxDed"), txt("DtTaxPaid"), kept("BBC"),
-                        kept("ChNo"), txt("DtTaxCert"), kept("NLDed"), txt("FMNo"), secId, txt("BookEntry"), fq,
+                        txt("TaxDed"), kept("GInd"), txt("AmtDed"), txt("DtTaxDed"),
+                        orChallan(txt("DtTaxPaid"), "DtTrans"), orChallan(kept("BBC"), "BBC"),
+                        orChallan(kept("ChNo"), "ChNo"), txt("DtTaxCert"), kept("NLDed"), txt("FMNo"), secId,
+                        txt("BookEntry"), fq,
                         kept("CertNo"), Value(f.circle), f.periodFrom, f.periodTo, copied("ChDtTaxDepo", false),
                         copied("ChTotTDS", true), copied("ChInterest", true), copied("ChOthers", true),
                         copied("ChTotal", true), copied("DedSrNo", true), num("DedSChg"), num("DedCess"),

@@ -30,6 +30,8 @@ bool Layout::isOpen(Cell c) const {
 Layout quarterlyLayout() {
     Layout y;
     y.rows = 47;
+    // The particulars column shows its longest line (18(b)) whole.
+    y.colWidths = {10500, 1500, 1500, 1500, 1500};
     const char* R = "Rs.";
     const char* r = "Rs";
     y.lines = {
@@ -141,9 +143,34 @@ Layout quarterlyLayout() {
         {{38, 4}, {F::Rebate88B, F::Rebate88C, F::Rebate88D}, {}, false},
         {{42, 4}, {F::Relief89}, {}, false},
     };
+    // Enter in the editor steps the column by its own table, then the
+    // write-back steps the row: across a line, then down to the next one.
     // After the last rebate row the certificate goes on with the tax
-    // deducted (the rebate list and line 15 open their own panels).
-    y.enterMoves = {{{36, 2}, {44, 3}}};
+    // deducted, which opens its panel.
+    y.enterByTable = true;
+    y.enterOpensTdsPanel = true;
+    for (const Line& line : y.lines)
+        for (const QChar open : line.open) {
+            const int col = open.digitValue();
+            const Cell at{line.row, col};
+            switch (col) {
+            case 0: y.enterColumns[at] = 1; break;
+            case 1: y.enterColumns[at] = 2; break;
+            case 2:
+                y.enterColumns[at] = (line.row == 8 || line.row == 18) ? 1 : (line.row >= 33 && line.row <= 35) ? 0 : 3;
+                break;
+            case 3: y.enterColumns[at] = 0; break;   // (45, 3) is `tabOut`
+            default: y.enterColumns[at] = kEnterStaysInEditor; break;
+            }
+        }
+    // The row after the write-back of a cell: column, row, next row.
+    const int nextRows[][3] = {
+        {1, 11, 12}, {1, 12, 13}, {1, 13, 17},
+        {2, 4, 6},   {2, 6, 7},   {2, 7, 8},   {2, 8, 11},  {2, 16, 17}, {2, 17, 18}, {2, 18, 22},
+        {2, 33, 34}, {2, 34, 35}, {2, 35, 36}, {2, 36, 44},
+        {3, 22, 23}, {3, 23, 24}, {3, 24, 25}, {3, 25, 32}, {3, 32, 33},
+    };
+    for (const auto& n : nextRows) y.nextRows[{n[1], n[0]}] = n[2];
     return y;
 }
 
@@ -156,10 +183,10 @@ std::vector<DepositColumn> quarterlyDeposits() {
         {QStringLiteral("TDS"), D::Amount, QStringLiteral("M_AMOUNT"), 1500, right, 15},
         {QStringLiteral("Surcharge"), D::Amount, QStringLiteral("SChg"), 1500, right, 15},
         {QStringLiteral("Ed. Cess"), D::Amount, QStringLiteral("EdCess"), 1500, right, 15},
-        {QStringLiteral("Total tax Deposited"), D::Total, QStringLiteral("TotTaxDepo"), 1500, right},
-        {QStringLiteral("Cheque / DD No."), D::Text, QStringLiteral("ChqNo"), 1500, centre, 20},
+        {QStringLiteral("Total tax Deposited"), D::Total, QStringLiteral("TotTaxDepo"), 2000, right},
+        {QStringLiteral("Cheque / DD No."), D::Text, QStringLiteral("ChqNo"), 2000, centre, 20},
         {QStringLiteral("Name of Bank And Branch Where Tax Deposited"), D::Text, QStringLiteral("BBC"), 5000, left},
-        {QStringLiteral("Date of Payment"), D::Date, QStringLiteral("M_DATE"), 1500, centre, 10},
+        {QStringLiteral("Date of Payment"), D::Date, QStringLiteral("M_DATE"), 2000, centre, 10},
         {QStringLiteral("Challan No."), D::Text, QStringLiteral("ChalNo"), 1500, centre, 20},
     };
 }

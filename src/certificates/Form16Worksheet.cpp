@@ -349,6 +349,7 @@ void Worksheet::SetGrdCols() {
             for (int c = 1; c < 5 && c < flx->Cols(); ++c)
                 if (!l.marks[size_t(c)].isEmpty()) flx->setTextMatrix(l.row, c, l.marks[size_t(c)]);
         }
+        flx->fitWidthToColumns();
         for (int r = 0; r < y.rows; ++r) flx->setRowHeight(r, 240);
         for (int r : y.hiddenRows) flx->setRowHeight(r, 0);
         flxReb->clear();
@@ -378,6 +379,7 @@ void Worksheet::SetGrdCols1() {
             Flx1->setColWidth(c, d.width);
             Flx1->setColAlignment(c, d.align | Qt::AlignVCenter);
         }
+        Flx1->fitWidthToColumns();
     } catch (const std::exception& e) {
         logFailure(e, " - SetGrdCols1");
     }
@@ -494,9 +496,45 @@ void Worksheet::loadStored(long long deCode) {
         return;
     }
     shownSrNo_ = rs.eof() ? 0 : rs.field(QStringLiteral("SRNO")).toInt64();
+    // Tax-deposited rows, in the order saved. They load whether or not a
+    // worksheet row is stored, so that a save never drops them unseen.
+    auto loadDeposits = [&](const QString& dep) {
+        try {
+            const tds::db::Recordset d = conn().query(
+                QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO")
+                    .arg(dep, keyWhere(QStringLiteral("PREV_YEAR"), QStringLiteral("Fquarter"))),
+                keyParams);
+            int row = 1;
+            for (const auto& values : d.rows()) {
+                (void)values;
+                if (row + 1 >= Flx1->Rows()) Flx1->setRows(row + 2);
+                ++row;
+            }
+            row = 1;
+            tds::db::Recordset walk = d;
+            for (walk.moveFirst(); !walk.eof(); walk.moveNext(), ++row) {
+                for (int c = 0; c < int(p_.deposits.size()); ++c) {
+                    const DepositColumn& dc = p_.deposits[size_t(c)];
+                    if (!walk.hasField(dc.column)) continue;
+                    const Value& v = walk.field(dc.column);
+                    QString text;
+                    if (v.isNull()) text.clear();
+                    else if (dc.kind == DepositColumn::Amount || dc.kind == DepositColumn::Total) text = fmt(v.toDecimal());
+                    else if (dc.kind == DepositColumn::Date) {
+                        const QString dmy = tds::values::isoToDmy(v.toText());
+                        text = dmy.isEmpty() ? v.toText() : dmy;
+                    } else text = v.toText();
+                    Flx1->setTextMatrix(row, c, text);
+                }
+            }
+        } catch (const std::exception& e) {
+            logFailure(e, " - LoadDetailFrom16_Grd1");
+        }
+    };
     if (rs.eof() && !t.replaceQuarters.empty()) {
         // An annual worksheet without a stored row keeps its boxes.
         incTot_ = 0;
+        loadDeposits(t.deposits);
         return;
     }
     for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
@@ -506,6 +544,7 @@ void Worksheet::loadStored(long long deCode) {
         Text1[1]->setText(from);
         Text1[2]->setText(to);
         incTot_ = 0;
+        loadDeposits(t.deposits);
         return;
     }
     try {
@@ -549,38 +588,7 @@ void Worksheet::loadStored(long long deCode) {
     } catch (const std::exception& e) {
         logFailure(e, " - Load16Details");
     }
-    // Tax-deposited rows, in the order saved.
-    try {
-        const tds::db::Recordset d = conn().query(
-            QStringLiteral("SELECT * FROM [%1] WHERE %2 ORDER BY SRNO")
-                .arg(dep, keyWhere(QStringLiteral("PREV_YEAR"), QStringLiteral("Fquarter"))),
-            keyParams);
-        int row = 1;
-        for (const auto& values : d.rows()) {
-            (void)values;
-            if (row + 1 >= Flx1->Rows()) Flx1->setRows(row + 2);
-            ++row;
-        }
-        row = 1;
-        tds::db::Recordset walk = d;
-        for (walk.moveFirst(); !walk.eof(); walk.moveNext(), ++row) {
-            for (int c = 0; c < int(p_.deposits.size()); ++c) {
-                const DepositColumn& dc = p_.deposits[size_t(c)];
-                if (!walk.hasField(dc.column)) continue;
-                const Value& v = walk.field(dc.column);
-                QString text;
-                if (v.isNull()) text.clear();
-                else if (dc.kind == DepositColumn::Amount || dc.kind == DepositColumn::Total) text = fmt(v.toDecimal());
-                else if (dc.kind == DepositColumn::Date) {
-                    const QString dmy = tds::values::isoToDmy(v.toText());
-                    text = dmy.isEmpty() ? v.toText() : dmy;
-                } else text = v.toText();
-                Flx1->setTextMatrix(row, c, text);
-            }
-        }
-    } catch (const std::exception& e) {
-        logFailure(e, " - LoadDetailFrom16_Grd1");
-    }
+    loadDeposits(dep);
     if (p_.afterLoad) {
         try {
             p_.afterLoad(*this, deCode);
@@ -715,18 +723,21 @@ void Worksheet::SetTotals() {
 }
 
 void Worksheet::SetGrd1Totals() {
-    int tdsCol = -1, totalCol = -1;
-    for (int c = 0; c < int(p_.deposits.size()); ++c) {
+    int totalCol = -1;
+    for (int c = 0; c < int(p_.deposits.size()); ++c)
         if (p_.deposits[size_t(c)].kind == DepositColumn::Total) totalCol = c;
-        if (tdsCol < 0 && p_.deposits[size_t(c)].kind == DepositColumn::Amount) tdsCol = c;
-    }
-    if (totalCol < 0 || tdsCol < 0) return;
+    if (totalCol < 0) return;
+    // Every row's total follows its amounts, a tax retyped 0 included; only
+    // a row with no amount and no total (the empty rows) stays empty.
     for (int r = 1; r < Flx1->Rows(); ++r) {
-        if (amountOf(Flx1->TextMatrix(r, tdsCol)) == Decimal()) continue;
+        bool any = !Flx1->TextMatrix(r, totalCol).trimmed().isEmpty();
         Decimal t;
         for (int c = 0; c < int(p_.deposits.size()); ++c)
-            if (p_.deposits[size_t(c)].kind == DepositColumn::Amount) t += amountOf(Flx1->TextMatrix(r, c));
-        Flx1->setTextMatrix(r, totalCol, fmt(t));
+            if (p_.deposits[size_t(c)].kind == DepositColumn::Amount) {
+                any = any || !Flx1->TextMatrix(r, c).trimmed().isEmpty();
+                t += amountOf(Flx1->TextMatrix(r, c));
+            }
+        if (any) Flx1->setTextMatrix(r, totalCol, fmt(t));
     }
 }
 
@@ -856,7 +867,6 @@ int Worksheet::rowAfterCommit(Cell edited) const {
 
 Cell Worksheet::nextCell(Cell from) const {
     const Layout& y = p_.layout;
-    if (const auto it = y.enterMoves.find(from); it != y.enterMoves.end()) return it->second;
     for (int r = from.row; r < y.rows; ++r) {
         // A hidden line is never typed into.
         if (r != from.row && isHidden(r)) continue;
@@ -932,10 +942,12 @@ void Worksheet::TxtGrd_KeyPress(QKeyEvent* event) {
         }
         const auto it = p_.layout.enterColumns.find(at);
         const int col = it != p_.layout.enterColumns.end() ? it->second : at.col;
+        if (col == kEnterStaysInEditor) return;
         commitEditor();   // moves the row by the next-row table
         flx->setCol(col);
         flx->setFocus();
         if (!flx->ColIsVisible(col)) flx->setLeftCol(col);
+        if (p_.layout.enterOpensTdsPanel && Cell{flx->Row(), flx->Col()} == p_.layout.tdsCell) OpenTDSPanel();
         return;
     }
     if (at == p_.layout.tdsCell || at == p_.layout.taxPanelCell) {

@@ -158,6 +158,8 @@ struct Line {
     QString open;                     // open columns as digits, e.g. "02"
 };
 
+inline constexpr int kEnterStaysInEditor = -1;
+
 struct Layout {
     int rows = 47;
     std::vector<int> colWidths = {5000, 1500, 1500, 1500, 1500};
@@ -173,16 +175,17 @@ struct Layout {
     // loads over them, and (the second list) once more after it.
     std::vector<CaptionFill> captionFills;
     std::vector<CaptionFill> captionFillsAfterStored;
-    // Enter in the cell editor goes to the next open cell in reading order
-    // unless a move names another cell; Enter on `tabOut` leaves the grid.
-    std::map<Cell, Cell> enterMoves;
-    // Enter by two tables in place of the reading order (when `enterByTable`):
-    // `enterColumns` gives the new current column by the edited cell (absent:
-    // the column stays); `nextRows` gives the current row that follows the
+    // Enter in the cell editor (Enter on `tabOut` leaves the grid) moves by
+    // two tables when `enterByTable`, else to the next open cell in reading
+    // order: `enterColumns` gives the new current column by the edited cell
+    // (absent: the column stays; `kEnterStaysInEditor`: Enter does nothing
+    // and the editor keeps the focus); `nextRows` gives the current row that follows the
     // write-back of the edited cell, however the editor lost the focus
     // (absent: the row stays; a hidden row passes on to the next shown one,
     // and with none below the row stays).
     bool enterByTable = false;
+    // Enter that lands on the TDS cell opens its panel.
+    bool enterOpensTdsPanel = false;
     std::map<Cell, int> enterColumns;
     std::map<Cell, int> nextRows;
     // Enter on the grid itself at this cell moves on to the next control.

@@ -37,6 +37,8 @@ namespace {
 const QString kName = QStringLiteral("frm12BA");
 constexpr int kFirstItemRow = 2;
 constexpr int kLastItemRow = 20;
+// Item 18, "Total Value of Perquisites": the total of items 1 to 17.
+constexpr int kTotalRow = 19;
 
 
 Decimal numberOf(const QString& text) { return tds::values::numericValue(text); }
@@ -51,7 +53,7 @@ const WindowLog logFailure{kName};
 
 const QStringList& frm12BA::natures() {
     static const QStringList n = {
-        QStringLiteral("Accomodation"),
+        QStringLiteral("Accommodation"),
         QStringLiteral("Cars/Other automotive"),
         QStringLiteral("Sweeper, Gardener, Watchman or personal attendant"),
         QStringLiteral("Gas, Electricity, Water "),
@@ -64,12 +66,12 @@ const QStringList& frm12BA::natures() {
         QStringLiteral("Credit Card Expenses"),
         QStringLiteral("Club Expenses"),
         QStringLiteral("Use of Movable Assets by Employees"),
-        QStringLiteral("Transfer of Asstes to employees"),
-        QStringLiteral("Value of any Other Benefit / Amenity/ Service ? Privilege"),
+        QStringLiteral("Transfer of Assets to employees"),
+        QStringLiteral("Value of any Other Benefit / Amenity/ Service / Privilege"),
         QStringLiteral("Stock Options (Non-Qualified Options)"),
-        QStringLiteral("Other benefits or Amernities"),
+        QStringLiteral("Other benefits or Amenities"),
         QStringLiteral("Total Value of Perquisites"),
-        QStringLiteral("Total Value of Profits in Liu of Salary as per section 17(3)")};
+        QStringLiteral("Total Value of Profits in Lieu of Salary as per section 17(3)")};
     return n;
 }
 
@@ -191,14 +193,20 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
     flx->setColAlignment(0, Qt::AlignCenter);
     for (int c = 2; c <= 4; ++c) flx->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     connect(flx, &tds::ui::FlexGrid::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
-    // Only the value and recovered columns are typed.
-    auto follow = [this] { flx->setEditable(flx->Row() >= kFirstItemRow && (flx->Col() == 2 || flx->Col() == 3)); };
+    // Only the value and recovered columns of the items are typed; the
+    // total of item 18 is computed.
+    auto follow = [this] {
+        flx->setEditable(flx->Row() >= kFirstItemRow && flx->Row() != kTotalRow && (flx->Col() == 2 || flx->Col() == 3));
+    };
     connect(flx, &tds::ui::FlexGrid::rowColChange, this, follow);
     connect(flx, &tds::ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
         const int r = flx->Row();
         if (flx->Col() == 2) flx->setCol(3);
-        else if (flx->Col() == 3) flx->select(r < kLastItemRow ? r + 1 : r, 2);
+        else if (flx->Col() == 3) {
+            const int next = r + 1 == kTotalRow ? r + 2 : r + 1;
+            flx->select(next <= kLastItemRow ? next : r, 2);
+        }
         flx->cancelKey();
     });
 
@@ -269,6 +277,7 @@ void frm12BA::SetGrdCols() {
     flx->setColWidth(0, 600);
     flx->setColWidth(1, 3500);
     for (int c = 2; c <= 4; ++c) flx->setColWidth(c, 2200);
+    flx->fitWidthToColumns();
 }
 
 void frm12BA::setCell(int row, int col, const QString& text) { flx->setTextMatrix(row, col, text); }
@@ -276,7 +285,14 @@ void frm12BA::setCell(int row, int col, const QString& text) { flx->setTextMatri
 void frm12BA::Setflx_Totals(int row, int) {
     const bool was = settingCell_;
     settingCell_ = true;
-    setCell(row, 4, tds::values::formatAmount(numberOf(flx->TextMatrix(row, 2)) - numberOf(flx->TextMatrix(row, 3))));
+    if (row != kTotalRow)
+        setCell(row, 4, tds::values::formatAmount(numberOf(flx->TextMatrix(row, 2)) - numberOf(flx->TextMatrix(row, 3))));
+    // Item 18 follows every change of items 1 to 17, whatever it held.
+    for (int c = 2; c <= 4; ++c) {
+        Decimal total;
+        for (int r = kFirstItemRow; r < kTotalRow; ++r) total += numberOf(flx->TextMatrix(r, c));
+        setCell(kTotalRow, c, tds::values::formatAmount(total));
+    }
     settingCell_ = was;
 }
 

@@ -147,6 +147,7 @@ void frm16AA_q::SetGrdCols() {
         flx->setColWidth(c, kBankWidths[c]);
         flx->setColAlignment(c, (c == 1 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
+    flx->fitWidthToColumns();
 }
 
 void frm16AA_q::load() {

@@ -73,7 +73,7 @@ frmCertNo* frmCertNo::ShowWindow(QWidget* owner) {
 
 frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
     setObjectName(kName);
-    setWindowTitle(QStringLiteral("Certficate Number"));
+    setWindowTitle(QStringLiteral("Certificate Number"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     outer->addLayout(top);
@@ -94,7 +94,11 @@ frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
     cmbQuarter = new QComboBox(this);
     for (const char* q : kQuarters) cmbQuarter->addItem(QString::fromLatin1(q));
     cmbQuarter->setCurrentIndex(-1);
-    top->addWidget(cmbQuarter, 0, 3);
+    auto* quarter = new QHBoxLayout;
+    quarter->setContentsMargins(0, 0, 0, 0);
+    quarter->addWidget(new QLabel(QStringLiteral("Quarter"), this));
+    quarter->addWidget(cmbQuarter, 1);
+    top->addLayout(quarter, 0, 3);
     txtDeductor = new QLineEdit(this);
     chkRevised = new QCheckBox(QStringLiteral("&Revised"), this);
     top->addWidget(new QLabel(QStringLiteral("Deductor Name "), this), 1, 0);

@@ -116,7 +116,12 @@ frmSelDed::frmSelDed(QWidget* parent) : CertificateDialog(parent) {
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     grid->addWidget(new QLabel(QStringLiteral("Year ended on 31/03/"), this), 0, 0);
     grid->addWidget(txtYrEnd, 0, 1);
-    grid->addWidget(cmbQuarter, 0, 2);
+    auto* quarter = new QHBoxLayout;
+    quarter->setContentsMargins(0, 0, 0, 0);
+    lblQuarter = new QLabel(QStringLiteral("Quarter"), this);
+    quarter->addWidget(lblQuarter);
+    quarter->addWidget(cmbQuarter, 1);
+    grid->addLayout(quarter, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Deductor Name"), this), 1, 0);
     grid->addWidget(txtDeductor, 1, 1, 1, 2);
     auto* foot = new QHBoxLayout;
@@ -164,6 +169,7 @@ void frmSelDed::yearTyped() {
     } else if (!quarterly) {
         cmbQuarter->hide();
     }
+    lblQuarter->setVisible(!cmbQuarter->isHidden());
 }
 
 bool frmSelDed::CheckDetails() {

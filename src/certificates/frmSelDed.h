@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -45,6 +46,7 @@ public:
 
     QLineEdit* txtYrEnd = nullptr;
     QComboBox* cmbQuarter = nullptr;     // "Apr - Jun" ... "Jan -Mar", "All"
+    QLabel* lblQuarter = nullptr;        // its caption, shown with it
     QLineEdit* txtDeductor = nullptr;    // "Tag": DRCODE
     QCheckBox* ChkSummary = nullptr;     // Form 26 only
     QPushButton* cmdOk = nullptr;

@@ -88,7 +88,7 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
     try {
         db::Connection target;
         target.open(newPath, key);
-        copy = TransferData(target, source, key, progress);
+        copy = TransferData(target, source, key, oldPath, progress);
         target.close();
     } catch (const db::DbError& e) {
         return failed(e.message() + QStringLiteral(" %1 is as it was.").arg(native(oldPath)), copy);
@@ -138,6 +138,9 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
     r.backupPath = backup;
     QString text = QStringLiteral("The data file has been converted: %1 tables and %2 rows copied.")
                        .arg(copy.tables).arg(copy.rows);
+    QStringList perTable;
+    for (const auto& [table, rows] : copy.tableRows) perTable << QStringLiteral("%1 %2").arg(table).arg(rows);
+    if (!perTable.isEmpty()) text += QStringLiteral("\nRows copied: %1.").arg(perTable.join(QStringLiteral(", ")));
     if (!copy.addedColumns.isEmpty())
         text += QStringLiteral("\nColumns added: %1.").arg(copy.addedColumns.join(QStringLiteral(", ")));
     text += QStringLiteral("\nThe old data file is kept as %1.").arg(native(backup));

@@ -1,8 +1,11 @@
 #include "dbconvert/JetSource.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <mdbtools.h>
 
@@ -67,11 +70,43 @@ db::Value typed(int jetType, const char* text, int len) {
 
 struct JetSource::Handle {
     MdbHandle* mdb = nullptr;
+    QString path;
+    qint64 pages = 0;   // whole pages the file holds
     QStringList tables;
     ~Handle() {
         if (mdb) mdb_close(mdb);
     }
 };
+
+namespace {
+
+struct Table {
+    MdbTableDef* def = nullptr;
+    ~Table() {
+        if (def) mdb_free_tabledef(def);
+    }
+};
+
+// libmdb ends a table quietly at a page it cannot read, so a table is read
+// only when every page its usage map names lies in the file, and it has
+// been read only when its rows number what its definition says. Each gives
+// what is wrong, or "".
+QString pageMissing(const JetSource::Handle& h, const Table& t) {
+    for (gint32 pg = mdb_map_find_next(h.mdb, t.def->usage_map, unsigned(t.def->map_sz), 0); pg > 0;
+         pg = mdb_map_find_next(h.mdb, t.def->usage_map, unsigned(t.def->map_sz), guint32(pg)))
+        if (pg >= h.pages)
+            return QStringLiteral("its page %1 lies beyond the end of the file (%2 pages), which is cut off")
+                .arg(pg).arg(h.pages);
+    return QString();
+}
+
+QString rowsMissing(const Table& t, unsigned long long read) {
+    if (read >= t.def->num_rows) return QString();
+    return QStringLiteral("%1 of its %2 rows were read, the others are on missing or damaged pages")
+        .arg(read).arg(t.def->num_rows);
+}
+
+} // namespace
 
 std::unique_ptr<JetSource> JetSource::open(const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
@@ -79,10 +114,36 @@ std::unique_ptr<JetSource> JetSource::open(const QString& path, QString* error) 
         return std::unique_ptr<JetSource>();
     };
     auto h = std::make_unique<Handle>();
+    h->path = QDir::toNativeSeparators(path);
     h->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!h->mdb) return fail(QStringLiteral("its first page is not that of a readable Jet file"));
+    const qint64 size = QFileInfo(path).size();
+    const qint64 page = qint64(h->mdb->fmt->pg_size);
+    if (page <= 0 || size % page != 0)
+        return fail(QStringLiteral("it is cut off inside a page (%1 bytes, pages of %2)").arg(size).arg(page));
+    h->pages = size / page;
     mdb_set_date_fmt(h->mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_bind_size(h->mdb, kBindSize);
+    // The catalogue is itself a table (MSysObjects, defined on page 2): read
+    // whole, or the file lists fewer tables than it holds.
+    {
+        MdbCatalogEntry entry{};
+        entry.mdb = h->mdb;
+        std::strcpy(entry.object_name, "MSysObjects");
+        entry.object_type = MDB_TABLE;
+        entry.table_pg = 2;
+        Table t;
+        if (h->pages <= 2 || !(t.def = mdb_read_table(&entry)) || !mdb_read_columns(t.def))
+            return fail(QStringLiteral("its catalogue cannot be read"));
+        QString why = pageMissing(*h, t);
+        if (why.isEmpty()) {
+            mdb_rewind_table(t.def);
+            unsigned long long n = 0;
+            while (mdb_fetch_row(t.def)) ++n;
+            why = rowsMissing(t, n);
+        }
+        if (!why.isEmpty()) return fail(QStringLiteral("its catalogue cannot be read: ") + why);
+    }
     if (!mdb_read_catalog(h->mdb, MDB_TABLE)) return fail(QStringLiteral("its catalogue cannot be read"));
     for (unsigned i = 0; i < h->mdb->num_catalog; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h->mdb->catalog, i));
@@ -100,24 +161,27 @@ QStringList JetSource::tables() const { return h_->tables; }
 
 namespace {
 
-struct Table {
-    MdbTableDef* def = nullptr;
-    ~Table() {
-        if (def) mdb_free_tabledef(def);
-    }
-};
+[[noreturn]] void tableUnreadable(const JetSource::Handle& h, const QString& name, const QString& why) {
+    throw std::runtime_error(QStringLiteral("The table %1 of the Jet file %2 cannot be read%3")
+                                 .arg(name, h.path, why.isEmpty() ? QString() : QStringLiteral(": ") + why)
+                                 .toStdString());
+}
 
-void readTable(MdbHandle* mdb, const QString& name, Table& t) {
-    MdbCatalogEntry* e = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
-    if (!e || !(t.def = mdb_read_table(e)) || !mdb_read_columns(t.def))
-        throw std::runtime_error(("the table " + name + " of the Jet file cannot be read").toStdString());
+void readTable(const JetSource::Handle& h, const QString& name, Table& t) {
+    MdbCatalogEntry* e = mdb_get_catalogentry_by_name(h.mdb, name.toUtf8().constData());
+    if (e && qint64(e->table_pg) >= h.pages)
+        tableUnreadable(h, name, QStringLiteral("its definition (page %1) lies beyond the end of the file (%2 pages), "
+                                                "which is cut off").arg(e->table_pg).arg(h.pages));
+    if (!e || !(t.def = mdb_read_table(e)) || !mdb_read_columns(t.def)) tableUnreadable(h, name, QString());
+    const QString why = pageMissing(h, t);
+    if (!why.isEmpty()) tableUnreadable(h, name, why);
 }
 
 } // namespace
 
 std::vector<JetColumn> JetSource::columns(const QString& table) const {
     Table t;
-    readTable(h_->mdb, table, t);
+    readTable(*h_, table, t);
     std::vector<JetColumn> out;
     for (unsigned i = 0; i < t.def->num_cols; ++i) {
         auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i));
@@ -128,7 +192,7 @@ std::vector<JetColumn> JetSource::columns(const QString& table) const {
 
 void JetSource::forEachRow(const QString& table, const std::function<void(const std::vector<db::Value>&)>& row) const {
     Table t;
-    readTable(h_->mdb, table, t);
+    readTable(*h_, table, t);
     const unsigned n = t.def->num_cols;
     std::vector<std::vector<char>> buffers(n, std::vector<char>(kBindSize + 1));
     std::vector<int> lengths(n, 0);
@@ -139,10 +203,14 @@ void JetSource::forEachRow(const QString& table, const std::function<void(const 
     }
     mdb_rewind_table(t.def);
     std::vector<db::Value> values(n);
+    unsigned long long read = 0;
     while (mdb_fetch_row(t.def)) {
+        ++read;
         for (unsigned i = 0; i < n; ++i) values[i] = typed(types[i], buffers[i].data(), lengths[i]);
         row(values);
     }
+    const QString why = rowsMissing(t, read);
+    if (!why.isEmpty()) tableUnreadable(*h_, table, why);
 }
 
 int stageJetFile(const JetSource& jet, const QString& stagePath, const QString& key) {

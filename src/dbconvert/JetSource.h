@@ -22,7 +22,8 @@ struct JetColumn {
 class JetSource {
 public:
     // Opens `path`; null, with `error` set, when libmdb cannot read the file
-    // or its catalogue.
+    // or its catalogue, or the file is cut off inside a page, or the
+    // catalogue reads fewer rows than it holds.
     static std::unique_ptr<JetSource> open(const QString& path, QString* error);
     ~JetSource();
     JetSource(const JetSource&) = delete;
@@ -32,13 +33,15 @@ public:
     // Throws std::runtime_error when the table cannot be read.
     std::vector<JetColumn> columns(const QString& table) const;
     // Each row of `table` in file order, one value per column of columns().
-    // A NULL is a NULL value. Throws std::runtime_error when the table cannot
-    // be read.
+    // A NULL is a NULL value. Throws std::runtime_error naming the file when
+    // the table cannot be read whole: a page of it beyond the end of the
+    // file, or fewer rows than its definition counts.
     void forEachRow(const QString& table, const std::function<void(const std::vector<db::Value>&)>& row) const;
+
+    struct Handle;   // libmdb's handle and what is known of the file
 
 private:
     JetSource() = default;
-    struct Handle;
     std::unique_ptr<Handle> h_;
 };
 

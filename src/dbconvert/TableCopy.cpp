@@ -1,8 +1,6 @@
 #include "dbconvert/TableCopy.h"
 
 #include <QDir>
-#include <QHash>
-#include "platform/db/value.h"
 #include "transfer/CopyEngine.h"
 
 namespace tds::dbconvert {
@@ -22,20 +20,17 @@ const char* const kTables[] = {
     "SalaryDet", "transaction_26QA", "XLInfo",
 };
 
-// The name as the file spells it, or "" when `schema` has no such table.
-QString tableIn(db::Connection& c, const QString& schema, const QString& table) {
-    return c.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                        .arg(schema),
-                    {db::Value(table)})
-        .toText();
-}
-
 } // namespace
 
 QString GetTableName(int position) {
     constexpr int n = int(sizeof(kTables) / sizeof(kTables[0]));
     if (position < 1 || position > n) return QString();
     return QString::fromLatin1(kTables[position - 1]);
+}
+
+QStringList requiredTables() {
+    return {QStringLiteral("Deductor_Master"), QStringLiteral("Deductor_Trans"), QStringLiteral("Challan_Trans"),
+            QStringLiteral("Deductee_Trans")};
 }
 
 QStringList tableList() {
@@ -45,17 +40,27 @@ QStringList tableList() {
 }
 
 CopySummary TransferData(db::Connection& target, const QString& sourcePath, const QString& key,
-                         const CopyProgress& progress) {
+                         const QString& shownSource, const CopyProgress& progress) {
     CopySummary sum;
     // The old file beside the new one; a wrong key fails before anything is
     // written, and the old file is detached whatever happens.
     transfer::CopySession session(target, sourcePath, key, QStringLiteral("old"));
 
+    // A file without the deductor master or the statement's tables would
+    // leave the user with an empty data file.
+    QStringList lacking;
+    for (const QString& t : requiredTables())
+        if (session.sourceTableName(t).isEmpty()) lacking << t.toUpper();
+    if (!lacking.isEmpty())
+        throw db::DbError(QStringLiteral("The data file %1 lacks the tables %2 that every data file has: it is "
+                                         "damaged or not a data file of this program or of the original system, "
+                                         "and cannot be converted.")
+                              .arg(QDir::toNativeSeparators(shownSource), lacking.join(QStringLiteral(", "))));
+
     db::Transaction tx(target);
     for (const QString& listed : tableList()) {
-        const QString oldName = tableIn(target, QStringLiteral("old"), listed);
-        const QString newName = tableIn(target, QStringLiteral("main"), listed);
-        if (oldName.isEmpty() || newName.isEmpty()) {
+        const QString newName = session.targetTableName(listed);
+        if (session.sourceTableName(listed).isEmpty() || newName.isEmpty()) {
             sum.skippedTables << listed;
             continue;
         }
@@ -73,39 +78,20 @@ CopySummary TransferData(db::Connection& target, const QString& sourcePath, cons
         copy.nullDefaults = true;
         copy.nullBySourceType = true;
         session.clear(newName, {});
-        const long long total = target.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(session.sourceTable(oldName))).toInt64();
-        target.execute(QStringLiteral("SAVEPOINT tbl"));
+        long long rows = 0;
         try {
-            session.copy(copy);
-            target.execute(QStringLiteral("RELEASE tbl"));
-        } catch (const db::DbError& e) {
-            // Find the row that failed, one at a time, so the message can
-            // name it; the whole copy is then given up.
-            target.execute(QStringLiteral("ROLLBACK TO tbl"));
-            db::Recordset ids = target.query(QStringLiteral("SELECT rowid FROM %1").arg(session.sourceTable(oldName)));
-            long long n = 0;
-            // The engine's message names the table; this one does already.
-            auto bare = [&](const QString& m) { return m.startsWith(newName + QStringLiteral(": ")) ? m.mid(newName.size() + 2) : m; };
-            QString why = bare(e.message());
-            transfer::CopySpec one = copy;
-            for (; !ids.eof(); ids.moveNext()) {
-                ++n;
-                one.where = {{QStringLiteral("rowid"), ids.field(0)}};
-                try {
-                    session.copy(one);
-                } catch (const db::DbError& rowError) {
-                    why = bare(rowError.message());
-                    break;
-                }
-            }
+            rows = session.copyWhole(copy);
+        } catch (const transfer::RowRefused& e) {
+            // A refusal no single row explains is told on the last row.
             throw db::DbError(QStringLiteral("The table %1 could not be copied: row %2 of %3 was refused (%4). "
                                              "Nothing has been changed.")
-                                  .arg(upper).arg(n).arg(total).arg(why),
+                                  .arg(upper).arg(e.row ? e.row : e.rows).arg(e.rows).arg(e.why),
                               e.code());
         }
-        if (progress.row) progress.row(QStringLiteral("%1 of %2 record updated").arg(total).arg(total));
+        if (progress.row) progress.row(QStringLiteral("%1 of %2 record updated").arg(rows).arg(rows));
         ++sum.tables;
-        sum.rows += total;
+        sum.rows += rows;
+        sum.tableRows.emplace_back(upper, rows);
     }
     tx.commit();
     return sum;

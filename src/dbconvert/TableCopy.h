@@ -5,6 +5,8 @@
 // transaction. A column of the old table that the new one lacks is added to
 // the new table first, so nothing of the old file is left behind.
 #include <functional>
+#include <utility>
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
@@ -15,9 +17,15 @@ namespace tds::dbconvert {
 QString GetTableName(int position);
 QStringList tableList();
 
+// The tables every data file of this program or of the original system has:
+// the deductor master and the statement's tables. A file lacking one is not
+// converted.
+QStringList requiredTables();
+
 struct CopySummary {
     int tables = 0;              // tables copied
     long long rows = 0;          // rows copied
+    std::vector<std::pair<QString, long long>> tableRows;   // per table copied: its name in capitals, its rows
     QStringList addedColumns;    // "TABLE.Column" added to the new file
     QStringList skippedTables;   // listed tables missing from either file
 };
@@ -31,8 +39,10 @@ struct CopyProgress {
 
 // Copies from the keyed file `sourcePath` (opened with `key`, read only)
 // into `target`. Throws db::DbError naming the table and the row when a
-// table, row or value fails; the target is then as it was.
+// table, row or value fails, and naming `shownSource` (the user's file the
+// source was read from) when the source lacks one of requiredTables(); the
+// target is then as it was.
 CopySummary TransferData(db::Connection& target, const QString& sourcePath, const QString& key,
-                         const CopyProgress& progress = {});
+                         const QString& shownSource, const CopyProgress& progress = {});
 
 } // namespace tds::dbconvert

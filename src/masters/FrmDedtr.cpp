@@ -200,6 +200,7 @@ void FrmDedtr::build() {
     picGrpTip_ = new QLabel(QStringLiteral("Press F2 to list the Groups"), this);
     picGrpTip_->setObjectName(QStringLiteral("picGrpTip"));
     picGrpTip_->setFrameShape(QFrame::Box);
+    picGrpTip_->setAutoFillBackground(true);
     picGrpTip_->hide();
     picTAN_ = new QLabel(QStringLiteral("TAN No is required. Don't type as NOTAPPLIED, NIL etc...  If applied for TAN "
                                         "please enter TANAPPLIED and specify the Acknowledge No. "),
@@ -207,6 +208,7 @@ void FrmDedtr::build() {
     picTAN_->setObjectName(QStringLiteral("picTAN"));
     picTAN_->setWordWrap(true);
     picTAN_->setFrameShape(QFrame::Box);
+    picTAN_->setAutoFillBackground(true);
     picTAN_->setMaximumWidth(tds::ui::pixelsFromTwips(3200));
     picTAN_->hide();
 
@@ -272,7 +274,6 @@ void FrmDedtr::layoutFull() {
     line("Name of the Organisation", text_[0]);
     line("Deductor Type", cmbDedType_);
     line("Name of the Group", text_[12]);
-    grid->addWidget(picGrpTip_, row++, 1);
     line("Address  :  Flat / Door / Block No.", text_[1]);
     line("Name of Premises / Building.", text_[2]);
     line("Road / Street / Lane", text_[3]);
@@ -296,7 +297,6 @@ void FrmDedtr::layoutFull() {
     line("Fax", text_[11]);
     line("e-Mail ID", text_[13]);
     line("Alternate e-Mail ID", text_[27]);
-    grid->addWidget(picTAN_, 0, 3, 4, 2, Qt::AlignTop);
     grid->setColumnMinimumWidth(2, 16);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(4, 2);
@@ -338,7 +338,6 @@ void FrmDedtr::layoutShort() {
     };
     line("Name of the Organisation", text_[0]);
     line("Name of the Group", text_[12]);
-    grid->addWidget(picGrpTip_, row++, 1);
     line("Address  :  Flat / Door / Block No.", text_[1]);
     line("Name of Premises / Building.", text_[2]);
     line("Road / Street / Lane", text_[3]);
@@ -351,7 +350,6 @@ void FrmDedtr::layoutShort() {
     ackLabel_ = new QLabel(QStringLiteral("Acknowledge No"), this);
     grid->addWidget(ackLabel_, tanRow, 2);
     grid->addWidget(text_[14], tanRow, 3);
-    grid->addWidget(picTAN_, tanRow, 2, 3, 2, Qt::AlignTop);
     line("PAN Number of TAN", text_[9]);
     line("STD Code - Phone No", text_[15], new QLabel(QStringLiteral("-"), this), text_[10]);
     line("Fax", text_[11]);
@@ -369,8 +367,14 @@ void FrmDedtr::layoutShort() {
 
 void FrmDedtr::finishLayout(QGridLayout* grid, int spacing, QWidget* separator, std::span<QWidget* const> order) {
     ackLabel_->setObjectName(QStringLiteral("Label2_14"));
-    ackLabel_->hide();
-    text_[14]->hide();
+    // The Acknowledge No pair keeps its room while hidden, so that showing
+    // it for a TAN applied for moves no other box.
+    for (QWidget* w : {static_cast<QWidget*>(ackLabel_), static_cast<QWidget*>(text_[14])}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->hide();
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -836,6 +840,14 @@ void FrmDedtr::lostFocus(int index) {
     }
 }
 
+void FrmDedtr::floatTip(QLabel* tip, QWidget* box) {
+    // A tip floats over the window, in its free room nearest the box: it
+    // takes no place in the layout, so no box moves as it shows or hides.
+    const int width = tip->maximumWidth() < QWIDGETSIZE_MAX ? tip->maximumWidth() : tip->sizeHint().width();
+    tip->resize(width, tip->wordWrap() ? tip->heightForWidth(width) : tip->sizeHint().height());
+    DIZO_Main::ShowTip(tip, tip->text(), QRect(box->mapTo(this, QPoint(0, 0)), box->size()));
+}
+
 bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
@@ -859,8 +871,8 @@ bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::FocusIn) {
-        if (watched == text_[12]) picGrpTip_->show();
-        if (watched == text_[8]) picTAN_->show();
+        if (watched == text_[12]) floatTip(picGrpTip_, text_[12]);
+        if (watched == text_[8]) floatTip(picTAN_, text_[8]);
         return false;
     }
     if (type == QEvent::FocusOut) {

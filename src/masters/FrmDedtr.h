@@ -89,6 +89,7 @@ protected:
 private:
     void build();
     void layoutFull();
+    void floatTip(QLabel* tip, QWidget* box);
     void layoutShort();
     // The two layouts' end: the acknowledgement number hidden, the buttons
     // under the boxes (after `spacing` and the separator when there is

@@ -257,11 +257,20 @@ bool CheckCorrYears(QWidget* window, const std::array<QLineEdit*, 26>& Text1) {
     return true;
 }
 
-QLabel* addCaptionRow(QGridLayout* g, QWidget* parent, int& row, const QString& caption, QWidget* w, QWidget* w2) {
+QLabel* addCaptionRow(QGridLayout* g, QWidget* parent, int& row, const QString& caption, QWidget* w, QWidget* w2,
+                      const QString& caption2) {
     auto* l = new QLabel(caption, parent);
     g->addWidget(l, row, 0);
     g->addWidget(w, row, 1);
-    if (w2) g->addWidget(w2, row, 2);
+    if (w2 && !caption2.isEmpty()) {
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(new QLabel(caption2, parent));
+        h->addWidget(w2, 1);
+        g->addLayout(h, row, 2);
+    } else if (w2) {
+        g->addWidget(w2, row, 2);
+    }
     ++row;
     return l;
 }

@@ -164,9 +164,11 @@ bool refuse(QWidget* window, const QString& text, tds::ui::MsgIcon icon, QWidget
 bool CheckCorrYears(QWidget* window, const std::array<QLineEdit*, 26>& Text1);
 
 // Adds a row to a page's grid layout: the caption's label, the box and a
-// second box beside it; returns the label.
+// second box beside it (after its own caption when one is given); returns
+// the label.
 QLabel* addCaptionRow(QGridLayout* g, QWidget* parent, int& row, const QString& caption, QWidget* w,
-                      QWidget* w2 = nullptr);
+                      QWidget* w2 = nullptr,
+                      const QString& caption2 = QString());
 
 // Makes the deductor page's Text1 boxes (with their typing limits, named
 // "Text1_<i>" and watched by `filter`) and the Combo1 lists of `lists`

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -613,17 +614,23 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
         return;
     }
     // Only the deductee records of a 27Q from the year end 2017 carry the
-    // deductee's contacts.
+    // deductee's contacts, and only those of a filed challan (the C3 batch):
+    // the rows of an added challan go into the C9 batch without them.
     if (tds::etds::formOfTag(in.tag) != tds::etds::Form::Q27 || in.header.yearEnd < 2017) return;
+    std::unordered_set<double> filed;
+    for (const CorrectionChallanRow& ch : in.challans)
+        if (ch.mode.toUpper() != QLatin1String("ADD")) filed.insert(number(ch.serial) + 0.0);
     std::vector<std::int64_t> codes;
-    for (const CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty())
-            codes.push_back(tds::values::numericValue(d.deducteeCode).units());
-    tds::nonsalary::DeducteeMasterRows masters;
-    masters.read(db, std::move(codes), true);
+    std::vector<CorrectionDeducteeRow*> rows;
     for (CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty())
-            d.master = masters.of(tds::values::numericValue(d.deducteeCode).units());
+        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty() &&
+            filed.count(number(d.challanSerial) + 0.0)) {
+            codes.push_back(tds::values::numericValue(d.deducteeCode).units());
+            rows.push_back(&d);
+        }
+    tds::nonsalary::DeducteeMasterRows masters;
+    masters.read(db, codes, true);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->master = masters.of(codes[i]);
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {

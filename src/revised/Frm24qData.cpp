@@ -169,7 +169,7 @@ void SetGrdCols(FlexGrid& g) {
     for (int c = 0; c < Ded::Count; ++c) {
         g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
         const bool hidden = c == Ded::FlgOI || c == Ded::FlgTaxPay || c == Ded::HiddenDecode || c == Ded::InternalSrNo;
-        g.setColWidth(c, hidden ? 0 : c == Ded::Mode || c == Ded::Name ? 2500 : 1300);
+        g.setColWidth(c, hidden ? 0 : c == Ded::Mode || c == Ded::Name ? 2500 : 1450);
         const bool amount = (c >= Ded::AmtPaid && c <= Ded::TotDeposited) ||
                             (c >= Ded::AmtSal && c <= Ded::TaxPayRef && c != Ded::FlgOI && c != Ded::FlgTaxPay) ||
                             c >= Ded::LastTotDed;

@@ -1,5 +1,6 @@
 #include "revised/Frm2627CorrDeductees.h"
 
+#include <array>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -74,28 +75,30 @@ bool CorrectionDeducteePage::loadedForCurrentStatement() const {
 
 void CorrectionDeducteePage::attach() {
     FlexGrid* g = w_.Flx;
-    // Ctrl with a letter is its control character, whatever text the event
+    // Every handler runs on the page: the connections end with it, before
+    // the window deletes the grid and the editor (which hand the focus on
+    // as they go). Ctrl with a letter is its control character, whatever text the event
     // carries.
-    tds::nonsalary::ConnectGridTyping(g, &w_, [this](int& k) { Flx_KeyPress(k); }, true);
-    QObject::connect(g, &FlexGrid::keyDown, &w_, [this, g](int key, Qt::KeyboardModifiers mods) {
+    tds::nonsalary::ConnectGridTyping(g, &connections_, [this](int& k) { Flx_KeyPress(k); }, true);
+    QObject::connect(g, &FlexGrid::keyDown, &connections_, [this, g](int key, Qt::KeyboardModifiers mods) {
         int code = tds::nonsalary::VirtualKeyOf(key);
         Flx_KeyDown(code, tds::nonsalary::ShiftMaskOf(mods));
         if (code == 0) g->cancelKey();
     });
-    QObject::connect(w_.CmdNewD, &QPushButton::clicked, &w_, [this] { CmdNewD_Click(); });
-    QObject::connect(g, &FlexGrid::leaveCell, &w_, [this] { Flx_LeaveCell(); });
-    QObject::connect(g, &FlexGrid::enterCell, &w_, [this] { Flx_EnterCell(); });
-    QObject::connect(g, &FlexGrid::gotFocus, &w_, [this] {
+    QObject::connect(w_.CmdNewD, &QPushButton::clicked, &connections_, [this] { CmdNewD_Click(); });
+    QObject::connect(g, &FlexGrid::leaveCell, &connections_, [this] { Flx_LeaveCell(); });
+    QObject::connect(g, &FlexGrid::enterCell, &connections_, [this] { Flx_EnterCell(); });
+    QObject::connect(g, &FlexGrid::gotFocus, &connections_, [this] {
         try {
             Flx_EnterCell();
         } catch (...) {
         }
     });
-    QObject::connect(g, &FlexGrid::lostFocus, &w_, [this] {
+    QObject::connect(g, &FlexGrid::lostFocus, &connections_, [this] {
         if (!w_.TxtGrd->isOpen()) w_.picTip->hide();
     });
-    QObject::connect(w_.TxtGrd, &CellEditor::keyPress, &w_, [this](QKeyEvent* e) { editorKey(e); });
-    tds::nonsalary::ConnectEditorLeave(w_.TxtGrd, &w_, &w_, &committing_, [this] { commitEditor(); });
+    QObject::connect(w_.TxtGrd, &CellEditor::keyPress, &connections_, [this](QKeyEvent* e) { editorKey(e); });
+    tds::nonsalary::ConnectEditorLeave(w_.TxtGrd, &w_, &connections_, &committing_, [this] { commitEditor(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -808,7 +811,7 @@ void CorrectionDeducteePage::Flx_EnterCell() {
 // Typing
 
 bool CorrectionDeducteePage::isAmountColumn(int col) const {
-    for (int c : {ColAmtPaid, ColRate, ColTDS, ColSurcharge, ColCess, ColTotTaxDep, ColPurchaseValue, ColCash194N,
+    for (int c : {ColAmtPaid, ColRate, ColTDS, ColSurcharge, ColCess, ColTotTaxDed, ColTotTaxDep, ColPurchaseValue, ColCash194N,
                   ColCash194N_a, ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b})
         if (c == col) return true;
     return false;
@@ -987,6 +990,51 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     SetTotals_Deductee();
 }
 
+int CorrectionDeducteePage::editorEnterColumn(int col) const {
+    const QString t = w_.Tag();
+    const int form = t == QLatin1String("27") ? 1 : t == QLatin1String("27E") ? 2 : 0;
+    // The column Enter in the editor goes to: from, then for 26Q, 27Q, 27EQ.
+    // The date of deduction goes on to the date deposited, the next date
+    // of the row.
+    const std::array<int, 4> moves[] = {
+        {ColSrNo, ColDeName, ColDeName, ColDeName},
+        {ColDeRefNo, ColDeducteeCode, ColDeducteeCode, ColDeducteeCode},
+        {ColDeducteeCode, ColAmtPaid, ColAmtPaid, ColPurchaseValue},
+        {ColPurchaseValue, ColAmtPaid, ColAmtPaid, ColAmtPaid},
+        {ColAmtPaid, ColDtPaid, ColDtPaid, ColDtPaid},
+        {ColDtPaid, ColBookEntry, ColBookEntry, ColBookEntry},
+        {ColRate, ColTDS, ColTDS, ColTDS},
+        {ColTDS, ColSurcharge, ColSurcharge, ColSurcharge},
+        {ColSurcharge, ColCess, ColCess, ColCess},
+        {ColCess, ColTotTaxDep, ColTotTaxDep, ColTotTaxDep},
+        {ColTotTaxDep, ColDtTaxDed, ColDtTaxDed, ColDtTaxDed},
+        {ColTotTaxDed, ColDtTaxDed, ColDtTaxDed, ColDtTaxDed},
+        {ColDtTaxDed, ColDtDepGovt, ColDtDepGovt, ColDtDepGovt},
+        {ColDtDepGovt, ColDtCertFurnished, ColDtCertFurnished, ColDtCertFurnished},
+        {ColDtCertFurnished, ColGrossingUp, ColGrossingUp, ColGrossingUp},
+        {ColCert197No, ColCash194N, ColRateAct, ColOpt115BAC},
+        {ColCash194N, ColCash194N_a, ColCash194N_a, ColCash194N_a},
+        {ColCash194N_a, ColCash194N_b, ColCash194N_b, ColCash194N_b},
+        {ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop, ColCash194N_Coop},
+        {ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_a, ColCash194N_Coop_a},
+        {ColCash194N_Coop_a, ColCash194N_Coop_b, ColCash194N_Coop_b, ColCash194N_Coop_b},
+        {ColCash194N_Coop_b, ColUpdtMode, ColOpt115BAC, ColUpdtMode},
+        {ColAck15CA, ColCountryName, ColCountryName, ColCountryName},
+        {ColPAN, ColLastPAN, ColLastPAN, ColLastPAN},
+        {ColLastPAN, ColUpdtMode, ColUpdtMode, ColUpdtMode},
+        {ColDDRecNo, ColUpdtMode, ColUpdtMode, ColUpdtMode},
+    };
+    for (const auto& m : moves)
+        if (m[0] == col) return m[1 + form];
+    return -1;
+}
+
+bool CorrectionDeducteePage::rowStepAfterCommit(int col) const {
+    // The columns that end a row's entry: their commit goes on one row down
+    // (the certificate number not in 27Q, whose row goes on with its rate act).
+    return col == ColDDRecNo || col == ColAck15CA || (col == ColCert197No && w_.Tag() != QLatin1String("27"));
+}
+
 int CorrectionDeducteePage::editorLength(int col) const {
     for (int c : {ColAmtPaid, ColTotTaxDed, ColTDS, ColSurcharge, ColCess, ColPurchaseValue, ColCash194N, ColCash194N_a,
                   ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b})
@@ -1011,10 +1059,13 @@ void CorrectionDeducteePage::editorKey(QKeyEvent* e) {
     }
     if (k == 13) {
         w_.TxtGrd->cancelKey();
+        const int to = editorEnterColumn(col);
+        if (to < 0) return;   // the editor keeps its text and the focus
         w_.Flx->setRow(w_.TxtGrd->row());
         if (commitEditor()) {
-            if (col < kCols - 1) w_.Flx->setCol(col + 1);
+            w_.Flx->setCol(to);
             w_.Flx->setFocus();
+            if (!w_.Flx->ColIsVisible(to)) w_.Flx->setLeftCol(to);
         }
         return;
     }
@@ -1117,6 +1168,8 @@ bool CorrectionDeducteePage::commitEditor() {
                 return keep();
             }
             g->setTextMatrix(row, col, text);
+            // The date of payment is the date of deduction until told otherwise.
+            if (col == ColDtPaid) g->setTextMatrix(row, ColDtTaxDed, text);
         } else if (col == ColPAN || col == ColLastPAN) {
             if (!IsValidPAN(text.trimmed())) {
                 msgBox(QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), &w_);
@@ -1131,6 +1184,7 @@ bool CorrectionDeducteePage::commitEditor() {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));
     }
     if (row == g->Rows() - 1) g->addItem(QString());
+    if (rowStepAfterCommit(col) && g->Row() == row) g->setRow(row + 1);
     tds::nonsalary::HideCellEditor(ed, committing_);
     SetTotals_Deductee();
     SetChallanTotalsByMode();

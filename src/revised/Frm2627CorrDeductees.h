@@ -7,6 +7,7 @@
 //
 // It plugs into the window as its CorrectionDeducteeHooks; the window
 // installs it by default (RegisterNonSalaryCorrectionWindow).
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -81,6 +82,10 @@ public:
     // Enter: the next entry column of the row, in the grid's entry order.
     void moveOnEnter(int row, int col);
     int editorLength(int col) const;
+    // Enter in the cell editor: the column it goes to by the window's form
+    // (-1: none, the editor stays open).
+    int editorEnterColumn(int col) const;
+    bool rowStepAfterCommit(int col) const;
 
 private:
     QString statementKey() const;
@@ -95,6 +100,8 @@ private:
     bool isAmountColumn(int col) const;
 
     Frm2627_Q_NewLatest& w_;
+    // The context of the page's connections to the window's widgets.
+    QObject connections_;
     QString loadedKey_;
     bool committing_ = false;
     mutable std::vector<int> carried_;

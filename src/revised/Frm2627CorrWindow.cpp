@@ -231,7 +231,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Last PAN "), Text1[21]);
     add(QStringLiteral("Change of Address of TAN since last Return "), Combo1[0]);
     add(QStringLiteral("Branch / Division (if any) "), Text1[17]);
-    add(QStringLiteral("Status of Deductor "), Combo1[1], Combo1[7]);
+    addCaptionRow(g, inner, row, QStringLiteral("Status of Deductor "), Combo1[1], Combo1[7], QStringLiteral("Last :"));
     add(QStringLiteral("Change of Address of Responsible  Person's since last Return "), Combo1[5]);
     add(QStringLiteral("Name of the Person responsible for deduction "), Text1[10]);
     add(QStringLiteral("Father's Name of the Person responsible for deduction "), Text1[14]);

@@ -4,82 +4,42 @@
 #include "platform/db/dbutil.h"
 #include "shell/DIZO_Lookups.h"
 
+template class tds::shell::ComponentRunState<tds::revised::Run, tds::revised::ModuleState, tds::revised::DataAccessLink>;
+
 namespace tds::revised {
 
 namespace {
-Run*& innermost() {
-    static Run* r = nullptr;
-    return r;
-}
-
 // The connection text handed to the data-access object: the file alone, so
 // that it opens with the installation's password, which never appears in a
 // text of the component.
 QString connectText(const QString& path) { return QStringLiteral("Data Source=") + path; }
 } // namespace
 
-Run::Run() : dataAccess_(std::make_unique<DatagateLib::CDataAccess>()), outer_(innermost()) {
-    innermost() = this;
-}
+DataAccessLink::DataAccessLink() : dataAccess_(std::make_unique<DatagateLib::CDataAccess>()) {}
 
-Run::~Run() {
-    try {
-        dataAccess_.reset();
-        CloseConnection();
-    } catch (...) {
-    }
-    if (innermost() == this) innermost() = outer_;
-}
-
-Run* Run::current() { return innermost(); }
-
-void Run::OpenDataPath(const QString& path) {
-    CloseConnection();
-    state.DatabasePath = path;
+void DataAccessLink::open(const QString& path) {
     connection_ = DatagateLib::CDataAccess::OpenShared(connectText(path));
     dataAccess_->ShareConnection(connection_);
 }
 
-void Run::CloseConnection() {
-    recordset_ = tds::db::Recordset();
-    if (dataAccess_) dataAccess_->ShareConnection(nullptr);
+void DataAccessLink::close() {
+    dataAccess_->ShareConnection(nullptr);
     if (connection_) connection_->db.close();
     connection_.reset();
 }
 
-bool Run::IsOpen() const { return connection_ && connection_->db.isOpen(); }
+bool DataAccessLink::isOpen() const { return connection_ && connection_->db.isOpen(); }
 
-tds::db::Connection& Run::Connection() {
-    // An unopened connection until DataPath is assigned: every statement on
-    // it fails with a message.
+tds::db::Connection& DataAccessLink::connection() {
     if (!connection_) connection_ = std::make_shared<DatagateLib::DaConnection>();
     return connection_->db;
 }
 
-tds::db::Recordset& Run::Recordset() { return recordset_; }
-
-DatagateLib::CDataAccess& Run::DataAccess() { return *dataAccess_; }
-
-RunScope::RunScope(Run& run)
-    : scope_(DIZO_Main::ComponentContext{&run.Connection(), &run.Recordset(), kTitle, run.state.OSHigherXP}) {}
-
 // ---------------------------------------------------------------- module
 
-ModuleState& State() {
-    if (Run* r = Run::current()) return r->state;
-    static ModuleState none;
-    return none;
-}
+using Module = tds::shell::ComponentModule<Run>;
 
-tds::db::Connection& Connection() {
-    if (Run* r = Run::current()) return r->Connection();
-    return DIZO_Main::Connection();
-}
-
-tds::db::Recordset& Recordset() {
-    if (Run* r = Run::current()) return r->Recordset();
-    return DIZO_Main::Recordset();
-}
+ModuleState& State() { return Module::State(); }
 
 DatagateLib::CDataAccess& DataAccess() {
     if (Run* r = Run::current()) return r->DataAccess();
@@ -87,12 +47,10 @@ DatagateLib::CDataAccess& DataAccess() {
     return none;
 }
 
-void OpenRecordset(const QString& sql, const tds::db::Params& params) {
-    Recordset() = tds::db::Recordset();
-    Recordset() = Connection().query(sql, params);
-}
-
-QString GetNextNo(const QString& field, const QString& table) { return tds::db::getNextNo(Connection(), field, table); }
+tds::db::Connection& Connection() { return Module::Connection(); }
+tds::db::Recordset& Recordset() { return Module::Recordset(); }
+void OpenRecordset(const QString& sql, const tds::db::Params& params) { Module::OpenRecordset(sql, params); }
+QString GetNextNo(const QString& field, const QString& table) { return Module::GetNextNo(field, table); }
 
 QString GetNextNoWhere(const QString& field, const QString& table, const QString& condition,
                        const tds::db::Params& params) {

@@ -17,7 +17,7 @@
 #include <QString>
 #include "dataaccess/CDataAccess.h"
 #include "platform/db/connection.h"
-#include "shell/DIZO_Main.h"
+#include "shell/ComponentRunParts.h"
 
 namespace tds::revised {
 
@@ -41,55 +41,44 @@ struct ModuleState {
     bool F16EntryLocked = false;
 };
 
-class Run {
+// The run's connection: opened with the installation's password and
+// shared with the run's data-access object, so the object's reads see the
+// windows' rows. Unopened (every statement fails with a message) until
+// DataPath is assigned.
+class DataAccessLink {
 public:
-    Run();
-    ~Run();
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-
-    ModuleState state;
-
-    // Closes the run's connection, then opens it on the database file with
-    // the installation's password and hands it to the data-access object.
-    // Throws tds::db::DbError (the message names the file, never the
-    // password); the connection then stays closed.
-    void OpenDataPath(const QString& path);
-    void CloseConnection();
-    bool IsOpen() const;
-
-    tds::db::Connection& Connection();
-    tds::db::Recordset& Recordset();
-    DatagateLib::CDataAccess& DataAccess();
-
-    // The innermost run alive (nullptr when there is none).
-    static Run* current();
+    DataAccessLink();
+    void open(const QString& path);
+    void close();
+    bool isOpen() const;
+    tds::db::Connection& connection();
+    DatagateLib::CDataAccess& dataAccess() { return *dataAccess_; }
 
 private:
     std::shared_ptr<DatagateLib::DaConnection> connection_;
-    tds::db::Recordset recordset_;
     std::unique_ptr<DatagateLib::CDataAccess> dataAccess_;
-    Run* outer_ = nullptr;
+};
+
+// A run: its state, its connection shared with its data-access object, its
+// shared recordset, innermost first (Run::current()).
+class Run : public tds::shell::ComponentRunState<Run, ModuleState, DataAccessLink> {
+public:
+    Run() : ComponentRunState(kTitle) {}
+    DatagateLib::CDataAccess& DataAccess() { return link_.dataAccess(); }
 };
 
 // The shared services in a run's context for the scope's life (see above).
-class RunScope {
-public:
-    explicit RunScope(Run& run);
-private:
-    DIZO_Main::ComponentScope scope_;
-};
+using RunScope = tds::shell::ComponentRunScope;
 
-// ---- the module, for the windows of the current run
-// The current run's state; with no run alive, a state of its own that
-// nothing reads.
+// ---- the module (tds::shell::ComponentModule), for the windows of the
+// current run. The state, with no run alive a state of its own that nothing
+// reads; the connection, the data-access object and the shared recordset,
+// outside a run the program's (the data-access object one of its own, with
+// nothing cached).
 ModuleState& State();
-// The current run's connection, shared recordset and data-access object.
-// Outside a run they are the program's (the data-access object one of its
-// own, with nothing cached).
+DatagateLib::CDataAccess& DataAccess();
 tds::db::Connection& Connection();
 tds::db::Recordset& Recordset();
-DatagateLib::CDataAccess& DataAccess();
 // Reopens the shared recordset on a query (values bound). Throws.
 void OpenRecordset(const QString& sql, const tds::db::Params& params = {});
 // The column's maximum plus one, "1" on an empty table; the names are the
@@ -104,3 +93,7 @@ QString GetNextNoWhere(const QString& field, const QString& table, const QString
 void SetDeductorCategory(int drCode);
 
 } // namespace tds::revised
+
+namespace tds::shell {
+extern template class ComponentRunState<revised::Run, revised::ModuleState, revised::DataAccessLink>;
+} // namespace tds::shell

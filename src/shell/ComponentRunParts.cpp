@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
 
 namespace tds::shell {
+
+void PasswordLink::open(const QString& path) { connection_.open(path, tds::settings::databasePassword()); }
 
 void TellUnopenedData(const QString& failure, const QString& title) {
     const QString why = failure.isEmpty() ? QStringLiteral("No database file was given to open.") : failure;

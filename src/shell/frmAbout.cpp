@@ -57,6 +57,7 @@ frmAbout::frmAbout(QWidget* parent)
     Lbl_Release = new QLabel(QStringLiteral("Release : ") +
                                  (program.exists() ? DIZO_Main::FormatGeneralDate(program.lastModified()) : QString()),
                              picture);
+    Lbl_Release->setObjectName(QStringLiteral("Lbl_Release"));
     LBL_CopyRight = new QLabel(tds::settings::installationValue(kLegalNoticeSetting), picture);
     LBL_CopyRight->setWordWrap(true);
 

@@ -63,8 +63,8 @@ const std::vector<TabDef>& ribbonTable() {
              {"TCS", true, {{"Form No. 27&EQ", 4013, "", ""}}},
              {"Correction", false,
               {{"Correction 2&4Q", 5003, "", ""},
-               {"&Correction. 2&6Q ", 5002, "", ""},
-               {"&Correction. 2&7Q ", 5009, "", ""},
+               {"Correction 2&6Q", 5002, "", ""},
+               {"Correction 2&7Q", 5009, "", ""},
                {"Correction 27&EQ", 5010, "", ""}}},
          }},
         {"&Masters",
@@ -75,7 +75,7 @@ const std::vector<TabDef>& ribbonTable() {
          }},
         {"&Print",
          {
-             {"Print Cerificate", false,
+             {"Print Certificate", false,
               {{"Form &16 Certificate", 4019, "TDS Certificate for Employee",
                 "Certificate under section 203 of the Income-tax Act, 1961 for tax deducted at source from "
                 "income chargeable under the head \"Salaries\""},

@@ -204,6 +204,16 @@ QStringList CopySession::targetColumns(const QString& table) {
     return out;
 }
 
+QString CopySession::tableName(const QString& schema, const QString& table) {
+    return target_.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                              .arg(quoteName(schema)),
+                          {db::Value(table)})
+        .toText();
+}
+
+QString CopySession::sourceTableName(const QString& table) { return tableName(schema_, table); }
+QString CopySession::targetTableName(const QString& table) { return tableName(QStringLiteral("main"), table); }
+
 bool CopySession::sourceHasTable(const QString& table) { return !columns(schema_, table).empty(); }
 bool CopySession::targetHasTable(const QString& table) { return !columns(QStringLiteral("main"), table).empty(); }
 
@@ -343,6 +353,56 @@ long long CopySession::copy(const CopySpec& spec) {
     } catch (const DbError& e) {
         if (e.message().startsWith(spec.table + u':')) throw;
         throw DbError(QStringLiteral("%1: %2").arg(spec.table, e.message()), e.code());
+    }
+}
+
+RowRefused::RowRefused(const QString& table_, long long row_, long long rows_, const QString& why_, int code)
+    : DbError(QStringLiteral("%1: row %2 of %3 was refused (%4)").arg(table_).arg(row_).arg(rows_).arg(why_), code),
+      table(table_), row(row_), rows(rows_), why(why_) {}
+
+long long CopySession::copyWhole(const CopySpec& spec) {
+    target_.execute(QStringLiteral("SAVEPOINT copy_whole"));
+    try {
+        const long long n = copy(spec);
+        target_.execute(QStringLiteral("RELEASE copy_whole"));
+        return n;
+    } catch (const DbError& e) {
+        target_.execute(QStringLiteral("ROLLBACK TO copy_whole"));
+        // The engine's messages name the table; RowRefused keeps it apart.
+        const QString prefix = spec.table + QStringLiteral(": ");
+        auto bare = [&](const QString& m) { return m.startsWith(prefix) ? m.mid(prefix.size()) : m; };
+        long long row = 0, rows = 0;
+        QString why = bare(e.message());
+        // Rows are tried alone for a plain append; a replace or a child copy
+        // is told as a whole.
+        if (spec.mode == CopySpec::Mode::Append && spec.parentColumn.isEmpty()) {
+            try {
+                Params p;
+                const QString cond = conditions(spec.where, QStringLiteral("s"), p);
+                db::Recordset ids = target_.query(
+                    QStringLiteral("SELECT s.rowid FROM %1 s%2 ORDER BY %3")
+                        .arg(sourceTable(spec.table), cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond,
+                             spec.order.isEmpty() ? QStringLiteral("s.rowid") : spec.order + QStringLiteral(", s.rowid")),
+                    p);
+                rows = ids.recordCount();
+                CopySpec one = spec;
+                one.where.push_back({QStringLiteral("rowid"), db::Value()});
+                for (long long n = 1; !ids.eof() && row == 0; ids.moveNext(), ++n) {
+                    one.where.back().value = ids.field(0);
+                    try {
+                        copy(one);
+                    } catch (const DbError& rowError) {
+                        row = n;
+                        why = bare(rowError.message());
+                    }
+                }
+            } catch (const DbError&) {
+                // The search is only for the message: the first failure stands.
+            }
+            target_.execute(QStringLiteral("ROLLBACK TO copy_whole"));
+        }
+        target_.execute(QStringLiteral("RELEASE copy_whole"));
+        throw RowRefused(spec.table, row, rows, why, e.code());
     }
 }
 

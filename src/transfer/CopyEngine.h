@@ -20,7 +20,9 @@
 //   s.copy(c);                                // rows inserted; throws DbError
 //
 // Nothing here opens a transaction: the caller decides what is one unit
-// (the backup a table, the merge the whole merge).
+// (the backup a table, the merge the whole merge). copyWhole makes one
+// table's copy a unit of its own inside the caller's transaction and names
+// the row a refusal came from.
 #include <map>
 #include <vector>
 #include <QString>
@@ -84,6 +86,18 @@ struct CopySpec {
 
 };
 
+// A copyWhole refused: the row of the source (counted from 1 in source order
+// among the rows the copy takes) that the target would not take, and why.
+// message() is "TABLE: row n of m was refused (why)".
+class RowRefused : public db::DbError {
+public:
+    RowRefused(const QString& table, long long row, long long rows, const QString& why, int code);
+    QString table;
+    long long row = 0;    // 0 when no single row is refused (the copy as a whole was)
+    long long rows = 0;   // the rows the copy takes
+    QString why;          // the target's reason, without the table's name
+};
+
 class CopySession {
 public:
     // Attaches `sourcePath` to `target` under `schema` (see
@@ -101,6 +115,12 @@ public:
     // file copies nothing (0). Throws DbError naming the table when a
     // statement fails.
     long long copy(const CopySpec& spec);
+    // The same copy as one unit: every row inserted, or none (a savepoint
+    // within the caller's transaction). When the target refuses, nothing of
+    // the copy is kept and RowRefused is thrown; for a plain append (no
+    // parent) the rows are first tried one at a time, in source order, to
+    // name the first the target refuses.
+    long long copyWhole(const CopySpec& spec);
     // Adds to the target's table every column of the source's that it
     // lacks, with the source's declared type, so a copy leaves nothing of
     // the source behind (the conversion); returns their names.
@@ -122,6 +142,10 @@ public:
     void startPairs(const QString& name);
     void keepPair(const QString& name, const db::Value& old, const db::Value& now);
 
+    // The table's name as the source's / target's file spells it (letter
+    // case ignored in `table`); "" when the file has no such table.
+    QString sourceTableName(const QString& table);
+    QString targetTableName(const QString& table);
     bool sourceHasTable(const QString& table);
     bool targetHasTable(const QString& table);
     // Column names of the source's / target's table (cached for the session).
@@ -132,6 +156,7 @@ public:
 
 private:
     const std::vector<db::Connection::Column>& columns(const QString& schema, const QString& table);
+    QString tableName(const QString& schema, const QString& table);
     QString keptTable(const QString& name) const;
     void makeKept(const QString& name);
 

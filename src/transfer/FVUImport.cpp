@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -11,6 +12,9 @@
 #include "platform/db/dbutil.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
+#include "returns/etds/statementcheck.h"
+#include "returns/nonsalary/DeducteeRows.h"
+#include "shell/DIZO_Lookups.h"
 
 namespace tds::transfer {
 
@@ -30,25 +34,35 @@ struct MissingField : std::runtime_error {
     int field;
 };
 
+// The file no longer passes the check it passed when it was read.
+struct FileChanged : std::runtime_error {
+    explicit FileChanged(const QString& text) : std::runtime_error("the file has changed"), text(text) {}
+    QString text;
+};
+
 QString dmy(const QString& v) { return v.mid(0, 2) + u'/' + v.mid(2, 2) + u'/' + v.mid(4, 4); }
 
-// Lines of the file as 8-bit text, without their line ends.
-QStringList readLines(const QString& path, qint64* size) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open " + path + ": " + f.errorString()).toStdString());
-    if (size) *size = f.size();
-    const QByteArray all = f.readAll();
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0) end = all.size();
-        qsizetype stop = end;
-        if (stop > start && all[stop - 1] == '\r') --stop;
-        lines << QString::fromLatin1(all.constData() + start, stop - start);
-        start = end + 1;
-    }
-    return lines;
+// The section codes of each form's list, from the section table: the
+// salary rows (192, 194P) are 24Q's, the collection rows (206C) 27EQ's, the
+// non-resident rows (194E, 195, 196A-196D) 27Q's only; 27Q takes every
+// other deduction code as well, 26Q the rest.
+tds::etds::StatementChecker::SectionKnown sectionLists(Connection& c) {
+    auto sections = std::make_shared<QHash<QString, QString>>();
+    c.forEachRow(QStringLiteral("SELECT Tds_Code, m_Section FROM NTR_PAY_Master"), {}, [&](const tds::db::RowView& r) {
+        if (!r.isNull(0)) sections->insert(r.text(0).trimmed().toUpper(), r.isNull(1) ? QString() : r.text(1).trimmed().toUpper());
+    });
+    return [sections](const QString& form, const QString& code) {
+        const auto it = sections->constFind(code.toUpper());
+        if (it == sections->cend()) return false;
+        const QString& s = it.value();
+        const bool salary = s == QLatin1String("192") || s == QLatin1String("194P");
+        const bool collection = s == QLatin1String("206C");
+        const bool nonResident = s == QLatin1String("194E") || s == QLatin1String("195") || s.startsWith(QLatin1String("196"));
+        if (form == QLatin1String("24Q")) return salary;
+        if (form == QLatin1String("27EQ")) return collection;
+        if (form == QLatin1String("27Q")) return !salary && !collection;
+        return !salary && !collection && !nonResident;
+    };
 }
 
 QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
@@ -100,52 +114,74 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         r.message = message;
         return r;
     };
+    // Where a header check refuses the file: its name, the line and the field.
+    auto at = [&](qint64 line, const char* type, int field, const char* name, const QString& value) {
+        tds::etds::StatementFault f{line, field, QString::fromLatin1(type), QString::fromLatin1(name),
+                                    QStringLiteral("\"%1\"").arg(value)};
+        return QStringLiteral("\r\n") + f.describe(path);
+    };
     try {
-        const QStringList lines = readLines(path, &h.size);
-        for (const QString& l : lines) {
-            // The record type is the second field: no need to split the line.
-            const qsizetype a = l.indexOf(u'^');
-            if (a < 0) throw std::runtime_error("a line without a record type");
-            qsizetype b = l.indexOf(u'^', a + 1);
-            if (b < 0) b = l.size();
-            const QStringView t = QStringView(l).mid(a + 1, b - a - 1);
-            if (t == QLatin1String("BH")) ++h.bhCount;
-            else if (t == QLatin1String("CD")) ++h.cdCount;
-            else if (t == QLatin1String("DD")) ++h.ddCount;
-            else if (t == QLatin1String("SD")) ++h.sdCount;
-            else if (t != QLatin1String("FH")) ++h.otherCount;
+        // One read of the whole file, line by line: the check of every
+        // record, and the two header lines kept for what the window shows.
+        QString fhLine, bhLine;
+        tds::etds::StatementFacts facts;
+        const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
+            if (n == 1) fhLine = l;
+            else if (n == 2) bhLine = l;
+        });
+        h.size = QFileInfo(path).size();
+        h.modified = QFileInfo(path).lastModified();
+        h.bhCount = facts.batches;
+        h.cdCount = facts.challans;
+        h.ddCount = facts.deductees;
+        h.sdCount = facts.salaries;
+        h.otherCount = facts.others;
+        const QString faultText = fault ? kInvalidFile + QStringLiteral("\r\n") + fault->describe(path) : QString();
+        // A file the header check cannot take for a reason of its own (a
+        // correction, another form, an older format) is refused for it;
+        // anything else it finds wrong the whole-file check names exactly.
+        auto invalid = [&]() { return fail(V::Invalid, fault ? faultText : kInvalidFile); };
+        if (fhLine.isEmpty() && fault && fault->line == 0) return fail(V::Invalid, faultText);
+        const QStringList lines = bhLine.isNull() ? QStringList{fhLine} : QStringList{fhLine, bhLine};
+        if (lines.size() < 2) {
+            const QStringList fh = fhLine.split(u'^');
+            if (fh.size() >= F::fh::UploadType && fh[F::fh::UploadType - 1] == QLatin1String("C"))
+                return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
+                                                          "It could be Correction/Revise Return's FVU file.") +
+                                               at(1, "FH", F::fh::UploadType, "Upload Type", QStringLiteral("C")));
+            return invalid();
         }
-        if (lines.size() < 2) return fail(V::Invalid, kInvalidFile);
         const QStringList fh = lines[0].split(u'^');
         const QStringList bh = lines[1].split(u'^');
-        auto at = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
+        auto field = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
 
-        h.uploadType = at(fh, F::fh::UploadType);
+        h.uploadType = field(fh, F::fh::UploadType);
         if (h.uploadType == QLatin1String("C"))
             return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
-                                                      "It could be Correction/Revise Return's FVU file."));
-        if (h.uploadType != QLatin1String("R")) return fail(V::Invalid, kInvalidFile);
-        if (fh.size() >= F::fh::Created) h.created = dmy(at(fh, F::fh::Created));
+                                                      "It could be Correction/Revise Return's FVU file.") +
+                                           at(1, "FH", F::fh::UploadType, "Upload Type", h.uploadType));
+        if (h.uploadType != QLatin1String("R")) return invalid();
+        if (fh.size() >= F::fh::Created) h.created = dmy(field(fh, F::fh::Created));
         for (int n : {F::fh::UtilityA, F::fh::UtilityB})
-            if (at(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = at(fh, n);
+            if (field(fh, n).left(3) == QLatin1String("FVU")) h.utilityVersion = field(fh, n);
 
         // The fields the import cannot do without: a header that lacks one
         // is not a statement this import can take.
-        if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH"))
-            return fail(V::Invalid, kInvalidFile);
-        h.formLabel = at(bh, F::bh::FormNumber);
+        if (bh.size() < F::bh::ResponsibleAddressChanged || bh[1] != QLatin1String("BH")) return invalid();
+        h.formLabel = field(bh, F::bh::FormNumber);
         h.formNo = h.formLabel == QLatin1String("27EQ") ? h.formLabel.left(3) : h.formLabel.left(2);
         if (!QStringList{QStringLiteral("24"), "26", "27", "27E"}.contains(h.formNo))
             return fail(V::OtherForm, QStringLiteral("You can import 26Q or 24Q Regular Return forms only.\r\n"
-                                                     "Now you can not import other forms."));
-        h.period = at(bh, F::bh::Period);
+                                                     "Now you can not import other forms.") +
+                                          at(2, "BH", F::bh::FormNumber, "Form Number", h.formLabel));
+        h.period = field(bh, F::bh::Period);
         h.quarterText = h.formNo == QLatin1String("27") ? h.period : QStringLiteral("Y");
         static const QStringList quarters = {QStringLiteral("Q1"), "Q2", "Q3", "Q4"};
         h.quarterNo = int(quarters.indexOf(h.period)) + 1;
-        h.tan = at(bh, F::bh::Tan).trimmed();
-        h.pan = at(bh, F::bh::Pan).trimmed();
-        h.deductorName = at(bh, F::bh::DeductorName);
-        const QString ay = at(bh, F::bh::AssessmentYear);
+        h.tan = field(bh, F::bh::Tan).trimmed();
+        h.pan = field(bh, F::bh::Pan).trimmed();
+        h.deductorName = field(bh, F::bh::DeductorName);
+        const QString ay = field(bh, F::bh::AssessmentYear);
         h.fileYear = ay.left(4);
         h.yearDiffers = h.fileYear != loginYear;
 
@@ -153,40 +189,45 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
             h.rows.emplace_back(caption, value.isEmpty() ? QStringLiteral("Unknown") : value);
         };
         auto year = [](const QString& v) { return v.isEmpty() ? v : v.left(4) + u'-' + v.mid(4, 2); };
-        row(QStringLiteral("TAN"), at(bh, F::bh::Tan));
-        row(QStringLiteral("PAN"), at(bh, F::bh::Pan));
+        row(QStringLiteral("TAN"), field(bh, F::bh::Tan));
+        row(QStringLiteral("PAN"), field(bh, F::bh::Pan));
         row(QStringLiteral("Assessment Year"), year(ay));
-        row(QStringLiteral("Financial Year "), year(at(bh, F::bh::FinancialYear)));
+        row(QStringLiteral("Financial Year "), year(field(bh, F::bh::FinancialYear)));
         row(QStringLiteral("Name of Company/Person"), h.deductorName);
-        row(QStringLiteral("Branch/ Division"), at(bh, F::bh::Branch));
+        row(QStringLiteral("Branch/ Division"), field(bh, F::bh::Branch));
         const char* address[] = {"Flat/Door/Block No.", "Name of Premises/Building", "Road/Street/Lane",
                                  "Area/Locality", "Town/District/City"};
-        for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), at(bh, F::bh::Address1 + i));
-        const QString state = at(bh, F::bh::State);
+        for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), field(bh, F::bh::Address1 + i));
+        const QString state = field(bh, F::bh::State);
         row(QStringLiteral("State"),
             state.isEmpty() ? state
                             : lookup(c, QStringLiteral("SELECT STNAME FROM MASTER_STATE WHERE STCODE = ?"), state,
                                      QStringLiteral("Unknown")));
-        row(QStringLiteral("PIN Code"), at(bh, F::bh::Pin));
-        const QString type = at(bh, F::bh::TypeCode);
+        row(QStringLiteral("PIN Code"), field(bh, F::bh::Pin));
+        const QString type = field(bh, F::bh::TypeCode);
         row(QStringLiteral("Deductor Type"),
             type.isEmpty() ? type
                            : lookup(c, QStringLiteral("SELECT [Desc] FROM DeductorType_Master WHERE dtypCode = ?"), type,
                                     QStringLiteral("Unknown")));
-        row(QStringLiteral("Name of the Person"), at(bh, F::bh::ResponsibleName));
-        row(QStringLiteral("Designation"), at(bh, F::bh::Designation));
+        row(QStringLiteral("Name of the Person"), field(bh, F::bh::ResponsibleName));
+        row(QStringLiteral("Designation"), field(bh, F::bh::Designation));
 
         bool number = false;
         const int y = h.fileYear.toInt(&number);
-        if (!number) throw std::runtime_error("the assessment year is not a number");
+        if (!number)
+            return fail(V::Failed, QStringLiteral("This is not a valid FVU file or the file has been corrupted or ") +
+                                       at(2, "BH", F::bh::AssessmentYear, "Assessment Year", ay) +
+                                       QStringLiteral(" is not a year."));
         if (y < 2004)
             return fail(V::OlderFormat, QStringLiteral("The selected FVU File seems to be an older format.\r\n"
-                                                       "Please try with another."));
+                                                       "Please try with another.") +
+                                            at(2, "BH", F::bh::AssessmentYear, "Assessment Year", ay));
+        if (fault) return fail(V::Invalid, faultText);
         r.verdict = V::Accepted;
         return r;
     } catch (const std::exception& e) {
         return fail(V::Failed, QStringLiteral("This is not a valid FVU file or the file has been corrupted or \r\n") +
-                                   QString::fromUtf8(e.what()) + QStringLiteral(". [ImportFVU Module - ReadFVUNow]"));
+                                   path + QStringLiteral(": ") + QString::fromUtf8(e.what()) + QStringLiteral(". [ImportFVU Module - ReadFVUNow]"));
     }
 }
 
@@ -219,12 +260,6 @@ DeductorMatch FindDeductor(Connection& c, const QString& pan, const QString& tan
 QString fvuDate(const QString& field) {
     if (field.trimmed().isEmpty()) return QString();
     return tds::values::dmyToIso(dmy(field));
-}
-
-QString DeducteeTypeCode(const QString& field) {
-    if (field == QLatin1String("1")) return QStringLiteral("C");
-    if (field == QLatin1String("2")) return QStringLiteral("O");
-    return field;
 }
 
 bool needsSalaryWarning(const FVUHeader& h) { return h.formNo == QLatin1String("24") && h.quarterNo == 4; }
@@ -409,11 +444,11 @@ private:
 
         const std::vector<std::pair<QString, Value>> header = {
             {QStringLiteral("ChAddr"), f(AddressChanged)},   {QStringLiteral("StDed"), f(TypeCode)},           {QStringLiteral("PerName"), f(ResponsibleName)},
-            {QStringLiteral("Desig"), f(Designation).toUpper()}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
+            {QStringLiteral("Desig"), f(Designation)}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
             {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
             {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
             {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
-            {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear)},
+            {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear).left(4) + u'-' + f(AssessmentYear).mid(4, 2)},
             {QStringLiteral("PrevYrRecNo"), f(PreviousToken)}, {QStringLiteral("BranchDiv"), f(Branch)},       {QStringLiteral("EMAIL"), f(ResponsibleEmail)},
             {QStringLiteral("RetType"), 0},                  {QStringLiteral("FQUARTER"), h_.quarterNo},       {QStringLiteral("STDCODE"), f(ResponsibleStdCode)},
             {QStringLiteral("ChResAddr"), f(ResponsibleAddressChanged)}, {QStringLiteral("DrPan"), f(Pan)},    {QStringLiteral("ResMob"), f(ResponsibleMobile)},
@@ -443,14 +478,34 @@ private:
     }
 
     // A statement imported again is replaced as a whole: every challan,
-    // deduction and salary row it held goes before the file's are written.
+    // deduction and salary row it held goes before the file's are written,
+    // whether or not it had a header row. Its challans are the ones its
+    // editor shows: a 24Q's by deductor, year and quarter whatever their
+    // quarter text, the other forms' with the quarter text as well.
     void clearStatement() {
         nextNo_.clear();   // the numbers are drawn afresh after the rows go
         const bool q24 = h_.formNo == QLatin1String("24");
-        const QString quarter = q24 ? QString() : h_.quarterText;
-        c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
-                                  "PREV_YEAR = ? AND COALESCE(QUARTER, '') = ?"),
-                   {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, quarter});
+        // What the editor keeps of a challan that the file does not carry
+        // (the type of tax, the bank and the cheque's date) stays with the
+        // challan of the same serial.
+        kept_.clear();
+        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt FROM CHALLAN_TRANS WHERE DRCODE = ? AND "
+                                     "FMNo = ? AND FQUARTER = ? AND PREV_YEAR = ?") +
+                          (q24 ? QString() : QStringLiteral(" AND QUARTER = ?")),
+                      q24 ? Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear}
+                          : Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText},
+                      [&](const tds::db::RowView& r) {
+                          const qint64 serial = r.toInt64(0);
+                          if (!kept_.contains(serial)) kept_.insert(serial, {r.value(1), r.value(2), r.value(3)});
+                      });
+        if (q24)
+            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                      "PREV_YEAR = ?"),
+                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear});
+        else
+            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
+                                      "PREV_YEAR = ? AND QUARTER = ?"),
+                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText});
         if (q24) {
             c_.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND FQUARTER = ? AND Prev_Year = ?"),
                        {drCode_, h_.quarterNo, h_.loginYear});
@@ -471,6 +526,14 @@ private:
         const Value v = c_.scalar(QStringLiteral("SELECT Srno FROM DeductorMinistry_Master WHERE mnstCode = ?"), {code});
         return v.isNull() ? Value(-1) : Value(v.toInt64());
     }
+    Value sectionId(const QString& code) {
+        auto it = sectionIds_.constFind(code);
+        if (it == sectionIds_.cend()) {
+            const Value v = c_.scalar(QStringLiteral("SELECT Sec_Id FROM NTR_PAY_Master WHERE Tds_Code = ?"), {code});
+            it = sectionIds_.insert(code, v.isNull() ? qint64(0) : v.toInt64());
+        }
+        return Value(it.value());
+    }
     QString sectionOf(const QString& code) {
         auto it = sections_.constFind(code);
         if (it != sections_.cend()) return it.value();
@@ -489,6 +552,7 @@ private:
         const bool government = deductorType_ == QLatin1String("A") || deductorType_ == QLatin1String("S");
         const QString secCode = q24 ? f(SectionCode) : sectionOf(f(SectionCode));
         const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("CHALLAN_TRANS"));
+        const ChallanOwn own = kept_.value(qint64(num(Serial).toDouble()), ChallanOwn{});
         insert(QStringLiteral("CHALLAN_TRANS"),
                {{QStringLiteral("SRNO"), srNo},
                 {QStringLiteral("CHSRNO"), Value(num(Serial))},
@@ -520,9 +584,17 @@ private:
                 {QStringLiteral("DDOSeqNo"), f(DdoSeqNo)},
                 {QStringLiteral("Remarks"), f(Remarks).trimmed()},
                 {QStringLiteral("Fee"), Value(numericValue(opt(Fee)))},
-                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()}});
+                {QStringLiteral("MinorHeadofChln"), opt(MinorHead).trimmed()},
+                {QStringLiteral("TypPay"), DIZO_Main::GetTypeOfPaymentName(int(numericValue(opt(MinorHead)).toDouble()))},
+                {QStringLiteral("TaxAppl"), own.taxApplicable},
+                {QStringLiteral("BankName"), own.bankName},
+                {QStringLiteral("ChqDt"), own.chequeDate}});
         curChSrNo_ = qint64(num(Serial).toDouble());
         challanDate_ = f(DepositDate);
+        // The challan's values its deduction rows carry, as the editors copy them.
+        const Decimal tax = num(Tax) + num(Surcharge) + num(Cess), fee = numericValue(opt(Fee));
+        challanRow_ = {f(BsrCode), government ? f(BsrCode) : f(ChallanNo), date(f(DepositDate)), tax, num(Interest),
+                       num(Others), tax + num(Interest) + num(Others) + fee, fee};
         lastChallanSrNo_ = srNo;
         stats.challanAmount += num(Total);
     }
@@ -544,24 +616,24 @@ private:
                                                           {QStringLiteral("DNAME"), name},
                                                           {QStringLiteral("PAN"), real ? pan : QStringLiteral("PANNOTAVBL")},
                                                           {QStringLiteral("GCODE"), gCode_}};
-            if (dd) row.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode).trimmed()});
+            if (dd && h_.formNo != QLatin1String("24")) row.push_back({QStringLiteral("DeducteeType"), deducteeType()});
             insert(QStringLiteral("DEDUCTEE_MASTER"), row);
         }
         // The master's details the record carries; empty fields leave them.
         if (dd) {
             std::vector<std::pair<QString, Value>> cols = {{QStringLiteral("CertNoIssued"), opt(F::dd::Cert197)},
                                                            {QStringLiteral("DeRefNo"), f(F::dd::RefNo)}};
-            if (h_.formNo == QLatin1String("26"))
-                cols.push_back({QStringLiteral("DeducteeType"), DeducteeTypeCode(f(F::dd::DeducteeCode))});
-            else if (h_.formNo != QLatin1String("24"))
-                cols.push_back({QStringLiteral("DeducteeType"), f(F::dd::DeducteeCode) == QLatin1String("1")
-                                                    ? QStringLiteral("C") : f(F::dd::DeducteeCode).trimmed()});
+            if (h_.formNo != QLatin1String("24")) cols.push_back({QStringLiteral("DeducteeType"), deducteeType()});
             updateMaster(deCode, cols);
         } else {
             updateMaster(deCode, {{QStringLiteral("DeRefNo"), f(F::sd::RefNo)}, {QStringLiteral("Ded_Category"), f(F::sd::Category)}});
         }
         return deCode;
     }
+
+    // The deductee type that the master's look-ups turn back into the
+    // record's code when the deductee is next picked.
+    QString deducteeType() const { return tds::nonsalary::DeducteeTypeForCode(f(F::dd::DeducteeCode), h_.formNo); }
 
     // The master's details, unless this run has just written the same ones
     // to the same deductee (its rows in a statement repeat them).
@@ -662,7 +734,7 @@ private:
                 {QStringLiteral("DtTaxDed"), date(f(DeductionDate))},
                 {QStringLiteral("DtTaxPaid"), date(challanDate_)},
                 {QStringLiteral("FMNo"), h_.formNo},
-                {QStringLiteral("BookEntry"), f(BookEntry)},
+                {QStringLiteral("BookEntry"), f(BookEntry).trimmed().isEmpty() ? QStringLiteral("N") : f(BookEntry)},
                 {QStringLiteral("FQUARTER"), h_.quarterNo},
                 {QStringLiteral("CHSRNO"), curChSrNo_},
                 {QStringLiteral("DEDSCHG"), Value(num(Surcharge))},
@@ -683,13 +755,26 @@ private:
                 {QStringLiteral("Natr_Remit_ID"), opt(Remittance)},
                 {QStringLiteral("Ack_15CCA"), opt(Ack15CA)},
                 {QStringLiteral("Remit_CtryCode"), opt(Country)},
-                {QStringLiteral("AmtCashWitdrwlExces1Cr"), optNum(CashWithdrawal1)},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), optNum(CashWithdrawal1 + 1)},
-                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), optNum(CashWithdrawal1 + 2)},
-                {QStringLiteral("AmtCashWitdrwlExces3Cr"), optNum(CashWithdrawal1 + 3)},
-                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), optNum(CashWithdrawal1 + 4)},
-                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), optNum(CashWithdrawal1 + 5)},
-                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()}});
+                {QStringLiteral("AmtCashWitdrwlExces1Cr"), Value(numericValue(opt(CashWithdrawal1)))},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 1)))},
+                {QStringLiteral("AmtCshWitdrwlAcces1CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 2)))},
+                {QStringLiteral("AmtCashWitdrwlExces3Cr"), Value(numericValue(opt(CashWithdrawal1 + 3)))},
+                {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 4)))},
+                {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 5)))},
+                {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()},
+                // What the editor stores of a row the file does not carry.
+                {QStringLiteral("Sec_Id"), sectionId(code)},
+                {QStringLiteral("CertNo"), QString()},
+                {QStringLiteral("DEDSRNO"), 0},
+                {QStringLiteral("NonResident"), QString()},
+                {QStringLiteral("PermntEstblshmntIndia"), QString()},
+                {QStringLiteral("BBC"), challanRow_.bsr},
+                {QStringLiteral("ChNo"), challanRow_.chNo},
+                {QStringLiteral("CHDTTAXDEPO"), challanRow_.deposit},
+                {QStringLiteral("CHTOTTDS"), challanRow_.tax},
+                {QStringLiteral("CHINTEREST"), challanRow_.interest},
+                {QStringLiteral("CHOTHERS"), challanRow_.others},
+                {QStringLiteral("CHTOTAL"), challanRow_.total}});
         challanSection(section, code);
         countDeduction();
     }
@@ -719,7 +804,15 @@ private:
                 {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
                 {QStringLiteral("RowNo"), ddSeq_},
                 {QStringLiteral("SecCode"), code},
-                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)}});
+                {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
+                // What the salary editor stores of a row beside the file's values.
+                {QStringLiteral("TotIncDed"), Value(num(TotalDeducted))},
+                {QStringLiteral("ChNo"), challanRow_.chNo},
+                {QStringLiteral("DtDeposit"), challanRow_.deposit},
+                {QStringLiteral("BSRCode"), challanRow_.bsr},
+                {QStringLiteral("ChInterest"), challanRow_.interest},
+                {QStringLiteral("ChOthers"), challanRow_.others},
+                {QStringLiteral("ChFee"), challanRow_.fee}});
         challanSection(sectionOf(code), code);
         countDeduction();
     }
@@ -850,6 +943,15 @@ private:
     QString deductorType_;
     bool haveStatement_ = false;
     qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
+    struct ChallanOwn {
+        Value taxApplicable = QString(), bankName = QString(), chequeDate;
+    };
+    QHash<qint64, ChallanOwn> kept_;
+    struct ChallanCopy {
+        Value bsr, chNo, deposit;
+        Value tax, interest, others, total, fee;
+    } challanRow_;
+    QHash<QString, qint64> sectionIds_;
     QString challanDate_;
     bool challanSectionDone_ = false;
     Deductees deductees_;
@@ -872,17 +974,40 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
                                    "of your FVU file.");
         return r;
     }
+    // The file was checked whole when it was read; it is read again line
+    // by line and checked again as it is written, so that a file changed
+    // since then is refused (and every row written rolled back) too.
+    const QFileInfo now(h.path);
+    if (now.size() != h.size || now.lastModified() != h.modified) {
+        r.message = QStringLiteral("%1: the file has changed since it was read. Please browse for it again.\r\n"
+                                   "Nothing has been imported.").arg(h.path);
+        return r;
+    }
     Run run(h, c, progress);
     qint64 lineNo = 0;
     tds::db::Transaction t(c);
     try {
-        const QStringList lines = readLines(h.path, nullptr);
+        tds::etds::StatementLines lines(h.path);
+        if (!lines.open()) throw std::runtime_error(("cannot open " + h.path + ": " + lines.error()).toStdString());
+        tds::etds::StatementChecker checker(sectionLists(c));
         run.setFound(FindDeductor(c, h.pan, h.tan, h.deductorName));
-        for (const QString& l : lines) {
+        QString text;
+        qint64 longLength = 0;
+        auto changed = [&]() { return FileChanged(checker.fault()->describe(h.path)); };
+        while (lines.next(text, &longLength)) {
             ++lineNo;
-            run.line(l, lineNo);
+            if (longLength > 0) checker.tooLong(longLength);
+            if (longLength > 0 || !checker.line(text)) throw changed();
+            run.line(text, lineNo);
         }
+        if (!lines.error().isEmpty()) throw std::runtime_error(("cannot read " + h.path + ": " + lines.error()).toStdString());
+        if (!checker.finish()) throw changed();
         t.commit();
+    } catch (const FileChanged& e) {
+        t.rollback();
+        r.message = QStringLiteral("The file has changed since it was read and is refused:\r\n") + e.text +
+                    QStringLiteral("\r\nNothing has been imported.");
+        return r;
     } catch (const MissingField& e) {
         t.rollback();
         r.message = QStringLiteral("Invalid data point.  Please check the FVU file.\r\n") +

@@ -7,14 +7,19 @@
 // The field numbers are the ones the statement builders write
 // (returns/etds/fields.h), so what is read is what our writers write.
 //
-// A whole file is imported in one transaction on the given connection: a
-// failure anywhere rolls every row of the run back and is reported with the
-// record type and line number where it happened. Importing a statement again
+// Browse checks the whole file, line by line in bounded memory, before
+// anything is written (returns/etds/statementcheck.h): a refusal names the
+// file, the line and the field. A whole file is imported in one
+// transaction on the given connection, re-read line by line and checked
+// again as it is written: a failure anywhere rolls every row of the run
+// back and is reported with the record type and line number where it
+// happened. Importing a statement again
 // replaces it: its header row is updated in place, its challans, deduction
 // rows and salary rows are deleted and written again.
 #include <functional>
 #include <utility>
 #include <vector>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +35,7 @@ inline const QString kFVUTitle = QStringLiteral("FVU file importer");
 struct FVUHeader {
     QString path;
     qint64 size = 0;
+    QDateTime modified;         // when the file was last written, as read
     QString loginYear;          // the year end logged in to when the file was read
     QString uploadType;         // FH field 4
     QString created;            // dd/mm/yyyy, "Unknown" when absent
@@ -116,7 +122,5 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, tds::db::Connection& c, const 
 // The date of a ddmmyyyy field as stored (ISO); "" for a blank field or one
 // that is no date.
 QString fvuDate(const QString& field);
-// "1" -> "C", "2" -> "O", anything else unchanged.
-QString DeducteeTypeCode(const QString& field);
 
 } // namespace tds::transfer

@@ -122,7 +122,9 @@ frmFVUImport::frmFVUImport(QWidget* parent) : QDialog(parent) {
     connect(CMD_Browse, &QPushButton::clicked, this, [this] { CMD_Browse_Click(); });
     connect(CMD_Import, &QPushButton::clicked, this, [this] { ImportFVUFile(); });
     connect(CMD_Close, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 620);
+    // Low enough that, centred over the main window of a 768-line screen,
+    // its title bar stays clear of the ribbon's tabs.
+    resize(640, 520);
 }
 
 void frmFVUImport::ShowWindow(QWidget* owner) {

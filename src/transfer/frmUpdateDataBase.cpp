@@ -65,6 +65,11 @@ frmUpdateDataBase::frmUpdateDataBase(QWidget* parent) : QDialog(parent) {
     msData->setTextMatrix(0, 1, QStringLiteral("New"));
     msData->setTextMatrix(0, 2, QStringLiteral("Old"));
     msData->setColWidth(0, 5900);
+    msData->fitWidthToColumns();
+    // What the two counts are: the chosen file's records beside this database's.
+    auto* counts = new QLabel(QStringLiteral("New: records in the source file;  Old: records in the current database"), this);
+    counts->setObjectName(QStringLiteral("lblCounts"));
+    top->addWidget(counts);
     top->addWidget(msData, 2);
 
     framUpdate = new QFrame(this);
@@ -134,8 +139,9 @@ void frmUpdateDataBase::resetList(FlexGrid* g) {
     g->setTextMatrix(0, 0, kOff + QStringLiteral("No"));
     g->setTextMatrix(0, 1, QStringLiteral("Name"));
     g->setTextMatrix(0, 2, QStringLiteral("PAN"));
-    const int widths[] = {500, 2000, 1350, 0};
+    const int widths[] = {650, 2000, 1350, 0};
     for (int c = 0; c < 4; ++c) g->setColWidth(c, widths[c]);
+    g->fitWidthToColumns();
 }
 
 bool frmUpdateDataBase::IsTicked(FlexGrid* g, int row) const { return g->TextMatrix(row, 0).startsWith(kOn); }

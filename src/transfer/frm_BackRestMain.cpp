@@ -191,12 +191,13 @@ void frm_BackRestMain::InitControls() {
     VS_backUp->setRows(1);
     VS_backUp->setFixedRows(1);
     VS_backUp->setFixedCols(0);
-    const char* heads[] = {"Select", "Sr. No.", "Name of The Dedcutor", "TAN of Deductor", "PAN of Deductor", "DRCode/H", "GCode/H"};
-    const int widths[] = {600, 850, 2400, 1400, 1400, 0, 0};
+    const char* heads[] = {"Select", "Sr. No.", "Name of The Deductor", "TAN of Deductor", "PAN of Deductor", "DRCode/H", "GCode/H"};
+    const int widths[] = {700, 850, 2400, 1650, 1650, 0, 0};
     for (int c = 0; c < 7; ++c) {
         VS_backUp->setTextMatrix(0, c, QString::fromLatin1(heads[c]));
         VS_backUp->setColWidth(c, widths[c]);
     }
+    VS_backUp->fitWidthToColumns();
     VS_Status->clear();
     VS_Status->setCols(3);
     VS_Status->setRows(1);

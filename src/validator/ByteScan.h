@@ -11,64 +11,12 @@
 
 namespace tds::validator::scan {
 
-// One bit per column of a group of 16 (bit i = column i of the group).
-struct Classes {
-    std::uint32_t digit;    // '0'..'9'
-    std::uint32_t text;     // a letter, a digit or white space (' ', '\t'..'\r')
-    std::uint32_t high;     // a byte above 127
-    std::uint32_t space;    // white space
-    std::uint32_t zero;     // '0'
-};
-
-inline Classes classify16(const char* p) {
-#if defined(__SSE2__)
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto within = [](__m128i x, char from, char count) {
-        // (x - from) as unsigned <= count - 1
-        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(from));
-        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(char(count - 1))), d);
-    };
-    const __m128i digit = within(b, '0', 10);
-    const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
-    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), within(b, '\t', 5));
-    Classes c;
-    c.digit = std::uint32_t(_mm_movemask_epi8(digit));
-    c.space = std::uint32_t(_mm_movemask_epi8(space));
-    c.text = std::uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), space)));
-    c.high = std::uint32_t(_mm_movemask_epi8(b));
-    c.zero = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('0'))));
-    return c;
-#else
-    Classes c{0, 0, 0, 0, 0};
-    for (int i = 0; i < 16; ++i) {
-        const unsigned char u = static_cast<unsigned char>(p[i]);
-        const bool digit = u >= '0' && u <= '9';
-        const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        const bool space = u == ' ' || (u >= '\t' && u <= '\r');
-        c.digit |= std::uint32_t(digit) << i;
-        c.space |= std::uint32_t(space) << i;
-        c.text |= std::uint32_t(digit || letter || space) << i;
-        c.high |= std::uint32_t(u > 127) << i;
-        c.zero |= std::uint32_t(u == '0') << i;
-    }
-    return c;
-#endif
-}
-
-// The classes of columns [from, from + 16) of a text of `size` bytes; the
-// columns past its end are blanks. Reads nothing beyond the text.
-inline Classes classifyAt(const char* text, std::size_t size, std::size_t from) {
-    if (from + 16 <= size) return classify16(text + from);
-    char tail[16];
-    std::memset(tail, ' ', sizeof tail);
-    if (from < size) std::memcpy(tail, text + from, size - from);
-    return classify16(tail);
-}
-
 // What a check asks of a group of 16 columns: 0xFF for each column that
-// must hold a digit, a text character, a byte below 128, white space.
+// must hold a digit, a text character (a letter, a digit or a blank), a
+// printable character (a blank to "~": no control character, nothing above
+// 127), white space.
 struct Wants {
-    alignas(16) unsigned char digit[16], text[16], ascii[16], space[16];
+    alignas(16) unsigned char digit[16], text[16], printable[16], space[16];
 };
 
 // Checks the columns of a text of `size` bytes (past its end: blanks),
@@ -100,14 +48,16 @@ inline bool checkGroups(const char* text, std::size_t size, const Wants* want, s
             }
             const __m128i digit = within(b, '0', 10);
             const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
-            const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), within(b, '\t', 5));
-            const __m128i textClass = _mm_or_si128(_mm_or_si128(digit, letter), blank);
+            const __m128i space = _mm_cmpeq_epi8(b, _mm_set1_epi8(' '));
+            const __m128i blank = _mm_or_si128(space, within(b, '\t', 5));
+            const __m128i textClass = _mm_or_si128(_mm_or_si128(digit, letter), space);
+            const __m128i printable = within(b, ' ', 95);
             const Wants& x = want[g];
-            // A byte's top bit is set where it is above 127: that bit is
-            // what counts in `bad`.
+            // A column that is not of a class asked of it: all its bits set
+            // in `bad` (the top one is what counts).
             bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(_mm_andnot_si128(digit, wanted(x.digit)),
                                                               _mm_andnot_si128(textClass, wanted(x.text))),
-                                                 _mm_or_si128(_mm_and_si128(b, wanted(x.ascii)),
+                                                 _mm_or_si128(_mm_andnot_si128(printable, wanted(x.printable)),
                                                               _mm_andnot_si128(blank, wanted(x.space)))));
             z |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('0'))))) << (16 * k);
             s |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(blank))) << (16 * k);
@@ -124,9 +74,10 @@ inline bool checkGroups(const char* text, std::size_t size, const Wants* want, s
         const bool digit = u >= '0' && u <= '9';
         const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
         const bool blank = u == ' ' || (u >= '\t' && u <= '\r');
+        const bool printable = u >= ' ' && u <= '~';
         const Wants& x = want[c / 16];
         const std::size_t i = c % 16;
-        if ((x.digit[i] && !digit) || (x.text[i] && !(digit || letter || blank)) || (x.ascii[i] && u > 127) ||
+        if ((x.digit[i] && !digit) || (x.text[i] && !(digit || letter || u == ' ')) || (x.printable[i] && !printable) ||
             (x.space[i] && !blank))
             ok = false;
         zero[c / 64] |= std::uint64_t(u == '0') << (c % 64);

@@ -18,6 +18,8 @@ const char* const kCityCodes =
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// A control character (NUL to unit separator, and DEL): no text field holds one.
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 char toUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 std::string_view trimmed(std::string_view s) {
@@ -111,6 +113,12 @@ void CRecordReader::RejectOverlongLine(std::string_view line) {
     fail(recordNameOf(col(10, 2)), 990);
 }
 
+void CRecordReader::RejectUnreadLines() {
+    char next[24];
+    std::snprintf(next, sizeof next, "%09lld", static_cast<long long>(previousLineNumber + 1));
+    failAt(kUnknownName, 999, next);
+}
+
 // The rules of the field kinds with what they depend on besides the field.
 namespace {
 struct KindContext {
@@ -179,16 +187,17 @@ int kindRule(std::string_view f, const FieldDescriptor& d, const KindContext& c,
         if (!CRecordReader::CheckPANFormat(f) && badPan) *badPan = true;
         return 0;
     case FK_FREE_TEXT: {
-        // One pass that the compiler can widen: any byte above 127, any
-        // byte that is not a plain blank.
-        unsigned bits = 0;
-        unsigned notBlank = 0;
+        // One pass that the compiler can widen: any control character, any
+        // byte above 127, any byte that is not a plain blank.
+        unsigned control = 0, high = 0, notBlank = 0;
         for (char c : f) {
-            bits |= static_cast<unsigned char>(c);
-            notBlank |= static_cast<unsigned char>(c) ^ static_cast<unsigned char>(' ');
+            const unsigned char u = static_cast<unsigned char>(c);
+            control |= unsigned(u < 0x20u) | unsigned(u == 0x7Fu);
+            high |= u & 0x80u;
+            notBlank |= u ^ static_cast<unsigned char>(' ');
         }
-        if (notBlank == 0 || allBlank(f)) return d.mandatory ? error : 0;
-        return (c.olderFormat || (bits & 0x80u) == 0) ? 0 : error;
+        if (control || (!c.olderFormat && high)) return error;
+        return notBlank == 0 && d.mandatory ? error : 0;
     }
     case FK_YEAR_PAIR: {
         const std::string_view t = trimmed(f);
@@ -296,8 +305,13 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
             }
             break;
         case FK_FREE_TEXT:
-            if (!olderFormat_) mark(d, &scan::Wants::ascii);
-            plan->notBlankWhenMandatory.push_back(index);
+            if (olderFormat_) {
+                // Any byte but a control character: left to its kind's rule.
+                plan->whole.push_back(index);
+            } else {
+                mark(d, &scan::Wants::printable);
+                plan->notBlankWhenMandatory.push_back(index);
+            }
             break;
         case FK_BLANK: mark(d, &scan::Wants::space); break;
         case FK_DATE:
@@ -383,6 +397,13 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
             // real date not after today.
             if (allBlank(f)) r.failsIfMandatory |= bit(i);
             else if (const int key = dateKey(f); key == 0 || key > plan.context.todayKey) return r;
+            continue;
+        }
+        if (d.kind == FK_TEXT) {
+            // A text with special characters: its characters once, then
+            // whether it is blank.
+            if (!IsAllowedText(f, d.allowedChars)) return r;
+            if (allBlank(f)) r.failsIfMandatory |= bit(i);
             continue;
         }
         d.mandatory = 0;
@@ -488,8 +509,8 @@ bool CRecordReader::IsDigits(std::string_view text) {
 
 bool CRecordReader::IsAllowedText(std::string_view text, const char* allowed) {
     for (char c : text) {
-        if (isLetter(c) || isDigit(c) || isSpace(c)) continue;
-        if (c != '\0' && allowed && std::strchr(allowed, c)) continue;
+        if (isLetter(c) || isDigit(c) || c == ' ') continue;
+        if (!isControl(c) && allowed && std::strchr(allowed, c)) continue;
         return false;
     }
     return true;

@@ -53,6 +53,9 @@ public:
     virtual int CheckField(std::string_view field, const FieldDescriptor& d);
     // A line too long to be any record: one 990 row under the record's name.
     void RejectOverlongLine(std::string_view line);
+    // The lines after the last one checked could not be read (memory ran
+    // out, a read failed): one 999 row on the line that was to come next.
+    void RejectUnreadLines();
 
     // Line number sequence, record length, then every field in table order.
     int CheckFields(const RecordLayout& layout);

@@ -46,15 +46,29 @@ int kindOf(FileType t) {
     return 0;
 }
 
+// The refusal of a file type, with the types this run checks: a statement
+// file of another layout (the current one, say) is told apart at once.
+QString invalidFileTypeMessage(QDate today) {
+    QString types = QStringLiteral("NS3, SL3, PN3 and PS3");
+    if (today < kOlderTypesEnd) types = QStringLiteral("NS3, SL3, PN3, PS3, NS1 and SL1");
+    return QStringLiteral("Invalid File Type\n\nRetcheck checks statement files of the older fixed-width layouts "
+                          "only, of the file types ") +
+           types +
+           QStringLiteral(", named in columns 12 to 14 of the first line. A statement file of the current "
+                          "layout is not checked here.");
+}
+
 std::string_view recordType(std::string_view line) { return line.size() >= 11 ? line.substr(9, 2) : std::string_view(); }
 
 QString samePlace(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 // Threads that prepare the lines beside the one that checks them in order:
-// reading and preparing cost some three times the checks, so up to four.
-int workerCount() {
+// reading and preparing cost some three times the checks, so up to four,
+// and no more than the file has blocks of lines to give them.
+int workerCount(std::int64_t fileSize) {
     const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+    const std::int64_t blocks = std::max<std::int64_t>(0, fileSize) / LineBlocks::kBlockSize + 1;
+    return int(std::min<std::int64_t>(blocks, std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u)));
 }
 
 } // namespace
@@ -232,7 +246,7 @@ int CValidationSession::Run() {
         fileKind_ = kindOf(fileType_);
         paperReturn_ = isPaper(fileType_) ? 1 : 0;
     } else {
-        tell(QStringLiteral("Invalid File Type"), MessageKind::Error);
+        tell(invalidFileTypeMessage(today), MessageKind::Error);
         failed_ = 1;
         discardOutputs_ = 1;
         work_.close();
@@ -293,14 +307,17 @@ int CValidationSession::Run() {
     std::string unread;
     std::FILE* rest = input_.detach(unread);
     LineBlocks blocks;
-    blocks.start(rest, std::move(unread), std::move(setup), workerCount());
+    blocks.start(rest, std::move(unread), std::move(setup), workerCount(QFileInfo(inputPath_).size()));
 
-    std::string row;
+    std::string row, spareOut;
     while (const PreparedBlock* block = blocks.next()) {
         // The block's upload bytes go to the work file at once; a fault
         // further on discards the whole file.
         const std::int64_t blockOffset = work_.position();
-        if (!failed_ && !discardOutputs_) work_.writeOwned(blocks.takeOut());
+        if (!failed_ && !discardOutputs_) {
+            work_.writeOwned(blocks.takeOut());
+            if (work_.takeSpareText(spareOut)) blocks.giveOut(std::move(spareOut));
+        }
         const std::size_t count = block->lines.size();
         for (std::size_t i = 0; i < count; ++i) {
             const PreparedLine& prepared = block->lines[i];
@@ -332,6 +349,10 @@ int CValidationSession::Run() {
             }
             integrityLine(l, prepared, blockOffset);
         }
+    }
+    if (blocks.failed()) {
+        reader_->RejectUnreadLines();
+        discardOutputs_ = 1;
     }
     blocks.stop();
     failed_ = reader_->ValidateLine(kEndOfFileLine);

@@ -72,7 +72,8 @@ private:
     Clock today_;
     QString inputPath_, responsePath_, uploadPath_, workPath_, panPath_;
     std::string versionStamp_;
-    LineReader input_;
+    // A line longer than any record is kept only as far as it shows that.
+    LineReader input_{std::size_t(kMaxLineLength)};
     TextWriter upload_, work_, pan_;
     std::unique_ptr<CRecordReader> reader_;
     FileType fileType_ = FileType::NS3;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include "validator/Integrity.h"
 
 namespace tds::validator {
-
-namespace {
-constexpr std::size_t kBlockSize = 1 << 20;
-} // namespace
 
 LineBlocks::~LineBlocks() { stop(); }
 
@@ -20,13 +17,24 @@ void LineBlocks::start(std::FILE* file, std::string pending, PrepareSetup setup,
     readEnd_ = file_ == nullptr;
     nextRead_ = 0;
     stop_ = false;
+    failed_ = false;
     blockCount_ = UINT64_MAX;
     nextTaken_ = 0;
     const int n = std::max(1, workers);
-    // Enough blocks that every worker has one while the run reads one and
-    // the next are waiting.
-    for (int i = 0; i < 2 * n + 2; ++i) free_.push_back(std::make_unique<PreparedBlock>());
-    for (int i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+    try {
+        // Enough blocks that every worker has one while the run reads one
+        // and the next are waiting.
+        for (int i = 0; i < 2 * n + 2; ++i) free_.push_back(std::make_unique<PreparedBlock>());
+        for (int i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+    } catch (...) {
+        // Fewer threads than asked still read the whole file; none, or no
+        // blocks to read into, and the lines cannot be read.
+        if (threads_.empty() || free_.empty()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failed_ = true;
+            blockCount_ = 0;
+        }
+    }
 }
 
 void LineBlocks::stop() {
@@ -34,7 +42,8 @@ void LineBlocks::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    freed_.notify_all();
+    ready_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
     if (file_) std::fclose(file_);
@@ -44,76 +53,127 @@ void LineBlocks::stop() {
     taken_.reset();
 }
 
+bool LineBlocks::failed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_;
+}
+
+void LineBlocks::fail(std::uint64_t number) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failed_ = true;
+        blockCount_ = std::min(blockCount_, number);
+    }
+    freed_.notify_all();
+    ready_.notify_all();
+}
+
 void LineBlocks::work() {
+    // Nothing thrown here may leave the thread: memory that runs out or a
+    // read that fails ends the blocks at the one it happened in, and the
+    // run reports the lines from there on as unread.
     for (;;) {
         std::unique_ptr<PreparedBlock> b;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stop_ || !free_.empty(); });
-            if (stop_) return;
+            freed_.wait(lock, [&] { return stop_ || failed_ || !free_.empty(); });
+            if (stop_ || failed_) return;
             b = std::move(free_.front());
             free_.pop_front();
         }
-        bool got = false;
         std::uint64_t number = 0;
-        {
-            std::lock_guard<std::mutex> reading(readMutex_);
-            got = read(*b);
-            number = nextRead_;
-            if (got) ++nextRead_;
-        }
-        if (!got) {
+        try {
+            bool got = false;
+            {
+                std::lock_guard<std::mutex> reading(readMutex_);
+                number = nextRead_;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (failed_) return;
+                }
+                got = read(*b);
+                if (got) ++nextRead_;
+            }
+            if (!got) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    blockCount_ = std::min(blockCount_, number);
+                    free_.push_back(std::move(b));
+                }
+                // The run may wait for the end; the next worker finds it too
+                // and passes the block on, until every one has ended.
+                ready_.notify_one();
+                freed_.notify_one();
+                return;
+            }
+            prepare(*b);
+            bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                blockCount_ = number;
-                free_.push_back(std::move(b));
+                done_.emplace(number, std::move(b));
+                awaited = number == nextTaken_;
             }
-            changed_.notify_all();
+            // Only the block the run waits for wakes it.
+            if (awaited) ready_.notify_one();
+        } catch (...) {
+            fail(number);
             return;
         }
-        prepare(*b);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.emplace(number, std::move(b));
-        }
-        changed_.notify_all();
     }
+}
+
+std::size_t LineBlocks::readSome(char* into, std::size_t size) {
+    const std::size_t n = std::fread(into, 1, size, file_);
+    if (n == 0 && std::ferror(file_)) throw std::runtime_error("the statement file could not be read");
+    return n;
 }
 
 bool LineBlocks::read(PreparedBlock& b) {
     if (readEnd_ && carry_.empty()) return false;
-    std::size_t capacity = std::max(kBlockSize, 2 * carry_.size());
-    if (b.bytes.size() < capacity) b.bytes = Bytes(capacity);
-    capacity = b.bytes.size();
+    if (b.bytes.size() != kBlockSize) b.bytes = Bytes(kBlockSize);
+    char* d = b.bytes.data();
+    // What the last block left is less than a block.
     std::size_t size = carry_.size();
-    if (size) std::memcpy(b.bytes.data(), carry_.data(), size);
+    if (size) std::memcpy(d, carry_.data(), size);
     carry_.clear();
-    while (!readEnd_) {
-        const std::size_t n = std::fread(b.bytes.data() + size, 1, capacity - size, file_);
+    while (!readEnd_ && size < kBlockSize) {
+        const std::size_t n = readSome(d + size, kBlockSize - size);
+        if (n == 0) readEnd_ = true;   // the block ends with the file (its last line may be unended)
+        size += n;
+    }
+    if (readEnd_) {
+        b.size = size;
+        return size > 0;
+    }
+    // The block ends after its last line end; the rest starts the next.
+    std::size_t end = size;
+    while (end > 0 && d[end - 1] != '\n') --end;
+    if (end > 0) {
+        carry_.assign(d + end, size - end);
+        b.size = end;
+        return true;
+    }
+    // No line end in a whole block: one line longer than any record. Its
+    // start is kept, enough to name it and to tell it is too long even
+    // without a carriage return at its end; the rest is skipped, read
+    // through the block's own bytes after it.
+    constexpr std::size_t kept = std::size_t(kMaxLineLength) + 2;
+    char* scratch = d + kept + 1;
+    const std::size_t room = kBlockSize - kept - 1;
+    for (;;) {
+        const std::size_t n = readSome(scratch, room);
         if (n == 0) {
-            readEnd_ = true;   // the block ends with the file (its last line may be unended)
-            break;
+            readEnd_ = true;
+            b.size = kept;
+            return true;
         }
-        // The block ends after its last line end; the rest starts the next.
-        std::size_t end = size + n;
-        const std::size_t scannedFrom = size;
-        size = end;
-        while (end > scannedFrom && b.bytes.data()[end - 1] != '\n') --end;
-        if (end > scannedFrom) {
-            carry_.assign(b.bytes.data() + end, size - end);
-            size = end;
-            break;
-        }
-        if (size == capacity) {
-            // One line longer than the block: the block grows.
-            Bytes wider(capacity * 2);
-            std::memcpy(wider.data(), b.bytes.data(), size);
-            b.bytes = std::move(wider);
-            capacity = b.bytes.size();
+        if (const char* nl = static_cast<const char*>(std::memchr(scratch, '\n', n))) {
+            d[kept] = '\n';
+            carry_.assign(nl + 1, std::size_t(scratch + n - (nl + 1)));
+            b.size = kept + 1;
+            return true;
         }
     }
-    b.size = size;
-    return size > 0;
 }
 
 void LineBlocks::prepare(PreparedBlock& b) const {
@@ -160,9 +220,9 @@ const PreparedBlock* LineBlocks::next() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (taken_) {
         free_.push_back(std::move(taken_));
-        changed_.notify_all();
+        freed_.notify_one();
     }
-    changed_.wait(lock, [&] { return done_.count(nextTaken_) != 0 || nextTaken_ >= blockCount_; });
+    ready_.wait(lock, [&] { return done_.count(nextTaken_) != 0 || nextTaken_ >= blockCount_; });
     const auto it = done_.find(nextTaken_);
     if (it == done_.end()) return nullptr;
     taken_ = std::move(it->second);

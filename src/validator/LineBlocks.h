@@ -50,6 +50,9 @@ struct PrepareSetup {
 
 class LineBlocks {
 public:
+    // Bytes a block holds: its whole lines, or the start of one longer line.
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
     LineBlocks() = default;
     ~LineBlocks();
     LineBlocks(const LineBlocks&) = delete;
@@ -63,13 +66,24 @@ public:
     const PreparedBlock* next();
     // The upload bytes of the block `next` returned, taken from it.
     std::string takeOut() { return taken_ ? std::move(taken_->out) : std::string(); }
+    // Room for the upload bytes of a later block in place of those taken.
+    void giveOut(std::string&& room) {
+        if (taken_) taken_->out = std::move(room);
+    }
     // Ends the threads and closes the file (also done by the destructor).
     void stop();
+    // True when the lines could not all be read (memory ran out, a read
+    // failed): `next` ended before the end of the file.
+    bool failed() const;
 
 private:
     void work();
     // Reads the next block of whole lines into `b`; false at the end.
+    // A line longer than a block is kept as its start and skipped to its
+    // end, so that no line costs more than a block.
     bool read(PreparedBlock& b);
+    std::size_t readSome(char* into, std::size_t size);
+    void fail(std::uint64_t number);
     void prepare(PreparedBlock& b) const;
 
     std::FILE* file_ = nullptr;
@@ -81,14 +95,16 @@ private:
     bool readEnd_ = false;
     std::uint64_t nextRead_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable std::mutex mutex_;
+    std::condition_variable freed_;   // a block to read into, the end or a stop: the workers
+    std::condition_variable ready_;   // the block the run waits for, the end or a failure: the run
     std::deque<std::unique_ptr<PreparedBlock>> free_;
     std::map<std::uint64_t, std::unique_ptr<PreparedBlock>> done_;
     std::uint64_t blockCount_ = UINT64_MAX;   // known once the end is read
     std::uint64_t nextTaken_ = 0;
     std::unique_ptr<PreparedBlock> taken_;
     bool stop_ = false;
+    bool failed_ = false;
 };
 
 } // namespace tds::validator

@@ -1,5 +1,6 @@
 #include "validator/TextFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,15 +60,23 @@ bool LineReader::fill() {
     return end_ > 0;
 }
 
+void LineReader::carry(const char* data, std::size_t size) {
+    const std::size_t kept = longest_ == SIZE_MAX ? SIZE_MAX : longest_ + 1;
+    const std::size_t room = kept - std::min(kept, carry_.size());
+    if (size > room) cut_ = true;
+    carry_.append(data, std::min(size, room));
+}
+
 bool LineReader::next(std::string_view& line, bool& hadLineEnd) {
     carry_.clear();
+    cut_ = false;
     bool carrying = false;
     for (;;) {
         if (begin_ == end_ && !fill()) {
             if (!carrying) return false;
             hadLineEnd = false;
             // A file that ends in a lone carriage return ends its last line.
-            if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
+            if (!cut_ && !carry_.empty() && carry_.back() == '\r') carry_.pop_back();
             line = carry_;
             return true;
         }
@@ -75,7 +84,7 @@ bool LineReader::next(std::string_view& line, bool& hadLineEnd) {
         const std::size_t avail = end_ - begin_;
         const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail));
         if (!nl) {
-            carry_.append(start, avail);
+            carry(start, avail);
             carrying = true;
             begin_ = end_;
             continue;
@@ -83,9 +92,9 @@ bool LineReader::next(std::string_view& line, bool& hadLineEnd) {
         const std::size_t n = std::size_t(nl - start);
         begin_ += n + 1;
         hadLineEnd = true;
-        if (carrying) {
-            carry_.append(start, n);
-            if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
+        if (carrying || n > longest_) {
+            carry(start, n);
+            if (!cut_ && !carry_.empty() && carry_.back() == '\r') carry_.pop_back();
             line = carry_;
         } else {
             line = std::string_view(start, n);
@@ -141,6 +150,10 @@ void TextWriter::writeBehind() {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!ok) threadFailed_ = true;
             if (piece.bytes.size() == kBufferSize) spare_.push_back(std::move(piece.bytes));
+            if (!piece.text.empty() && spareTexts_.size() < kWriteBehind) {
+                piece.text.clear();   // its room is kept for the caller's next text
+                spareTexts_.push_back(std::move(piece.text));
+            }
             --inFlight_;
         }
         changed_.notify_all();
@@ -194,6 +207,14 @@ void TextWriter::writeOwned(std::string&& text) {
     position_ += std::int64_t(size);
 }
 
+bool TextWriter::takeSpareText(std::string& into) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareTexts_.empty()) return false;
+    into = std::move(spareTexts_.front());
+    spareTexts_.pop_front();
+    return true;
+}
+
 void TextWriter::drain() {
     flushBuffer();
     if (!thread_.joinable()) return;
@@ -213,6 +234,7 @@ bool TextWriter::close() {
         thread_.join();
         pending_.clear();
         spare_.clear();
+        spareTexts_.clear();
         inFlight_ = 0;
         if (threadFailed_) failed_ = true;
     }

@@ -43,7 +43,10 @@ private:
 
 class LineReader {
 public:
-    LineReader() = default;
+    // A line longer than `longest` bytes comes back as its first `longest`
+    // + 1 bytes (enough to tell it is too long) and the rest of it is
+    // skipped: a line of any length costs no more memory than that.
+    explicit LineReader(std::size_t longest = SIZE_MAX) : longest_(longest) {}
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -55,8 +58,8 @@ public:
     // The next line without its line end (LF, or CR LF); false at the end of
     // the file. `hadLineEnd` tells whether the line was ended (the last line
     // of a file may not be; a lone CR at the very end counts as its end).
-    // Lines of any length are returned whole; the view stays valid until the
-    // next call.
+    // Lines up to the longest given are returned whole; the view stays valid
+    // until the next call.
     bool next(std::string_view& line, bool& hadLineEnd);
     // Gives up the file where it stands, with the bytes read from it but not
     // yet returned as lines; the reader is closed afterwards.
@@ -64,11 +67,15 @@ public:
 
 private:
     bool fill();
+    // Appends to the carried line no more than the longest line and one byte.
+    void carry(const char* data, std::size_t size);
+    std::size_t longest_;
     std::FILE* file_ = nullptr;
     Bytes buffer_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
     std::string carry_;
+    bool cut_ = false;   // the carried line is longer than the bytes kept of it
 };
 
 class TextWriter {
@@ -98,6 +105,10 @@ public:
     // Writes `text`, taking it: a writer with a thread of its own writes a
     // long text from where it stands instead of copying it.
     void writeOwned(std::string&& text);
+    // An empty text whose room a text taken earlier had, once the thread
+    // has written it: a caller that fills texts of some megabytes again and
+    // again reuses their memory instead of making (and faulting in) new.
+    bool takeSpareText(std::string& into);
     // `text`, then CR LF.
     void writeLine(std::string_view text);
     // `text` with every "\n" written as CR LF.
@@ -137,6 +148,7 @@ private:
     void handOver(Piece piece);
     std::deque<Piece> pending_;
     std::deque<Bytes> spare_;
+    std::deque<std::string> spareTexts_;
     std::size_t inFlight_ = 0;   // handed to the thread, not yet in the file
     bool stop_ = false;
     bool threadFailed_ = false;

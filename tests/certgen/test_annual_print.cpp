@@ -47,9 +47,15 @@ namespace {
 
 class AnnualLayouts : public CertgenTest {
 protected:
-    QString printed(const QString& year, bool showAck) {
+    QString printed(const QString& year, bool showAck, const QString& change = QString()) {
+        return printedPages(year, showAck, change).simplified();
+    }
+    // The text as pdftotext lays it out, pages apart; `change` is run on
+    // the fixture before the print.
+    QString printedPages(const QString& year, bool showAck, const QString& change = QString()) {
         startRun(year);
         seedFixture(year);
+        if (!change.isEmpty()) db().executeScript(change);
         tds::certgen::DepositSeeding s;
         s.drCode = 1;
         s.year = year;
@@ -74,7 +80,7 @@ protected:
         const QString file = dir_->file(QStringLiteral("annual_%1_%2.pdf").arg(year).arg(showAck));
         tds::returns::ReportOutput out{tds::report::Destination::PdfFile, file};
         PrintAnnualForm16(db(), p, out, nullptr);
-        return pdfText(file).simplified();
+        return pdfText(file);
     }
 };
 
@@ -110,10 +116,10 @@ TEST_F(AnnualLayouts, EachYearClassPrintsItsOwnLinesAndFigures) {
         for (const char* s : {"FORM NO. 16", "PART A", "PART B (Annexure)", "ACME INDUSTRIES", "Plot 7 MIDC", "PNEA12345B",
                               "AAACA1234F", "Asha Menon", "Flat 4 Rose Court", "ABCPM1234A", "CERT-201",
                               "01/04/2023", "31/03/2024", "Aayakar Bhavan", "Q1 ACK-Q1", "Q2 ACK-Q2", "Q4 ACK-Q4",
-                              "0510309", "07/01/2024", "33333", "2340.50", "9360.50", "Ravi D'Souza", "Mohan", "Director",
+                              "0510309", "07/01/2024", "33333", "2340.50", "9410.50", "Ravi D'Souza", "Mohan", "Director",
                               "Place: Pune", "Date: 31/05/2024"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
-        EXPECT_TRUE(text.contains(ModInWords::AmountInWords(QStringLiteral("9360.50")).simplified()));
+        EXPECT_TRUE(text.contains(ModInWords::AmountInWords(QStringLiteral("9410.50")).simplified()));
         EXPECT_FALSE(text.contains(QStringLiteral("ACK-Q2-OLD")));
         EXPECT_FALSE(text.contains(QStringLiteral("ACK-26Q3")));
         for (const char* s : c.present) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
@@ -127,4 +133,43 @@ TEST_F(AnnualLayouts, ReceiptNumbersOnlyWithShowAck) {
     EXPECT_FALSE(text.contains(QStringLiteral("ACK-Q")));
     EXPECT_TRUE(text.contains(QStringLiteral("Q1")));
     EXPECT_TRUE(text.contains(QStringLiteral("2080.00")));
+}
+
+TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
+    // Every challan paid without a cheque (its number stored 0); the
+    // employee chose the new regime in the statement's salary detail.
+    const QString text = printedPages(QStringLiteral("2024"), true,
+                                      QStringLiteral("UPDATE CHALLAN_TRANS SET ChqNo = '0';"
+                                                     "UPDATE DEDUCTOR_MASTER SET ADD5 = 'Pune', STATE = '19';"
+                                                     "UPDATE [24_Salary_Trans] SET WhthrOptTx_1115BAC = 'N' "
+                                                     "WHERE DeCode = 201 AND FQUARTER = 4;"));
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    int partA = -1, partB = -1;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (partA < 0 && pages[i].contains(QStringLiteral("PART A"))) partA = i;
+        if (partB < 0 && pages[i].contains(QStringLiteral("PART B (Annexure)"))) partB = i;
+    }
+    ASSERT_GE(partA, 0) << text.toStdString();
+    ASSERT_GE(partB, 0) << text.toStdString();
+    EXPECT_TRUE(pages[partA].contains(QStringLiteral("Plot 7 MIDC Pune MAHARASHTRA 411019"))) << pages[partA].toStdString();
+    // Part A's challan rows: no "0" for a cheque.
+    const QStringList partAWords = pages[partA].simplified().split(u' ');
+    EXPECT_TRUE(partAWords.contains(QStringLiteral("11111"))) << pages[partA].toStdString();
+    EXPECT_FALSE(partAWords.contains(QStringLiteral("0"))) << pages[partA].toStdString();
+    // Part B runs onto the next page, which repeats its heading and the
+    // employee's name and PAN.
+    ASSERT_GT(pages.size(), partB + 1) << text.toStdString();
+    const QString next = pages[partB + 1].simplified();
+    EXPECT_TRUE(next.contains(QStringLiteral("19. Tax payable"))) << next.toStdString();
+    for (const char* want : {"Name of the Employee: Asha Menon", "PAN of the Employee: ABCPM1234A", "Particulars"})
+        EXPECT_TRUE(next.contains(QString::fromUtf8(want))) << want << "\n" << next.toStdString();
+    // The regime on its line of Part B.
+    const QString b = pages[partB].simplified();
+    EXPECT_TRUE(b.contains(QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? No"))) << b.toStdString();
+
+    // A year before the regime's time has no such line.
+    EXPECT_FALSE(printed(QStringLiteral("2019"), true,
+                         QStringLiteral("UPDATE [24_Salary_Trans] SET WhthrOptTx_1115BAC = 'N';"))
+                     .contains(QStringLiteral("115BAC")));
 }

@@ -160,11 +160,17 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
     EXPECT_EQ(w.txtTDS->text(), QStringLiteral("9000.00"));
     EXPECT_EQ(w.txtTDSSChg->text(), QStringLiteral("50.00"));
     EXPECT_EQ(w.txtTDSCess->text(), QStringLiteral("360.00"));
-    // The tax-deposited rows from the deduction rows with tax.
+    // The tax-deposited rows from the deduction rows with tax, surcharge or
+    // cess, as deposited: a NULL surcharge empty, the stored total.
     EXPECT_EQ(w.Flx1->TextMatrix(1, 0), QStringLiteral("2000.00"));
     EXPECT_EQ(w.Flx1->TextMatrix(1, 6), QStringLiteral("07/07/2023"));
+    EXPECT_EQ(w.Flx1->TextMatrix(3, 3), QStringLiteral("2340.50"));
     EXPECT_EQ(w.Flx1->TextMatrix(4, 0), QStringLiteral("2500.00"));
-    EXPECT_TRUE(w.Flx1->TextMatrix(5, 0).isEmpty());
+    EXPECT_TRUE(w.Flx1->TextMatrix(4, 1).isEmpty());
+    EXPECT_EQ(w.Flx1->TextMatrix(5, 0) + QLatin1Char('|') + w.Flx1->TextMatrix(5, 1) + QLatin1Char('|') +
+                  w.Flx1->TextMatrix(5, 3),
+              QStringLiteral("0.00|50.00|50.00"));
+    EXPECT_TRUE(w.Flx1->TextMatrix(6, 0).isEmpty());
 
     // Before 2019 the other sections take 80CCF and 80TTA; 2011-2018 no surcharge.
     w_.reset();
@@ -291,7 +297,8 @@ TEST_F(AnnualWorksheet, SavesReplacesTheRowKeepingTheParticularsAndReloads) {
     EXPECT_EQ(column(QStringLiteral("SELECT M_AMOUNT || '|' || M_DATE || '|' || Fquarter FROM F16_GRD1_ANNUAL "
                                     "WHERE DECODE = 201 ORDER BY SRNO")),
               (QStringList{QStringLiteral("2000|2023-07-07|0"), QStringLiteral("2250|2023-10-07|0"),
-                           QStringLiteral("2250|2024-01-07|0"), QStringLiteral("2500|2024-04-30|0")}));
+                           QStringLiteral("2250|2024-01-07|0"), QStringLiteral("2500|2024-04-30|0"),
+                           QStringLiteral("0|2024-04-30|0")}));
 
     // "Load Existing Entry" shows the stored row; its save updates it in place.
     w_.reset();
@@ -357,6 +364,29 @@ TEST_F(AnnualWorksheet, TheGeneratorsDoubleClickOpensItModally) {
     }
     frm_16_Generator::deductorList() = savedList;
     frm_16_Generator::worksheetOpener() = savedOpener;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnnualWorksheet, TheCertificatePrintsTheDepositsAsDeposited) {
+    // Seeded from the year's deductions: one of surcharge only, one whose
+    // stored total (2340.50) is not the sum of its amounts.
+    startRun(QStringLiteral("2024"));
+    seedFixture(QStringLiteral("2024"));
+    f16::Worksheet& w = open(QStringLiteral("2024"), QStringLiteral("16"), false);
+    w.cmdPrint->click();
+    const QString text = pdfText(w.ReportTarget.pdfPath);
+    ASSERT_FALSE(text.isEmpty());
+    QString surchargeOnly, odd;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.contains(QStringLiteral("55555"))) surchargeOnly = line.simplified();
+        if (line.contains(QStringLiteral("33333"))) odd = line.simplified();
+    }
+    EXPECT_TRUE(surchargeOnly.contains(QStringLiteral("0.00 50.00 0.00 50.00"))) << text.toStdString();
+    EXPECT_TRUE(odd.contains(QStringLiteral("2340.50"))) << text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT TotTaxDepo FROM F16_GRD1_ANNUAL WHERE ChalNo = '33333'")), QStringLiteral("2340.5"));
 }
 
 } // namespace

@@ -99,7 +99,21 @@ TEST_F(Generator, ListsTheDeductorsEmployeesWithTheirFlags) {
     DialogScript::answerMessage(tds::ui::MsgResult::OK);
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (3, 'NEW CO')"));
     choose(QStringLiteral("3"));
-    EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Could not find any Deductee Entries."));
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("Could not find any Deductee Entries.\n\nLooked for the salary details (Annexure II) of the "
+                             "24Q statements of NEW CO (code 3) for the year 2023-24."));
+    EXPECT_EQ(w.flxGrd->Rows(), 1);
+    // One whose employee has only deduction rows of the first quarter is told
+    // what the list is made from and what is missing.
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, TDSITax) "
+                                "VALUES (91, 3, '2024', 1, 401, 500), (92, 3, '2024', 1, 402, 700)"));
+    choose(QStringLiteral("3"));
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("Could not find any Deductee Entries.\n\nLooked for the salary details (Annexure II) of the "
+                             "24Q statements of NEW CO (code 3) for the year 2023-24.\n2 employee(s) have only deduction "
+                             "rows (Annexure I) of quarter 1: enter their salary details on the salary tab of the quarter "
+                             "4 statement."));
     EXPECT_EQ(w.flxGrd->Rows(), 1);
     choose(QStringLiteral("99"));
     EXPECT_EQ(w.txtDeductor->text(), QString());
@@ -120,8 +134,9 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     EXPECT_EQ(bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(w.pbr->maximum(), 9);
 
-    // Deposit rows in grid order, numbered on: no line for a tax of 0 or
-    // NULL, the challan of form 24 only (none found: empty texts).
+    // Deposit rows in grid order, numbered on: a line for a surcharge or
+    // cess deposited without tax, none for a deduction of nothing, the
+    // challan of form 24 only (none found: empty texts).
     const QStringList deposits = {
         "1|2024|1|203|500|2023-07-08|0510310|0|20|520||66666|1||",
         "2|2024|1|203|700|2023-10-07|0510308|0|28|728|CHQ-Q2|22222|2|R24G-2|DDO-2",
@@ -129,7 +144,8 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
         "4|2024|1|201|2250|2023-10-07|0510308|0|90|2340|CHQ-Q2|22222|2|R24G-2|DDO-2",
         "5|2024|1|201|2250|2024-01-07|0510309|0|90|2340.5|CHQ-Q3|33333|3||",
         "6|2024|1|201|2500|2024-04-30|0510308|0|100|2600||44444|4||",
-        "7|2024|1|202|1000|2023-10-07|0510308|0|40|1040|CHQ-Q2|22222|2|R24G-2|DDO-2"};
+        "7|2024|1|201|0|2024-04-30|0510308|50|0|50||55555|4||",
+        "8|2024|1|202|1000|2023-10-07|0510308|0|40|1040|CHQ-Q2|22222|2|R24G-2|DDO-2"};
     EXPECT_EQ(column(kDeposits), deposits);
 
     // The work table: one row per employee with a worksheet, keyed by its
@@ -145,8 +161,8 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
         "RDate || '|' || CITPin || '|' || AckQ1 || '|' || AckQ2 || '|' || AckQ3 || '|' || AckQ4 FROM Z_16_Annual ORDER BY SRNO");
     const QString statement = QStringLiteral("Ravi D'Souza|Pune|2024-05-31|411001|ACK-Q1|ACK-Q2||ACK-Q4");
     const QStringList work = {
-        "5|2024|1|201|CERT-201|01/04/2023|600000|25000|75000|(a) Section 80C|0|0|null|0|176000|10375.5|415.02|0|9360.5|" +
-            ModInWords::AmountInWords(QStringLiteral("9360.50")) + "|7|" + statement,
+        "5|2024|1|201|CERT-201|01/04/2023|600000|25000|75000|(a) Section 80C|0|0|null|0|176000|10375.5|415.02|0|9410.5|" +
+            ModInWords::AmountInWords(QStringLiteral("9410.50")) + "|7|" + statement,
         "7|2024|1|203|||120000|null|null||null|0|null|0|0|null|null|4|1248|" +
             ModInWords::AmountInWords(QStringLiteral("1248.00")) + "||" + statement};
     EXPECT_EQ(column(row), work);
@@ -155,7 +171,7 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     const QString text = pdfText(pdf()).simplified();
     ASSERT_FALSE(text.isEmpty());
     for (const char* s : {"FORM NO. 16", "PART A", "PART B (Annexure)", "Asha Menon", "CERT-201", "ABCPM1234A",
-                          "ACME INDUSTRIES", "PNEA12345B", "Aayakar Bhavan", "ACK-Q1", "ACK-Q4", "9360.50", "1248.00"})
+                          "ACME INDUSTRIES", "PNEA12345B", "Aayakar Bhavan", "ACK-Q1", "ACK-Q4", "9410.50", "1248.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(text.contains(QStringLiteral("Bala Iyer")));   // no worksheet
     EXPECT_FALSE(text.contains(QStringLiteral("16AA")));

@@ -232,7 +232,7 @@ TEST_F(CertNumbers, TheCommandOpensTheOneWindow) {
     frmCertNo* w = frmCertNo::instance();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Certficate Number"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Certificate Number"));
     EXPECT_EQ(w->txtYrEnd->text(), QStringLiteral("2024"));
     tds::shell::Dispatcher::execute(kCertificateNumbersCommand);
     EXPECT_EQ(frmCertNo::instance(), w);

@@ -16,6 +16,7 @@
 #include "certificates/frm12BA.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/report/reporthost.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
@@ -111,8 +112,8 @@ TEST_F(Form12BA, OpensEmptyOnTheSelectedYearAndListsTheEmployerGroupsEmployees) 
     EXPECT_EQ(g->Rows(), 21);
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("(3)"));
     EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("1."));
-    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("Accomodation"));
-    EXPECT_EQ(g->TextMatrix(20, 1), QStringLiteral("Total Value of Profits in Liu of Salary as per section 17(3)"));
+    EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("Accommodation"));
+    EXPECT_EQ(g->TextMatrix(20, 1), QStringLiteral("Total Value of Profits in Lieu of Salary as per section 17(3)"));
     for (int r = 2; r <= 20; ++r) EXPECT_TRUE(g->TextMatrix(r, 4).isEmpty());
 
     chooseDeductor(QStringLiteral("1"));
@@ -181,11 +182,12 @@ TEST_F(Form12BA, SavesTheStatementAndItsNineteenRowsAndLoadsThemAgain) {
                             r.text(QStringLiteral("fcol4")), r.text(QStringLiteral("fcol5")));
         return out;
     };
+    // Item 18 is the total of the items above it.
     QStringList expected;
     for (int i = 0; i < 19; ++i)
         expected << QStringLiteral("1|%1|%2|%3|%4")
-                        .arg(frm12BA::natures().at(i), i == 0 ? "1000" : i == 1 ? "150" : "0", i == 0 ? "200" : "0",
-                             i == 0 ? "800" : i == 1 ? "150" : "0");
+                        .arg(frm12BA::natures().at(i), i == 0 ? "1000" : i == 1 ? "150" : i == 17 ? "1150" : "0",
+                             i == 0 || i == 17 ? "200" : "0", i == 0 ? "800" : i == 1 ? "150" : i == 17 ? "950" : "0");
     EXPECT_EQ(gridRows(), expected);
 
     // A second save updates the statement and replaces its rows.
@@ -193,6 +195,7 @@ TEST_F(Form12BA, SavesTheStatementAndItsNineteenRowsAndLoadsThemAgain) {
     w().CmdSave->click();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("1"));
     expected[1] = QStringLiteral("1|%1|150|50|100").arg(frm12BA::natures().at(1));
+    expected[17] = QStringLiteral("1|%1|1150|250|900").arg(frm12BA::natures().at(17));
     EXPECT_EQ(gridRows(), expected);
 
     // Another employee has no statement: the boxes empty; back to the first,
@@ -256,8 +259,64 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     ASSERT_TRUE(QFile::exists(pdf));
     if (const QString text = tds::test::pdfText(pdf); !text.isEmpty()) {
         for (const char* want : {"FORM NO. 12BA", "ACME TRADERS", "MUMA01234B", "Ravi Kumar", "ABCPK1234M", "Range 10",
-                                 "Accomodation", "1000.00", "800.00", "600000.00", "52000.50", "07/04/2024",
+                                 "Accommodation", "1000.00", "800.00", "600000.00", "52000.50", "07/04/2024",
                                  "2024-2025", "Anil O'Brien", "Place: Mumbai"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     }
+}
+
+TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
+    // The employer's address as the master labels it: the fifth line the
+    // town, the state in its own box.
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = '12 Marine Lines', ADD5 = 'Mumbai', STATE = '19', "
+                                "PIN = '400002' WHERE DRCODE = 1"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
+    const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
+    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    chooseDeductor(QStringLiteral("1"));
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    fill();
+    w().flx->setTextMatrix(2, 2, QString());
+    w().flx->setTextMatrix(2, 3, QString());
+    w().flx->setTextMatrix(3, 2, QStringLiteral("28800"));   // item 2, the car
+    // Item 18 is the total; it is not typed.
+    EXPECT_EQ(w().flx->TextMatrix(19, 2), QStringLiteral("28800.00"));
+    EXPECT_EQ(w().flx->TextMatrix(19, 4), QStringLiteral("28800.00"));
+    w().flx->select(19, 2);
+    EXPECT_FALSE(w().flx->editable());
+    w().CmdPrint->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    auto check = [](const QString& text) {
+        if (text.isEmpty()) return;
+        // Item 18's line: its nature wraps, its figures stand on its first line.
+        QString total;
+        for (const QString& line : text.split(u'\n'))
+            if (line.trimmed().startsWith(QStringLiteral("18. Total Value of"))) total = line;
+        EXPECT_EQ(total.split(u' ', Qt::SkipEmptyParts).count(QStringLiteral("28800.00")), 2)
+            << total.toStdString() << "\n" << text.toStdString();
+        const QStringList words = text.simplified().split(u' ');
+        for (const char* want : {"Accommodation", "Assets", "Amenities", "Lieu", "MAHARASHTRA"})
+            EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("Service / Privilege"))) << text.toStdString();
+        for (const char* wrong : {"Accomodation", "Asstes", "Amernities", "Liu", "?"})
+            EXPECT_FALSE(words.contains(QString::fromUtf8(wrong))) << wrong;
+    };
+    check(tds::test::pdfText(pdf));
+
+    // A statement saved before: the old spellings and an item 18 left at 0.
+    db().executeScript(QStringLiteral(
+        "UPDATE F12BA_GRD SET fcol2 = 'Accomodation' WHERE fcol2 = 'Accommodation';"
+        "UPDATE F12BA_GRD SET fcol2 = 'Transfer of Asstes to employees' WHERE fcol2 LIKE 'Transfer of%';"
+        "UPDATE F12BA_GRD SET fcol2 = 'Value of any Other Benefit / Amenity/ Service ? Privilege' WHERE fcol2 LIKE 'Value of any%';"
+        "UPDATE F12BA_GRD SET fcol2 = 'Other benefits or Amernities' WHERE fcol2 LIKE 'Other benefits%';"
+        "UPDATE F12BA_GRD SET fcol2 = 'Total Value of Profits in Liu of Salary as per section 17(3)' WHERE fcol2 LIKE '%17(3)';"
+        "UPDATE F12BA_GRD SET fcol3 = 0, fcol4 = 0, fcol5 = 0 WHERE fcol2 = 'Total Value of Perquisites';"));
+    QFile::remove(pdf);
+    tds::report::ReportHost host(db());
+    tds::report::ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\f12BA.rpt");
+    r.setFormula(QStringLiteral("SRNO=") + w().srNo());
+    host.writePdf(r, pdf);
+    check(tds::test::pdfText(pdf));
 }

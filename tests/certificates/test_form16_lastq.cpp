@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include "worksheet_moves.h"
 #include <memory>
 #include <ostream>
 
@@ -20,6 +21,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/report/reporthost.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing.h"
@@ -232,6 +234,11 @@ TEST_F(Form16LastQ, TakeOverOnlyOfTheFiguresTheCallerGives) {
     EXPECT_EQ(at(14, 2), QStringLiteral("600.00"));
 }
 
+TEST_F(Form16LastQ, EnterInTheCellEditorFollowsTheMoveTable) {
+    choose(QStringLiteral("Ravi Kumar"));
+    worksheet_moves::checkEnterMoves(w());
+}
+
 // The period boxes and the deposit dates take a date typed with its slashes
 // or without, over what they held, and never more than its ten characters.
 TEST_F(Form16LastQ, PeriodBoxesAndDepositDatesTakeDatesWithOrWithoutSlashes) {
@@ -263,11 +270,12 @@ TEST_F(Form16LastQ, EditsThroughCellsAndPanelsRecomputeEveryLine) {
     choose(QStringLiteral("Ravi Kumar"));
     type(2, 2, QStringLiteral("1234.5"));
     EXPECT_EQ(at(2, 2), QStringLiteral("1234.50"));
-    EXPECT_EQ(w().flx->Row(), 3);   // Enter goes on to 1(b)
+    EXPECT_EQ(w().flx->Row(), 2);   // Enter goes on across the line
+    EXPECT_EQ(w().flx->Col(), 3);
     EXPECT_EQ(at(5, 3), QStringLiteral("1234.50"));
     EXPECT_EQ(at(19, 4), QStringLiteral("1234.50"));
     type(7, 0, QStringLiteral("Conveyance"));
-    EXPECT_EQ(w().flx->Col(), 2);
+    EXPECT_EQ(w().flx->Col(), 1);
     type(7, 2, QStringLiteral("234.5"));
     EXPECT_EQ(at(9, 3), QStringLiteral("1000.00"));
     type(11, 1, QStringLiteral("200"));
@@ -464,4 +472,73 @@ TEST_F(Form16LastQ, ReachedFromTheEditorsForm27APage) {
     ws->cmbDeductee->setCurrentIndex(0);
     EXPECT_EQ(ws->flx->TextMatrix(3, 2), QStringLiteral("Rs."));
     tds::salary::Frm24_Q_NewLatest::clearExtensions();
+}
+
+TEST_F(Form16LastQ, DepositRowsWithoutAWorksheetRowLoadAndEveryTotalFollowsItsAmounts) {
+    // A deposit row of 300 and no stored worksheet row.
+    db().execute(QStringLiteral("INSERT INTO F16_GRD1 (SRNO, PREV_YEAR, DRCODE, DECODE, Fquarter, M_AMOUNT, M_DATE, BBC, "
+                                "SChg, EdCess, TotTaxDepo, ChqNo, ChalNo) VALUES (3, '2024', 1, 12, 2, 300, '2023-07-07', "
+                                "'0510308', 0, 0, 300, '', '9001')"));
+    choose(QStringLiteral("Sita Rao"));
+    EXPECT_EQ(w().shownSrNo(), 0);
+    EXPECT_EQ(w().Flx1->TextMatrix(1, 0), QStringLiteral("300.00"));
+    EXPECT_EQ(w().Flx1->TextMatrix(1, 3), QStringLiteral("300.00"));
+    w().cmdSave->click();
+    const QString stored = QStringLiteral(
+        "SELECT group_concat(M_AMOUNT || ':' || TotTaxDepo || ':' || BBC || ':' || ChalNo, ',') FROM F16_GRD1 "
+        "WHERE DECODE = 12 AND Fquarter = 2");
+    EXPECT_EQ(value(stored), QStringLiteral("300:300:0510308:9001"));
+
+    // The tax retyped 0: the row's total follows, on the grid and stored.
+    choose(QStringLiteral("Sita Rao"));
+    EXPECT_EQ(w().Flx1->TextMatrix(1, 3), QStringLiteral("300.00"));
+    typeDeposit(1, 0, QStringLiteral("0"));
+    EXPECT_EQ(w().Flx1->TextMatrix(1, 3), QStringLiteral("0.00"));
+    EXPECT_TRUE(w().Flx1->TextMatrix(2, 3).isEmpty());   // the empty row stays empty
+    w().cmdSave->click();
+    EXPECT_EQ(value(stored), QStringLiteral("0:0:0510308:9001"));
+}
+
+TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
+    // A year's salary of 11,25,000 with nothing exempt or deducted, so that
+    // lines 6, 8 and 11 carry 1125000.00 in the last column, and four
+    // challans paid without a cheque; the employer's state in its own box.
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET STATE = '19' WHERE DRCODE = 1"));
+    db().execute(QStringLiteral("INSERT INTO FORM_16 (SRNO, prev_year, drcode, dEcode, fquarter, TDSCIRC, PERFROM, PERTO, "
+                                "f1a, f12, Sex, Retrn) VALUES (7, '2024', 1, 12, 4, 'Circle 3', '01/04/2023', '31/03/2024', "
+                                "1125000, 150000, '2', '1')"));
+    for (int q = 1; q <= 4; ++q)
+        db().execute(QStringLiteral("INSERT INTO F16_GRD1 (SRNO, PREV_YEAR, DRCODE, DECODE, Fquarter, M_AMOUNT, M_DATE, BBC, "
+                                    "SChg, EdCess, TotTaxDepo, ChqNo, ChalNo) VALUES (?, '2024', 1, 12, 4, 36057.69, ?, "
+                                    "'0510308', 0, 1442.31, 37500, '0', ?)"),
+                     {Value(q), Value(QStringList{"2023-07-07", "2023-10-07", "2024-01-07", "2024-04-30"}.at(q - 1)),
+                      Value(QStringLiteral("2104%1").arg(q))});
+    tds::report::ReportHost host(db());
+    const QString pdf = dir_->file(QStringLiteral("q.pdf"));
+    for (const char* layout : {"f16_Q", "f16AA_Q"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(dir_->copyLayout(QLatin1String(layout) + QStringLiteral(".html")));
+        tds::report::ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(layout));
+        for (const QString& f : {QStringLiteral("DrCode=1"), QStringLiteral("Prev_Year='2024'"), QStringLiteral("DeCode=12"),
+                                 QStringLiteral("FQUARTER=4"), QStringLiteral("Amount='150000.00'"),
+                                 QStringLiteral("AmtInWords='Rupees One Lakh Fifty Thousand Only'")})
+            r.setFormula(f);
+        host.writePdf(r, pdf);
+        const QString text = tds::test::pdfText(pdf);
+        if (text.isEmpty()) continue;
+        const QStringList words = text.simplified().split(u' ');
+        // Lines 1(a), 1(d), 3, 6, 8 and 11: the amount whole, never a part of it.
+        EXPECT_GE(words.count(QStringLiteral("1125000.00")), 6) << text.toStdString();
+        EXPECT_FALSE(words.contains(QStringLiteral("1125000.0"))) << text.toStdString();
+        // The deposit table: every row whole, no cheque "0", its total.
+        for (const char* want : {"MAHARASHTRA", "07/07/2023", "07/10/2023", "07/01/2024", "0510308", "21044", "37500.00", "150000.00",
+                                 "144230.76", "5769.24"})
+            EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        EXPECT_FALSE(words.contains(QStringLiteral("0"))) << text.toStdString();
+        QString total;
+        for (const QString& line : text.split(u'\n'))
+            if (line.trimmed().startsWith(QStringLiteral("Total "))) total = line;
+        EXPECT_TRUE(total.contains(QStringLiteral("150000.00"))) << total.toStdString() << "\n" << text.toStdString();
+    }
 }

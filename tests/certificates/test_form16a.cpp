@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -263,3 +264,64 @@ TEST_F(Form16A, EveryCertificateLayoutPrintsItsFormsWording) {
 }
 
 } // namespace
+
+namespace {
+
+// The words of a PDF page as pdftotext reads them, one list.
+QStringList wordsOf(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); }
+
+} // namespace
+
+TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheCollectorsTexts) {
+    // A contractor paid twice under 194C in quarter 2, the rows (as an
+    // imported statement leaves them) without BSR code or challan number,
+    // their challans with both and no cheque; a TCS collection of the same
+    // quarter. The deductor's town on the fifth address line, its state in
+    // its own box.
+    db().executeScript(QStringLiteral(
+        "UPDATE DEDUCTOR_MASTER SET ADD1 = 'Nariman Point', ADD5 = 'Mumbai', STATE = '19' WHERE DRCODE = 1;"
+        "INSERT INTO DEDUCTOR_TRANS (SRNO, DrCode, Prev_Year, FMNo, Quarter, FQuarter, PerName, Desig, CITAddr, CITCity) "
+        "VALUES (11, 1, '2024', '26', 'Y', 2, 'Ravi Kumar', 'Director', 'Aayakar Bhavan', 'Mumbai'), "
+        "(12, 1, '2024', '27E', 'Y', 2, 'Ravi Kumar', 'Director', 'Aayakar Bhavan', 'Mumbai');"
+        "INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, BBC, ChNo, DtTrans, ChqNo) "
+        "VALUES (11, 1, '2024', '26', 'Y', 2, 1, '0510308', '12346', '2024-08-07', '0'), "
+        "(12, 1, '2024', '26', 'Y', 2, 2, '0510308', '12347', '2024-09-06', NULL), "
+        "(13, 1, '2024', '27E', 'Y', 2, 1, '0510308', '21045', '2024-08-07', '0');"
+        "INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, DtTaxCert, FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, "
+        "DEDSRNO, AMTPAY, DtAmtPaid, TaxDed, AmtDed, DtTaxDed, DEDTOTTAXDEPO) VALUES "
+        "(21, 101, '194C', '2024-11-15', '26', 1, '2024', 'Y', 2, 1, 1, '125000', '2024-07-18', '2', '2500', "
+        "'2024-07-18', '2500'),"
+        "(22, 101, '194C', '2024-11-15', '26', 1, '2024', 'Y', 2, 2, 2, '1125000', '2024-08-20', '2', '22500', "
+        "'2024-08-20', '22500'),"
+        "(23, 102, '206C', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 1, '250000', '2024-07-18', '1', '2500', "
+        "'2024-07-18', '2500')"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f27DQ_New.html")));
+    for (const char* tag : {"26", "27E"}) {
+        SCOPED_TRACE(tag);
+        QFile::remove(pdf());
+        frm16A_Q* w = show(QLatin1String(tag), 2);
+        ASSERT_NE(w, nullptr);
+        w->chkSelAll->setChecked(true);
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+        w->cmdPrint->click();
+        ASSERT_TRUE(QFile::exists(pdf()));
+        const QString text = tds::test::pdfText(pdf());
+        if (text.isEmpty()) continue;
+        const QStringList words = wordsOf(text);
+        const bool collected = QLatin1String(tag) == QLatin1String("27E");
+        // Every heading word, amount, date and code is one word of the page.
+        QStringList want = {"MAHARASHTRA", "credited", "deposited", "Surcharge", "deduction", "18/07/2024", "07/08/2024", "0510308",
+                            "12346", "125000.00", "2500.00"};
+        if (collected) want = {"MAHARASHTRA", "received", "debited", "collection", "deposited", "18/07/2024", "07/08/2024", "0510308",
+                               "21045", "250000.00", "2500.00"};
+        else want << "12347" << "06/09/2024" << "1125000.00" << "22500.00" << "25000.00";
+        for (const QString& w : want) EXPECT_TRUE(words.contains(w)) << w.toStdString() << "\n" << text.toStdString();
+        // A challan paid without a cheque prints no cheque number.
+        EXPECT_FALSE(words.contains(QStringLiteral("0"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("21045 0"))) << text.toStdString();
+        // The collector's certificate names its own section and commissioner.
+        EXPECT_EQ(text.contains(QStringLiteral("u/s 206C")), collected) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("CIT (TCS)")), collected) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("CIT (TDS)")), !collected) << text.toStdString();
+    }
+}

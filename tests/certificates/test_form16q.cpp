@@ -16,6 +16,7 @@
 
 #include "certificates/frm16AA_q.h"
 #include "certificates/frm16Q.h"
+#include "worksheet_moves.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -154,6 +155,10 @@ TEST(Form16QGrids, BothEditorsLayoutsGiveTheSameRoles) {
     const auto aa = tds::certificates::gridEmployees(g, k, QStringLiteral("16AA"));
     ASSERT_EQ(aa.size(), 1u);
     EXPECT_EQ(aa[0].deCode, 11);
+}
+
+TEST_F(Form16Q, EnterInTheCellEditorFollowsTheMoveTable) {
+    worksheet_moves::checkEnterMoves(open("16"));
 }
 
 TEST_F(Form16Q, FormsDecideCaptionsButtonsRow23AndRebates) {

@@ -9,7 +9,7 @@ namespace jetfixture {
 
 namespace {
 
-constexpr int kPage = 4096;
+constexpr int kPage = kPageSize;
 
 void put16(QByteArray& b, int at, int v) {
     b[at] = char(v & 0xff);
@@ -313,6 +313,13 @@ std::vector<Table> conversionTables() {
           {QStringLiteral("Closed"), Bool}},
          {{1, QStringLiteral("Alpha Group"), QStringLiteral("12 MG Road"), true},
           {2, null, null, false}}},
+        // The tables every data file has: the deductor master and the statement's.
+        {QStringLiteral("Deductor_Master"),
+         {{QStringLiteral("DrCode"), Long}, {QStringLiteral("DName"), Text, 75}},
+         {{1, QStringLiteral("Alpha Traders")}}},
+        {QStringLiteral("Deductor_Trans"),
+         {{QStringLiteral("SrNo"), Long}, {QStringLiteral("DrCode"), Long}},
+         {{1, 1}}},
         {QStringLiteral("Challan_Trans"),
          {{QStringLiteral("SrNo"), Long}, {QStringLiteral("DrCode"), Long}, {QStringLiteral("AmtDed"), Money},
           {QStringLiteral("DtTrans"), DateTime}, {QStringLiteral("BBC"), Text, 7}, {QStringLiteral("FQuarter"), Byte},
@@ -321,6 +328,9 @@ std::vector<Table> conversionTables() {
           {2, 1, null, null, null, null, null, null},
           {3, 2, QStringLiteral("-10.0100"), QDateTime(QDate(2007, 12, 1), QTime(0, 0)), QStringLiteral("6390340"),
            1, 0.5, -2}}},
+        {QStringLiteral("Deductee_Trans"),
+         {{QStringLiteral("SrNo"), Long}, {QStringLiteral("DeCode"), Long}},
+         {}},
     };
 }
 

@@ -38,6 +38,13 @@ struct Table {
     std::vector<Row> rows;
 };
 
+// Where jet4File puts things: pages of 4 KB; page 3 holds the catalogue's
+// rows; table i (0-based) has its definition on page 4 + 2i and its rows on
+// the page after it.
+constexpr int kPageSize = 4096;
+constexpr int kCataloguePage = 3;
+constexpr int dataPageOf(int table) { return 5 + 2 * table; }
+
 // The whole file.
 QByteArray jet4File(const std::vector<Table>& tables, const QString& password = QStringLiteral("secret"));
 

@@ -68,6 +68,10 @@ struct OldInstallation {
             "INSERT INTO Deductor_Trans VALUES (8, 2, NULL, 3, 'Pune');"
             "CREATE TABLE SysParam (PR_CODE TEXT, PR_VALUE TEXT);"
             "INSERT INTO SysParam VALUES ('YEAR', '2008');"
+            "CREATE TABLE Deductor_Master (DrCode INTEGER, DName TEXT);"
+            "INSERT INTO Deductor_Master VALUES (1, 'Alpha Traders');"
+            "CREATE TABLE Challan_Trans (SrNo INTEGER, DrCode INTEGER);"
+            "CREATE TABLE Deductee_Trans (SrNo INTEGER, DeCode INTEGER);"
             "CREATE TABLE Unlisted (a INTEGER);"));
         old.close();
         db::schema::createDatabase(settings::newDatabasePath(), key, db::schema::Kind::Main);
@@ -108,6 +112,7 @@ TEST(DbconvertSourceKind, FirstPageTellsTheKind) {
     writeBytes(dir.file(QStringLiteral("ace.accdb")), jetHeader("Standard ACE DB", 2));
     writeBytes(dir.file(QStringLiteral("garbage.mdb")), QByteArray(3000, 'x'));
     writeBytes(dir.file(QStringLiteral("empty.mdb")), QByteArray());
+    writeBytes(dir.file(QStringLiteral("onebyte.mdb")), QByteArray(1, 'x'));
 
     struct Case { QString file; QString key; SourceKind kind; QString inMessage; };
     const Case cases[] = {
@@ -119,6 +124,8 @@ TEST(DbconvertSourceKind, FirstPageTellsTheKind) {
         {QStringLiteral("ace.accdb"), key, SourceKind::Ace, QStringLiteral("ACE")},
         {QStringLiteral("garbage.mdb"), key, SourceKind::Unreadable, QStringLiteral("not a data file")},
         {QStringLiteral("empty.mdb"), key, SourceKind::Unreadable, QStringLiteral("empty")},
+        // SQLite reads a file shorter than a page as a database without tables.
+        {QStringLiteral("onebyte.mdb"), key, SourceKind::Unreadable, QStringLiteral("holds only 1 bytes")},
         {QStringLiteral("absent.mdb"), key, SourceKind::Missing, QStringLiteral("not found")},
     };
     for (const Case& k : cases) {
@@ -160,11 +167,14 @@ TEST(DbconvertRun, OldLayoutConvertedWithBackupAndSwap) {
     EXPECT_EQ(r.backupPath, backup);
     EXPECT_EQ(readAll(backup), oldBytes) << "the backup is the old file byte for byte";
     EXPECT_FALSE(QFileInfo::exists(settings::newDatabasePath()));
-    EXPECT_EQ(r.copy.tables, 3);
-    EXPECT_EQ(r.copy.rows, 5);
+    EXPECT_EQ(r.copy.tables, 6);
+    EXPECT_EQ(r.copy.rows, 6);
     EXPECT_EQ(r.copy.addedColumns, QStringList{"GroupMaster.OldFax"});
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("3 tables and 5 rows copied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("6 tables and 6 rows copied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Rows copied: GROUPMASTER 2, DEDUCTOR_MASTER 1, DEDUCTOR_TRANS 2, CHALLAN_TRANS 0, "
+                                     "DEDUCTEE_TRANS 0, SYSPARAM 1."))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("GroupMaster.OldFax"));
     EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(backup)));
 
@@ -282,7 +292,8 @@ TEST(DbconvertRun, JetDataFileConverted) {
     QString why;
     const auto src = dbconvert::JetSource::open(settings::mainDatabasePath(), &why);
     ASSERT_TRUE(src) << why.toStdString();
-    EXPECT_EQ(src->tables(), (QStringList{"GroupMaster", "Challan_Trans"}));
+    EXPECT_EQ(src->tables(), (QStringList{"GroupMaster", "Deductor_Master", "Deductor_Trans", "Challan_Trans",
+                                          "Deductee_Trans"}));
     std::vector<std::vector<db::Value>> read;
     src->forEachRow(QStringLiteral("Challan_Trans"), [&](const std::vector<db::Value>& r) { read.push_back(r); });
     ASSERT_EQ(read.size(), 3u);
@@ -298,11 +309,14 @@ TEST(DbconvertRun, JetDataFileConverted) {
     EXPECT_EQ(readAll(backup), jet) << "the backup is the Jet file byte for byte";
     EXPECT_FALSE(QFileInfo::exists(settings::newDatabasePath()));
     EXPECT_EQ(QDir(settings::dataDir()).entryList({"*.tmp"}, QDir::Files), QStringList());
-    EXPECT_EQ(r.copy.tables, 2);
-    EXPECT_EQ(r.copy.rows, 5);
+    EXPECT_EQ(r.copy.tables, 5);
+    EXPECT_EQ(r.copy.rows, 7);
     EXPECT_EQ(r.copy.addedColumns, (QStringList{"GroupMaster.Closed", "CHALLAN_TRANS.Rate", "CHALLAN_TRANS.ChqCount"}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("2 tables and 5 rows copied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("5 tables and 7 rows copied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Rows copied: GROUPMASTER 2, DEDUCTOR_MASTER 1, DEDUCTOR_TRANS 1, CHALLAN_TRANS 3, "
+                                     "DEDUCTEE_TRANS 0."))
+        << messages[0].toStdString();
 
     db::Connection c;
     c.open(settings::mainDatabasePath(), key);
@@ -353,6 +367,74 @@ TEST(DbconvertRun, RefusedJetRowLeavesEveryFileAsItWas) {
     EXPECT_EQ(readAll(settings::mainDatabasePath()), jet);
     EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
     EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files), QStringList());
+}
+
+// Damaged and foreign old files, each in a fresh installation: the Jet file
+// cut at every page and inside one, its catalogue's and a table's row counts
+// larger than the rows on their pages, a 1-byte file, keyed files without
+// tables or without the statement's tables. Each is refused before anything
+// is copied or swapped, naming the file; VDB.mdb and NewVDB.mdb are as they
+// were and no backup or staging file is left. (A 1-byte file once converted
+// as "0 tables", a Jet file cut to 3 of its pages as 0 tables, one cut by its
+// last page as fewer rows, and VDB.mdb became the empty or partial file.)
+TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
+    ASSERT_TRUE(test::limitAddressSpace(1ull << 30));
+    const QByteArray jet = jetfixture::jet4File(jetfixture::conversionTables());
+    const int pages = int(jet.size() / jetfixture::kPageSize);
+    ASSERT_EQ(jet.size(), qsizetype(pages) * jetfixture::kPageSize);
+    auto keyed = [](const QString& sql) {
+        return [sql](const QString& path, const QString& key) {
+            db::Connection c;
+            c.create(path, key);
+            c.executeScript(sql);
+        };
+    };
+    auto bytes = [](const QByteArray& b) { return [b](const QString& path, const QString&) { writeBytes(path, b); }; };
+    // The row count of a data page (at byte 12 of the page) lowered to one.
+    auto rowsCut = [&](int page) {
+        QByteArray b = jet;
+        b[qsizetype(page) * jetfixture::kPageSize + 12] = 1;
+        b[qsizetype(page) * jetfixture::kPageSize + 13] = 0;
+        return b;
+    };
+    struct Case { std::string what; std::function<void(const QString&, const QString&)> make; QString inMessage; };
+    std::vector<Case> cases;
+    for (int k = 1; k < pages; ++k)
+        cases.push_back({"Jet file cut to " + std::to_string(k) + " of " + std::to_string(pages) + " pages",
+                         bytes(jet.left(qsizetype(k) * jetfixture::kPageSize)), QStringLiteral("cannot be read")});
+    cases.push_back({"Jet file cut inside its last page", bytes(jet.left(jet.size() - 100)), QStringLiteral("cut off inside a page")});
+    cases.push_back({"Jet catalogue short of its rows", bytes(rowsCut(jetfixture::kCataloguePage)),
+                     QStringLiteral("its catalogue cannot be read: 1 of its 5 rows were read")});
+    cases.push_back({"Jet table short of its rows", bytes(rowsCut(jetfixture::dataPageOf(3))),
+                     QStringLiteral("The table Challan_Trans of the Jet file")});
+    cases.push_back({"1-byte file", bytes(QByteArray(1, '\0')), QStringLiteral("holds only 1 bytes")});
+    cases.push_back({"keyed file without tables", keyed(QStringLiteral("PRAGMA user_version = 1;")),
+                     QStringLiteral("lacks the tables DEDUCTOR_MASTER, DEDUCTOR_TRANS, CHALLAN_TRANS, DEDUCTEE_TRANS")});
+    cases.push_back({"keyed file without the statement's tables",
+                     keyed(QStringLiteral("CREATE TABLE Deductor_Master (DrCode INTEGER);"
+                                          "INSERT INTO Deductor_Master VALUES (1);"
+                                          "CREATE TABLE GroupMaster (GCode INTEGER);")),
+                     QStringLiteral("lacks the tables DEDUCTOR_TRANS, CHALLAN_TRANS, DEDUCTEE_TRANS")});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::TempProgramDir dir;
+        settings::ensureInstallation();
+        const QString key = settings::databasePassword();
+        QFile::remove(settings::mainDatabasePath());
+        k.make(settings::mainDatabasePath(), key);
+        db::schema::createDatabase(settings::newDatabasePath(), key, db::schema::Kind::Main);
+        const QByteArray oldBytes = readAll(settings::mainDatabasePath());
+        const QByteArray newBytes = readAll(settings::newDatabasePath());
+        const auto r = dbconvert::runConversion(kDay);
+        EXPECT_FALSE(r.ok) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(settings::mainDatabasePath()))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(k.inMessage)) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains("No file has been changed") || r.message.contains("is as it was"))
+            << r.message.toStdString();
+        EXPECT_EQ(readAll(settings::mainDatabasePath()), oldBytes);
+        EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
+        EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files), QStringList());
+    }
 }
 
 // The README tells what Dbconvert takes by its format and names no other

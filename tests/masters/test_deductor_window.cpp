@@ -2,7 +2,9 @@
 // with every field and shown again, the typing rules, the deductor-type
 // rule, the checks' messages, the update's group guard and the deletion.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -424,4 +426,65 @@ TEST_F(DeductorWindowTest, StoredValuesLongerThanTheirBoxesAreKeptWhole) {
     EXPECT_EQ(box->text().toStdString(), address.toStdString());
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text().toStdString(), address.chopped(1).toStdString());
+}
+
+// A user types a new deductor from the name on, going on with Enter: the
+// group box's and the TAN box's tips float over the window, so no box moves
+// while they show, and each text lands in the box it was typed for.
+TEST_F(DeductorWindowTest, EnterThroughTheWindowMovesNoBox) {
+    Dialogs dialogs;
+    for (DeductorLayout layout : {DeductorLayout::Full, DeductorLayout::Short}) {
+        FrmDedtr w(nullptr, layout);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+        ASSERT_EQ(w.cmdNew()->text(), QStringLiteral("&Save"));
+        QApplication::processEvents();
+        QHash<QWidget*, QRect> placed;
+        const auto boxes = w.findChildren<QWidget*>();
+        for (QWidget* b : boxes)
+            if (qobject_cast<QLineEdit*>(b) || qobject_cast<QComboBox*>(b) || qobject_cast<QPushButton*>(b))
+                placed.insert(b, b->geometry());
+        auto unmoved = [&](const char* step) {
+            QApplication::processEvents();
+            for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+                EXPECT_EQ(it.key()->geometry(), it.value())
+                    << step << ": " << it.key()->objectName().toStdString() << " moved";
+        };
+        // What is typed in each field, in tab order; an empty text is Enter only.
+        struct Step {
+            QWidget* field;
+            const char* typed;
+        };
+        std::vector<Step> steps = {{w.Text1(0), "acme works"}};
+        if (layout == DeductorLayout::Full) steps.push_back({w.cmbDedType(), ""});
+        for (const Step& s : std::initializer_list<Step>{{w.Text1(12), ""},     {w.Text1(1), "12"},
+                                                         {w.Text1(2), "tower"}, {w.Text1(3), "mg road"},
+                                                         {w.Text1(4), "fort"},  {w.Text1(5), "mumbai"},
+                                                         {w.Combo1(), ""},      {w.Text1(7), "400001"},
+                                                         {w.Text1(8), "muma12345b"}})
+            steps.push_back(s);
+        for (const Step& s : steps) {
+            ASSERT_EQ(QApplication::focusWidget(), s.field)
+                << "focus in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                               : std::string("nothing"))
+                << " instead of " << s.field->objectName().toStdString();
+            unmoved(s.typed);
+            if (s.field == w.Text1(12)) EXPECT_TRUE(w.groupTip()->isVisible());
+            if (s.field == w.Text1(8)) EXPECT_TRUE(w.tanTip()->isVisible());
+            QTest::keyClicks(s.field, QString::fromUtf8(s.typed));
+            QTest::keyClick(s.field, Qt::Key_Return);
+            unmoved(s.typed);
+        }
+        EXPECT_FALSE(w.groupTip()->isVisible());
+        const struct {
+            int box;
+            const char* text;
+        } landed[] = {{0, "ACME WORKS"}, {1, "12"}, {2, "TOWER"}, {3, "MG ROAD"}, {4, "FORT"},
+                      {5, "MUMBAI"},    {7, "400001"}, {8, "MUMA12345B"}, {12, ""}};
+        for (const auto& l : landed) EXPECT_EQ(w.Text1(l.box)->text(), QString::fromUtf8(l.text)) << l.box;
+        EXPECT_EQ(w.Combo1()->currentIndex(), 0);   // the state stays the first entry
+        w.close();
+    }
 }

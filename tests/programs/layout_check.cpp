@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -90,6 +93,7 @@ public:
             faults_ << QStringLiteral("%1 %2 is not wholly on the screen %3")
                            .arg(nameOf(top_), rectText(frame), rectText(area));
         container(top_);
+        labelsAndBoxes();
         return faults_;
     }
 
@@ -135,6 +139,7 @@ private:
         }
         if (isControl(w)) {
             captionFits(w);
+            if (auto* table = qobject_cast<QTableView*>(w)) headingsFit(table);
             return;
         }
         container(w);
@@ -186,6 +191,122 @@ private:
                 faults_ << QStringLiteral("%1 %2 is too low for its text (%3)")
                                .arg(nameOf(w), rectText(w->geometry()))
                                .arg(fm.height());
+        }
+    }
+
+    // Every column heading of a grid shows whole in its column (wrapped
+    // where the grid wraps its headings), also one scrolled out of view.
+    void headingsFit(QTableView* table) {
+        QHeaderView* h = table->horizontalHeader();
+        if (!h || h->isHidden() || !table->model()) return;
+        // A grid of a few columns shows them all whole, without scrolling.
+        int shown = 0, width = 0;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > 0) {
+                ++shown;
+                width += h->sectionSize(c);
+            }
+        if (shown > 0 && shown <= 8 && width > h->viewport()->width() + 1)
+            faults_ << QStringLiteral("%1 does not show its %2 columns whole (%3 across in %4)")
+                           .arg(nameOf(table))
+                           .arg(shown)
+                           .arg(width)
+                           .arg(h->viewport()->width());
+        const QFontMetrics fm = h->fontMetrics();
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
+            const QString text = table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            const int align = table->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+            const QRect room(0, 0, h->sectionSize(c) - 2 * margin, h->height() - 2);
+            const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                               (align & Qt::TextWordWrap) ? Qt::TextWordWrap : 0, text);
+            if (need.width() > room.width() || need.height() > room.height())
+                faults_ << QStringLiteral("%1 heading %2 \"%3\" is cut (%4x%5 for %6x%7)")
+                               .arg(nameOf(table))
+                               .arg(c)
+                               .arg(text.left(40))
+                               .arg(need.width())
+                               .arg(need.height())
+                               .arg(room.width())
+                               .arg(room.height());
+        }
+    }
+
+    // The shown controls of the window in its own coordinates, grids'
+    // and scrolled canvases' insides left out.
+    QList<QPair<QWidget*, QRect>> placedControls() const {
+        QList<QPair<QWidget*, QRect>> out;
+        for (QWidget* w : top_->findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->isVisible() || isQtPart(w) || !isControl(w)) continue;
+            bool inControl = false;
+            for (QWidget* p = w->parentWidget(); p && p != top_; p = p->parentWidget())
+                if (isControl(p)) inControl = true;
+            if (inControl) continue;
+            out << qMakePair(w, QRect(w->mapTo(top_, QPoint(0, 0)), w->size()));
+        }
+        return out;
+    }
+
+    static bool isInput(const QWidget* w) {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+               qobject_cast<const QProgressBar*>(w);
+    }
+    // What may caption a box at its left: a label, or a check or option
+    // box that switches it.
+    static bool isCaption(const QWidget* w) {
+        return qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) ||
+               qobject_cast<const QRadioButton*>(w);
+    }
+
+    // A caption ending in ':' has its box to its right on its row, and every
+    // drop-down list has its caption: the nearest control to its left on
+    // its row is a label (or a box naming itself), or a label lies just
+    // above it.
+    void labelsAndBoxes() {
+        const auto placed = placedControls();
+        auto sameRow = [](const QRect& a, const QRect& b) {
+            const int c = a.center().y();
+            return c >= b.top() && c <= b.bottom();
+        };
+        auto nearest = [&](const QRect& r, bool right) -> QWidget* {
+            QWidget* best = nullptr;
+            int bestGap = 0;
+            for (const auto& [w, g] : placed) {
+                if (g == r || !sameRow(r, g) && !sameRow(g, r)) continue;
+                const int gap = right ? g.left() - r.right() : r.left() - g.right();
+                if (gap < 0) continue;
+                if (!best || gap < bestGap) {
+                    best = w;
+                    bestGap = gap;
+                }
+            }
+            return best;
+        };
+        for (const auto& [w, g] : placed) {
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                // (A label the window names carries a value it writes itself.)
+                const QString text = label->text().trimmed();
+                if (!text.endsWith(QLatin1Char(':')) || label->buddy() || !label->objectName().isEmpty()) continue;
+                // Its box, or the value it names shown in a label; not
+                // nothing, nor the next caption.
+                QWidget* next = nearest(g, true);
+                auto* nextLabel = qobject_cast<QLabel*>(next);
+                if (!next || (nextLabel && nextLabel->text().trimmed().endsWith(QLatin1Char(':'))) ||
+                    (!nextLabel && !isInput(next)))
+                    faults_ << QStringLiteral("%1 has no box beside it").arg(nameOf(label));
+            } else if (qobject_cast<QComboBox*>(w)) {
+                QWidget* before = nearest(g, false);
+                if (before && isCaption(before)) continue;
+                bool above = false;
+                for (const auto& [l, lg] : placed)
+                    if (qobject_cast<QLabel*>(l) && lg.bottom() <= g.top() && g.top() - lg.bottom() <= 8 &&
+                        lg.right() >= g.left() && lg.left() <= g.right())
+                        above = true;
+                if (!above) faults_ << QStringLiteral("%1 %2 has no caption").arg(nameOf(w), rectText(g));
+            }
         }
     }
 

@@ -9,7 +9,9 @@
 // the steps that open it the way the program does and call look() on each
 // page worth seeing (look.modal() before the step that opens a modal one).
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing.h"
+#include "platform/ui/units.h"
 #include "returns/nonsalary/EFileCommand.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/nonsalary/NonSalaryCommands.h"
@@ -54,6 +58,17 @@
 #include "shell/frmYearSel.h"
 #include "support/testsupport.h"
 #include "validator/CValidateDlg.h"
+#include "certgen/frm16_Annual_New.h"
+#include "certificates/frm16AA_q.h"
+#include "certificates/frm16A_Q.h"
+#include "certificates/frm16Q.h"
+#include "certificates/frm16Q_LastQ.h"
+#include "certificates/frmCertNo.h"
+#include "dbconvert/frmUpdateData.h"
+#include "revised/Frm24qWindow.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/frmFVUImport.h"
+#include <QTimer>
 
 using tds::shell::Dispatcher;
 using tds::ui::DialogScript;
@@ -75,6 +90,16 @@ public:
         }
         QCoreApplication::processEvents();
         for (const QString& f : layoutcheck::faultsOf(w)) ADD_FAILURE() << where.toStdString() << ": " << f.toStdString();
+        // Captions spelt as a user reads them.
+        QStringList texts{w->window()->windowTitle()};
+        for (auto* l : w->window()->findChildren<QLabel*>()) texts << l->text();
+        for (auto* b : w->window()->findChildren<QAbstractButton*>()) texts << b->text();
+        for (auto* g : w->window()->findChildren<tds::ui::FlexGrid*>())
+            for (int c = 0; c < g->Cols(); ++c) texts << g->TextMatrix(0, c);
+        for (const QString& t : texts)
+            for (const char* wrong : {"Certficate", "Cerificate", "Permanant", "Dedcutor", "Correction. "})
+                if (t.contains(QLatin1String(wrong)))
+                    ADD_FAILURE() << where.toStdString() << ": \"" << t.toStdString() << "\" misspelt";
         // TDS_LAYOUT_SHOTS=<folder> keeps a picture of each page to look at.
         const QString shots = qEnvironmentVariable("TDS_LAYOUT_SHOTS");
         if (!shots.isEmpty()) {
@@ -159,6 +184,79 @@ void openNonSalaryEditor(Look& look, int command) {
     look(w, QStringLiteral("error page"));
 }
 
+// A correction window of the component, shown modally by its command: each
+// tab in turn.
+void lookCorrection(Look& look, int command) {
+    mainWindow();
+    DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+    DialogScript::answerModal([&look](QDialog& d) {
+        look(&d, QStringLiteral("deductor page"));
+        auto* w = dynamic_cast<tds::revised::Frm2627_Q_NewLatest*>(&d);
+        ASSERT_NE(w, nullptr);
+        const char* pages[] = {nullptr, "deductee page", "challan page", "Form 27A page", "error page"};
+        for (int tab : {2, 1, 3, 4}) {
+            w->EnableTab(tab);
+            look(&d, QString::fromLatin1(pages[tab]));
+        }
+        d.reject();
+    });
+    Dispatcher::execute(command);
+}
+
+// The employees a worksheet lists, as its calling editor gives them.
+std::vector<tds::certificates::form16::EmployeeEntry> worksheetEmployees() {
+    tds::certificates::form16::EmployeeEntry e;
+    e.deCode = 11;
+    e.chSrNo = QStringLiteral("1");
+    e.tds = *tds::Decimal::parse(QStringLiteral("800"));
+    return {e};
+}
+
+// The cells of a grid's column that the window writes as captions (the
+// worksheet's particulars, the deposit grid's headings in its first row)
+// show whole: the cell's text fits its width.
+void captionCellsFit(tds::ui::FlexGrid* g, int firstRow, int lastRow, int firstCol, int lastCol) {
+    const QFontMetrics fm = g->fontMetrics();
+    for (int r = firstRow; r <= lastRow && r < g->Rows(); ++r)
+        for (int c = firstCol; c <= lastCol && c < g->Cols(); ++c) {
+            if (g->ColHidden(c) || g->RowHeight(r) == 0) continue;
+            QString text = g->TextMatrix(r, c);
+            while (text.endsWith(u' ')) text.chop(1);   // the leading blanks indent it
+            const int room = tds::ui::pixelsFromTwips(g->ColWidth(c), g) - 6;
+            EXPECT_LE(fm.horizontalAdvance(text), room)
+                << g->objectName().toStdString() << " (" << r << "," << c << ") \"" << text.toStdString() << "\" is cut";
+        }
+}
+
+// A worksheet window: as it opens, and with its employee chosen.
+void lookWorksheet(Look& look, tds::certificates::form16::Worksheet* w) {
+    ASSERT_NE(w, nullptr);
+    look(w, QStringLiteral("empty"));
+    w->cmbDeductee->setCurrentIndex(0);
+    look(w, QStringLiteral("employee chosen"));
+    captionCellsFit(w->flx, 1, w->flx->Rows() - 1, 0, 0);
+    captionCellsFit(w->Flx1, 0, 0, 0, w->Flx1->Cols() - 1);
+    w->close();
+}
+
+// A window a command shows without being modal, looked at by its name.
+std::function<void(Look&)> shownByCommand(int command, const char* window) {
+    return [command, window](Look& look) {
+        mainWindow();
+        Dispatcher::execute(command);
+        look(shownWindow(window));
+    };
+}
+
+// A modal window a command opens.
+std::function<void(Look&)> modalByCommand(int command) {
+    return [command](Look& look) {
+        mainWindow();
+        look.modal();
+        Dispatcher::execute(command);
+    };
+}
+
 struct WindowCase {
     const char* name;
     std::function<void(Look&)> open;
@@ -181,24 +279,9 @@ const WindowCase kWindows[] = {
          look.modal();
          frmYearSel::ShowForm();
      }},
-    {"About",
-     [](Look& look) {
-         mainWindow();
-         look.modal();
-         Dispatcher::execute(4000);
-     }},
-    {"DeductorMaster",
-     [](Look& look) {
-         mainWindow();
-         Dispatcher::execute(tds::masters::kDeductorsCommand);
-         look(shownWindow("FrmDedtr"));
-     }},
-    {"GroupMaster",
-     [](Look& look) {
-         mainWindow();
-         Dispatcher::execute(tds::masters::kGroupsCommand);
-         look(shownWindow("frmMasterGroup"));
-     }},
+    {"About", modalByCommand(4000)},
+    {"DeductorMaster", shownByCommand(tds::masters::kDeductorsCommand, "FrmDedtr")},
+    {"GroupMaster", shownByCommand(tds::masters::kGroupsCommand, "frmMasterGroup")},
     {"BankPicker",
      [](Look& look) {
          mainWindow();
@@ -261,12 +344,7 @@ const WindowCase kWindows[] = {
          w->Flx1->select(1, w->ChlColSection);
          QTest::keyClicks(w->Flx1, QStringLiteral("s"));
      }},
-    {"RateEditor",
-     [](Look& look) {
-         mainWindow();
-         Dispatcher::execute(tds::masters::deductee::kCmdTdsRates);
-         look(shownWindow("frmNTRPY_Custom"));
-     }},
+    {"RateEditor", shownByCommand(tds::masters::deductee::kCmdTdsRates, "frmNTRPY_Custom")},
     {"ClientReport",
      [](Look& look) {
          mainWindow();
@@ -300,24 +378,9 @@ const WindowCase kWindows[] = {
          m->crpt().PrintReport(m);
          look(shownWindow("reportPreview"));
      }},
-    {"AcknowledgementDetails",
-     [](Look& look) {
-         mainWindow();
-         look.modal();
-         Dispatcher::execute(tds::certificates::kAcknowledgementCommand);
-     }},
-    {"Form12BA",
-     [](Look& look) {
-         mainWindow();
-         Dispatcher::execute(tds::certificates::kForm12BACommand);
-         look(shownWindow("frm12BA"));
-     }},
-    {"StatementPrintSelection",
-     [](Look& look) {
-         mainWindow();
-         Dispatcher::execute(tds::certificates::kStatementPrint26Command);
-         look(shownWindow("frmSelDed"));
-     }},
+    {"AcknowledgementDetails", modalByCommand(tds::certificates::kAcknowledgementCommand)},
+    {"Form12BA", shownByCommand(tds::certificates::kForm12BACommand, "frm12BA")},
+    {"StatementPrintSelection", shownByCommand(tds::certificates::kStatementPrint26Command, "frmSelDed")},
     {"Retcheck",
      [](Look& look) {
          // The statement checker's one window, as its program shows it.
@@ -325,22 +388,119 @@ const WindowCase kWindows[] = {
          dialog.show();
          look(&dialog);
      }},
-    {"Correction26Q",
+    {"Correction26Q", [](Look& look) { lookCorrection(look, 5002); }},
+    {"Correction27Q", [](Look& look) { lookCorrection(look, 5009); }},
+    {"Correction27EQ", [](Look& look) { lookCorrection(look, 5010); }},
+    {"OlderCorrection24Q",
      [](Look& look) {
          mainWindow();
          DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+         // The correction type first (only its Done closes it), then the window.
          DialogScript::answerModal([&look](QDialog& d) {
-             look(&d, QStringLiteral("deductor page"));
-             auto* w = dynamic_cast<tds::revised::Frm2627_Q_NewLatest*>(&d);
+             look(&d, QStringLiteral("correction type"));
+             auto* sel = dynamic_cast<tds::revised::frmRetTypSel*>(&d);
+             ASSERT_NE(sel, nullptr);
+             sel->CmdDone_Click();
+         });
+         DialogScript::answerModal([&look](QDialog& d) {
+             look(&d, QStringLiteral("deductor tab"));
+             auto* w = dynamic_cast<tds::revised::Frm24_q*>(&d);
              ASSERT_NE(w, nullptr);
-             const char* pages[] = {nullptr, "deductee page", "challan page", "Form 27A page", "error page"};
-             for (int tab : {2, 1, 3, 4}) {
+             const char* tabs[] = {nullptr, "deductee tab", "challan tab", "Form 27A tab"};
+             for (int tab : {1, 2, 3}) {
                  w->EnableTab(tab);
-                 look(&d, QString::fromLatin1(pages[tab]));
+                 look(&d, QString::fromLatin1(tabs[tab]));
              }
+             DialogScript::answerMessage(tds::ui::MsgResult::No);   // no Form 16 details
              d.reject();
          });
-         Dispatcher::execute(5002);
+         Dispatcher::execute(5001);
+     }},
+    {"Form16Worksheet",
+     [](Look& look) {
+         mainWindow();
+         lookWorksheet(look, tds::certificates::frm16Q_LastQ::ShowForm(QStringLiteral("2024"), 1, 0, QStringLiteral("16"),
+                                                                      QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 4,
+                                                                      worksheetEmployees, nullptr));
+     }},
+    {"QuarterlyForm16Worksheet",
+     [](Look& look) {
+         mainWindow();
+         for (const char* form : {"16", "16AA"})
+             lookWorksheet(look, tds::certificates::frm16Q::ShowForm(QStringLiteral("2024"), 1, 0, QString::fromLatin1(form),
+                                                                    QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 3,
+                                                                    worksheetEmployees));
+     }},
+    {"Form16AADetails",
+     [](Look& look) {
+         look.modal();
+         tds::certificates::frm16AA_q::ShowCertgenAA(QStringLiteral("2024"), 1, 11,
+                                                     QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 3,
+                                                     [] { return tds::Decimal(); }, mainWindow());
+     }},
+    {"AnnualForm16Worksheet",
+     [](Look& look) {
+         mainWindow();
+         DIZO_Main::Connection().execute(QStringLiteral(
+             "INSERT INTO [24_Salary_Trans] (SRNO, DeCode, Prev_Year, DrCode, FQUARTER) VALUES (1, 11, '2024', 1, 4)"));
+         look.modal();
+         tds::certgen::frm16_Annual_New::ShowForm(QStringLiteral("2024"), 1, 11, QStringLiteral("16"),
+                                                  QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 0, mainWindow());
+     }},
+    {"Form16ACertificate",
+     [](Look& look) {
+         mainWindow();
+         for (const char* tag : {"26", "27E"}) {
+             auto* w = tds::certificates::frm16A_Q::Show_16A(1, QStringLiteral("2024"), QString::fromLatin1(tag),
+                                                             QStringLiteral("Q1"),
+                                                             QStringLiteral("ACME TRADERS PRIVATE LIMITED"), 1);
+             look(w, QString::fromLatin1(tag));
+             if (w) w->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }
+     }},
+    {"CertificateNumbers",
+     [](Look& look) {
+         mainWindow();
+         Dispatcher::execute(tds::certificates::kCertificateNumbersCommand);
+         look(tds::certificates::frmCertNo::instance());
+     }},
+    {"StatementImport",
+     [](Look& look) {
+         frmMain* main = mainWindow();
+         DialogScript::answerModal([&look, main](QDialog& d) {
+             look(&d);
+             // Centred over the main window, as the desktop shows it (a
+             // title bar of 32 pixels over each window where this platform
+             // draws none), its frame stays clear of the ribbon's tabs.
+             auto* tabs = main->findChild<QTabBar*>();
+             ASSERT_NE(tabs, nullptr);
+             const int title = 32;
+             const int top = main->geometry().top() + title, height = main->geometry().height() - title;
+             const int tabsBottom = top + tabs->mapTo(main, QPoint(0, tabs->height())).y();
+             const int frameTop = top + height / 2 - d.height() / 2 - title;
+             EXPECT_GE(frameTop, tabsBottom) << "the import window's top edge lies against the ribbon's tabs";
+             d.reject();
+         });
+         Dispatcher::execute(tds::transfer::kFVUImportCommand);
+     }},
+    {"Backup", shownByCommand(tds::transfer::kBackupCommand, "frm_BackRestMain")},
+    {"Restore", modalByCommand(tds::transfer::kRestoreCommand)},
+    {"Dbconvert",
+     [](Look& look) {
+         // The converter's one window, as its program shows it, looked at
+         // before its run starts.
+         tds::dbconvert::frmUpdateData w;
+         w.show();
+         if (auto* t = w.findChild<QTimer*>(QStringLiteral("tmrUpd"))) t->stop();
+         look(&w);
+     }},
+    {"OlderForm24Q",
+     [](Look& look) {
+         mainWindow();
+         auto* w = tds::salary::Frm24_Q_NewLatest::ShowOlderEditor(QStringLiteral("24"), QStringLiteral("Form No 24"));
+         ASSERT_NE(w, nullptr);
+         look(w, QStringLiteral("deductor page"));
      }},
     {"Correction24Q",
      [](Look& look) {

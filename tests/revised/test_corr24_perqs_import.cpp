@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "platform/core/values.h"
@@ -329,4 +330,30 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     w->EnableTab(6);
     w->cmdImportSalary->click();
     EXPECT_EQ(int(d.messages().size()), shown);
+}
+
+// The correction's imports take the editors' check of the cells: a NaN tax
+// in the second row of its deductee sheet is refused naming the file, the
+// sheet, the row and the column, before the first row's new employee is
+// written.
+TEST_F(Corr24PerqsImport, ANumberNoColumnTakesIsRefusedByCell) {
+    Dialogs d;
+    w->pages().SetGrdCols();
+    const Row head{t("Updation Mode for deductee (Add /Delete /Pan Update)"), t("Challan Sr.No."),
+                   t("Employee PAN Number"), t("Employee Name"), t("TDS")};
+    tds::files::writeXlsx(path("unfit.xlsx"),
+                          {sheet("deductee", head, {{t("Add"), n(3), t("ABCPA0001A"), t("FIRST NEW"), n(100)},
+                                                    {t("Add"), n(3), t("ABCPB0002B"), t("SECOND"), n(std::nan(""))}})});
+    const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
+    tds::ui::DialogScript::answerOpenFile(path("unfit.xlsx"));
+    d.ok();
+    w->EnableTab(1);
+    QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+    EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
+    const QString shown = d.messages().back();
+    EXPECT_TRUE(shown.contains(path("unfit.xlsx"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("the sheet \"deductee\", row 3, column 5 (E3) holds NaN")))
+        << shown.toStdString();
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::DNAME), QString());
 }

@@ -788,6 +788,46 @@ TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
 }
 
+// A 27Q from the year end 2017 on: the rows of a filed challan (C3) carry
+// their deductee's contacts from the master, read once for them; the rows of
+// an added challan (C9) carry none, so their masters are not read. The file
+// is the one written with every row's master at hand.
+TEST_F(CorrectionCancellation, A27QReadsTheMastersOfTheFiledChallansRowsOnly) {
+    Connection().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET EmailID = 'sunil@mail.in', PhoneNo = '2244', "
+                                        "ADD1 = '4 Hill Road', TaxIDNo = 'UK77' WHERE DECODE = 900"));
+    Connection().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, EmailID) VALUES "
+                                        "(901, 70000, 'ASHA DEV', 'ABCPD1234K', 'asha@mail.in')"));
+    CorrectionFileInput in = baseInput();
+    in.tag = QStringLiteral("27");
+    in.detailsChanged = false;
+    in.challans = {challanRow("", "2"), challanRow("Add", "4")};
+    in.deductees = {deducteeRow("2", "Update", "1"), deducteeRow("4", "Add", "1")};
+    in.deductees[1].deducteeCode = QStringLiteral("901");
+    for (CorrectionDeducteeRow& d : in.deductees) d.master = {};
+    CorrectionFileInput everyMaster = in;
+    ReadCorrectionDeducteeMasters(in, Connection());
+    EXPECT_EQ(in.deductees[0].master.email, QStringLiteral("sunil@mail.in"));
+    EXPECT_EQ(in.deductees[0].master.taxId, QStringLiteral("UK77"));
+    EXPECT_FALSE(in.deductees[1].master.found);
+    for (int i = 0; i < 2; ++i) {
+        everyMaster.deductees[std::size_t(i)].master.found = true;
+        everyMaster.deductees[std::size_t(i)].master.email = i ? QStringLiteral("asha@mail.in") : QStringLiteral("sunil@mail.in");
+    }
+    everyMaster.deductees[0].master = in.deductees[0].master;
+    const QString read = dir_.filePath(QStringLiteral("read.txt")), every = dir_.filePath(QStringLiteral("every.txt"));
+    ASSERT_EQ(WriteCorrectionFile(in, read, QStringLiteral("HASH42")).outcome, CorrectionFileResult::Outcome::Written);
+    ASSERT_EQ(WriteCorrectionFile(everyMaster, every, QStringLiteral("HASH42")).outcome,
+              CorrectionFileResult::Outcome::Written);
+    const QByteArray text = readAll(read);
+    EXPECT_EQ(text, readAll(every));
+    const QList<QByteArray> lines = text.split('\n');
+    int withContacts = 0;
+    for (const QByteArray& l : lines)
+        if (l.split('^').value(1) == "DD") withContacts += l.split('^').value(38) == "sunil@mail.in";
+    EXPECT_EQ(withContacts, 1);
+    EXPECT_FALSE(text.contains("asha@mail.in"));
+}
+
 
 // ---- the 24Q correction file: the same dispatch with the 24Q's forms
 

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -554,4 +557,105 @@ TEST_F(CorrDeductees, AddNewDeducteeOpensTheMasterOnTheRowsDeductee) {
     w->CmdNewD->click();
     lists = saved;
     EXPECT_EQ(opened, (QStringList{QStringLiteral("70000 1 502"), QStringLiteral("70000 1 0")}));
+}
+
+// The window deleted while it is shown with the focus in its deductee grid
+// (and with the grid's editor open): the page's handlers are gone before the
+// grid hands the focus on, so nothing runs on a deleted page.
+TEST_F(CorrDeductees, DeletedWhileTheGridHasTheFocus) {
+#ifdef __GLIBC__
+    // Freed memory is overwritten at once, so that a handler running on a
+    // deleted page fails every time rather than now and then.
+    mallopt(M_PERTURB, 0xa5);
+#endif
+    fileStatement();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        Dialogs d;
+        toDeductees(d);
+        w->Flx->setTextMatrix(1, page().ColUpdtMode, QStringLiteral("Update"));
+        w->Flx->select(1, page().ColTDS);
+        w->Flx->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->Flx);
+        if (i % 2) {
+            QTest::keyClick(w->Flx, Qt::Key_5);   // and its editor open
+            ASSERT_TRUE(w->TxtGrd->isOpen());
+        }
+        w.reset();
+        QApplication::processEvents();
+    }
+#ifdef __GLIBC__
+    mallopt(M_PERTURB, 0);
+#endif
+}
+
+// Enter in the deductee grid's cell editor goes on by the form's move table;
+// the columns that end a row's entry go on one row down.
+TEST_F(CorrDeductees, EnterInTheCellEditorFollowsTheFormsMoveTable) {
+    struct Move {
+        const char* form;
+        int CorrectionDeducteePage::*from;
+        const char* typed;
+        int rowStep;
+        int CorrectionDeducteePage::*to;
+    };
+    using P = CorrectionDeducteePage;
+    const Move moves[] = {
+        {"26", &P::ColDDRecNo, "7", 1, &P::ColUpdtMode},       {"27", &P::ColDDRecNo, "7", 1, &P::ColUpdtMode},
+        {"27E", &P::ColDDRecNo, "7", 1, &P::ColUpdtMode},      {"26", &P::ColCert197No, "C1", 1, &P::ColCash194N},
+        {"27", &P::ColCert197No, "C1", 0, &P::ColRateAct},     {"27E", &P::ColCert197No, "C1", 1, &P::ColOpt115BAC},
+        {"27", &P::ColAck15CA, "A1", 1, &P::ColCountryName},   {"26", &P::ColAmtPaid, "5", 0, &P::ColDtPaid},
+        {"27", &P::ColDeducteeCode, "1", 0, &P::ColAmtPaid},   {"27E", &P::ColDeducteeCode, "1", 0, &P::ColPurchaseValue},
+        {"27E", &P::ColPurchaseValue, "5", 0, &P::ColAmtPaid}, {"26", &P::ColDtPaid, "07062024", 0, &P::ColBookEntry},
+        {"26", &P::ColRate, "1", 0, &P::ColTDS},               {"27", &P::ColTDS, "5", 0, &P::ColSurcharge},
+        {"27", &P::ColSurcharge, "5", 0, &P::ColCess},         {"27", &P::ColCess, "5", 0, &P::ColTotTaxDep},
+        {"26", &P::ColTotTaxDep, "5", 0, &P::ColDtTaxDed},     {"26", &P::ColTotTaxDed, "5", 0, &P::ColDtTaxDed},
+        {"26", &P::ColDtTaxDed, "07062024", 0, &P::ColDtDepGovt},
+        {"26", &P::ColDtDepGovt, "07062024", 0, &P::ColDtCertFurnished},
+        {"26", &P::ColDtCertFurnished, "07062024", 0, &P::ColGrossingUp},
+        {"26", &P::ColCash194N_b, "5", 0, &P::ColCash194N_Coop}, {"26", &P::ColCash194N_Coop_b, "5", 0, &P::ColUpdtMode},
+        {"27", &P::ColCash194N_Coop_b, "5", 0, &P::ColOpt115BAC}, {"27", &P::ColPAN, "ABCPR1234K", 0, &P::ColLastPAN},
+        {"27", &P::ColLastPAN, "ABCPR1234K", 0, &P::ColUpdtMode},
+    };
+    for (const char* form : {"26", "27", "27E"}) {
+        SCOPED_TRACE(form);
+        TearDown();
+        SetUp();
+        // 26Q and 27EQ statements are kept under the quarter "Y".
+        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        Dialogs d;
+        toDeductees(d, QString::fromLatin1(form));
+        auto& p = page();
+        auto* g = w->Flx;
+        for (const Move& m : moves) {
+            if (qstrcmp(m.form, form) != 0) continue;
+            SCOPED_TRACE(g->TextMatrix(0, p.*m.from).toStdString());
+            g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+            ASSERT_TRUE(typeCell(1, p.*m.from, QString::fromLatin1(m.typed)));
+            EXPECT_TRUE(d.messages().size() <= 1) << d.messages().join(u'|').toStdString();
+            EXPECT_EQ(g->Row(), 1 + m.rowStep);
+            EXPECT_EQ(g->Col(), p.*m.to);
+        }
+    }
+}
+
+// A committed date of payment is the row's date of deduction; a total tax
+// deducted is an amount.
+TEST_F(CorrDeductees, DateOfPaymentCarriedAndTotalTaxDeductedFormatted) {
+    fileStatement(QStringLiteral("26"), QStringLiteral("Y"));
+    Dialogs d;
+    toDeductees(d, QStringLiteral("26"));
+    auto& p = page();
+    auto* g = w->Flx;
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    ASSERT_TRUE(g->TextMatrix(1, p.ColDtTaxDed).isEmpty());
+    ASSERT_TRUE(typeCell(1, p.ColDtPaid, QStringLiteral("07062024")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDtPaid), QStringLiteral("07/06/2024"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDtTaxDed), QStringLiteral("07/06/2024"));
+    const QString deposited = g->TextMatrix(1, p.ColTotTaxDep);
+    ASSERT_TRUE(typeCell(1, p.ColTotTaxDed, QStringLiteral("999")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("999.00"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDep), deposited);   // the deposit is its own figure
+    ASSERT_TRUE(typeCell(1, p.ColTotTaxDed, QStringLiteral("9a.5")));   // a letter is no amount key
+    EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("9.50"));
 }

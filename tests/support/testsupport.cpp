@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +63,16 @@ QString sourceDir() {
 QString builtProgramDir() {
     QByteArray env = qgetenv("TDS_BUILT_PROGRAM_DIR");
     return env.isEmpty() ? QStringLiteral(TDS_BUILT_PROGRAM_DIR) : QString::fromLocal8Bit(env);
+}
+
+bool limitAddressSpace(unsigned long long bytes) {
+    rlimit lim{};
+    if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
+    const rlim_t want = rlim_t(bytes);
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want) return true;   // already tighter
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= want) return true;
+    lim.rlim_cur = want;
+    return setrlimit(RLIMIT_AS, &lim) == 0;
 }
 
 } // namespace tds::test

@@ -39,4 +39,9 @@ QString pdfText(const QString& pdf);
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 
+// Limits the test process's address space to `bytes` (a corpus of damaged
+// files must end in errors, not in runaway allocations); a tighter limit
+// already in force stays. False when the limit could not be set.
+bool limitAddressSpace(unsigned long long bytes);
+
 } // namespace tds::test

@@ -150,4 +150,41 @@ TEST_F(CopyEngineTest, ChildRowsTakeTheirParentsNewSerialAndOrphansStay) {
               "11a 12b 12c");
 }
 
+// A copy as one unit inside the caller's transaction: a refused row keeps
+// nothing of that copy (the caller's earlier work stays) and is named by its
+// place in source order; table names are found as each file spells them.
+TEST_F(CopyEngineTest, CopyWholeKeepsNothingOfARefusedCopyAndNamesTheRow) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    for (int sr : {7, 3, 12, 5}) addChallan(src, sr, 5, "2024", 1);
+    src.close();
+    db().execute("CREATE TRIGGER refuse BEFORE INSERT ON CHALLAN_TRANS WHEN NEW.SrNo = 7 "
+                 "BEGIN SELECT RAISE(ABORT, 'refused here'); END");
+    CopySession s(db(), p, key_);
+    EXPECT_EQ(s.sourceTableName("challan_trans"), "CHALLAN_TRANS");
+    EXPECT_EQ(s.targetTableName("Deductor_Master"), "DEDUCTOR_MASTER");
+    EXPECT_EQ(s.sourceTableName("NO_SUCH_TABLE"), "");
+
+    db::Transaction tx(db());
+    addDeductor(db(), 9, "KEPT", "P9");
+    CopySpec c;
+    c.table = "CHALLAN_TRANS";
+    c.order = "s.SrNo";
+    try {
+        s.copyWhole(c);
+        FAIL() << "the refused row was copied";
+    } catch (const transfer::RowRefused& e) {
+        EXPECT_EQ(e.row, 3);     // 3, 5, then 7 (stored first)
+        EXPECT_EQ(e.rows, 4);
+        EXPECT_TRUE(e.why.contains("refused here")) << e.why.toStdString();
+        EXPECT_TRUE(e.message().startsWith("CHALLAN_TRANS: row 3 of 4 was refused")) << e.message().toStdString();
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM CHALLAN_TRANS").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT DName FROM DEDUCTOR_MASTER WHERE DrCode = 9").toText(), "KEPT");
+    db().execute("DROP TRIGGER refuse");
+    EXPECT_EQ(s.copyWhole(c), 4);
+    tx.commit();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM CHALLAN_TRANS").toInt(), 4);
+}
+
 } // namespace

@@ -112,6 +112,19 @@ inline std::string lineNo(int n) {
     return b;
 }
 
+// The response file of a refused file type: its head and the one block.
+inline std::string invalidTypeResponse() {
+    return responseHead() + "|" + std::string(96, ' ') + "\r\n|" + std::string(18, ' ') + "Invalid File Type" +
+           std::string(60, ' ') + "\r\n|-----------------------|-----------|-----------------------------------------------------------\r\n";
+}
+// Its box names the types the run checks on its day.
+inline QString invalidTypeMessage(QDate today) {
+    const QString types = today < QDate(2005, 5, 1) ? "NS3, SL3, PN3, PS3, NS1 and SL1" : "NS3, SL3, PN3 and PS3";
+    return "Invalid File Type\n\nRetcheck checks statement files of the older fixed-width layouts only, of the file "
+           "types " + types + ", named in columns 12 to 14 of the first line. A statement file of the current layout "
+           "is not checked here.";
+}
+
 // ---- PAN report ----------------------------------------------------------
 
 inline const char* kPanDash = "|-----------|---------------------|--------------------------|";

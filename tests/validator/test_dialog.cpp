@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing.h"
@@ -59,6 +60,39 @@ TEST(RetcheckDialog, EmptyPathBrowseAndValidate) {
     EXPECT_EQ(m.last(), "Validation Completed");
     EXPECT_TRUE(QFile::exists(dir.filePath("up.txt")));
     EXPECT_TRUE(dlg.isVisible());   // the window stays for the next file
+}
+
+TEST(RetcheckDialog, AFileOfAnotherLayoutIsRefusedNamingTheTypesChecked) {
+    // A statement of the current layout, as the program writes it: typed
+    // into the boxes and validated with a click, as a user would.
+    tds::ui::ScriptedDialogs scripted([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+    CValidateDlg dlg;
+    dlg.show();
+    QTemporaryDir dir;
+    writeAll(dir.filePath("in.txt"), "1^FH^NS1^R^19122026^1^D^DELA12345B^1^TDSDESK^^^^^^^^\r\n2^BH^1^1^26Q^^^\r\n");
+    const struct {
+        const char* box;
+        QString path;
+    } boxes[] = {{"input", dir.filePath("in.txt")}, {"response", dir.filePath("resp.txt")},
+                 {"upload", dir.filePath("up.txt")}};
+    for (const auto& b : boxes) {
+        QLineEdit* edit = dlg.findChild<QLineEdit*>(b.box);
+        ASSERT_NE(edit, nullptr) << b.box;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, b.path);
+        EXPECT_EQ(edit->text(), b.path);
+    }
+    QPushButton* validate = nullptr;
+    for (QPushButton* p : dlg.findChildren<QPushButton*>())
+        if (p->text() == "Validate") validate = p;
+    ASSERT_NE(validate, nullptr);
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(validate, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messages(), QStringList{invalidTypeMessage(QDate::currentDate())});
+    EXPECT_EQ(DialogScript::log().last().title, "Retcheck");
+    // The response file keeps its layout.
+    EXPECT_EQ(readAll(dir.filePath("resp.txt")), invalidTypeResponse());
+    EXPECT_FALSE(QFile::exists(dir.filePath("up.txt")));
 }
 
 } // namespace

@@ -21,11 +21,6 @@ File fileHeaderCFile() {
     return f;
 }
 
-std::string invalidTypeResponse() {
-    return responseHead() + "|" + std::string(96, ' ') + "\r\n|" + std::string(18, ' ') + "Invalid File Type" +
-           std::string(60, ' ') + "\r\n|-----------------------|-----------|-----------------------------------------------------------\r\n";
-}
-
 TEST(RetcheckRun, RefusedTypesAndTheDateGateOfTheOlderTypes) {
     const struct {
         const char* what;
@@ -53,7 +48,7 @@ TEST(RetcheckRun, RefusedTypesAndTheDateGateOfTheOlderTypes) {
             EXPECT_TRUE(o.uploadExists);
         } else {
             EXPECT_EQ(o.result, -1);
-            EXPECT_EQ(o.messages, QStringList{"Invalid File Type"});
+            EXPECT_EQ(o.messages, QStringList{invalidTypeMessage(c.today)});
             EXPECT_EQ(o.response, invalidTypeResponse());
             EXPECT_FALSE(o.uploadExists);
             EXPECT_FALSE(o.workExists);

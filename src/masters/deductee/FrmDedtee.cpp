@@ -78,7 +78,7 @@ const BoxRow kRowsTop[] = {
     {9, "Father Name  :", 150},
     {12, "Name of PAN Holder  :", 150},
     {13, "Deductee(PAN) Reference Number  :", 10},
-    {14, "Certficate No Issued for Non/Lower Deduction  :", 100},
+    {14, "Certificate No Issued for Non/Lower Deduction  :", 100},
     {10, "Deductor Name   :", 0},
     {1, "Address  :  Flat / Door / Block No.  :", 25},
     {2, "Name of Premises / Building.  :", 25},
@@ -183,7 +183,7 @@ void FrmDedtee::BuildControls() {
     addBox({7, "PIN  :", 6});
     // PAN with its verify button beside it.
     tds::ui::setTypingLimit(Text1[8], 10);
-    grid->addWidget(new QLabel(QStringLiteral("Permanant Account Number  :"), this), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Permanent Account Number  :"), this), row, 0);
     grid->addWidget(Text1[8], row, 1);
     cmdPanVerify = new QPushButton(QStringLiteral("&PAN Verify"), this);
     cmdPanVerify->setObjectName(QStringLiteral("cmdPanVerify"));

@@ -214,9 +214,16 @@ void Connection::open(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
     // SQLite takes an empty file for a new database and would make tables in
     // it on the first write: a data file cut to nothing is damaged, not new.
-    if (QFileInfo(path).size() == 0)
+    const qint64 size = QFileInfo(path).size();
+    if (size == 0)
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is empty (0 bytes), so it is damaged. "
                                      "Restore it from a backup.").arg(path), SQLITE_NOTADB);
+    // The same for a file shorter than the smallest page (512 bytes): SQLite
+    // reads it as a database without tables.
+    if (size < 512)
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds only %2 bytes, less than one "
+                                     "page of a database, so it is damaged. Restore it from a backup.")
+                          .arg(path).arg(size), SQLITE_NOTADB);
     QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {

@@ -7,7 +7,8 @@
 // the sheet's rows from its first (the heading row included: the imports
 // skip it themselves) to its last with a value, each as long as its own last
 // cell with a value; Sheet::cell reads every other place as empty. A sheet
-// with a value beyond the bound of importbounds.h is refused.
+// with a value beyond the bound of importbounds.h is refused, and so is an
+// .xls sheet that ends before the rows it declares (a damaged record).
 #include <vector>
 #include <QDate>
 #include <QString>

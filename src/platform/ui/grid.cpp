@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include "platform/core/values.h"
 #include "platform/ui/units.h"
@@ -207,11 +208,19 @@ public:
         // a line feed); the header draws a line feed as the break.
         if (role == Qt::DisplayRole && v.typeId() == QMetaType::QString) {
             QString t = v.toString();
+            bool changed = false;
             if (t.contains(u'\r')) {
                 t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 t.replace(u'\r', u'\n');
-                return t;
+                changed = true;
             }
+            // A wrapped heading may break after a "+" of a list of sums
+            // ("(13+14+15+...)"), which has no blank to break at.
+            if (headerWrap_ && t.contains(u'+')) {
+                t.replace(QStringLiteral("+"), QStringLiteral("+\u200B"));
+                changed = true;
+            }
+            if (changed) return t;
         }
         return v;
     }
@@ -546,8 +555,40 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::scrolled);
+    // Wrapped headings take the height they need, whatever the height set.
+    connect(model_, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation, int first, int last) { fitHeaderHeight(first, last); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int) { fitHeaderHeight(col, col); });
     setRows(2);
     setCols(2);
+}
+
+void FlexGrid::fitWidthToColumns() {
+    QHeaderView* h = horizontalHeader();
+    int width = 0;
+    for (int c = 0; c < Cols(); ++c)
+        if (!isColumnHidden(c)) width += h->sectionSize(c);
+    setMinimumWidth(width + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 2);
+}
+
+void FlexGrid::fitHeaderHeight(int first, int last) {
+    if (!model_->headerWrap_ || headerHeightTwips_ < 0 || headerRows() == 0) return;
+    QHeaderView* h = horizontalHeader();
+    const QFontMetrics fm = h->fontMetrics();
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    // Over every column the height set is the least; over some, what the
+    // header has already (one heading changed or resized only grows it).
+    const bool all = first < 0;
+    int need = all ? pixelsFromTwips(headerHeightTwips_, this, Qt::Vertical) : h->height();
+    for (int c = all ? 0 : first; c < Cols() && (all || c <= last); ++c) {
+        if (isColumnHidden(c) || h->sectionSize(c) <= 2 * margin) continue;
+        const QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const QRect r = fm.boundingRect(QRect(0, 0, h->sectionSize(c) - 2 * margin, 100000), Qt::TextWordWrap, text);
+        need = std::max(need, r.height() + 2 * margin);
+    }
+    if (h->height() != need) h->setFixedHeight(need);
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -799,6 +840,7 @@ void FlexGrid::setRowHeight(int row, int twips) {
     if (row < headerRows()) {
         headerHeightTwips_ = twips;
         horizontalHeader()->setFixedHeight(px);
+        fitHeaderHeight();
         return;
     }
     verticalHeader()->resizeSection(row - headerRows(), px);
@@ -831,6 +873,7 @@ void FlexGrid::setFixedAlignment(int col, Qt::Alignment a) {
 void FlexGrid::setHeaderWordWrap(bool wrap) {
     model_->headerWrap_ = wrap;
     refreshHeader();
+    fitHeaderHeight();
 }
 
 void FlexGrid::refreshHeader() {

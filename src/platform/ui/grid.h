@@ -96,6 +96,10 @@ public:
     Qt::Alignment FixedAlignment(int col) const;   // of the header cells
     void setFixedAlignment(int col, Qt::Alignment a);
     void setHeaderWordWrap(bool wrap);
+    // A grid of a few columns: it asks for the width that shows every
+    // column whole (frame and vertical scroll bar included), so that its
+    // window's layout makes room instead of cutting the last heading.
+    void fitWidthToColumns();
     // The drop-down list of a column for the grid's own editing, entries
     // separated by "|" ("Y|N"); "" for none. `codes`, in the same order,
     // are the codes the entries may be typed by as well ("200|400").
@@ -194,6 +198,9 @@ private:
     void restoreCurrent(int row, int col);
     void applyColumnLayout(int col);
     void refreshHeader();
+    // The header's height for its wrapped headings: over columns first to
+    // last, or (-1) over all of them.
+    void fitHeaderHeight(int first = -1, int last = -1);
 
     FlexGridModel* model_;
     bool silent_ = false;

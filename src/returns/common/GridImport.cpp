@@ -1,10 +1,14 @@
 #include "returns/common/GridImport.h"
 
+#include <cmath>
+#include <stdexcept>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "platform/core/values.h"
+#include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -24,6 +28,26 @@ struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::BusyCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
+
+// What is wrong with a number or date cell that no column of an import
+// takes, or "": a workbook holds no NaN or infinity (a damaged or made-up
+// file does), no amount or code reaches 10^15 (beyond the fifteen digits a
+// workbook keeps and the amounts hold), and no date lies before 1900 or
+// after 9999.
+QString unfitCell(const tds::files::Cell& cell) {
+    using Type = tds::files::Cell::Type;
+    if (cell.type() != Type::Number && cell.type() != Type::Date) return QString();
+    const double v = cell.toNumber();
+    if (std::isnan(v)) return QStringLiteral("holds NaN, which is not a number");
+    if (std::isinf(v)) return QStringLiteral("holds an infinite number");
+    if (cell.type() == Type::Date) {
+        if (v < 0) return QStringLiteral("holds the date serial %1, a day before 1900").arg(v, 0, 'g', 15);
+        if (v > 2958465) return QStringLiteral("holds the date serial %1, a day after 9999").arg(v, 0, 'g', 15);
+        return QString();
+    }
+    if (std::fabs(v) >= 1e15) return QStringLiteral("holds %1, more digits than any column takes").arg(v, 0, 'g', 15);
+    return QString();
+}
 
 } // namespace
 
@@ -67,17 +91,36 @@ int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport&
     repaintWindows();
     const tds::files::Workbook book = tds::files::Workbook::read(path);
     const tds::files::Sheet& sheet = book.requireSheet(import.sheetName);
-    const std::vector<QStringList> rows = buildSheetRows(DIZO_Main::Connection(), sheet, import, buildRow);
+    const std::vector<QStringList> rows = buildSheetRows(DIZO_Main::Connection(), sheet, import, buildRow, path);
     insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
     return int(rows.size());
 }
 
 std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
                                         const SheetImport& import,
-                                        const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow) {
+                                        const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow,
+                                        const QString& file) {
     int last = 1;
     while (last < sheet.rowCount() && !sheet.cell(last, 0).toText().trimmed().isEmpty()) ++last;
     const int total = last - 1;
+
+    // Every cell of the rows to be read is checked before the first of them
+    // is built.
+    for (int r = 1; r < last; ++r) {
+        const std::vector<tds::files::Cell>& cells = sheet.rows[size_t(r)];
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const QString why = unfitCell(cells[c]);
+            if (why.isEmpty()) continue;
+            const QString ref = tds::files::columnLetters(int(c)) + QString::number(r + 1);
+            const QString where = QStringLiteral("the sheet \"%1\", row %2, column %3 (%4) %5")
+                                      .arg(sheet.name, QString::number(r + 1), QString::number(int(c) + 1), ref, why);
+            throw std::runtime_error(
+                (file.isEmpty() ? QStringLiteral("The workbook cannot be imported: %1. Nothing has been imported.").arg(where)
+                                : QStringLiteral("The workbook %1 cannot be imported: %2. Nothing has been imported.")
+                                      .arg(QDir::toNativeSeparators(file), where))
+                    .toStdString());
+        }
+    }
 
     std::vector<QStringList> rows;
     rows.reserve(size_t(std::max(total, 0)));

@@ -53,10 +53,15 @@ struct SheetImport {
 // when every row is built; a throw rolls everything back): the data part of
 // importSheetRows, for callers that hold the sheet already. While it runs,
 // the windows are repainted now and then (user input waits), so a long
-// import neither freezes nor can be started twice.
+// import neither freezes nor can be started twice. First every cell of the
+// rows to be read is checked: a number or date no column takes (NaN,
+// infinity, 10^15 or more, a date serial before 1900 or after 9999) throws
+// std::runtime_error naming `file`, the sheet, the row and the column,
+// before anything is built.
 std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
                                         const SheetImport& import,
-                                        const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow);
+                                        const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow,
+                                        const QString& file = QString());
 
 // Asks for the workbook, reads the sheet and builds one grid row per sheet
 // row with `buildRow` (which may write master rows: it runs inside the

@@ -170,6 +170,15 @@ QString DeducteeCodeForType(const QString& deducteeType, const QString& formTag)
     return QString::number(type + 1);
 }
 
+QString DeducteeTypeForCode(const QString& code, const QString& formTag) {
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return QString();
+    const long long n = wholeNumber(numericValue(c));
+    if (n == 1) return QStringLiteral("C");
+    if (formTag == QLatin1String("26") || n == 10) return QStringLiteral("O");
+    return QString::number(n - 1);
+}
+
 QString ShownDeducteeCode(const QString& stored, const QString& formTag) {
     if (formTag != QLatin1String("27") && formTag != QLatin1String("27E")) return stored;
     if (stored == QLatin1String("01")) return QStringLiteral("1");

@@ -113,6 +113,11 @@ void RecomputeTotalTaxDeducted(FlexGrid& grid, int row, const TaxChainColumns& c
 // 27Q and 27EQ "1" for type 0 or "C", "10" for type 9 or "O", else the
 // type plus one. A blank type gives no code.
 QString DeducteeCodeForType(const QString& deducteeType, const QString& formTag);
+// The master's type that gives a row the deductee code `code` again (the
+// inverse of DeducteeCodeForType): 26Q "01" "C", "02" "O"; 27Q and 27EQ
+// "1" "C", "10" "O", any other code its number less one. A blank code
+// gives no type.
+QString DeducteeTypeForCode(const QString& code, const QString& formTag);
 // A stored code as the grid shows it: for 27Q and 27EQ "01" is "1", "02" is
 // "10" and any other code its number; 26Q shows it as stored.
 QString ShownDeducteeCode(const QString& stored, const QString& formTag);

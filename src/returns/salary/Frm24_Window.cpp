@@ -428,8 +428,8 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     line(QStringLiteral("Place:"), txtF27[5]);
     line(QStringLiteral("Date:"), txtF27[6]);
     line(QStringLiteral("Period Ending Date:"), txtF27[0]);
-    line(QStringLiteral("Type of Return:"), cmbTypeReturn, QStringLiteral("Revised Statement Token No:"), txtF27[2])
-        ->hide();   // the revised statement's token box is never shown
+    // The type of return and the revised statement's token are kept with
+    // the statement but never shown: no row of captions without boxes.
     txtF27[2]->hide();
     cmbTypeReturn->hide();
     line(QStringLiteral("Receipt No:"), txtFileAck, QStringLiteral("Token No:"), txtF27[11]);

@@ -4,13 +4,13 @@
 // file that claims a huge sheet (the 2 KB workbook with one value at
 // XFD1048576) once made the reader fill every row to that width.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include "platform/files/dbase.h"
 #include "platform/files/workbook.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 #include "zipfixture.h"
 
@@ -20,17 +20,9 @@ using tds::test::XlsCell;
 
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(1) << 30;
-
 class Corpus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        rlimit lim{};
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &lim), 0);
-        if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < kMemoryLimit) return;   // already tighter
-        lim.rlim_cur = kMemoryLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(1ull << 30)); }
 
     QTemporaryDir dir;
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -318,6 +310,73 @@ TEST_F(Corpus, CutAndScrambledCopiesOfGoodFilesReadOrAreRefused) {
             attempt(b, "mutant " + std::to_string(i));
         }
     }
+}
+
+// A sheet of a heading and 20 rows whose stream is damaged, two bytes at a
+// time, over its first records and then every few bytes to its end: each
+// copy reads whole (21 rows) or is refused naming the file. A damaged record
+// header once made the reader stop there and leave the rows after it empty,
+// so that the sheet read as a few rows without an error. The same sheet
+// with formatted empty cells below its rows (which count in the size it
+// declares) reads whole, and so does every damaged copy of it, or is refused.
+TEST_F(Corpus, DamagedSheetStreamReadsWholeOrIsRefused) {
+    std::vector<XlsCell> cells;
+    for (int r = 0; r <= 20; ++r) {
+        cells.push_back({XlsCell::Kind::Text, r, 0, r == 0 ? QStringLiteral("PAN") : QStringLiteral("AAAPA%1A").arg(1000 + r), 0});
+        cells.push_back({XlsCell::Kind::Number, r, 1, "", 100.0 + r});
+    }
+    std::vector<XlsCell> formatted = cells;
+    for (int r = 21; r < 40; ++r) formatted.push_back({XlsCell::Kind::Blank, r, 1, "", 0});
+    const QString path = file("damaged.xls");
+    for (const std::vector<XlsCell>* sheetCells : {&cells, &formatted}) {
+        const qsizetype blanks = qsizetype(sheetCells->size() - cells.size());
+        SCOPED_TRACE(blanks ? "formatted" : "plain");
+        // The formatted one as Excel writes it, with a row record per row.
+        const QByteArray good = test::makeXls({{"deductee", *sheetCells, 0, 0, blanks > 0}});
+        const qsizetype rowRecords = blanks ? 40 : 0;
+        writeBytes(path, good);
+        const Workbook wb = Workbook::read(path);
+        ASSERT_EQ(wb.requireSheet("deductee").rowCount(), 21);
+        EXPECT_EQ(wb.requireSheet("deductee").cell(20, 1), Cell::number(120));
+        // The sheet's records start at its BOF (BIFF8, worksheet): BOF,
+        // DIMENSION, the row records, per row a text (shared) and a number
+        // cell, the blank cells, EOF.
+        const qsizetype sheetAt = good.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06\x10\x00", 8));
+        ASSERT_GT(sheetAt, 0);
+        const qsizetype valuesEnd = sheetAt + 20 + 18 + rowRecords * (4 + 16) + 21 * (14 + 18);
+        const qsizetype sheetEnd = valuesEnd + blanks * (4 + 6) + 4;
+        ASSERT_EQ(sheetEnd, good.indexOf(QByteArray("\x0A\x00\x00\x00", 4), sheetEnd - 4) + 4);
+        int refused = 0, endedEarly = 0;
+        auto attempt = [&](qsizetype at, char value) {
+            QByteArray b = good;
+            b[at] = value;
+            b[at + 1] = value;
+            writeBytes(path, b);
+            try {
+                const Workbook read = Workbook::read(path);
+                const Sheet* s = read.sheet("deductee");
+                EXPECT_TRUE(s && s->rowCount() == 21) << "damaged at " << at - sheetAt << ": read as "
+                                                       << (s ? s->rowCount() : -1) << " rows without an error";
+            } catch (const FileError& e) {
+                ++refused;
+                if (e.message().contains(QLatin1String("ends at row"))) ++endedEarly;
+                EXPECT_EQ(e.path(), path);
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            }
+        };
+        // Every byte of the first records and of the last rows, every fifth
+        // between them and in the blank cells.
+        for (qsizetype at = sheetAt; at < sheetEnd; at += at < sheetAt + 120 || (at >= valuesEnd - 96 && at < valuesEnd) ? 1 : 5)
+            for (char value : {'\x00', '\xFF'}) attempt(at, value);
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(endedEarly, 0) << "no copy was refused as a sheet ending before its rows";
+    }
+    // The size the formatted sheet declares without its blank cells, or
+    // without its row records: the sheet is taken for damaged.
+    writeBytes(path, test::makeXls({{"deductee", cells, 40, 2, true}}));
+    EXPECT_THROW(Workbook::read(path), FileError);
+    writeBytes(path, test::makeXls({{"deductee", formatted}}));
+    EXPECT_THROW(Workbook::read(path), FileError);
 }
 
 // The bound itself is read, in the same memory: a value in the last row and

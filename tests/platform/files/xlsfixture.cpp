@@ -1,6 +1,7 @@
 #include "xlsfixture.h"
 
 #include <cstring>
+#include <map>
 #include <QStringList>
 #include <QtEndian>
 
@@ -103,6 +104,25 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
             put16(d, 0);
             record(out, 0x0200, d);
         }
+        if (s.rowRecords) {
+            std::map<int, std::pair<int, int>> spans;   // row: first column, one past the last
+            for (const XlsCell& c : s.cells) {
+                auto [it, added] = spans.try_emplace(c.row, c.col, c.col + 1);
+                if (!added) it->second = {std::min(it->second.first, c.col), std::max(it->second.second, c.col + 1)};
+            }
+            for (const auto& [row, span] : spans) {
+                QByteArray d;
+                put16(d, quint16(row));
+                put16(d, quint16(span.first));
+                put16(d, quint16(span.second));
+                put16(d, 0x00FF);   // height
+                put16(d, 0);
+                put16(d, 0);
+                put16(d, 0x0100);   // flags
+                put16(d, kXfGeneral);
+                record(out, 0x0208, d);
+            }
+        }
         for (const XlsCell& c : s.cells) {
             QByteArray d;
             put16(d, quint16(c.row));
@@ -118,6 +138,10 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
                 put16(d, c.kind == XlsCell::Kind::Date ? kXfDate : kXfGeneral);
                 putDouble(d, c.number);
                 record(out, 0x0203, d);
+                break;
+            case XlsCell::Kind::Blank:
+                put16(d, kXfGeneral);
+                record(out, 0x0201, d);
                 break;
             case XlsCell::Kind::Bool:
                 put16(d, kXfGeneral);

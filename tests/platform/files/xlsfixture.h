@@ -12,7 +12,7 @@
 namespace tds::test {
 
 struct XlsCell {
-    enum class Kind { Text, Number, Date, Bool } kind;
+    enum class Kind { Text, Number, Date, Bool, Blank } kind;   // Blank: a formatted empty cell
     int row;
     int col;
     QString text;     // Text
@@ -25,6 +25,9 @@ struct XlsSheet {
     // The size the sheet's DIMENSION record claims; 0 takes it from the cells.
     quint32 claimedRows = 0;
     quint16 claimedCols = 0;
+    // A ROW record for each row with cells, before the cells, as Excel
+    // writes them.
+    bool rowRecords = false;
 };
 
 QByteArray makeXls(const std::vector<XlsSheet>& sheets);

@@ -3,6 +3,8 @@
 // challan, the Form 27 statement with its section flags, and the
 // certificate command. The prints are made for a statement whose year end
 // is not the one selected in the main window any more.
+#include <cmath>
+#include <map>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "editor_fixture.h"
 #include "platform/files/workbook.h"
@@ -19,6 +22,7 @@
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
+#include "support/grid_text.h"
 #include "xlsfixture.h"
 
 using namespace nonsalary_test;
@@ -324,6 +328,65 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
     DialogScript::answerOpenFile(QString());
     w->cmdDeducteeImport->click();
     EXPECT_EQ(w->flx->Rows(), deducteeRows);
+}
+
+// A number or date that no column takes, in the second data row of a
+// deductee sheet (.xlsx, and .xls for the numbers): the import is refused
+// naming the file, the sheet, the row and the column, and neither the grid
+// nor any table changes. They once reached the grid as "nan", "inf", a
+// 309-digit amount and 26/12/1899.
+TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(1);
+    tds::ui::FlexGrid* g = w->flx;
+    auto gridText = [g] { return tds::test::gridText(g); };
+    auto everyTable = [this] {
+        std::map<QString, std::vector<std::vector<Value>>> out;
+        for (const QString& t : db().tableNames())
+            out[t] = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
+        return out;
+    };
+    struct Case { const char* what; const char* column; Cell cell; bool xls; const char* why; };
+    const Case cases[] = {
+        {"NaN", "O", n(std::nan("")), false, "row 3, column 15 (O3) holds NaN"},
+        {"infinity", "T", n(-HUGE_VAL), false, "row 3, column 20 (T3) holds an infinite number"},
+        {"1e308", "X", n(1e308), false, "row 3, column 24 (X3) holds 1e+308"},
+        {"negative date serial", "P", Cell::dateSerial(-5), false, "row 3, column 16 (P3) holds the date serial -5"},
+        {"NaN in an .xls", "O", n(std::nan("")), true, "row 3, column 15 (O3) holds NaN"},
+        {"1e15 in an .xls", "T", n(1e15), true, "row 3, column 20 (T3) holds 1e+15"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Row bad = deducteeRow(kForms[0], 2, "Bad Row", "AAAPB2222B", "400002", "");
+        bad[size_t(col(k.column))] = k.cell;
+        const tds::files::Sheet s =
+            sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", ""), bad});
+        const QString file = path(k.xls ? "unfit.xls" : "unfit.xlsx");
+        QFile::remove(file);
+        if (k.xls) writeXls(file, s);
+        else tds::files::writeXlsx(file, {s});
+        const auto gridBefore = gridText();
+        const auto tablesBefore = everyTable();
+        DialogScript::answerOpenFile(file);
+        ok();
+        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = lastMessage();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("the sheet \"DEDUCTEEDETAILS\""))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
+        EXPECT_EQ(gridText(), gridBefore);
+        EXPECT_TRUE(everyTable() == tablesBefore);
+    }
+    // The same sheet with the cell set right imports.
+    const tds::files::Sheet good = sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", "")});
+    tds::files::writeXlsx(path("fit.xlsx"), {good});
+    DialogScript::answerOpenFile(path("fit.xlsx"));
+    QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+    EXPECT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
+    EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000"));
 }
 
 TEST_F(ImportExportPrint, PasteAddsARowPerLineBreakAndFillsTheCurrentColumn) {

@@ -1,13 +1,18 @@
 // The workbook import: a deductee sheet (.xlsx), a challan sheet (.xls) and
 // a salary sheet (.xlsx) landing in the grids' columns, the employees found
 // or added, and an import that fails leaving nothing behind.
+#include <cmath>
 #include <map>
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include "salary_fixture.h"
 #include "platform/files/workbook.h"
 #include "returns/common/GridImport.h"
+#include "support/grid_text.h"
 #include "xlsfixture.h"
 
 using namespace salarytest;
@@ -313,6 +318,73 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
     }
     EXPECT_FALSE(w().pbr->isVisibleTo(&w()));
     EXPECT_FALSE(w().lblStat->isVisibleTo(&w()));
+}
+
+// A number or date that no column takes, in the second row of the deductee
+// sheet (.xlsx) or the challan sheet (.xls): the import is refused naming
+// the file, the sheet, the row and the column, before the first row's new
+// employee is written; no table and no grid row changes.
+TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+    openChallans();
+    struct Case { const char* what; bool challan; int column; Cell cell; const char* why; };
+    // The challan page first (the page the editor opens on), then the
+    // deductee page.
+    const Case cases[] = {
+        {"NaN challan amount", true, 2, n(std::nan("")), "row 3, column 3 (C3) holds NaN"},
+        {"infinite interest", true, 5, n(-HUGE_VAL), "row 3, column 6 (F3) holds an infinite number"},
+        {"NaN amount", false, 14, n(std::nan("")), "row 3, column 15 (O3) holds NaN"},
+        {"infinite tax", false, 15, n(HUGE_VAL), "row 3, column 16 (P3) holds an infinite number"},
+        {"1e308 amount", false, 18, n(1e308), "row 3, column 19 (S3) holds 1e+308"},
+        {"negative date serial", false, 13, Cell::dateSerial(-1), "row 3, column 14 (N3) holds the date serial -1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QString file;
+        QAbstractButton* command = nullptr;
+        tds::ui::FlexGrid* g = nullptr;
+        if (k.challan) {
+            using K = tds::test::XlsCell::Kind;
+            std::vector<tds::test::XlsCell> cells;
+            for (int c = 0; c < 8; ++c) cells.push_back({K::Text, 0, c, QStringLiteral("H%1").arg(c), 0});
+            for (int r = 1; r <= 2; ++r) {
+                cells.push_back({K::Number, r, 0, QString(), double(r)});
+                cells.push_back({K::Text, r, 1, QStringLiteral("92B"), 0});
+                for (int c = 2; c < 8; ++c)
+                    if (r == 1 || c != k.column) cells.push_back({K::Number, r, c, QString(), 100.0});
+            }
+            cells.push_back({K::Number, 2, k.column, QString(), k.cell.toNumber()});
+            file = path("unfit.xls");
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(tds::test::makeXls({{QStringLiteral("challan"), cells}}));
+            command = w().cmdImportChallan;
+            g = w().Flx1;
+        } else {
+            if (w().currentPage() != 1) w().CmdNext->click();
+            ASSERT_EQ(w().currentPage(), 1);
+            Row bad = deducteeRow("AAAPB2222B", "Bad Row");
+            bad[size_t(k.column)] = k.cell;
+            file = path("unfit.xlsx");
+            tds::files::writeXlsx(file, {sheet("deductee", {deducteeRow("AAAPG1111G", "New Employee"), bad})});
+            command = w().cmdImport;
+            g = w().flx;
+        }
+        const auto tablesBefore = everyTable(db());
+        const auto gridBefore = tds::test::gridText(g);
+        DialogScript::answerOpenFile(file);
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(command, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(k.challan ? QStringLiteral("the sheet \"challan\"") : QStringLiteral("the sheet \"deductee\"")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
+        EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
+        EXPECT_EQ(tds::test::gridText(g), gridBefore);
+    }
+    EXPECT_EQ(employees(), 4);
 }
 
 // The import's index of the deductor's deductees finds what the look-up of

@@ -105,15 +105,15 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
     };
     if (tcs) forms.append({"TCS", {{"Form No. 27&EQ", 4013, "", ""}}});
     forms.append({"Correction", {{"Correction 2&4Q", 5003, "", ""},
-                                 {"&Correction. 2&6Q ", 5002, "", ""},
-                                 {"&Correction. 2&7Q ", 5009, "", ""},
+                                 {"Correction 2&6Q", 5002, "", ""},
+                                 {"Correction 2&7Q", 5009, "", ""},
                                  {"Correction 27&EQ", 5010, "", ""}}});
     return {
         {"&Forms", forms},
         {"&Masters", {{"Deductor", {{"&Group", 4015, "", ""}, {"&Deductor", 4016, "", ""}}},
                       {"Deductee", {{"D&eductee", 4017, "", ""}}},
                       {"TDS", {{"&TDS Rates", 4018, "", ""}}}}},
-        {"&Print", {{"Print Cerificate", {{"Form &16 Certificate", 4019, "TDS Certificate for Employee", cert16},
+        {"&Print", {{"Print Certificate", {{"Form &16 Certificate", 4019, "TDS Certificate for Employee", cert16},
                                           {"Form 16&A Certificate", 4020, "TDS Certificate", cert16a},
                                           {"Form &16AA Certificate", 5007, "TDS Certificate for Employee", cert16aa}}},
                     {"TDS Forms", {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <map>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 #include "platform/core/settings.h"
@@ -102,6 +103,28 @@ protected:
         for (const char* t : {"DEDUCTOR_MASTER", "DEDUCTEE_MASTER", "DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans",
                               "[24_DEDUCTEE_TRANS]", "[24_Salary_Trans]", "FILELOG"})
             db().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    }
+
+    // The rows of the tables named, each as its columns' names and values
+    // (without the row numbers, which a re-import draws afresh), sorted.
+    QStringList storedRows(const std::vector<const char*>& tables) {
+        QStringList rows;
+        for (const char* t : tables) {
+            const auto rs = db().query(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)));
+            QStringList these;
+            for (const auto& row : rs.rows()) {
+                QStringList cols;
+                for (int c = 0; c < int(row.size()); ++c) {
+                    const QString name = rs.fieldNames()[c].toUpper();
+                    if (name == QLatin1String("SRNO") || name == QLatin1String("ROWNO")) continue;
+                    cols << name + u'=' + (row[std::size_t(c)].isNull() ? QStringLiteral("NULL") : row[std::size_t(c)].toText());
+                }
+                these << QString::fromLatin1(t) + u' ' + cols.join(u' ');
+            }
+            these.sort();
+            rows += these;
+        }
+        return rows;
     }
 
     tds::transfer::FVUImportResult import(const QString& path) {

@@ -20,14 +20,64 @@ Fields bhFields(const QString& form = "26Q", const QString& ay = "202526") {
 QString bh(const Fields& f) { return line(72, f); }
 QString cd(int serial, const QString& total) {
     return line(41, {{2, "CD"}, {3, "1"}, {4, QString::number(serial)}, {5, "1"}, {6, "N"}, {12, "00123"},
-                     {16, "0510308"}, {18, "07102024"}, {22, total}, {27, total}, {37, "N"}});
+                     {16, "0510308"}, {18, "07102024"}, {22, total}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"},
+                     {26, "0.00"}, {27, total}, {37, "N"}});
 }
 QString dd(const QString& pan, const QString& name, const QString& tax, const QString& code = "02") {
     return line(54, {{2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, code}, {10, pan}, {13, name},
-                     {14, tax}, {17, tax}, {19, tax}, {22, "1000.00"}, {23, "15092024"}, {24, "15092024"},
+                     {14, tax}, {15, "0.00"}, {16, "0.00"}, {17, tax}, {19, tax}, {22, "1000.00"}, {23, "15092024"}, {24, "15092024"},
                      {26, "1.0000"}, {33, "94C"}});
 }
-QByteArray file(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1(); }
+// The file of the records given, made consistent as a writer makes it: the
+// lines numbered, the file type of the batch's form, and every count and
+// running number a header or a challan declares set from the records that
+// follow. A line without a record type is left as it is.
+QByteArray file(const QStringList& records) {
+    std::vector<QStringList> r;
+    for (const QString& l : records) r.push_back(l.split(u'^'));
+    auto is = [&](std::size_t i, const char* t) { return r[i].size() > 2 && r[i][1] == QLatin1String(t); };
+    std::size_t fh = 0, bh = 0, cd = 0, sd = 0;
+    int batches = 0, challans = 0, deductees = 0, salaries = 0, s16 = 0, c6a = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (r[i].size() > 1) r[i][0] = QString::number(i + 1);
+        // A record cut short keeps what it has.
+        if (r[i].size() < 8) continue;
+        if (is(i, "FH")) fh = i;
+        if (is(i, "BH")) {
+            bh = i;
+            r[i][2] = QString::number(++batches);
+            r[fh][8] = QString::number(batches);
+            const QString form = r[i][4];
+            r[fh][2] = form == "24Q" ? "SL1" : form == "27EQ" ? "TC1" : "NS1";
+            challans = salaries = 0;
+            r[i][3] = "0";
+        } else if (is(i, "CD")) {
+            cd = i;
+            r[i][3] = QString::number(++challans);
+            r[bh][3] = QString::number(challans);
+            r[i][4] = "0";
+            deductees = 0;
+        } else if (is(i, "DD")) {
+            r[i][3] = QString::number(challans);
+            r[i][4] = QString::number(++deductees);
+            r[cd][4] = QString::number(deductees);
+        } else if (is(i, "SD")) {
+            sd = i;
+            r[i][3] = QString::number(++salaries);
+            if (r[bh].size() > 48) r[bh][48] = QString::number(salaries);
+            s16 = c6a = 0;
+            r[i][14] = r[i][20] = "0";
+        } else if (is(i, "S16") || is(i, "C6A")) {
+            int& n = is(i, "S16") ? s16 : c6a;
+            r[i][3] = QString::number(salaries);
+            r[i][4] = QString::number(++n);
+            r[sd][is(i, "S16") ? 14 : 20] = QString::number(n);
+        }
+    }
+    QStringList lines;
+    for (const QStringList& f : r) lines << f.join(u'^');
+    return (lines.join(QStringLiteral("\r\n")) + "\r\n").toLatin1();
+}
 
 } // namespace
 
@@ -59,7 +109,8 @@ TEST_F(ImportTest, HeaderCheckRefusesWhatItCannotImportAndKeepsNothingOfThePrevi
         {file({fh(), bh(bhFields(""))}), FVUReadResult::Verdict::OtherForm, "You can import 26Q or 24Q"},
         {file({fh(), bh(bhFields("26Q", "200304"))}), FVUReadResult::Verdict::OlderFormat, "The selected FVU File seems"},
         {file({fh(), bhWith({{16, ""}})}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
-        {file({fh(), bh(bhFields()), ""}), FVUReadResult::Verdict::Failed, "This is not a valid FVU file or the file has been corrupted or"},
+        // The whole file is checked: an empty line after the headers.
+        {file({fh(), bh(bhFields()), ""}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file has been corrupted.\r\n"},
         // A batch header that ends before the fields the import needs.
         {file({fh(), line(30, bhFields())}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
         {file({fh()}), FVUReadResult::Verdict::Invalid, "This is not a valid FVU file or the file"},
@@ -149,11 +200,12 @@ TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
     EXPECT_EQ(value("SELECT FAX FROM DEDUCTOR_MASTER"), "FAX1");
 
-    // A record cut short is a data error of the file, also all or nothing.
+    // A record cut short is a data error of the file: refused when the
+    // file is read, before anything is written.
     const QString shortLine = put(file({fh(), bh(bhFields()), cd(1, "300.00"), "4^DD^1^1"}), "s.txt");
-    const auto s = import(shortLine);
-    EXPECT_TRUE(s.message.startsWith("Invalid data point.  Please check the FVU file.\r\n")) << s.message.toStdString();
-    EXPECT_TRUE(s.message.contains("Line 4 (DD record)"));
+    const auto s = tds::transfer::ReadFVUNow(shortLine, db(), DIZO_Main::PrevEnd);
+    EXPECT_EQ(s.verdict, FVUReadResult::Verdict::Invalid);
+    EXPECT_TRUE(s.message.contains(shortLine + ": line 4 (DD record): has 4 fields")) << s.message.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
 }
 
@@ -199,6 +251,56 @@ TEST_F(ImportTest, SubRecordsOfAnUnknownSectionAreSkippedAndCounted) {
     EXPECT_EQ(value("SELECT Ded16_2 || '/' || Ded_80C || '/' || WhthrOptTx_1115BAC || '/' || DtEmpFrom "
                     "FROM [24_Salary_Trans]"),
               "2400/150000/Yes/01/04/2024");
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// The quarter's challans go with its deduction rows, whether or not the
+// statement had its header row: two stored and two imported leave two. The
+// quarter's challans are the ones its editor shows: a 24Q's whatever their
+// quarter text.
+TEST_F(ImportTest, TheImportReplacesTheQuartersChallansWithOrWithoutAStatementHeaderRow) {
+    struct Case { const char* form; bool headerRow; const char* storedQuarter; };
+    const Case cases[] = {{"26Q", false, "Y"}, {"26Q", true, "Y"}, {"24Q", false, nullptr}, {"24Q", false, "Y"},
+                          {"24Q", true, "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + (c.headerRow ? " with a header row" : " without a header row") +
+                     (c.storedQuarter ? " quarter text" : ""));
+        const bool q24 = QString(c.form) == "24Q";
+        const QString formNo = q24 ? "24" : "26";
+        emptyDatabase();
+        addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+        addDeductee(7, "RAVI", "AAAPR1111A");
+        if (c.headerRow)
+            db().execute("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, FQUARTER, quarter) "
+                         "VALUES (1, 1, '2025', ?, 3, 'Y')", {formNo});
+        for (int serial : {1, 2}) {
+            db().execute("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER, SecCode, "
+                         "AmtDed, TotDeposit) VALUES (?, ?, 1, '2025', ?, 3, ?, '194C', 10, 10)",
+                         {serial, serial, formNo, c.storedQuarter ? tds::db::Value(QString(c.storedQuarter)) : tds::db::Value()});
+            if (q24)
+                db().execute("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, TDSITax) "
+                             "VALUES (?, 1, '2025', 3, 7, ?, 10)", {serial, serial});
+            else
+                db().execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, DECODE, CHSRNO, "
+                             "AmtDed) VALUES (?, 1, '2025', '26', 'Y', 3, 7, ?, 10)", {serial, serial});
+        }
+        auto row = [&](const QString& pan, const QString& name, const QString& tax) {
+            QString l = dd(pan, name, tax, q24 ? "" : "02");
+            return q24 ? l.replace("^94C^", "^92B^") : l;
+        };
+        const QString path = put(file({fh(), bh(bhFields(c.form)), cd(1, "100.00"), row("AAAPR1111A", "RAVI", "100.00"),
+                                       cd(2, "50.00"), row("AAAPS2222B", "SITA", "50.00")}));
+        const auto r = import(path);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 2);
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(TotDeposit, '/') FROM (SELECT TotDeposit FROM CHALLAN_TRANS ORDER BY CHSRNO)"),
+                  "100/50");
+        EXPECT_EQ(count(q24 ? "SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS]" : "SELECT COUNT(*) FROM Deductee_Trans"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 1);
+    }
 }
 
 } // namespace fvu_test

@@ -1,7 +1,7 @@
 // Statement files written by the editors' writers, imported into an empty
 // database, loaded again through the editors and written again: the same
 // bytes.
-#include "fvu_fixture.h"
+#include "fvu_statements.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,63 +11,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "platform/ui/grid.h"
+#include "returns/etds/deductee.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/DeducteeGrid.h"
 #include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
 namespace {
-
-using tds::nonsalary::StatementFileInput;
-
-// The 26Q of deductor 1, third quarter of the year end 2025: two challans,
-// three deductee rows (the third under the first challan).
-StatementFileInput input26Q() {
-    StatementFileInput in;
-    in.formTag = "26";
-    in.yearEnd = "2025";
-    in.deductorName = "ACME TRADERS";
-    in.assessmentYear = "2025-26";
-    in.branch = "Fort Branch";
-    in.deductorAddressChanged = "No";
-    in.quarterIndex = 2;
-    in.responsible = responsibleRavi("DIRECTOR");
-    in.returnTypeIndex = 0;
-    in.filedEarlierIndex = 0;
-    in.previousToken = "123456789012345";
-    in.typeCode = "K";
-    in.isOtherDeductor = 1;
-    in.master.found = true;
-    in.master.tan = "MUMA01234B";
-    in.master.pan = "AAACA1234F";
-    in.master.address = {"12 MG Road", "Fort", "Near Museum", "Colaba", "Mumbai"};
-    in.master.state = "27";
-    in.master.pin = "400001";
-    in.master.email = "accounts@acme.in";
-    in.master.stdCode = "022";
-    in.master.phone = "22001100";
-    in.master.altStdCode = "0222";
-    in.master.altPhone = "22003300";
-    in.master.altEmail = "alt@acme.in";
-    in.master.gstn = "27AAACA1234F1Z5";
-    in.created = QDate::currentDate();
-    in.challanRows = {gridRow(30, {{0, "1"}, {1, "194C"}, {2, "94C"}, {3, "1000"}, {6, "10"}, {9, "1010"},
-                                   {11, "0510308"}, {12, "07/10/2024"}, {13, "00123"}, {14, "N"}, {18, "200"},
-                                   {25, "1005.00"}, {26, "1005.00"}}),
-                      gridRow(30, {{0, "2"}, {1, "194J"}, {2, "94J"}, {3, "200"}, {9, "200"}, {11, "6390340"},
-                                   {12, "07/11/2024"}, {13, "00456"}, {14, "N"}, {18, "200"}, {19, "Q3 fees"},
-                                   {25, "200.00"}, {26, "200.00"}}),
-                      gridRow(30, {})};
-    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Ravi Transport"}, {13, "11"}, {16, "02"},
-                                    {18, "50000"}, {19, "15/09/2024"}, {21, "2"}, {22, "1000"}, {25, "1000"},
-                                    {26, "1000"}, {27, "15/09/2024"}, {49, "1"}}),
-                       gridRow(52, {{0, "2"}, {5, "94J"}, {12, "Asha Consultants"}, {13, "12"}, {16, "02"},
-                                    {18, "2000"}, {19, "20/10/2024"}, {21, "10"}, {22, "200"}, {25, "200"},
-                                    {26, "200"}, {27, "20/10/2024"}, {49, "1"}}),
-                       gridRow(52, {{0, "1"}, {5, "94C"}, {12, "Kiran Carriers"}, {13, "13"}, {16, "01"},
-                                    {18, "500"}, {19, "30/09/2024"}, {21, "1"}, {22, "5"}, {25, "5"},
-                                    {26, "5"}, {27, "30/09/2024"}, {49, "2"}}),
-                       gridRow(52, {})};
-    return in;
-}
 
 // The 27Q of a non-resident payee (the first quarter): the rate of the
 // treaty, the nature of remittance, the Form 15CA acknowledgement, the
@@ -76,15 +27,15 @@ StatementFileInput input27Q() {
     StatementFileInput in = input26Q();
     in.formTag = "27";
     in.quarterIndex = 0;
-    in.challanRows = {gridRow(30, {{0, "1"}, {1, "195"}, {2, "95"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
                                    {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"},
                                    {26, "8000.00"}}),
                       gridRow(30, {})};
-    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "95"}, {12, "Marie Curie"}, {13, "22"}, {16, "02"},
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "195"}, {12, "Marie Curie"}, {13, "22"}, {16, "02"},
                                     {18, "33333"}, {19, "12/05/2024"}, {21, "15"}, {22, "5000"}, {25, "5000"},
                                     {26, "5000"}, {27, "12/05/2024"}, {38, "A"}, {40, "ACK15CA002"}, {48, "N"},
                                     {49, "1"}, {50, "28"}, {51, "33"}}),
-                       gridRow(52, {{0, "1"}, {5, "95"}, {12, "Hans Weber"}, {13, "23"}, {16, "01"},
+                       gridRow(52, {{0, "1"}, {5, "195"}, {12, "Hans Weber"}, {13, "23"}, {16, "01"},
                                     {18, "30000"}, {19, "20/05/2024"}, {21, "10"}, {22, "3000"}, {25, "3000"},
                                     {26, "3000"}, {27, "20/05/2024"}, {38, "B"}, {48, "Y"}, {49, "2"},
                                     {50, "49"}, {51, "49"}}),
@@ -158,10 +109,11 @@ TEST_F(RoundTripTest, Form27QOfANonResidentComesBackByteForByte) {
                     "FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"),
               "28/33/A/ACK15CA002");
     EXPECT_EQ(value("SELECT QUARTER FROM Deductee_Trans WHERE Pan = 'AAAPC3333D'"), "Q1");
-    // Code 2 of the 27Q list is an individual: stored as the editor keeps it.
+    // Code 2 of the 27Q list is an individual: stored as the editor keeps it,
+    // and the master keeps the type that gives code 2 again (type 1).
     EXPECT_EQ(value("SELECT DEDUCTCODE || '/' || m.DeducteeType FROM Deductee_Trans t JOIN DEDUCTEE_MASTER m "
                     "ON m.DECODE = t.DECODE WHERE t.Pan = 'AAAPC3333D'"),
-              "2/2");
+              "2/1");
 }
 
 TEST_F(RoundTripTest, Form27EQOfACollectionComesBackByteForByte) {
@@ -250,6 +202,144 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
     // The editor shows the statement: written again, it is the same file.
     const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
     EXPECT_EQ(again, readAll(first));
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// A deductee brought in by the import, picked on a new row of another
+// quarter's statement, gets the code its records had in the file: the
+// master keeps the type that the editor's look-up turns back into it.
+TEST_F(RoundTripTest, AnImportedDeducteePickedOnTheNextQuarterKeepsTheCodeOfTheFile) {
+    using namespace tds::nonsalary;
+    const DeducteePickLists saved = deducteePickLists();
+    QString pick;
+    deducteePickLists().showDeductees = [&](int, int, bool, int) { return pick; };
+    deducteePickLists().showChSrNos = [](int, int, int, const QString&, const QString&, const QString&) {
+        return QStringLiteral("900");
+    };
+    StatementFileInput q27e = input27EQ();
+    q27e.deducteeRows[0][16] = "02";   // an individual buyer: code 2
+    struct Case { StatementFileInput in; int command; int nextQuarter; };
+    const Case cases[] = {{input26Q(), 4010, 3}, {input27Q(), 4012, 1}, {q27e, 4013, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.formTag.toStdString());
+        emptyDatabase();
+        const QString path = out_ + QStringLiteral("/picked.txt");
+        ASSERT_TRUE(tds::nonsalary::WriteStatementFile(c.in, path, db()).written());
+        const auto r = import(path);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        // A challan of the other quarter for the new row.
+        db().execute("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, DRCODE, PREV_YEAR, FMNo, FQUARTER, QUARTER, SecCode, "
+                     "AmtDed, TotDeposit) VALUES (900, 1, 1, ?, ?, ?, ?, ?, 100, 100)",
+                     {c.in.yearEnd, c.in.formTag, c.nextQuarter + 1,
+                      c.in.formTag == "27" ? QStringLiteral("Q%1").arg(c.nextQuarter + 1) : QStringLiteral("Y"),
+                      c.in.challanRows[0][1]});
+        tds::etds::DeducteeContext ctx;
+        ctx.form = tds::etds::formOfTag(c.in.formTag);
+        int checked = 0;
+        for (const QByteArray& l : readAll(path).split('\n')) {
+            const QStringList f = QString::fromLatin1(l).split(u'^');
+            if (f.size() < 13 || f[1] != "DD") continue;
+            pick = value("SELECT DECODE FROM DEDUCTEE_MASTER WHERE DNAME = ?", {f[12]});
+            ASSERT_FALSE(pick.isEmpty()) << f[12].toStdString();
+            tds::shell::Dispatcher::execute(c.command);
+            Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+            ASSERT_NE(w, nullptr);
+            w->Text1[3]->setText(c.in.yearEnd);
+            w->Combo1[3]->setCurrentIndex(c.nextQuarter);
+            w->ChooseDeductor(QStringLiteral("1"));
+            w->Combo1[0]->setCurrentIndex(1);   // the statement's questions answered
+            w->Combo1[5]->setCurrentIndex(0);
+            w->CmdPrevious_Click();
+            w->CmdNext_Click();
+            w->flx->setFocus();
+            w->flx->select(1, ColChallanSrNo);
+            QTest::keyClick(w->flx, Qt::Key_C);
+            ASSERT_EQ(w->flx->TextMatrix(1, ColChallanSrNo), "1");
+            w->flx->select(1, ColDeducteeName);
+            QTest::keyClick(w->flx, Qt::Key_A);
+            EXPECT_EQ(w->flx->TextMatrix(1, ColDeducteeName).toUpper(), f[12]);
+            EXPECT_EQ(tds::etds::deducteeCodeField(w->flx->TextMatrix(1, ColDeducteeCode), ctx), f[7])
+                << f[12].toStdString();
+            delete w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ++checked;
+        }
+        EXPECT_GE(checked, 1);
+    }
+    deducteePickLists() = saved;
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// A statement imported over itself, from the file the program writes of
+// it, comes back as it was: every row the editor stored (key numbers
+// aside) and everything the editor shows.
+TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    StatementFileInput in = input26Q();
+    in.responsible.designation = "Director (Finance)";
+    const QString first = out_ + QStringLiteral("/first.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, first, db()).written());
+    emptyDatabase();
+    ASSERT_TRUE(import(first).imported());
+    // The editor's own rows: the statement saved through it, with the
+    // challans' type of tax chosen and the deductee rows by book entry "N".
+    db().execute("UPDATE CHALLAN_TRANS SET TaxAppl = CASE CHSRNO WHEN 1 THEN 'Non Company Deductees' "
+                 "ELSE 'Company Deductees' END");
+    db().execute("UPDATE DEDUCTOR_TRANS SET Desig = 'Director (Finance)'");
+    auto shown = [&](bool save) {
+        tds::shell::Dispatcher::execute(4010);
+        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+        QStringList cells;
+        if (!w) return cells;
+        w->Text1[3]->setText(in.yearEnd);
+        w->Combo1[3]->setCurrentIndex(in.quarterIndex);
+        w->ChooseDeductor(QStringLiteral("1"));
+        for (QLineEdit* t : w->Text1) cells << t->text();
+        w->CmdPrevious_Click();
+        for (int r = 1; r < w->Flx1->Rows(); ++r)
+            for (int c = 0; c < w->Flx1->Cols(); ++c)
+                if (c != w->ChlColRowId) cells << QStringLiteral("challan %1/%2: %3").arg(r).arg(c).arg(w->Flx1->TextMatrix(r, c));
+        if (save) QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        w->CmdNext_Click();
+        for (int r = 1; r < w->flx->Rows(); ++r)
+            for (int c = 0; c < w->flx->Cols(); ++c)
+                if (c != tds::nonsalary::ColInternalSrNo)
+                    cells << QStringLiteral("deductee %1/%2: %3").arg(r).arg(c).arg(w->flx->TextMatrix(r, c));
+        if (save) {
+            for (int r = 1; r < w->flx->Rows(); ++r)
+                if (!w->flx->TextMatrix(r, tds::nonsalary::ColDeducteeName).isEmpty())
+                    w->flx->setTextMatrix(r, tds::nonsalary::ColBookEntry, QStringLiteral("N"));
+            QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        }
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return cells;
+    };
+    shown(true);
+    auto stored = [&]() {
+        return storedRows({"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"});
+    };
+    const QStringList before = stored();
+    const QStringList seen = shown(false);
+    const QString again = out_ + QStringLiteral("/again.txt");
+    const QByteArray written = writtenByEditor(4010, in.yearEnd, in.quarterIndex, again);
+    const auto r = import(again);
+    ASSERT_TRUE(r.imported()) << r.message.toStdString();
+    const QStringList after = stored();
+    ASSERT_EQ(before.size(), after.size());
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]);
+    const QStringList seenAgain = shown(false);
+    ASSERT_EQ(seen.size(), seenAgain.size());
+    for (int i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seenAgain[i]);
+    EXPECT_EQ(writtenByEditor(4010, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/third.txt")), written);
 }
 
 } // namespace fvu_test

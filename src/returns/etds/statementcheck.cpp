@@ -1,0 +1,638 @@
+#include "returns/etds/statementcheck.h"
+
+#include <QDate>
+#include <QFile>
+#include <vector>
+
+#include "returns/etds/challan.h"
+#include "returns/etds/deductee.h"
+#include "returns/etds/fields.h"
+#include "returns/etds/headers.h"
+#include "returns/etds/salary.h"
+
+namespace tds::etds {
+
+namespace F = fields;
+
+namespace {
+
+enum class Kind {
+    Number,        // a running number or count: digits only, at most 9
+    Amount,        // digits with at most two decimals, at most 13 before the point
+    Rate,          // digits with at most four decimals, at most 3 before the point
+    Date,          // a real date, ddmmyyyy
+    YearPair,      // yyyyyy whose second pair is the year after the first four
+    Quarter,       // Q1..Q4
+    Flag,          // Y or N
+    Fixed,         // one of the texts of `allowed`
+    SectionCode,   // a code of the form's section list
+    DeducteeCode,  // a code of the form's deductee list
+};
+
+struct Rule {
+    int field;
+    Kind kind;
+    bool required;
+    const char* name;
+    const char* allowed = nullptr;   // Fixed: the texts allowed, "|" between
+};
+
+struct Layout {
+    const char* type;
+    int fields;
+    int otherFields;                 // a second field count the layout allows (0: none)
+    std::vector<Rule> rules;
+};
+
+// The kinds of the fields the import reads and the counts the checks need.
+// Fields not named here are free text (no control characters).
+const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},
+    {F::fh::UploadType, Kind::Fixed, true, "Upload Type", "R"},
+    {F::fh::Created, Kind::Date, true, "File Creation Date"},
+    {F::fh::Sequence, Kind::Number, true, "File Sequence No."},
+    {F::fh::BatchCount, Kind::Number, true, "Total No. of Batches"},
+}};
+
+const Layout kBatchHeader = {"BH", kBatchHeaderFields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::bh::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::bh::ChallanCount, Kind::Number, true, "Count of Challan/transfer voucher Records"},
+    {F::bh::FormNumber, Kind::Fixed, true, "Form Number", "24Q|26Q|27Q|27EQ"},
+    {F::bh::AssessmentYear, Kind::YearPair, true, "Assessment Year"},
+    {F::bh::FinancialYear, Kind::YearPair, true, "Financial Year"},
+    {F::bh::Period, Kind::Quarter, true, "Period"},
+    {F::bh::AddressChanged, Kind::Flag, false, "Change of Address of Deductor since last Return"},
+    {F::bh::ResponsibleAddressChanged, Kind::Flag, false, "Change of Address of Responsible person since last Return"},
+    {F::bh::DepositTotal, Kind::Amount, false, "Batch Total of - Total of Deposit Amount as per Challan"},
+    {F::bh::EmployeeCount, Kind::Number, false, "Count of Salary Details Records"},
+    {F::bh::GrossIncomeTotal, Kind::Amount, false, "Batch Total of - Gross Total Income as per Salary Detail"},
+    {F::bh::AoApproval, Kind::Flag, false, "AO Approval"},
+    {F::bh::FiledEarlier, Kind::Flag, false, "Whether regular statement for Form 24Q/26Q/27Q/27EQ filed for earlier period"},
+}};
+
+const Layout kChallan = {"CD", kChallanFields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::cd::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::cd::Serial, Kind::Number, true, "Challan-Detail Record Number"},
+    {F::cd::DeducteeCount, Kind::Number, true, "Count of Deductee / Party Records"},
+    {F::cd::Nil, Kind::Flag, true, "NIL Challan Indicator"},
+    {F::cd::DepositDate, Kind::Date, false, "Date of Bank Challan / Transfer Voucher"},
+    {F::cd::SectionCode, Kind::SectionCode, false, "Section"},
+    {F::cd::Tax, Kind::Amount, true, "Oltas TDS / TCS - Income Tax"},
+    {F::cd::Surcharge, Kind::Amount, true, "Oltas TDS / TCS - Surcharge"},
+    {F::cd::Cess, Kind::Amount, true, "Oltas TDS / TCS - Cess"},
+    {F::cd::Interest, Kind::Amount, true, "Oltas TDS / TCS - Interest Amount"},
+    {F::cd::Others, Kind::Amount, true, "Oltas TDS / TCS - Others (amount)"},
+    {F::cd::Total, Kind::Amount, true, "Total of Deposit Amount as per Challan/Transfer Voucher Number"},
+    {F::cd::AnnexTotal, Kind::Amount, false, "Total Tax Deposit Amount as per deductee annexure"},
+    {F::cd::AnnexTax, Kind::Amount, false, "TDS / TCS - Income Tax"},
+    {F::cd::AnnexSurcharge, Kind::Amount, false, "TDS / TCS - Surcharge"},
+    {F::cd::AnnexCess, Kind::Amount, false, "TDS / TCS - Cess"},
+    {F::cd::AnnexSum, Kind::Amount, false, "Sum of Total Income Tax Deducted at Source"},
+    {F::cd::AnnexInterest, Kind::Amount, false, "TDS / TCS - Interest Amount"},
+    {F::cd::AnnexOthers, Kind::Amount, false, "TDS / TCS - Others (amount)"},
+    {F::cd::BookEntry, Kind::Flag, false, "By Book entry / Cash"},
+    {F::cd::Fee, Kind::Amount, false, "Fee"},
+    {F::cd::MinorHead, Kind::Number, false, "Minor Head of Challan"},
+}};
+
+const Layout kDeductee = {"DD", kDeducteeFields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::dd::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::dd::ChallanSerial, Kind::Number, true, "Challan-Detail Record Number"},
+    {F::dd::RecordNo, Kind::Number, true, "Deductee / Party Detail Record No"},
+    {F::dd::Mode, Kind::Fixed, true, "Mode", "O"},
+    {F::dd::DeducteeCode, Kind::DeducteeCode, false, "Deductee / Party Code"},
+    {F::dd::Tds, Kind::Amount, true, "TDS / TCS - Income Tax for the period"},
+    {F::dd::Surcharge, Kind::Amount, true, "TDS / TCS - Surcharge for the period"},
+    {F::dd::Cess, Kind::Amount, true, "TDS / TCS - Cess"},
+    {F::dd::TotalDeducted, Kind::Amount, true, "Total Income Tax Deducted at Source"},
+    {18, Kind::Amount, false, "Last Total Income Tax Deducted at Source"},
+    {F::dd::TotalDeposited, Kind::Amount, true, "Total Tax Deposited"},
+    {20, Kind::Amount, false, "Last Total Tax Deposited"},
+    {F::dd::Purchases, Kind::Amount, false, "Total Value of Purchase"},
+    {F::dd::AmountPaid, Kind::Amount, true, "Amount of Payment / Credit"},
+    {F::dd::PaymentDate, Kind::Date, false, "Date on which Amount paid / Credited"},
+    {F::dd::DeductionDate, Kind::Date, false, "Date on which tax Deducted / Collected"},
+    {F::dd::DepositDate, Kind::Date, false, "Date of Deposit"},
+    {F::dd::Rate, Kind::Rate, false, "Rate at which Tax Deducted / Collected"},
+    {F::dd::BookEntry, Kind::Flag, false, "Paid by Book Entry or otherwise"},
+    {F::dd::SectionCode, Kind::SectionCode, false, "Section Code"},
+    {F::dd::CashWithdrawal1, Kind::Amount, false, "Cash withdrawal exceeding 1 crore"},
+    {F::dd::CashWithdrawal1 + 1, Kind::Amount, false, "Cash withdrawal over 20 lakh up to 1 crore"},
+    {F::dd::CashWithdrawal1 + 2, Kind::Amount, false, "Cash withdrawal exceeding 1 crore (clause ii)"},
+    {F::dd::CashWithdrawal1 + 3, Kind::Amount, false, "Cash withdrawal exceeding 3 crore"},
+    {F::dd::CashWithdrawal1 + 4, Kind::Amount, false, "Cash withdrawal over 20 lakh up to 3 crore"},
+    {F::dd::CashWithdrawal1 + 5, Kind::Amount, false, "Cash withdrawal exceeding 3 crore (clause ii)"},
+    {F::dd::OptOut115BAC, Kind::Flag, false, "Opting out of taxation regime u/s 115BAC (1A)"},
+}};
+
+const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
+    using namespace F::sd;
+    std::vector<Rule> r = {
+        {1, Kind::Number, true, "Line Number"},
+        {BatchNumber, Kind::Number, true, "Batch Number"},
+        {RecordNo, Kind::Number, true, "Salary Details Record No"},
+        {Mode, Kind::Fixed, true, "Mode", "A"},
+        {From, Kind::Date, true, "Date from which employed with current employer"},
+        {To, Kind::Date, true, "Date to which employed with current employer"},
+        {Section16Count, Kind::Number, true, "Count of Salary Details - Section 16 Detail Records"},
+        {ChapterVIACount, Kind::Number, true, "Count of Salary Details - Chapter VIA Detail Records"},
+        {HigherRate, Kind::Flag, false, "Whether tax deducted at higher rate"},
+        {RentAboveLakh, Kind::Flag, false, "Whether aggregate rent payment exceeds one lakh"},
+        {LandlordCount, Kind::Number, false, "Count of PAN of the landlord"},
+        {LenderInterest, Kind::Flag, false, "Whether interest paid to the lender"},
+        {LenderCount, Kind::Number, false, "Count of PAN of the lender"},
+        {Superannuation, Kind::Flag, false, "Whether contributions paid to superannuation fund"},
+        {FundFrom, Kind::Date, false, "Date from of the superannuation fund"},
+        {FundTo, Kind::Date, false, "Date to of the superannuation fund"},
+        {FundAverageRate, Kind::Rate, false, "Average rate of deduction of tax during the preceding three years"},
+        {Regime, Kind::Flag, false, "Whether opting out of taxation u/s 115BAC"},
+    };
+    for (int f : {TotalSalary, Section16Total, IncomeSalaries, IncomeOtherHeads, GrossTotal, ChapterVIATotal,
+                  TaxableIncome, IncomeTax, Surcharge, Cess, Relief89, NetTax, TotalTds, Shortfall, Aggregate80C,
+                  CurrentEmployerTaxable, PreviousEmployerTaxable, TdsFourQuarters, PreviousEmployerTds, FundRepaid,
+                  FundTax, GrossWithRepayment, Salary17_1, Perquisites17_2, Profits17_3, Travel10_5, Gratuity10_10,
+                  Pension10_10A, Leave10_10AA, Hra10_13A, Other10, Total10, IncomeOtherSources, Rebate87A,
+                  Special10_14, LastField})
+        r.push_back({f, Kind::Amount, false, "Amount"});
+    return r;
+}()};
+
+const Layout kSection16 = {"S16", kSection16Fields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::s16::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::s16::SdRecordNo, Kind::Number, true, "Salary Details Record No"},
+    {F::s16::Serial, Kind::Number, true, "Section 16 Detail Record No"},
+    {F::s16::Amount, Kind::Amount, true, "Total Deduction under section 16"},
+}};
+
+const Layout kChapterVIA = {"C6A", kChapterVIAFields, kChapterVIA80CCEFields, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::c6a::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::c6a::SdRecordNo, Kind::Number, true, "Salary Details Record No"},
+    {F::c6a::Serial, Kind::Number, true, "Chapter VI-A Detail Record No"},
+    {F::c6a::Deductible, Kind::Amount, true, "Total deductible amount under Chapter VI-A"},
+    {F::c6a::Gross, Kind::Amount, false, "Gross amount under Chapter VI-A"},
+    {F::c6a::Qualifying, Kind::Amount, false, "Qualifying amount under Chapter VI-A"},
+}};
+
+const Layout* layoutOf(QStringView type) {
+    for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kDeductee, &kSalary, &kSection16, &kChapterVIA})
+        if (type == QLatin1String(l->type)) return l;
+    return nullptr;
+}
+
+bool digits(QStringView v, qsizetype from, qsizetype to) {
+    if (from >= to) return false;
+    for (qsizetype i = from; i < to; ++i)
+        if (v[i] < u'0' || v[i] > u'9') return false;
+    return true;
+}
+
+// A plain decimal: an optional "-", 1..`whole` digits, optionally a point
+// and 1..`decimals` digits.
+bool decimalText(QStringView v, int whole, int decimals) {
+    qsizetype start = v.startsWith(u'-') ? 1 : 0;
+    const qsizetype point = v.indexOf(u'.');
+    const qsizetype end = point < 0 ? v.size() : point;
+    if (!digits(v, start, end) || end - start > whole) return false;
+    if (point < 0) return true;
+    return digits(v, point + 1, v.size()) && v.size() - point - 1 <= decimals;
+}
+
+bool realDate(QStringView v) {
+    if (v.size() != 8 || !digits(v, 0, 8)) return false;
+    return QDate(v.mid(4, 4).toInt(), v.mid(2, 2).toInt(), v.mid(0, 2).toInt()).isValid();
+}
+
+bool yearPair(QStringView v) {
+    if (v.size() != 6 || !digits(v, 0, 6)) return false;
+    return (v.mid(0, 4).toInt() + 1) % 100 == v.mid(4, 2).toInt();
+}
+
+bool oneOf(QStringView v, const char* allowed) {
+    const QLatin1StringView all(allowed);
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype bar = all.indexOf(u'|', start);
+        if (bar < 0) bar = all.size();
+        if (v == all.sliced(start, bar - start)) return true;
+        if (bar == all.size()) return false;
+        start = bar + 1;
+    }
+}
+
+// The deductee codes of the form's list: 26Q "01" companies and "02"
+// others (the plain digits too); 27Q and 27EQ the plain numbers 1 to 10;
+// a 24Q deduction row carries none.
+bool deducteeCodeOf(const QString& form, QStringView v) {
+    if (form == QLatin1String("24Q")) return false;
+    if (form == QLatin1String("26Q")) return v == u"01" || v == u"02" || v == u"1" || v == u"2";
+    if (!digits(v, 0, v.size()) || v.startsWith(u'0') || v.size() > 2) return false;
+    const int n = v.toInt();
+    return n >= 1 && n <= 10;
+}
+
+QString kindText(Kind k) {
+    switch (k) {
+    case Kind::Number: return QStringLiteral("is not a number of at most 9 digits");
+    case Kind::Amount: return QStringLiteral("is not an amount (digits, at most 13 before the point and 2 after it)");
+    case Kind::Rate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
+    case Kind::Date: return QStringLiteral("is not a date of the form ddmmyyyy");
+    case Kind::YearPair: return QStringLiteral("is not a year pair of the form yyyyyy (for example 202526)");
+    case Kind::Quarter: return QStringLiteral("is not a quarter Q1, Q2, Q3 or Q4");
+    case Kind::Flag: return QStringLiteral("is neither Y nor N");
+    case Kind::Fixed: return QStringLiteral("is not a value this record allows");
+    case Kind::SectionCode: return QStringLiteral("is not a section code of the form");
+    case Kind::DeducteeCode: return QStringLiteral("is not a deductee code of the form");
+    }
+    return QString();
+}
+
+QString fileTypeOf(const QString& form) {
+    if (form == QLatin1String("24Q")) return QStringLiteral("SL1");
+    if (form == QLatin1String("27EQ")) return QStringLiteral("TC1");
+    return QStringLiteral("NS1");
+}
+
+} // namespace
+
+QString StatementFault::describe(const QString& path) const {
+    QString where = path;
+    if (line > 0) {
+        where += QStringLiteral(": ");
+        where += QStringLiteral("line %1").arg(line);
+        if (!recordType.isEmpty()) where += QStringLiteral(" (%1 record)").arg(recordType);
+    }
+    if (field > 0) {
+        where += QStringLiteral(", field %1").arg(field);
+        if (!fieldName.isEmpty()) where += QStringLiteral(" (%1)").arg(fieldName);
+    }
+    return where + QStringLiteral(": ") + what;
+}
+
+// ---------------------------------------------------------------- checker
+
+struct StatementChecker::State {
+    SectionKnown known;
+    std::optional<StatementFault> fault;
+    StatementFacts facts;
+    std::vector<QStringView> fields;
+    QString type;
+    qint64 lineNo = 0;
+
+    // What the headers declared, with the line and field that declared it.
+    struct Declared {
+        qint64 count = -1;     // -1: nothing open
+        qint64 line = 0;
+        int field = 0;
+        QString type, name;
+        qint64 seen = 0;
+    };
+    Declared batchesDeclared, challansDeclared, deducteesDeclared, salariesDeclared, s16Declared, c6aDeclared;
+    QString fileType, form, batch;
+    int quarter = 0;
+    qint64 challanSerial = 0;
+    qint64 salaryNo = 0;
+    bool inSalaries = false;     // an SD met: no challan or deduction row may follow in the batch
+    bool c6aMet = false;         // a C6A of the current SD met: no S16 may follow
+
+    bool fail(int field, const QString& what, const QString& name = {}) {
+        StatementFault f;
+        f.line = lineNo;
+        f.field = field;
+        f.recordType = type;
+        f.fieldName = name;
+        f.what = what;
+        fault = f;
+        return false;
+    }
+    bool failDeclared(const Declared& d, const QString& what) {
+        StatementFault f;
+        f.line = d.line;
+        f.field = d.field;
+        f.recordType = d.type;
+        f.fieldName = d.name;
+        f.what = what;
+        fault = f;
+        return false;
+    }
+    qint64 number(int field) const { return fields[std::size_t(field - 1)].toLongLong(); }
+    QStringView at(int field) const { return fields[std::size_t(field - 1)]; }
+
+    void open(Declared& d, int field, const char* name) {
+        d = Declared{number(field), lineNo, field, type, QString::fromLatin1(name), 0};
+    }
+    // The records counted under `d` must be as many as it declared.
+    bool close(Declared& d, const char* records) {
+        if (d.count < 0) return true;
+        if (d.seen != d.count) {
+            return failDeclared(d, QStringLiteral("declares %1 %2, the file has %3 of them")
+                                       .arg(d.count).arg(QString::fromLatin1(records)).arg(d.seen));
+        }
+        d.count = -1;
+        return true;
+    }
+    bool count(Declared& d, const char* records) {
+        ++d.seen;
+        if (d.count >= 0 && d.seen > d.count)
+            return fail(0, QStringLiteral("one %1 more than line %2 declares (%3)")
+                               .arg(QString::fromLatin1(records)).arg(d.line).arg(d.count));
+        return true;
+    }
+    // Field `field` must be `expected`: a running number or the number of the record it belongs to.
+    bool expect(int field, qint64 expected, const char* what) {
+        if (number(field) == expected) return true;
+        return fail(field, QStringLiteral("is %1 where %2 %3 is expected")
+                               .arg(at(field).toString(), QString::fromLatin1(what)).arg(expected));
+    }
+
+    bool checkFields(const Layout& l) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            for (QChar c : fields[i])
+                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                    return fail(int(i) + 1, QStringLiteral("holds the control character %1")
+                                                .arg(QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'))));
+        for (const Rule& r : l.rules) {
+            const QStringView v = fields[std::size_t(r.field - 1)];
+            if (v.isEmpty()) {
+                if (r.required) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
+                continue;
+            }
+            bool ok = false;
+            switch (r.kind) {
+            case Kind::Number: ok = digits(v, 0, v.size()) && v.size() <= 9; break;
+            case Kind::Amount: ok = decimalText(v, 13, 2); break;
+            case Kind::Rate: ok = decimalText(v, 3, 4); break;
+            case Kind::Date: ok = realDate(v); break;
+            case Kind::YearPair: ok = yearPair(v); break;
+            case Kind::Quarter: ok = v == u"Q1" || v == u"Q2" || v == u"Q3" || v == u"Q4"; break;
+            case Kind::Flag: ok = v == u"Y" || v == u"N"; break;
+            case Kind::Fixed: ok = oneOf(v, r.allowed); break;
+            case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
+            case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
+            }
+            if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
+        }
+        return true;
+    }
+
+    bool record() {
+        const Layout* l = layoutOf(QStringView(type));
+        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a regular statement").arg(type), QStringLiteral("Record Type"));
+        const int n = int(fields.size());
+        if (n != l->fields && n != l->otherFields)
+            return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(type).arg(l->fields));
+        if (type == QLatin1String("FH") ? lineNo != 1 : lineNo == 1)
+            return fail(2, QStringLiteral("the file must begin with its file header (FH) and have only one"), QStringLiteral("Record Type"));
+        if (!checkFields(*l)) return false;
+        if (!expect(1, lineNo, "line number")) return false;
+
+        if (type == QLatin1String("FH")) {
+            open(batchesDeclared, F::fh::BatchCount, "Total No. of Batches");
+            fileType = at(F::fh::FileType).toString();
+            return true;
+        }
+        if (type == QLatin1String("BH")) {
+            if (!closeBatch()) return false;
+            if (!count(batchesDeclared, "batch")) return false;
+            if (!expect(F::bh::BatchNumber, batchesDeclared.seen, "batch number")) return false;
+            const QString thisForm = at(F::bh::FormNumber).toString();
+            if (!form.isEmpty() && thisForm != form)
+                return fail(F::bh::FormNumber, QStringLiteral("is %1 under a file of %2").arg(thisForm, form), QStringLiteral("Form Number"));
+            if (fileType != fileTypeOf(thisForm))
+                return fail(F::bh::FormNumber, QStringLiteral("is %1 in a file of type %2").arg(thisForm, fileType), QStringLiteral("Form Number"));
+            form = thisForm;
+            batch = at(F::bh::BatchNumber).toString();
+            quarter = int(at(F::bh::Period).mid(1).toInt());
+            if (facts.formNumber.isEmpty()) {
+                facts.formNumber = form;
+                facts.quarter = quarter;
+            }
+            ++facts.batches;
+            challanSerial = salaryNo = 0;
+            inSalaries = false;
+            open(challansDeclared, F::bh::ChallanCount, "Count of Challan/transfer voucher Records");
+            if (form == QLatin1String("24Q") && quarter == 4) {
+                if (at(F::bh::EmployeeCount).isEmpty())
+                    return fail(F::bh::EmployeeCount, QStringLiteral("is empty"), QStringLiteral("Count of Salary Details Records"));
+                open(salariesDeclared, F::bh::EmployeeCount, "Count of Salary Details Records");
+            }
+            return true;
+        }
+        if (form.isEmpty()) return fail(2, QStringLiteral("comes before the batch header (BH)"), QStringLiteral("Record Type"));
+        const int batchField = 3;
+        if (at(batchField) != batch)
+            return fail(batchField, QStringLiteral("is %1 under batch %2").arg(at(batchField).toString(), batch), QStringLiteral("Batch Number"));
+
+        if (type == QLatin1String("CD")) {
+            if (inSalaries) return fail(2, QStringLiteral("a challan record after the salary details"), QStringLiteral("Record Type"));
+            if (!close(deducteesDeclared, "deductee records")) return false;
+            if (!count(challansDeclared, "challan record")) return false;
+            if (!expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
+            ++facts.challans;
+            open(deducteesDeclared, F::cd::DeducteeCount, "Count of Deductee / Party Records");
+            return true;
+        }
+        if (type == QLatin1String("DD")) {
+            if (challanSerial == 0 || inSalaries)
+                return fail(2, QStringLiteral("a deductee record outside a challan"), QStringLiteral("Record Type"));
+            if (form == QLatin1String("24Q") ? !at(F::dd::DeducteeCode).isEmpty() : at(F::dd::DeducteeCode).isEmpty())
+                return fail(F::dd::DeducteeCode,
+                            form == QLatin1String("24Q") ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
+                                                         : QStringLiteral("is empty"),
+                            QStringLiteral("Deductee / Party Code"));
+            if (!expect(F::dd::ChallanSerial, challanSerial, "challan record number")) return false;
+            if (!count(deducteesDeclared, "deductee record")) return false;
+            if (!expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;
+            ++facts.deductees;
+            return true;
+        }
+        if (type == QLatin1String("SD")) {
+            if (form != QLatin1String("24Q") || quarter != 4)
+                return fail(2, QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"), QStringLiteral("Record Type"));
+            if (!inSalaries && !(close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records")))
+                return false;
+            if (!closeSalary()) return false;
+            inSalaries = true;
+            if (!count(salariesDeclared, "salary details record")) return false;
+            if (!expect(F::sd::RecordNo, ++salaryNo, "salary details record number")) return false;
+            ++facts.salaries;
+            open(s16Declared, F::sd::Section16Count, "Count of Salary Details - Section 16 Detail Records");
+            open(c6aDeclared, F::sd::ChapterVIACount, "Count of Salary Details - Chapter VIA Detail Records");
+            c6aMet = false;
+            return true;
+        }
+        // S16 or C6A: under the salary details record before it.
+        const bool s16 = type == QLatin1String("S16");
+        if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(type), QStringLiteral("Record Type"));
+        if (s16 && c6aMet) return fail(2, QStringLiteral("a section 16 record after the chapter VI-A records"), QStringLiteral("Record Type"));
+        if (!expect(F::s16::SdRecordNo, salaryNo, "salary details record number")) return false;
+        Declared& d = s16 ? s16Declared : c6aDeclared;
+        if (!count(d, s16 ? "section 16 record" : "chapter VI-A record")) return false;
+        if (!expect(F::s16::Serial, d.seen, "detail record number")) return false;
+        if (!s16) c6aMet = true;
+        ++facts.others;
+        return true;
+    }
+
+    bool closeSalary() {
+        return close(s16Declared, "section 16 records") && close(c6aDeclared, "chapter VI-A records");
+    }
+    bool closeBatch() {
+        return close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records") &&
+               closeSalary() && close(salariesDeclared, "salary details records");
+    }
+};
+
+StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) { s_->known = std::move(known); }
+StatementChecker::~StatementChecker() = default;
+
+bool StatementChecker::line(QStringView text) {
+    State& s = *s_;
+    if (s.fault) return false;
+    ++s.lineNo;
+    s.facts.lines = s.lineNo;
+    s.fields.clear();
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype caret = text.indexOf(u'^', start);
+        if (caret < 0) {
+            s.fields.push_back(text.mid(start));
+            break;
+        }
+        s.fields.push_back(text.mid(start, caret - start));
+        start = caret + 1;
+    }
+    s.type = s.fields.size() >= 2 ? s.fields[1].toString() : QString();
+    if (text.isEmpty()) return s.fail(0, QStringLiteral("is empty"));
+    if (s.fields.size() < 2) return s.fail(0, QStringLiteral("has no record type"));
+    return s.record();
+}
+
+void StatementChecker::tooLong(qint64 length) {
+    State& s = *s_;
+    if (s.fault) return;
+    ++s.lineNo;
+    s.type.clear();
+    s.fail(0, QStringLiteral("is %1 characters long, longer than any record of a statement (%2)")
+                  .arg(length).arg(kMaxStatementLine));
+}
+
+bool StatementChecker::finish() {
+    State& s = *s_;
+    if (s.fault) return false;
+    if (s.lineNo == 0) {
+        s.type.clear();
+        return s.fail(0, QStringLiteral("the file is empty"));
+    }
+    if (s.form.isEmpty()) {
+        ++s.lineNo;
+        s.type.clear();
+        return s.fail(0, QStringLiteral("the file ends before its batch header (BH)"));
+    }
+    if (!s.closeBatch() || !s.close(s.batchesDeclared, "batches")) return false;
+    return true;
+}
+
+const std::optional<StatementFault>& StatementChecker::fault() const { return s_->fault; }
+const StatementFacts& StatementChecker::facts() const { return s_->facts; }
+
+// ---------------------------------------------------------------- lines
+
+StatementLines::StatementLines(const QString& path) : file_(std::make_unique<QFile>(path)) {}
+StatementLines::~StatementLines() = default;
+
+bool StatementLines::open() {
+    if (file_->open(QIODevice::ReadOnly)) return true;
+    error_ = file_->errorString();
+    return false;
+}
+
+qint64 StatementLines::size() const { return file_->size(); }
+
+bool StatementLines::fill() {
+    if (eof_) return false;
+    buffer_.remove(0, at_);
+    at_ = 0;
+    const qsizetype have = buffer_.size();
+    constexpr qsizetype chunk = 1 << 16;
+    buffer_.resize(have + chunk);
+    const qint64 got = file_->read(buffer_.data() + have, chunk);
+    if (got < 0) {
+        error_ = file_->errorString();
+        buffer_.resize(have);
+        eof_ = true;
+        return false;
+    }
+    buffer_.resize(have + qsizetype(got));
+    if (got == 0) eof_ = true;
+    return got > 0;
+}
+
+bool StatementLines::next(QString& line, qint64* tooLong) {
+    if (tooLong) *tooLong = 0;
+    qint64 skipped = 0;   // bytes of an over-long line already dropped
+    for (;;) {
+        const qsizetype nl = buffer_.indexOf('\n', at_);
+        if (nl >= 0 || (eof_ && at_ < buffer_.size())) {
+            const qsizetype end = nl >= 0 ? nl : buffer_.size();
+            qsizetype stop = end;
+            if (stop > at_ && buffer_[stop - 1] == '\r') --stop;
+            const qint64 length = skipped + (stop - at_);
+            if (length > kMaxStatementLine) {
+                line = QString::fromLatin1(buffer_.constData() + at_, std::min<qsizetype>(stop - at_, kMaxStatementLine));
+                if (tooLong) *tooLong = length;
+            } else {
+                line = QString::fromLatin1(buffer_.constData() + at_, stop - at_);
+            }
+            at_ = nl >= 0 ? nl + 1 : buffer_.size();
+            return true;
+        }
+        if (eof_) return false;
+        // No line end in what is held: an over-long line is dropped as it
+        // is read, keeping only a little more than the longest record.
+        if (buffer_.size() - at_ > kMaxStatementLine * 2) {
+            const qsizetype drop = buffer_.size() - at_ - kMaxStatementLine;
+            skipped += drop;
+            buffer_.remove(at_ + kMaxStatementLine, drop);
+        }
+        if (!fill() && !error_.isEmpty()) return false;
+    }
+}
+
+std::optional<StatementFault> checkStatementFile(const QString& path, const StatementChecker::SectionKnown& known,
+                                                 StatementFacts* facts,
+                                                 const std::function<void(qint64, const QString&)>& perLine) {
+    StatementLines lines(path);
+    StatementFault unreadable;
+    if (!lines.open()) {
+        unreadable.what = QStringLiteral("the file cannot be read (%1)").arg(lines.error());
+        return unreadable;
+    }
+    StatementChecker checker(known);
+    QString text;
+    qint64 longLength = 0;
+    qint64 number = 0;
+    while (lines.next(text, &longLength)) {
+        if (perLine) perLine(++number, text);
+        if (longLength > 0) {
+            checker.tooLong(longLength);
+            break;
+        }
+        if (!checker.line(text)) break;
+    }
+    if (!lines.error().isEmpty() && !checker.fault()) {
+        unreadable.line = checker.facts().lines + 1;
+        unreadable.what = QStringLiteral("the file cannot be read (%1)").arg(lines.error());
+        return unreadable;
+    }
+    checker.finish();
+    if (facts) *facts = checker.facts();
+    return checker.fault();
+}
+
+} // namespace tds::etds

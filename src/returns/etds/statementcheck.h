@@ -1,0 +1,105 @@
+#pragma once
+// The check of a whole regular statement file (24Q, 26Q, 27Q, 27EQ) as the
+// builders of this library write it, before anything reads it into the
+// database: the order of its records, their running numbers, every count a
+// header declares against the records that follow, each record's type and
+// field count against its batch header's form, and every field against the
+// kind the layout gives it (amounts, rates, dates, counts, year pairs,
+// quarters, Y/N flags, section and deductee codes).
+//
+// The checker is fed one line at a time and keeps only counters, so a file
+// of any size is checked in the same small memory; StatementLines reads a
+// file line by line in bounded memory (a line longer than any record is a
+// fault of that line, not an allocation).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+namespace tds::etds {
+
+// The longest line a record of the formats can make, with room to spare.
+inline constexpr qsizetype kMaxStatementLine = 16384;
+
+// The first fault of a file: where it is and what is wrong there.
+struct StatementFault {
+    qint64 line = 0;         // from 1; 0 when the file could not be read
+    int field = 0;           // from 1; 0 for the line (or file) as a whole
+    QString recordType;      // "BH", "CD", ... ("" when unknown)
+    QString fieldName;       // the field's name in the layout ("" for none)
+    QString what;            // what is wrong, for the user
+    // "<file>: line 4 (DD record), field 14 (Tax deducted): ..." .
+    QString describe(const QString& path) const;
+};
+
+// What a checked file holds.
+struct StatementFacts {
+    QString formNumber;      // BH field 5 of the first batch: "26Q" ...
+    int quarter = 0;         // 1..4
+    qint64 lines = 0, batches = 0, challans = 0, deductees = 0, salaries = 0, others = 0;
+};
+
+class StatementChecker {
+public:
+    // Whether a section code belongs to the form's list ("24Q", "26Q",
+    // "27Q", "27EQ"); without one every code passes.
+    using SectionKnown = std::function<bool(const QString& formNumber, const QString& code)>;
+    explicit StatementChecker(SectionKnown sectionKnown = {});
+    ~StatementChecker();
+    StatementChecker(const StatementChecker&) = delete;
+    StatementChecker& operator=(const StatementChecker&) = delete;
+
+    // The next line of the file, without its line end. False from the
+    // first fault on (see fault()).
+    bool line(QStringView text);
+    // A line the reader could not take whole (longer than any record).
+    void tooLong(qint64 length);
+    // The end of the file: the counts still open are compared. False when
+    // the file has a fault.
+    bool finish();
+
+    const std::optional<StatementFault>& fault() const;
+    const StatementFacts& facts() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// A statement file read line by line, lines ending in CR LF or LF. Holds
+// one buffer of a few kilobytes and one line at a time.
+class StatementLines {
+public:
+    explicit StatementLines(const QString& path);
+    ~StatementLines();
+    // False when the file cannot be opened (see error()).
+    bool open();
+    qint64 size() const;
+    // The next line as 8-bit text; false at the end of the file or on a
+    // read error. A line longer than kMaxStatementLine is returned cut to
+    // that length with `tooLong` set to its full length.
+    bool next(QString& line, qint64* tooLong = nullptr);
+    // The system's description of a read failure ("" when none).
+    const QString& error() const { return error_; }
+
+private:
+    bool fill();
+    std::unique_ptr<QFile> file_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    bool eof_ = false;
+    QString error_;
+};
+
+// Reads and checks the whole file; the facts of the file when it passes.
+// `perLine` (when given) sees every line read, in order, before it is
+// checked (the check stops at the first fault): the caller's single read
+// of the file.
+std::optional<StatementFault> checkStatementFile(const QString& path, const StatementChecker::SectionKnown& known,
+                                                 StatementFacts* facts = nullptr,
+                                                 const std::function<void(qint64 number, const QString& line)>& perLine = {});
+
+} // namespace tds::etds
