@@ -594,6 +594,19 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
     typeCell(g, w->TxtGrd, 1, D::DtPayCredit, QStringLiteral("15/07/2023"));
     EXPECT_EQ(g->TextMatrix(1, D::DtDeduct), QStringLiteral("15/07/2023"));
+    // Key by key, with the slashes or without, over the date the cell holds.
+    const std::pair<const char*, const char*> dates[] = {
+        {"16/07/2023", "16/07/2023"}, {"17072023", "17/07/2023"}, {"15/07/2023", "15/07/2023"}};
+    for (const auto& [typed, stored] : dates) {
+        SCOPED_TRACE(typed);
+        g->setFocus();
+        g->select(1, D::DtPayCredit);
+        QTest::keyClicks(g, QString::fromLatin1(typed).left(1));
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        QTest::keyClicks(w->TxtGrd->lineEdit(), QString::fromLatin1(typed).mid(1));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(g->TextMatrix(1, D::DtPayCredit), QString::fromLatin1(stored));
+    }
 
     // Stored by the move back to the challans, found again after reopening.
     w->CmdPrevious->click();

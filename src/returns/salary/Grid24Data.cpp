@@ -264,7 +264,7 @@ void SetChlCols(FlexGrid& flx1) {
     layColumns(flx1, ChallanColumns(), Chl::Count);
     flx1.setColComboList(Chl::BookEntry, QStringLiteral("Y|N"));
     flx1.setColComboList(Chl::TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
-    flx1.setColComboList(Chl::MinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+    DIZO_Main::SetMinorHeadList(flx1, Chl::MinorHead);
 }
 
 namespace {
