@@ -373,6 +373,14 @@ QString ReportHost::layoutPath(const QString& reportFile) const {
 
 ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
     ReportTemplate t = loadTemplate(layoutPath(reportFile));
+    if (!t.layoutOf.isEmpty()) {
+        const QString file = QFileInfo(t.path).path() + u'/' + t.layoutOf + QStringLiteral(".html");
+        const QString from = t.path;
+        t = loadTemplate(file);
+        if (!t.layoutOf.isEmpty())
+            throw ReportError(QStringLiteral("The report layout %1 prints as %2, which prints as another layout in turn.")
+                                  .arg(from, file));
+    }
     // Shared blocks ({{>parts/NAME}}) come from Report/parts/NAME.html; a
     // part brings the queries of its own header, and may use other parts.
     static const QRegularExpression partRe(QStringLiteral("\\{\\{\\s*>\\s*([^}\\s]*)\\s*\\}\\}"));

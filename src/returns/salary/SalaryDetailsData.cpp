@@ -933,6 +933,11 @@ SalaryArithmetic SalaryArithmetic::regular() {
 
 void Set80C_Deduction(SalaryRow& row) { Set80C_Deduction(row, SalaryArithmetic::regular()); }
 
+Decimal Deduction80CCC(const Decimal& typed, int yearEnd) {
+    const Decimal ownLimit(10000);
+    return yearEnd < 2006 && typed > ownLimit ? ownLimit : typed;
+}
+
 void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
     auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };
     const Decimal family = n(a.c80) + n(a.ccc80) + n(a.ccd80) + n(a.cch80) + n(a.cch1_80);

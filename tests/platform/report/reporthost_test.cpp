@@ -51,6 +51,19 @@ struct ReportFixture : ::testing::Test {
             "INSERT INTO Z_TEST VALUES (2, 'Other', 7, NULL);");
     }
 
+    // Writes `text` as Report/Bad.html and expects the request of it to be
+    // refused with a message that says `says`.
+    void expectRefused(const ReportHost& host, ReportRequest r, const QString& text, const char* says) {
+        writeFile(dir.file("Report/Bad.html"), text);
+        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << text.toStdString() << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(says))) << e.message().toStdString();
+        }
+    }
+
     ReportRequest sysparam(const QString& selection = QString()) {
         ReportRequest r;
         r.reportFile = QStringLiteral("\\Report\\Sysparam_List.rpt");
@@ -282,7 +295,8 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
 
 TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     // A part placed inside a list sees that list's row, brings its own
-    // query, and may place another part.
+    // query, and may place another part; a whole layout is shared by a
+    // report file that prints as it.
     writeFile(dir.file("Report/parts/payee.html"),
               "<!--report\nquery total: SELECT sum(Amount) AS T FROM Z_TEST WHERE DrCode = {@DrCode}\n-->"
               "[{{Name}}{{>parts/stamp}}]");
@@ -298,20 +312,24 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     const QString html = host.renderHtml(r);
     EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me] 1599.50")) << html.toStdString();
 
+    // A report file of its own name that prints as another layout of its
+    // folder: that layout's queries, parts and body; its own body unread.
+    writeFile(dir.file("Report/dos/Alias.html"), "<!--report\n# the payees, for now\nlayout: WithParts\n-->ignored");
+    r.reportFile = QStringLiteral("\\Report\\dos\\Alias.rpt");
+    EXPECT_EQ(host.renderHtml(r), html);
+
     struct Bad { const char* body; const char* says; };
     writeFile(dir.file("Report/parts/clash.html"), "<!--report\nquery rows: SELECT 2 AS X\n-->{{X}}");
-    for (const Bad& b : std::vector<Bad>{{"{{>parts/nowhere}}", "missing"},
-                                         {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
-                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}}) {
-        writeFile(dir.file("Report/Bad.html"), QString::fromUtf8(b.body));
-        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
-        try {
-            host.renderHtml(r);
-            ADD_FAILURE() << b.body << " rendered";
-        } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
-        }
-    }
+    writeFile(dir.file("Report/Chain.html"), "<!--report\nlayout: Sysparam_List\n-->");
+    for (const Bad& b : std::vector<Bad>{
+             {"{{>parts/nowhere}}", "missing"},
+             {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
+             {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"},
+             {"<!--report\nlayout: Sysparam_List\nquery rows: SELECT 1 AS X\n-->", "declares nothing of its own"},
+             {"<!--report\nlayout: Chain\n-->", "in turn"},
+             {"<!--report\nlayout: Nowhere\n-->", "missing"},
+             {"<!--report\nlayout: ../Sysparam_List\n-->", "is not a layout name"}})
+        expectRefused(host, r, QString::fromUtf8(b.body), b.says);
 }
 
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
