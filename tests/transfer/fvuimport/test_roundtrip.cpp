@@ -61,6 +61,16 @@ StatementFileInput input27EQ() {
 
 } // namespace
 
+namespace {
+// A page button of the editor pressed with the mouse; the press must turn
+// the page, or the rows read after it are not the page's.
+void turnPage(Frm2627_Q_NewLatest& w, QPushButton* button) {
+    const int page = w.SSTab->currentIndex();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_NE(w.SSTab->currentIndex(), page) << button->text().toStdString();
+}
+} // namespace
+
 class RoundTripTest : public FVUTest {
 protected:
     // The statement loaded by the non-salary editor as a user opens it:
@@ -76,8 +86,8 @@ protected:
         w->Text1[3]->setText(yearEnd);
         w->Combo1[3]->setCurrentIndex(quarterIndex);
         w->ChooseDeductor(QStringLiteral("1"));
-        w->CmdPrevious_Click();
-        w->CmdNext_Click();
+        turnPage(*w, w->CmdPrevious);
+        turnPage(*w, w->CmdNext);
         tds::nonsalary::StatementFileInput in = tds::nonsalary::StatementFileInputFromWindow(*w);
         in.created = QDate::currentDate();
         const auto r = tds::nonsalary::WriteStatementFile(in, path, db());
@@ -252,8 +262,8 @@ TEST_F(RoundTripTest, AnImportedDeducteePickedOnTheNextQuarterKeepsTheCodeOfTheF
             w->ChooseDeductor(QStringLiteral("1"));
             w->Combo1[0]->setCurrentIndex(1);   // the statement's questions answered
             w->Combo1[5]->setCurrentIndex(0);
-            w->CmdPrevious_Click();
-            w->CmdNext_Click();
+            turnPage(*w, w->CmdPrevious);
+            turnPage(*w, w->CmdNext);
             w->flx->setFocus();
             w->flx->select(1, ColChallanSrNo);
             QTest::keyClick(w->flx, Qt::Key_C);
@@ -303,12 +313,12 @@ TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
         w->Combo1[3]->setCurrentIndex(in.quarterIndex);
         w->ChooseDeductor(QStringLiteral("1"));
         for (QLineEdit* t : w->Text1) cells << t->text();
-        w->CmdPrevious_Click();
+        turnPage(*w, w->CmdPrevious);
         for (int r = 1; r < w->Flx1->Rows(); ++r)
             for (int c = 0; c < w->Flx1->Cols(); ++c)
                 if (c != w->ChlColRowId) cells << QStringLiteral("challan %1/%2: %3").arg(r).arg(c).arg(w->Flx1->TextMatrix(r, c));
         if (save) QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
-        w->CmdNext_Click();
+        turnPage(*w, w->CmdNext);
         for (int r = 1; r < w->flx->Rows(); ++r)
             for (int c = 0; c < w->flx->Cols(); ++c)
                 if (c != tds::nonsalary::ColInternalSrNo)
