@@ -36,7 +36,8 @@ ChildEnd runChild(const QString& test, const QMap<QString, QString>& env, std::c
             if (p.state() == QProcess::Running) p.kill();   // SIGKILL
         }
     }
-    if (!p.waitForFinished(60000)) {
+    // (A process already ended is not waited for: it would count as a timeout.)
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
         return ChildEnd::Hung;
