@@ -1,6 +1,6 @@
-// A conversion killed (kill -9) at any point: in the table copy, while the
-// backup is written, just before and just after the files are swapped, and
-// at a sweep of moments. Data/VDB.mdb is then the old file byte for byte
+// A conversion killed (kill -9) at any point: in the table copy, once the
+// backup is there, just before and just after the files are swapped, and
+// at a sweep of moments (the backup's writing among them). Data/VDB.mdb is then the old file byte for byte
 // (and a new run converts it) or the complete converted one, never a half
 // file.
 #include <gtest/gtest.h>
@@ -57,8 +57,8 @@ QString data(const QString& name) { return QDir(settings::dataDir()).filePath(na
 // folder given in its environment; it converts the data file and kills
 // itself (SIGKILL, as kill -9) at the point asked: "table N" (when the Nth
 // table starts), "row N" (when the Nth table is copied), "backup" (as soon
-// as the backup file is there), "rename", "renamed"; or it is killed by the
-// parent, or ends.
+// as the backup file is there, before the swap), "rename", "renamed"; or it
+// is killed by the parent, or ends.
 TEST(DbconvertKillChild, ConvertsAndIsKilledAtThePointAsked) {
     const QString dir = test::childSetting("TDS_CONVERT_KILL_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "started by the kill test only";
@@ -135,6 +135,9 @@ TEST(DbconvertKill, AConversionKilledAtAnyPointLeavesTheOldFileOrTheCompleteConv
     int leftOld = 0, leftNew = 0;
     auto check = [&](const QString& what, bool again = true) {
         SCOPED_TRACE(what.toStdString());
+        // A backup is there whole or not at all.
+        for (const QString& f : QDir(settings::dataDir()).entryList({"UpdBKUP*"}, QDir::Files))
+            EXPECT_TRUE(readAll(data(f)) == oldBytes) << f.toStdString();
         if (readAll(oldPath) == oldBytes) {
             ++leftOld;
             if (!again) {
