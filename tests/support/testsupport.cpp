@@ -55,6 +55,19 @@ void makeDatabase(db::Connection& c, const QString& path, const QString& key) {
     c.open(path, key);
 }
 
+QStringList everyRow(db::Connection& c) {
+    QStringList out;
+    for (const QString& t : c.tableNames()) {
+        for (auto rs = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(t))); !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toText());
+            out << t + u':' + row.join(u'|');
+        }
+    }
+    return out;
+}
+
 QString sourceDir() {
     QByteArray env = qgetenv("TDS_SOURCE_DIR");
     return env.isEmpty() ? QStringLiteral(TDS_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(env);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include "platform/db/connection.h"
 
@@ -29,6 +30,10 @@ private:
 
 // A new database file from the full schema and reference rows, opened.
 void makeDatabase(db::Connection& c, const QString& path, const QString& key = kTestKey);
+
+// Every row of every table of `c`, one line each ("TABLE:a|b|<null>|..."),
+// tables by name and rows in their stored order: "exactly as before".
+QStringList everyRow(db::Connection& c);
 
 // The source tree (for fixtures).
 QString sourceDir();

@@ -11,6 +11,7 @@
 #include "platform/ui/grid.h"
 #include "transfer/Merge.h"
 #include "transfer/frmUpdateDataBase.h"
+#include "support/child_process.h"
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -420,6 +421,72 @@ TEST_F(MergeTablesTest, AFailureInTheLastCopyLeavesEveryTableAsItWas) {
     EXPECT_TRUE(out.error.contains("grid refused"));
     EXPECT_EQ(dump(db()), before);
     EXPECT_FALSE(db().isAttached("src"));
+}
+
+// ------------------------------------------------------------ kill -9
+
+const char* const kMergeChild = "MergeKillChild.MergesAlphaAndBetaAndIsKilledAtTheStepAsked";
+
+// The child of the test below: this program started again on the program
+// folder and the source file given in its environment; it merges Alpha and
+// Beta and kills itself (SIGKILL, as kill -9) when the merge reports the
+// step asked for (a status caption, counted from 1).
+TEST(MergeKillChild, MergesAlphaAndBetaAndIsKilledAtTheStepAsked) {
+    const QString dir = test::childSetting("TDS_MERGE_KILL_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by the kill test only";
+    settings::setProgramDir(dir);
+    DIZO_Main::DatabasePath = settings::mainDatabasePath();
+    DIZO_Main::OpenConnection(1);
+    const int killAt = test::childSetting("TDS_MERGE_KILL_AT").toInt();
+    int steps = 0;
+    Merge::Hooks hooks;
+    hooks.status = [&](const QString&) {
+        if (++steps == killAt) test::killSelf();
+    };
+    const auto out = Merge(DIZO_Main::Connection(), test::childSetting("TDS_MERGE_KILL_FILE"), settings::databasePassword(), hooks)
+                         .run({{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", false}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    DIZO_Main::OpenConnection(0);
+}
+
+// A merge killed at any step leaves every row of every table of the current
+// database as it was; one that ends leaves the whole merge.
+TEST_F(MergeTablesTest, AMergeKilledHalfWayLeavesEveryTableAsItWasAndACompleteOneTheWholeMerge) {
+    const QString file = makeSource();
+    fillCurrent();
+    const QStringList before = dump(db());
+
+    // The whole merge, once here with its steps counted, then undone by
+    // putting the file back.
+    const QString main = settings::mainDatabasePath(), kept = path("kept.mdb");
+    DIZO_Main::OpenConnection(0);
+    ASSERT_TRUE(QFile::copy(main, kept));
+    DIZO_Main::OpenConnection(1);
+    int steps = 0;
+    Merge::Hooks hooks;
+    hooks.status = [&](const QString&) { ++steps; };
+    ASSERT_EQ(Merge(db(), file, key_, hooks).run({{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", false}}).result,
+              Merge::Outcome::Result::Merged);
+    const QStringList merged = dump(db());
+    ASSERT_NE(merged, before);
+    ASSERT_GT(steps, 20);
+    DIZO_Main::OpenConnection(0);
+    ASSERT_TRUE(QFile::remove(main) && QFile::copy(kept, main));
+    DIZO_Main::OpenConnection(1);
+    ASSERT_EQ(dump(db()), before);
+
+    auto child = [&](int killAt) {
+        return test::runChild(QString::fromLatin1(kMergeChild), {{QStringLiteral("TDS_MERGE_KILL_DIR"), dir_->path()},
+                                                                 {QStringLiteral("TDS_MERGE_KILL_FILE"), file},
+                                                                 {QStringLiteral("TDS_MERGE_KILL_AT"), QString::number(killAt)}});
+    };
+    // The first step, Alpha's deductees, Beta's first tables, its last one.
+    for (int killAt : {1, steps / 4, steps / 2, 3 * steps / 4, steps - 1}) {
+        ASSERT_EQ(child(killAt), test::ChildEnd::Killed) << killAt;
+        EXPECT_EQ(dump(db()), before) << "killed at step " << killAt << " of " << steps;
+    }
+    ASSERT_EQ(child(0), test::ChildEnd::Passed);
+    EXPECT_EQ(dump(db()), merged);
 }
 
 } // namespace

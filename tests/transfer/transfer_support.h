@@ -56,19 +56,7 @@ protected:
                   {srNo, dr, year, quarter});
     }
     // Every row of every table, as text, for "exactly as before".
-    static QStringList dump(tds::db::Connection& c) {
-        QStringList out;
-        for (const QString& t : c.tableNames()) {
-            auto rs = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t)));
-            for (; !rs.eof(); rs.moveNext()) {
-                QStringList row;
-                for (int i = 0; i < rs.fieldCount(); ++i)
-                    row << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toText());
-                out << t + u':' + row.join(u'|');
-            }
-        }
-        return out;
-    }
+    static QStringList dump(tds::db::Connection& c) { return tds::test::everyRow(c); }
     static QByteArray bytes(const QString& p) {
         QFile f(p);
         f.open(QIODevice::ReadOnly);

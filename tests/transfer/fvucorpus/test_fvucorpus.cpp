@@ -7,11 +7,10 @@
 // and leave every row of every table as it was; the valid file still
 // imports. A statement file of 420 MB is checked in bounded memory, and an
 // import killed half way (kill -9) leaves the old state.
-#include <csignal>
 #include <QCryptographicHash>
-#include <QProcess>
 
 #include "../fvuimport/fvu_statements.h"
+#include "support/child_process.h"
 
 namespace fvu_test {
 namespace {
@@ -287,18 +286,18 @@ namespace fvu_test {
 // folder and the file in its environment; it imports the file and kills
 // itself (SIGKILL, as kill -9) when the deduction row asked for is written.
 TEST(FVUKillChild, ImportsTheFileAndIsKilledAtTheRowAsked) {
-    const QByteArray dir = qgetenv("TDS_FVU_KILL_DIR");
+    const QString dir = tds::test::childSetting("TDS_FVU_KILL_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "started by the kill test only";
-    tds::settings::setProgramDir(QString::fromLocal8Bit(dir));
+    tds::settings::setProgramDir(dir);
     DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
     DIZO_Main::OpenConnection(1);
-    const qint64 killAt = qgetenv("TDS_FVU_KILL_AT").toLongLong();
-    const auto read = tds::transfer::ReadFVUNow(QString::fromLocal8Bit(qgetenv("TDS_FVU_KILL_FILE")),
+    const qint64 killAt = tds::test::childSetting("TDS_FVU_KILL_AT").toLongLong();
+    const auto read = tds::transfer::ReadFVUNow(tds::test::childSetting("TDS_FVU_KILL_FILE"),
                                                 DIZO_Main::Connection(), QStringLiteral("2025"));
     ASSERT_TRUE(read.accepted()) << read.message.toStdString();
     const auto r = tds::transfer::ImportFVUFile(read.header, DIZO_Main::Connection(),
                                                 [&](const QString& kind, qint64 done, qint64) {
-                                                    if (kind == QLatin1String("DD") && done == killAt) std::raise(SIGKILL);
+                                                    if (kind == QLatin1String("DD") && done == killAt) tds::test::killSelf();
                                                 });
     ASSERT_TRUE(r.imported()) << r.message.toStdString();
     DIZO_Main::OpenConnection(0);
@@ -308,17 +307,11 @@ class FVUKill : public FVUCorpus {
 protected:
     // Runs the child on `file`; it is killed at deduction row `killAt` (0: never).
     bool child(const QString& file, qint64 killAt) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TDS_FVU_KILL_DIR"), dir_->path());
-        env.insert(QStringLiteral("TDS_FVU_KILL_FILE"), file);
-        env.insert(QStringLiteral("TDS_FVU_KILL_AT"), QString::number(killAt));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FVUKillChild.ImportsTheFileAndIsKilledAtTheRowAsked")});
-        if (!p.waitForFinished(60000)) return false;
-        if (killAt > 0) return p.exitStatus() == QProcess::CrashExit;
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const auto end = tds::test::runChild(QStringLiteral("FVUKillChild.ImportsTheFileAndIsKilledAtTheRowAsked"),
+                                             {{QStringLiteral("TDS_FVU_KILL_DIR"), dir_->path()},
+                                              {QStringLiteral("TDS_FVU_KILL_FILE"), file},
+                                              {QStringLiteral("TDS_FVU_KILL_AT"), QString::number(killAt)}});
+        return end == (killAt > 0 ? tds::test::ChildEnd::Killed : tds::test::ChildEnd::Passed);
     }
 };
 
