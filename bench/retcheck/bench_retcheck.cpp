@@ -1,10 +1,10 @@
 // Validates a generated valid NS3 statement file of about 100 MB, upload file
 // written, beside reading the same file line by line in the same run, and
 // beside that read with the upload file's bytes written too (the least an
-// upload needs: the same number of bytes in large blocks, replacing the file
-// of the round before, as a run replaces its upload file); all are run for
-// some rounds (--rounds N, 5 by default) and their medians compared,
-// also by processor time (every thread), which the machine's load sways less.
+// upload needs: the same number of bytes in large blocks to a new file, the
+// file of the round before removed untimed); all are run for some rounds
+// (--rounds N, 5 by default) and their medians compared, also by processor
+// time (every thread), which the machine's load sways less.
 // --part checks|run repeats one part alone for a profiler.
 #include <algorithm>
 #include <cstdlib>
@@ -112,13 +112,12 @@ int main(int argc, char** argv) {
     };
     readLines();   // the file in the cache for both
     // The second baseline: the read, and the upload file's bytes (known from
-    // the first run) written in blocks of 1 MB to a file that replaces the
-    // one of the round before.
+    // the first run) written in blocks of 1 MB to a new file (the one of the
+    // round before is removed first, outside the time).
     qint64 uploadBytes = 0;
     const QString plainUpload = dir.filePath("plain-up.txt");
     auto readAndWrite = [&] {
         const long long n = readLines();
-        QFile::remove(plainUpload);
         std::FILE* f = std::fopen(plainUpload.toLocal8Bit().constData(), "wb");
         if (!f) return n;
         static const std::string block(std::size_t(1) << 20, 'x');
@@ -192,6 +191,7 @@ int main(int argc, char** argv) {
         runCpu.push_back(cpuMs() - c0);
 
         uploadBytes = QFileInfo(dir.filePath("up.txt")).size();
+        QFile::remove(plainUpload);
         writeTimes.push_back(tds::bench::timeMs(readAndWrite));
     }
     const double readMs = median(readTimes), checkMs = median(checkTimes), runMs = median(runTimes);
