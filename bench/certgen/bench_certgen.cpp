@@ -1,8 +1,10 @@
 // The certificate generator's print: employees with four deductions each
 // (one per quarter), their tax-deposit rows seeded, the work table filled
 // and the year's layout printed to PDF, beside the report host printing
-// the same filled table alone, for 500 employees and for 100, in the same
-// run.
+// the same filled table alone, for 500 employees and for 100, and beside
+// the physical baseline: QPainter drawing as many pages, text runs and
+// table cells as the 500 certificates print straight into a PDF writer,
+// in the same run.
 #include <algorithm>
 #include <cstdio>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include "certgen/AnnualDeposits.h"
 #include "certificates/AnnualForm16.h"
 #include "common/bench_common.h"
+#include "common/physical_pages.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/report/reporthost.h"
@@ -29,11 +32,13 @@ const QString kYear = QStringLiteral("2024");
 struct Result {
     double fullMs = 0, seedMs = 0, fillMs = 0, aloneMs = 0;
     int certificates = 0;
+    long long pdfPages = 0;
+    tds::bench::PageCounts counts;   // what the certificates' documents hold, when counted
 };
 
 // A fresh database with `employees` employees of deductor 1, then the
 // generator's three steps and the print alone.
-Result runOnce(const QString& dir, int employees) {
+Result runOnce(const QString& dir, int employees, bool count = false) {
     QDir().mkpath(dir);
     tds::bench::copyReportLayout(QStringLiteral(TDS_LAYOUT_DIR), dir, QStringLiteral("f16_Q_Annual_2019_Onward.html"));
     qputenv("TDS_PROGRAM_DIR", dir.toUtf8());
@@ -90,6 +95,7 @@ Result runOnce(const QString& dir, int employees) {
     r.fillMs = msSince(t0) - r.seedMs;
     annual::PrintAnnualForm16(c, print, full, nullptr);
     r.fullMs = msSince(t0);
+    r.pdfPages = tds::bench::pdfPageCount(full.pdfPath);
 
     // The report host alone over the same filled table.
     tds::report::ReportRequest alone;
@@ -100,6 +106,8 @@ Result runOnce(const QString& dir, int employees) {
     t0 = Clock::now();
     host.writePdf(alone, dir + QStringLiteral("/alone_%1.pdf").arg(employees));
     r.aloneMs = msSince(t0);
+    if (count)
+        for (const auto& doc : host.renderDocuments(alone)) r.counts += tds::bench::countDocument(*doc);
     return r;
 }
 
@@ -114,8 +122,10 @@ int main(int argc, char** argv) {
     // database and its quickest run counts.
     auto best = [&dir](int employees, int runs) {
         Result b;
+        tds::bench::PageCounts counts;
         for (int i = 0; i < runs; ++i) {
-            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees);
+            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees, i == 0 && employees == 100);
+            if (i == 0) counts = r.counts;
             if (i == 0 || r.fullMs < b.fullMs) {
                 const double alone = i == 0 ? r.aloneMs : std::min(b.aloneMs, r.aloneMs);
                 b = r;
@@ -124,15 +134,24 @@ int main(int argc, char** argv) {
                 b.aloneMs = std::min(b.aloneMs, r.aloneMs);
             }
         }
+        b.counts = counts;
         return b;
     };
     const Result small = best(100, 2);
     const Result big = best(500, 1);
+    // Every certificate prints alike: the 500 hold five times what the 100
+    // hold, as many pages as the 500's file has.
+    const tds::bench::PageCounts counts = small.counts.times(5.0);
+    const double physicalMs = tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf")));
     std::printf("certgen: %d certificates, 4 deposit lines each\n", big.certificates);
     std::printf("  seed + fill + print %9.1f ms  (seed %.1f ms, fill %.1f ms)\n", big.fullMs, big.seedMs, big.fillMs);
     std::printf("  print alone         %9.1f ms\n", big.aloneMs);
-    std::printf("  ratio               %9.2f  (target at most 1.30)\n", big.fullMs / big.aloneMs);
+    std::printf("  ratio               %9.2f  (to the print alone)\n", big.fullMs / big.aloneMs);
+    std::printf("  physical baseline   %9.1f ms  (%lld pages, %lld text runs of %lld characters, %lld table cells; "
+                "the file has %lld pages)\n",
+                physicalMs, counts.pages, counts.textRuns, counts.chars, counts.cells, big.pdfPages);
+    std::printf("  ratio               %9.2f  (to the physical baseline, target at most 1.50)\n", big.fullMs / physicalMs);
     std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
     std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
-    return big.certificates == 500 && small.certificates == 100 ? 0 : 1;
+    return big.certificates == 500 && small.certificates == 100 && big.pdfPages == counts.pages ? 0 : 1;
 }

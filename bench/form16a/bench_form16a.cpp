@@ -1,13 +1,16 @@
 // A 26Q statement of 500 certificates (500 deductees, 3 rows each): the
 // certificate fill of both certificate windows followed by the Form 16A
 // print to PDF, printed beside the report host printing the same filled
-// layout alone, in the same run.
+// layout alone and beside the physical baseline (QPainter drawing as many
+// pages, text runs and table cells straight into a PDF writer), in the
+// same run.
 #include <cstdio>
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include "certificates/CertificateFill.h"
 #include "common/bench_common.h"
+#include "common/physical_pages.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/report/reporthost.h"
@@ -87,9 +90,18 @@ int main(int argc, char** argv) {
     host.writePdf(request, dir.filePath(QStringLiteral("alone.pdf")));
     const double aloneMs = msSince(t0);
 
+    tds::bench::PageCounts counts;
+    for (const auto& doc : host.renderDocuments(request)) counts += tds::bench::countDocument(*doc);
+    const long long filePages = tds::bench::pdfPageCount(dir.filePath(QStringLiteral("alone.pdf")));
+    counts.pages = filePages;   // the printer lays the one document out afresh: the file's pages
+    const double physicalMs = tds::bench::physicalPagesMs(counts, dir.filePath(QStringLiteral("physical.pdf")));
+
     std::printf("form16a: %lld work rows of %d certificates\n", rows, kCertificates);
     std::printf("  fill + print   %9.1f ms  (fill %.1f ms)\n", fillPrintMs, fillMs);
     std::printf("  print alone    %9.1f ms\n", aloneMs);
-    std::printf("  ratio          %9.2f  (target at most 1.30)\n", fillPrintMs / aloneMs);
+    std::printf("  ratio          %9.2f  (to the print alone)\n", fillPrintMs / aloneMs);
+    std::printf("  physical       %9.1f ms  (%lld pages, %lld text runs of %lld characters, %lld table cells)\n", physicalMs,
+                counts.pages, counts.textRuns, counts.chars, counts.cells);
+    std::printf("  ratio          %9.2f  (to the physical baseline, target at most 1.50)\n", fillPrintMs / physicalMs);
     return rows == kCertificates * kRowsEach ? 0 : 1;
 }

@@ -362,6 +362,7 @@ bool frm_16_Generator::ReportPrint() {
         p.year = State().PrevEnd;
         p.formName = formName_;
         p.showAck = true;
+        p.layouts = tds::certificates::annual::LayoutOwner::Generator;
         tds::certificates::annual::PrintAnnualForm16(Connection(), p, ReportTarget, this,
                                                      [this](int done, int) { step(done); });
         return true;

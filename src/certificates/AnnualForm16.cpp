@@ -153,10 +153,11 @@ int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& f) {
     return written;
 }
 
-QString ReportFileFor(int yearEnd) {
+QString ReportFileFor(int yearEnd, LayoutOwner layouts) {
+    if (yearEnd >= 2019) return QStringLiteral("\\Report\\f16_Q_Annual_2019_Onward.rpt");
+    if (layouts == LayoutOwner::Generator) return QStringLiteral("\\Report\\f16_Q_Annual_New.rpt");
     if (yearEnd < 2011) return QStringLiteral("\\Report\\f16_Q_Annual.rpt");
-    if (yearEnd <= 2018) return QStringLiteral("\\Report\\f16Q_Annual_New.rpt");
-    return QStringLiteral("\\Report\\f16_Q_Annual_2019_Onward.rpt");
+    return QStringLiteral("\\Report\\f16Q_Annual_New.rpt");
 }
 
 QStringList AnnualFormulas(const AnnualPrint& p) {
@@ -181,7 +182,7 @@ QStringList AnnualFormulas(const AnnualPrint& p) {
 QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const tds::returns::ReportOutput& output,
                            QWidget* parent, std::function<void(int, int)> progress) {
     tds::report::ReportRequest r;
-    r.reportFile = ReportFileFor(int(tds::values::numericValueDouble(p.year)));
+    r.reportFile = ReportFileFor(int(tds::values::numericValueDouble(p.year)), p.layouts);
     // Form 16AA prints under the same title; the layout tells the forms
     // apart by FrmName.
     r.title = QStringLiteral("Form No. 16");

@@ -9,7 +9,9 @@
 // the table for every ticked employee and prints them as one report; the
 // annual worksheet fills it for its one employee and prints with three
 // formulas more (the employee, the amount and its words). The layout is
-// chosen by the year end (before 2011, 2011 to 2018, 2019 on).
+// chosen by the year end among the caller's own: the worksheet's three
+// (before 2011, 2011 to 2018, 2019 on), the generator's two (up to 2018,
+// 2019 on).
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,10 +43,14 @@ Decimal TotalTaxDeposited(tds::db::Connection& db, int drCode, const QString& ye
 // failure throws and leaves the table as it was. Returns the rows written.
 int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& fill);
 
-// The layout of a year end: "\Report\f16_Q_Annual.rpt" before 2011,
-// "\Report\f16Q_Annual_New.rpt" 2011 to 2018,
+// Whose layouts a print takes.
+enum class LayoutOwner { Worksheet, Generator };
+
+// The layout of a year end. The worksheet's: "\Report\f16_Q_Annual.rpt"
+// before 2011, "\Report\f16Q_Annual_New.rpt" 2011 to 2018; the
+// generator's: "\Report\f16_Q_Annual_New.rpt" up to 2018; both
 // "\Report\f16_Q_Annual_2019_Onward.rpt" from 2019.
-QString ReportFileFor(int yearEnd);
+QString ReportFileFor(int yearEnd, LayoutOwner layouts = LayoutOwner::Worksheet);
 
 struct AnnualPrint {
     int drCode = 0;
@@ -55,6 +61,7 @@ struct AnnualPrint {
     // formulas DeCode, Amount and AmtInWords.
     std::optional<long long> deCode;
     Decimal total;
+    LayoutOwner layouts = LayoutOwner::Worksheet;
 };
 
 // The formulas in their order: the generator's five (DrCode, Prev_Year,

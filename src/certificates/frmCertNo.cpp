@@ -180,18 +180,16 @@ int frmCertNo::deductorCode() const {
 }
 
 bool frmCertNo::CheckEntry() {
-    if (txtDeductor->property("Tag").toString().isEmpty()) {
-        txtDeductor->setFocus();
+    // What is missing is said, then the box it belongs in takes the focus.
+    auto missing = [this](const QString& message, QWidget* box) {
+        tds::ui::msgBox(message, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), this);
+        box->setFocus();
         return false;
-    }
-    if (txtYrEnd->text().trimmed().isEmpty()) {
-        txtYrEnd->setFocus();
-        return false;
-    }
-    if (cmbQuarter->currentIndex() < 0) {
-        cmbQuarter->setFocus();
-        return false;
-    }
+    };
+    if (txtDeductor->property("Tag").toString().isEmpty())
+        return missing(QStringLiteral("Select the Deductor."), txtDeductor);
+    if (txtYrEnd->text().trimmed().isEmpty()) return missing(QStringLiteral("Enter the Year End."), txtYrEnd);
+    if (cmbQuarter->currentIndex() < 0) return missing(QStringLiteral("Select the Quarter."), cmbQuarter);
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of a Jet 3 or Jet 4 data file of the original system, read
+// The rows of a Jet (.mdb) data file, Jet 3 or Jet 4, read
 // through mdbtools' libmdb: its user tables, their columns with their Jet
 // types, and their rows as typed values (numbers and currency exact, yes/no
 // as 0 and 1, dates as ISO dates, text as UTF-8). A source of rows only: it

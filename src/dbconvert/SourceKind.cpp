@@ -28,12 +28,12 @@ SourceCheck detectSourceKind(const QString& path, const QString& key) {
         const quint8 version = quint8(head.at(0x14));
         if (name == "Standard ACE DB" || (name == "Standard Jet DB" && version >= 2))
             return {SourceKind::Ace,
-                    QStringLiteral("The data file %1 is an Access 2007 (ACE) file; only data files of the original "
-                                   "system (Jet 3 or Jet 4) and of this program's earlier versions can be converted.")
+                    QStringLiteral("The data file %1 is an Access 2007 (ACE) file; only Jet (.mdb) data files "
+                                   "(Jet 3 or Jet 4) and those of this program's earlier versions can be converted.")
                         .arg(shown)};
         if (name == "Standard Jet DB") {
             const SourceKind k = version == 0 ? SourceKind::Jet3 : SourceKind::Jet4;
-            return {k, QStringLiteral("The data file %1 is a data file of the original system (Jet %2).")
+            return {k, QStringLiteral("The data file %1 is a Jet (.mdb) data file (Jet %2).")
                            .arg(shown, k == SourceKind::Jet3 ? QStringLiteral("3") : QStringLiteral("4"))};
         }
     }

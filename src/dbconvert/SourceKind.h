@@ -1,6 +1,6 @@
 #pragma once
 // What an old data file is, told by its first page (never by its name):
-// a Jet 3 or 4 file of the original system, an ACE file, a plain SQLite
+// a Jet (.mdb) data file (Jet 3 or 4), an ACE file, a plain SQLite
 // file, or one of our keyed files (which opens with the installation's
 // password or does not).
 #include <QString>

@@ -53,7 +53,7 @@ CopySummary TransferData(db::Connection& target, const QString& sourcePath, cons
         if (session.sourceTableName(t).isEmpty()) lacking << t.toUpper();
     if (!lacking.isEmpty())
         throw db::DbError(QStringLiteral("The data file %1 lacks the tables %2 that every data file has: it is "
-                                         "damaged or not a data file of this program or of the original system, "
+                                         "damaged or not a data file of this program or a Jet (.mdb) data file, "
                                          "and cannot be converted.")
                               .arg(QDir::toNativeSeparators(shownSource), lacking.join(QStringLiteral(", "))));
 

@@ -17,7 +17,7 @@ namespace tds::dbconvert {
 QString GetTableName(int position);
 QStringList tableList();
 
-// The tables every data file of this program or of the original system has:
+// The tables every data file of this program or Jet (.mdb) data file has:
 // the deductor master and the statement's tables. A file lacking one is not
 // converted.
 QStringList requiredTables();

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "shell/Color_Schemes.h"
 #include "shell/WindowHelpers.h"
@@ -170,6 +172,32 @@ void PickListWindow::choose() {
     accept();   // hidden: the Show method reads the value, then closes the window
 }
 
+void PickListWindow::chooseTyped() {
+    const QString typed = txtFind_->text().toUpper().trimmed();
+    QTreeWidgetItem* item = lstList_->currentItem();
+    const bool matched = item && item->isSelected() && item->text(0).toUpper().trimmed().startsWith(typed);
+    if (!typed.isEmpty() && !matched) {
+        tds::ui::msgBox(QStringLiteral("No entry of the list begins with \"%1\". Type the beginning of an entry, or "
+                                       "choose one from the list.")
+                            .arg(txtFind_->text().trimmed()),
+                        tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), this);
+        txtFind_->setFocus();
+        txtFind_->selectAll();
+        return;
+    }
+    choose();
+}
+
+void PickListWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (!visible) return;
+    const QString key = tds::ui::FlexGrid::takeTypedKey();
+    if (!key.trimmed().isEmpty()) {
+        txtFind_->setFocus();
+        txtFind_->insert(key.toUpper());
+    }
+}
+
 void PickListWindow::logFailure(const QString& procedure, const std::exception& e) const {
     modError::LogError(modError::ErrorText(e), name_ + QStringLiteral(" - ") + procedure, 0);
 }
@@ -208,7 +236,7 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event) {
         SearchBusy = k == Qt::Key_Delete || k == Qt::Key_Backspace;
         if (enter) {
             try {
-                choose();
+                chooseTyped();
             } catch (const std::exception& e) {
                 logFailure(QStringLiteral("txtFind_KeyPress"), e);
             }

@@ -7,7 +7,10 @@
 // an entry hides the window with the key less its first character as the
 // result. Esc anywhere, or the close box, ends with the empty text.
 //
-// Keys: Enter in the find box or the list (or a double click) chooses; Down
+// Keys: Enter in the list (or a double click) chooses; Enter in the find box
+// chooses the entry the typed text begins, and refuses with a message a text
+// that begins none (never the first entry in its place). A list opened by a
+// key typed into a grid cell takes that key as its first character. Down
 // in the find box goes to the list, Up on the first entry back to the find
 // box; typed letters become capitals; clicking an entry puts its text into
 // the find box. Delete and Backspace never complete the text again.
@@ -87,8 +90,17 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+public:
+    // A list opened by a key typed into a grid cell starts its find text
+    // with that key (once shown, so that the focus given then keeps it).
+    void setVisible(bool visible) override;
+
+protected:
 
 private:
+    // Enter in the find box: the entry the typed text selects, or, when the
+    // text begins no entry, a message and the window stays.
+    void chooseTyped();
     void findTextChanged();
     void itemClicked(QTreeWidgetItem* item);
 

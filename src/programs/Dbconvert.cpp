@@ -2,10 +2,12 @@
 // (Data/VDB.mdb) into the current layout, keeping a dated backup of the old
 // file. Started by hand while Tdsdesk is closed; no command line.
 #include <QApplication>
+#include "platform/ui/wheelrule.h"
 #include "dbconvert/frmUpdateData.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tds::ui::installComboWheelRule();
     tds::dbconvert::frmUpdateData window;
     window.exec();
     return window.result().ok ? 0 : 1;

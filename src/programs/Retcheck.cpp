@@ -2,11 +2,13 @@
 // writes its response file, PAN report and upload file. One window; the
 // program ends when it closes.
 #include <QApplication>
+#include "platform/ui/wheelrule.h"
 #include "validator/CValidateDlg.h"
 #include "validator/CValidationSession.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tds::ui::installComboWheelRule();
     tds::validator::CValidateDlg dialog;
     dialog.setVersionText(QString::fromLatin1(tds::validator::kRunVersion));
     dialog.exec();

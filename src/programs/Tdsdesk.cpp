@@ -1,6 +1,7 @@
 // Tdsdesk: the main program. Start-up opens the database, asks for the year
 // end and shows the main window; the ribbon's commands open the rest.
 #include <QApplication>
+#include "platform/ui/wheelrule.h"
 
 #include "platform/core/product.h"
 #include "shell/Startup.h"
@@ -33,6 +34,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tds::ui::installComboWheelRule();
     QApplication::setApplicationName(QStringLiteral("Tdsdesk"));
     QApplication::setApplicationDisplayName(tds::kProductName);
     QApplication::setApplicationVersion(DIZO_Main::ProgramVersion());

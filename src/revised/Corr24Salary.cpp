@@ -491,8 +491,6 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     std::sort(l.copiedColumns.begin(), l.copiedColumns.end());
     l.noSelectOnFocus = {7, 17, 18};
     l.family80C = {S::Ded_80C, S::Ded_80CCC, S::Ded_80CCD};
-    l.cappedCol = S::Ded_80CCC;   // the 80CCC deduction as the filed statements capped it
-    l.cap = Decimal(10000);
     l.dateFrom = S::Stat317;
     l.dateTo = S::Stat324;
     l.salaryTotalAfter = S::Exemptus10;

@@ -52,10 +52,6 @@ const QString kQuestionTitle = QStringLiteral("Velmar dIZO");
 
 double number(const QString& text) { return tds::values::numericValueDouble(text); }
 
-QString withExtension(const QString& name, const QString& ext) {
-    return name.endsWith(ext, Qt::CaseInsensitive) ? name : name + ext;
-}
-
 } // namespace
 
 namespace {
@@ -242,6 +238,37 @@ CorrectionFileResult failedWith(const QString& message) {
     return r;
 }
 
+// The challans of the regular statement beside a cancellation are numbered
+// 1, 2, 3 ... in file order, whatever serials the grid gave them, and each
+// deduction row names its challan's number (the writers take a challan's
+// rows by that number; a row of no challan is left without one). The
+// challans are those the writer takes: every row with a serial, or with
+// `stopAtEmpty` the rows down to the first without. A serial two of them
+// share leaves the rows as they are, for the writer to refuse or repeat.
+void numberInFileOrder(std::vector<QStringList>& challans, int srNoCol, std::vector<QStringList>& deductions,
+                       int chSrNoCol, bool stopAtEmpty) {
+    std::map<std::int64_t, QString> numberOfSerial;
+    std::vector<std::pair<std::size_t, QString>> numbered;
+    for (std::size_t i = 0; i < challans.size(); ++i) {
+        const QString serialText = challans[i].value(srNoCol);
+        if (serialText.trimmed().isEmpty()) {
+            if (stopAtEmpty) break;
+            continue;
+        }
+        const QString number = QString::number(numbered.size() + 1);
+        numbered.emplace_back(i, number);
+        const tds::Decimal serial = tds::values::numericValue(serialText);
+        if (!serial.isZero() && !numberOfSerial.emplace(serial.units(), number).second) return;
+    }
+    for (const auto& [i, number] : numbered) challans[i][srNoCol] = number;
+    for (QStringList& row : deductions) {
+        const tds::Decimal serial = tds::values::numericValue(row.value(chSrNoCol));
+        if (serial.isZero()) continue;
+        const auto found = numberOfSerial.find(serial.units());
+        row[chSrNoCol] = found == numberOfSerial.end() ? QString() : found->second;
+    }
+}
+
 // The regular statement of the grids' rows under the new TAN, for the
 // statement editor's writer.
 tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in) {
@@ -262,6 +289,8 @@ tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in)
     s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
     s.challanRows = in.companionChallanRows;
     s.deducteeRows = in.companionDeducteeRows;
+    numberInFileOrder(s.challanRows, tds::nonsalary::statementcols::ChSrNo, s.deducteeRows,
+                      tds::nonsalary::statementcols::DdChallanSrNo, true);
     s.created = in.created;
     return s;
 }
@@ -285,12 +314,8 @@ tds::salary::StatementFile24Input companionInput24(const CorrectionFileInput& in
     s.master = in.header.master;
     s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
     s.challanRows = in.companionChallanRows;
-    // A challan record carries its serial as its deductee records do (a
-    // number: "01" is 1), so that every deductee record names its challan.
-    for (QStringList& row : s.challanRows)
-        if (row.size() > tds::salary::ChlCol::SrNo && !row[tds::salary::ChlCol::SrNo].trimmed().isEmpty())
-            row[tds::salary::ChlCol::SrNo] = tds::etds::plainNumberField(row[tds::salary::ChlCol::SrNo]);
     s.deducteeRows = in.companionDeducteeRows;
+    numberInFileOrder(s.challanRows, tds::salary::ChlCol::SrNo, s.deducteeRows, tds::salary::DedCol::ChSrNo, false);
     // Salary details follow only in the fourth quarter, and only then does
     // the batch header count them.
     if (s.quarterNo == 4) s.salaryRows = in.companionSalaryRows;
@@ -839,10 +864,9 @@ void runCorrectionEFile(const CorrectionEFile& c) {
                    MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
-        QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
+        const QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
                                                        QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), w);
         if (consolidated.trimmed().isEmpty()) return;
-        consolidated = withExtension(consolidated, QStringLiteral(".tds"));
         if (msgBox(QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
                    MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
             if (msgBox(QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
@@ -853,14 +877,13 @@ void runCorrectionEFile(const CorrectionEFile& c) {
                        MsgIcon::Exclamation, kQuestionTitle, w);
             return;
         }
-        QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
+        const QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
                                                    QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), w);
         if (challans.trimmed().isEmpty()) return;
-        challans = tds::salary::withChallanStatusExtension(challans);
         QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
                                                  QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), w);
         if (output.trimmed().isEmpty()) return;
-        output = tds::salary::withStatementExtension(output);
+        output = DIZO_Main::StatementFileName(output);
         // The files are taken as chosen and must exist.
         for (const QString& input : {consolidated, challans})
             if (!QFileInfo(input).isFile()) {

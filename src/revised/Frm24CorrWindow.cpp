@@ -1136,7 +1136,7 @@ void Frm24_Q_NewLatest::SetChlCols() {
         Flx1->setColComboList(Updt_Code, QStringLiteral("Add|Update"));
         Flx1->setColComboList(BookEntry, QStringLiteral("Y|N"));
         Flx1->setColComboList(TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
-        Flx1->setColComboList(TypPay, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+        DIZO_Main::SetMinorHeadList(*Flx1, TypPay);
     });
 }
 

@@ -625,7 +625,7 @@ void RunEFileCommand(const std::function<FileInput()>& copy, QWidget* window) {
                                                  QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(),
                                                  window);
         if (output.trimmed().isEmpty()) return;
-        output = tds::salary::withStatementExtension(output);
+        output = DIZO_Main::StatementFileName(output);
         const FileInput in = copy();
         // Only a file in place goes to the utility.
         if (!GenCorrEFile(in, output, window)) return;

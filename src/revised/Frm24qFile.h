@@ -85,7 +85,7 @@ FileResult WriteRegularStatement(const FileInput& in, const QString& path);
 bool GenCorrEFile(const FileInput& in, const QString& path, QWidget* window);
 
 // cmdEFile_Click after the window's copy: the "Save e-TDS file" dialog
-// (".txt" added when missing, compared without regard to case), the file,
+// (the name as DIZO_Main::StatementFileName makes it), the file,
 // then the component's validation start on it (and on the companion of a
 // cancellation) only when written. `copy` is taken after the dialog.
 void RunEFileCommand(const std::function<FileInput()>& copy, QWidget* window);

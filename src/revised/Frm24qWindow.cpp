@@ -707,9 +707,11 @@ bool Frm24_q::Load27ADetails() {
         cmbTypeReturn->setCurrentIndex(1);
         txtF27[1]->setText(t("PrevYrRecNo"));
         txtF27[7]->setText(t("OthInfo"));
-        // Stored as a number: the leading zeros come back to fifteen characters.
-        const Value rrr = rs.field(QStringLiteral("RRRNum"));
-        const QString rrrText = rrr.isNull() ? QString() : rrr.toDecimal().truncate().toShortString();
+        // Stored as a number: the leading zeros come back to fifteen
+        // characters. The token is a text of digits, read as such (a value
+        // longer than fifteen digits shows its first fifteen), never as an
+        // amount, which cannot hold seventeen digits.
+        const QString rrrText = t("RRRNum").section(u'.', 0, 0).remove(u'-');
         txtF27[2]->setText(modetds::PadText(rrrText, 15, QStringLiteral("0"), 1));
         if (bySrno) txtF27[8]->setText(t("LastRRRNum"));
     });

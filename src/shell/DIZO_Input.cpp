@@ -20,6 +20,7 @@ constexpr int kEsc = 27;
 constexpr int kMinus = 45;
 constexpr int kPoint = 46;
 constexpr int kSlash = 47;
+constexpr int kDateLength = 10;   // dd/mm/yyyy
 
 bool isDigitKey(int key) { return key >= '0' && key <= '9'; }
 
@@ -98,6 +99,34 @@ void NumericKey(int& key, int amount, const QString& text, int noMinus) {
     key = 0;
 }
 
+namespace {
+
+// A typed "/" counts only where the mask puts one. On the separator's place
+// the caret steps over the slash there (or the slash is typed, when it is
+// missing); right after a slash the mask typed with the digit before, it is
+// that slash and types nothing more. Anywhere else it is cancelled.
+void dateSlashKey(QLineEdit* box, int& key) {
+    const QString text = box->text();
+    if (box->selectedText().size() == text.size()) {   // it would start the date
+        key = 0;
+        return;
+    }
+    const int p = caretWithoutSelection(box);
+    const auto slashAt = [&text](int i) { return i >= 0 && i < text.size() && text.at(i) == u'/'; };
+    if (p == 2 || p == 5) {
+        if (slashAt(p)) {
+            box->setCursorPosition(p + 1);
+            key = 0;
+        } else if (text.size() >= kDateLength) {
+            key = 0;
+        }
+        return;
+    }
+    key = 0;
+}
+
+} // namespace
+
 bool DateMaskKey(QLineEdit* box, int& key) {
     if (OSHigherXP) return true;
     const bool digit = isDigitKey(key);
@@ -105,14 +134,29 @@ bool DateMaskKey(QLineEdit* box, int& key) {
         key = 0;
         return true;
     }
+    if (key == kSlash) {
+        dateSlashKey(box, key);
+        return true;
+    }
     // Empty or wholly selected: the key simply replaces the text.
     if (box->selectedText().size() == box->text().size()) return true;
     if (!digit) return true;
     const int p = caretWithoutSelection(box);
-    if (p == 10 || p == 2 || p == 5) return true;
-    if (p < box->text().size()) box->del();   // overwrite
+    const int length = int(box->text().size());
+    if (p >= kDateLength || p == 2 || p == 5) {
+        // Typed as usual, so long as the date keeps its ten characters.
+        if (length >= kDateLength) key = 0;
+        return true;
+    }
+    if (p < length) box->del();   // overwrite
     if (p == 1 || p == 4) {
-        typeTwo(box, key, u'/');
+        if (box->text().mid(p, 1) == QLatin1String("/")) {
+            // Typed over a date: its slash stays and the caret passes it.
+            box->insert(QString(QChar(key)));
+            box->setCursorPosition(p + 2);
+        } else {
+            typeTwo(box, key, u'/');
+        }
         key = 0;
     }
     return true;

@@ -29,8 +29,9 @@ namespace DIZO_Main {
 void NumericKey(int& key, int amount, const QString& text, int noMinus = 0);
 
 // Date typing mask: digits overwrite the character after the caret and the
-// "/" after day and month is typed with the digit. Off (every key passes)
-// under OSHigherXP.
+// "/" after day and month is typed with the digit; a "/" typed where the mask
+// puts one is taken as that slash and is cancelled anywhere else; the date
+// takes at most its ten characters. Off (every key passes) under OSHigherXP.
 bool DateMaskKey(QLineEdit* box, int& key);
 
 // Mask of groups of four characters joined by dashes ("2024-25"): the dash

@@ -1,6 +1,7 @@
 #include "shell/DIZO_Lookups.h"
 
 #include <QComboBox>
+#include "platform/ui/grid.h"
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -156,6 +157,11 @@ QString GetTypeOfPaymentCode(const QString& text) {
     if (sameText(text, kPayable)) return QStringLiteral("200");
     if (sameText(text, kRegular)) return QStringLiteral("400");
     return QString();
+}
+
+void SetMinorHeadList(tds::ui::FlexGrid& grid, int col) {
+    grid.setColComboList(col, kPayable + QLatin1Char('|') + kRegular,
+                         GetTypeOfPaymentCode(kPayable) + QLatin1Char('|') + GetTypeOfPaymentCode(kRegular));
 }
 
 QString GetTypeOfPaymentName(int code) {

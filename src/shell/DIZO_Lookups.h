@@ -10,6 +10,7 @@
 #include <QString>
 
 class QComboBox;
+namespace tds::ui { class FlexGrid; }
 
 namespace DIZO_Main {
 
@@ -45,6 +46,9 @@ bool IsXLNotImported(const QString& stamp, int part);
 
 // ---- fixed code tables (texts compared trimmed, without regard to case)
 QString GetTypeOfPaymentCode(const QString& text);   // "200", "400" or ""
+// The minor heads as a grid column's list, each typed by its name or its
+// code ("200" chooses "TDS/TCS Payable by Taxpayer").
+void SetMinorHeadList(tds::ui::FlexGrid& grid, int col);
 QString GetTypeOfPaymentName(int code);              // "" for other codes
 QString GetTaxApplicableCode(const QString& text);   // "1", "2" or "3"
 QString GetTaxApplicableName(int code);              // "" for other codes

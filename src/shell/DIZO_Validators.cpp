@@ -111,8 +111,8 @@ bool IsValidYear(const QString& text) {
         return false;
     }
     const double year = tds::values::numericValueDouble(text);
-    if (year >= 2004 && year <= 2026) return true;
-    tds::ui::msgBox(QStringLiteral("Enter the year between 2004 and 2026."), tds::ui::MsgButtons::OK,
+    if (year >= kFirstYearEnd && year <= kLastYearEnd) return true;
+    tds::ui::msgBox(QStringLiteral("Enter the year between %1 and %2.").arg(kFirstYearEnd).arg(kLastYearEnd), tds::ui::MsgButtons::OK,
                     tds::ui::MsgIcon::Information, ProductName);
     return false;
 }

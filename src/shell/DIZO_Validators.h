@@ -34,6 +34,10 @@ bool IsValidTAN(const QString& text);
 // warning and false.
 bool IsValidEmail(const QString& text);
 
+// The range of year ends the program accepts.
+constexpr int kFirstYearEnd = 2004;
+constexpr int kLastYearEnd = 2026;
+
 // A year end the program accepts (2004 to 2026). Blanks alone: false without
 // a message; fewer than four characters: the format message; out of range:
 // the range message.

@@ -9,6 +9,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
+#include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Startup.h"
 #include "shell/ValidationUtility.h"
@@ -133,21 +134,47 @@ EditorRequest form27Request() {
 }
 
 // ---- outside programs and web pages
+void tell(const QString& text) {
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), mainWindow());
+}
+
+// Where an installation setting ("Web/PortalLogin") is written.
+QString settingPlace(const QString& setting, const char* example) {
+    const qsizetype slash = setting.indexOf(u'/');
+    return QStringLiteral("the line %1=%2 under [%3] in installation.ini in the program folder")
+        .arg(setting.mid(slash + 1), QLatin1String(example), setting.left(slash));
+}
+
+// The command's page or program opened; when there is none to open, or it
+// does not open, the user is told why.
+void openOrTell(const QString& target, const QString& folder, const QString& whenMissing) {
+    if (target.trimmed().isEmpty()) {
+        tell(whenMissing);
+        return;
+    }
+    bool opened = false;
+    step([&] { opened = modetds::ShellOpen(target, 1, QString(), folder, QStringLiteral("open"), mainWindow()); });
+    if (!opened)
+        tell(QStringLiteral("%1 could not be opened: %2").arg(target.trimmed(), modetds::LastShellError().description));
+}
+
 void openWebPage(const QString& setting) {
-    const QString url = tds::settings::installationValue(setting).trimmed();
-    step([&] { modetds::ShellOpen(url, 1, QString(), QString(), QStringLiteral("open"), mainWindow()); });
+    openOrTell(tds::settings::installationValue(setting), QString(),
+               QStringLiteral("No web address is set for this command: it is %1.")
+                   .arg(settingPlace(setting, "https://...")));
 }
 
 void startListedProgram(int line) {
     const QString path = DIZO_Main::GenFirstExeFile(tds::settings::programPath(QStringLiteral("Velmr.vlr")), line);
-    if (path.trimmed().isEmpty()) return;
-    const QString folder = Dispatcher::programFolder(path);
-    step([&] { modetds::ShellOpen(path, 1, QString(), folder, QStringLiteral("open"), mainWindow()); });
+    openOrTell(path, Dispatcher::programFolder(path),
+               QStringLiteral("No program is listed for this command: it is line %1 of Velmr.vlr in the program folder.")
+                   .arg(line));
 }
 
 void startSupportProgram(const QString& setting) {
-    const QString path = tds::settings::installationValue(setting).trimmed();
-    step([&] { modetds::ShellOpen(path, 1, QString(), QString(), QStringLiteral("open"), mainWindow()); });
+    openOrTell(tds::settings::installationValue(setting), QString(),
+               QStringLiteral("No program is set for this command: it is %1.")
+                   .arg(settingPlace(setting, "/path/to/program")));
 }
 
 void showAbout() {
@@ -211,6 +238,10 @@ bool runOwnRow(int id) {
     case 6002: openWebPage(Dispatcher::kStatementStatusUrl); return true;
     case 6003: startListedProgram(1); return true;
     case 6005: startSupportProgram(Dispatcher::kOnlineTanActivity); return true;
+    case 6006:
+        tell(QStringLiteral("Challan e-Payment opens no page of its own: pay the challan on the tax portal's or "
+                            "the bank's site."));
+        return true;
     case 6007: startListedProgram(3); return true;
     case 6008: startListedProgram(4); return true;
     case 6009: startSupportProgram(Dispatcher::kBulkPanVerify); return true;
@@ -268,7 +299,8 @@ QList<int> Dispatcher::commands() {
     for (const Look& l : kLooks) ids << l.id;
     for (const ComponentCommand& c : kComponentCommands) ids << c.id;
     for (int id : kSlots) ids << id;
-    for (int id : {4000, 4001, 4009, 4010, 4012, 4013, 4014, 4024, 4030, 6001, 6002, 6003, 6005, 6007, 6008, 6009, 6010})
+    for (int id :
+         {4000, 4001, 4009, 4010, 4012, 4013, 4014, 4024, 4030, 6001, 6002, 6003, 6005, 6006, 6007, 6008, 6009, 6010})
         ids << id;
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/product.h"
@@ -56,7 +57,9 @@ QDate Today() { return clock() ? clock()() : QDate::currentDate(); }
 
 QString GetDefaultYearEnd(const QDate& today) {
     const bool beforeNewYear = today.month() < 4 || (today.month() == 4 && today.day() <= 25);
-    return QString::number(beforeNewYear ? today.year() : today.year() + 1);
+    // Never a year the window then refuses: past the last year end the
+    // program knows, that one is proposed.
+    return QString::number(std::min(beforeNewYear ? today.year() : today.year() + 1, kLastYearEnd));
 }
 
 QString GetDefaultYearEnd() { return GetDefaultYearEnd(Today()); }

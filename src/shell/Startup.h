@@ -25,7 +25,7 @@ void SetClock(Clock clock);     // an empty clock restores the system's
 QDate Today();
 
 // The proposed year end: the current calendar year up to 25 April, the next
-// one from 26 April.
+// one from 26 April; never later than the last year end accepted.
 QString GetDefaultYearEnd();
 QString GetDefaultYearEnd(const QDate& today);
 

@@ -69,6 +69,14 @@ QString GetFolderPath(const QString& path) {
     return i < 0 ? QString() : path.left(i + 1);
 }
 
+QString StatementFileName(const QString& chosen) {
+    const QString name = GetFileName(chosen);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = chosen.left(chosen.size() - name.size() + (dot > 0 ? dot : name.size()));
+    if (dot > 0 && name.mid(dot).compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0) return chosen;
+    return base + QStringLiteral(".txt");
+}
+
 QString FvuFolder() {
     QString f = tds::settings::installationValue(QStringLiteral("FVUFolder")).trimmed();
     if (f.isEmpty()) f = tds::settings::programDir();
@@ -179,19 +187,19 @@ QString CorrectionCompanionFile(const QString& statement) { return statement.lef
 QList<CorrectionFvuStart> CorrectionFvuStarts(const QString& statement, const QString& challanFile,
                                               const QString& consolidatedFile, const QString& correctionType,
                                               const QString& yearEnd) {
+    // Every start passes the version of the jar it starts.
     const bool current = yearNumber(yearEnd) >= 2011;
-    const bool own = ownFolder();
+    const QString version = current       ? QStringLiteral("9.2")
+                            : ownFolder() ? QStringLiteral("2.188")
+                                          : QStringLiteral("2.172");
     const QString jar = current ? QStringLiteral("TDS_STANDALONE_FVU.jar")
-                        : own   ? QStringLiteral("TDS_STANDALONE_FVU_2.188.jar")
-                                : QStringLiteral("TDS_STANDALONE_FVU_2.172.jar");
-    const QString first = current ? QStringLiteral("9.2") : QStringLiteral("2.188");
-    const QString second = current ? QStringLiteral("9.2") : own ? QStringLiteral("2.188") : QStringLiteral("2.172");
-    auto args = [&](const QString& file, const QString& version) {
+                                : QStringLiteral("TDS_STANDALONE_FVU_%1.jar").arg(version);
+    auto args = [&](const QString& file) {
         return QStringList{file, FvuErrorFile(file), FvuUploadFile(file), QStringLiteral("0"), version,
                            QStringLiteral("1"), challanFile, consolidatedFile};
     };
-    QList<CorrectionFvuStart> out = {{jar, args(statement, first)}};
-    if (correctionType == QLatin1String("Y")) out.append({jar, args(CorrectionCompanionFile(statement), second)});
+    QList<CorrectionFvuStart> out = {{jar, args(statement)}};
+    if (correctionType == QLatin1String("Y")) out.append({jar, args(CorrectionCompanionFile(statement))});
     return out;
 }
 

@@ -30,6 +30,14 @@ QString RpuBatPath();
 // "TDS_STANDALONE_FVU_2.188.jar".
 QString FvuJarName(const QString& yearEnd);
 
+// The statement file to be written under the name chosen in a save
+// dialog: a name ending in ".txt" (in any case) stays as it is, a name
+// without an extension gets ".txt", another extension is replaced by
+// ".txt" (the utility's error and upload files take the ".txt"'s place).
+// The one rule of every e-file command; a file picked to be read is taken
+// as picked.
+QString StatementFileName(const QString& chosen);
+
 // The error and upload files of a statement: beside it, its name with every
 // ".txt" (in any case) replaced by ".err" / ".fvu"; a name without ".txt"
 // gets the extension added, so the utility never writes over the statement.
@@ -46,10 +54,11 @@ QStringList FvuArguments(const QString& statement, const QString& challanFile, c
 // its eighth argument; a cancellation (correction type exactly "Y") has a
 // second line for the regular statement its writer puts beside it: the
 // statement's path less its last four characters, followed by "R.txt".
-// Jar and versions: from the year end 2011 "TDS_STANDALONE_FVU.jar" with
-// "9.2" on both lines; before 2011 "TDS_STANDALONE_FVU_2.172.jar" with
-// "2.188" and "2.172" from the program folder, "TDS_STANDALONE_FVU_2.188.jar"
-// with "2.188" on both from a utility folder of its own.
+// Jar and version, the jar's own on every line: from the year end 2011
+// "TDS_STANDALONE_FVU.jar" with "9.2"; before 2011
+// "TDS_STANDALONE_FVU_2.172.jar" with "2.172" from the program folder,
+// "TDS_STANDALONE_FVU_2.188.jar" with "2.188" from a utility folder of its
+// own.
 struct CorrectionFvuStart {
     QString jar;               // file name, in FvuFolder()
     QStringList arguments;     // after "-jar <jar>"

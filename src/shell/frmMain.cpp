@@ -181,8 +181,11 @@ frmMain::frmMain() {
     QAction* wsNew = workspaceMenu_->addAction(QStringLiteral("&New"));
     wsNew->setObjectName(QStringLiteral("mnuWorkspaceNew"));
     connect(wsNew, &QAction::triggered, this, [this] { mnuWorkspaceNew_Click(); });
-    workspace_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(workspace_->viewport(), &QWidget::customContextMenuRequested, this,
+    // The press lands on the workspace's viewport, which hands its context
+    // menu event to the workspace itself: the menu hangs there, and the
+    // position it reports is the viewport's.
+    workspace_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(workspace_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { workspaceMenu_->popup(workspace_->viewport()->mapToGlobal(at)); });
 
     Picture1 = new QFrame(central);

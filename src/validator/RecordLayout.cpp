@@ -1,6 +1,7 @@
 #include "validator/RecordLayout.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace tds::validator {
 
@@ -32,7 +33,11 @@ constexpr Spec YP(int code) { return {FK_YEAR_PAIR, 6, 1, false, code}; }
 constexpr Spec RRR(int code) { return {FK_RRR_NUMBER, 14, 1, false, code}; }
 constexpr Spec BL(int len, int code) { return {FK_BLANK, len, 0, false, code}; }
 
-RecordLayout build(const char* name, std::initializer_list<Spec> specs) {
+using Specs = std::vector<Spec>;
+
+void add(Specs& s, std::initializer_list<Spec> more) { s.insert(s.end(), more); }
+
+RecordLayout build(const char* name, const Specs& specs) {
     RecordLayout l;
     l.recordName = name;
     int position = 1;
@@ -45,165 +50,157 @@ RecordLayout build(const char* name, std::initializer_list<Spec> specs) {
     return l;
 }
 
+// What sets one file type's layouts apart from the others of its family,
+// one row a type. The first layouts (NS1, SL1) have one challan amount and
+// neither the previous RRR number nor the later amounts: their codes are 0.
+struct TypeRow {
+    bool salary;
+    int b;              // the type's series: its codes count from b + 1
+    int req;            // 1 on the electronic types, which require what a paper return may leave empty
+    int batchTail[4];   // the batch header's last fields: filler/sequence number, filler/AO code,
+                        // TAN acknowledgement/RRR number, previous RRR number
+    int employerType;   // salary batch header: type of employer
+    int challanAmounts; // the first of the challan's seven amounts, its book entry flag after them
+    int deducteeExtra;  // non-salary: total purchase value and book entry flag; salary: rebate 88D and cess
+};
+
+// In file-type order, NS1 to NS3.
+const TypeRow kTypes[6] = {
+    {false, 2000, 1, {2059, 2068, 2069, 0}, 0, 0, 0},               // NS1
+    {false, 4000, 0, {4070, 4069, 4068, 4112}, 0, 4101, 4110},      // PN3
+    {true, 3000, 1, {3096, 3098, 3099, 0}, 0, 0, 0},                // SL1
+    {true, 5000, 0, {6000, 5099, 5098, 5118}, 5117, 5119, 5127},    // PS3
+    {true, 3000, 1, {3096, 3098, 3099, 3127}, 3128, 3117, 3125},    // SL3
+    {false, 2000, 1, {2059, 2068, 2069, 2111}, 0, 2100, 2109},      // NS3
+};
+
 // The file header of every type; `b` is the first code of the type's series.
 RecordLayout fileHeader(int b) {
     return build(kFileHeaderName, {N(9, 1, b), T(2, 1, b + 1), T(3, 1, b + 2), T(1, 1, b + 3), D(1, b + 4),
                                    N(9, 1, b + 5), F(10, 1, b + 6), N(9, 1, b + 7)});
 }
 
+// Line number, record type and batch number: the start of every other record.
+Specs recordStart(int b) { return {N(9, 1, b + 1), T(2, 1, b + 2), N(9, 1, b + 9)}; }
+
+// Three address lines, two more lines, state and PIN code.
+void address(Specs& s, int line1, int line4) {
+    add(s, {FA(25, 0, line1), FA(25, 0, line1 + 1), FA(25, 0, line1 + 2), FA(25, 0, line4), FA(25, 0, line4 + 1),
+            ST(line1 + 3), PIN(line1 + 4)});
+}
+
+// Amounts of 14 columns, optional, coded first to last.
+void amounts(Specs& s, int first, int last) {
+    for (int code = first; code <= last; ++code) s.push_back(A(14, 0, code));
+}
+
 // The batch header's RRR date and RRR number start as a date and a number,
 // both required, and the TAN as required; the electronic types' validators
 // relax them once they meet the file header.
-RecordLayout ns3BatchHeader(bool withPreviousRrr) {
-    RecordLayout l = build(kBatchHeaderName,
-        {N(9, 1, 2001), T(2, 1, 2002), N(9, 1, 2009), N(9, 0, 2010), N(9, 0, 2011), T(4, 1, 2012), D(1, 2060),
-         TAN(1, 2013), F(10, 0, 2014), YP(2015), YP(2063), F(75, 1, 2016), FA(25, 0, 2017), FA(25, 0, 2018),
-         FA(25, 0, 2019), FA(25, 0, 2065), FA(25, 0, 2066), ST(2020), PIN(2021), T(1, 1, 2022), T(1, 0, 2023),
-         T(2, 1, 2025), F(75, 1, 2026), FA(20, 1, 2027), A(14, 1, 2067), A(14, 0, 2029), N(14, 1, 2059),
-         BL(10, 2068), T(14, 0, 2069), N(14, 0, 2111)});
-    if (!withPreviousRrr) {
-        l.fields.pop_back();
-        l.fieldCount = int(l.fields.size());
-        l.recordLength = 455;
+void batchTail(Specs& s, const TypeRow& t) {
+    const int* c = t.batchTail;
+    if (t.req) add(s, {N(14, 1, c[0]), BL(10, c[1]), T(14, 0, c[2])});
+    else add(s, {N(14, 0, c[0]), FA(10, 0, c[1]), RRR(c[2])});
+    if (c[3]) s.push_back(N(14, 0, c[3]));
+}
+
+RecordLayout nonSalaryBatchHeader(const TypeRow& t) {
+    const int b = t.b;
+    Specs s = recordStart(b);
+    add(s, {N(9, 0, b + 10), N(9, 0, b + 11), T(4, 1, b + 12), D(1, b + 60), TAN(1, b + 13), F(10, 0, b + 14),
+            YP(b + 15), YP(b + 63), F(75, t.req, b + 16)});
+    address(s, b + 17, b + 65);
+    add(s, {T(1, 1, b + 22), T(1, 0, b + 23), T(2, 1, b + 25), F(75, t.req, b + 26), FA(20, t.req, b + 27),
+            A(14, 1, b + 67), A(14, 0, b + 29)});
+    batchTail(s, t);
+    return build(kBatchHeaderName, s);
+}
+
+RecordLayout nonSalaryDeductee(const TypeRow& t) {
+    const int b = t.b, req = t.req, x = t.deducteeExtra;
+    Specs s = recordStart(b);
+    add(s, {N(9, 1, b + 37), T(5, req, b + 38), T(2, req, b + 39), PAN(b + 40), F(75, req, b + 41)});
+    address(s, b + 42, b + 61);
+    if (x) s.push_back(A(14, 0, x));
+    add(s, {A(14, 0, b + 48), D(req, b + 49)});
+    if (x) s.push_back(T(1, 0, x + 1));
+    add(s, {A(4, 0, b + 50), T(1, 0, b + 51), A(14, 0, b + 52), D(1, b + 53)});
+    if (x) add(s, {F(7, 0, b + 55), D(0, b + 54)});
+    else add(s, {D(1, b + 54), F(7, 0, b + 55)});
+    add(s, {F(9, 0, b + 56), D(1, b + 57), T(1, 0, b + 58)});
+    if (req) s.push_back(A(14, 0, b + 47));
+    return build(kDeducteeName, s);
+}
+
+RecordLayout salaryBatchHeader(const TypeRow& t) {
+    const int b = t.b;
+    Specs s = recordStart(b);
+    add(s, {N(9, 0, b + 10), N(9, 0, b + 11), N(9, 0, b + 12), D(1, b + 97), TAN(1, b + 13), F(10, 0, b + 15),
+            YP(b + 16), YP(b + 91), F(75, t.req, b + 17)});
+    if (t.employerType) s.push_back(T(10, 1, t.employerType));
+    address(s, b + 18, b + 92);
+    add(s, {T(1, 1, b + 23), F(75, t.req, b + 24), FA(20, t.req, b + 25)});
+    address(s, b + 26, b + 94);
+    add(s, {T(1, 1, b + 31), A(14, 1, b + 32), A(14, 0, b + 33)});
+    batchTail(s, t);
+    return build(kBatchHeaderName, s);
+}
+
+// The challan of both families. Its record number is coded `record`, the
+// single amount of the first layouts, challan number and date after it;
+// the non-salary types add a section code and, after the book entry flag,
+// a collection code.
+RecordLayout challan(const TypeRow& t, int record, int branch, bool nonSalary) {
+    const int c = t.challanAmounts;
+    Specs s = recordStart(t.b);
+    s.push_back(N(9, 1, record));
+    if (nonSalary) s.push_back(T(5, t.req, t.b + 38));
+    if (c) {
+        amounts(s, c, c + 6);
+        add(s, {F(7, 0, branch), D(t.req, record + 3), F(9, 0, record + 2), T(1, 1, c + 7)});
+        if (nonSalary) s.push_back(T(1, 0, c + 8));
+    } else {
+        add(s, {A(14, 1, record + 1), F(9, 0, record + 2), D(1, record + 3), F(7, 0, branch)});
+    }
+    return build(kChallanName, s);
+}
+
+RecordLayout salaryDeductee(const TypeRow& t) {
+    const int b = t.b, req = t.req, x = t.deducteeExtra;
+    Specs s = recordStart(b);
+    add(s, {N(9, 1, b + 41), N(9, 1, b + 74), PAN(b + 42), F(75, req, b + 43), D(req, b + 44), D(req, b + 45)});
+    amounts(s, b + 46, b + 52);
+    add(s, {T(1, 1, b + 90), A(13, 0, b + 53)});
+    amounts(s, b + 54, b + 63);
+    if (x) s.push_back(A(14, 0, x));
+    amounts(s, b + 64, b + 68);
+    if (x) s.push_back(A(14, 0, x + 1));
+    add(s, {A(14, 0, b + 69), T(1, 1, b + 89), A(13, 0, b + 70), F(75, 0, b + 71)});
+    return build(kDeducteeName, s);
+}
+
+RecordLayout salaryPerk(const TypeRow& t) {
+    const int b = t.b;
+    Specs s = recordStart(b);
+    add(s, {N(9, 1, b + 72), F(75, 0, b + 43), N(9, 1, b + 74)});
+    amounts(s, b + 75, b + 88);
+    return build(kPerkName, s);
+}
+
+LayoutSet layouts(const TypeRow& t) {
+    LayoutSet l;
+    l.fileHeader = fileHeader(t.b + 1);
+    if (t.salary) {
+        l.batchHeader = salaryBatchHeader(t);
+        l.challan = challan(t, t.b + 34, t.b + 38, false);
+        l.deductee = salaryDeductee(t);
+        l.perk = salaryPerk(t);
+    } else {
+        l.batchHeader = nonSalaryBatchHeader(t);
+        l.challan = challan(t, t.b + 30, t.b + 55, true);
+        l.deductee = nonSalaryDeductee(t);
     }
     return l;
-}
-
-LayoutSet ns3() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(2001);
-    s.batchHeader = ns3BatchHeader(true);
-    s.challan = build(kChallanName,
-        {N(9, 1, 2001), T(2, 1, 2002), N(9, 1, 2009), N(9, 1, 2030), T(5, 1, 2038), A(14, 0, 2100), A(14, 0, 2101),
-         A(14, 0, 2102), A(14, 0, 2103), A(14, 0, 2104), A(14, 0, 2105), A(14, 0, 2106), F(7, 0, 2055), D(1, 2033),
-         F(9, 0, 2032), T(1, 1, 2107), T(1, 0, 2108)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 2001), T(2, 1, 2002), N(9, 1, 2009), N(9, 1, 2037), T(5, 1, 2038), T(2, 1, 2039), PAN(2040),
-         F(75, 1, 2041), FA(25, 0, 2042), FA(25, 0, 2043), FA(25, 0, 2044), FA(25, 0, 2061), FA(25, 0, 2062),
-         ST(2045), PIN(2046), A(14, 0, 2109), A(14, 0, 2048), D(1, 2049), T(1, 0, 2110), A(4, 0, 2050),
-         T(1, 0, 2051), A(14, 0, 2052), D(1, 2053), F(7, 0, 2055), D(0, 2054), F(9, 0, 2056), D(1, 2057),
-         T(1, 0, 2058), A(14, 0, 2047)});
-    return s;
-}
-
-LayoutSet pn3() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(4001);
-    s.batchHeader = build(kBatchHeaderName,
-        {N(9, 1, 4001), T(2, 1, 4002), N(9, 1, 4009), N(9, 0, 4010), N(9, 0, 4011), T(4, 1, 4012), D(1, 4060),
-         TAN(1, 4013), F(10, 0, 4014), YP(4015), YP(4063), F(75, 0, 4016), FA(25, 0, 4017), FA(25, 0, 4018),
-         FA(25, 0, 4019), FA(25, 0, 4065), FA(25, 0, 4066), ST(4020), PIN(4021), T(1, 1, 4022), T(1, 0, 4023),
-         T(2, 1, 4025), F(75, 0, 4026), FA(20, 0, 4027), A(14, 1, 4067), A(14, 0, 4029), N(14, 0, 4070),
-         FA(10, 0, 4069), RRR(4068), N(14, 0, 4112)});
-    s.challan = build(kChallanName,
-        {N(9, 1, 4001), T(2, 1, 4002), N(9, 1, 4009), N(9, 1, 4030), T(5, 0, 4038), A(14, 0, 4101), A(14, 0, 4102),
-         A(14, 0, 4103), A(14, 0, 4104), A(14, 0, 4105), A(14, 0, 4106), A(14, 0, 4107), F(7, 0, 4055), D(0, 4033),
-         F(9, 0, 4032), T(1, 1, 4108), T(1, 0, 4109)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 4001), T(2, 1, 4002), N(9, 1, 4009), N(9, 1, 4037), T(5, 0, 4038), T(2, 0, 4039), PAN(4040),
-         F(75, 0, 4041), FA(25, 0, 4042), FA(25, 0, 4043), FA(25, 0, 4044), FA(25, 0, 4061), FA(25, 0, 4062),
-         ST(4045), PIN(4046), A(14, 0, 4110), A(14, 0, 4048), D(0, 4049), T(1, 0, 4111), A(4, 0, 4050),
-         T(1, 0, 4051), A(14, 0, 4052), D(1, 4053), F(7, 0, 4055), D(0, 4054), F(9, 0, 4056), D(1, 4057),
-         T(1, 0, 4058)});
-    return s;
-}
-
-LayoutSet ns1() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(2001);
-    s.batchHeader = ns3BatchHeader(false);
-    s.challan = build(kChallanName, {N(9, 1, 2001), T(2, 1, 2002), N(9, 1, 2009), N(9, 1, 2030), T(5, 1, 2038),
-                                     A(14, 1, 2031), F(9, 0, 2032), D(1, 2033), F(7, 0, 2055)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 2001), T(2, 1, 2002), N(9, 1, 2009), N(9, 1, 2037), T(5, 1, 2038), T(2, 1, 2039), PAN(2040),
-         F(75, 1, 2041), FA(25, 0, 2042), FA(25, 0, 2043), FA(25, 0, 2044), FA(25, 0, 2061), FA(25, 0, 2062),
-         ST(2045), PIN(2046), A(14, 0, 2048), D(1, 2049), A(4, 0, 2050), T(1, 0, 2051), A(14, 0, 2052),
-         D(1, 2053), D(1, 2054), F(7, 0, 2055), F(9, 0, 2056), D(1, 2057), T(1, 0, 2058), A(14, 0, 2047)});
-    return s;
-}
-
-// The perk details of the three salary types; `b` is 3000 or 5000.
-RecordLayout perk(int b) {
-    return build(kPerkName,
-        {N(9, 1, b + 1), T(2, 1, b + 2), N(9, 1, b + 9), N(9, 1, b + 72), F(75, 0, b + 43), N(9, 1, b + 74),
-         A(14, 0, b + 75), A(14, 0, b + 76), A(14, 0, b + 77), A(14, 0, b + 78), A(14, 0, b + 79), A(14, 0, b + 80),
-         A(14, 0, b + 81), A(14, 0, b + 82), A(14, 0, b + 83), A(14, 0, b + 84), A(14, 0, b + 85), A(14, 0, b + 86),
-         A(14, 0, b + 87), A(14, 0, b + 88)});
-}
-
-LayoutSet sl3() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(3001);
-    s.batchHeader = build(kBatchHeaderName,
-        {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 0, 3010), N(9, 0, 3011), N(9, 0, 3012), D(1, 3097),
-         TAN(1, 3013), F(10, 0, 3015), YP(3016), YP(3091), F(75, 1, 3017), T(10, 1, 3128), FA(25, 0, 3018),
-         FA(25, 0, 3019), FA(25, 0, 3020), FA(25, 0, 3092), FA(25, 0, 3093), ST(3021), PIN(3022), T(1, 1, 3023),
-         F(75, 1, 3024), FA(20, 1, 3025), FA(25, 0, 3026), FA(25, 0, 3027), FA(25, 0, 3028), FA(25, 0, 3094),
-         FA(25, 0, 3095), ST(3029), PIN(3030), T(1, 1, 3031), A(14, 1, 3032), A(14, 0, 3033), N(14, 1, 3096),
-         BL(10, 3098), T(14, 0, 3099), N(14, 0, 3127)});
-    s.challan = build(kChallanName,
-        {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 1, 3034), A(14, 0, 3117), A(14, 0, 3118), A(14, 0, 3119),
-         A(14, 0, 3120), A(14, 0, 3121), A(14, 0, 3122), A(14, 0, 3123), F(7, 0, 3038), D(1, 3037), F(9, 0, 3036),
-         T(1, 1, 3124)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 1, 3041), N(9, 1, 3074), PAN(3042), F(75, 1, 3043),
-         D(1, 3044), D(1, 3045), A(14, 0, 3046), A(14, 0, 3047), A(14, 0, 3048), A(14, 0, 3049), A(14, 0, 3050),
-         A(14, 0, 3051), A(14, 0, 3052), T(1, 1, 3090), A(13, 0, 3053), A(14, 0, 3054), A(14, 0, 3055),
-         A(14, 0, 3056), A(14, 0, 3057), A(14, 0, 3058), A(14, 0, 3059), A(14, 0, 3060), A(14, 0, 3061),
-         A(14, 0, 3062), A(14, 0, 3063), A(14, 0, 3125), A(14, 0, 3064), A(14, 0, 3065), A(14, 0, 3066),
-         A(14, 0, 3067), A(14, 0, 3068), A(14, 0, 3126), A(14, 0, 3069), T(1, 1, 3089), A(13, 0, 3070),
-         F(75, 0, 3071)});
-    s.perk = perk(3000);
-    return s;
-}
-
-LayoutSet ps3() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(5001);
-    s.batchHeader = build(kBatchHeaderName,
-        {N(9, 1, 5001), T(2, 1, 5002), N(9, 1, 5009), N(9, 0, 5010), N(9, 0, 5011), N(9, 0, 5012), D(1, 5097),
-         TAN(1, 5013), F(10, 0, 5015), YP(5016), YP(5091), F(75, 0, 5017), T(10, 1, 5117), FA(25, 0, 5018),
-         FA(25, 0, 5019), FA(25, 0, 5020), FA(25, 0, 5092), FA(25, 0, 5093), ST(5021), PIN(5022), T(1, 1, 5023),
-         F(75, 0, 5024), FA(20, 0, 5025), FA(25, 0, 5026), FA(25, 0, 5027), FA(25, 0, 5028), FA(25, 0, 5094),
-         FA(25, 0, 5095), ST(5029), PIN(5030), T(1, 1, 5031), A(14, 1, 5032), A(14, 0, 5033), N(14, 0, 6000),
-         FA(10, 0, 5099), RRR(5098), N(14, 0, 5118)});
-    s.challan = build(kChallanName,
-        {N(9, 1, 5001), T(2, 1, 5002), N(9, 1, 5009), N(9, 1, 5034), A(14, 0, 5119), A(14, 0, 5120), A(14, 0, 5121),
-         A(14, 0, 5122), A(14, 0, 5123), A(14, 0, 5124), A(14, 0, 5125), F(7, 0, 5038), D(0, 5037), F(9, 0, 5036),
-         T(1, 1, 5126)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 5001), T(2, 1, 5002), N(9, 1, 5009), N(9, 1, 5041), N(9, 1, 5074), PAN(5042), F(75, 0, 5043),
-         D(0, 5044), D(0, 5045), A(14, 0, 5046), A(14, 0, 5047), A(14, 0, 5048), A(14, 0, 5049), A(14, 0, 5050),
-         A(14, 0, 5051), A(14, 0, 5052), T(1, 1, 5090), A(13, 0, 5053), A(14, 0, 5054), A(14, 0, 5055),
-         A(14, 0, 5056), A(14, 0, 5057), A(14, 0, 5058), A(14, 0, 5059), A(14, 0, 5060), A(14, 0, 5061),
-         A(14, 0, 5062), A(14, 0, 5063), A(14, 0, 5127), A(14, 0, 5064), A(14, 0, 5065), A(14, 0, 5066),
-         A(14, 0, 5067), A(14, 0, 5068), A(14, 0, 5128), A(14, 0, 5069), T(1, 1, 5089), A(13, 0, 5070),
-         F(75, 0, 5071)});
-    s.perk = perk(5000);
-    return s;
-}
-
-LayoutSet sl1() {
-    LayoutSet s;
-    s.fileHeader = fileHeader(3001);
-    s.batchHeader = build(kBatchHeaderName,
-        {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 0, 3010), N(9, 0, 3011), N(9, 0, 3012), D(1, 3097),
-         TAN(1, 3013), F(10, 0, 3015), YP(3016), YP(3091), F(75, 1, 3017), FA(25, 0, 3018), FA(25, 0, 3019),
-         FA(25, 0, 3020), FA(25, 0, 3092), FA(25, 0, 3093), ST(3021), PIN(3022), T(1, 1, 3023), F(75, 1, 3024),
-         FA(20, 1, 3025), FA(25, 0, 3026), FA(25, 0, 3027), FA(25, 0, 3028), FA(25, 0, 3094), FA(25, 0, 3095),
-         ST(3029), PIN(3030), T(1, 1, 3031), A(14, 1, 3032), A(14, 0, 3033), N(14, 1, 3096), BL(10, 3098),
-         T(14, 0, 3099)});
-    s.challan = build(kChallanName, {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 1, 3034), A(14, 1, 3035),
-                                     F(9, 0, 3036), D(1, 3037), F(7, 0, 3038)});
-    s.deductee = build(kDeducteeName,
-        {N(9, 1, 3001), T(2, 1, 3002), N(9, 1, 3009), N(9, 1, 3041), N(9, 1, 3074), PAN(3042), F(75, 1, 3043),
-         D(1, 3044), D(1, 3045), A(14, 0, 3046), A(14, 0, 3047), A(14, 0, 3048), A(14, 0, 3049), A(14, 0, 3050),
-         A(14, 0, 3051), A(14, 0, 3052), T(1, 1, 3090), A(13, 0, 3053), A(14, 0, 3054), A(14, 0, 3055),
-         A(14, 0, 3056), A(14, 0, 3057), A(14, 0, 3058), A(14, 0, 3059), A(14, 0, 3060), A(14, 0, 3061),
-         A(14, 0, 3062), A(14, 0, 3063), A(14, 0, 3064), A(14, 0, 3065), A(14, 0, 3066), A(14, 0, 3067),
-         A(14, 0, 3068), A(14, 0, 3069), T(1, 1, 3089), A(13, 0, 3070), F(75, 0, 3071)});
-    s.perk = perk(3000);
-    return s;
 }
 
 } // namespace
@@ -225,7 +222,8 @@ const char* fileTypeCode(FileType t) {
 
 LayoutSet startingLayouts(FileType type) {
     // Built once; each caller gets its own copy to adjust.
-    static const LayoutSet tables[6] = {ns1(), pn3(), sl1(), ps3(), sl3(), ns3()};
+    static const LayoutSet tables[6] = {layouts(kTypes[0]), layouts(kTypes[1]), layouts(kTypes[2]),
+                                         layouts(kTypes[3]), layouts(kTypes[4]), layouts(kTypes[5])};
     return tables[int(type) - int(FileType::NS1)];
 }
 

@@ -20,6 +20,13 @@ TEST(AnnualPrintRules, LayoutByYearEndAndTheFormulasOfEachCaller) {
         {2011, "\\Report\\f16Q_Annual_New.rpt"},       {2018, "\\Report\\f16Q_Annual_New.rpt"},
         {2019, "\\Report\\f16_Q_Annual_2019_Onward.rpt"}, {2024, "\\Report\\f16_Q_Annual_2019_Onward.rpt"}};
     for (const auto& [year, file] : layouts) EXPECT_EQ(ReportFileFor(year), QString::fromLatin1(file)) << year;
+    // The generator's own two: up to 2018 and from 2019.
+    const std::pair<int, const char*> generator[] = {
+        {2005, "\\Report\\f16_Q_Annual_New.rpt"}, {2010, "\\Report\\f16_Q_Annual_New.rpt"},
+        {2018, "\\Report\\f16_Q_Annual_New.rpt"}, {2019, "\\Report\\f16_Q_Annual_2019_Onward.rpt"},
+        {2024, "\\Report\\f16_Q_Annual_2019_Onward.rpt"}};
+    for (const auto& [year, file] : generator)
+        EXPECT_EQ(ReportFileFor(year, LayoutOwner::Generator), QString::fromLatin1(file)) << year;
 
     AnnualPrint g;
     g.drCode = 12;

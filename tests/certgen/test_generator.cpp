@@ -185,6 +185,29 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     EXPECT_TRUE(QFile::exists(pdf()));
 }
 
+// The generator prints from its own two layouts: up to the year end 2018
+// f16_Q_Annual_New (for now the lines of the worksheet's 2011 to 2018
+// layout, also for 2010, without the worksheet's layout of the years
+// before 2011), from 2019 f16_Q_Annual_2019_Onward.
+TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
+    ASSERT_TRUE(QFile::remove(dir_->file(QStringLiteral("Report/f16_Q_Annual.html"))));
+    struct Case { const char* year; const char* line; } cases[] = {
+        {"2010", "13. Education Cess @3%"}, {"2018", "13. Education Cess @3%"}, {"2019", "Rebate under section 87A"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.year);
+        G& w = open(QStringLiteral("16"), QString::fromLatin1(k.year));
+        choose(QStringLiteral("1"));
+        w.chkSelAll->click();
+        QFile::remove(pdf());
+        w.cmdCertgen->click();
+        const QString text = pdfText(pdf()).simplified();
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QStringLiteral("Asha Menon")));
+        EXPECT_TRUE(text.contains(QString::fromLatin1(k.line)));
+        w_.reset();
+    }
+}
+
 TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
     G& w = open(QStringLiteral("16AA"));
     // Lines from the worksheet are kept, whoever wrote them.

@@ -288,7 +288,7 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     ASSERT_TRUE(QFile::exists(pdf));
 
     auto check = [](const QString& text) {
-        if (text.isEmpty()) return;
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
         // Item 18's line: its nature wraps, its figures stand on its first line.
         QString total;
         for (const QString& line : text.split(u'\n'))

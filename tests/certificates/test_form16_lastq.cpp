@@ -239,6 +239,33 @@ TEST_F(Form16LastQ, EnterInTheCellEditorFollowsTheMoveTable) {
     worksheet_moves::checkEnterMoves(w());
 }
 
+// The period boxes and the deposit dates take a date typed with its slashes
+// or without, over what they held, and never more than its ten characters.
+TEST_F(Form16LastQ, PeriodBoxesAndDepositDatesTakeDatesWithOrWithoutSlashes) {
+    choose(QStringLiteral("Ravi Kumar"));
+    struct Case { const char* typed; const char* shown; };
+    const Case cases[] = {
+        {"31/01/2024", "31/01/2024"},
+        {"31012024", "31/01/2024"},
+        {"010420189", "01/04/2018"},     // the eleventh character is refused
+        {"01/04/2018/9", "01/04/2018"},
+    };
+    for (QLineEdit* box : {w().Text1[1], w().Text1[2]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " into " + box->text().toStdString());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);   // over what it holds
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " into the deposit date");
+        typeDeposit(1, 6, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w().Flx1->TextMatrix(1, 6), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(Form16LastQ, EditsThroughCellsAndPanelsRecomputeEveryLine) {
     choose(QStringLiteral("Ravi Kumar"));
     type(2, 2, QStringLiteral("1234.5"));
@@ -499,7 +526,7 @@ TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
             r.setFormula(f);
         host.writePdf(r, pdf);
         const QString text = tds::test::pdfText(pdf);
-        if (text.isEmpty()) continue;
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
         const QStringList words = text.simplified().split(u' ');
         // Lines 1(a), 1(d), 3, 6, 8 and 11: the amount whole, never a part of it.
         EXPECT_GE(words.count(QStringLiteral("1125000.00")), 6) << text.toStdString();

@@ -306,7 +306,7 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         w->cmdPrint->click();
         ASSERT_TRUE(QFile::exists(pdf()));
         const QString text = tds::test::pdfText(pdf());
-        if (text.isEmpty()) continue;
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
         const QStringList words = wordsOf(text);
         const bool collected = QLatin1String(tag) == QLatin1String("27E");
         // Every heading word, amount, date and code is one word of the page.

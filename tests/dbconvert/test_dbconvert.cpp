@@ -119,8 +119,8 @@ TEST(DbconvertSourceKind, FirstPageTellsTheKind) {
         {QStringLiteral("keyed.mdb"), key, SourceKind::Keyed, QString()},
         {QStringLiteral("keyed.mdb"), QStringLiteral("another-password"), SourceKind::Unreadable, QStringLiteral("password")},
         {QStringLiteral("plain.mdb"), key, SourceKind::PlainSqlite, QStringLiteral("without this installation's password")},
-        {QStringLiteral("jet3.mdb"), key, SourceKind::Jet3, QStringLiteral("Jet 3")},
-        {QStringLiteral("jet4.mdb"), key, SourceKind::Jet4, QStringLiteral("Jet 4")},
+        {QStringLiteral("jet3.mdb"), key, SourceKind::Jet3, QStringLiteral("is a Jet (.mdb) data file (Jet 3)")},
+        {QStringLiteral("jet4.mdb"), key, SourceKind::Jet4, QStringLiteral("is a Jet (.mdb) data file (Jet 4)")},
         {QStringLiteral("ace.accdb"), key, SourceKind::Ace, QStringLiteral("ACE")},
         {QStringLiteral("garbage.mdb"), key, SourceKind::Unreadable, QStringLiteral("not a data file")},
         {QStringLiteral("empty.mdb"), key, SourceKind::Unreadable, QStringLiteral("empty")},
@@ -135,6 +135,8 @@ TEST(DbconvertSourceKind, FirstPageTellsTheKind) {
         if (k.inMessage.isEmpty()) EXPECT_TRUE(r.message.isEmpty());
         else EXPECT_TRUE(r.message.contains(k.inMessage)) << r.message.toStdString();
         EXPECT_FALSE(!k.key.isEmpty() && r.message.contains(k.key)) << "the message shows the password";
+        // The messages name the file's format, never another system.
+        EXPECT_FALSE(r.message.contains(QStringLiteral("original"), Qt::CaseInsensitive)) << r.message.toStdString();
     }
 }
 
@@ -270,12 +272,12 @@ TEST(DbconvertRun, RefusedWhileTdsdeskRunsOrSourceUnfit) {
     }
 }
 
-// The original system's Jet 4 file, made by the fixture's generator: read
+// A Jet (.mdb) data file (Jet 4), made by the fixture's generator: read
 // back through libmdb first (which proves the fixture), then converted, its
 // rows typed by the rule (currency exact, dates ISO, yes/no 0 and 1, NULL
 // numbers 0 and NULL text empty, NULL dates NULL), with the backup and the
 // swap of any conversion.
-TEST(DbconvertRun, JetFileOfTheOriginalSystemConverted) {
+TEST(DbconvertRun, JetDataFileConverted) {
     test::TempProgramDir dir;
     settings::ensureInstallation();
     const QString key = settings::databasePassword();
@@ -433,4 +435,15 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
         EXPECT_EQ(readAll(settings::newDatabasePath()), newBytes);
         EXPECT_EQ(QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files), QStringList());
     }
+}
+
+// The README tells what Dbconvert takes by its format and names no other
+// system; it also lists the year ends the program does not take.
+TEST(DbconvertReadme, NamesAJetDataFileAndTheYearEndsNotTaken) {
+    const QString readme = QString::fromUtf8(readAll(tds::test::sourceDir() + QStringLiteral("/README.md"))).simplified();
+    ASSERT_FALSE(readme.isEmpty());
+    EXPECT_TRUE(readme.contains(QStringLiteral("Dbconvert converts an older data file of this program or a Jet (.mdb) "
+                                               "data file")));
+    EXPECT_FALSE(readme.contains(QStringLiteral("original"), Qt::CaseInsensitive));
+    EXPECT_TRUE(readme.contains(QStringLiteral("Not yet built: statements of year ends after 2026")));
 }

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "layout_check.h"
+#include "program_commands.h"
 #include "certificates/CertificateCommands.h"
 #include "masters/MasterCommands.h"
 #include "masters/frmBSR.h"
@@ -156,6 +157,12 @@ void openNonSalaryEditor(Look& look, int command) {
     w->Combo1[0]->setCurrentIndex(1);
     w->Combo1[5]->setCurrentIndex(0);
     look(w, QStringLiteral("deductor page"));
+    // The page buttons show without scrolling the editor.
+    QWidget* shown = w->findChild<QScrollArea*>()->viewport();
+    for (QWidget* b : {static_cast<QWidget*>(w->cmdDeductorDet), static_cast<QWidget*>(w->CmdPrevious),
+                       static_cast<QWidget*>(w->CmdNext), static_cast<QWidget*>(w->CmdDone)})
+        EXPECT_TRUE(shown->rect().contains(QRect(b->mapTo(shown, QPoint()), b->size())))
+            << b->objectName().toStdString() << " below the fold of " << shown->height() << " px";
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     look(w, QStringLiteral("challan page"));
@@ -576,17 +583,7 @@ protected:
         DIZO_Main::SetEndProgramHandler([] {});
         dialogs_ = std::make_unique<tds::ui::ScriptedDialogs>(
             [](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); });
-        // As the program registers its windows at start.
-        tds::masters::RegisterMasterCommands();
-        tds::masters::deductee::RegisterDeducteeCommands();
-        RegisterNonSalaryCommands();
-        tds::nonsalary::RegisterEFileCommands();
-        tds::salary::RegisterSalaryCommands();
-        tds::certificates::RegisterCertificateCommands();
-        tds::revised::RegisterRevisedCommands();
-        tds::certgen::RegisterCertgenCommands();
-        tds::transfer::RegisterTransferCommands();
-        tds::transfer::RegisterFVUImportCommands();
+        programtest::registerEveryCommand();
         auto& db = DIZO_Main::Connection();
         db.execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "

@@ -230,6 +230,37 @@ TEST_F(Corr24Commands, GenerateEFileWritesTheFileAndStartsTheUtility) {
               (QStringList{returns_ + QStringLiteral("/challans.CSI"), returns_ + QStringLiteral("/filed.tds")}));
 }
 
+// The files picked to be read are read as picked (the consolidated file
+// "report.dat", the challan status file "x.zip"); the output chosen as
+// "third.doc" is written as "third.txt".
+TEST_F(Corr24Commands, PickedFilesAreReadAsPickedAndTheOutputEndsInTxt) {
+    ASSERT_TRUE(QFile::copy(returns_ + QStringLiteral("/filed.tds"), returns_ + QStringLiteral("/report.dat")));
+    ASSERT_TRUE(QFile::copy(returns_ + QStringLiteral("/challans.csi"), returns_ + QStringLiteral("/x.zip")));
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    tds::process::RecordingScope rec;
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns_ + QStringLiteral("/report.dat"));
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns_ + QStringLiteral("/x.zip"));
+    tds::ui::DialogScript::answerSaveFile(returns_ + QStringLiteral("/third.doc"));
+    d.ok();
+    w->cmdEFile->click();
+    const QString out = returns_ + QStringLiteral("/third.txt");
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readLine().endsWith("^HASH24\r\n"));   // the hash of the consolidated file as picked
+    EXPECT_FALSE(QFile::exists(returns_ + QStringLiteral("/third.doc.txt")));
+    const auto starts = rec.requests();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].args.value(2), out);
+    EXPECT_EQ(starts[0].args.mid(8),
+              (QStringList{returns_ + QStringLiteral("/x.zip"), returns_ + QStringLiteral("/report.dat")}));
+}
+
 TEST_F(Corr24Commands, AFailingFileLeavesNothingAndStartsNothing) {
     Dialogs d;
     openStatement();

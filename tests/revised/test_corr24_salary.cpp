@@ -575,7 +575,8 @@ TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {
         {S::AmtSal, "", nullptr, ""},
         {S::Ded_80CCG, "25000", nullptr, "25000.00"},
         {S::Ded_80CCG, "25000.01", "Deduction claimed under Section 80CCG should not be more than Rs. 25,000/-", nullptr},
-        {S::Ded_80CCC, "12000", nullptr, "10000"},
+        // 80CCC within the 80CCE aggregate since 2006, no limit of its own.
+        {S::Ded_80CCC, "12000", nullptr, "12000.00"},
         {S::Ded_80CCC, "10000", nullptr, "10000.00"},
         {S::PAN, "abcde1234f", "Enter ValID PAN FORMAT XXXXX9999X", nullptr},
         {S::PAN, "ABCPE1234F", nullptr, "ABCPE1234F"},
@@ -609,6 +610,9 @@ TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {
     }
     EXPECT_EQ(tab.cell(1, S::Stat324), QStringLiteral("15/07/2023"));   // the date goes with it
     EXPECT_EQ(tab.cell(1, S::Ded_80CCE), QStringLiteral("10000.00"));    // 80C family at once
+    tab.type(1, S::Ded_80CCC, QStringLiteral("12000"));
+    EXPECT_EQ(tab.cell(1, S::Ded_80CCC), QStringLiteral("12000.00"));
+    EXPECT_EQ(tab.cell(1, S::Ded_80CCE), QStringLiteral("12000.00"));
 
     // Enter walks: 52 to 55 past the computed columns, 91 to the list of 95,
     // 127 to the name of the next row.

@@ -759,6 +759,38 @@ TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
     EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
 }
 
+// Challans of serials 5, 6, 7 (and a deduction row of serial 2, which no
+// challan carries): the 26Q statement beside the cancellation numbers its
+// challan records 1, 2, 3 in file order, each deductee record names its
+// challan's record number, and the row of no challan is not written.
+TEST_F(CorrectionCancellation, ChallansAreNumberedInFileOrderWhateverTheirSerials) {
+    namespace sc = tds::nonsalary::statementcols;
+    CorrectionFileInput in = input();
+    const QStringList ch = in.companionChallanRows[0], dd = in.companionDeducteeRows[0];
+    in.companionChallanRows.clear();
+    in.companionDeducteeRows.clear();
+    for (const char* serial : {"5", "6", "7"}) {
+        QStringList r = ch;
+        r[sc::ChSrNo] = QString::fromLatin1(serial);
+        in.companionChallanRows.push_back(r);
+    }
+    for (const char* serial : {"7", "05", "2", "6"}) {
+        QStringList r = dd;
+        r[sc::DdChallanSrNo] = QString::fromLatin1(serial);
+        in.companionDeducteeRows.push_back(r);
+    }
+    const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+    const QStringList lines = QString::fromLatin1(readAll(r.companionPath)).split(QStringLiteral("\r\n"));
+    QStringList numbers;
+    for (const QString& l : lines.mid(2, 6)) numbers << l.section(u'^', 0, 4);
+    // Line, record, batch, challan record number, deductee count or DD number.
+    EXPECT_EQ(numbers, (QStringList{"3^CD^1^1^1", "4^DD^1^1^1", "5^CD^1^2^1", "6^DD^1^2^1", "7^CD^1^3^1",
+                                    "8^DD^1^3^1"}));
+    EXPECT_EQ(lines.size(), 9);   // FH, BH, three CD and three DD, and the end
+}
+
 TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
     const QString companion = dir_.filePath(QStringLiteral("corrR.txt"));
@@ -1528,6 +1560,92 @@ TEST_F(Salary24Cancellation, CancellationAndTheRegularStatementUnderTheNewTan) {
         EXPECT_EQ(lines[3].split('^').value(5), QByteArray("O"));   // no update modes
         if (q4) EXPECT_EQ(lines[4].split('^').value(9), QByteArray("S"));   // the category of "WS"
         EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
+        QFile::remove(path);
+        QFile::remove(r.companionPath);
+    }
+}
+
+// Challans whose serials do not start at 1 (5, 6, 7, and deduction rows of
+// serial 5 above and below the others): the statement beside the
+// cancellation numbers its challan records 1, 2, 3 in file order under a
+// batch header counting 3, and every deductee record names its challan's
+// record number; quarter 4 goes on with the salary details.
+TEST_F(Salary24Cancellation, ChallansAreNumberedInFileOrderWhateverTheirSerialsByteForByte) {
+    namespace C = tds::salary::ChlCol;
+    namespace D = tds::salary::DedCol;
+    for (const int quarterIndex : {0, 3}) {
+        const bool q4 = quarterIndex == 3;
+        SCOPED_TRACE(q4 ? "Q4" : "Q1");
+        CorrectionFileInput in = input(2024, quarterIndex, 1);
+        const QStringList ch = in.companionChallanRows[0], dd = in.companionDeducteeRows[0];
+        auto challan = [&ch](const char* serial, const char* tax, const char* challanNo) {
+            QStringList r = ch;
+            r[C::SrNo] = QString::fromLatin1(serial);
+            r[C::TDS] = r[C::TotDeposit] = r[C::DedTotTaxDep] = r[C::DedIncomeTax] = QString::fromLatin1(tax);
+            r[C::ChallanNo] = QString::fromLatin1(challanNo);
+            return r;
+        };
+        auto deduction = [&dd](const char* serial, const char* name, const char* pan, const char* tds,
+                               const char* ddRecNo) {
+            QStringList r = dd;
+            r[D::ChSrNo] = QString::fromLatin1(serial);
+            r[D::Name] = QString::fromLatin1(name);
+            r[D::PAN] = QString::fromLatin1(pan);
+            r[D::TDS] = r[D::TotTaxDeducted] = r[D::TotTaxDeposited] = QString::fromLatin1(tds);
+            r[D::DDRecNo] = QString::fromLatin1(ddRecNo);
+            return r;
+        };
+        in.companionChallanRows = {challan("5", "1000", "00021"), challan("6", "2000", "00022"),
+                                   challan("7", "3000", "00023")};
+        in.companionDeducteeRows = {deduction("7", "Ravi Nair", "ABCPN1234R", "3000", "1"),
+                                    deduction("5", "Meena Iyer", "ABCPE1234K", "600", "1"),
+                                    deduction("6", "Sunil Rao", "ABCPR1234S", "2000", "1"),
+                                    deduction("05", "Asha Das", "ABCPD1234A", "400", "2")};
+        const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+        const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+        ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
+
+        // Three challans, their deposits added; the employees counted and
+        // totalled in the fourth quarter only.
+        Fields bh = Fields{{1, "2"}, {2, "BH"}, {3, "1"}, {4, "3"}, {5, "24Q"}, {13, "MUMN05555C"}} +
+                    Fields(details24()) + yearFields(2024, q4 ? "Q4" : "Q1") +
+                    Fields{{47, "6000.00"}, {49, q4 ? "1" : "0"}, {52, "N"}, {53, ""}};
+        if (q4) bh = bh + Fields{{50, "872600.00"}, {70, "0"}, {71, "0.00"}};
+        auto cd = [](const char* lineNo, const char* recordNo, const char* deductees, const char* amount,
+                     const char* challanNo) {
+            return record(41, {{1, lineNo}, {2, "CD"}, {3, "1"}, {4, recordNo}, {5, deductees}, {6, "N"},
+                               {12, challanNo}, {16, "0510001"}, {18, "07072024"}, {22, amount}, {23, "0.00"},
+                               {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, amount}, {29, amount}, {30, amount},
+                               {31, "0.00"}, {32, "0.00"}, {33, amount}, {34, "0.00"}, {35, "0.00"}, {37, "N"},
+                               {39, "0.00"}, {40, "200"}});
+        };
+        auto ddLine = [](const char* lineNo, const char* challan, const char* ddRecNo, const char* name,
+                         const char* pan, const char* tds) {
+            return record(54, {{1, lineNo}, {2, "DD"}, {3, "1"}, {4, challan}, {5, ddRecNo}, {6, "O"}, {7, "E17"},
+                               {10, pan}, {13, name}, {14, tds}, {15, "0.00"}, {16, "0.00"}, {17, tds}, {19, tds},
+                               {22, "50000.00"}, {23, "30062024"}, {24, "30062024"}, {25, "07072024"},
+                               {33, "92B"}});
+        };
+        QString expected = record(18, {{1, "1"}, {2, "FH"}, {3, "SL1"}, {4, "R"}, {5, "05082024"}, {6, "1"},
+                                       {7, "D"}, {8, "MUMN05555C"}, {9, "1"}, {10, "VELMAR dIZO Ver11.0.0"}}) +
+                           record(72, bh) +
+                           cd("3", "1", "2", "1000.00", "00021") +
+                           ddLine("4", "1", "1", "Meena Iyer", "ABCPE1234K", "600.00") +
+                           ddLine("5", "1", "2", "Asha Das", "ABCPD1234A", "400.00") +
+                           cd("6", "2", "1", "2000.00", "00022") +
+                           ddLine("7", "2", "1", "Sunil Rao", "ABCPR1234S", "2000.00") +
+                           cd("8", "3", "1", "3000.00", "00023") +
+                           ddLine("9", "3", "1", "Ravi Nair", "ABCPN1234R", "3000.00");
+        Fields sd = {{1, "10"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
+                     {10, "S"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"}};
+        for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 67, 68, 69, 71, 72, 73, 75,
+                      76, 77, 78, 80, 81})
+            sd.emplace_back(n, QStringLiteral("0.00"));   // the amounts the row leaves empty
+        if (q4)
+            expected += record(88, sd) +
+                        record(8, {{1, "11"}, {2, "S16"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "16(ia)"},
+                                   {7, "50000.00"}});
+        expectSameLines(QString::fromLatin1(readAll(r.companionPath)), expected);
         QFile::remove(path);
         QFile::remove(r.companionPath);
     }

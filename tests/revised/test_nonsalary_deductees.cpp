@@ -565,11 +565,14 @@ TEST_F(CorrDeductees, AddNewDeducteeOpensTheMasterOnTheRowsDeductee) {
 TEST_F(CorrDeductees, DeletedWhileTheGridHasTheFocus) {
 #ifdef __GLIBC__
     // Freed memory is overwritten at once, so that a handler running on a
-    // deleted page fails every time rather than now and then.
+    // deleted page fails rather than reading what was left there. Whether
+    // hiding the window hands the grid's focus on depends on the platform's
+    // activation, so the window goes many times: with the handlers left
+    // connected, 4 runs in 5 crashed.
     mallopt(M_PERTURB, 0xa5);
 #endif
     fileStatement();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
         Dialogs d;
         toDeductees(d);

@@ -559,6 +559,14 @@ TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
     EXPECT_TRUE(w->TxtGrd1->isOpen());
     QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QStringLiteral("07/07/2023"));
+    // A date typed with its slashes or without, over the filed one.
+    const std::pair<const char*, const char*> dates[] = {
+        {"08/07/2023", "08/07/2023"}, {"09072023", "09/07/2023"}, {"10/07/2023/1", "10/07/2023"}};
+    for (const auto& [typed, stored] : dates) {
+        SCOPED_TRACE(typed);
+        typeCell(1, w->ChColDtChallan, QString::fromLatin1(typed));
+        EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QString::fromLatin1(stored));
+    }
 }
 
 namespace {

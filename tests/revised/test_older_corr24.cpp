@@ -566,6 +566,11 @@ TEST_F(Older24, Form27ALoadsTheStoredHeader) {
     EXPECT_TRUE(w->Load27ADetails());
     EXPECT_EQ(w->txtF27[8]->text(), QStringLiteral("0009"));
     EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("000000000000000"));
+    // A stored token of seventeen digits shows its first fifteen, never a
+    // negative number.
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET RRRNum = 12345678901234567"));
+    EXPECT_TRUE(w->Load27ADetails());
+    EXPECT_EQ(w->txtF27[2]->text(), QStringLiteral("123456789012345"));
 }
 
 TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {

@@ -439,8 +439,9 @@ TEST_F(Corr24Grids, DeducteeSaveFailuresLeaveTablesAndGridAsTheyWere) {
 TEST_F(Corr24Grids, DuplicateChecksAndDDNumbers) {
     struct Case { const char* name; std::vector<std::pair<int, int>> rows; int found; } cases[] = {
         {"none", {{1, 1}, {1, 2}, {2, 1}}, 0},
-        {"same challan", {{1, 1}, {2, 1}, {1, 1}}, 1},
-        {"apart, below", {{1, 3}, {1, 1}, {2, 5}, {1, 1}}, 2},
+        // The row that repeats the number, as the challan serial check finds.
+        {"same challan", {{1, 1}, {2, 1}, {1, 1}}, 3},
+        {"apart, below", {{1, 3}, {1, 1}, {2, 5}, {1, 1}}, 4},
         {"zeros take no part", {{1, 0}, {1, 0}, {0, 4}, {0, 4}}, 0},
     };
     for (const Case& k : cases) {
@@ -593,6 +594,19 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
     typeCell(g, w->TxtGrd, 1, D::DtPayCredit, QStringLiteral("15/07/2023"));
     EXPECT_EQ(g->TextMatrix(1, D::DtDeduct), QStringLiteral("15/07/2023"));
+    // Key by key, with the slashes or without, over the date the cell holds.
+    const std::pair<const char*, const char*> dates[] = {
+        {"16/07/2023", "16/07/2023"}, {"17072023", "17/07/2023"}, {"15/07/2023", "15/07/2023"}};
+    for (const auto& [typed, stored] : dates) {
+        SCOPED_TRACE(typed);
+        g->setFocus();
+        g->select(1, D::DtPayCredit);
+        QTest::keyClicks(g, QString::fromLatin1(typed).left(1));
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        QTest::keyClicks(w->TxtGrd->lineEdit(), QString::fromLatin1(typed).mid(1));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(g->TextMatrix(1, D::DtPayCredit), QString::fromLatin1(stored));
+    }
 
     // Stored by the move back to the challans, found again after reopening.
     w->CmdPrevious->click();
@@ -610,6 +624,35 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     EXPECT_EQ(w->Flx->TextMatrix(1, D::Updt_Code), QStringLiteral("Update"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::DtPayCredit), QStringLiteral("15/07/2023"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::LastTDSITax), QStringLiteral("1000.00"));
+}
+
+// Save with two rows of one challan numbered 1, 1: the message, the cursor
+// on the second row's DD record number, nothing stored; with 1, 2, 2 on the
+// third row.
+TEST_F(Corr24Grids, ADuplicateDDRecordNumberPutsTheCursorOnTheRepeatingRow) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    FlexGrid* g = w->Flx;
+    ASSERT_EQ(g->TextMatrix(2, D::ChSrNo), QStringLiteral("1"));
+    struct Case { std::vector<const char*> numbers; int row; } cases[] = {{{"1", "1"}, 2}, {{"1", "2", "2"}, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        for (int r = 1; r <= int(k.numbers.size()); ++r) {
+            g->setTextMatrix(r, D::ChSrNo, QStringLiteral("1"));
+            g->setTextMatrix(r, D::DDRecNo, QString::fromLatin1(k.numbers[size_t(r - 1)]));
+        }
+        g->select(1, D::DNAME);
+        d.ok();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        EXPECT_EQ(d.messages().back(),
+                  QStringLiteral("Duplicate DD Record Number Found.\rPlease enter another DD Record Number."));
+        EXPECT_EQ(g->Row(), k.row);
+        EXPECT_EQ(g->Col(), D::DDRecNo);
+        EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 0);
+    }
 }
 
 TEST_F(Corr24Grids, ShiftDeleteRemovesTheStoredRowOrKeepsTheRowWhenItCannot) {

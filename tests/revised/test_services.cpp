@@ -150,8 +150,9 @@ TEST_F(Utility, OneStatementAndACancellationPair) {
              line("TDS_STANDALONE_FVU.jar", {r + "24QCR.txt", r + "24QCR.err", r + "24QCR.fvu", "0", "9.2", "1",
                                              r + "CHALLAN.csi", r + "FILED.tds"}),
          2},
+        // Before 2011 both starts pass the version of the jar they start.
         {"Y", "2010",
-         line("TDS_STANDALONE_FVU_2.172.jar", {r + "24QC.txt", r + "24QC.err", r + "24QC.fvu", "0", "2.188", "1",
+         line("TDS_STANDALONE_FVU_2.172.jar", {r + "24QC.txt", r + "24QC.err", r + "24QC.fvu", "0", "2.172", "1",
                                                r + "CHALLAN.csi", r + "FILED.tds"}) +
              line("TDS_STANDALONE_FVU_2.172.jar", {r + "24QCR.txt", r + "24QCR.err", r + "24QCR.fvu", "0",
                                                    "2.172", "1", r + "CHALLAN.csi", r + "FILED.tds"}),
@@ -174,6 +175,7 @@ TEST_F(Utility, OneStatementAndACancellationPair) {
             ASSERT_EQ(s.args.size(), 10);
             EXPECT_EQ(s.args.mid(0, 2), (QStringList{QStringLiteral("-jar"), jar}));
             EXPECT_EQ(s.args[2], i == 0 ? stmt : returns_ + QStringLiteral("/24QCR.txt"));
+            EXPECT_EQ(s.args[6], k.year == QByteArray("2010") ? QStringLiteral("2.172") : QStringLiteral("9.2"));
             EXPECT_EQ(s.args.mid(8), (QStringList{csi, tds}));
             EXPECT_EQ(s.workingDir, dir_->path());
         }

@@ -115,7 +115,15 @@ QString formatDmy(const QDate& d) {
                             char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
     return QString(reinterpret_cast<const QChar*>(t), 10);
 }
-QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+QString toIso(const QDate& d) {
+    // Written by hand: saves store thousands of typed dates.
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    const int y = d.year(), m = d.month(), day = d.day();
+    const char16_t t[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                            char16_t(u'0' + y % 10), u'-', char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'-',
+                            char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
 
 std::optional<QDate> fromIso(const QString& textIn) {
     // yyyy-mm-dd (anything after the tenth character, such as a time, is

@@ -38,11 +38,16 @@ const Value& Recordset::field(int index) const {
 
 namespace {
 
-void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path) {
+// The UTF-8 texts of a run's parameters, bound without a copy: they are
+// held until the statement is reset (declared before its lease).
+using BoundTexts = std::vector<QByteArray>;
+
+void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path, BoundTexts& texts) {
     int expected = sqlite3_bind_parameter_count(s);
     if (expected != int(params.size()))
         throw DbError(QStringLiteral("%1: the statement takes %2 values, %3 were given.")
                           .arg(QFileInfo(path).fileName()).arg(expected).arg(params.size()));
+    texts.reserve(params.size());   // no move while bound
     for (int i = 0; i < int(params.size()); ++i) {
         const Value& v = params[size_t(i)];
         int rc = SQLITE_OK;
@@ -51,8 +56,9 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
         case Value::Type::Integer: rc = sqlite3_bind_int64(s, i + 1, v.toInt64()); break;
         case Value::Type::Real: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
         case Value::Type::Text: {
-            QByteArray u = v.toText().toUtf8();
-            rc = sqlite3_bind_text(s, i + 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+            texts.push_back(v.toText().toUtf8());
+            const QByteArray& u = texts.back();
+            rc = sqlite3_bind_text(s, i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
             break;
         }
         case Value::Type::Blob: {
@@ -82,6 +88,11 @@ Value columnValue(sqlite3_stmt* s, int i) {
 
 } // namespace
 
+// A connection is used by one thread at a time (its statement cache is its
+// own), so SQLite need not lock the connection around every call: a grid's
+// load and save make a dozen calls per cell.
+constexpr int kThreading = SQLITE_OPEN_NOMUTEX;
+
 // ---------------------------------------------------------- statement cache
 
 struct Connection::StatementCache {
@@ -91,8 +102,22 @@ struct Connection::StatementCache {
     };
     static constexpr size_t kMax = 256;
     std::unordered_map<QByteArray, Entry> entries;
+    // The texts a save passes again for every grid row, known by their
+    // storage: a text held here can be neither changed nor freed, so the
+    // same storage and length are the same statement. Spares converting and
+    // hashing a long statement for every row.
+    struct Known {
+        QString sql;
+        Entry* entry;
+    };
+    std::unordered_map<const QChar*, Known> byText;
 
+    void remember(const QString& sql, Entry* e) {
+        if (byText.size() >= kMax) byText.clear();
+        byText[sql.constData()] = {sql, e};
+    }
     void clear() {
+        byText.clear();
         for (auto& [sql, e] : entries) sqlite3_finalize(e.stmt);
         entries.clear();
     }
@@ -104,14 +129,19 @@ struct Connection::StatementCache {
 class StatementLease {
 public:
     StatementLease(Connection& c, const QString& sql, const QString& what) : c_(c) {
-        QByteArray q = sql.toUtf8();
         if (!c_.cache_) c_.cache_ = std::make_unique<Connection::StatementCache>();
-        auto& entries = c_.cache_->entries;
+        auto& cache = *c_.cache_;
+        const auto known = cache.byText.find(sql.constData());
+        if (known != cache.byText.end() && known->second.sql.size() == sql.size() && !known->second.entry->busy) {
+            take(known->second.entry);
+            return;
+        }
+        QByteArray q = sql.toUtf8();
+        auto& entries = cache.entries;
         auto it = entries.find(q);
         if (it != entries.end() && !it->second.busy) {
-            entry_ = &it->second;
-            entry_->busy = true;
-            s = entry_->stmt;
+            take(&it->second);
+            cache.remember(sql, entry_);
             return;
         }
         int rc = sqlite3_prepare_v2(c_.db_, q.constData(), int(q.size()), &s, nullptr);
@@ -121,8 +151,9 @@ public:
             c_.fail(what, rc);
         }
         if (!s || it != entries.end()) return;   // empty statement, or the cached one is in use: run uncached
-        if (entries.size() >= Connection::StatementCache::kMax) c_.cache_->clear();
+        if (entries.size() >= Connection::StatementCache::kMax) cache.clear();
         entry_ = &entries.emplace(std::move(q), Connection::StatementCache::Entry{s, true}).first->second;
+        cache.remember(sql, entry_);
     }
     ~StatementLease() {
         if (!s) return;
@@ -139,6 +170,11 @@ public:
     sqlite3_stmt* s = nullptr;
 
 private:
+    void take(Connection::StatementCache::Entry* e) {
+        entry_ = e;
+        entry_->busy = true;
+        s = entry_->stmt;
+    }
     Connection& c_;
     Connection::StatementCache::Entry* entry_ = nullptr;
 };
@@ -225,7 +261,7 @@ void Connection::open(const QString& path, const QString& key) {
                                      "page of a database, so it is damaged. Restore it from a backup.")
                           .arg(path).arg(size), SQLITE_NOTADB);
     QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -252,7 +288,7 @@ void Connection::create(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists.").arg(path), SQLITE_CANTOPEN);
     QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -272,10 +308,11 @@ void Connection::close() {
 
 int Connection::execute(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Statement failed"));
     int rc = SQLITE_OK;
     if (!st.s) return 0;
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), rc);
     return sqlite3_changes(db_);
@@ -296,10 +333,11 @@ void Connection::executeScript(const QString& sql) {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     int rc = SQLITE_OK;
     if (!st.s) return Recordset();
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     const int n = sqlite3_column_count(st.s);
     QStringList names;
     for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st.s, i));
@@ -316,9 +354,10 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 void Connection::forEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
+    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     if (!st.s) return;
-    bindAll(st.s, params, db_, path_);
+    bindAll(st.s, params, db_, path_, texts);
     const RowView view(st.s);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) row(view);

@@ -92,6 +92,7 @@ private:
     sqlite3_stmt* s_;
 };
 
+// A connection is used by one thread at a time.
 class Connection {
 public:
     Connection();

@@ -131,7 +131,10 @@ QByteArray workbookStream(const QByteArray& file) {
         const QByteArray miniTable = chain(file, fat, u32(file, 0x3C), sector, sector, -1);
         std::vector<quint32> miniFat;
         for (qsizetype i = 0; i + 4 <= miniTable.size(); i += 4) miniFat.push_back(u32(miniTable, i));
-        return chain(mini, miniFat, start, qsizetype(1) << u16(file, 0x20), 0, size);
+        // The format has one mini-sector size, 64 bytes; a damaged header's
+        // other shift is refused rather than shifted by.
+        if (u16(file, 0x20) != 6) return {};
+        return chain(mini, miniFat, start, 64, 0, size);
     }
     return {};
 }

@@ -25,30 +25,13 @@ QPushButton* button(QWidget* parent, QLayout* into, const QString& name, const Q
 }
 } // namespace
 
-namespace {
-std::vector<std::unique_ptr<QTextDocument>> single(std::unique_ptr<QTextDocument> doc) {
-    std::vector<std::unique_ptr<QTextDocument>> v;
-    v.push_back(std::move(doc));
-    return v;
-}
-} // namespace
-
-PreviewWindow::PreviewWindow(std::unique_ptr<QTextDocument> doc, const QString& title, QWidget* parent)
-    : PreviewWindow(single(std::move(doc)), title, parent) {}
-
-std::vector<const QTextDocument*> PreviewWindow::pages() const {
-    std::vector<const QTextDocument*> out;
-    for (const auto& d : docs_) out.push_back(d.get());
-    return out;
-}
-
-PreviewWindow::PreviewWindow(std::vector<std::unique_ptr<QTextDocument>> docs, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window), docs_(std::move(docs)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+PreviewWindow::PreviewWindow(PrintedReport report, QWidget* parent)
+    : QWidget(parent, Qt::Window), report_(std::move(report)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
+    setWindowTitle(report_.title);
     setObjectName(QStringLiteral("reportPreview"));
-    printer_->setPageLayout(documentPageLayout(*docs_.front()));
-    printer_->setDocName(title);
+    printer_->setPageLayout(report_.pageLayout);
+    printer_->setDocName(report_.title);
 
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -75,7 +58,7 @@ PreviewWindow::PreviewWindow(std::vector<std::unique_ptr<QTextDocument>> docs, c
     outer->addWidget(view_, 1);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         try {
-            printDocuments(pages(), *p);
+            printReport(report_, *p);
         } catch (const ReportError&) {
             // The preview shows what was drawn; a printer that did not
             // start has nothing to show.
@@ -117,7 +100,7 @@ void PreviewWindow::printWithDialog() {
     if (dlg.exec() == QDialog::Accepted) printOn(*printer_);
 }
 
-void PreviewWindow::printOn(QPrinter& printer) { printDocuments(pages(), printer); }
+void PreviewWindow::printOn(QPrinter& printer) { printReport(report_, printer); }
 
 void PreviewWindow::exportWithDialog() {
     QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), tr("PDF files (*.pdf)"));
@@ -130,6 +113,6 @@ void PreviewWindow::exportWithDialog() {
     }
 }
 
-void PreviewWindow::exportPdf(const QString& path) { writeDocumentsPdf(pages(), path); }
+void PreviewWindow::exportPdf(const QString& path) { writeReportPdf(report_, path); }
 
 } // namespace tds::report

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include <QWidget>
+#include "platform/report/reporthost.h"
 
 class QLabel;
 class QPrinter;
@@ -17,14 +18,13 @@ namespace tds::report {
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    PreviewWindow(std::unique_ptr<QTextDocument> doc, const QString& title, QWidget* parent = nullptr);
-    // The documents of one report, shown and printed one after the other.
-    PreviewWindow(std::vector<std::unique_ptr<QTextDocument>> docs, const QString& title, QWidget* parent = nullptr);
+    // What one report prints, shown and printed as it prints (the window
+    // title is the report's).
+    explicit PreviewWindow(PrintedReport report, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     int pageCount() const;
     int currentPage() const;
-    const QTextDocument& document() const { return *docs_.front(); }
 
 public slots:
     // The buttons' work; exportPdf(path) and printOn(printer) skip the
@@ -37,8 +37,7 @@ public slots:
 private:
     void updatePageLabel();
 
-    std::vector<std::unique_ptr<QTextDocument>> docs_;
-    std::vector<const QTextDocument*> pages() const;
+    PrintedReport report_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;

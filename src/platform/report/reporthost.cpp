@@ -4,7 +4,12 @@
 #include <kainjow/mustache.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
@@ -21,8 +26,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QThread>
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
+#include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
 
 namespace tds::report {
@@ -210,15 +217,17 @@ QPageLayout layoutOf(const QTextDocument& doc) {
 // coarser measures squeeze narrow columns).
 constexpr qreal kLayoutDpi = 300;
 qreal layoutDpi() { return kLayoutDpi; }
+// A PDF writer that is never painted on: text is measured as the PDF and
+// the printers draw it (unhinted), so it wraps where it is printed. The
+// calling thread's is `layoutDevice()`; each worker laying out documents
+// has one of its own.
+struct LayoutDevice {
+    QBuffer buffer;
+    QPdfWriter writer{&buffer};
+    LayoutDevice() { writer.setResolution(int(kLayoutDpi)); }
+};
 QPaintDevice* layoutDevice() {
-    // A PDF writer that is never painted on: text is measured as the PDF
-    // and the printers draw it (unhinted), so it wraps where it is printed.
-    struct Device {
-        QBuffer buffer;
-        QPdfWriter writer{&buffer};
-        Device() { writer.setResolution(int(kLayoutDpi)); }
-    };
-    static Device device;
+    static LayoutDevice device;
     return &device.writer;
 }
 
@@ -242,9 +251,11 @@ qreal screenDpi() {
     return s ? qRound(s->logicalDotsPerInchY()) : 100;
 }
 
-void setInnerMargins(QTextDocument& doc) {
+// The inner margin of a paged document's frame (read on the GUI thread).
+qreal frameMargin() { return int(2 / 2.54 * screenDpi()); }
+
+void setInnerMargins(QTextDocument& doc, qreal m) {
     QTextFrameFormat fmt = doc.rootFrame()->frameFormat();
-    const qreal m = int(2 / 2.54 * screenDpi());
     fmt.setLeftMargin(m);
     fmt.setRightMargin(m);
     fmt.setTopMargin(m);
@@ -262,45 +273,139 @@ std::vector<const QTextDocument*> pointers(const Documents& docs) {
 
 void printDocument(const QTextDocument& doc, QPagedPaintDevice& device) { printDocuments({&doc}, device); }
 
+namespace {
+// A picture at the documents' own resolution: the layout draws into it as
+// it would onto the PDF writer it was measured for.
+class LayoutPicture : public QPicture {
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return int(layoutDpi());
+        default: return QPicture::metric(m);
+        }
+    }
+};
+} // namespace
+
+namespace {
+
+// The page number's font of a paged document.
+QFont numberFontOf(const QTextDocument& doc) {
+    QFont f = doc.defaultFont();
+    f.setPixelSize(std::max(1, qRound(f.pointSizeF() * layoutDpi() / 72.0)));
+    return f;
+}
+
+// Page `i` of a paged document, in the document's units.
+void drawPage(QPainter& p, const QTextDocument& doc, int i) {
+    const QSizeF page = doc.pageSize();
+    const QRectF view(0, i * page.height(), page.width(), page.height());
+    p.save();
+    p.translate(0, -view.top());
+    p.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = view;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
+// The running page number at the foot of a page of `size`.
+void drawPageNumber(QPainter& p, const QSizeF& size, const QFont& font, int number) {
+    const QString text = QString::number(number);
+    const QFontMetricsF fm(font);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(size.width() - innerMargin() - fm.horizontalAdvance(text),
+                       size.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
+               text);
+}
+
+// The scale from a document's page to the device's.
+qreal scaleTo(const QPaintDevice& device, const QSizeF& page) {
+    return std::min(qreal(device.width()) / page.width(), qreal(device.height()) / page.height());
+}
+
+} // namespace
+
+std::vector<PaintedPage> paintPages(const QTextDocument& doc) {
+    const int count = doc.pageCount();
+    std::vector<PaintedPage> pages(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        PaintedPage& out = pages[size_t(i)];
+        out.size = doc.pageSize();
+        out.numberFont = numberFontOf(doc);
+        LayoutPicture picture;
+        {
+            QPainter p(&picture);
+            drawPage(p, doc, i);
+        }
+        out.picture = picture;
+    }
+    return pages;
+}
+
+namespace {
+
+// Replays painted pages onto a device one after the other, scaled to it,
+// each with its running page number at the foot.
+class PagePrinter {
+public:
+    explicit PagePrinter(QPagedPaintDevice& device) : device_(device), p_(&device) {
+        if (!p_.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the printer did not start."));
+    }
+    void print(const PaintedPage& page) {
+        if (printed_++ > 0 && !device_.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+        const qreal scale = scaleTo(device_, page.size);
+        p_.save();
+        p_.scale(scale, scale);
+        p_.save();
+        // A picture plays itself scaled from its resolution to the device's;
+        // its units are the document's already.
+        QPicture picture = page.picture;   // play reads through the picture's own buffer
+        p_.scale(qreal(picture.logicalDpiX()) / device_.logicalDpiX(), qreal(picture.logicalDpiY()) / device_.logicalDpiY());
+        picture.play(&p_);
+        p_.restore();
+        drawPageNumber(p_, page.size, page.numberFont, printed_);
+        p_.restore();
+    }
+    void print(const std::vector<PaintedPage>& pages) {
+        for (const PaintedPage& page : pages) print(page);
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter p_;
+    int printed_ = 0;
+};
+
+} // namespace
+
 void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device) {
     if (docs.size() == 1 && !docs.front()->property(kPagedProp).toBool()) {
         docs.front()->print(&device);
         return;
     }
-    QPainter p(&device);
-    if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the printer did not start."));
-    int printed = 0;
-    for (const QTextDocument* d : docs) {
-    const QTextDocument& doc = *d;
-    const QSizeF page = doc.pageSize();
-    const qreal scale = std::min(qreal(device.width()) / page.width(), qreal(device.height()) / page.height());
-    const int pages = doc.pageCount();
-    QFont numberFont = doc.defaultFont();
-    numberFont.setPixelSize(std::max(1, qRound(numberFont.pointSizeF() * layoutDpi() / 72.0)));
-    const QFontMetricsF fm(numberFont);
-    for (int i = 0; i < pages; ++i) {
-        if (printed++ > 0 && !device.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
-        p.save();
-        p.scale(scale, scale);
-        const QRectF view(0, i * page.height(), page.width(), page.height());
-        p.save();
-        p.translate(0, -view.top());
-        p.setClipRect(view);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = view;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        doc.documentLayout()->draw(&p, ctx);
-        p.restore();
-        const QString number = QString::number(printed);
-        p.setFont(numberFont);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(page.width() - innerMargin() - fm.horizontalAdvance(number),
-                           page.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
-                   number);
-        p.restore();
-    }
-    }
+    PagePrinter printer(device);
+    for (const QTextDocument* d : docs) printer.print(paintPages(*d));
 }
+
+void printReport(const PrintedReport& report, QPagedPaintDevice& device) {
+    if (report.document) {
+        report.document->print(&device);
+        return;
+    }
+    PagePrinter printer(device);
+    printer.print(report.pages);
+}
+
+PrintedReport::PrintedReport() = default;
+PrintedReport::PrintedReport(PrintedReport&&) noexcept = default;
+PrintedReport& PrintedReport::operator=(PrintedReport&&) noexcept = default;
+PrintedReport::~PrintedReport() = default;
 
 void ReportRequest::setFormula(const QString& assignment) {
     // A name may begin with a digit: the statement prints flag sections
@@ -373,6 +478,14 @@ QString ReportHost::layoutPath(const QString& reportFile) const {
 
 ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
     ReportTemplate t = loadTemplate(layoutPath(reportFile));
+    if (!t.layoutOf.isEmpty()) {
+        const QString file = QFileInfo(t.path).path() + u'/' + t.layoutOf + QStringLiteral(".html");
+        const QString from = t.path;
+        t = loadTemplate(file);
+        if (!t.layoutOf.isEmpty())
+            throw ReportError(QStringLiteral("The report layout %1 prints as %2, which prints as another layout in turn.")
+                                  .arg(from, file));
+    }
     // Shared blocks ({{>parts/NAME}}) come from Report/parts/NAME.html; a
     // part brings the queries of its own header, and may use other parts.
     static const QRegularExpression partRe(QStringLiteral("\\{\\{\\s*>\\s*([^}\\s]*)\\s*\\}\\}"));
@@ -492,23 +605,259 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
 namespace {
 // A layout without "pages:" is one document that the printers lay out
 // afresh at their resolution (QTextDocument::print); each document of a
-// paged layout is laid out here, once, into its pages.
-std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged) {
+// paged layout is laid out here, once, into its pages, on `device`.
+std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged,
+                                          QPaintDevice* device = nullptr, qreal margin = 0) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setProperty(kPageSizeProp, int(t.pageSize));
     doc->setProperty(kOrientationProp, int(t.orientation));
     doc->setProperty(kPagedProp, paged);
     // Device, font and pages first: the HTML is then laid out once.
-    if (paged) doc->documentLayout()->setPaintDevice(layoutDevice());
+    if (paged) doc->documentLayout()->setPaintDevice(device ? device : layoutDevice());
     QFont f = doc->defaultFont();
     f.setPointSizeF(9.5);
     doc->setDefaultFont(f);
     if (paged) doc->setPageSize(pageSizeOf(layoutOf(*doc)));
     doc->setHtml(html);
-    if (paged) setInnerMargins(*doc);   // the HTML brings margins of its own
+    if (paged) setInnerMargins(*doc, device ? margin : frameMargin());   // the HTML brings margins of its own
     doc->setMetaInformation(QTextDocument::DocumentTitle, title);
     return doc;
 }
+
+QPageLayout pageLayoutOf(const ReportTemplate& t) {
+    QTextDocument probe;
+    probe.setProperty(kPageSizeProp, int(t.pageSize));
+    probe.setProperty(kOrientationProp, int(t.orientation));
+    return layoutOf(probe);
+}
+
+using PageSink = std::function<void(std::vector<PaintedPage>&&)>;
+
+// The threads that lay a report's documents out: one per core but one (the
+// calling thread takes what they finish), each running `work` until it
+// returns. Qt's own threads: a document's layout starts timers of its own.
+// When this ends, `stop` is set under `m`, `changed` is told and every
+// thread is waited for.
+class Workers {
+public:
+    Workers(int documents, const std::function<void()>& work, std::mutex& m, std::condition_variable& changed,
+            std::atomic<bool>& stop)
+        : m_(m), changed_(changed), stop_(stop) {
+        const int wanted = count(documents);
+        for (int k = 0; k < wanted; ++k) {
+            std::unique_ptr<QThread> th(QThread::create(work));
+            th->start();
+            if (!th->isRunning() && !th->isFinished()) break;   // as many as the system gives
+            threads_.push_back(std::move(th));
+        }
+        if (threads_.empty()) work();   // none at all: the work is done here
+    }
+    ~Workers() {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (const auto& th : threads_) th->wait();
+    }
+    static int count(int documents) { return std::clamp(QThread::idealThreadCount() - 1, 1, std::max(documents, 1)); }
+
+private:
+    std::mutex& m_;
+    std::condition_variable& changed_;
+    std::atomic<bool>& stop_;
+    std::vector<std::unique_ptr<QThread>> threads_;
+};
+
+// Lays out and paints the documents of a paged layout on worker threads.
+// Each document, its layout device and its painter live and die on the one
+// worker that takes it; only the painted pages (pictures, which hold text
+// and fonts, not the worker's font engines) cross to the calling thread,
+// which hands them to `sink` in the order of the parts, as each is ready.
+void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
+                    const std::function<void(int, int)>& progress, const PageSink& sink) {
+    const int n = int(parts.size());
+    const qreal margin = frameMargin();
+    struct Slot {
+        std::vector<PaintedPage> pages;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Slot> results;
+    results.resize(size_t(n));
+    std::mutex m;
+    std::condition_variable ready;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        std::unique_ptr<LayoutDevice> device;
+        for (int i = 0; !stop && (i = next++) < n;) {
+            Slot out;
+            try {
+                if (!device) device = std::make_unique<LayoutDevice>();
+                const auto doc = documentOf(t, parts[i], title, true, &device->writer, margin);
+                out.pages = paintPages(*doc);
+            } catch (...) {
+                out.error = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                results[size_t(i)] = std::move(out);
+                results[size_t(i)].done = true;
+            }
+            ready.notify_all();
+        }
+    };
+    const Workers workers(n, work, m, ready, stop);
+    for (int i = 0; i < n; ++i) {
+        std::vector<PaintedPage> pages;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            ready.wait(lock, [&] { return results[size_t(i)].done; });
+            if (results[size_t(i)].error) std::rethrow_exception(results[size_t(i)].error);
+            pages = std::move(results[size_t(i)].pages);
+        }
+        if (progress) progress(i + 1, n);
+        sink(std::move(pages));
+    }
+}
+
+// Sets up a PDF writer of the report's pages.
+void setUpPdfWriter(QPdfWriter& writer, const QPageLayout& layout, const QString& title) {
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("tds report"));
+    writer.setPageLayout(layout);
+    writer.setResolution(300);
+}
+
+// The PDF file of a paged layout's documents, made on worker threads: each
+// takes a block of consecutive documents, lays them out, waits until the
+// blocks before it are laid out (its page numbers run on from theirs),
+// then paints its block into a PDF of its own as the documents print
+// everywhere; the calling thread joins the blocks' files in order.
+QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
+                        const std::function<void(int, int)>& progress, const QPageLayout& layout) {
+    const int n = int(parts.size());
+    const qreal margin = frameMargin();
+    // A few blocks per worker, so that none waits long for another.
+    const int blocks = std::min(n, Workers::count(n) * 3);
+    struct Block {
+        int from = 0, to = 0;
+        int pages = -1;   // laid out when known
+        QByteArray pdf;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::vector<Block> b;
+    b.resize(size_t(blocks));
+    for (int k = 0; k < blocks; ++k) {
+        b[size_t(k)].from = int(qint64(k) * n / blocks);
+        b[size_t(k)].to = int(qint64(k + 1) * n / blocks);
+    }
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        std::unique_ptr<LayoutDevice> device;
+        for (int k = 0; !stop && (k = next++) < blocks;) {
+            Block& block = b[size_t(k)];
+            std::vector<std::unique_ptr<QTextDocument>> docs;
+            std::exception_ptr error;
+            int pages = 0;
+            try {
+                if (!device) device = std::make_unique<LayoutDevice>();
+                for (int i = block.from; i < block.to; ++i) {
+                    docs.push_back(documentOf(t, parts[i], title, true, &device->writer, margin));
+                    pages += docs.back()->pageCount();
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            int printed = 0;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                block.pages = pages;
+                changed.notify_all();
+                changed.wait(lock, [&] {
+                    if (stop) return true;
+                    for (int j = 0; j < k; ++j)
+                        if (b[size_t(j)].pages < 0) return false;
+                    return true;
+                });
+                for (int j = 0; j < k; ++j) printed += b[size_t(j)].pages;
+            }
+            QByteArray pdf;
+            if (!error && !stop) {
+                try {
+                    QBuffer buffer(&pdf);
+                    buffer.open(QIODevice::WriteOnly);
+                    QPdfWriter writer(&buffer);
+                    setUpPdfWriter(writer, layout, title);
+                    QPainter p(&writer);
+                    if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the PDF writer did not start."));
+                    bool first = true;
+                    for (const auto& doc : docs) {
+                        const QFont numberFont = numberFontOf(*doc);
+                        const qreal scale = scaleTo(writer, doc->pageSize());
+                        for (int i = 0; i < doc->pageCount(); ++i) {
+                            if (!first && !writer.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+                            first = false;
+                            p.save();
+                            p.scale(scale, scale);
+                            drawPage(p, *doc, i);
+                            drawPageNumber(p, doc->pageSize(), numberFont, ++printed);
+                            p.restore();
+                        }
+                    }
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            docs.clear();
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                block.pdf = std::move(pdf);
+                block.error = error;
+                block.done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<QByteArray> files;
+    {
+        const Workers workers(n, work, m, changed, stop);
+        for (int k = 0; k < blocks; ++k) {
+            Block& block = b[size_t(k)];
+            {
+                std::unique_lock<std::mutex> lock(m);
+                changed.wait(lock, [&] { return block.done; });
+                if (block.error) std::rethrow_exception(block.error);
+                files.push_back(std::move(block.pdf));
+            }
+            if (progress)
+                for (int i = block.from; i < block.to; ++i) progress(i + 1, n);
+        }
+    }
+    return mergePdfFiles(files);
+}
+
+// Opens a PDF file of the given pages for `paint`; the file appears whole
+// or not at all.
+void withPdfFile(const QString& path, const QPageLayout& layout, const QString& title,
+                 const std::function<void(QPdfWriter&)>& paint) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        setUpPdfWriter(writer, layout, title);
+        paint(writer);
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> ReportHost::renderDocument(const ReportRequest& request) const {
@@ -528,36 +877,67 @@ Documents ReportHost::renderDocuments(const ReportRequest& request) const {
     return docs;
 }
 
+std::unique_ptr<QTextDocument> ReportHost::renderInto(const ReportTemplate& t, const ReportRequest& request,
+                                                      const PageSink& pages) const {
+    const QStringList parts = fillParts(t, request, true);
+    if (!t.pagesOf.isEmpty()) {
+        paintOnWorkers(t, parts, request.title, request.progress, pages);
+        return nullptr;
+    }
+    auto doc = documentOf(t, parts.join(QString()), request.title, false);
+    if (request.progress) request.progress(1, 1);
+    return doc;
+}
+
+PrintedReport ReportHost::renderPrinted(const ReportRequest& request) const {
+    const ReportTemplate t = loadLayout(request.reportFile);
+    PrintedReport out;
+    out.pageLayout = pageLayoutOf(t);
+    out.title = request.title;
+    out.document = renderInto(t, request, [&](std::vector<PaintedPage>&& pages) {
+        for (PaintedPage& p : pages) out.pages.push_back(std::move(p));
+    });
+    return out;
+}
+
 void writeDocumentPdf(const QTextDocument& doc, const QString& path) { writeDocumentsPdf({&doc}, path); }
 
 void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QString& path) {
     if (docs.empty()) throw ReportError(QStringLiteral("The PDF file %1 has nothing to hold.").arg(path));
     const QTextDocument& doc = *docs.front();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
-        writer.setCreator(QStringLiteral("tds report"));
-        writer.setPageLayout(layoutOf(doc));
-        writer.setResolution(300);
-        printDocuments(docs, writer);
-    }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    withPdfFile(path, layoutOf(doc), doc.metaInformation(QTextDocument::DocumentTitle),
+                [&](QPdfWriter& writer) { printDocuments(docs, writer); });
+}
+
+void writeReportPdf(const PrintedReport& report, const QString& path) {
+    withPdfFile(path, report.pageLayout, report.title, [&](QPdfWriter& writer) { printReport(report, writer); });
 }
 
 void ReportHost::writePdf(const ReportRequest& request, const QString& path) const {
-    const Documents docs = renderDocuments(request);
-    writeDocumentsPdf(pointers(docs), path);
+    const ReportTemplate t = loadLayout(request.reportFile);
+    if (t.pagesOf.isEmpty()) {
+        withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
+            renderInto(t, request, {})->print(&writer);
+        });
+        return;
+    }
+    // A paged layout's file is made whole on the workers, then written.
+    const QByteArray pdf = pdfOnWorkers(t, fillParts(t, request, true), request.title, request.progress, pageLayoutOf(t));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {
-    const Documents docs = renderDocuments(request);
-    printer.setPageLayout(layoutOf(*docs.front()));
+    const ReportTemplate t = loadLayout(request.reportFile);
+    printer.setPageLayout(pageLayoutOf(t));
     printer.setDocName(request.title);
-    printDocuments(pointers(docs), printer);
+    std::optional<PagePrinter> pages;
+    const auto doc = renderInto(t, request, [&](std::vector<PaintedPage>&& painted) {
+        if (!pages) pages.emplace(printer);
+        pages->print(painted);
+    });
+    if (doc) doc->print(&printer);
 }
 
 PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) const {
@@ -567,18 +947,18 @@ PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) co
         writePdf(request, request.pdfPath);
         return nullptr;
     case Destination::Printer: {
-        const Documents docs = renderDocuments(request);
+        const PrintedReport report = renderPrinted(request);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layoutOf(*docs.front()));
+        printer.setPageLayout(report.pageLayout);
         printer.setDocName(request.title);
         QPrintDialog dlg(&printer, parent);
         dlg.setWindowTitle(request.title);
-        if (dlg.exec() == QDialog::Accepted) printDocuments(pointers(docs), printer);
+        if (dlg.exec() == QDialog::Accepted) printReport(report, printer);
         return nullptr;
     }
     case Destination::Preview:
     default: {
-        auto* w = new PreviewWindow(renderDocuments(request), request.title, parent);
+        auto* w = new PreviewWindow(renderPrinted(request), parent);
         w->showMaximized();
         return w;
     }

@@ -27,7 +27,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <QFont>
 #include <QMap>
+#include <QPageLayout>
+#include <QPicture>
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
@@ -48,6 +51,29 @@ class PreviewWindow;
 using Documents = std::vector<std::unique_ptr<QTextDocument>>;
 
 enum class Destination { Preview, Printer, PdfFile };
+
+// A page of a paged layout's document, painted once in the document's own
+// units; replayed onto the printer, the PDF writer or the preview, scaled
+// to the device, with its running page number.
+struct PaintedPage {
+    QPicture picture;
+    QSizeF size;        // the page, in the document's units
+    QFont numberFont;   // the page number's
+};
+
+// What a report prints: the one document of a layout without "pages:"
+// (each device lays it out afresh), or the painted pages of a paged
+// layout's documents, in order.
+struct PrintedReport {
+    std::unique_ptr<QTextDocument> document;
+    std::vector<PaintedPage> pages;
+    QPageLayout pageLayout;
+    QString title;
+    PrintedReport();
+    PrintedReport(PrintedReport&&) noexcept;
+    PrintedReport& operator=(PrintedReport&&) noexcept;
+    ~PrintedReport();
+};
 
 struct ReportRequest {
     // As the windows name it: "\Report\Client_Detail.rpt", or the program
@@ -88,6 +114,11 @@ public:
     // "pages: NAME" one per row of NAME, else the one document.
     Documents renderDocuments(const ReportRequest& request) const;
 
+    // What the report prints. The documents of a paged layout are laid out
+    // and painted on worker threads, each document and its painter on one
+    // thread, and come back in the order of their rows.
+    PrintedReport renderPrinted(const ReportRequest& request) const;
+
     // Writes the report as a PDF file; the file appears whole or not at all.
     void writePdf(const ReportRequest& request, const QString& path) const;
     // Prints on a printer the caller has set up.
@@ -104,6 +135,11 @@ private:
     QString fill(const ReportTemplate& t, const ReportRequest& request) const;
     // The filled HTML, split by the layout's "pages:" query when `split`.
     QStringList fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const;
+    // Renders the request: a paged layout's pages go to `pages` document by
+    // document in order (on the calling thread) as the workers finish them;
+    // returns the one document of a layout without "pages:", else null.
+    std::unique_ptr<QTextDocument> renderInto(const ReportTemplate& t, const ReportRequest& request,
+                                              const std::function<void(std::vector<PaintedPage>&&)>& pages) const;
     db::Connection& conn_;
     QString reportDir_;
 };
@@ -119,6 +155,12 @@ void printDocument(const QTextDocument& doc, QPagedPaintDevice& device);
 void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device);
 void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QString& path);
 std::vector<const QTextDocument*> pointers(const Documents& docs);
+// The pages of a paged document, painted (on the calling thread).
+std::vector<PaintedPage> paintPages(const QTextDocument& doc);
+// Prints what a report prints on a printer or PDF writer; writes it as a
+// PDF file (whole or not at all).
+void printReport(const PrintedReport& report, QPagedPaintDevice& device);
+void writeReportPdf(const PrintedReport& report, const QString& path);
 // The page size and orientation a rendered document was laid out for.
 QPageLayout documentPageLayout(const QTextDocument& doc);
 

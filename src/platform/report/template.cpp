@@ -100,6 +100,10 @@ ReportTemplate parseTemplate(const QString& text, const QString& path, const QSe
             t.queries.push_back({QStringLiteral("rows"), QStringLiteral("SELECT * FROM [%1] {where}").arg(value), QString(), line});
         } else if (key == u"page") {
             parsePage(value, t, line);
+        } else if (key == u"layout") {
+            static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+$"));
+            if (!nameRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a layout name").arg(value));
+            t.layoutOf = value;
         } else if (key == u"pages") {
             static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
             if (!nameRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a query name").arg(value));
@@ -108,6 +112,8 @@ ReportTemplate parseTemplate(const QString& text, const QString& path, const QSe
             headerError(path, line, QStringLiteral("\"%1\" is not a header line").arg(l));
         }
     }
+    if (!t.layoutOf.isEmpty() && (!t.queries.empty() || !t.pagesOf.isEmpty()))
+        headerError(path, line, QStringLiteral("a layout that prints as %1 declares nothing of its own").arg(t.layoutOf));
     for (const ReportQuery& q : t.queries)
         if (q.sql.isEmpty()) headerError(path, q.line, QStringLiteral("the query \"%1\" has no SQL").arg(q.name));
     if (!t.pagesOf.isEmpty()) {

@@ -40,6 +40,10 @@
 // that list's row), its own header's queries join the layout's (a query of
 // the same name must be the same query; its nested queries may run inside
 // the layout's), and it may place other parts.
+// A report file of its own name that prints as another layout for now
+// says so with "layout: NAME" (Report/NAME.html, in the same folder as
+// the layouts) and nothing else in its header but remarks; the rest of
+// its file is not read.
 // A layout without the header reads nothing and prints its formula fields
 // and title only. The rest of the file is a mustache template (see
 // reporthost.h for what it is given).
@@ -70,6 +74,7 @@ struct ReportTemplate {
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QString pagesOf;    // "pages: NAME", "" for one document
+    QString layoutOf;   // "layout: NAME", "" for a layout of its own
 };
 
 // Throws ReportError naming the file for a header it cannot read.

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QToolTip>
+#include <utility>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -391,12 +393,72 @@ public:
     bool headerWrap_ = false;
     std::vector<Qt::Alignment> colAlign_, fixedAlign_;
     std::vector<QString> comboLists_;
+    std::vector<QString> comboCodes_;
     std::vector<char> checkCols_;
     StyleLayer<QColor> back_, fore_;
     StyleLayer<bool> bold_;
 };
 
 namespace {
+
+// The editor of a list cell: typed characters choose the entry they begin
+// (by its text or its code), a character that begins none is refused with a
+// note beside the cell.
+class ListCellCombo : public QComboBox {
+public:
+    ListCellCombo(const QStringList& entries, const QStringList& codes, QWidget* parent)
+        : QComboBox(parent), codes_(codes) {
+        addItems(entries);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString text = e->text();
+        if (e->key() == Qt::Key_Backspace) {
+            typed_.chop(1);
+            e->accept();
+            return;
+        }
+        if (text.size() != 1 || !text.at(0).isPrint() || (e->modifiers() & Qt::ControlModifier)) {
+            QComboBox::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+        // What was typed goes on, or, when it would begin no entry, the key
+        // starts the typing afresh.
+        QString next = typed_ + text;
+        int at = entryBegunBy(next);
+        if (at < 0) at = entryBegunBy(next = text);
+        if (at < 0) {
+            QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                               QStringLiteral("No entry of the list begins with \"%1\".").arg(text), this);
+            return;
+        }
+        typed_ = next;
+        setCurrentIndex(at);
+        // The one entry the typing can mean is chosen, as with the mouse.
+        if (entriesBegunBy(next) == 1) emit activated(at);
+    }
+
+private:
+    bool begins(int i, const QString& typed) const {
+        return itemText(i).startsWith(typed, Qt::CaseInsensitive) ||
+               (i < codes_.size() && !codes_[i].isEmpty() && codes_[i].startsWith(typed, Qt::CaseInsensitive));
+    }
+    int entryBegunBy(const QString& typed) const {
+        for (int i = 0; i < count(); ++i)
+            if (begins(i, typed)) return i;
+        return -1;
+    }
+    int entriesBegunBy(const QString& typed) const {
+        int n = 0;
+        for (int i = 0; i < count(); ++i) n += begins(i, typed) ? 1 : 0;
+        return n;
+    }
+
+    QStringList codes_;
+    QString typed_;
+};
 
 // The grid's own editing: a drop-down list where the column has one, a text
 // box elsewhere.
@@ -408,8 +470,9 @@ public:
         const size_t c = size_t(index.column());
         const QString list = c < model_->comboLists_.size() ? model_->comboLists_[c] : QString();
         if (list.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* combo = new QComboBox(parent);
-        combo->addItems(list.split(QLatin1Char('|')));
+        const QString codes = c < model_->comboCodes_.size() ? model_->comboCodes_[c] : QString();
+        auto* combo = new ListCellCombo(list.split(QLatin1Char('|')),
+                                        codes.isEmpty() ? QStringList() : codes.split(QLatin1Char('|')), parent);
         // A choice made with the mouse ends the edit at once.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             auto* self = const_cast<FlexGridDelegate*>(this);
@@ -433,6 +496,22 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    // Enter in a list cell stores what typing (or the arrows) selected, at
+    // once, as a choice with the mouse does, and goes on to the grid, whose
+    // Enter moves on.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* combo = dynamic_cast<ListCellCombo*>(watched); combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(combo);
+                emit closeEditor(combo, QAbstractItemDelegate::NoHint);
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
@@ -570,6 +649,7 @@ void FlexGrid::setCols(int cols) {
     model_->colAlign_.resize(size_t(cols));
     model_->fixedAlign_.resize(size_t(cols));
     model_->comboLists_.resize(size_t(cols));
+    model_->comboCodes_.resize(size_t(cols));
     model_->checkCols_.resize(size_t(cols), 0);
     for (int i = old; i < cols; ++i) applyColumnLayout(i);
     silent_ = was;
@@ -805,9 +885,10 @@ QString FlexGrid::ColComboList(int col) const {
     return model_->comboLists_[size_t(col)];
 }
 
-void FlexGrid::setColComboList(int col, const QString& list) {
+void FlexGrid::setColComboList(int col, const QString& list, const QString& codes) {
     if (col < 0 || col >= Cols()) return;
     model_->comboLists_[size_t(col)] = list;
+    model_->comboCodes_[size_t(col)] = codes;
 }
 
 bool FlexGrid::ColCheckBox(int col) const {
@@ -992,7 +1073,32 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return indexOf(row, col);
 }
 
+namespace {
+
+QString& typedKey() {
+    static QString key;
+    return key;
+}
+
+// The key typed into a grid while its handlers run (a nested one, from a
+// window they open, is its own).
+class TypedKeyScope {
+public:
+    explicit TypedKeyScope(const QString& text) : saved_(typedKey()) { typedKey() = text; }
+    ~TypedKeyScope() { typedKey() = saved_; }
+    TypedKeyScope(const TypedKeyScope&) = delete;
+    TypedKeyScope& operator=(const TypedKeyScope&) = delete;
+
+private:
+    QString saved_;
+};
+
+} // namespace
+
+QString FlexGrid::takeTypedKey() { return std::exchange(typedKey(), QString()); }
+
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
+    const TypedKeyScope typing(e->text().size() == 1 && e->text().at(0).isPrint() ? e->text() : QString());
     keyCancelled_ = false;
     emit keyDown(e->key(), e->modifiers());
     if (keyCancelled_) {

@@ -101,9 +101,16 @@ public:
     // window's layout makes room instead of cutting the last heading.
     void fitWidthToColumns();
     // The drop-down list of a column for the grid's own editing, entries
-    // separated by "|" ("Y|N"); "" for none.
+    // separated by "|" ("Y|N"); "" for none. `codes`, in the same order,
+    // are the codes the entries may be typed by as well ("200|400").
+    // Typing chooses: the typed characters select the first entry whose
+    // text (or code) they begin, without regard to case, the first key
+    // counting, and store it at once when it is the only one they begin (a
+    // key that would make them begin none starts them afresh; one that
+    // begins none on its own is refused with a note by the cell). Enter
+    // stores what is selected, never an entry typing did not select.
     QString ColComboList(int col) const;
-    void setColComboList(int col, const QString& list);
+    void setColComboList(int col, const QString& list, const QString& codes = QString());
     // A check-box column (the "Select to Print" boxes): its data cells show a
     // box, ticked when the text is "True"; while the grid is editable a
     // click or Space toggles it, writing "True" or "False" (cellChanged).
@@ -145,6 +152,12 @@ public:
 
     // In a keyDown/keyPress handler: the key goes no further.
     void cancelKey();
+
+    // The character typed into a grid whose key handlers are running now,
+    // given once: a pick list that such a key opens takes it as the first
+    // character of its find text, so the key that opened it counts. Empty
+    // outside those handlers, and once taken.
+    static QString takeTypedKey();
 
 signals:
     void leaveCell();

@@ -6,6 +6,40 @@
 
 namespace tds::etds::older24 {
 
+namespace {
+
+// The challan's section code and what it deposited: tax, surcharge, cess,
+// interest and others (fields 21 to 26), in whole rupees.
+void setDeposited(Record& r, const QString& section, const QString& tax, const QString& surcharge,
+                  const QString& cess, const QString& interest, const QString& others) {
+    r.set(21, section, QStringLiteral("Section Code"));
+    int f = 22;
+    for (const QString* a : {&tax, &surcharge, &cess, &interest, &others}) r.set(f++, wholeRupeeField(*a));
+}
+
+// What the challan's deductee rows deducted: total, tax, surcharge and cess
+// (fields 29 to 32, whole rupees), and the sum of the last three (33).
+void setDeducted(Record& r, const QString& total, const QString& tax, const QString& surcharge, const QString& cess) {
+    r.set(29, wholeRupeeField(total));
+    r.set(30, wholeRupeeField(tax));
+    r.set(31, wholeRupeeField(surcharge));
+    r.set(32, wholeRupeeField(cess));
+    const Decimal sum = tds::values::numericValue(r.value(30)) + tds::values::numericValue(r.value(31)) +
+                        tds::values::numericValue(r.value(32));
+    r.set(33, amountField(sum));
+}
+
+// A deductee's amount paid or credited and its dates of payment, deduction
+// and deposit (fields 22 to 25).
+void setPayment(Record& r, QStringView paid, QStringView paidOn, QStringView deductedOn, QStringView depositedOn) {
+    r.set(22, amountField(paid));
+    r.set(23, cellDateField(paidOn), QStringLiteral("Date of Payment / credit"));
+    r.set(24, cellDateField(deductedOn), QStringLiteral("Date of Deduction"));
+    r.set(25, cellDateField(depositedOn), QStringLiteral("Date on which Tax Deposited"));
+}
+
+} // namespace
+
 Record buildFileHeader(const QString& tan, const QDate& created, int batchCount, const QString& uploadType) {
     FileHeader h;
     h.fileType = QStringLiteral("SL1");
@@ -66,20 +100,9 @@ Record buildChallan(const Challan& c) {
     if (c.statusIndex == 0) r.set(14, c.challanNo, QStringLiteral("Challan No."));
     if (r.value(14).isEmpty()) r.set(16, c.bsrCode, QStringLiteral("BSR Code"));
     r.set(18, cellDateField(c.depositDate), QStringLiteral("Date on which Tax Deposited"));
-    r.set(21, c.section, QStringLiteral("Section Code"));
-    r.set(22, wholeRupeeField(c.tds));
-    r.set(23, wholeRupeeField(c.surcharge));
-    r.set(24, wholeRupeeField(c.cess));
-    r.set(25, wholeRupeeField(c.interest));
-    r.set(26, wholeRupeeField(c.others));
+    setDeposited(r, c.section, c.tds, c.surcharge, c.cess, c.interest, c.others);
     r.set(27, wholeRupeeField(c.total));
-    r.set(29, wholeRupeeField(c.dedTotal));
-    r.set(30, wholeRupeeField(c.dedTds));
-    r.set(31, wholeRupeeField(c.dedSurcharge));
-    r.set(32, wholeRupeeField(c.dedCess));
-    const Decimal sum = tds::values::numericValue(r.value(30)) + tds::values::numericValue(r.value(31)) +
-                        tds::values::numericValue(r.value(32));
-    r.set(33, amountField(sum));
+    setDeducted(r, c.dedTotal, c.dedTds, c.dedSurcharge, c.dedCess);
     r.set(34, r.value(25));
     r.set(35, r.value(26));
     r.set(36, c.chequeNo, QStringLiteral("Cheque / DD No."));
@@ -121,10 +144,7 @@ Record buildDeductee(const Deductee& d) {
     auto written = [](QStringView t) { return tds::values::numericValue(t).roundHalfAway(2); };
     r.set(17, amountField(written(d.tds) + written(d.surcharge) + written(d.cess)));
     r.set(19, amountField(d.deposited));
-    r.set(22, amountField(d.amountPaid));
-    r.set(23, cellDateField(d.payDate), QStringLiteral("Date of Payment / credit"));
-    r.set(24, cellDateField(d.deductionDate), QStringLiteral("Date of Deduction"));
-    r.set(25, cellDateField(d.depositDate), QStringLiteral("Date on which Tax Deposited"));
+    setPayment(r, d.amountPaid, d.payDate, d.deductionDate, d.depositDate);
     r.set(30, d.reason, QStringLiteral("Reason for Non-Deduction / Lower Deduction"));
     return r;
 }
@@ -196,22 +216,9 @@ Record buildCorrectionChallan(const CorrectionChallanCells& c, const CorrectionC
     if (filed) r.set(28, wholeRupeeField(c.lastTotal));
     if (c5) return r;
     r.set(18, cellDateField(c.depositDate), QStringLiteral("Date on which Tax Deposited"));
-    if (amounts) {
-        r.set(21, ctx.section, QStringLiteral("Section Code"));
-        r.set(22, wholeRupeeField(c.tax));
-        r.set(23, wholeRupeeField(c.surcharge));
-        r.set(24, wholeRupeeField(c.cess));
-        r.set(25, wholeRupeeField(c.interest));
-        r.set(26, wholeRupeeField(c.others));
-    }
+    if (amounts) setDeposited(r, ctx.section, c.tax, c.surcharge, c.cess, c.interest, c.others);
     r.set(27, wholeRupeeField(c.total));
-    if (!c2) {
-        r.set(29, wholeRupeeField(c.corrTotal));
-        r.set(30, wholeRupeeField(c.corrTax));
-        r.set(31, wholeRupeeField(c.corrSurcharge));
-        r.set(32, wholeRupeeField(c.corrCess));
-        r.set(33, amountField(num(r.value(30)) + num(r.value(31)) + num(r.value(32))));
-    }
+    if (!c2) setDeducted(r, c.corrTotal, c.corrTax, c.corrSurcharge, c.corrCess);
     r.set(34, wholeRupeeField(c.interest));
     r.set(35, wholeRupeeField(c.others));
     const QString cheque = c.chequeNo.trimmed().isEmpty() ? QStringLiteral("0") : c.chequeNo;
@@ -253,12 +260,7 @@ Record buildCorrectionDeductee(const SalaryCorrectionCells& c, const SalaryDeduc
     if (!a && !added) r.set(18, amountField(c.lastTotalDeducted));
     r.set(19, amountField(d.totalDeposited));
     if (!a && !added) r.set(20, amountField(c.lastTotalDeposited));
-    if (!del) {
-        r.set(22, amountField(d.amountPaid));
-        r.set(23, cellDateField(d.paymentDate), QStringLiteral("Date of Payment / credit"));
-        r.set(24, cellDateField(d.deductionDate), QStringLiteral("Date of Deduction"));
-        r.set(25, cellDateField(ctx.challanDepositDate), QStringLiteral("Date on which Tax Deposited"));
-    }
+    if (!del) setPayment(r, d.amountPaid, d.paymentDate, d.deductionDate, ctx.challanDepositDate);
     r.set(30, d.remarks, QStringLiteral("Reason for Non-Deduction / Lower Deduction"));
     return r;
 }

@@ -1,6 +1,7 @@
 #include "returns/nonsalary/ChallanHeadings.h"
 
 #include "platform/ui/grid.h"
+#include "shell/DIZO_Lookups.h"
 
 namespace tds::nonsalary {
 
@@ -53,7 +54,7 @@ void SetChallanHeadings(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, c
     SetColumnHeadings(grid, cols, tcs);
     grid.setColComboList(c.bookEntry, QStringLiteral("Y|N"));
     grid.setColComboList(c.taxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
-    grid.setColComboList(c.minorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+    DIZO_Main::SetMinorHeadList(grid, c.minorHead);
 }
 
 } // namespace tds::nonsalary

@@ -2,6 +2,7 @@
 #include "returns/nonsalary/CellValues.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QHash>
 #include <map>
 #include <stdexcept>
@@ -410,15 +411,27 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     const int count = rs.recordCount();
     if (progress.begin) progress.begin(QStringLiteral("Loading..."), count);
 
-    // The deductees of the statement, read once.
+    // The deductees of the statement, read once by the codes its rows hold
+    // (not by selecting the statement's rows a second time).
     std::unordered_map<long long, MasterRow> masters;
     {
-        const Recordset m = c.query(
-            QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER WHERE DECODE IN "
-                           "(SELECT DECODE FROM Deductee_Trans") + where + QStringLiteral(")"), key);
-        for (const auto& row : m.rows()) {
-            masters[row[0].toInt64()] = {row[1].toText(), row[2].toText().toUpper(), row[3].toText().toUpper()};
+        const int deCodeAt = rs.indexOf(QStringLiteral("DECODE"));
+        std::vector<std::int64_t> codes;
+        codes.reserve(rs.rows().size());
+        for (const auto& row : rs.rows()) {
+            const Decimal code = numericValue(row[size_t(deCodeAt)].toText());
+            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
         }
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const std::vector<std::int64_t> asked = codes;
+        tds::db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, DeRefNo FROM DEDUCTEE_MASTER"),
+                                  QStringLiteral("DECODE"), std::move(codes), [&](const tds::db::RowView& row) {
+                                      const Decimal code = row.toDecimal(0);
+                                      const long long k = wholeNumber(code);
+                                      if (code != Decimal(k) || !std::binary_search(asked.begin(), asked.end(), k)) return;
+                                      masters[k] = {row.text(1), row.text(2).toUpper(), row.text(3).toUpper()};
+                                  });
     }
     // Sections looked up by code, and the names of codes, once each.
     QHash<QString, std::optional<std::pair<QString, QString>>> sections;

@@ -64,16 +64,14 @@ void runEFile(Frm2627_Q_NewLatest& w) {
         return;
     }
 
-    QString challanFile = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
+    const QString challanFile = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
     if (challanFile.trimmed().isEmpty()) return;
-    if (!challanFile.endsWith(QLatin1String(".csi"), Qt::CaseInsensitive)) challanFile += QStringLiteral(".csi");
 
     QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
                                              QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
     if (output.trimmed().isEmpty()) return;
-    // Exactly ".txt": the utility's error and upload files replace it.
-    if (!output.endsWith(QLatin1String(".txt"))) output += QStringLiteral(".txt");
+    output = DIZO_Main::StatementFileName(output);
 
     // A file that was not written completely is neither logged nor handed
     // over: the writer has told the user why.

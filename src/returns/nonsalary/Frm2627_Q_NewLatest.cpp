@@ -275,6 +275,14 @@ Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() {
 void Frm2627_Q_NewLatest::closeEvent(QCloseEvent* event) {
     // Nothing is asked and nothing is saved on closing.
     event->accept();
+    RepaintCovered();
+}
+
+void Frm2627_Q_NewLatest::RepaintCovered() {
+    // Some window systems leave what the grids' rows drew beyond the editor
+    // (over the ribbon and the title bar) until the window under it paints
+    // again: the whole window the editor lives in is painted afresh.
+    if (QWidget* top = window()) top->update();
 }
 
 // ---------------------------------------------------------------------------
@@ -821,10 +829,11 @@ void Frm2627_Q_NewLatest::Form_Load() {
         DIZO_Main::SetFormFont(this, QString());
         DIZO_Main::FormLoadHook(this);
         DIZO_Main::PlaceUnderRibbon(this);
-        // The layout reads the window's height as it stands now; a small
-        // window scrolls instead of squeezing the pages.
+        // The layout reads the window's height as it stands now, so that the
+        // page buttons show without scrolling in the workspace of a 768-line
+        // screen; only a window smaller than that scrolls.
         const int heightTwips = tds::ui::twipsFromPixels(height(), this, Qt::Vertical);
-        FormHeight = short(qBound(11400, heightTwips, 32000));
+        FormHeight = short(qBound(8000, heightTwips, 32000));
         EnableTab(0);
         SetControlSize();
         const QString form = DIZO_Main::FormNo;
@@ -892,10 +901,11 @@ void Frm2627_Q_NewLatest::SetControlSize() {
         else if (tcs) control->setText(QString::fromUtf8(tcsCaption));
     };
 
-    // 1. Row gap from the screen's height.
+    // 1. Row gap from the screen's height (on a 768-line screen small
+    // enough for the deductor page to fit the workspace).
     int screenPixels = 768;
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) screenPixels = s->geometry().height();
-    const short rowGap = screenPixels <= 600 ? 40 : (screenPixels <= 768 ? 150 : 250);
+    const short rowGap = screenPixels <= 600 ? 40 : (screenPixels <= 768 ? 100 : 250);
 
     // The canvas the pages are laid on: at least the designed width.
     const double formWidth = qMax(16800, tds::ui::twipsFromPixels(width(), this, Qt::Horizontal));
@@ -1165,6 +1175,7 @@ void Frm2627_Q_NewLatest::EnableTab(short tab) {
         FrameEnable(tab);
         if (tab != 2) picTip->hide();
         if (tab != 1) deducteeTab_->HideTip();
+        RepaintCovered();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- EnableTab"));
     }

@@ -342,6 +342,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Paints the window the editor lives in afresh (after a page change and
+    // on closing).
+    void RepaintCovered();
     void buildControls();
     void buildDeductorPage();
     void buildDeducteePage();

@@ -37,10 +37,6 @@ MsgResult ask(Frm24_Q_NewLatest& w, const QString& text, MsgButtons buttons, Msg
     return tds::ui::msgBox(text, buttons, icon, kTitle, &w);
 }
 
-QString withExtension(const QString& name, const QString& ext) {
-    return name.endsWith(ext, Qt::CaseInsensitive) ? name : name + ext;
-}
-
 void runEFile(Frm24_Q_NewLatest& w) {
     // The Form 27A page stays stored however the command ends; a failure to
     // store it has been logged and does not stop the file.
@@ -67,15 +63,14 @@ void runEFile(Frm24_Q_NewLatest& w) {
         return;
     }
 
-    QString challanFile = tds::ui::openFileDialog(QStringLiteral("Open Challan Verified File"),
+    const QString challanFile = tds::ui::openFileDialog(QStringLiteral("Open Challan Verified File"),
                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
     if (challanFile.trimmed().isEmpty()) return;
-    challanFile = withChallanStatusExtension(challanFile);
 
     QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
                                              QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
     if (output.trimmed().isEmpty()) return;
-    output = withStatementExtension(output);
+    output = DIZO_Main::StatementFileName(output);
 
     // A file that was not written completely is neither logged nor handed
     // over: the writer has told the user why.
@@ -95,9 +90,6 @@ void runEFile(Frm24_Q_NewLatest& w) {
 }
 
 } // namespace
-
-QString withChallanStatusExtension(const QString& name) { return withExtension(name, QStringLiteral(".csi")); }
-QString withStatementExtension(const QString& name) { return withExtension(name, QStringLiteral(".txt")); }
 
 void cmdEFile24(Frm24_Q_NewLatest& w) {
     try {

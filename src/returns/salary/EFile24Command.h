@@ -5,8 +5,8 @@
 //
 //  - "&Generate e-File...": stores the Form 27A page, sets the deductor's
 //    category, insists on the earlier-statement answer and on verified
-//    challans, asks for the challan status file (.csi) and the output file
-//    (.txt), writes the statement file, and only when it was written
+//    challans, asks for the challan status file (.csi, taken as picked) and
+//    the output file (named by DIZO_Main::StatementFileName), writes the statement file, and only when it was written
 //    completely records it in FILELOG and hands it to the validation
 //    utility;
 //  - "&Validate e-File...": starts the validation utility by itself.
@@ -24,10 +24,5 @@ void RegisterEFile24Commands();
 
 void cmdEFile24(Frm24_Q_NewLatest& w);
 void cmdValidate24(Frm24_Q_NewLatest& w);
-
-// The names the dialogs gave, with their extension added only when missing
-// (compared without regard to case: "CHALLAN.CSI" stays as it is).
-QString withChallanStatusExtension(const QString& name);
-QString withStatementExtension(const QString& name);
 
 } // namespace tds::salary

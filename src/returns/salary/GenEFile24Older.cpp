@@ -214,7 +214,7 @@ void cmdEFileOlder(Frm24_Q_NewLatest& w) {
         QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
                                                  QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
         if (output.trimmed().isEmpty()) return;
-        output = withStatementExtension(output);
+        output = DIZO_Main::StatementFileName(output);
         // A file that is not in place is not handed to the utility.
         if (!GenEFile24Older(w, output)) return;
         DIZO_Main::StartFvu({DIZO_Main::OlderSalaryFvuStart(output)}, &w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 #include <QColor>
@@ -66,6 +67,26 @@ constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 // one serial); a Decimal's units are its exact key.
 using SerialKey = long long;
 SerialKey serialKey(Decimal d) { return d.units(); }
+
+// The row the cursor goes to when rows repeat a key: of the key whose first
+// row is topmost, the next row carrying it; 0 when no key repeats. `keyOf`
+// gives a row's key, or nothing for a row that is not compared.
+template <typename Key, typename KeyOf>
+int repeatingRow(int rows, KeyOf keyOf) {
+    std::map<Key, int> firstRow;
+    int bestFirst = 0, bestLater = 0;
+    for (int r = 1; r < rows; ++r) {
+        const std::optional<Key> key = keyOf(r);
+        if (!key) continue;
+        const auto [it, fresh] = firstRow.emplace(*key, r);
+        if (fresh) continue;
+        if (bestFirst == 0 || it->second < bestFirst) {
+            bestFirst = it->second;
+            bestLater = r;
+        }
+    }
+    return bestLater;
+}
 
 } // namespace
 
@@ -243,7 +264,7 @@ void SetChlCols(FlexGrid& flx1) {
     layColumns(flx1, ChallanColumns(), Chl::Count);
     flx1.setColComboList(Chl::BookEntry, QStringLiteral("Y|N"));
     flx1.setColComboList(Chl::TaxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
-    flx1.setColComboList(Chl::MinorHead, QStringLiteral("TDS/TCS Payable by Taxpayer|TDS/TCS Regular Assessment"));
+    DIZO_Main::SetMinorHeadList(flx1, Chl::MinorHead);
 }
 
 namespace {
@@ -626,16 +647,13 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 int FindDuplicateDDRecNo(const FlexGrid& flx) { return FindDuplicateDDRecNo(flx, Ded::ChSrNo, Ded::DDRecNo); }
 
 int FindDuplicateDDRecNo(const FlexGrid& flx, int chSrNoCol, int ddRecNoCol) {
-    std::map<std::pair<SerialKey, SerialKey>, int> firstRow;
-    int found = 0;
-    for (int r = 1; r < flx.Rows(); ++r) {
+    using Key = std::pair<SerialKey, SerialKey>;
+    return repeatingRow<Key>(flx.Rows(), [&](int r) -> std::optional<Key> {
         const Decimal s = cellNumber(flx, r, chSrNoCol);
         const Decimal d = cellNumber(flx, r, ddRecNoCol);
-        if (s.isZero() || d.isZero()) continue;
-        const auto [it, fresh] = firstRow.emplace(std::make_pair(serialKey(s), serialKey(d)), r);
-        if (!fresh && (found == 0 || it->second < found)) found = it->second;
-    }
-    return found;
+        if (s.isZero() || d.isZero()) return std::nullopt;
+        return Key{serialKey(s), serialKey(d)};
+    });
 }
 
 void SetDedDetRecNo(FlexGrid& flx, long long challanSerial) {
@@ -985,20 +1003,11 @@ void SaveChallanDetails(Connection& c, const Statement& s, FlexGrid& flx1, const
 int FindDuplicateChSrNo(const FlexGrid& flx1) { return FindDuplicateChSrNo(flx1, Chl::SrNo); }
 
 int FindDuplicateChSrNo(const FlexGrid& flx1, int srNoCol) {
-    // For the topmost serial that repeats, the next row carrying it.
-    std::map<SerialKey, int> firstRow;
-    int bestFirst = 0, bestLater = 0;
-    for (int r = 1; r < flx1.Rows(); ++r) {
+    return repeatingRow<SerialKey>(flx1.Rows(), [&](int r) -> std::optional<SerialKey> {
         const Decimal s = cellNumber(flx1, r, srNoCol);
-        if (s.isZero()) continue;
-        const auto [it, fresh] = firstRow.emplace(serialKey(s), r);
-        if (fresh) continue;
-        if (bestFirst == 0 || it->second < bestFirst) {
-            bestFirst = it->second;
-            bestLater = r;
-        }
-    }
-    return bestLater;
+        if (s.isZero()) return std::nullopt;
+        return serialKey(s);
+    });
 }
 
 QString SetTotals_Challan(FlexGrid& flx1) { return SetTotals_Challan(flx1, ChallanGridMap::quarterly()); }

@@ -141,9 +141,11 @@ private:
     std::unique_ptr<Stored> s_;
 };
 
-// The first row of a pair of rows of one challan carrying the same DD
-// record number (every pair of the challan's rows is compared; 0 and blank
-// numbers and rows without a challan are left out); 0 when there is none.
+// The row that repeats a DD record number of its challan (every pair of the
+// challan's rows is compared; 0 and blank numbers and rows without a
+// challan are left out): of the number whose first row is topmost, the next
+// row carrying it, as the challan serial check finds its row; 0 when there
+// is none.
 int FindDuplicateDDRecNo(const FlexGrid& flx);
 // The same over any grid's challan serial and DD record number columns.
 int FindDuplicateDDRecNo(const FlexGrid& flx, int chSrNoCol, int ddRecNoCol);

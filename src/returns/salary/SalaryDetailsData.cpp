@@ -113,119 +113,11 @@ QString yearEnd(const StatementKey& key) { return QStringLiteral("31/03/") + key
 
 // ---- stored row -> cells
 
-enum class Conv { Amount, AmountZ, Text, TextZ };
+enum class Conv { Amount, AmountZ, Text, TextZ, None };
 struct LoadMap {
     const char* column;
     int col;
     Conv conv;
-};
-
-// In the order the cells are written; the key, code and master columns come
-// first, the whole-year TDS after TaxPayRef.
-const LoadMap kStoredBeforeTDS[] = {
-    {"WhthrOptTx_1115BAC", SD::Regime, Conv::Text},
-    {"DtEmpFrom", SD::EmpFrom, Conv::Text},
-    {"DtEmpTo", SD::EmpTo, Conv::Text},
-    {"AmtSal", SD::Sal17_1, Conv::Amount},
-    {"ValPerq", SD::Perq17_2, Conv::Amount},
-    {"ProftLieuSalSec17_3", SD::Profit17_3, Conv::Amount},
-    {"PrevEmplyrAmtSal", SD::PrevEmplrSal, Conv::Amount},
-    {"TaxSal", SD::TotalSalary, Conv::Amount},
-    {"TrvlConcSec10_5", SD::Travel10_5, Conv::Amount},
-    {"GratuitySec10_10", SD::Gratuity10_10, Conv::Amount},
-    {"ComutdPensnSec10_10A", SD::Pension10_10A, Conv::Amount},
-    {"LeaveSalEncashmntSec10_10AA", SD::Leave10_10AA, Conv::Amount},
-    {"AmtHRA", SD::HRA10_13A, Conv::Amount},
-    {"OtherSpclAll_Sec10_14", SD::Special10_14, Conv::Amount},
-    {"Exemptus10", SD::Other10, Conv::Amount},
-    {"Sec10_Total", SD::Sec10Total, Conv::Amount},
-    {"Ded16_1", SD::Ded16_1, Conv::Amount},
-    {"Ded16_2", SD::Ded16_2, Conv::Amount},
-    {"Ded16_3", SD::Ded16_3, Conv::Amount},
-    {"Ded16_4", SD::Ded16_ia, Conv::Amount},
-    {"TotDed", SD::Ded16Total, Conv::Amount},
-    {"IncChg", SD::IncomeSalary, Conv::Amount},
-    {"FlgOI", SD::FlagOI, Conv::Text},
-    {"IncHP", SD::IncomeOther, Conv::Amount},
-    {"IncOtherSrcsSec192_2B", SD::IncomeOtherSrc, Conv::Amount},
-    {"GrInc", SD::GrossTotal, Conv::Amount},
-    {"Ded_80C_GrossAmt", SD::C80Gross, Conv::Amount},
-    {"Ded_80C", SD::C80, Conv::Amount},
-    {"Ded_80CCC_GrossAmt", SD::CCC80Gross, Conv::Amount},
-    {"Ded_80CCC", SD::CCC80, Conv::Amount},
-    {"Ded_80CCD_GrossAmt", SD::CCD80Gross, Conv::Amount},
-    {"Ded_80CCD", SD::CCD80, Conv::Amount},
-    {"Ded_80CCH_GrossAmt", SD::CCH80Gross, Conv::Amount},
-    {"Ded_80CCH_DedAmt", SD::CCH80, Conv::Amount},
-    {"Ded_80CCH_1_GrossAmt", SD::CCH1_80Gross, Conv::Amount},
-    {"Ded_80CCH_1_DedAmt", SD::CCH1_80, Conv::Amount},
-    {"Ded_80CCE", SD::CCE80, Conv::Amount},
-    {"Ded80_Total", SD::C80Family, Conv::Amount},
-    {"Ded_80CCD_1B_GrossAmt", SD::CCD1B80Gross, Conv::Amount},
-    {"Ded_80CCD_1B", SD::CCD1B80, Conv::Amount},
-    {"Ded_80CCD_2_GrossAmt", SD::CCD2_80Gross, Conv::Amount},
-    {"Ded_80CCD_2", SD::CCD2_80, Conv::Amount},
-    {"Ded_80CCF", SD::CCF80, Conv::Amount},
-    {"Ded_80CCG", SD::CCG80, Conv::Amount},
-    {"Ded_80D_GrossAmt", SD::D80Gross, Conv::Amount},
-    {"Ded_80D", SD::D80, Conv::Amount},
-    {"Ded_80E_GrossAmt", SD::E80Gross, Conv::Amount},
-    {"Ded_80E", SD::E80, Conv::Amount},
-    {"AmtDed80G_GrossAmt", SD::G80Gross, Conv::Amount},
-    {"AmtDed80G_QualAmt", SD::G80Qual, Conv::Amount},
-    {"AmtDed80G", SD::G80, Conv::Amount},
-    {"Ded_80TTA_GrossAmt", SD::TTA80Gross, Conv::Amount},
-    {"Ded_80TTA_QualAmt", SD::TTA80Qual, Conv::Amount},
-    {"Ded_80TTA", SD::TTA80, Conv::Amount},
-    {"AmtDedVIA_GrossAmt", SD::VIAGross, Conv::Amount},
-    {"AmtDedVIA_QualAmt", SD::VIAQual, Conv::Amount},
-    {"AmtDedVIA", SD::VIA, Conv::Amount},
-    {"TotAmtDed", SD::VIATotal, Conv::Amount},
-    {"TotTaxInc", SD::TaxableIncome, Conv::Amount},
-    {"IncTaxonTot", SD::IncomeTax, Conv::Amount},
-    {"IncSChg", SD::Surcharge, Conv::Amount},
-    {"IncEdCess", SD::Cess, Conv::Amount},
-    {"IncTotal", SD::TaxPayable, Conv::Amount},
-    {"RebateSec_87A", SD::Rebate87A, Conv::Amount},
-    {"IncRel89", SD::Relief89, Conv::Amount},
-    {"NetTax", SD::NetTax, Conv::Amount},
-    {"TDS_WholeYear", SD::TDSYear, Conv::Amount},
-    {"PrevEmplyr_TDS_WholeYear", SD::PrevEmplrTDS, Conv::Amount},
-    {"TotTDSCurr_PrevEmplyr_WholeYear", SD::TotalTDS, Conv::Amount},
-    {"FlgTaxPay", SD::FlagTaxPay, Conv::Text},
-    {"TaxPayRef", SD::Shortfall, Conv::Amount},
-};
-
-const LoadMap kStoredAfterTDS[] = {
-    {"TDSDeductHighrRate", SD::HigherRate, Conv::Text},
-    {"WhthrAggrRentExcd_1Lac", SD::RentAbove1Lac, Conv::Text},
-    {"CntOfPANLanlord", SD::LandlordCount, Conv::TextZ},
-    {"PANOfLandLord1", 103, Conv::Text},
-    {"NameOfLandLord1", 104, Conv::Text},
-    {"PANOfLandLord2", 105, Conv::Text},
-    {"NameOfLandLord2", 106, Conv::Text},
-    {"PANOfLandLord3", 107, Conv::Text},
-    {"NameOfLandLord3", 108, Conv::Text},
-    {"PANOfLandLord4", 109, Conv::Text},
-    {"NameOfLandLord4", 110, Conv::Text},
-    {"WhthrIntrPaidLendrIncFrmHsPrpty", SD::LenderInterest, Conv::Text},
-    {"CntOfPANLender", SD::LenderCount, Conv::TextZ},
-    {"PANOfLender1", 113, Conv::Text},
-    {"NameOfLender1", 114, Conv::Text},
-    {"PANOfLender2", 115, Conv::Text},
-    {"NameOfLender2", 116, Conv::Text},
-    {"PANOfLender3", 117, Conv::Text},
-    {"NameOfLender3", 118, Conv::Text},
-    {"PANOfLender4", 119, Conv::Text},
-    {"NameOfLender4", 120, Conv::Text},
-    {"WhthrContrPaidToTrustSAF", SD::SAF, Conv::Text},
-    {"NameOfSAF", SD::SAFName, Conv::Text},
-    {"DtFromSAF", SD::SAFFrom, Conv::Text},
-    {"DtToSAF", SD::SAFTo, Conv::Text},
-    {"AmntRepdSAF", SD::SAFRepaid, Conv::AmountZ},
-    {"AvrgRateSAFPrc3yrs", SD::SAFAvgRate, Conv::AmountZ},
-    {"AmtTaxDedSAF", SD::SAFTax, Conv::AmountZ},
-    {"GrsTotalInclSAF", SD::GrossInclSAF, Conv::Amount},
 };
 
 // The salary columns a deduction row can carry, as the deduction-row loader
@@ -319,133 +211,136 @@ void completeFromDeductionRow(db::Connection& c, const StatementKey& key, const 
 // ---- cells -> 24_Salary_Trans
 
 using Kind = StoredSalaryColumn::Form;
+// One stored column: how a save writes it and how a load reads it back.
 struct StoreMap {
     const char* column;
     Kind kind;
-    int col;   // grid column of Number, Text and Trimmed
+    int col;                   // grid column of Number, Text and Trimmed, and of the load
+    Conv load;                 // None: a load leaves the cell to the key, the master or the deduction rows
 };
 
 // In the order of the insert; SRNO, Prev_Year, DrCode and FQUARTER are
-// written by the insert only.
+// written by the insert only. FlgOI and FlgTaxPay are stored empty, yet a
+// load reads them into their flags.
 const StoreMap kStore[] = {
-    {"SRNO", Kind::SrNo, -1},
-    {"DeCode", Kind::Number, SD::HiddenDecode},
-    {"Prev_Year", Kind::Year, -1},
-    {"DrCode", Kind::DrCode, -1},
-    {"EmpSrNo", Kind::Text, SD::EmpSrNo},
-    {"DtEmpFrom", Kind::Text, SD::EmpFrom},
-    {"DtEmpTo", Kind::Text, SD::EmpTo},
-    {"AmtSal", Kind::Text, SD::Sal17_1},
-    {"AmtHRA", Kind::Text, SD::HRA10_13A},
-    {"ValPerq", Kind::Text, SD::Perq17_2},
-    {"AmtAllow", Kind::Text, SD::AmtAllow},
-    {"Tot", Kind::Text, SD::Tot},
-    {"TotDed", Kind::Text, SD::Ded16Total},
-    {"IncChg", Kind::Text, SD::IncomeSalary},
-    {"FlgOI", Kind::Empty, -1},
-    {"IncHP", Kind::Text, SD::IncomeOther},
-    {"GrInc", Kind::Text, SD::GrossTotal},
-    {"AmtDed80G", Kind::Text, SD::G80},
-    {"AmtDed80GG", Kind::Text, SD::GG80},
-    {"AmtDedVIA", Kind::Text, SD::VIA},
-    {"TotAmtDed", Kind::Text, SD::VIATotal},
-    {"TotTaxInc", Kind::Text, SD::TaxableIncome},
-    {"IncTaxonTot", Kind::Text, SD::IncomeTax},
-    {"IncReb88", Kind::Text, SD::Reb88},
-    {"IncReb88B", Kind::Text, SD::Reb88B},
-    {"IncReb88C", Kind::Text, SD::Reb88C},
-    {"TotIncPay", Kind::Text, SD::TotIncPay},
-    {"IncRel89", Kind::Text, SD::Relief89},
-    {"NetTax", Kind::Text, SD::NetTax},
-    {"FlgTaxPay", Kind::Empty, -1},
-    {"TaxPayRef", Kind::Text, SD::Shortfall},
-    {"IncReb88D", Kind::Text, SD::Reb88D},
-    {"FQUARTER", Kind::Quarter, -1},
-    {"IncSChg", Kind::Number, SD::Surcharge},
-    {"IncEdCess", Kind::Number, SD::Cess},
-    {"IncTotal", Kind::Number, SD::TaxPayable},
-    {"Ded16_1", Kind::Number, SD::Ded16_1},
-    {"Ded16_2", Kind::Number, SD::Ded16_2},
-    {"Ded16_3", Kind::Number, SD::Ded16_3},
-    {"TDS_WholeYear", Kind::Number, SD::TDSYear},
-    {"Ded_80C", Kind::Number, SD::C80},
-    {"Ded_80CCC", Kind::Number, SD::CCC80},
-    {"Ded_80CCD", Kind::Number, SD::CCD80},
-    {"Ded_80CCE", Kind::Number, SD::CCE80},
-    {"Ded80_Total", Kind::Number, SD::C80Family},
-    {"Exemptus10", Kind::Number, SD::Other10},
-    {"TaxSal", Kind::Number, SD::TotalSalary},
-    {"RowNo", Kind::RowNo, -1},
-    {"PAN", Kind::Trimmed, SD::PAN},
-    {"Ded_Category", Kind::Category, -1},
-    {"SDRecNo", Kind::Number, SD::SDRecNo},
-    {"Ded_80CCF", Kind::Number, SD::CCF80},
-    {"Ded_80TTA", Kind::Number, SD::TTA80},
-    {"Ded_80CCG", Kind::Number, SD::CCG80},
-    {"PrevEmplyrAmtSal", Kind::Number, SD::PrevEmplrSal},
-    {"PrevEmplyr_TDS_WholeYear", Kind::Number, SD::PrevEmplrTDS},
-    {"TDSDeductHighrRate", Kind::Trimmed, SD::HigherRate},
-    {"TotTDSCurr_PrevEmplyr_WholeYear", Kind::Number, SD::TotalTDS},
-    {"WhthrAggrRentExcd_1Lac", Kind::Text, SD::RentAbove1Lac},
-    {"CntOfPANLanlord", Kind::Number, SD::LandlordCount},
-    {"PANOfLandLord1", Kind::Trimmed, 103},
-    {"NameOfLandLord1", Kind::Trimmed, 104},
-    {"PANOfLandLord2", Kind::Trimmed, 105},
-    {"NameOfLandLord2", Kind::Trimmed, 106},
-    {"PANOfLandLord3", Kind::Trimmed, 107},
-    {"NameOfLandLord3", Kind::Trimmed, 108},
-    {"PANOfLandLord4", Kind::Trimmed, 109},
-    {"NameOfLandLord4", Kind::Trimmed, 110},
-    {"WhthrIntrPaidLendrIncFrmHsPrpty", Kind::Text, SD::LenderInterest},
-    {"CntOfPANLender", Kind::Number, SD::LenderCount},
-    {"PANOfLender1", Kind::Trimmed, 113},
-    {"NameOfLender1", Kind::Trimmed, 114},
-    {"PANOfLender2", Kind::Trimmed, 115},
-    {"NameOfLender2", Kind::Trimmed, 116},
-    {"PANOfLender3", Kind::Trimmed, 117},
-    {"NameOfLender3", Kind::Trimmed, 118},
-    {"PANOfLender4", Kind::Trimmed, 119},
-    {"NameOfLender4", Kind::Trimmed, 120},
-    {"WhthrContrPaidToTrustSAF", Kind::Text, SD::SAF},
-    {"NameOfSAF", Kind::Trimmed, SD::SAFName},
-    {"DtFromSAF", Kind::Text, SD::SAFFrom},
-    {"DtToSAF", Kind::Text, SD::SAFTo},
-    {"AmntRepdSAF", Kind::Number, SD::SAFRepaid},
-    {"AvrgRateSAFPrc3yrs", Kind::Number, SD::SAFAvgRate},
-    {"AmtTaxDedSAF", Kind::Number, SD::SAFTax},
-    {"GrsTotalInclSAF", Kind::Number, SD::GrossInclSAF},
-    {"Ded16_4", Kind::Number, SD::Ded16_ia},
-    {"ProftLieuSalSec17_3", Kind::Number, SD::Profit17_3},
-    {"TrvlConcSec10_5", Kind::Number, SD::Travel10_5},
-    {"GratuitySec10_10", Kind::Number, SD::Gratuity10_10},
-    {"ComutdPensnSec10_10A", Kind::Number, SD::Pension10_10A},
-    {"LeaveSalEncashmntSec10_10AA", Kind::Number, SD::Leave10_10AA},
-    {"Sec10_Total", Kind::Number, SD::Sec10Total},
-    {"IncOtherSrcsSec192_2B", Kind::Number, SD::IncomeOtherSrc},
-    {"Ded_80CCD_1B", Kind::Number, SD::CCD1B80},
-    {"Ded_80CCD_2", Kind::Number, SD::CCD2_80},
-    {"Ded_80D", Kind::Number, SD::D80},
-    {"Ded_80E", Kind::Number, SD::E80},
-    {"RebateSec_87A", Kind::Number, SD::Rebate87A},
-    {"Ded_80C_GrossAmt", Kind::Number, SD::C80Gross},
-    {"Ded_80CCC_GrossAmt", Kind::Number, SD::CCC80Gross},
-    {"Ded_80CCD_GrossAmt", Kind::Number, SD::CCD80Gross},
-    {"Ded_80CCD_1B_GrossAmt", Kind::Number, SD::CCD1B80Gross},
-    {"Ded_80CCD_2_GrossAmt", Kind::Number, SD::CCD2_80Gross},
-    {"Ded_80D_GrossAmt", Kind::Number, SD::D80Gross},
-    {"Ded_80E_GrossAmt", Kind::Number, SD::E80Gross},
-    {"AmtDed80G_GrossAmt", Kind::Number, SD::G80Gross},
-    {"AmtDed80G_QualAmt", Kind::Number, SD::G80Qual},
-    {"Ded_80TTA_GrossAmt", Kind::Number, SD::TTA80Gross},
-    {"Ded_80TTA_QualAmt", Kind::Number, SD::TTA80Qual},
-    {"AmtDedVIA_GrossAmt", Kind::Number, SD::VIAGross},
-    {"AmtDedVIA_QualAmt", Kind::Number, SD::VIAQual},
-    {"WhthrOptTx_1115BAC", Kind::Text, SD::Regime},
-    {"OtherSpclAll_Sec10_14", Kind::Number, SD::Special10_14},
-    {"Ded_80CCH_GrossAmt", Kind::Number, SD::CCH80Gross},
-    {"Ded_80CCH_DedAmt", Kind::Number, SD::CCH80},
-    {"Ded_80CCH_1_GrossAmt", Kind::Number, SD::CCH1_80Gross},
-    {"Ded_80CCH_1_DedAmt", Kind::Number, SD::CCH1_80},
+    {"SRNO", Kind::SrNo, -1, Conv::None},
+    {"DeCode", Kind::Number, SD::HiddenDecode, Conv::None},
+    {"Prev_Year", Kind::Year, -1, Conv::None},
+    {"DrCode", Kind::DrCode, -1, Conv::None},
+    {"EmpSrNo", Kind::Text, SD::EmpSrNo, Conv::None},
+    {"DtEmpFrom", Kind::Text, SD::EmpFrom, Conv::Text},
+    {"DtEmpTo", Kind::Text, SD::EmpTo, Conv::Text},
+    {"AmtSal", Kind::Text, SD::Sal17_1, Conv::Amount},
+    {"AmtHRA", Kind::Text, SD::HRA10_13A, Conv::Amount},
+    {"ValPerq", Kind::Text, SD::Perq17_2, Conv::Amount},
+    {"AmtAllow", Kind::Text, SD::AmtAllow, Conv::None},
+    {"Tot", Kind::Text, SD::Tot, Conv::None},
+    {"TotDed", Kind::Text, SD::Ded16Total, Conv::Amount},
+    {"IncChg", Kind::Text, SD::IncomeSalary, Conv::Amount},
+    {"FlgOI", Kind::Empty, SD::FlagOI, Conv::Text},
+    {"IncHP", Kind::Text, SD::IncomeOther, Conv::Amount},
+    {"GrInc", Kind::Text, SD::GrossTotal, Conv::Amount},
+    {"AmtDed80G", Kind::Text, SD::G80, Conv::Amount},
+    {"AmtDed80GG", Kind::Text, SD::GG80, Conv::None},
+    {"AmtDedVIA", Kind::Text, SD::VIA, Conv::Amount},
+    {"TotAmtDed", Kind::Text, SD::VIATotal, Conv::Amount},
+    {"TotTaxInc", Kind::Text, SD::TaxableIncome, Conv::Amount},
+    {"IncTaxonTot", Kind::Text, SD::IncomeTax, Conv::Amount},
+    {"IncReb88", Kind::Text, SD::Reb88, Conv::None},
+    {"IncReb88B", Kind::Text, SD::Reb88B, Conv::None},
+    {"IncReb88C", Kind::Text, SD::Reb88C, Conv::None},
+    {"TotIncPay", Kind::Text, SD::TotIncPay, Conv::None},
+    {"IncRel89", Kind::Text, SD::Relief89, Conv::Amount},
+    {"NetTax", Kind::Text, SD::NetTax, Conv::Amount},
+    {"FlgTaxPay", Kind::Empty, SD::FlagTaxPay, Conv::Text},
+    {"TaxPayRef", Kind::Text, SD::Shortfall, Conv::Amount},
+    {"IncReb88D", Kind::Text, SD::Reb88D, Conv::None},
+    {"FQUARTER", Kind::Quarter, -1, Conv::None},
+    {"IncSChg", Kind::Number, SD::Surcharge, Conv::Amount},
+    {"IncEdCess", Kind::Number, SD::Cess, Conv::Amount},
+    {"IncTotal", Kind::Number, SD::TaxPayable, Conv::Amount},
+    {"Ded16_1", Kind::Number, SD::Ded16_1, Conv::Amount},
+    {"Ded16_2", Kind::Number, SD::Ded16_2, Conv::Amount},
+    {"Ded16_3", Kind::Number, SD::Ded16_3, Conv::Amount},
+    {"TDS_WholeYear", Kind::Number, SD::TDSYear, Conv::Amount},
+    {"Ded_80C", Kind::Number, SD::C80, Conv::Amount},
+    {"Ded_80CCC", Kind::Number, SD::CCC80, Conv::Amount},
+    {"Ded_80CCD", Kind::Number, SD::CCD80, Conv::Amount},
+    {"Ded_80CCE", Kind::Number, SD::CCE80, Conv::Amount},
+    {"Ded80_Total", Kind::Number, SD::C80Family, Conv::Amount},
+    {"Exemptus10", Kind::Number, SD::Other10, Conv::Amount},
+    {"TaxSal", Kind::Number, SD::TotalSalary, Conv::Amount},
+    {"RowNo", Kind::RowNo, -1, Conv::None},
+    {"PAN", Kind::Trimmed, SD::PAN, Conv::None},
+    {"Ded_Category", Kind::Category, -1, Conv::None},
+    {"SDRecNo", Kind::Number, SD::SDRecNo, Conv::None},
+    {"Ded_80CCF", Kind::Number, SD::CCF80, Conv::Amount},
+    {"Ded_80TTA", Kind::Number, SD::TTA80, Conv::Amount},
+    {"Ded_80CCG", Kind::Number, SD::CCG80, Conv::Amount},
+    {"PrevEmplyrAmtSal", Kind::Number, SD::PrevEmplrSal, Conv::Amount},
+    {"PrevEmplyr_TDS_WholeYear", Kind::Number, SD::PrevEmplrTDS, Conv::Amount},
+    {"TDSDeductHighrRate", Kind::Trimmed, SD::HigherRate, Conv::Text},
+    {"TotTDSCurr_PrevEmplyr_WholeYear", Kind::Number, SD::TotalTDS, Conv::Amount},
+    {"WhthrAggrRentExcd_1Lac", Kind::Text, SD::RentAbove1Lac, Conv::Text},
+    {"CntOfPANLanlord", Kind::Number, SD::LandlordCount, Conv::TextZ},
+    {"PANOfLandLord1", Kind::Trimmed, 103, Conv::Text},
+    {"NameOfLandLord1", Kind::Trimmed, 104, Conv::Text},
+    {"PANOfLandLord2", Kind::Trimmed, 105, Conv::Text},
+    {"NameOfLandLord2", Kind::Trimmed, 106, Conv::Text},
+    {"PANOfLandLord3", Kind::Trimmed, 107, Conv::Text},
+    {"NameOfLandLord3", Kind::Trimmed, 108, Conv::Text},
+    {"PANOfLandLord4", Kind::Trimmed, 109, Conv::Text},
+    {"NameOfLandLord4", Kind::Trimmed, 110, Conv::Text},
+    {"WhthrIntrPaidLendrIncFrmHsPrpty", Kind::Text, SD::LenderInterest, Conv::Text},
+    {"CntOfPANLender", Kind::Number, SD::LenderCount, Conv::TextZ},
+    {"PANOfLender1", Kind::Trimmed, 113, Conv::Text},
+    {"NameOfLender1", Kind::Trimmed, 114, Conv::Text},
+    {"PANOfLender2", Kind::Trimmed, 115, Conv::Text},
+    {"NameOfLender2", Kind::Trimmed, 116, Conv::Text},
+    {"PANOfLender3", Kind::Trimmed, 117, Conv::Text},
+    {"NameOfLender3", Kind::Trimmed, 118, Conv::Text},
+    {"PANOfLender4", Kind::Trimmed, 119, Conv::Text},
+    {"NameOfLender4", Kind::Trimmed, 120, Conv::Text},
+    {"WhthrContrPaidToTrustSAF", Kind::Text, SD::SAF, Conv::Text},
+    {"NameOfSAF", Kind::Trimmed, SD::SAFName, Conv::Text},
+    {"DtFromSAF", Kind::Text, SD::SAFFrom, Conv::Text},
+    {"DtToSAF", Kind::Text, SD::SAFTo, Conv::Text},
+    {"AmntRepdSAF", Kind::Number, SD::SAFRepaid, Conv::AmountZ},
+    {"AvrgRateSAFPrc3yrs", Kind::Number, SD::SAFAvgRate, Conv::AmountZ},
+    {"AmtTaxDedSAF", Kind::Number, SD::SAFTax, Conv::AmountZ},
+    {"GrsTotalInclSAF", Kind::Number, SD::GrossInclSAF, Conv::Amount},
+    {"Ded16_4", Kind::Number, SD::Ded16_ia, Conv::Amount},
+    {"ProftLieuSalSec17_3", Kind::Number, SD::Profit17_3, Conv::Amount},
+    {"TrvlConcSec10_5", Kind::Number, SD::Travel10_5, Conv::Amount},
+    {"GratuitySec10_10", Kind::Number, SD::Gratuity10_10, Conv::Amount},
+    {"ComutdPensnSec10_10A", Kind::Number, SD::Pension10_10A, Conv::Amount},
+    {"LeaveSalEncashmntSec10_10AA", Kind::Number, SD::Leave10_10AA, Conv::Amount},
+    {"Sec10_Total", Kind::Number, SD::Sec10Total, Conv::Amount},
+    {"IncOtherSrcsSec192_2B", Kind::Number, SD::IncomeOtherSrc, Conv::Amount},
+    {"Ded_80CCD_1B", Kind::Number, SD::CCD1B80, Conv::Amount},
+    {"Ded_80CCD_2", Kind::Number, SD::CCD2_80, Conv::Amount},
+    {"Ded_80D", Kind::Number, SD::D80, Conv::Amount},
+    {"Ded_80E", Kind::Number, SD::E80, Conv::Amount},
+    {"RebateSec_87A", Kind::Number, SD::Rebate87A, Conv::Amount},
+    {"Ded_80C_GrossAmt", Kind::Number, SD::C80Gross, Conv::Amount},
+    {"Ded_80CCC_GrossAmt", Kind::Number, SD::CCC80Gross, Conv::Amount},
+    {"Ded_80CCD_GrossAmt", Kind::Number, SD::CCD80Gross, Conv::Amount},
+    {"Ded_80CCD_1B_GrossAmt", Kind::Number, SD::CCD1B80Gross, Conv::Amount},
+    {"Ded_80CCD_2_GrossAmt", Kind::Number, SD::CCD2_80Gross, Conv::Amount},
+    {"Ded_80D_GrossAmt", Kind::Number, SD::D80Gross, Conv::Amount},
+    {"Ded_80E_GrossAmt", Kind::Number, SD::E80Gross, Conv::Amount},
+    {"AmtDed80G_GrossAmt", Kind::Number, SD::G80Gross, Conv::Amount},
+    {"AmtDed80G_QualAmt", Kind::Number, SD::G80Qual, Conv::Amount},
+    {"Ded_80TTA_GrossAmt", Kind::Number, SD::TTA80Gross, Conv::Amount},
+    {"Ded_80TTA_QualAmt", Kind::Number, SD::TTA80Qual, Conv::Amount},
+    {"AmtDedVIA_GrossAmt", Kind::Number, SD::VIAGross, Conv::Amount},
+    {"AmtDedVIA_QualAmt", Kind::Number, SD::VIAQual, Conv::Amount},
+    {"WhthrOptTx_1115BAC", Kind::Text, SD::Regime, Conv::Text},
+    {"OtherSpclAll_Sec10_14", Kind::Number, SD::Special10_14, Conv::Amount},
+    {"Ded_80CCH_GrossAmt", Kind::Number, SD::CCH80Gross, Conv::Amount},
+    {"Ded_80CCH_DedAmt", Kind::Number, SD::CCH80, Conv::Amount},
+    {"Ded_80CCH_1_GrossAmt", Kind::Number, SD::CCH1_80Gross, Conv::Amount},
+    {"Ded_80CCH_1_DedAmt", Kind::Number, SD::CCH1_80, Conv::Amount},
 };
 
 bool insertOnly(Kind k) { return k == Kind::SrNo || k == Kind::Year || k == Kind::DrCode || k == Kind::Quarter; }
@@ -698,8 +593,8 @@ StoredSalaryCells::StoredSalaryCells(Source source, const QStringList& fieldName
         steps_.push_back({size_t(field), col, int(m.conv)});
     };
     if (source == Source::SalaryRow) {
-        for (const LoadMap& m : kStoredBeforeTDS) add(m);
-        for (const LoadMap& m : kStoredAfterTDS) add(m);
+        for (const StoreMap& m : kStore)
+            if (m.load != Conv::None) add({m.column, m.col, m.load});
     } else {
         for (const LoadMap& m : kDeductionRowMap) add(m);
     }
@@ -715,9 +610,9 @@ bool StoredSalaryColumn::insertOnly() const { return tds::salary::insertOnly(for
 std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target) {
     std::vector<StoredSalaryColumn> out;
     for (const StoreMap& m : kStore) {
-        int col = m.col;
-        if (col >= 0 && target) col = target(col);
         const bool cellForm = m.kind == Kind::Number || m.kind == Kind::Text || m.kind == Kind::Trimmed;
+        int col = cellForm ? m.col : -1;
+        if (col >= 0 && target) col = target(col);
         if (cellForm && col < 0) continue;
         out.push_back({QString::fromLatin1(m.column), m.kind, col});
     }
@@ -727,7 +622,7 @@ std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target) 
 Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row, const StatementKey& key, long long srNo,
                         int gridRow, const QString& category) {
     const QByteArray name = m.column.toLatin1();
-    return storedValue(StoreMap{name.constData(), m.form, m.col}, row, key, srNo, gridRow, category);
+    return storedValue(StoreMap{name.constData(), m.form, m.col, Conv::None}, row, key, srNo, gridRow, category);
 }
 
 QString categoryCode(const QString& text) {
@@ -806,10 +701,10 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
             row[SD::HiddenDecode] = rs.text(QStringLiteral("DECODE"));
             fillFromMaster(c, row, masterKey(row));
             row[SD::Category] = categoryText(row[SD::Category]);
-            for (const LoadMap& m : kStoredBeforeTDS) applyMap(rs, row, m);
+            for (const StoreMap& m : kStore)
+                if (m.load != Conv::None) applyMap(rs, row, {m.column, m.col, m.load});
             row[SD::YearTDS] = plainNumber(GetYearTDS(c, key, masterKey(row)));
             row[SD::SDRecNo] = recNoCell(rs.field(QStringLiteral("SDRecNo")));
-            for (const LoadMap& m : kStoredAfterTDS) applyMap(rs, row, m);
         }
         return SalarySource::Stored;
     }
@@ -932,6 +827,11 @@ SalaryArithmetic SalaryArithmetic::regular() {
 }
 
 void Set80C_Deduction(SalaryRow& row) { Set80C_Deduction(row, SalaryArithmetic::regular()); }
+
+Decimal Deduction80CCC(const Decimal& typed, int yearEnd) {
+    const Decimal ownLimit(10000);
+    return yearEnd < 2006 && typed > ownLimit ? ownLimit : typed;
+}
 
 void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
     auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };

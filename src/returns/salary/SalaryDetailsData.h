@@ -161,6 +161,11 @@ void RefillWholeYear(db::Connection& c, const StatementKey& key, SalaryRows& row
 // Column 55 = the 80C family (46, 48, 50, 52, 54); column 56 the same
 // limited to 150000.
 void Set80C_Deduction(SalaryRow& row);
+// The 80CCC deduction as a year end allows it on its own: up to the year end
+// 2005 its own limit of 10000; from 2006 it sits within the 80CCE aggregate
+// of the 80C family (Set80C_Deduction) and stays as typed. The one rule of
+// every 24Q salary grid.
+Decimal Deduction80CCC(const Decimal& typed, int yearEnd);
 // Every derived column of the row from the entered ones, by the rules of the
 // year end; never the income tax, surcharge and cess (80, 86, 87).
 void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd);

@@ -820,8 +820,11 @@ void SalaryDetailsGrid::commit() {
                 return;
             }
             grid_->setTextMatrix(row, col, value);
-            if (col == layout_.cappedCol && V::numericValue(value) > layout_.cap)
-                grid_->setTextMatrix(row, col, plainNumber(layout_.cap));
+            if (col == layout_.arithmetic.ccc80) {
+                const Decimal typed = V::numericValue(value);
+                const Decimal allowed = Deduction80CCC(typed, key().yearNumber());
+                if (allowed != typed) grid_->setTextMatrix(row, col, plainNumber(allowed));
+            }
             if (col == layout_.salaryTotalAfter) {
                 grid_->setTextMatrix(row, layout_.salaryTotal,
                                      V::formatAmount(V::numericValue(grid_->TextMatrix(row, layout_.salaryCurrent)) +

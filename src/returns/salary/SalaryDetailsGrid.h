@@ -114,12 +114,11 @@ struct SalaryEntryLayout {
     std::function<SalaryEntryRule(int col)> rule;
     std::vector<int> copiedColumns;    // F3 / F4
     std::vector<int> noSelectOnFocus;  // the editor keeps the caret there
-    // Commit follow-ups: the 80C family recomputed, a capped column, a date
-    // copied, the salary total of the current and previous employers, the
-    // columns after which the row moves down.
+    // Commit follow-ups: the 80C family recomputed (the 80CCC column,
+    // `arithmetic.ccc80`, first held to the year's rule, Deduction80CCC), a
+    // date copied, the salary total of the current and previous employers,
+    // the columns after which the row moves down.
     std::vector<int> family80C;
-    int cappedCol = -1;
-    Decimal cap;
     int dateFrom = -1, dateTo = -1;
     int salaryTotalAfter = -1, salaryTotal = -1, salaryCurrent = -1, salaryPrevious = -1;
     std::vector<int> rowStepCols;

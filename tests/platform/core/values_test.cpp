@@ -83,4 +83,9 @@ TEST(Dates, TypedShownAndStored) {
     EXPECT_EQ(isoToDmy("2023-11-05T00:00:00"), "05/11/2023");
     EXPECT_EQ(isoToDmy(""), "");
     EXPECT_EQ(dmyToIso("99/99/9999"), "");
+    // Stored dates are ISO text as Qt writes them, for every year.
+    for (const QDate d : {QDate(2023, 11, 5), QDate(1, 1, 1), QDate(999, 12, 31), QDate(2000, 2, 29), QDate(9999, 12, 31),
+                          QDate(10000, 1, 1), QDate(-5, 3, 4)})
+        EXPECT_EQ(toIso(d), d.toString(Qt::ISODate)) << d.toString().toStdString();
+    EXPECT_EQ(toIso(QDate()), "");
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include "platform/core/settings.h"
+#include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
 #include "platform/report/reporthost.h"
 #include "support/testsupport.h"
@@ -49,6 +54,19 @@ struct ReportFixture : ::testing::Test {
             "INSERT INTO Z_TEST VALUES (1, 'A & B <Traders>', 1500.5, '2024-03-31');"
             "INSERT INTO Z_TEST VALUES (1, 'O''Brien', 99, '2023-04-01');"
             "INSERT INTO Z_TEST VALUES (2, 'Other', 7, NULL);");
+    }
+
+    // Writes `text` as Report/Bad.html and expects the request of it to be
+    // refused with a message that says `says`.
+    void expectRefused(const ReportHost& host, ReportRequest r, const QString& text, const char* says) {
+        writeFile(dir.file("Report/Bad.html"), text);
+        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
+        try {
+            host.renderHtml(r);
+            ADD_FAILURE() << text.toStdString() << " rendered";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(says))) << e.message().toStdString();
+        }
     }
 
     ReportRequest sysparam(const QString& selection = QString()) {
@@ -282,7 +300,8 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
 
 TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     // A part placed inside a list sees that list's row, brings its own
-    // query, and may place another part.
+    // query, and may place another part; a whole layout is shared by a
+    // report file that prints as it.
     writeFile(dir.file("Report/parts/payee.html"),
               "<!--report\nquery total: SELECT sum(Amount) AS T FROM Z_TEST WHERE DrCode = {@DrCode}\n-->"
               "[{{Name}}{{>parts/stamp}}]");
@@ -298,20 +317,24 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
     const QString html = host.renderHtml(r);
     EXPECT_TRUE(html.endsWith("[A &amp; B &lt;Traders&gt;/me][O&apos;Brien/me] 1599.50")) << html.toStdString();
 
+    // A report file of its own name that prints as another layout of its
+    // folder: that layout's queries, parts and body; its own body unread.
+    writeFile(dir.file("Report/dos/Alias.html"), "<!--report\n# the payees, for now\nlayout: WithParts\n-->ignored");
+    r.reportFile = QStringLiteral("\\Report\\dos\\Alias.rpt");
+    EXPECT_EQ(host.renderHtml(r), html);
+
     struct Bad { const char* body; const char* says; };
     writeFile(dir.file("Report/parts/clash.html"), "<!--report\nquery rows: SELECT 2 AS X\n-->{{X}}");
-    for (const Bad& b : std::vector<Bad>{{"{{>parts/nowhere}}", "missing"},
-                                         {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
-                                         {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"}}) {
-        writeFile(dir.file("Report/Bad.html"), QString::fromUtf8(b.body));
-        r.reportFile = QStringLiteral("\\Report\\Bad.rpt");
-        try {
-            host.renderHtml(r);
-            ADD_FAILURE() << b.body << " rendered";
-        } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(b.says))) << e.message().toStdString();
-        }
-    }
+    writeFile(dir.file("Report/Chain.html"), "<!--report\nlayout: Sysparam_List\n-->");
+    for (const Bad& b : std::vector<Bad>{
+             {"{{>parts/nowhere}}", "missing"},
+             {"{{>../Sysparam_List}}", "a part is named parts/NAME"},
+             {"<!--report\nquery rows: SELECT 1 AS X\n-->{{>parts/clash}}", "differently"},
+             {"<!--report\nlayout: Sysparam_List\nquery rows: SELECT 1 AS X\n-->", "declares nothing of its own"},
+             {"<!--report\nlayout: Chain\n-->", "in turn"},
+             {"<!--report\nlayout: Nowhere\n-->", "missing"},
+             {"<!--report\nlayout: ../Sysparam_List\n-->", "is not a layout name"}})
+        expectRefused(host, r, QString::fromUtf8(b.body), b.says);
 }
 
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
@@ -382,4 +405,113 @@ TEST_F(ReportFixture, PagedQueryLaysEachRowOutOnItsOwnWithRunningPageNumbers) {
               "<!--report\nquery ded: SELECT 1 AS d\nquery pays in ded: SELECT 2\npages: pays\n-->x");
     r.reportFile = QStringLiteral("\\Report\\BadPaged.rpt");
     EXPECT_THROW(host.renderDocuments(r), ReportError);
+}
+
+TEST_F(ReportFixture, TwoHundredCertificatesLaidOutOnWorkersPrintOnceEachInOrder) {
+    // Each certificate is laid out and painted on a worker thread; the PDF
+    // file, the printer and the preview all get every certificate once, in
+    // the order of its rows, with page numbers running on, exactly as the
+    // documents printed one by one on this thread.
+    conn.executeScript("CREATE TABLE Z_CERTS (No INTEGER, Lines INTEGER)");
+    {
+        db::Transaction tx(conn);
+        for (int i = 1; i <= 200; ++i) conn.execute("INSERT INTO Z_CERTS VALUES (?, ?)", {db::Value(i), db::Value(1 + i % 3)});
+        tx.commit();
+    }
+    writeFile(dir.file("Report/Certs.html"),
+              "<!--report\n"
+              "query certs: SELECT No, printf('%03d', No) AS Shown FROM Z_CERTS ORDER BY No DESC\n"
+              "query lines in certs: WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 90) "
+              "SELECT k FROM n, Z_CERTS z WHERE z.No = {.No} AND k <= z.Lines * 30\n"
+              "pages: certs\n"
+              "-->\n"
+              "<html><body>{{#certs}}<div{{^_first}} style=\"page-break-before: always\"{{/_first}}>"
+              "<h2>Statement S{{Shown}}</h2><table border=\"1\">{{#lines}}<tr><td>line {{k}} of S{{Shown}}</td></tr>"
+              "{{/lines}}</table></div>{{/certs}}</body></html>");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\Certs.rpt");
+    r.title = QStringLiteral("Certificates");
+    std::vector<int> told;
+    r.progress = [&](int done, int all) {
+        EXPECT_EQ(all, 200);
+        told.push_back(done);
+    };
+
+    const QString pdf = dir.file("certs.pdf");
+    host.writePdf(r, pdf);
+    ASSERT_EQ(told.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(told[size_t(i)], i + 1);
+    const QString text = pdfText(pdf);
+    if (text == QStringLiteral("<pdftotext failed>")) GTEST_SKIP() << "no pdftotext";
+
+    // Every certificate once, from S200 down to S001, each starting a page.
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    int expected = 200, pageNo = 0;
+    for (const QString& page : pages) {
+        ++pageNo;
+        EXPECT_TRUE(page.trimmed().endsWith(QString::number(pageNo))) << "page " << pageNo;
+        if (page.contains(QStringLiteral("Statement S"))) {
+            const QString shown = QStringLiteral("Statement S%1").arg(expected, 3, 10, QChar(u'0'));
+            EXPECT_EQ(page.count(QStringLiteral("Statement S")), 1) << "page " << pageNo;
+            EXPECT_TRUE(page.contains(shown)) << "page " << pageNo << " lacks " << shown.toStdString();
+            --expected;
+        }
+    }
+    EXPECT_EQ(expected, 0);
+    EXPECT_GT(pages.size(), 200);
+
+    // The documents printed one after the other on this thread give the
+    // same pages; so do the printer and the preview.
+    const Documents docs = host.renderDocuments(r);
+    writeDocumentsPdf(pointers(docs), dir.file("serial.pdf"));
+    EXPECT_EQ(pdfText(dir.file("serial.pdf")), text);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printed.pdf"));
+    host.print(r, printer);
+    EXPECT_EQ(pdfText(dir.file("printed.pdf")), text);
+    r.destination = Destination::Preview;
+    PreviewWindow* w = host.run(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCount(), pages.size());
+    w->exportPdf(dir.file("preview.pdf"));
+    EXPECT_EQ(pdfText(dir.file("preview.pdf")), text);
+    w->close();
+}
+
+TEST(PdfMerge, JoinsTheWritersFilesPageByPageInOrder) {
+    // Each block of a long report is a PDF of its own; joined, its pages
+    // follow the blocks before it, each as it printed in its own file.
+    const auto written = [](const QStringList& pages) {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Joined"));
+        writer.setResolution(300);
+        QPainter p(&writer);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            p.drawText(QPointF(300, 300), pages[i]);
+        }
+        p.end();
+        return pdf;
+    };
+    const QByteArray joined =
+        mergePdfFiles({written({"Alpha one", "Alpha two"}), written({"Beta one"}), written({"Gamma one", "Gamma two"})});
+    QTemporaryDir dir;
+    QFile out(dir.filePath("joined.pdf"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(joined);
+    out.close();
+    const QString text = pdfText(out.fileName());
+    if (text == QStringLiteral("<pdftotext failed>")) GTEST_SKIP() << "no pdftotext";
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    EXPECT_EQ(pages, QStringList({"Alpha one\n", "Alpha two\n", "Beta one\n", "Gamma one\n", "Gamma two\n"}))
+        << text.toStdString();
+
+    EXPECT_THROW(mergePdfFiles({written({"A"}), QByteArray("not a PDF file")}), ReportError);
 }

@@ -1,12 +1,15 @@
 // The challan page: typing through the cell editor, the stored challans,
 // the totals, the duplicate-serial check, deletes and failed saves.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "editor_fixture.h"
+#include "masters/PickListWindow.h"
+#include "masters/frmLister.h"
 
 using namespace nonsalary_test;
 
@@ -291,4 +294,63 @@ TEST_F(ChallanTest, RowKeysAndTips) {
 
     w->cmdDeductorDet->click();
     EXPECT_FALSE(w->picTip->isVisible());
+}
+
+// Choosing from a list cell by typing: the key that opens the section list
+// is its first character, the typed value chooses the entry it begins, a
+// value that begins none is refused with a message (never the first row in
+// its place); the minor head's own list takes its name or its code.
+TEST_F(ChallanTest, ListCellsTakeTheValueTypedFromItsFirstKey) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, unused, form);
+    };
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+    auto typeInList = [](const QString& rest, const QString& firstShown) {
+        DialogScript::answerModal([rest, firstShown](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+            EXPECT_TRUE(list->findBox()->text().startsWith(firstShown)) << list->findBox()->text().toStdString();
+            QTest::keyClicks(list->findBox(), rest);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+            if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
+        });
+    };
+    auto typeSection = [w](const QString& first) {
+        w->Flx1->setFocus();
+        w->Flx1->select(1, w->ChlColSection);
+        QTest::keyClicks(w->Flx1, first);
+    };
+    typeInList(QStringLiteral("94J"), QStringLiteral("1"));
+    typeSection(QStringLiteral("1"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSection), QStringLiteral("194J"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSectionCode), QStringLiteral("94J"));
+    // A value that begins no entry: told, the list stays, nothing is taken.
+    typeInList(QStringLiteral("99"), QStringLiteral("9"));
+    ok();
+    typeSection(QStringLiteral("9"));
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("\"999\""))) << lastMessage().toStdString();
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSection), QStringLiteral("194J"));
+
+    // The minor head's list by its code, and by its name.
+    QApplication::setActiveWindow(w);
+    struct Case { const char* typed; const char* head; const char* code; };
+    const Case heads[] = {{"200", "TDS/TCS Payable by Taxpayer", "200"},
+                          {"4", "TDS/TCS Regular Assessment", "400"},
+                          {"tds/tcs p", "TDS/TCS Payable by Taxpayer", "200"},
+                          {"9", "TDS/TCS Payable by Taxpayer", "200"}};   // refused: the cell keeps its head
+    for (const Case& c : heads) {
+        SCOPED_TRACE(c.typed);
+        w->Flx1->setFocus();
+        w->Flx1->select(1, w->ChlColMinorHead);
+        // Each key goes where the focus is: the list while it is open, the
+        // grid once the list has chosen.
+        for (QChar ch : QString::fromLatin1(c.typed)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHead), QString::fromLatin1(c.head));
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHeadCode), QString::fromLatin1(c.code));
+    }
+    closeEditor(w);
 }

@@ -6,11 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "masters/FrmDedtr.h"
+#include "platform/ui/ribbon.h"
 #include "shell/frmMain.h"
 
 #include "editor_fixture.h"
@@ -320,7 +325,10 @@ TEST_F(EditorTest, Form27APageIsLoadedCheckedAndStored) {
     EXPECT_EQ(w->SSTab->currentIndex(), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS WHERE RDate IS NOT NULL")), 0);
 
-    date->setText(QStringLiteral("15/07/2024"));
+    // Typed over with its slashes, as a user types a date.
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("15/07/2024"));
+    EXPECT_EQ(date->text(), QStringLiteral("15/07/2024"));
     w->cmbRetrnFiledEarlier->setCurrentIndex(0);
     EXPECT_TRUE(w->txtF27[12]->isVisibleTo(w));
     w->setF27(12, QStringLiteral("123456789012345"));
@@ -450,6 +458,86 @@ TEST_F(EditorTest, LayoutAndEnterKey) {
     QTest::keyClick(w->Text1[14], Qt::Key_Return);
     EXPECT_TRUE(w->Text1[11]->hasFocus());
     EXPECT_EQ(w->Text1[14]->text(), QString());
+}
+
+namespace {
+
+// A turn of the mouse wheel over a widget, as the window system delivers it
+// (spontaneous, so that a widget that does not take it hands it on).
+void turnWheel(QWidget* over, int angle) {
+    const QPoint at = over->rect().center();
+    QWheelEvent e(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(over, &e);
+}
+
+} // namespace
+
+// The wheel over a combo the user did not choose scrolls the page; once the
+// user has clicked it, the wheel is the combo's.
+TEST_F(EditorTest, TheWheelChangesAComboOnlyOnceTheUserHasChosenIt) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    QComboBox* state = w->Combo1[4];
+    const QString chosen = state->currentText();   // the deductor's
+    ASSERT_FALSE(chosen.isEmpty());
+    w->resize(w->width(), 300);   // a page taller than the window scrolls
+    auto* area = w->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int before = bar->value();
+    w->Text1[0]->setFocus();
+    for (int angle : {120, -120, 120, 120}) turnWheel(state, angle);   // mostly up, from the bottom
+    EXPECT_EQ(state->currentText(), chosen);
+    EXPECT_FALSE(state->hasFocus());
+    EXPECT_LT(bar->value(), before) << "the page did not scroll";
+
+    QTest::mouseClick(state, Qt::LeftButton);
+    if (state->view()->isVisible()) QTest::keyClick(state->view(), Qt::Key_Escape);
+    ASSERT_TRUE(state->hasFocus());
+    const int index = state->currentIndex();
+    turnWheel(state, -120);
+    EXPECT_EQ(state->currentIndex(), index + 1);
+    closeEditor(w);
+}
+
+// What the grids' rows drew beyond the editor does not stay: the main window
+// (its ribbon among it) is painted afresh when the challan page opens and
+// when the editor closes.
+TEST_F(EditorTest, TheMainWindowIsRepaintedWhenTheChallanPageOpensAndTheEditorCloses) {
+    frmMain* main = frmMain::instance();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    tds::shell::Dispatcher::execute(4010);
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    main->RibbonBar()->installEventFilter(&count);
+    QCoreApplication::processEvents();
+    count.paints = 0;
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_GT(count.paints, 0) << "the ribbon was not painted after the challan page opened";
+    count.paints = 0;
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
+    EXPECT_GT(count.paints, 0) << "the ribbon was not painted after the editor closed";
+    main->RibbonBar()->removeEventFilter(&count);
 }
 
 // In the running program the editor opens as a child of the main window's

@@ -347,12 +347,12 @@ TEST_F(MainWindow, F5AndChangeYearBringTheYearWindowBack) {
 TEST_F(MainWindow, DispatcherKnowsEveryCommandAndRunsRegisteredSlots) {
     const QList<int> all = {3000, 3001, 3002, 3003, 4000, 4001, 4009, 4010, 4012, 4013, 4014, 4015, 4016,
                             4017, 4018, 4019, 4020, 4023, 4024, 4025, 4026, 4029, 4030, 5001, 5002, 5003, 5004,
-                            5005, 5006, 5007, 5008, 5009, 5010, 6001, 6002, 6003, 6005, 6007, 6008, 6009, 6010};
+                            5005, 5006, 5007, 5008, 5009, 5010, 6001, 6002, 6003, 6005, 6006, 6007, 6008, 6009,
+                            6010};
     EXPECT_EQ(Dispatcher::commands(), all);
-    EXPECT_FALSE(Dispatcher::commands().contains(6006));   // "Challan e-Payment" does nothing
 
     // Unfilled slots do nothing, visibly or otherwise.
-    for (int id : {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008, 6006, 9999})
+    for (int id : {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008, 9999})
         Dispatcher::execute(id);
     EXPECT_TRUE(DialogScript::log().isEmpty());
     EXPECT_EQ(endings, 0);
@@ -469,10 +469,18 @@ TEST_F(MainWindow, ProgramListCommandsStartTheirLineWithoutAShell) {
     writeFile(dir_->file("Velmr.vlr"), (pdf + "\r\nline2\r\n" + dir_->file("none") + "\r\n" + f16b + "\r\n" +
                                         "5\r\n6\r\n").toLocal8Bit());
     tds::process::RecordingScope recording;
-    Dispatcher::execute(6007);   // line 3 names no program: nothing
-    Dispatcher::execute(6010);   // line 7 is missing: nothing, no message
+    // Line 3 names no program there, line 7 is missing: the user is told.
+    DialogScript::answerMessage(MsgResult::OK);
+    DialogScript::answerMessage(MsgResult::OK);
+    Dispatcher::execute(6007);
+    Dispatcher::execute(6010);
     EXPECT_TRUE(recording.requests().empty());
-    EXPECT_TRUE(DialogScript::log().isEmpty());
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(dir_->file("none") + QStringLiteral(" could not be opened: ")))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(DialogScript::messages()[1],
+              QStringLiteral("No program is listed for this command: it is line 7 of Velmr.vlr in the program folder."));
+    DialogScript::begin();
     frmMain::instance()->RibbonBar()->button(6003)->click();   // line 1
     Dispatcher::execute(6008);                                 // line 4
     const auto r = recording.requests();
@@ -487,10 +495,19 @@ TEST_F(MainWindow, ProgramListCommandsStartTheirLineWithoutAShell) {
 
 TEST_F(MainWindow, WebPagesAndSupportProgramsComeFromTheInstallationSettings) {
     tds::process::RecordingScope recording;
-    // Nothing is set: nothing opens, nothing is said.
-    for (int id : {4030, 6001, 6002, 6005, 6009}) Dispatcher::execute(id);
+    // Nothing is set: nothing opens, and the user is told where it is set.
+    for (int i = 0; i < 6; ++i) DialogScript::answerMessage(MsgResult::OK);
+    for (int id : {4030, 6001, 6002, 6005, 6009, 6006}) frmMain::instance()->RibbonBar()->button(id)->click();
     EXPECT_TRUE(recording.requests().empty());
-    EXPECT_TRUE(DialogScript::log().isEmpty());
+    const QStringList told = DialogScript::messages();
+    ASSERT_EQ(told.size(), 6);
+    EXPECT_EQ(told[1], QStringLiteral("No web address is set for this command: it is the line PortalLogin=https://... "
+                                      "under [Web] in installation.ini in the program folder."));
+    EXPECT_EQ(told[3], QStringLiteral("No program is set for this command: it is the line "
+                                      "OnlineTanActivity=/path/to/program under [Programs] in installation.ini in "
+                                      "the program folder."));
+    EXPECT_TRUE(told[5].startsWith(QStringLiteral("Challan e-Payment opens no page of its own")));
+    DialogScript::begin();
 
     tds::settings::setInstallationValue(Dispatcher::kUpdateSetupUrl, QStringLiteral("https://example.com/setup"));
     tds::settings::setInstallationValue(Dispatcher::kPortalLoginUrl, QStringLiteral("https://portal.example/login"));
@@ -499,14 +516,16 @@ TEST_F(MainWindow, WebPagesAndSupportProgramsComeFromTheInstallationSettings) {
     writeFile(tan, "#!/bin/sh\n", true);
     tds::settings::setInstallationValue(Dispatcher::kOnlineTanActivity, tan);
     tds::settings::setInstallationValue(Dispatcher::kBulkPanVerify, dir_->file("missing"));
-    for (int id : {4030, 6001, 6002, 6005, 6009, 6006}) frmMain::instance()->RibbonBar()->button(id)->click();
+    DialogScript::answerMessage(MsgResult::OK);   // the program set that is not there
+    for (int id : {4030, 6001, 6002, 6005, 6009}) frmMain::instance()->RibbonBar()->button(id)->click();
     const auto r = recording.requests();
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].url, QUrl(QStringLiteral("https://example.com/setup")));
     EXPECT_EQ(r[1].url, QUrl(QStringLiteral("https://portal.example/login")));
     EXPECT_EQ(r[2].url, QUrl(QStringLiteral("https://status.example/q")));
     EXPECT_EQ(r[3].program, tan);
-    EXPECT_TRUE(DialogScript::log().isEmpty());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(dir_->file("missing") + QStringLiteral(" could not be opened: ")));
 }
 
 TEST_F(MainWindow, ValidationUtilityCommandStartsTheUtilityOfTheYear) {
@@ -525,9 +544,11 @@ TEST_F(MainWindow, ValidationUtilityCommandStartsTheUtilityOfTheYear) {
 TEST_F(MainWindow, MissingProgramListIsLogged) {
     tds::process::RecordingScope recording;
     DialogScript::answerMessage(MsgResult::OK);
+    DialogScript::answerMessage(MsgResult::OK);
     Dispatcher::execute(6003);
-    ASSERT_EQ(DialogScript::messages().size(), 1);
+    ASSERT_EQ(DialogScript::messages().size(), 2);
     EXPECT_TRUE(DialogScript::messages()[0].startsWith(QStringLiteral(" Error: ")));
+    EXPECT_TRUE(DialogScript::messages()[1].startsWith(QStringLiteral("No program is listed for this command")));
     EXPECT_TRUE(recording.requests().empty());
 }
 

@@ -56,6 +56,24 @@ TEST_F(YearWindow, ProposesTheYearByTheTwentySixthOfApril) {
         runYearWindow([](frmYearSel& w) { w.reject(); });
         EXPECT_EQ(shownYear, QString::fromLatin1(c.year));
     }
+    // After the last year end the program accepts, that year is proposed,
+    // and Done pressed with the mouse takes it without a message.
+    modetds::RegWrite(QStringLiteral("CloseBtn"), QStringLiteral("Stop"));
+    for (const QDate today : {QDate(2026, 4, 26), QDate(2026, 12, 19), QDate(2031, 1, 2)}) {
+        DIZO_Main::PrevEnd.clear();
+        DIZO_Main::SetClock([today] { return today; });
+        DialogScript::begin();
+        bool closed = false;
+        runYearWindow([&](frmYearSel& w) {
+            QTest::mouseClick(w.cmdDone, Qt::LeftButton);
+            closed = !w.isVisible();
+            if (!closed) w.reject();
+        });
+        EXPECT_EQ(shownYear, QStringLiteral("2026")) << today.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(closed) << today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2026"));
+        EXPECT_TRUE(DialogScript::messages().isEmpty());
+    }
     // A year once chosen is shown again.
     DIZO_Main::PrevEnd = QStringLiteral("2019");
     runYearWindow([](frmYearSel& w) { w.reject(); });

@@ -84,12 +84,34 @@ TEST(InputKeys, DateMask) {
         {"12/05/2024", 0, "3", "32/05/2024", 1},      // overwrite
         {"12/05/2024", 3, "1", "12/15/2024", 4},
         {"12/05/2024", 6, "1999", "12/05/1999", 10},
-        {"12/05/2024", 10, "1", "12/05/20241", 11},   // past the end: typed as usual
+        {"12/05/2024", 10, "1", "12/05/2024", 10},    // the date is full: nothing more
+        {"12/05/2024", 2, "3", "12/05/2024", 2},
         {"12", 2, "3", "123", 3},                     // caret at 2: as usual
         {"1", 1, "a", "1", 1},                        // letters cancelled
-        {"1", 1, "/", "1/", 2},                       // "/" passes untouched
         {"12/", 3, "\b", "12", 2},
-        {"", 0, "1/1", "1/1", 3},
+        {"01/04/2018", -1, "010420189", "01/04/2018", 10},   // ten characters at most
+    });
+}
+
+// Dates typed with their slashes: a "/" where the mask puts one is that
+// slash; anywhere else it is cancelled.
+TEST(InputKeys, DateMaskTakesTypedSlashesWhereTheMaskPutsThem) {
+    XpSwitch xp(false);
+    runMaskCases(dateMask, {
+        {"", 0, "07/05/2025", "07/05/2025", 10},
+        {"", 0, "07052025", "07/05/2025", 10},
+        {"01/01/2024", -1, "07/05/2025", "07/05/2025", 10},   // over a filled cell
+        {"01/01/2024", -1, "07052025", "07/05/2025", 10},
+        {"01/01/2024", 0, "07/05/2025", "07/05/2025", 10},    // overwriting from the start
+        {"01/01/2024", 0, "07052025", "07/05/2025", 10},
+        {"07", 2, "/", "07/", 3},                              // a missing separator is typed
+        {"07/05/2025", 2, "/1", "07/15/2025", 4},              // the caret steps over it
+        {"", 0, "/", "", 0},                                   // nowhere else
+        {"1", 1, "/", "1", 1},
+        {"12/05/2024", -1, "/", "12/05/2024", 10},
+        {"07/05/2025", 10, "/", "07/05/2025", 10},
+        {"", 0, "1/1", "11/", 3},
+        {"", 0, "07//05", "07/05/", 6},
     });
 }
 
@@ -177,6 +199,9 @@ TEST(InputKeys, FiltersOnRealKeyEvents) {
 
     QTest::keyClicks(date, QStringLiteral("12x052024"));
     EXPECT_EQ(date->text(), QStringLiteral("12/05/2024"));
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("07/05/2025"));
+    EXPECT_EQ(date->text(), QStringLiteral("07/05/2025"));
     QTest::keyClicks(dash, QStringLiteral("2024-25"));
     EXPECT_EQ(dash->text(), QStringLiteral("2024-25"));
     QTest::keyClick(dash, Qt::Key_Backspace);

@@ -57,6 +57,18 @@ TEST(ValidationUtility, PathHelpers) {
     }
 }
 
+// The statement file of a chosen name, for every e-file command: ".txt" in
+// any case kept, added to a name without an extension, in place of any
+// other extension.
+TEST(ValidationUtility, StatementFileNameEndsInTxt) {
+    const std::pair<const char*, const char*> names[] = {
+        {"/x/q1", "/x/q1.txt"},           {"/x/q1.txt", "/x/q1.txt"},         {"/x/Q1.TXT", "/x/Q1.TXT"},
+        {"/x/q1.Txt", "/x/q1.Txt"},       {"/x/q1txt", "/x/q1txt.txt"},       {"/x/third.doc", "/x/third.txt"},
+        {"/x/a.b.dat", "/x/a.b.txt"},     {"/x/q1.txt.bak", "/x/q1.txt.txt"}, {"/x.d/q1", "/x.d/q1.txt"},
+        {"C:\\R.1\\out", "C:\\R.1\\out.txt"}, {"/x/report.", "/x/report.txt"}, {"q2.csv", "q2.txt"}};
+    for (const auto& [in, out] : names) EXPECT_EQ(StatementFileName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
 TEST(ValidationUtility, ErrorAndUploadFilesNeverTheStatement) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"/r/Q1.txt", "/r/Q1.err", "/r/Q1.fvu"},

@@ -100,7 +100,7 @@ QByteArray joined(const std::vector<QStringList>& lines) {
 
 class FVUCorpus : public FVUTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpaceTo1GB()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(tds::test::limitAddressSpace(1ull << 30)); }
 
     // Every row of every table, as one digest.
     QByteArray everyRow() {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
 
@@ -116,4 +117,30 @@ TEST_F(DeducteeTabInTheWindow, RowsAreEnteredAgainstChallansAndComeBack) {
         closeEditor(w);
     }
     DIZO_Main::TCSEnabled = false;
+}
+
+// The challan serial typed into the deductee row chooses that challan: the
+// key that opens the list is its first character, so Enter takes challan 2,
+// not the list's first row.
+TEST_F(DeducteeTabInTheWindow, TheChallanSerialTypedChoosesItsChallan) {
+    deducteePickLists().showChSrNos = saved_.showChSrNos;   // the program's own list
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
+    typeChallan(w, 2, QStringLiteral("2"), QStringLiteral("14"), QStringLiteral("700"));
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    DialogScript::answerModal([](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+        EXPECT_TRUE(list->findBox()->text().startsWith(QStringLiteral("2"))) << list->findBox()->text().toStdString();
+        QTest::keyClick(list->findBox(), Qt::Key_Return);
+    });
+    key(w, 1, ColChallanSrNo, Qt::Key_2);
+    EXPECT_EQ(w->flx->TextMatrix(1, ColChallanSrNo), QStringLiteral("2"));
+    closeEditor(w);
 }

@@ -89,12 +89,15 @@ TEST_F(EFileCommand, CancelledDialogsEndTheCommandSilently) {
     expectNothingWritten();
 }
 
+// The output ends in ".txt" (kept in any case, added, or in place of another
+// extension); the challan status file is taken as picked.
 TEST_F(EFileCommand, FileNamesGetTheirExtensions) {
     struct Case { QString chosen, written; QString csi, csiUsed; };
     const Case cases[] = {
-        {out_ + "/plain", out_ + "/plain.txt", out_ + "/status", out_ + "/status.csi"},
+        {out_ + "/plain", out_ + "/plain.txt", out_ + "/status", out_ + "/status"},
         {out_ + "/done.txt", out_ + "/done.txt", out_ + "/STATUS.CSI", out_ + "/STATUS.CSI"},
-        {out_ + "/LOUD.TXT", out_ + "/LOUD.TXT.txt", out_ + "/s.Csi", out_ + "/s.Csi"},
+        {out_ + "/LOUD.TXT", out_ + "/LOUD.TXT", out_ + "/s.Csi", out_ + "/s.Csi"},
+        {out_ + "/third.doc", out_ + "/third.txt", out_ + "/x.zip", out_ + "/x.zip"},
     };
     for (const Case& c : cases) {
         tds::process::clearRecorded();
@@ -106,7 +109,7 @@ TEST_F(EFileCommand, FileNamesGetTheirExtensions) {
         EXPECT_EQ(starts[0].args.value(2), c.written);
         EXPECT_EQ(starts[0].args.value(8), c.csiUsed);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG")), 4);
 }
 
 TEST_F(EFileCommand, AValueThatWouldBreakItsRecordIsRefusedByRowAndName) {

@@ -24,17 +24,25 @@ QString errorLog() {
 
 } // namespace
 
-TEST(EFile24Names, ExtensionsAreAddedOnlyWhenMissingWhateverTheirCase) {
-    using tds::salary::withChallanStatusExtension;
-    using tds::salary::withStatementExtension;
-    const std::pair<const char*, const char*> statements[] = {
-        {"/x/q1", "/x/q1.txt"},   {"/x/q1.txt", "/x/q1.txt"},       {"/x/Q1.TXT", "/x/Q1.TXT"},
-        {"/x/q1.Txt", "/x/q1.Txt"}, {"/x/q1txt", "/x/q1txt.txt"},  {"/x/q1.txt.bak", "/x/q1.txt.bak.txt"}};
-    for (const auto& [in, out] : statements) EXPECT_EQ(withStatementExtension(in), out) << in;
-    const std::pair<const char*, const char*> challans[] = {
-        {"/x/CHALLAN.CSI", "/x/CHALLAN.CSI"}, {"/x/challan", "/x/challan.csi"}, {"/x/a.csi", "/x/a.csi"},
-        {"/x/acsi", "/x/acsi.csi"}};
-    for (const auto& [in, out] : challans) EXPECT_EQ(withChallanStatusExtension(in), out) << in;
+// The names as chosen: the challan status file is taken as picked (no
+// ".csi" after "challans.zip"), the output chosen as "third.doc" is written
+// and handed over as "third.txt".
+TEST_F(EFile24Test, APickedFileIsTakenAsPickedAndTheOutputEndsInTxt) {
+    addDeductor();
+    fillPages("2024", 0);
+    fillGrid(w().Flx1, {kChallan});
+    fillGrid(w().flx, {kDeduction});
+    tds::process::clearRecorded();
+    const QString challanFile = out_ + QStringLiteral("/challans.zip");
+    answerThrough(out_ + QStringLiteral("/third.doc"), challanFile);
+    clickEFile();
+    const QString output = out_ + QStringLiteral("/third.txt");
+    EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+    EXPECT_EQ(QDir(out_).entryList(QDir::Files), QStringList{QStringLiteral("third.txt")});
+    const auto starts = tds::test::utilityStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].args.value(2), output);
+    EXPECT_EQ(starts[0].args.value(8), challanFile);
 }
 
 // Each way the command stops before the writer: nothing is written or logged.

@@ -22,12 +22,14 @@ TEST(GridChecks, DuplicateNumbersAndRenumbering) {
         std::vector<std::pair<const char*, const char*>> rows;   // challan serial, DD record number
         int expected;                                            // row the cursor goes to, 0 none
     } dd[] = {
-        {"a repeat below the challan's first row", {{"1", "1"}, {"1", "2"}, {"1", "2"}}, 2},
-        {"two rows of one number", {{"1", "1"}, {"1", "1"}}, 1},
-        {"rows of a challan apart from each other", {{"1", "1"}, {"2", "1"}, {"1", "1"}}, 1},
+        // The cursor goes to the row that repeats the number.
+        {"a repeat below the challan's first row", {{"1", "1"}, {"1", "2"}, {"1", "2"}}, 3},
+        {"two rows of one number", {{"1", "1"}, {"1", "1"}}, 2},
+        {"rows of a challan apart from each other", {{"1", "1"}, {"2", "1"}, {"1", "1"}}, 3},
+        {"the topmost number's repeat", {{"1", "2"}, {"1", "3"}, {"1", "3"}, {"1", "2"}}, 4},
         {"the same number in two challans", {{"1", "1"}, {"2", "1"}}, 0},
         {"unnumbered rows and rows without challan", {{"1", "0"}, {"1", ""}, {"", "3"}, {"0", "3"}}, 0},
-        {"numbers compare by value", {{"1", "2"}, {"01", "2.0"}}, 1},
+        {"numbers compare by value", {{"1", "2"}, {"01", "2.0"}}, 2},
     };
     FlexGrid flx;
     // The deductee grid laid out afresh with rows of a challan serial and a

@@ -105,7 +105,7 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
         EXPECT_EQ(flx.TextMatrix(1, Ded::ChSrNo), QStringLiteral("1"));
         EXPECT_EQ(flx.TextMatrix(1, Ded::SecCode), QStringLiteral("92B"));
         flx.select(1, Ded::Name);
-        choose(QStringLiteral("Mee"));
+        choose(QStringLiteral("ee"));   // the key that opens the list is its first
         QTest::keyClick(&flx, Qt::Key_M);
         EXPECT_EQ(flx.TextMatrix(1, Ded::Name), QStringLiteral("Meena"));
         EXPECT_EQ(flx.TextMatrix(1, Ded::Category), QStringLiteral("Woman"));

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
+#include <QWindow>
 #include "older_fixture.h"
 #include "shell/Dispatcher.h"
 
@@ -68,6 +70,36 @@ TEST_F(OlderWindow, TheWorkspacesNewOpensOneOlderEditorAndRaisesItAgain) {
     w->CmdDone->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(DIZO_Main::FromSalaryReturn);
+}
+
+// As the user does it: a right-button press on the workspace shows the menu,
+// and a click on "&New" in it opens the older editor.
+TEST_F(OlderWindow, ARightPressOnTheWorkspaceShowsNewWhichOpensTheOlderEditor) {
+    delete window_.data();
+    frmMain* main = frmMain::instance();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QWidget* area = main->workspace()->viewport();
+    ASSERT_TRUE(area->isVisible());
+    ASSERT_GT(area->height(), 20);
+    // Through the window, as a real press comes (that is what makes the
+    // context menu event).
+    QWindow* handle = main->windowHandle();
+    const QPoint at = handle->mapFromGlobal(area->mapToGlobal(area->rect().center()));
+    QTest::mouseClick(handle, Qt::RightButton, {}, at);
+    QMenu* menu = main->workspaceMenu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << "no menu on a right press";
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* item = menu->actions().first();
+    EXPECT_EQ(item->text(), QStringLiteral("&New"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Frm24_Q_NewLatest* w = Frm24_Q_NewLatest::openOlderWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Form No 24Q"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(DIZO_Main::FromSalaryReturn);
+    w->CmdDone->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(OlderWindow, ANewWindowShowsThreeQuartersFourPagesAndTheOlderGrids) {

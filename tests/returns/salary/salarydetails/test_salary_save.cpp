@@ -374,6 +374,15 @@ TEST(SalaryRowArithmetic, YearRulesOfTheRowTotals) {
     EXPECT_EQ(e[SD::Shortfall], QStringLiteral("-500.00"));
 }
 
+// The 80CCC deduction's own limit, the rule of both 24Q salary grids: 10000
+// up to the year end 2005, none once the 80CCE aggregate holds it.
+TEST(SalaryChapterVIA, The80CCCLimitOfTheYear) {
+    struct Case { int yearEnd; int typed, allowed; } cases[] = {
+        {2005, 12000, 10000}, {2005, 9000, 9000}, {2006, 12000, 12000}, {2024, 12000, 12000}, {2024, 150000, 150000}};
+    for (const Case& k : cases)
+        EXPECT_EQ(tds::salary::Deduction80CCC(Decimal(k.typed), k.yearEnd), Decimal(k.allowed)) << k.yearEnd << " " << k.typed;
+}
+
 TEST(SalaryChapterVIA, TheSection80CCELimitInItsOrder) {
     struct Case {
         const char *c80, *ccc80, *ccd80, *cch80;
