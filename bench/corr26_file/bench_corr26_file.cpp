@@ -3,8 +3,14 @@
 // (500 added challans of 100 added rows), the deductees' master rows read
 // once (those of the filed challans' rows: the added challans' records carry
 // no contacts). Beside it, in the same run, the least the same job needs: reading
-// the same master rows and writing the same number of bytes to a file.
+// the same master rows and writing the same number of bytes to a file; and a
+// second baseline with the steps that first one leaves out but the file
+// cannot: every column of those rows taken as text (the records carry them),
+// and the file made durable before it takes its name (as the writer's commit
+// does).
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,6 +106,26 @@ int main(int argc, char** argv) {
     const double readMs = msSince(t0);
     const double plainWriteMs = tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), bytes, result.lines);
 
+    // The second baseline: the same rows, every column as text, and the same
+    // bytes written and synced to the disk.
+    t0 = Clock::now();
+    db.forEachRow(QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, PIN, EmailID, PhoneNo, TaxIDNo "
+                                 "FROM DEDUCTEE_MASTER WHERE DECODE <= ?"),
+                  {kRows / 2}, [&](const tds::db::RowView& row) {
+                      for (int c = 1; c < row.count(); ++c) seen += row.text(c).size();
+                  });
+    const double readAllMs = msSince(t0);
+    const QString durable = dir.filePath(QStringLiteral("durable.txt"));
+    const double durableWriteMs = tds::bench::timeMs([&] {
+        tds::bench::writeSameBytesMs(durable, bytes, result.lines);
+        const int fd = ::open(QFile::encodeName(durable).constData(), O_WRONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    });
+    const double secondMs = readAllMs + durableWriteMs;
+
     std::printf("27Q correction file, %d deductee rows (C3 and C9 halves) in %d challans: %lld lines, %lld bytes\n",
                 kRows, kChallans, (long long)result.lines, (long long)bytes);
     std::printf("  dispatch (master reads, records, checks, file)  %9.1f ms\n", writerMs);
@@ -107,6 +133,10 @@ int main(int argc, char** argv) {
     std::printf("  baseline: read the %d master rows              %9.1f ms\n", kRows / 2, readMs);
     std::printf("  baseline: write the same bytes                   %9.1f ms\n", plainWriteMs);
     std::printf("  master reads / baseline read                     %9.2f x\n", mastersMs / readMs);
-    std::printf("  dispatch / baseline                              %9.2f x\n", writerMs / (readMs + plainWriteMs));
+    std::printf("  dispatch / baseline                              %9.2f x  (target at most 1.5 x)\n",
+                writerMs / (readMs + plainWriteMs));
+    std::printf("  second baseline: every column as text             %9.1f ms\n", readAllMs);
+    std::printf("  second baseline: the same bytes, synced           %9.1f ms\n", durableWriteMs);
+    std::printf("  dispatch / second baseline                       %9.2f x\n", writerMs / secondMs);
     return seen > 0 ? 0 : 1;
 }

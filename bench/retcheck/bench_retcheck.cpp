@@ -1,7 +1,10 @@
 // Validates a generated valid NS3 statement file of about 100 MB, upload file
-// written, beside reading the same file line by line in the same run; both
-// are run for some rounds (--rounds N, 5 by default) and their medians compared,
-// also by processor time (every thread), which the machine's load sways less.
+// written, beside reading the same file line by line in the same run, and
+// beside that read with the upload file's bytes written too (the least an
+// upload needs: the same number of bytes in large blocks to a new file, the
+// file of the round before removed untimed); all are run for some rounds
+// (--rounds N, 5 by default) and their medians compared, also by processor
+// time (every thread), which the machine's load sways less.
 // --part checks|run repeats one part alone for a profiler.
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +111,21 @@ int main(int argc, char** argv) {
         return n + bytes;
     };
     readLines();   // the file in the cache for both
+    // The second baseline: the read, and the upload file's bytes (known from
+    // the first run) written in blocks of 1 MB to a new file (the one of the
+    // round before is removed first, outside the time).
+    qint64 uploadBytes = 0;
+    const QString plainUpload = dir.filePath("plain-up.txt");
+    auto readAndWrite = [&] {
+        const long long n = readLines();
+        std::FILE* f = std::fopen(plainUpload.toLocal8Bit().constData(), "wb");
+        if (!f) return n;
+        static const std::string block(std::size_t(1) << 20, 'x');
+        for (qint64 left = uploadBytes; left > 0; left -= qint64(block.size()))
+            std::fwrite(block.data(), 1, std::size_t(std::min<qint64>(left, qint64(block.size()))), f);
+        std::fclose(f);
+        return n;
+    };
     // The field and record checks alone, no output files: where the time of
     // a run goes.
     auto checksOnly = [&] {
@@ -148,7 +166,7 @@ int main(int argc, char** argv) {
     int rounds = 5;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-    std::vector<double> readTimes, checkTimes, runTimes, readCpu, runCpu;
+    std::vector<double> readTimes, writeTimes, checkTimes, runTimes, readCpu, runCpu;
     long long seen = 0;
     int result = 0;
     QStringList messages;
@@ -171,8 +189,13 @@ int main(int argc, char** argv) {
         result = s.Run();
         runTimes.push_back(msSince(t0));
         runCpu.push_back(cpuMs() - c0);
+
+        uploadBytes = QFileInfo(dir.filePath("up.txt")).size();
+        QFile::remove(plainUpload);
+        writeTimes.push_back(tds::bench::timeMs(readAndWrite));
     }
     const double readMs = median(readTimes), checkMs = median(checkTimes), runMs = median(runTimes);
+    const double readWriteMs = median(writeTimes);
 
     // The same read through the standard library's getline.
     auto t0 = Clock::now();
@@ -201,8 +224,10 @@ int main(int argc, char** argv) {
     std::printf("  read with std::getline:       %8.1f ms  (run %.2f x)\n", getlineMs, runMs / getlineMs);
     std::printf("  read with QTextStream:        %8.1f ms  (run %.2f x)\n", textMs, runMs / textMs);
     std::printf("  field and record checks only:  %8.1f ms\n", checkMs);
-    std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 2 x)\n", runMs,
-                runMs / readMs);
+    std::printf("  read + write the upload bytes (second baseline):\n                                %8.1f ms\n",
+                readWriteMs);
+    std::printf("  validate + upload file:       %8.1f ms  (%.2f x baseline; target at most 2 x; %.2f x the second)\n",
+                runMs, runMs / readMs, runMs / readWriteMs);
     // Processor time (all threads): what the machine spends, whatever else runs on it.
     std::printf("  processor time, all threads:  read %.1f ms, validate + upload %.1f ms (%.2f x)\n", median(readCpu),
                 median(runCpu), median(runCpu) / median(readCpu));

@@ -56,9 +56,24 @@ double number(const QString& text) { return tds::values::numericValueDouble(text
 
 namespace {
 
+// True when text.toUpper() is `upper`; no string is made for plain ASCII
+// text (a mode cell of every deductee row is asked several times).
+bool upperIs(const QString& text, QLatin1StringView upper) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (u[i] >= 0x80) return text.toUpper() == upper;
+    if (n != upper.size()) return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i];
+        if (c != upper[i].unicode()) return false;
+    }
+    return true;
+}
+
 bool changesDeductee(const QString& mode) {
-    const QString m = mode.toUpper();
-    return m == QLatin1String("ADD") || m == QLatin1String("UPDATE") || m == QLatin1String("DELETE");
+    return upperIs(mode, QLatin1StringView("ADD")) || upperIs(mode, QLatin1StringView("UPDATE")) ||
+           upperIs(mode, QLatin1StringView("DELETE"));
 }
 
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
@@ -77,10 +92,9 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         const auto& rows = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
         for (const CorrectionDeducteeRow* d : rows) {
-            const QString dm = d->mode.toUpper();
-            if (!added && changesDeductee(dm)) changed.push_back(d);
-            if (dm == QLatin1String("PAN UPDATE")) pans.push_back(d);
-            if (added && dm == QLatin1String("ADD")) adds.push_back(d);
+            if (!added && changesDeductee(d->mode)) changed.push_back(d);
+            if (upperIs(d->mode, QLatin1StringView("PAN UPDATE"))) pans.push_back(d);
+            if (added && upperIs(d->mode, QLatin1StringView("ADD"))) adds.push_back(d);
         }
         bool takesPart = false;
         if (!changed.empty()) {

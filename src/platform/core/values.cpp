@@ -11,11 +11,10 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\
 
 Decimal numericValue(const QString& text) { return numericValue(QStringView(text)); }
 
-namespace {
 // What a grid cell nearly always holds: digits, perhaps a point and up to
 // four decimals, nothing else. False for anything else (the whole reading
 // below decides those).
-bool plainNumber(QStringView text, Decimal& out) {
+bool plainNumberValue(QStringView text, Decimal& out) {
     const char16_t* u = reinterpret_cast<const char16_t*>(text.data());
     const char16_t* const end = u + text.size();
     std::int64_t whole = 0;
@@ -33,11 +32,10 @@ bool plainNumber(QStringView text, Decimal& out) {
     out = Decimal::fromUnits(whole * Decimal::kUnit + frac);
     return true;
 }
-} // namespace
 
 Decimal numericValue(QStringView text) {
     if (text.isEmpty()) return Decimal();
-    if (Decimal d; plainNumber(text, d)) return d;
+    if (Decimal d; plainNumberValue(text, d)) return d;
     // One pass over the text, no temporary strings: this runs for every
     // cell a writer or a total reads.
     bool neg = false, seenSign = false, seenDigit = false, seenDot = false;

@@ -15,6 +15,10 @@ namespace tds::values {
 // number, no number gives 0. "12abc" -> 12, "12,500" -> 12, " -3.5x" -> -3.5.
 Decimal numericValue(const QString& text);
 Decimal numericValue(QStringView text);
+// True (and `out` set) when the text is a plain number and nothing else: up to
+// 14 ASCII digits, perhaps a point and up to four decimals. Such a text reads
+// the same strictly (Decimal::parse) as leniently (numericValue).
+bool plainNumberValue(QStringView text, Decimal& out);
 // The same as a double, for the few places (counts, years) that need one.
 double numericValueDouble(const QString& text);
 

@@ -106,13 +106,36 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
     return r;
 }
 
+namespace {
+// "Deductee <name> of challan <serial>", joined in one string (a correction
+// names each of its rows).
+QString correctionSource(const QString& name, const QString& challanSerial) {
+    const QStringView n = QStringView(name).trimmed(), s = QStringView(challanSerial).trimmed();
+    constexpr QStringView head = u"Deductee ", middle = u" of challan ";
+    QString out;
+    out.reserve(head.size() + n.size() + middle.size() + s.size());
+    out.append(head).append(n).append(middle).append(s);
+    return out;
+}
+// The row's mode by its first letter, upper case ("Add" -> "A"); the
+// letters of the modes without a string made for them.
+QString modeLetter(const QString& mode) {
+    const QChar c = mode.isEmpty() ? QChar() : mode.front();
+    if (c == u'A' || c == u'a') return QStringLiteral("A");
+    if (c == u'U' || c == u'u') return QStringLiteral("U");
+    if (c == u'D' || c == u'd') return QStringLiteral("D");
+    if (c == u'P' || c == u'p') return QStringLiteral("P");
+    return mode.left(1).toUpper();
+}
+} // namespace
+
 Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QString& challanSerial,
                                      const DeducteeMaster& master, const DeducteeContext& ctx,
                                      CorrectionDeducteeKind kind) {
     const DeducteeCells& c = cd.cells;
     if (kind == CorrectionDeducteeKind::PanUpdate) {
         Record r(QStringLiteral("DD"), kDeducteeFields);
-        r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(c.name.trimmed(), challanSerial.trimmed()));
+        r.setSource(correctionSource(c.name, challanSerial));
         r.set(3, ctx.batchNumber);
         r.set(4, plainNumberField(challanSerial));
         r.set(5, plainNumberField(c.ddRecNo));
@@ -123,11 +146,11 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
         return r;
     }
     const bool addedChallan = kind == CorrectionDeducteeKind::AddedChallan;
-    const QString m = addedChallan ? QStringLiteral("A") : cd.mode.left(1).toUpper();
+    const QString m = addedChallan ? QStringLiteral("A") : modeLetter(cd.mode);
     const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
     const int ye = ctx.yearEnd;
     Record r(QStringLiteral("DD"), kDeducteeFields);
-    r.setSource(QStringLiteral("Deductee %1 of challan %2").arg(c.name.trimmed(), challanSerial.trimmed()));
+    r.setSource(correctionSource(c.name, challanSerial));
     r.set(3, ctx.batchNumber);
     r.set(4, plainNumberField(challanSerial));
     r.set(5, plainNumberField(c.ddRecNo));
@@ -137,7 +160,7 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
     r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
     if (!add) r.set(11, cd.lastRefNo, QStringLiteral("Last Deductee Reference Number"));
     if (!addedChallan) r.set(12, c.refNo, QStringLiteral("Deductee Reference Number"));
-    if (!del) r.set(13, c.name.toUpper(), QStringLiteral("Deductee Name"));
+    if (!del) r.set(13, upperField(c.name), QStringLiteral("Deductee Name"));
     r.set(14, amountField(c.tds));
     r.set(15, amountField(c.surcharge));
     r.set(16, amountField(c.cess));

@@ -38,15 +38,54 @@ QString formatDecimal(Decimal value, int decimals, bool shortest) {
     if (negative && u != 0) *--p = '-';
     return QString::fromLatin1(p, end - p);
 }
+
+// What a grid cell nearly always holds, read for the short paths below: the
+// number of decimals of a text of ASCII digits without a leading zero (up
+// to 14), perhaps followed by a point and one or more digits; -1 for any
+// other text. Such a text is what formatDecimal writes once it has the
+// decimals the field wants.
+int plainDecimals(const QString& text) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = u + text.size();
+    const char16_t* const first = u;
+    while (u != end && *u >= u'0' && *u <= u'9') ++u;
+    const qsizetype whole = u - first;
+    if (whole == 0 || whole > 14 || (whole > 1 && *first == u'0')) return -1;
+    if (u == end) return 0;
+    if (*u != u'.' || end - u < 2) return -1;
+    for (const char16_t* d = u + 1; d != end; ++d)
+        if (*d < u'0' || *d > u'9') return -1;
+    return int(end - u - 1);
+}
+
+// The text of `have` decimals (see plainDecimals) given `want`, have <=
+// want: the text as it stands, or one string with the point and zeros added.
+QString withDecimals(const QString& text, int have, int want) {
+    if (have == want) return text;
+    const qsizetype n = text.size();
+    QString out(n + (have == 0 ? 1 : 0) + (want - have), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), n, o);
+    o += n;
+    if (have == 0) *o++ = u'.';
+    std::fill_n(o, want - have, u'0');
+    return out;
+}
 } // namespace
 
-QString amountField(const QString& text) { return amountField(QStringView(text)); }
+QString amountField(const QString& text) {
+    if (text.isEmpty()) return QStringLiteral("0.00");
+    const int have = plainDecimals(text);
+    return have >= 0 && have <= 2 ? withDecimals(text, have, 2) : amountField(QStringView(text));
+}
 QString amountField(Decimal value) { return formatDecimal(value, 2, false); }
 QString amountField(QStringView text) { return formatDecimal(numericValue(text), 2, false); }
 QString wholeRupeeField(const QString& text) {
     return formatDecimal(tds::values::cutRupees(numericValue(text)), 2, false);
 }
-QString plainNumberField(const QString& text) { return formatDecimal(numericValue(text), 4, true); }
+QString plainNumberField(const QString& text) {
+    return plainDecimals(text) == 0 ? text : formatDecimal(numericValue(text), 4, true);
+}
 
 QString cellDateField(const QString& text) { return cellDateField(QStringView(text)); }
 
@@ -69,6 +108,9 @@ QString dateField(const QDate& date) { return date.isValid() ? date.toString(QSt
 
 QString rateField(const QString& text) {
     if (text.isEmpty()) return text;
+    if (const int have = plainDecimals(text); have >= 0 && have <= 4) return withDecimals(text, have, 4);
+    // A plain number reads the same strictly: no trimmed copy, no parse.
+    if (Decimal plain; tds::values::plainNumberValue(text, plain)) return formatDecimal(plain, 4, false);
     const auto d = Decimal::parse(text.trimmed());
     return d ? formatDecimal(*d, 4, false) : text;
 }

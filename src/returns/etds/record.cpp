@@ -13,18 +13,19 @@ void Record::outOfRange(int field) const {
                             std::to_string(values_.size()) + " fields");
 }
 
+// Copied by construction and moved in (QString's copy assignment is a call).
 void Record::set(int field, const QString& value, const QString& origin) {
     const int i = index(field);
-    values_[std::size_t(i)] = value;
+    values_[std::size_t(i)] = QString(value);
     if (origins_.empty()) origins_.resize(values_.size());
-    origins_[std::size_t(i)] = origin;
+    origins_[std::size_t(i)] = QString(origin);
 }
 
 void Record::set(int field, QString&& value, const QString& origin) {
     const int i = index(field);
     values_[std::size_t(i)] = std::move(value);
     if (origins_.empty()) origins_.resize(values_.size());
-    origins_[std::size_t(i)] = origin;
+    origins_[std::size_t(i)] = QString(origin);
 }
 
 
