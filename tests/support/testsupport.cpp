@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include "platform/core/settings.h"
 #include "platform/db/schema.h"
 
@@ -40,7 +41,20 @@ bool TempProgramDir::copyLayout(const QString& name) const {
     const QString to = file(QStringLiteral("Report/") + name);
     d.mkpath(QFileInfo(to).path());
     QFile::remove(to);
-    return QFile::copy(from + name, to);
+    if (!QFile::copy(from + name, to)) return false;
+    // "layout: NAME" is of the same folder; "layout: \Report\[FOLDER\]NAME.rpt" under Report/.
+    QFile f(to);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression layoutRe(QStringLiteral("^layout:\\s*(\\S+)\\s*$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = layoutRe.match(text.left(text.indexOf(QStringLiteral("-->"))));
+    if (!m.hasMatch()) return true;
+    QString target = m.captured(1);
+    if (target.startsWith(u'\\'))
+        target = target.mid(QStringLiteral("\\Report\\").size()).replace(u'\\', u'/').replace(QStringLiteral(".rpt"), QString());
+    else
+        target = QFileInfo(name).path() + u'/' + target;
+    return copyLayout(QDir::cleanPath(target) + QStringLiteral(".html"));
 }
 
 QString pdfText(const QString& pdf) {

@@ -22,7 +22,8 @@ public:
     void makeDatabases();
     // Copies a shipped layout (a path under resources/Report, such as
     // "dos/f24.html") into this folder's Report/, with the shared parts the
-    // layouts place. False when the layout cannot be copied.
+    // layouts place and the layout it prints as ("layout:" in its header).
+    // False when the layout cannot be copied.
     bool copyLayout(const QString& name) const;
 private:
     QTemporaryDir dir_;

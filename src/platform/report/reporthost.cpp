@@ -479,12 +479,22 @@ QString ReportHost::layoutPath(const QString& reportFile) const {
 ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
     ReportTemplate t = loadTemplate(layoutPath(reportFile));
     if (!t.layoutOf.isEmpty()) {
-        const QString file = QFileInfo(t.path).path() + u'/' + t.layoutOf + QStringLiteral(".html");
-        const QString from = t.path;
+        // A report file is checked as a request's is; a bare name is of the
+        // same folder.
+        const QString file = t.layoutOf.startsWith(u'\\')
+                                 ? layoutPath(t.layoutOf)
+                                 : QFileInfo(t.path).path() + u'/' + t.layoutOf + QStringLiteral(".html");
+        const ReportTemplate from = t;
         t = loadTemplate(file);
         if (!t.layoutOf.isEmpty())
             throw ReportError(QStringLiteral("The report layout %1 prints as %2, which prints as another layout in turn.")
-                                  .arg(from, file));
+                                  .arg(from.path, file));
+        if (!from.font.isEmpty()) {
+            if (t.font.isEmpty())
+                throw ReportError(QStringLiteral("The report layout %1 prints %2 in the font %3, but %2 takes no font.")
+                                      .arg(from.path, file, from.font));
+            t.font = from.font;
+        }
     }
     // Shared blocks ({{>parts/NAME}}) come from Report/parts/NAME.html; a
     // part brings the queries of its own header, and may use other parts.
@@ -521,6 +531,11 @@ ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
         t.parts.insert(name, part.bodyWithoutHeader());
         collect(t.parts.value(name), file);
     }
+    // A font with no place to go would print the layout in its old look.
+    static const QRegularExpression fontRe(QStringLiteral("\\{\\{\\s*font\\s*\\}\\}"));
+    if (!t.font.isEmpty() && !t.bodyWithoutHeader().contains(fontRe)
+        && std::none_of(t.parts.cbegin(), t.parts.cend(), [&](const QString& part) { return part.contains(fontRe); }))
+        throw ReportError(QStringLiteral("The report layout %1 names the font %2 but places no {{font}}.").arg(t.path, t.font));
     return t;
 }
 
@@ -543,6 +558,7 @@ QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& 
         else formula.set(u8(it.key()), u8(text));
     }
     ctx.set("formula", formula);
+    if (!t.font.isEmpty()) ctx.set("font", u8(t.font));
     for (auto it = t.parts.cbegin(); it != t.parts.cend(); ++it) ctx.set(u8(it.key()), u8(it.value()));
 
     try {

@@ -11,6 +11,8 @@
 //   formula.NAME           each formula field's value as text (True and
 //                          False as truth values, which print nothing)
 //   parts/NAME             the shared blocks the layout places (template.h)
+//   font                   the header's "font:" (that of a report file that
+//                          prints as this layout, where it names one)
 //   NAME                   for each query of the header (see template.h):
 //                          the list of its rows; in a row:
 //     FIELD                the field's text as the query returns it

@@ -11,8 +11,8 @@ namespace {
 
 // Names the template itself provides; a query may not take them.
 const QSet<QString>& reservedNames() {
-    static const QSet<QString> s{QStringLiteral("title"), QStringLiteral("formula"),
-                                 QStringLiteral("today"), QStringLiteral("selection")};
+    static const QSet<QString> s{QStringLiteral("title"), QStringLiteral("formula"), QStringLiteral("today"),
+                                 QStringLiteral("selection"), QStringLiteral("font")};
     return s;
 }
 
@@ -101,9 +101,17 @@ ReportTemplate parseTemplate(const QString& text, const QString& path, const QSe
         } else if (key == u"page") {
             parsePage(value, t, line);
         } else if (key == u"layout") {
-            static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+$"));
+            // A name of the same folder, or a report file of the Report
+            // folder or one folder below it, as the windows name it.
+            static const QRegularExpression nameRe(
+                QStringLiteral("^(?:[A-Za-z0-9_]+|\\\\Report\\\\(?:[A-Za-z0-9_]+\\\\)?[A-Za-z0-9_]+\\.rpt)$"));
             if (!nameRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a layout name").arg(value));
             t.layoutOf = value;
+        } else if (key == u"font") {
+            // Printed inside the style's quotes: a family name and nothing else.
+            static const QRegularExpression fontRe(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9 -]*$"));
+            if (!fontRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a font family").arg(value));
+            t.font = value;
         } else if (key == u"pages") {
             static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
             if (!nameRe.match(value).hasMatch()) headerError(path, line, QStringLiteral("\"%1\" is not a query name").arg(value));

@@ -34,16 +34,24 @@
 //    report of hundreds of certificates costs each certificate the same
 //    (one long document lays out ever more slowly). The template is
 //    filled once per row with the list NAME holding that row alone.
+//  - "font: FAMILY" (letters, digits, blanks and dashes) gives the
+//    template {{font}}, the font family its style prints the body in; a
+//    layout that names a font must place {{font}}.
 // A block that several layouts print alike (a deductor's particulars, the
 // verification) is written once as Report/parts/NAME.html and placed with
 // {{>parts/NAME}}; it is filled in where it stands (inside a list it sees
 // that list's row), its own header's queries join the layout's (a query of
 // the same name must be the same query; its nested queries may run inside
 // the layout's), and it may place other parts.
-// A report file of its own name that prints as another layout for now
-// says so with "layout: NAME" (Report/NAME.html, in the same folder as
-// the layouts) and nothing else in its header but remarks; the rest of
-// its file is not read.
+// A report file of its own name that prints as another layout says so
+// with "layout: NAME" (Report/NAME.html, in its own folder) or with
+// "layout: \Report\NAME.rpt" (a report file as the windows name it, so a
+// text-mode report under Report/dos/ can print a layout of Report/), and
+// nothing else in its header but remarks and "font:"; the rest of its file
+// is not read.
+// Its "font:" replaces the layout's: the text-mode look of a certificate is
+// the certificate's layout in a fixed-width font. The layout must take a
+// font then.
 // A layout without the header reads nothing and prints its formula fields
 // and title only. The rest of the file is a mustache template (see
 // reporthost.h for what it is given).
@@ -74,7 +82,8 @@ struct ReportTemplate {
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QString pagesOf;    // "pages: NAME", "" for one document
-    QString layoutOf;   // "layout: NAME", "" for a layout of its own
+    QString layoutOf;   // "layout: NAME" or "layout: \Report\NAME.rpt", "" for a layout of its own
+    QString font;       // "font: FAMILY", "" for none
 };
 
 // Throws ReportError naming the file for a header it cannot read.

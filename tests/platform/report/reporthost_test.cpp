@@ -337,6 +337,101 @@ TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {
         expectRefused(host, r, QString::fromUtf8(b.body), b.says);
 }
 
+TEST_F(ReportFixture, AReportFilePrintsALayoutOfAnotherFolderInAFontOfItsOwn) {
+    // The text-mode report under dos/ prints the layout of Report/ in its
+    // own font; without "font:" a report file prints the layout's font.
+    writeFile(dir.file("Report/Cert.html"),
+              "<!--report\nquery rows: SELECT Name FROM Z_TEST WHERE DrCode = {@DrCode} ORDER BY Name\nfont: DejaVu Sans\n-->"
+              "<html><head><style> body { font-family: \"{{font}}\"; } </style></head>"
+              "<body>{{#rows}}<p>{{Name}}</p>{{/rows}}</body></html>");
+    writeFile(dir.file("Report/dos/Cert.html"), "<!--report\n# text-mode look\nlayout: \\Report\\Cert.rpt\nfont: DejaVu Sans Mono\n-->");
+    writeFile(dir.file("Report/dos/Plain.html"), "<!--report\nlayout: \\Report\\Cert.rpt\n-->");
+    ReportHost host(conn);
+    ReportRequest r;
+    r.setFormula(QStringLiteral("DrCode=1"));
+    auto html = [&](const char* file) {
+        r.reportFile = QString::fromLatin1(file);
+        return host.renderHtml(r);
+    };
+    const QString normal = html("\\Report\\Cert.rpt");
+    ASSERT_TRUE(normal.endsWith("<html><head><style> body { font-family: \"DejaVu Sans\"; } </style></head>"
+                                "<body><p>A &amp; B &lt;Traders&gt;</p><p>O&apos;Brien</p></body></html>"))
+        << normal.toStdString();
+    EXPECT_EQ(html("\\Report\\dos\\Cert.rpt"), QString(normal).replace("\"DejaVu Sans\"", "\"DejaVu Sans Mono\""));
+    EXPECT_EQ(html("\\Report\\dos\\Plain.rpt"), normal);
+
+    // The font reaches the PDF file: the fixed-width face is embedded in
+    // the text-mode file only.
+    auto fonts = [&](const char* file) {
+        r.reportFile = QString::fromLatin1(file);
+        const QString pdf = dir.file("fonts.pdf");
+        host.writePdf(r, pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdffonts"), {pdf});
+        return p.waitForFinished(30000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString normalFonts = fonts("\\Report\\Cert.rpt");
+    if (!normalFonts.isEmpty()) {
+        EXPECT_TRUE(normalFonts.contains("DejaVuSans")) << normalFonts.toStdString();
+        EXPECT_FALSE(normalFonts.contains("DejaVuSansMono")) << normalFonts.toStdString();
+        const QString dosFonts = fonts("\\Report\\dos\\Cert.rpt");
+        EXPECT_TRUE(dosFonts.contains("DejaVuSansMono")) << dosFonts.toStdString();
+    }
+
+    struct Bad { const char* body; const char* says; };
+    for (const Bad& b : std::vector<Bad>{
+             {"<!--report\nlayout: \\Report\\Sysparam_List.rpt\nfont: DejaVu Sans Mono\n-->", "takes no font"},
+             {"<!--report\nfont: DejaVu Sans\n-->no font here", "places no {{font}}"},
+             {"<!--report\nlayout: \\Report\\Cert.rpt\nfont: x\"; } body { color: red\n-->", "is not a font family"},
+             {"<!--report\nquery font: SELECT 1 AS X\n-->", "cannot name a query"},
+             {"<!--report\nlayout: \\Report\\Nowhere.rpt\n-->", "missing"},
+             {"<!--report\nlayout: \\Report\\Bad.rpt\n-->", "in turn"},
+             {"<!--report\nlayout: \\Report\\..\\Data\\VDB.rpt\n-->", "is not a layout name"},
+             {"<!--report\nlayout: /tmp/Cert.html\n-->", "is not a layout name"}})
+        expectRefused(host, r, QString::fromUtf8(b.body), b.says);
+}
+
+TEST_F(ReportFixture, ShippedTwinReportsPrintTheirLayoutsCertificate) {
+    // The text-mode certificates are their layout's certificate in the
+    // fixed-width font; the other report files that print as a layout
+    // print it as it stands. From the shipped folder, as installed.
+    const QDir shipped(QStringLiteral(TDS_REPORT_RESOURCES));
+    for (const QString& folder : {QString(), QStringLiteral("dos"), QStringLiteral("parts")}) {
+        QDir().mkpath(dir.file("Report/" + folder));
+        for (const QString& f : QDir(shipped.filePath(folder)).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            const QString name = folder.isEmpty() ? f : folder + u'/' + f;
+            QFile::remove(dir.file("Report/" + name));
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), dir.file("Report/" + name))) << name.toStdString();
+        }
+    }
+    ReportHost host(conn);
+    struct Twin { const char* report; const char* layout; bool fixedWidth; };
+    for (const Twin& t : std::vector<Twin>{{"dos\\f16AA_Q", "f16AA_Q", true}, {"dos\\f16AA", "f16AA_Q", true},
+                                           {"dos\\f16_Q", "f16_Q", true}, {"f16AA", "f16AA_Q", false},
+                                           {"f27B", "f27A", false}, {"f27B_Corr", "f27A_Corr", false},
+                                           {"f16A_Selected_Q", "f16AQ_New", false}, {"f27DQ_New", "f16AQ_New", false},
+                                           {"f27D_Selected_Q", "f16AQ_New", false},
+                                           {"f27D_Selected_Q_Summary", "f16A_Selected_Q_Summary", false}}) {
+        SCOPED_TRACE(t.report);
+        ReportRequest r;
+        for (const char* f : {"DrCode=1", "Prev_Year='2024'", "DeCode=11", "FQUARTER=3", "Amount='800.00'",
+                              "AmtInWords='Eight Hundred'", "FMName='27E'", "PrYr='2024'", "FQuarter=3", "NOP=2",
+                              "TotAmtPaid=1000.50", "TotTDS=100", "TotChlAmt=100", "AQ1 = True"})
+            r.setFormula(QString::fromLatin1(f));
+        for (const char* c : {"C2", "C3", "C5", "C9"})
+            for (const char* f : {"_Cap='x'", "_NOP=1", "_TotAmtPaid=10", "_TotTDS=1", "_TotChlAmt=1"})
+                r.setFormula(QString::fromLatin1(c) + QString::fromLatin1(f));
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(t.layout));
+        QString want = host.renderHtml(r);
+        if (t.fixedWidth) {
+            ASSERT_TRUE(want.contains("font-family: \"DejaVu Sans\";")) << want.toStdString();
+            want.replace("font-family: \"DejaVu Sans\";", "font-family: \"DejaVu Sans Mono\";");
+        }
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(t.report));
+        EXPECT_EQ(host.renderHtml(r), want);
+    }
+}
+
 TEST_F(ReportFixture, TrueAndFalseFormulasAreTruthValues) {
     // The receipt number of a quarter prints only where its flag is True;
     // a flag set False must not print it as a non-empty text would.
