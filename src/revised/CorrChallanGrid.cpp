@@ -1,6 +1,7 @@
 // The correction windows' challan grid over CHALLAN_TRANS_CORR: reading,
 // storing, totals and deletes, with each window's columns and differences.
 #include "revised/CorrChallanGrid.h"
+#include "revised/CorrNames.h"
 
 #include <algorithm>
 #include <map>
@@ -16,15 +17,10 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::FlexGrid;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using corrwin::dateValue;
 using corrwin::shownDate;

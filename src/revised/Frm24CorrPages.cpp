@@ -2,6 +2,7 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
+#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,22 +37,12 @@
 #include "shell/frmFind.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 namespace D = tds::revised::Corr24Ded;
 namespace grid24 = tds::salary::grid24;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using corrwin::dateValue;
 using corrwin::ProgressLine;

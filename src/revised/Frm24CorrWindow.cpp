@@ -3,6 +3,7 @@
 // correction of it is saved), the clear boxes, the exports and the grid menu.
 #include "revised/Frm24CorrWindow.h"
 #include "revised/Corr24Import.h"
+#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,16 +51,10 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using namespace corrwin;
 

@@ -2,6 +2,7 @@
 // 27A tabs over DEDUCTOR_TRANS_CORR, the grids' typing and menu, and the
 // correction type selection that comes before it.
 #include "revised/Frm24qWindow.h"
+#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,23 +46,14 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 namespace Q = tds::revised::frm24q;
 namespace Ded = tds::revised::frm24q::Ded;
 namespace Chl = tds::revised::frm24q::Chl;
 namespace Perq = tds::revised::frm24q::Perq;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using namespace corrwin;
 

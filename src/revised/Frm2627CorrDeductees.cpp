@@ -1,4 +1,5 @@
 #include "revised/Frm2627CorrDeductees.h"
+#include "revised/CorrNames.h"
 
 #include <array>
 #include <QApplication>
@@ -36,19 +37,10 @@
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using corrwin::dateValue;
 using corrwin::errorText;

@@ -3,6 +3,7 @@
 // CHALLAN_TRANS_CORR, each seeded from the filed statement until a
 // correction of it is saved.
 #include "revised/Frm2627CorrWindow.h"
+#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,19 +56,10 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace corrnames;
 
 using namespace corrwin;
 
