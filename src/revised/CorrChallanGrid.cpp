@@ -1,7 +1,6 @@
 // The correction windows' challan grid over CHALLAN_TRANS_CORR: reading,
 // storing, totals and deletes, with each window's columns and differences.
 #include "revised/CorrChallanGrid.h"
-#include "revised/CorrNames.h"
 
 #include <algorithm>
 #include <map>
@@ -10,6 +9,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrWindowParts.h"
@@ -20,7 +20,7 @@
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::shownDate;

@@ -2,7 +2,6 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
-#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/salary/Grid24Data.h"
@@ -42,7 +42,7 @@ namespace grid24 = tds::salary::grid24;
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::ProgressLine;

@@ -3,7 +3,6 @@
 // correction of it is saved), the clear boxes, the exports and the grid menu.
 #include "revised/Frm24CorrWindow.h"
 #include "revised/Corr24Import.h"
-#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +33,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -54,7 +54,7 @@
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using namespace corrwin;
 

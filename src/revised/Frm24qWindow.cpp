@@ -2,7 +2,6 @@
 // 27A tabs over DEDUCTOR_TRANS_CORR, the grids' typing and menu, and the
 // correction type selection that comes before it.
 #include "revised/Frm24qWindow.h"
-#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +29,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -53,7 +53,7 @@ namespace Perq = tds::revised::frm24q::Perq;
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using namespace corrwin;
 

@@ -1,5 +1,4 @@
 #include "revised/Frm2627CorrDeductees.h"
-#include "revised/CorrNames.h"
 
 #include <array>
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 #include "returns/nonsalary/DeducteeLookups.h"
@@ -40,7 +40,7 @@
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::errorText;

@@ -3,7 +3,6 @@
 // CHALLAN_TRANS_CORR, each seeded from the filed statement until a
 // correction of it is saved.
 #include "revised/Frm2627CorrWindow.h"
-#include "revised/CorrNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +34,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/ChallanHeadings.h"
@@ -59,7 +59,7 @@
 
 namespace tds::revised {
 
-using namespace corrnames;
+using namespace tds::editornames;
 
 using namespace corrwin;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The names every correction window and page of this component speaks in:
+// The names the statement editors and their correction windows speak in:
 // amounts, stored values, grids and message boxes. A file brings them in
-// with `using namespace corrnames;` inside tds::revised.
+// with `using namespace tds::editornames;` inside its own namespace.
 #include "platform/core/decimal.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 
-namespace tds::revised::corrnames {
+namespace tds::editornames {
 
 using tds::Decimal;
 using tds::db::DbError;
@@ -24,4 +24,4 @@ using tds::ui::msgBox;
 using tds::values::formatAmount;
 using tds::values::numericValue;
 
-} // namespace tds::revised::corrnames
+} // namespace tds::editornames
