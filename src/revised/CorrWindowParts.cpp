@@ -180,7 +180,7 @@ bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid
     return true;
 }
 
-CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts) {
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::span<const QWidget* const> gridParts) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         const QWidget* f = QApplication::focusWidget();
         if (!f || std::find(gridParts.begin(), gridParts.end(), f) == gridParts.end()) return CorrDialogKey::NextBox;

@@ -134,7 +134,7 @@ bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid
 // and their cell editors), Esc is taken (it belongs to the cell editors,
 // not to closing), any other key passes to the dialog.
 enum class CorrDialogKey { Pass, NextBox, Taken };
-CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts);
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::span<const QWidget* const> gridParts);
 
 // The deductor page's year ended (Text1(3)): with four characters or more
 // it sets the assessment year (Text1(1), "2024-25", "2099-00"); shorter, it is told

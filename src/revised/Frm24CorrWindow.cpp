@@ -101,7 +101,7 @@ void Frm24_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handle
 
 void Frm24_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
-Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
     setObjectName(kName);
     buildControls();
     hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
@@ -111,9 +111,6 @@ Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
 }
 
 Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
-
-QString Frm24_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm24_Q_NewLatest::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -512,10 +509,6 @@ void Frm24_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
 void Frm24_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
 
-void Frm24_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
-
-void Frm24_Q_NewLatest::EndProgress() { progress().end(); }
-
 FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     switch (SSTab->currentIndex()) {
     case 1: return Flx;
@@ -800,13 +793,8 @@ void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
     if (revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
 }
 
-void Frm24_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    switch (DialogKeyOf(e, {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()})) {
-    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
-    case CorrDialogKey::Taken: e->accept(); return;
-    case CorrDialogKey::Pass: break;
-    }
-    QDialog::keyPressEvent(e);
+std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {
+    return {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()};
 }
 
 bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {

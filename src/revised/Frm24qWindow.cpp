@@ -91,7 +91,7 @@ void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handl
 // ---------------------------------------------------------------------------
 // The window
 
-Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
+Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral(" Form No 24Q"));
     resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
@@ -150,9 +150,6 @@ Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
 }
 
 Frm24_q::~Frm24_q() = default;
-
-QString Frm24_q::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm24_q::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
 
 QWidget* Frm24_q::buildDeductorPage() {
     auto* page = new QWidget;

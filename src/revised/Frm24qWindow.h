@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/Frm24qData.h"
 
@@ -38,7 +39,7 @@ namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
-class Frm24_q : public QDialog {
+class Frm24_q : public CorrWindowFrame {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_q");
@@ -55,17 +56,12 @@ public:
     QString Tag() const { return QStringLiteral("24"); }
 
     // ---- working state, set when the deductor tab is left
-    int CurDrCode = 0;
-    QString CurPrevYear;
-    int CurFQuarter = 0;   // 1 to 3
+    // (CurDrCode, CurPrevYear and CurFQuarter, quarters 1 to 3)
     frm24q::Key key() const { return {CurDrCode, CurPrevYear, CurFQuarter}; }
 
     // ---- controls
-    QTabWidget* SSTab = nullptr;
     std::array<QWidget*, 4> Frame{};
-    QPushButton *CmdNext = nullptr, *CmdPrevious = nullptr, *CmdDone = nullptr;
-    QLabel *lblStat = nullptr, *lblHint = nullptr;
-    QProgressBar* pbr = nullptr;
+    QLabel* lblHint = nullptr;
     // deductor tab: Text1(0) deductor (tag: DRCODE), (1) assessment year,
     // (3) year end (tag: SRNO of the header row, "0" for the filed one)...
     std::array<QLineEdit*, 19> Text1{};
@@ -91,9 +87,6 @@ public:
     // grid menu
     QMenu* mnuShort = nullptr;
     QAction* mnuDelRows = nullptr;
-
-    QString Text1Tag(int index) const;
-    void setText1Tag(int index, const QString& tag);
 
     // ---- layouts and moves
     void SetGrdCols();
@@ -160,7 +153,6 @@ private:
                        const std::function<bool(int col, int& key, QLineEdit* box)>& filter);
     void takeState();
     void headerChanged();
-    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
     QString statementKey() const;
     bool deducteesLoaded() const;
     void showDeducteeTab();

@@ -117,7 +117,7 @@ void Frm2627_Q_NewLatest::SetCommandHandler(Command command, CommandHandler hand
 
 void Frm2627_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
-Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
     setObjectName(kName);
     tag_ = State().FormNo;
     buildControls();
@@ -128,11 +128,6 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
 }
 
 Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
-
-QString Frm2627_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm2627_Q_NewLatest::setText1Tag(int index, const QString& tag) {
-    Text1[size_t(index)]->setProperty("Tag", tag);
-}
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -407,10 +402,6 @@ void Frm2627_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
 void Frm2627_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
 
-void Frm2627_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
-
-void Frm2627_Q_NewLatest::EndProgress() { progress().end(); }
-
 void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {
@@ -546,13 +537,8 @@ void Frm2627_Q_NewLatest::reject() {
     if (!closing_) CancelOrClose();
 }
 
-void Frm2627_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    switch (DialogKeyOf(e, {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()})) {
-    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
-    case CorrDialogKey::Taken: e->accept(); return;
-    case CorrDialogKey::Pass: break;
-    }
-    QDialog::keyPressEvent(e);
+std::vector<const QWidget*> Frm2627_Q_NewLatest::gridParts() const {
+    return {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()};
 }
 
 bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
