@@ -116,57 +116,33 @@ Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
 // Controls
 
 void Frm24_Q_NewLatest::buildControls() {
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = startFrame();
     lblMsgRevised = new QLabel(this);
     outer->addWidget(lblMsgRevised);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // tabs change only through the buttons below
-    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No. 27A Details",
-                              "Perquisite Details", "Error Checking Result", "Salary Details (Financial Year)"};
-    auto* perq = new QWidget;
-    new QVBoxLayout(perq);
-    auto* errPage = new QWidget;
-    auto* el = new QVBoxLayout(errPage);
-    flxerr = new FlexGrid(errPage);
-    flxerr->setObjectName(QStringLiteral("flxerr"));
-    el->addWidget(flxerr);
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(),
-                        perq, errPage, buildSalaryPage()};
-    for (int i = 0; i < 7; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        if (auto* l = qobject_cast<QBoxLayout*>(pages[i]->layout())) {
-            auto* heading = new QLabel(QString::fromLatin1(headings[i]), pages[i]);
-            l->insertWidget(0, heading);
-            if (i == 5) Label9 = heading;
-        }
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
+    const std::vector<QLabel*> headings =
+        addTabs(outer, Frame,
+                {"Deductor Details", "Deductee Entries", "Challan Details", "Form No. 27A Details",
+                 "Perquisite Details", "Error Checking Result", "Salary Details (Financial Year)"},
+                true, [this] {
+                    auto* perq = new QWidget;
+                    new QVBoxLayout(perq);
+                    auto* errPage = new QWidget;
+                    auto* el = new QVBoxLayout(errPage);
+                    flxerr = new FlexGrid(errPage);
+                    flxerr->setObjectName(QStringLiteral("flxerr"));
+                    el->addWidget(flxerr);
+                    return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                                 buildForm27APage(), perq, errPage, buildSalaryPage()};
+                });
+    Label9 = headings[5];
 
     Label6_3 = new QLabel(QStringLiteral("Right Click on the Entry Area to get more Options"), this);
     Label6_3->hide();
-    const ProgressLine line = AddStatusLine(this, outer, Label6_3);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
-    CmdPrevious = button(this, QStringLiteral("C&hallan"));
-    CmdNext = button(this, QStringLiteral("&Deductee"));
-    CmdSalary = button(this, QStringLiteral("&Salary"));
-    cmdValidation = button(this, QStringLiteral("&Validation"));
-    CmdDone = button(this, QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdSalary, cmdValidation, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdSalary, &QPushButton::clicked, this, [this] { CmdSalary_Click(); });
-    connect(cmdValidation, &QPushButton::clicked, this, [this] { runCommand(Command::Validation); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    addStatusLine(outer, Label6_3);
+    addMoveButtons(outer, QStringLiteral("C&hallan"), QStringLiteral("&Deductee"), false,
+                   {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}},
+                   {{&CmdSalary, QStringLiteral("&Salary"), [this] { CmdSalary_Click(); }},
+                    {&cmdValidation, QStringLiteral("&Validation"), [this] { runCommand(Command::Validation); }}});
     buildMenu();
 }
 

@@ -155,11 +155,11 @@ public:
     void LockDeductorFields();
     void ResetEntryFlags();
     bool CheckDeductor();
-    void CmdNext_Click();
-    void CmdPrevious_Click();
+    void CmdNext_Click() override;
+    void CmdPrevious_Click() override;
     void CmdSalary_Click();
     void cmdDeductorDet_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void CmdAdd_Click();
     void cmd27ADed_Click();
     void cmd27ANew_Click();

@@ -94,35 +94,16 @@ void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handl
 Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral(" Form No 24Q"));
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // the tabs change only through the buttons
-    const char* headings[] = {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"};
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage()};
-    for (int i = 0; i < 4; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
-
+    QVBoxLayout* outer = startFrame();
+    addTabs(outer, Frame, {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"}, false,
+            [this] {
+                return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                             buildForm27APage()};
+            });
     lblHint = new QLabel(kHint, this);
     lblHint->hide();
-    const ProgressLine line = AddStatusLine(this, outer, lblHint);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    CmdPrevious = button(this, QStringLiteral("&Previous"), true);
-    CmdNext = button(this, QStringLiteral("&Next"), true);
-    CmdDone = button(this, QStringLiteral("&Close"), true);
-    buttons->addStretch(1);
-    for (QPushButton* b : {CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    addStatusLine(outer, lblHint);
+    addMoveButtons(outer, QStringLiteral("&Previous"), QStringLiteral("&Next"), true, {}, {});
     buildMenu();
 
     // Form_Load

@@ -94,11 +94,11 @@ public:
     void SetPerqCols();
     void EnableTab(int tab);
     bool CheckDeductor();
-    void CmdNext_Click();
-    void CmdPrevious_Click();
+    void CmdNext_Click() override;
+    void CmdPrevious_Click() override;
     void cmd27ANew_Click();
     void CmdSaveChl_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void cmdCertgen_Click();
     void cmdEFile_Click();
     void CmdAdd_Click();

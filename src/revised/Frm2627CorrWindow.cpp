@@ -133,41 +133,22 @@ Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
 // Controls
 
 void Frm2627_Q_NewLatest::buildControls() {
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // pages change only through the buttons below
-    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details",
-                              "Error Checking Result"};
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(), nullptr};
-    auto* errPage = new QWidget;
-    auto* el = new QVBoxLayout(errPage);
-    flxerr = new FlexGrid(errPage);
-    el->addWidget(flxerr);
-    pages[4] = errPage;
-    for (int i = 0; i < 5; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
-
-    const ProgressLine line = AddStatusLine(this, outer);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
-    CmdPrevious = button(this, QStringLiteral("C&hallan"));
-    CmdNext = button(this, QStringLiteral("&Deductee"));
-    CmdDone = button(this, QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    QVBoxLayout* outer = startFrame();
+    addTabs(outer, Frame,
+            {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details", "Error Checking Result"},
+            false, [this] {
+                std::vector<QWidget*> pages{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                            buildForm27APage()};
+                auto* errPage = new QWidget;
+                auto* el = new QVBoxLayout(errPage);
+                flxerr = new FlexGrid(errPage);
+                el->addWidget(flxerr);
+                pages.push_back(errPage);
+                return pages;
+            });
+    addStatusLine(outer);
+    addMoveButtons(outer, QStringLiteral("C&hallan"), QStringLiteral("&Deductee"), false,
+                   {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}}, {});
 
     // The tip panel of the grids' columns, shown on the page of its grid.
     picTip = new QFrame(this);

@@ -167,11 +167,11 @@ public:
     void EnableTab(int tab);
     void FrameEnable(int tab);
     bool CheckDeductor();
-    void CmdPrevious_Click();
-    void CmdNext_Click();
+    void CmdPrevious_Click() override;
+    void CmdNext_Click() override;
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void CancelOrClose();
     void SetErrGrdCols();
     void SetGrdColor();
