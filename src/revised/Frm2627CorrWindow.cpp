@@ -36,6 +36,7 @@
 #include "platform/ui/units.h"
 #include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
+#include "returns/common/TipPanel.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/ChallanHeadings.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -151,20 +152,10 @@ void Frm2627_Q_NewLatest::buildControls() {
                    {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}}, {});
 
     // The tip panel of the grids' columns, shown on the page of its grid.
-    picTip = new QFrame(this);
-    picTip->setObjectName(QStringLiteral("picTip"));
-    picTip->setFrameShape(QFrame::Box);
-    picTip->setAutoFillBackground(true);
-    QPalette tipPalette = picTip->palette();
-    tipPalette.setColor(QPalette::Window, QColor(255, 255, 225));
-    picTip->setPalette(tipPalette);
-    lblTip = new QLabel(picTip);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
-    lblTip->setWordWrap(true);
+    picTip = tds::returns::MakeTipPanel(this, lblTip, QColor(255, 255, 225));
     auto* tipLayout = new QVBoxLayout(picTip);
     tipLayout->setContentsMargins(4, 4, 4, 4);
     tipLayout->addWidget(lblTip);
-    picTip->hide();
     buildMenu();
     connect(Flx, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx, b, x, y); });
 }
