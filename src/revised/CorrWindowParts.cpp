@@ -215,6 +215,15 @@ ProgressLine AddStatusLine(QWidget* window, QBoxLayout* outer, QWidget* hint) {
     return line;
 }
 
+QWidget* GridPage(QVBoxLayout*& layout, tds::ui::FlexGrid*& grid, const QString& name, tds::ui::CellEditor*& editor,
+                  int stretch) {
+    auto* page = new QWidget;
+    layout = new QVBoxLayout(page);
+    grid = MakeGrid(page, name, editor);
+    layout->addWidget(grid, stretch);
+    return page;
+}
+
 tds::ui::FlexGrid* MakeGrid(QWidget* page, const QString& name, tds::ui::CellEditor*& editor) {
     auto* grid = new tds::ui::FlexGrid(page);
     grid->setObjectName(name);

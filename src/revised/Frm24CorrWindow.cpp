@@ -215,10 +215,8 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total TDS :"), page));
@@ -269,10 +267,8 @@ QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QGridLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page), 0, 0);
@@ -370,10 +366,8 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    flxSal = MakeGrid(page, QStringLiteral("flxSal"), txtGrd3);
-    l->addWidget(flxSal, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, flxSal, QStringLiteral("flxSal"), txtGrd3, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total Salary :"), page));

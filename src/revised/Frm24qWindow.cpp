@@ -194,10 +194,8 @@ QWidget* Frm24_q::buildDeductorPage() {
 }
 
 QWidget* Frm24_q::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 3);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 3);
     l->addWidget(new QLabel(QStringLiteral("Perquisites"), page));
     Flx2 = MakeGrid(page, QStringLiteral("Flx2"), TxtGrd2);
     l->addWidget(Flx2, 1);
@@ -215,10 +213,8 @@ QWidget* Frm24_q::buildDeducteePage() {
 }
 
 QWidget* Frm24_q::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page);
     lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page);
     CmdSaveChl = button(page, QStringLiteral("&Save"), true);

@@ -226,10 +226,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
 }
 
 QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
     auto* totals = new QHBoxLayout;
     lblDedAmtPaid = new QLabel(page);
     lblDedTaxDed = new QLabel(page);
@@ -256,10 +254,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
 }
 
 QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     lblChAmtDed = new QLabel(page);
     lblChTotTaxDed = new QLabel(page);
     auto* totals = new QHBoxLayout;
