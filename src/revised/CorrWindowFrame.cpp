@@ -10,11 +10,18 @@
 #include <QVariant>
 
 #include "platform/ui/units.h"
+#include "revised/CorrHeader.h"
 
 namespace tds::revised {
 
-CorrWindowFrame::CorrWindowFrame(QWidget* parent, std::span<QLineEdit* const> text1, BoxKeys keys)
-    : QDialog(parent), text1_(text1), keys_(keys) {}
+CorrWindowFrame::CorrWindowFrame(QWidget* parent, std::span<QLineEdit* const> text1, BoxKeys keys, NameKeys nameKeys)
+    : QDialog(parent), text1_(text1), keys_(keys), nameKeys_(nameKeys) {}
+
+void CorrWindowFrame::Text1_KeyDown(int index, int key) {
+    if (index != 0) return;
+    DeductorBoxKey(this, text1_[0], key, [this](const QString& code) { ChooseDeductor(code); },
+                   objectName() + QStringLiteral(" - Text1_KeyDown"), nameKeys_ == NameKeys::DeleteEmpties);
+}
 
 void CorrWindowFrame::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
 

@@ -45,6 +45,14 @@ public:
     QString Text1Tag(int index) const;
     void setText1Tag(int index, const QString& tag);
 
+    // ---- the deductor's name box (Text1(0))
+    // A key in the name box: Delete empties it (unless the window keeps the
+    // name, `NameKeys`), any other opens the deductor pick list, whose pick
+    // goes to ChooseDeductor.
+    void Text1_KeyDown(int index, int key);
+    // Shows the deductor of the master code `code` (none for an unknown one).
+    virtual void ChooseDeductor(const QString& code) = 0;
+
     // ---- the moves of the buttons under the tabs
     virtual void CmdPrevious_Click() = 0;
     virtual void CmdNext_Click() = 0;
@@ -55,9 +63,13 @@ protected:
     // to the dialog, or Enter on to the next box (outside the grids) and
     // Esc taken (it belongs to the cell editors, not to closing).
     enum class BoxKeys { Dialog, NextBox };
+    // What Delete does in the name box: empties it, or leaves the chosen
+    // deductor's name in it.
+    enum class NameKeys { DeleteEmpties, DeleteKeepsName };
     // `text1` is the window's deductor boxes (a member array of the window,
     // filled when it builds its controls).
-    CorrWindowFrame(QWidget* parent, std::span<QLineEdit* const> text1, BoxKeys keys);
+    CorrWindowFrame(QWidget* parent, std::span<QLineEdit* const> text1, BoxKeys keys,
+                    NameKeys nameKeys = NameKeys::DeleteEmpties);
 
     // The window's size and its outer layout, to which the parts below are
     // added from the top.
@@ -91,6 +103,7 @@ protected:
 private:
     std::span<QLineEdit* const> text1_;
     BoxKeys keys_;
+    NameKeys nameKeys_;
 };
 
 } // namespace tds::revised

@@ -172,8 +172,7 @@ public:
     bool GridChanged() const { return gridDirty_; }
 
     // ---- deductor and Form 27A tabs
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool Text1_Validate(int index);
     bool LoadDeductorDetails();
     void ClearDeductorDetails();

@@ -91,7 +91,7 @@ void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handl
 // ---------------------------------------------------------------------------
 // The window
 
-Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog) {
+Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog, NameKeys::DeleteKeepsName) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral(" Form No 24Q"));
     QVBoxLayout* outer = startFrame();
@@ -539,12 +539,6 @@ bool Frm24_q::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Frm24_q::Text1_KeyDown(int index, int key) {
-    if (index != 0) return;
-    // Delete leaves the chosen deductor's name in the box.
-    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
-                   kName + QStringLiteral(" - Text1_KeyDown"), false);
-}
 
 void Frm24_q::ChooseDeductor(const QString& code) {
     try {

@@ -105,8 +105,7 @@ public:
     void cmbQuarter_DropDown();
 
     // ---- deductor and Form 27A tabs (false when failed, told)
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool LoadDeductorDetails();
     bool SaveDeductorDetails();
     bool Load27ADetails();

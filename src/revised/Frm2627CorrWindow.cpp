@@ -568,11 +568,6 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Deductor page
 
-void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
-    if (index != 0) return;
-    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
-                   kName + QStringLiteral(" - Text1_KeyDown"));
-}
 
 void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
     const tds::db::Recordset rs = Connection().query(

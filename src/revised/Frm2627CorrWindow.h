@@ -177,8 +177,7 @@ public:
     void SetGrdColor();
 
     // ---- deductor and Form 27A pages
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool CheckQtrEntry();
     void SetQtrValues();
     void QuarterChanged();
