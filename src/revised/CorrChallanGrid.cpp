@@ -9,6 +9,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrWindowParts.h"
@@ -16,15 +17,10 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::FlexGrid;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::shownDate;

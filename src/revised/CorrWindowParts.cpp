@@ -180,7 +180,7 @@ bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid
     return true;
 }
 
-CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts) {
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::span<const QWidget* const> gridParts) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         const QWidget* f = QApplication::focusWidget();
         if (!f || std::find(gridParts.begin(), gridParts.end(), f) == gridParts.end()) return CorrDialogKey::NextBox;
@@ -213,6 +213,15 @@ ProgressLine AddStatusLine(QWidget* window, QBoxLayout* outer, QWidget* hint) {
     if (hint) status->addWidget(hint);
     outer->addLayout(status);
     return line;
+}
+
+QWidget* GridPage(QVBoxLayout*& layout, tds::ui::FlexGrid*& grid, const QString& name, tds::ui::CellEditor*& editor,
+                  int stretch) {
+    auto* page = new QWidget;
+    layout = new QVBoxLayout(page);
+    grid = MakeGrid(page, name, editor);
+    layout->addWidget(grid, stretch);
+    return page;
 }
 
 tds::ui::FlexGrid* MakeGrid(QWidget* page, const QString& name, tds::ui::CellEditor*& editor) {

@@ -26,6 +26,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace tds::ui {
@@ -134,7 +135,7 @@ bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid
 // and their cell editors), Esc is taken (it belongs to the cell editors,
 // not to closing), any other key passes to the dialog.
 enum class CorrDialogKey { Pass, NextBox, Taken };
-CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::initializer_list<const QWidget*> gridParts);
+CorrDialogKey DialogKeyOf(const QKeyEvent* e, std::span<const QWidget* const> gridParts);
 
 // The deductor page's year ended (Text1(3)): with four characters or more
 // it sets the assessment year (Text1(1), "2024-25", "2099-00"); shorter, it is told
@@ -147,6 +148,10 @@ bool CheckCorrYearEnd(QWidget* window, const std::array<QLineEdit*, 26>& Text1, 
 ProgressLine AddStatusLine(QWidget* window, QBoxLayout* outer, QWidget* hint = nullptr);
 // A page's grid, named `name`, with its cell editor.
 tds::ui::FlexGrid* MakeGrid(QWidget* page, const QString& name, tds::ui::CellEditor*& editor);
+// A grid page: a new page whose column `layout` starts with its grid
+// (MakeGrid), stretched by `stretch`; returns the page.
+QWidget* GridPage(QVBoxLayout*& layout, tds::ui::FlexGrid*& grid, const QString& name, tds::ui::CellEditor*& editor,
+                  int stretch);
 // The deductor page's boxes stand on a scrolled widget: `page` gets the
 // scroll area; returns the widget, whose grid layout is `g`.
 QWidget* ScrolledPage(QWidget* page, QGridLayout*& g);

@@ -23,6 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/salary/Grid24Data.h"
@@ -36,22 +37,12 @@
 #include "shell/frmFind.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 namespace D = tds::revised::Corr24Ded;
 namespace grid24 = tds::salary::grid24;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::ProgressLine;

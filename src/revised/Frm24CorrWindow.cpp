@@ -33,6 +33,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -50,16 +51,10 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using namespace corrwin;
 
@@ -106,7 +101,7 @@ void Frm24_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handle
 
 void Frm24_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
-Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
     setObjectName(kName);
     buildControls();
     hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
@@ -117,64 +112,37 @@ Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : QDialog(parent) {
 
 Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
 
-QString Frm24_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm24_Q_NewLatest::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
-
 // ---------------------------------------------------------------------------
 // Controls
 
 void Frm24_Q_NewLatest::buildControls() {
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = startFrame();
     lblMsgRevised = new QLabel(this);
     outer->addWidget(lblMsgRevised);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // tabs change only through the buttons below
-    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No. 27A Details",
-                              "Perquisite Details", "Error Checking Result", "Salary Details (Financial Year)"};
-    auto* perq = new QWidget;
-    new QVBoxLayout(perq);
-    auto* errPage = new QWidget;
-    auto* el = new QVBoxLayout(errPage);
-    flxerr = new FlexGrid(errPage);
-    flxerr->setObjectName(QStringLiteral("flxerr"));
-    el->addWidget(flxerr);
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(),
-                        perq, errPage, buildSalaryPage()};
-    for (int i = 0; i < 7; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        if (auto* l = qobject_cast<QBoxLayout*>(pages[i]->layout())) {
-            auto* heading = new QLabel(QString::fromLatin1(headings[i]), pages[i]);
-            l->insertWidget(0, heading);
-            if (i == 5) Label9 = heading;
-        }
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
+    const std::vector<QLabel*> headings =
+        addTabs(outer, Frame,
+                {"Deductor Details", "Deductee Entries", "Challan Details", "Form No. 27A Details",
+                 "Perquisite Details", "Error Checking Result", "Salary Details (Financial Year)"},
+                true, [this] {
+                    auto* perq = new QWidget;
+                    new QVBoxLayout(perq);
+                    auto* errPage = new QWidget;
+                    auto* el = new QVBoxLayout(errPage);
+                    flxerr = new FlexGrid(errPage);
+                    flxerr->setObjectName(QStringLiteral("flxerr"));
+                    el->addWidget(flxerr);
+                    return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                                 buildForm27APage(), perq, errPage, buildSalaryPage()};
+                });
+    Label9 = headings[5];
 
     Label6_3 = new QLabel(QStringLiteral("Right Click on the Entry Area to get more Options"), this);
     Label6_3->hide();
-    const ProgressLine line = AddStatusLine(this, outer, Label6_3);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
-    CmdPrevious = button(this, QStringLiteral("C&hallan"));
-    CmdNext = button(this, QStringLiteral("&Deductee"));
-    CmdSalary = button(this, QStringLiteral("&Salary"));
-    cmdValidation = button(this, QStringLiteral("&Validation"));
-    CmdDone = button(this, QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdSalary, cmdValidation, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdSalary, &QPushButton::clicked, this, [this] { CmdSalary_Click(); });
-    connect(cmdValidation, &QPushButton::clicked, this, [this] { runCommand(Command::Validation); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    addStatusLine(outer, Label6_3);
+    addMoveButtons(outer, QStringLiteral("C&hallan"), QStringLiteral("&Deductee"), false,
+                   {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}},
+                   {{&CmdSalary, QStringLiteral("&Salary"), [this] { CmdSalary_Click(); }},
+                    {&cmdValidation, QStringLiteral("&Validation"), [this] { runCommand(Command::Validation); }}});
     buildMenu();
 }
 
@@ -247,10 +215,8 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total TDS :"), page));
@@ -301,10 +267,8 @@ QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QGridLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page), 0, 0);
@@ -402,10 +366,8 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    flxSal = MakeGrid(page, QStringLiteral("flxSal"), txtGrd3);
-    l->addWidget(flxSal, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, flxSal, QStringLiteral("flxSal"), txtGrd3, 1);
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total Salary :"), page));
@@ -516,10 +478,6 @@ void Frm24_Q_NewLatest::Form_Load() {
 void Frm24_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
 void Frm24_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
-void Frm24_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
-
-void Frm24_Q_NewLatest::EndProgress() { progress().end(); }
 
 FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     switch (SSTab->currentIndex()) {
@@ -805,13 +763,8 @@ void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
     if (revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
 }
 
-void Frm24_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    switch (DialogKeyOf(e, {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()})) {
-    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
-    case CorrDialogKey::Taken: e->accept(); return;
-    case CorrDialogKey::Pass: break;
-    }
-    QDialog::keyPressEvent(e);
+std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {
+    return {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()};
 }
 
 bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
@@ -884,11 +837,6 @@ bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Deductor tab
 
-void Frm24_Q_NewLatest::Text1_KeyDown(int index, int key) {
-    if (index != 0) return;
-    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
-                   kName + QStringLiteral(" - Text1_KeyDown"));
-}
 
 void Frm24_Q_NewLatest::ChooseDeductor(const QString& code) {
     const tds::db::Recordset rs = Connection().query(

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 
 class QCheckBox;
@@ -72,7 +73,7 @@ public:
     virtual bool DeleteStoredRow(tds::ui::FlexGrid& grid, int row) { (void)grid; (void)row; return true; }
 };
 
-class Frm24_Q_NewLatest : public QDialog {
+class Frm24_Q_NewLatest : public CorrWindowFrame {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
@@ -91,11 +92,6 @@ public:
 
     QString Tag() const { return QStringLiteral("24"); }
 
-    // ---- the statement in hand
-    int CurDrCode = 0;
-    QString CurPrevYear;
-    int CurFQuarter = 0;   // 1 to 4
-
     // ---- challan grid columns (SetChlCols)
     int Updt_Code = 0, ChSrNo = 1, SecCode = 2, AmtDed = 3, SurChg = 4, Cess = 5, Interest = 6, Fee = 7, Others = 8,
         TotDeposit = 9, ChqNo = 10, BBC = 11, DtTrans = 12, ChNo = 13, BookEntry = 14, RecNo24G = 15, DDOSeqNo = 16,
@@ -107,12 +103,9 @@ public:
     static constexpr int kChallanCols = 40;
 
     // ---- controls
-    QTabWidget* SSTab = nullptr;
     std::array<QWidget*, 7> Frame{};
-    QPushButton *CmdDone = nullptr, *CmdNext = nullptr, *CmdPrevious = nullptr, *CmdSalary = nullptr,
-                *cmdDeductorDet = nullptr, *cmdValidation = nullptr;
-    QLabel *lblMsgRevised = nullptr, *lblStat = nullptr, *Label6_3 = nullptr;
-    QProgressBar* pbr = nullptr;
+    QPushButton *CmdSalary = nullptr, *cmdDeductorDet = nullptr, *cmdValidation = nullptr;
+    QLabel *lblMsgRevised = nullptr, *Label6_3 = nullptr;
     // deductor tab (there are no Combo1(3) and Combo1(4))
     std::array<QLineEdit*, 26> Text1{};
     std::array<QComboBox*, 8> Combo1{};
@@ -155,9 +148,6 @@ public:
     QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
             *mnuFind = nullptr, *mnuPasteExcel = nullptr;
 
-    QString Text1Tag(int index) const;
-    void setText1Tag(int index, const QString& tag);
-
     // ---- window and moves
     void Form_Load();
     void EnableTab(int tab);
@@ -165,28 +155,24 @@ public:
     void LockDeductorFields();
     void ResetEntryFlags();
     bool CheckDeductor();
-    void CmdNext_Click();
-    void CmdPrevious_Click();
+    void CmdNext_Click() override;
+    void CmdPrevious_Click() override;
     void CmdSalary_Click();
     void cmdDeductorDet_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void CmdAdd_Click();
     void cmd27ADed_Click();
     void cmd27ANew_Click();
     void cmbQuarter_DropDown();
     void cmbQuarter_LostFocus();
     void cmbTypeReturn_Click();
-    void InitProgress(const QString& status, int maximum);
-    void EndProgress();
-    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
     // Rows typed into the tab's grid since its last load or save.
     bool GridChanged() const { return gridDirty_; }
 
     // ---- deductor and Form 27A tabs
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool Text1_Validate(int index);
     bool LoadDeductorDetails();
     void ClearDeductorDetails();
@@ -227,7 +213,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    std::vector<const QWidget*> gridParts() const override;
     void reject() override;
 
 private:

@@ -29,6 +29,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -45,23 +46,14 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 namespace Q = tds::revised::frm24q;
 namespace Ded = tds::revised::frm24q::Ded;
 namespace Chl = tds::revised::frm24q::Chl;
 namespace Perq = tds::revised::frm24q::Perq;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using namespace corrwin;
 
@@ -99,38 +91,19 @@ void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handl
 // ---------------------------------------------------------------------------
 // The window
 
-Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
+Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog, NameKeys::DeleteKeepsName) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral(" Form No 24Q"));
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // the tabs change only through the buttons
-    const char* headings[] = {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"};
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage()};
-    for (int i = 0; i < 4; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
-
+    QVBoxLayout* outer = startFrame();
+    addTabs(outer, Frame, {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"}, false,
+            [this] {
+                return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                             buildForm27APage()};
+            });
     lblHint = new QLabel(kHint, this);
     lblHint->hide();
-    const ProgressLine line = AddStatusLine(this, outer, lblHint);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    CmdPrevious = button(this, QStringLiteral("&Previous"), true);
-    CmdNext = button(this, QStringLiteral("&Next"), true);
-    CmdDone = button(this, QStringLiteral("&Close"), true);
-    buttons->addStretch(1);
-    for (QPushButton* b : {CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    addStatusLine(outer, lblHint);
+    addMoveButtons(outer, QStringLiteral("&Previous"), QStringLiteral("&Next"), true, {}, {});
     buildMenu();
 
     // Form_Load
@@ -158,9 +131,6 @@ Frm24_q::Frm24_q(QWidget* parent) : QDialog(parent) {
 }
 
 Frm24_q::~Frm24_q() = default;
-
-QString Frm24_q::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm24_q::setText1Tag(int index, const QString& tag) { Text1[size_t(index)]->setProperty("Tag", tag); }
 
 QWidget* Frm24_q::buildDeductorPage() {
     auto* page = new QWidget;
@@ -224,10 +194,8 @@ QWidget* Frm24_q::buildDeductorPage() {
 }
 
 QWidget* Frm24_q::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 3);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 3);
     l->addWidget(new QLabel(QStringLiteral("Perquisites"), page));
     Flx2 = MakeGrid(page, QStringLiteral("Flx2"), TxtGrd2);
     l->addWidget(Flx2, 1);
@@ -245,10 +213,8 @@ QWidget* Frm24_q::buildDeducteePage() {
 }
 
 QWidget* Frm24_q::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page);
     lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page);
     CmdSaveChl = button(page, QStringLiteral("&Save"), true);
@@ -573,12 +539,6 @@ bool Frm24_q::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Frm24_q::Text1_KeyDown(int index, int key) {
-    if (index != 0) return;
-    // Delete leaves the chosen deductor's name in the box.
-    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
-                   kName + QStringLiteral(" - Text1_KeyDown"), false);
-}
 
 void Frm24_q::ChooseDeductor(const QString& code) {
     try {

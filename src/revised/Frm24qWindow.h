@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 #include "revised/Frm24qData.h"
 
@@ -38,7 +39,7 @@ namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
-class Frm24_q : public QDialog {
+class Frm24_q : public CorrWindowFrame {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_q");
@@ -55,17 +56,12 @@ public:
     QString Tag() const { return QStringLiteral("24"); }
 
     // ---- working state, set when the deductor tab is left
-    int CurDrCode = 0;
-    QString CurPrevYear;
-    int CurFQuarter = 0;   // 1 to 3
+    // (CurDrCode, CurPrevYear and CurFQuarter, quarters 1 to 3)
     frm24q::Key key() const { return {CurDrCode, CurPrevYear, CurFQuarter}; }
 
     // ---- controls
-    QTabWidget* SSTab = nullptr;
     std::array<QWidget*, 4> Frame{};
-    QPushButton *CmdNext = nullptr, *CmdPrevious = nullptr, *CmdDone = nullptr;
-    QLabel *lblStat = nullptr, *lblHint = nullptr;
-    QProgressBar* pbr = nullptr;
+    QLabel* lblHint = nullptr;
     // deductor tab: Text1(0) deductor (tag: DRCODE), (1) assessment year,
     // (3) year end (tag: SRNO of the header row, "0" for the filed one)...
     std::array<QLineEdit*, 19> Text1{};
@@ -92,28 +88,24 @@ public:
     QMenu* mnuShort = nullptr;
     QAction* mnuDelRows = nullptr;
 
-    QString Text1Tag(int index) const;
-    void setText1Tag(int index, const QString& tag);
-
     // ---- layouts and moves
     void SetGrdCols();
     void SetChlCols();
     void SetPerqCols();
     void EnableTab(int tab);
     bool CheckDeductor();
-    void CmdNext_Click();
-    void CmdPrevious_Click();
+    void CmdNext_Click() override;
+    void CmdPrevious_Click() override;
     void cmd27ANew_Click();
     void CmdSaveChl_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void cmdCertgen_Click();
     void cmdEFile_Click();
     void CmdAdd_Click();
     void cmbQuarter_DropDown();
 
     // ---- deductor and Form 27A tabs (false when failed, told)
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool LoadDeductorDetails();
     bool SaveDeductorDetails();
     bool Load27ADetails();
@@ -160,7 +152,6 @@ private:
                        const std::function<bool(int col, int& key, QLineEdit* box)>& filter);
     void takeState();
     void headerChanged();
-    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
     QString statementKey() const;
     bool deducteesLoaded() const;
     void showDeducteeTab();

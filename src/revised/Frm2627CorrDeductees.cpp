@@ -18,6 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 #include "returns/nonsalary/DeducteeLookups.h"
@@ -36,19 +37,10 @@
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using corrwin::dateValue;
 using corrwin::errorText;

@@ -34,7 +34,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
+#include "returns/common/TipPanel.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/ChallanHeadings.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -55,19 +57,10 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::revised {
+
+using namespace tds::editornames;
 
 using namespace corrwin;
 
@@ -125,7 +118,7 @@ void Frm2627_Q_NewLatest::SetCommandHandler(Command command, CommandHandler hand
 
 void Frm2627_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
 
-Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
+Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
     setObjectName(kName);
     tag_ = State().FormNo;
     buildControls();
@@ -137,66 +130,32 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QDialog(parent) {
 
 Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
 
-QString Frm2627_Q_NewLatest::Text1Tag(int index) const { return Text1[size_t(index)]->property("Tag").toString(); }
-void Frm2627_Q_NewLatest::setText1Tag(int index, const QString& tag) {
-    Text1[size_t(index)]->setProperty("Tag", tag);
-}
-
 // ---------------------------------------------------------------------------
 // Controls
 
 void Frm2627_Q_NewLatest::buildControls() {
-    resize(tds::ui::pixelsFromTwips(11730, this, Qt::Horizontal), tds::ui::pixelsFromTwips(8730, this, Qt::Vertical));
-    auto* outer = new QVBoxLayout(this);
-    SSTab = new QTabWidget(this);
-    SSTab->tabBar()->hide();   // pages change only through the buttons below
-    const char* headings[] = {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details",
-                              "Error Checking Result"};
-    QWidget* pages[] = {buildDeductorPage(), buildDeducteePage(), buildChallanPage(), buildForm27APage(), nullptr};
-    auto* errPage = new QWidget;
-    auto* el = new QVBoxLayout(errPage);
-    flxerr = new FlexGrid(errPage);
-    el->addWidget(flxerr);
-    pages[4] = errPage;
-    for (int i = 0; i < 5; ++i) {
-        Frame[size_t(i)] = pages[i];
-        pages[i]->setObjectName(QStringLiteral("Frame%1").arg(i));
-        SSTab->addTab(pages[i], QString::fromLatin1(headings[i]));
-    }
-    outer->addWidget(SSTab, 1);
-
-    const ProgressLine line = AddStatusLine(this, outer);
-    lblStat = line.label;
-    pbr = line.bar;
-
-    auto* buttons = new QHBoxLayout;
-    cmdDeductorDet = button(this, QStringLiteral("D&eductor"));
-    CmdPrevious = button(this, QStringLiteral("C&hallan"));
-    CmdNext = button(this, QStringLiteral("&Deductee"));
-    CmdDone = button(this, QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdDeductorDet, CmdPrevious, CmdNext, CmdDone}) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    connect(cmdDeductorDet, &QPushButton::clicked, this, [this] { cmdDeductorDet_Click(); });
-    connect(CmdPrevious, &QPushButton::clicked, this, [this] { CmdPrevious_Click(); });
-    connect(CmdNext, &QPushButton::clicked, this, [this] { CmdNext_Click(); });
-    connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
+    QVBoxLayout* outer = startFrame();
+    addTabs(outer, Frame,
+            {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details", "Error Checking Result"},
+            false, [this] {
+                std::vector<QWidget*> pages{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
+                                            buildForm27APage()};
+                auto* errPage = new QWidget;
+                auto* el = new QVBoxLayout(errPage);
+                flxerr = new FlexGrid(errPage);
+                el->addWidget(flxerr);
+                pages.push_back(errPage);
+                return pages;
+            });
+    addStatusLine(outer);
+    addMoveButtons(outer, QStringLiteral("C&hallan"), QStringLiteral("&Deductee"), false,
+                   {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}}, {});
 
     // The tip panel of the grids' columns, shown on the page of its grid.
-    picTip = new QFrame(this);
-    picTip->setObjectName(QStringLiteral("picTip"));
-    picTip->setFrameShape(QFrame::Box);
-    picTip->setAutoFillBackground(true);
-    QPalette tipPalette = picTip->palette();
-    tipPalette.setColor(QPalette::Window, QColor(255, 255, 225));
-    picTip->setPalette(tipPalette);
-    lblTip = new QLabel(picTip);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
-    lblTip->setWordWrap(true);
+    picTip = tds::returns::MakeTipPanel(this, lblTip, QColor(255, 255, 225));
     auto* tipLayout = new QVBoxLayout(picTip);
     tipLayout->setContentsMargins(4, 4, 4, 4);
     tipLayout->addWidget(lblTip);
-    picTip->hide();
     buildMenu();
     connect(Flx, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx, b, x, y); });
 }
@@ -267,10 +226,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
 }
 
 QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx = MakeGrid(page, QStringLiteral("Flx"), TxtGrd);
-    l->addWidget(Flx, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
     auto* totals = new QHBoxLayout;
     lblDedAmtPaid = new QLabel(page);
     lblDedTaxDed = new QLabel(page);
@@ -297,10 +254,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
 }
 
 QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    Flx1 = MakeGrid(page, QStringLiteral("Flx1"), TxtGrd1);
-    l->addWidget(Flx1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     lblChAmtDed = new QLabel(page);
     lblChTotTaxDed = new QLabel(page);
     auto* totals = new QHBoxLayout;
@@ -414,10 +369,6 @@ void Frm2627_Q_NewLatest::Form_Load() {
 void Frm2627_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
 
 void Frm2627_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
-void Frm2627_Q_NewLatest::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
-
-void Frm2627_Q_NewLatest::EndProgress() { progress().end(); }
 
 void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
@@ -554,13 +505,8 @@ void Frm2627_Q_NewLatest::reject() {
     if (!closing_) CancelOrClose();
 }
 
-void Frm2627_Q_NewLatest::keyPressEvent(QKeyEvent* e) {
-    switch (DialogKeyOf(e, {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()})) {
-    case CorrDialogKey::NextBox: focusNextChild(); [[fallthrough]];
-    case CorrDialogKey::Taken: e->accept(); return;
-    case CorrDialogKey::Pass: break;
-    }
-    QDialog::keyPressEvent(e);
+std::vector<const QWidget*> Frm2627_Q_NewLatest::gridParts() const {
+    return {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()};
 }
 
 bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
@@ -622,11 +568,6 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Deductor page
 
-void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
-    if (index != 0) return;
-    DeductorBoxKey(this, Text1[0], key, [this](const QString& code) { ChooseDeductor(code); },
-                   kName + QStringLiteral(" - Text1_KeyDown"));
-}
 
 void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
     const tds::db::Recordset rs = Connection().query(

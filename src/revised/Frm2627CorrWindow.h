@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 
 class QAction;
@@ -87,7 +88,7 @@ public:
 // own column numbers.
 int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRecNoCol);
 
-class Frm2627_Q_NewLatest : public QDialog {
+class Frm2627_Q_NewLatest : public CorrWindowFrame {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
@@ -107,11 +108,8 @@ public:
     QString Tag() const { return tag_; }
 
     // ---- the statement in hand
-    int CurDrCode = 0;
     int CurGCode = 0;
-    QString CurPrevYear;
     QString CurQtr;          // "Y" (26, 27E) or "Q1".."Q4" (27)
-    int CurFQuarter = 0;     // 1 to 4
 
     // ---- challan grid columns (SetChlCols)
     int ChColUpdtMode = 0, ChColSrNo = 1, ChColSecCode = 2, ChColTdsCode = 3, ChColTDS = 4, ChColSurcharge = 5,
@@ -129,11 +127,8 @@ public:
     QStringList ChCopiedRow;   // F3 / F4
 
     // ---- controls
-    QTabWidget* SSTab = nullptr;
     std::array<QWidget*, 5> Frame{};
-    QPushButton *cmdDeductorDet = nullptr, *CmdPrevious = nullptr, *CmdNext = nullptr, *CmdDone = nullptr;
-    QLabel* lblStat = nullptr;
-    QProgressBar* pbr = nullptr;
+    QPushButton* cmdDeductorDet = nullptr;
     // deductor page
     std::array<QLineEdit*, 26> Text1{};
     std::array<QComboBox*, 8> Combo1{};
@@ -167,29 +162,22 @@ public:
     QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
             *mnuFind = nullptr, *mnuPasteExcel = nullptr;
 
-    QString Text1Tag(int index) const;
-    void setText1Tag(int index, const QString& tag);
-
     // ---- window and moves
     void Form_Load();
     void EnableTab(int tab);
     void FrameEnable(int tab);
     bool CheckDeductor();
-    void CmdPrevious_Click();
-    void CmdNext_Click();
+    void CmdPrevious_Click() override;
+    void CmdNext_Click() override;
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
-    void CmdDone_Click();
+    void CmdDone_Click() override;
     void CancelOrClose();
     void SetErrGrdCols();
     void SetGrdColor();
-    void InitProgress(const QString& status, int maximum);
-    void EndProgress();
-    corrwin::ProgressLine progress() const { return {lblStat, pbr}; }
 
     // ---- deductor and Form 27A pages
-    void Text1_KeyDown(int index, int key);
-    void ChooseDeductor(const QString& code);
+    void ChooseDeductor(const QString& code) override;
     bool CheckQtrEntry();
     void SetQtrValues();
     void QuarterChanged();
@@ -258,7 +246,7 @@ public:
     void mnuPasteExcel_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    std::vector<const QWidget*> gridParts() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 

@@ -13,6 +13,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -21,17 +22,10 @@
 #include "shell/frmFind.h"
 
 using tds::db::Recordset;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::nonsalary {
+
+using namespace tds::editornames;
 
 namespace {
 const QColor kHeaderText(192, 0, 0);

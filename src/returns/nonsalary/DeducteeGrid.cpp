@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/GridTyping.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/DeducteeLookups.h"
@@ -23,18 +24,11 @@
 #include "shell/frmFind.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
 using tds::db::Recordset;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::nonsalary {
+
+using namespace tds::editornames;
 
 // ===========================================================================
 // Layout

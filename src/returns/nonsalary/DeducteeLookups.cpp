@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeLookups.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 
 #include "platform/core/values.h"
@@ -7,14 +8,11 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 
-using tds::Decimal;
 using tds::db::Recordset;
-using tds::db::Value;
-using tds::ui::FlexGrid;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 
 namespace tds::nonsalary {
+
+using namespace tds::editornames;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "returns/nonsalary/DeducteeRows.h"
+#include "returns/common/EditorNames.h"
 #include "returns/nonsalary/CellValues.h"
 
 #include <QElapsedTimer>
@@ -13,17 +14,13 @@
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
 
-using tds::Decimal;
 using tds::db::Connection;
-using tds::db::DbError;
-using tds::db::Params;
 using tds::db::Recordset;
-using tds::db::Value;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 using tds::values::roundRupees;
 
 namespace tds::nonsalary {
+
+using namespace tds::editornames;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
+#include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/CellValues.h"
@@ -36,22 +37,11 @@
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
-using tds::Decimal;
-using tds::db::DbError;
-using tds::db::Params;
 using tds::db::Recordset;
-using tds::db::Value;
-using tds::ui::CellEditor;
-using tds::ui::FlexGrid;
-using tds::ui::MsgButtons;
-using tds::ui::MsgIcon;
-using tds::ui::MsgResult;
-using tds::ui::msgBox;
-using tds::values::formatAmount;
-using tds::values::numericValue;
 using tds::nonsalary::AmountCell;
 using tds::nonsalary::SaveErrorText;
 using tds::nonsalary::ShownDate;
+using namespace tds::editornames;
 
 namespace {
 

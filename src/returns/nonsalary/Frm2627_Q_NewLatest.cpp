@@ -2,6 +2,7 @@
 // form, the page switching and navigation buttons, the window's keys and
 // the command slots of the neighbouring parts.
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/common/TipPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -347,23 +348,13 @@ void Frm2627_Q_NewLatest::buildControls() {
     design(lblStat, 2500, 240);
     lblStat->hide();
 
-    picTip = new QFrame(canvas_);
-    picTip->setObjectName(QStringLiteral("picTip"));
-    picTip->setFrameShape(QFrame::Box);
-    picTip->setAutoFillBackground(true);
-    QPalette tipPalette = picTip->palette();
-    tipPalette.setColor(QPalette::Window, QColor(255, 255, 225));
-    picTip->setPalette(tipPalette);
-    lblTip = new QLabel(picTip);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
-    lblTip->setWordWrap(true);
+    picTip = tds::returns::MakeTipPanel(canvas_, lblTip, QColor(255, 255, 225));
     lblTip->setTextFormat(Qt::PlainText);
     lblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     design(picTip, 4200, 1500);
     lblTip->setProperty(kL, 60.0);
     lblTip->setProperty(kT, 45.0);
     design(lblTip, 4080, 1410);
-    picTip->hide();
     picTip->installEventFilter(this);
     lblTip->installEventFilter(this);
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include "platform/ui/grid.h"
+#include "returns/common/TipPanel.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Validators.h"
 
@@ -41,16 +42,9 @@ QString YesNoRefusal(const QString& text) {
 }
 
 QFrame* MakeTipPanel(QWidget* owner, QLabel*& label) {
-    auto* tip = new QFrame(owner);
-    tip->setObjectName(QStringLiteral("picTip"));
-    tip->setFrameShape(QFrame::Box);
-    tip->setAutoFillBackground(true);
-    label = new QLabel(tip);
-    label->setObjectName(QStringLiteral("lblTip"));
-    label->setWordWrap(true);
+    QFrame* tip = tds::returns::MakeTipPanel(owner, label);
     auto* layout = new QVBoxLayout(tip);
     layout->addWidget(label);
-    tip->hide();
     return tip;
 }
 
