@@ -5,8 +5,10 @@
 // import menu's DBF item.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include "masters/PickListWindow.h"
 #include "older_fixture.h"
 #include "returns/salary/Grid24Older.h"
 #include "shell/frmFind.h"
@@ -402,4 +404,99 @@ TEST_F(OlderEditing, ClearAndFillDownLeaveTheRowsKeys) {
     EXPECT_EQ(g.TextMatrix(1, O::Ded::ChSrNo), QString());
     EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::SrNo), QStringLiteral("71"));
+}
+
+// Every date cell of both grids, key by key as the user types: with the
+// slashes, without them, and over the date the cell holds.
+TEST_F(OlderEditing, DateCellsTakeDatesTypedWithOrWithoutSlashesOverWhatTheyHold) {
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    const std::pair<const char*, const char*> dates[] = {
+        {"08/05/2023", "08/05/2023"}, {"09052023", "09/05/2023"}, {"10/05/2023/1", "10/05/2023"}};
+    const struct {
+        bool deductees;
+        int col;
+    } cells[] = {{true, D::PayDate}, {true, D::DedDate}, {true, D::C330}, {true, D::C330_1}, {false, C::DepDate}};
+    for (const auto& cell : cells) {
+        if (cell.deductees != (w().currentPage() == 1)) {
+            (cell.deductees ? w().CmdNext : w().CmdPrevious)->click();
+            ASSERT_EQ(w().currentPage(), cell.deductees ? 1 : 2);
+        }
+        FlexGrid& g = cell.deductees ? *w().flx : *w().Flx1;
+        CellEditor& e = cell.deductees ? *w().TxtGrd : *w().TxtGrd1;
+        for (const auto& [typed, stored] : dates) {
+            SCOPED_TRACE(std::to_string(cell.col) + " " + typed);
+            type(g, e, 1, cell.col, QString::fromLatin1(typed));
+            EXPECT_FALSE(e.isOpen());
+            EXPECT_EQ(g.TextMatrix(1, cell.col), QString::fromLatin1(stored));
+        }
+    }
+}
+
+// The list cells (the deduction's challan and employee, the challan's
+// section) by typing: the key that opens the list is its first character,
+// the typed value chooses the row it begins; one that begins none is
+// refused with a message and the cell keeps what it held.
+TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
+    // The deductor's group lists its employees.
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN) VALUES (12, 1, 'Bina Sen', 'ABCPS1234K')"));
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET GCODE = 3"));
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    // The challan list opens on the stored challans: a second one.
+    auto& c = *w().Flx1;
+    w().CmdPrevious->click();
+    c.setTextMatrix(2, C::SrNo, QStringLiteral("2"));
+    c.setTextMatrix(2, C::Section, QStringLiteral("192"));
+    c.setTextMatrix(2, C::TDS, QStringLiteral("500"));
+    c.setTextMatrix(2, C::DepDate, QStringLiteral("07/06/2023"));
+    c.setTextMatrix(2, C::ChallanNo, QStringLiteral("00102"));
+    c.setTextMatrix(2, C::BookEntry, QStringLiteral("N"));
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    w().flx->setTextMatrix(1, D::ChSrNo, QString());
+
+    const struct {
+        bool deductees;
+        int col;
+        const char* typed;
+        const char* stored;   // nullptr: refused, the cell keeps its text
+    } cases[] = {
+        {true, D::ChSrNo, "2", "2"},         {true, D::ChSrNo, "1", "1"},        {true, D::ChSrNo, "7", nullptr},
+        {true, D::Name, "bi", "Bina Sen"},   {true, D::Name, "asha", "Asha Rao"}, {true, D::Name, "z", nullptr},
+        {false, C::Section, "92b", "92B"},    {false, C::Section, "x", nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        if (k.deductees != (w().currentPage() == 1)) {
+            (k.deductees ? w().CmdNext : w().CmdPrevious)->click();
+            ASSERT_EQ(w().currentPage(), k.deductees ? 1 : 2);
+        }
+        FlexGrid& g = k.deductees ? *w().flx : *w().Flx1;
+        const QString before = g.TextMatrix(1, k.col);
+        const QString typed = QString::fromLatin1(k.typed);
+        bool shown = false;
+        DialogScript::answerModal([&shown, typed, refused = !k.stored](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+            shown = true;
+            EXPECT_TRUE(list->findBox()->text().startsWith(typed.left(1).toUpper())) << list->findBox()->text().toStdString();
+            QTest::keyClicks(list->findBox(), typed.mid(1));
+            if (refused) DialogScript::answerMessage(MsgResult::OK);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+            if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
+        });
+        const int told = DialogScript::messages().size();
+        g.setFocus();
+        g.select(1, k.col);
+        QTest::keyClicks(&g, typed.left(1));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(g.TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
+        EXPECT_EQ(DialogScript::messages().size(), told + (k.stored ? 0 : 1));
+        if (!k.stored) EXPECT_TRUE(DialogScript::messages().last().contains(u'"' + typed.toUpper() + u'"'))
+            << DialogScript::messages().last().toStdString();
+        if (w().TxtGrd1->isOpen()) QTest::keyClick(w().TxtGrd1->lineEdit(), Qt::Key_Escape);
+    }
 }
