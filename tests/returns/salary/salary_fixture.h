@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <string>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -98,6 +100,37 @@ protected:
         prepare(w());
         DialogScript::answerMessage(MsgResult::OK);
         w().CmdPrevious->click();
+    }
+
+    // The Form 27A page's date boxes ("Period Ending Date:", "Date:") typed
+    // key by key over what they hold: with the slashes, without them, and
+    // past the tenth character; leaving a box tells nothing, and the dates
+    // typed last are what the statement row keeps.
+    void typeTheForm27ADateBoxes() {
+        openChallans();
+        w().resize(1400, 800);
+        w().show();
+        QApplication::setActiveWindow(&w());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+        w().EnableTab(3);
+        const std::pair<const char*, const char*> dates[] = {
+            {"15/05/2024", "15/05/2024"}, {"16052024", "16/05/2024"}, {"170520249", "17/05/2024"},
+            {"18/05/2024/9", "18/05/2024"}};
+        QLineEdit* boxes[] = {w().txtF27[6], w().txtF27[0]};
+        for (QLineEdit* box : boxes) {
+            for (const auto& [typed, shown] : dates) {
+                SCOPED_TRACE(std::string(typed) + " over " + box->text().toStdString());
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+                EXPECT_EQ(box->text(), QString::fromLatin1(shown));
+            }
+            QTest::mouseClick(w().txtF27[5], Qt::LeftButton);   // leaving it: no message
+        }
+        ASSERT_TRUE(w().Update27ADetails());
+        const tds::db::Recordset r = db().query(QStringLiteral("SELECT RDATE, DTPERIOD FROM DEDUCTOR_TRANS"));
+        EXPECT_EQ(r.text(QStringLiteral("RDATE")), QStringLiteral("2024-05-18"));
+        EXPECT_EQ(r.text(QStringLiteral("DTPERIOD")), QStringLiteral("2024-05-18"));
     }
 
     // The deductor page completed and left for the challans.
