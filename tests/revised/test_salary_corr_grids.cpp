@@ -27,7 +27,9 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
+#include "masters/frmLister.h"
 #include "shell/DIZO_Lookups.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -838,3 +840,55 @@ TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
 }
 
 } // namespace
+
+// The deductee tab's remaining date cells and its list cells, typed as the
+// user types them: dates with the slashes, without, over what the cell
+// holds; the mode from the grid's drop-down list; the challan, section,
+// employee and reason from their pick lists by the value typed from the
+// first key (a value that begins no entry is told and changes nothing).
+TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, unused, form);
+    };
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    FlexGrid* g = w->Flx;
+
+    // The mode's list holds what the row can be.
+    const std::pair<const char*, const char*> modes[] = {{"p", "PAN Update"}, {"u", "Update"}};
+    for (const auto& [typed, stored] : modes) {
+        tds::test::typeIntoDropDown(*g, 1, D::Updt_Code, QString::fromLatin1(typed));
+        EXPECT_EQ(g->TextMatrix(1, D::Updt_Code), QString::fromLatin1(stored)) << typed;
+    }
+    tds::test::typeIntoDropDown(*g, 4, D::Updt_Code, QStringLiteral("a"));
+    EXPECT_EQ(g->TextMatrix(4, D::Updt_Code), QStringLiteral("Add"));
+
+    const std::pair<const char*, const char*> dates[] = {
+        {"16/07/2023", "16/07/2023"}, {"17072023", "17/07/2023"}, {"18/07/2023/1", "18/07/2023"}};
+    for (int col : {D::DtDeduct, D::DtEmpFrom, D::DtEmpTo}) {
+        for (const auto& [typed, stored] : dates) {
+            SCOPED_TRACE(std::to_string(col) + " " + typed);
+            ASSERT_TRUE(tds::test::typeIntoCell(*g, *w->TxtGrd, 1, col, QString::fromLatin1(typed)));
+            EXPECT_FALSE(w->TxtGrd->isOpen());
+            EXPECT_EQ(g->TextMatrix(1, col), QString::fromLatin1(stored));
+        }
+    }
+
+    struct Case { int col; const char* typed; const char* stored; } lists[] = {
+        {D::ChSrNo, "2", "2"},          {D::ChSrNo, "9", nullptr},        {D::ChSrNo, "1", "1"},
+        {D::SecCode, "92b", "92B"},     {D::SecCode, "x", nullptr},
+        {D::DNAME, "vi", "VIJAY SHAH"}, {D::DNAME, "z", nullptr},         {D::DNAME, "asha", "ASHA RAO"},
+        {D::Remark, "a", "A"},          {D::Remark, "q", nullptr},
+    };
+    for (const Case& k : lists) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        const QString before = g->TextMatrix(1, k.col);
+        const int told = d.messages().size();
+        EXPECT_TRUE(tds::test::typeIntoPickList(*g, 1, k.col, QString::fromLatin1(k.typed), !k.stored));
+        EXPECT_EQ(g->TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
+        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
+    }
+}

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include "masters/PickListWindow.h"
 #include "older_fixture.h"
 #include "returns/salary/Grid24Older.h"
 #include "shell/frmFind.h"
+#include "support/typing.h"
 
 using namespace oldertest;
 namespace O = tds::salary::older;
@@ -477,22 +477,8 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
         FlexGrid& g = k.deductees ? *w().flx : *w().Flx1;
         const QString before = g.TextMatrix(1, k.col);
         const QString typed = QString::fromLatin1(k.typed);
-        bool shown = false;
-        DialogScript::answerModal([&shown, typed, refused = !k.stored](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
-            shown = true;
-            EXPECT_TRUE(list->findBox()->text().startsWith(typed.left(1).toUpper())) << list->findBox()->text().toStdString();
-            QTest::keyClicks(list->findBox(), typed.mid(1));
-            if (refused) DialogScript::answerMessage(MsgResult::OK);
-            QTest::keyClick(list->findBox(), Qt::Key_Return);
-            if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
-        });
         const int told = DialogScript::messages().size();
-        g.setFocus();
-        g.select(1, k.col);
-        QTest::keyClicks(&g, typed.left(1));
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(tds::test::typeIntoPickList(g, 1, k.col, typed, !k.stored));
         EXPECT_EQ(g.TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
         EXPECT_EQ(DialogScript::messages().size(), told + (k.stored ? 0 : 1));
         if (!k.stored) EXPECT_TRUE(DialogScript::messages().last().contains(u'"' + typed.toUpper() + u'"'))

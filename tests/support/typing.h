@@ -1,0 +1,59 @@
+#pragma once
+// Typing into a window's grids as the user does, key by key: a cell that
+// opens a pick list, one with the grid's own drop-down list, and a text
+// cell with its floating editor.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include "masters/PickListWindow.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+
+namespace tds::test {
+
+// The first key on the cell opens its pick list, which shows it in its find
+// box; the rest are typed there, then Enter. A value the list refuses is
+// told (answered OK) and the list is closed with Esc. Returns whether the
+// list showed.
+inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QString& typed, bool refused = false) {
+    bool shown = false;
+    tds::ui::DialogScript::answerModal([&shown, typed, refused](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+        shown = true;
+        EXPECT_TRUE(list->findBox()->text().startsWith(typed.left(1).toUpper())) << list->findBox()->text().toStdString();
+        QTest::keyClicks(list->findBox(), typed.mid(1));
+        if (refused) tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::keyClick(list->findBox(), Qt::Key_Return);
+        if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
+    });
+    g.setFocus();
+    g.select(row, col);
+    QTest::keyClicks(&g, typed.left(1));
+    return shown;
+}
+
+// A cell with the grid's own drop-down list: each key goes where the focus
+// is (the grid, then the list it opened), then Enter.
+inline void typeIntoDropDown(tds::ui::FlexGrid& g, int row, int col, const QString& typed) {
+    g.setFocus();
+    g.select(row, col);
+    for (QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A text cell: the first key on the grid opens its editor, the rest go into
+// it, then Enter. Returns whether the editor opened.
+inline bool typeIntoCell(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, int col, const QString& typed) {
+    g.setFocus();
+    g.select(row, col);
+    QTest::keyClicks(&g, typed.left(1));
+    if (!e.isOpen()) return false;
+    QTest::keyClicks(e.lineEdit(), typed.mid(1));
+    QTest::keyClick(e.lineEdit(), Qt::Key_Return);
+    return true;
+}
+
+} // namespace tds::test
