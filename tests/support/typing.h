@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <string>
+#include <utility>
 #include "masters/PickListWindow.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -40,8 +42,12 @@ inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QStri
 inline void typeIntoDropDown(tds::ui::FlexGrid& g, int row, int col, const QString& typed) {
     g.setFocus();
     g.select(row, col);
-    for (QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto at = [&g] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : &g;
+    };
+    for (QChar ch : typed) QTest::keyClicks(at(), QString(ch));
+    QTest::keyClick(at(), Qt::Key_Return);
 }
 
 // A text cell: the first key on the grid opens its editor, the rest go into
@@ -54,6 +60,27 @@ inline bool typeIntoCell(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, 
     QTest::keyClicks(e.lineEdit(), typed.mid(1));
     QTest::keyClick(e.lineEdit(), Qt::Key_Return);
     return true;
+}
+
+// A date box typed key by key over what it holds (clicked, Ctrl+A): with
+// the slashes, without them, past the tenth character. Leaves the last
+// date, `last`, in the box.
+inline void typeDatesIntoBox(QLineEdit* box, const char* last = "18/05/2024") {
+    const std::pair<const char*, const char*> dates[] = {
+        {"15/05/2024", "15/05/2024"}, {"16052024", "16/05/2024"}, {"170520249", "17/05/2024"}};
+    auto typeOver = [box](const QString& typed) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+    };
+    for (const auto& [typed, shown] : dates) {
+        SCOPED_TRACE(std::string(typed) + " over " + box->text().toStdString());
+        typeOver(QString::fromLatin1(typed));
+        EXPECT_EQ(box->text().toStdString(), shown);
+    }
+    SCOPED_TRACE(std::string(last) + "/9 over " + box->text().toStdString());
+    typeOver(QString::fromLatin1(last) + QStringLiteral("/9"));
+    EXPECT_EQ(box->text().toStdString(), last);
 }
 
 } // namespace tds::test

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTest>
-#include <string>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -30,6 +28,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/typing.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -113,18 +112,8 @@ protected:
         QApplication::setActiveWindow(&w());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
         w().EnableTab(3);
-        const std::pair<const char*, const char*> dates[] = {
-            {"15/05/2024", "15/05/2024"}, {"16052024", "16/05/2024"}, {"170520249", "17/05/2024"},
-            {"18/05/2024/9", "18/05/2024"}};
-        QLineEdit* boxes[] = {w().txtF27[6], w().txtF27[0]};
-        for (QLineEdit* box : boxes) {
-            for (const auto& [typed, shown] : dates) {
-                SCOPED_TRACE(std::string(typed) + " over " + box->text().toStdString());
-                QTest::mouseClick(box, Qt::LeftButton);
-                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(box, QString::fromLatin1(typed));
-                EXPECT_EQ(box->text(), QString::fromLatin1(shown));
-            }
+        for (QLineEdit* box : {w().txtF27[6], w().txtF27[0]}) {
+            tds::test::typeDatesIntoBox(box);
             QTest::mouseClick(w().txtF27[5], Qt::LeftButton);   // leaving it: no message
         }
         ASSERT_TRUE(w().Update27ADetails());
