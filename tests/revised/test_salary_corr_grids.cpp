@@ -892,3 +892,48 @@ TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
         EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
     }
 }
+
+// The challan tab typed as the user types it: the mode from the grid's
+// drop-down list, the section from its pick list, the minor head from its
+// list, and both dates with the slashes, without, over what they hold.
+TEST_F(Corr24Grids, ChallanDateAndListCellsTakeWhatIsTyped) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, unused, form);
+    };
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    FlexGrid* ch = w->Flx1;
+    tds::test::typeIntoDropDown(*ch, 1, w->Updt_Code, QStringLiteral("u"));
+    EXPECT_EQ(ch->TextMatrix(1, w->Updt_Code), QStringLiteral("Update"));
+    tds::test::typeIntoDropDown(*ch, 3, w->Updt_Code, QStringLiteral("a"));
+    EXPECT_EQ(ch->TextMatrix(3, w->Updt_Code), QStringLiteral("Add"));
+
+    const std::pair<const char*, const char*> dates[] = {
+        {"08/07/2023", "08/07/2023"}, {"09072023", "09/07/2023"}, {"10/07/2023/1", "10/07/2023"}};
+    for (int col : {w->DtTrans, w->ChqDt}) {
+        for (const auto& [typed, stored] : dates) {
+            SCOPED_TRACE(std::to_string(col) + " " + typed);
+            ASSERT_TRUE(tds::test::typeIntoCell(*ch, *w->TxtGrd1, 1, col, QString::fromLatin1(typed)));
+            EXPECT_FALSE(w->TxtGrd1->isOpen());
+            EXPECT_EQ(ch->TextMatrix(1, col), QString::fromLatin1(stored));
+        }
+    }
+
+    struct Case { const char* typed; const char* stored; } sections[] = {{"92b", "92B"}, {"x", nullptr}, {"92a", "92A"}};
+    for (const Case& k : sections) {
+        SCOPED_TRACE(k.typed);
+        const QString before = ch->TextMatrix(1, w->SecCode);
+        const int told = d.messages().size();
+        EXPECT_TRUE(tds::test::typeIntoPickList(*ch, 1, w->SecCode, QString::fromLatin1(k.typed), !k.stored));
+        if (w->TxtGrd1->isOpen()) QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+        EXPECT_EQ(ch->TextMatrix(1, w->SecCode), k.stored ? QString::fromLatin1(k.stored) : before);
+        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
+    }
+    const Case heads[] = {{"4", "400"}, {"tds/tcs p", "200"}, {"9", "200"}};   // "9": refused, the head stays
+    for (const Case& k : heads) {
+        SCOPED_TRACE(k.typed);
+        tds::test::typeIntoDropDown(*ch, 1, w->TypPay, QString::fromLatin1(k.typed));
+        EXPECT_EQ(ch->TextMatrix(1, w->MinorHeadofChln), QString::fromLatin1(k.stored));
+    }
+}
