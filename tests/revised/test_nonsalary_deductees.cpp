@@ -686,29 +686,13 @@ TEST_F(CorrDeductees, DateAndListCellsTakeWhatIsTyped) {
         EXPECT_EQ(g->TextMatrix(1, k.col), QString::fromLatin1(k.stored));
     }
 
-    const std::pair<const char*, const char*> dates[] = {
-        {"16/05/2023", "16/05/2023"}, {"17052023", "17/05/2023"}, {"18/05/2023/1", "18/05/2023"}};
-    for (int col : {p.ColDtPaid, p.ColDtTaxDed, p.ColDtCertFurnished, p.ColDtDepGovt}) {
-        for (const auto& [typed, stored] : dates) {
-            SCOPED_TRACE(std::to_string(col) + " " + typed);
-            ASSERT_TRUE(tds::test::typeIntoCell(*g, *w->TxtGrd, 1, col, QString::fromLatin1(typed)));
-            EXPECT_FALSE(w->TxtGrd->isOpen());
-            EXPECT_EQ(g->TextMatrix(1, col), QString::fromLatin1(stored));
-        }
-    }
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {p.ColDtPaid, p.ColDtTaxDed, p.ColDtCertFurnished, p.ColDtDepGovt},
+                                  QStringLiteral("05/2023"));
 
-    struct Case { int col; const char* typed; const char* stored; } lists[] = {
-        {p.ColChSrNo, "1", "1"},        {p.ColChSrNo, "7", nullptr},
-        {p.ColSecCode, "194e", "194E"}, {p.ColSecCode, "x", nullptr},     {p.ColSecCode, "195", "195"},
-        {p.ColDeName, "be", "Beta Ltd"}, {p.ColDeName, "z", nullptr},     {p.ColDeName, "sun", "Sunil Rao"},
-        {p.ColRemark, "a", "A"},        {p.ColRemark, "q", nullptr},
-    };
-    for (const Case& k : lists) {
-        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
-        const QString before = g->TextMatrix(1, k.col);
-        const int told = d.messages().size();
-        EXPECT_TRUE(tds::test::typeIntoPickList(*g, 1, k.col, QString::fromLatin1(k.typed), !k.stored));
-        EXPECT_EQ(g->TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
-        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
-    }
+    tds::test::typeChoicesIntoPickLists(*g, 1, {
+        {p.ColChSrNo, "1", "1"},         {p.ColChSrNo, "7", nullptr},
+        {p.ColSecCode, "194e", "194E"},  {p.ColSecCode, "x", nullptr},     {p.ColSecCode, "195", "195"},
+        {p.ColDeName, "be", "Beta Ltd"}, {p.ColDeName, "z", nullptr},      {p.ColDeName, "sun", "Sunil Rao"},
+        {p.ColRemark, "a", "A"},         {p.ColRemark, "q", nullptr},
+    });
 }

@@ -575,13 +575,7 @@ TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
     }
 
     // The cheque date, key by key like the challan's date.
-    const std::pair<const char*, const char*> dates[] = {
-        {"08/07/2023", "08/07/2023"}, {"09072023", "09/07/2023"}, {"10/07/2023/1", "10/07/2023"}};
-    for (const auto& [typed, stored] : dates) {
-        SCOPED_TRACE(typed);
-        ASSERT_TRUE(tds::test::typeIntoCell(*g, *w->TxtGrd1, 1, w->ChColChequeDate, QString::fromLatin1(typed)));
-        EXPECT_EQ(g->TextMatrix(1, w->ChColChequeDate), QString::fromLatin1(stored));
-    }
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd1, 1, {w->ChColChequeDate}, QStringLiteral("07/2023"));
 
     w->CmdNext->click();
     w->cmd27ANew->click();

@@ -866,31 +866,14 @@ TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
     tds::test::typeIntoDropDown(*g, 4, D::Updt_Code, QStringLiteral("a"));
     EXPECT_EQ(g->TextMatrix(4, D::Updt_Code), QStringLiteral("Add"));
 
-    const std::pair<const char*, const char*> dates[] = {
-        {"16/07/2023", "16/07/2023"}, {"17072023", "17/07/2023"}, {"18/07/2023/1", "18/07/2023"}};
-    for (int col : {D::DtDeduct, D::DtEmpFrom, D::DtEmpTo}) {
-        for (const auto& [typed, stored] : dates) {
-            SCOPED_TRACE(std::to_string(col) + " " + typed);
-            ASSERT_TRUE(tds::test::typeIntoCell(*g, *w->TxtGrd, 1, col, QString::fromLatin1(typed)));
-            EXPECT_FALSE(w->TxtGrd->isOpen());
-            EXPECT_EQ(g->TextMatrix(1, col), QString::fromLatin1(stored));
-        }
-    }
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {D::DtDeduct, D::DtEmpFrom, D::DtEmpTo}, QStringLiteral("07/2023"));
 
-    struct Case { int col; const char* typed; const char* stored; } lists[] = {
+    tds::test::typeChoicesIntoPickLists(*g, 1, {
         {D::ChSrNo, "2", "2"},          {D::ChSrNo, "9", nullptr},        {D::ChSrNo, "1", "1"},
         {D::SecCode, "92b", "92B"},     {D::SecCode, "x", nullptr},
         {D::DNAME, "vi", "VIJAY SHAH"}, {D::DNAME, "z", nullptr},         {D::DNAME, "asha", "ASHA RAO"},
         {D::Remark, "a", "A"},          {D::Remark, "q", nullptr},
-    };
-    for (const Case& k : lists) {
-        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
-        const QString before = g->TextMatrix(1, k.col);
-        const int told = d.messages().size();
-        EXPECT_TRUE(tds::test::typeIntoPickList(*g, 1, k.col, QString::fromLatin1(k.typed), !k.stored));
-        EXPECT_EQ(g->TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
-        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
-    }
+    });
 }
 
 // The challan tab typed as the user types it: the mode from the grid's
@@ -909,16 +892,7 @@ TEST_F(Corr24Grids, ChallanDateAndListCellsTakeWhatIsTyped) {
     tds::test::typeIntoDropDown(*ch, 3, w->Updt_Code, QStringLiteral("a"));
     EXPECT_EQ(ch->TextMatrix(3, w->Updt_Code), QStringLiteral("Add"));
 
-    const std::pair<const char*, const char*> dates[] = {
-        {"08/07/2023", "08/07/2023"}, {"09072023", "09/07/2023"}, {"10/07/2023/1", "10/07/2023"}};
-    for (int col : {w->DtTrans, w->ChqDt}) {
-        for (const auto& [typed, stored] : dates) {
-            SCOPED_TRACE(std::to_string(col) + " " + typed);
-            ASSERT_TRUE(tds::test::typeIntoCell(*ch, *w->TxtGrd1, 1, col, QString::fromLatin1(typed)));
-            EXPECT_FALSE(w->TxtGrd1->isOpen());
-            EXPECT_EQ(ch->TextMatrix(1, col), QString::fromLatin1(stored));
-        }
-    }
+    tds::test::typeDatesIntoCells(*ch, *w->TxtGrd1, 1, {w->DtTrans, w->ChqDt}, QStringLiteral("07/2023"));
 
     struct Case { const char* typed; const char* stored; } sections[] = {{"92b", "92B"}, {"x", nullptr}, {"92a", "92A"}};
     for (const Case& k : sections) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include "masters/PickListWindow.h"
@@ -60,6 +61,48 @@ inline bool typeIntoCell(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, 
     QTest::keyClicks(e.lineEdit(), typed.mid(1));
     QTest::keyClick(e.lineEdit(), Qt::Key_Return);
     return true;
+}
+
+// Dates of `monthYear` ("07/2023") typed key by key into each of `cols` of
+// `row`, each over what the cell holds: with the slashes, without them, and
+// with a slash and a digit past the tenth character.
+inline void typeDatesIntoCells(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, std::initializer_list<int> cols,
+                               const QString& monthYear) {
+    const QString digits = QString(monthYear).remove(u'/');
+    const QString day16 = QStringLiteral("16/") + monthYear, day18 = QStringLiteral("18/") + monthYear;
+    const std::pair<QString, QString> dates[] = {{day16, day16},
+                                                 {QStringLiteral("17") + digits, QStringLiteral("17/") + monthYear},
+                                                 {day18 + QStringLiteral("/1"), day18}};
+    for (int col : cols) {
+        for (const auto& [typed, stored] : dates) {
+            SCOPED_TRACE(std::to_string(col) + " " + typed.toStdString());
+            ASSERT_TRUE(typeIntoCell(g, e, row, col, typed));
+            EXPECT_FALSE(e.isOpen());
+            EXPECT_EQ(g.TextMatrix(row, col).toStdString(), stored.toStdString());
+        }
+    }
+}
+
+// A value typed into a pick-list cell and what the cell holds after it
+// (nullptr: the value begins no entry, is told, and the cell keeps its text).
+struct TypedChoice {
+    int col;
+    const char* typed;
+    const char* stored;
+};
+
+inline void typeChoicesIntoPickLists(tds::ui::FlexGrid& g, int row, std::initializer_list<TypedChoice> choices) {
+    for (const TypedChoice& k : choices) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        const std::string before = g.TextMatrix(row, k.col).toStdString();
+        const qsizetype told = tds::ui::DialogScript::messages().size();
+        EXPECT_TRUE(typeIntoPickList(g, row, k.col, QString::fromLatin1(k.typed), !k.stored));
+        EXPECT_EQ(g.TextMatrix(row, k.col).toStdString(), k.stored ? std::string(k.stored) : before);
+        EXPECT_EQ(tds::ui::DialogScript::messages().size(), told + (k.stored ? 0 : 1));
+        if (!k.stored && tds::ui::DialogScript::messages().size() > told)
+            EXPECT_TRUE(tds::ui::DialogScript::messages().last().contains(u'"' + QString::fromLatin1(k.typed).toUpper() + u'"'))
+                << tds::ui::DialogScript::messages().last().toStdString();
+    }
 }
 
 // A date box typed key by key over what it holds (clicked, Ctrl+A): with

@@ -412,26 +412,11 @@ TEST_F(OlderEditing, DateCellsTakeDatesTypedWithOrWithoutSlashesOverWhatTheyHold
     deductionPage();
     namespace D = O::Ded;
     namespace C = O::Chl;
-    const std::pair<const char*, const char*> dates[] = {
-        {"08/05/2023", "08/05/2023"}, {"09052023", "09/05/2023"}, {"10/05/2023/1", "10/05/2023"}};
-    const struct {
-        bool deductees;
-        int col;
-    } cells[] = {{true, D::PayDate}, {true, D::DedDate}, {true, D::C330}, {true, D::C330_1}, {false, C::DepDate}};
-    for (const auto& cell : cells) {
-        if (cell.deductees != (w().currentPage() == 1)) {
-            (cell.deductees ? w().CmdNext : w().CmdPrevious)->click();
-            ASSERT_EQ(w().currentPage(), cell.deductees ? 1 : 2);
-        }
-        FlexGrid& g = cell.deductees ? *w().flx : *w().Flx1;
-        CellEditor& e = cell.deductees ? *w().TxtGrd : *w().TxtGrd1;
-        for (const auto& [typed, stored] : dates) {
-            SCOPED_TRACE(std::to_string(cell.col) + " " + typed);
-            type(g, e, 1, cell.col, QString::fromLatin1(typed));
-            EXPECT_FALSE(e.isOpen());
-            EXPECT_EQ(g.TextMatrix(1, cell.col), QString::fromLatin1(stored));
-        }
-    }
+    tds::test::typeDatesIntoCells(*w().flx, *w().TxtGrd, 1, {D::PayDate, D::DedDate, D::C330, D::C330_1},
+                                  QStringLiteral("05/2023"));
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    tds::test::typeDatesIntoCells(*w().Flx1, *w().TxtGrd1, 1, {C::DepDate}, QStringLiteral("05/2023"));
 }
 
 // The list cells (the deduction's challan and employee, the challan's
@@ -458,31 +443,11 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
     ASSERT_EQ(w().currentPage(), 1);
     w().flx->setTextMatrix(1, D::ChSrNo, QString());
 
-    const struct {
-        bool deductees;
-        int col;
-        const char* typed;
-        const char* stored;   // nullptr: refused, the cell keeps its text
-    } cases[] = {
-        {true, D::ChSrNo, "2", "2"},         {true, D::ChSrNo, "1", "1"},        {true, D::ChSrNo, "7", nullptr},
-        {true, D::Name, "bi", "Bina Sen"},   {true, D::Name, "asha", "Asha Rao"}, {true, D::Name, "z", nullptr},
-        {false, C::Section, "92b", "92B"},    {false, C::Section, "x", nullptr},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
-        if (k.deductees != (w().currentPage() == 1)) {
-            (k.deductees ? w().CmdNext : w().CmdPrevious)->click();
-            ASSERT_EQ(w().currentPage(), k.deductees ? 1 : 2);
-        }
-        FlexGrid& g = k.deductees ? *w().flx : *w().Flx1;
-        const QString before = g.TextMatrix(1, k.col);
-        const QString typed = QString::fromLatin1(k.typed);
-        const int told = DialogScript::messages().size();
-        EXPECT_TRUE(tds::test::typeIntoPickList(g, 1, k.col, typed, !k.stored));
-        EXPECT_EQ(g.TextMatrix(1, k.col), k.stored ? QString::fromLatin1(k.stored) : before);
-        EXPECT_EQ(DialogScript::messages().size(), told + (k.stored ? 0 : 1));
-        if (!k.stored) EXPECT_TRUE(DialogScript::messages().last().contains(u'"' + typed.toUpper() + u'"'))
-            << DialogScript::messages().last().toStdString();
-        if (w().TxtGrd1->isOpen()) QTest::keyClick(w().TxtGrd1->lineEdit(), Qt::Key_Escape);
-    }
+    tds::test::typeChoicesIntoPickLists(*w().flx, 1, {
+        {D::ChSrNo, "2", "2"},       {D::ChSrNo, "1", "1"},        {D::ChSrNo, "7", nullptr},
+        {D::Name, "bi", "Bina Sen"}, {D::Name, "asha", "Asha Rao"}, {D::Name, "z", nullptr},
+    });
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    tds::test::typeChoicesIntoPickLists(*w().Flx1, 1, {{C::Section, "92b", "92B"}, {C::Section, "x", nullptr}});
 }
