@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "platform/process/process.h"
-#include "masters/frmLister.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/Corr2627Prints.h"
@@ -544,9 +543,7 @@ TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) 
 // minor head from its list by code or name), and Form 27A's date boxes with
 // the slashes, without, over what they hold.
 TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
-    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
-        return tds::masters::frmLister::ShowSection(left, top, unused, form);
-    };
+    showTheSectionList();
     fileStatement();
     Dialogs d;
     toChallans();

@@ -27,7 +27,6 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
-#include "masters/frmLister.h"
 #include "shell/DIZO_Lookups.h"
 #include "support/typing.h"
 
@@ -847,9 +846,7 @@ TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
 // employee and reason from their pick lists by the value typed from the
 // first key (a value that begins no entry is told and changes nothing).
 TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
-    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
-        return tds::masters::frmLister::ShowSection(left, top, unused, form);
-    };
+    showTheSectionList();
     fileStatement();
     Dialogs d;
     toChallans();
@@ -880,9 +877,7 @@ TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
 // drop-down list, the section from its pick list, the minor head from its
 // list, and both dates with the slashes, without, over what they hold.
 TEST_F(Corr24Grids, ChallanDateAndListCellsTakeWhatIsTyped) {
-    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
-        return tds::masters::frmLister::ShowSection(left, top, unused, form);
-    };
+    showTheSectionList();
     fileStatement();
     Dialogs d;
     toChallans();
