@@ -776,7 +776,9 @@ bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
         if (t1 == 0) return DeductorBoxKeyPress(ke, true, [this](int key) { Text1_KeyDown(0, key); });
         auto* le = qobject_cast<QLineEdit*>(w);
         if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
-            int k = keyAsciiOf(ke);
+            // As the editor's boxes take keys: a Ctrl shortcut (select all,
+            // copy, paste) or Tab is the box's own, never a typed character.
+            int k = DIZO_Main::KeyCodeOf(ke);
             if (k == 13) {
                 if (w == txtAckQtr) return false;
                 focusNextChild();

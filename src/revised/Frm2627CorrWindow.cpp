@@ -518,7 +518,9 @@ bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
         if (t1 == 0) return DeductorBoxKeyPress(ke, false, [this](int key) { Text1_KeyDown(0, key); });
         auto* le = qobject_cast<QLineEdit*>(w);
         if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
-            int k = tds::nonsalary::KeyAsciiOf(ke);
+            // As the editor's boxes take keys: a Ctrl shortcut (select all,
+            // copy, paste) or Tab is the box's own, never a typed character.
+            int k = DIZO_Main::KeyCodeOf(ke);
             if (k == 13) {   // the window's Enter: on to the next box
                 focusNextChild();
                 return true;

@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != box_ || event->type() != QEvent::KeyPress) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
-        const int code = KeyCodeOf(ke->key(), ke->text(), ke->modifiers() & Qt::ControlModifier);
+        const int code = KeyCodeOf(ke);
         if (code == 0) return false;
         int key = code;
         routine_(box_, key);
@@ -229,6 +229,10 @@ int KeyCodeOf(int qtKey, const QString& text, bool controlHeld) {
     }
     if (controlHeld || text.size() != 1 || !text.at(0).isPrint()) return 0;
     return text.at(0).unicode();
+}
+
+int KeyCodeOf(const QKeyEvent* event) {
+    return KeyCodeOf(event->key(), event->text(), event->modifiers() & Qt::ControlModifier);
 }
 
 QObject* InstallKeyFilter(QLineEdit* box, KeyRoutine routine) {

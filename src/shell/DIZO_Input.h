@@ -14,6 +14,7 @@
 #include <QString>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -65,6 +66,7 @@ void TypeKey(QLineEdit* box, int key);
 // the typed character); 0 for keys that type nothing (arrows, Delete,
 // function keys, Ctrl shortcuts), which never reach the routines.
 int KeyCodeOf(int qtKey, const QString& text, bool controlHeld);
+int KeyCodeOf(const QKeyEvent* event);
 
 // ---- ready event filters (owned by the box)
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
+#include "masters/frmLister.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/RevisedState.h"
@@ -124,6 +125,10 @@ protected:
         s = {};
         s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
         return s;
+    }
+    // The statement editor's section list as the program shows it.
+    static void showTheSectionList() {
+        tds::nonsalary::editorServices().showSection = &tds::masters::frmLister::ShowSection;
     }
     // The deductor picked from its list, answered with `code`, by a key
     // typed into the window's deductor box.

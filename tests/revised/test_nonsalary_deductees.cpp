@@ -23,6 +23,7 @@
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised_support.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -661,4 +662,37 @@ TEST_F(CorrDeductees, DateOfPaymentCarriedAndTotalTaxDeductedFormatted) {
     EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDep), deposited);   // the deposit is its own figure
     ASSERT_TRUE(typeCell(1, p.ColTotTaxDed, QStringLiteral("9a.5")));   // a letter is no amount key
     EXPECT_EQ(g->TextMatrix(1, p.ColTotTaxDed), QStringLiteral("9.50"));
+}
+
+// The page's date cells and list cells typed as the user types them:
+// dates with the slashes, without, over what the cell holds; the mode and
+// the Yes/No and rate-act cells from the grid's drop-down lists; the
+// challan, section, deductee and reason from their pick lists by the value
+// typed from the first key (a value that begins no entry is told and
+// changes nothing).
+TEST_F(CorrDeductees, DateAndListCellsTakeWhatIsTyped) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    struct Drop { int col; const char* typed; const char* stored; } drops[] = {
+        {p.ColUpdtMode, "p", "PAN Update"}, {p.ColUpdtMode, "u", "Update"}, {p.ColRateAct, "b", "B"},
+        {p.ColRateAct, "a", "A"},           {p.ColGrossingUp, "n", "N"},    {p.ColGrossingUp, "y", "Y"},
+    };
+    for (const Drop& k : drops) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        tds::test::typeIntoDropDown(*g, 1, k.col, QString::fromLatin1(k.typed));
+        EXPECT_EQ(g->TextMatrix(1, k.col), QString::fromLatin1(k.stored));
+    }
+
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {p.ColDtPaid, p.ColDtTaxDed, p.ColDtCertFurnished, p.ColDtDepGovt},
+                                  QStringLiteral("05/2023"));
+
+    tds::test::typeChoicesIntoPickLists(*g, 1, {
+        {p.ColChSrNo, "1", "1"},         {p.ColChSrNo, "7", nullptr},
+        {p.ColSecCode, "194e", "194E"},  {p.ColSecCode, "x", nullptr},     {p.ColSecCode, "195", "195"},
+        {p.ColDeName, "be", "Beta Ltd"}, {p.ColDeName, "z", nullptr},      {p.ColDeName, "sun", "Sunil Rao"},
+        {p.ColRemark, "a", "A"},         {p.ColRemark, "q", nullptr},
+    });
 }

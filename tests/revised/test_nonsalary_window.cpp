@@ -29,6 +29,7 @@
 #include "revised_support.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -535,6 +536,55 @@ TEST_F(CorrWindow, GridMenuActsOnThePagesGridAndDeletesFromTheCorrectionTables) 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), 1);
     EXPECT_EQ(g->TextMatrix(2, w->ChColSrNo), QString());
     EXPECT_EQ(g->TextMatrix(1, w->ChColSrNo), QStringLiteral("1"));
+}
+
+// Typed as the user types them: the challan page's list cells (the mode
+// from the grid's drop-down list, the section from its pick list, the
+// minor head from its list by code or name), and Form 27A's date boxes with
+// the slashes, without, over what they hold.
+TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    auto* g = w->Flx1;
+    tds::test::typeIntoDropDown(*g, 1, w->ChColUpdtMode, QStringLiteral("u"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColUpdtMode), QStringLiteral("Update"));
+    tds::test::typeIntoDropDown(*g, 3, w->ChColUpdtMode, QStringLiteral("a"));
+    EXPECT_EQ(g->TextMatrix(3, w->ChColUpdtMode), QStringLiteral("Add"));
+
+    struct Case { const char* typed; const char* stored; } sections[] = {
+        {"194j", "194J"}, {"9", nullptr}, {"194c", "194C"}};
+    for (const Case& k : sections) {
+        SCOPED_TRACE(k.typed);
+        const QString before = g->TextMatrix(1, w->ChColSecCode);
+        const int told = d.messages().size();
+        EXPECT_TRUE(tds::test::typeIntoPickList(*g, 1, w->ChColSecCode, QString::fromLatin1(k.typed), !k.stored));
+        if (w->TxtGrd1->isOpen()) QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+        EXPECT_EQ(g->TextMatrix(1, w->ChColSecCode), k.stored ? QString::fromLatin1(k.stored) : before);
+        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
+    }
+    const Case heads[] = {{"4", "400"}, {"tds/tcs p", "200"}, {"9", "200"}};   // "9": refused, the head stays
+    for (const Case& k : heads) {
+        SCOPED_TRACE(k.typed);
+        tds::test::typeIntoDropDown(*g, 1, w->ChColMinorHead, QString::fromLatin1(k.typed));
+        EXPECT_EQ(g->TextMatrix(1, w->ChColMinorHeadCode), QString::fromLatin1(k.stored));
+    }
+
+    // The cheque date, key by key like the challan's date.
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd1, 1, {w->ChColChequeDate}, QStringLiteral("07/2023"));
+
+    w->CmdNext->click();
+    w->cmd27ANew->click();
+    ASSERT_EQ(page(), 3);
+    tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    w->CmdPrevious->click();
+    ASSERT_EQ(page(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
+              QStringLiteral("2023-09-30|2023-10-15"));
 }
 
 TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {

@@ -25,6 +25,7 @@
 #include "revised/clsDIZO.h"
 #include "revised_support.h"
 #include "shell/Dispatcher.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -735,3 +736,24 @@ TEST_F(Older24, DoneOnForm27AOpensTheForm16WorksheetOverTheDeductees) {
 }
 
 } // namespace
+
+// The deductee tab typed as the user types it: the mode from the grid's
+// drop-down list, the date cells with the slashes, without, over what they
+// hold, and the employee from its pick list by the value typed from the
+// first key (a value that begins no entry is told and
+// changes nothing).
+TEST_F(Older24, DeducteeDateAndListCellsTakeWhatIsTyped) {
+    fileStatement();
+    Dialogs d;
+    toDeductees();
+    FlexGrid* g = w->Flx;
+    tds::test::typeIntoDropDown(*g, 1, Ded::Mode, QStringLiteral("u"));
+    ASSERT_EQ(g->TextMatrix(1, Ded::Mode), QStringLiteral("Update"));
+
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {Ded::DtPayCredit, Ded::DtDeduct, Ded::EmpFrom, Ded::EmpTo},
+                                  QStringLiteral("07/2007"));
+
+    tds::test::typeChoicesIntoPickLists(*g, 1, {
+        {Ded::Name, "vi", "VIJAY SHAH"}, {Ded::Name, "z", nullptr}, {Ded::Name, "asha", "ASHA RAO"},
+    });
+}

@@ -28,6 +28,7 @@
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
 #include "shell/DIZO_Lookups.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -838,3 +839,70 @@ TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
 }
 
 } // namespace
+
+// The deductee tab's remaining date cells and its list cells, typed as the
+// user types them: dates with the slashes, without, over what the cell
+// holds; the mode from the grid's drop-down list; the challan, section,
+// employee and reason from their pick lists by the value typed from the
+// first key (a value that begins no entry is told and changes nothing).
+TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    FlexGrid* g = w->Flx;
+
+    // The mode's list holds what the row can be.
+    const std::pair<const char*, const char*> modes[] = {{"p", "PAN Update"}, {"u", "Update"}};
+    for (const auto& [typed, stored] : modes) {
+        tds::test::typeIntoDropDown(*g, 1, D::Updt_Code, QString::fromLatin1(typed));
+        EXPECT_EQ(g->TextMatrix(1, D::Updt_Code), QString::fromLatin1(stored)) << typed;
+    }
+    tds::test::typeIntoDropDown(*g, 4, D::Updt_Code, QStringLiteral("a"));
+    EXPECT_EQ(g->TextMatrix(4, D::Updt_Code), QStringLiteral("Add"));
+
+    tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {D::DtDeduct, D::DtEmpFrom, D::DtEmpTo}, QStringLiteral("07/2023"));
+
+    tds::test::typeChoicesIntoPickLists(*g, 1, {
+        {D::ChSrNo, "2", "2"},          {D::ChSrNo, "9", nullptr},        {D::ChSrNo, "1", "1"},
+        {D::SecCode, "92b", "92B"},     {D::SecCode, "x", nullptr},
+        {D::DNAME, "vi", "VIJAY SHAH"}, {D::DNAME, "z", nullptr},         {D::DNAME, "asha", "ASHA RAO"},
+        {D::Remark, "a", "A"},          {D::Remark, "q", nullptr},
+    });
+}
+
+// The challan tab typed as the user types it: the mode from the grid's
+// drop-down list, the section from its pick list, the minor head from its
+// list, and both dates with the slashes, without, over what they hold.
+TEST_F(Corr24Grids, ChallanDateAndListCellsTakeWhatIsTyped) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    FlexGrid* ch = w->Flx1;
+    tds::test::typeIntoDropDown(*ch, 1, w->Updt_Code, QStringLiteral("u"));
+    EXPECT_EQ(ch->TextMatrix(1, w->Updt_Code), QStringLiteral("Update"));
+    tds::test::typeIntoDropDown(*ch, 3, w->Updt_Code, QStringLiteral("a"));
+    EXPECT_EQ(ch->TextMatrix(3, w->Updt_Code), QStringLiteral("Add"));
+
+    tds::test::typeDatesIntoCells(*ch, *w->TxtGrd1, 1, {w->DtTrans, w->ChqDt}, QStringLiteral("07/2023"));
+
+    struct Case { const char* typed; const char* stored; } sections[] = {{"92b", "92B"}, {"x", nullptr}, {"92a", "92A"}};
+    for (const Case& k : sections) {
+        SCOPED_TRACE(k.typed);
+        const QString before = ch->TextMatrix(1, w->SecCode);
+        const int told = d.messages().size();
+        EXPECT_TRUE(tds::test::typeIntoPickList(*ch, 1, w->SecCode, QString::fromLatin1(k.typed), !k.stored));
+        if (w->TxtGrd1->isOpen()) QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+        EXPECT_EQ(ch->TextMatrix(1, w->SecCode), k.stored ? QString::fromLatin1(k.stored) : before);
+        EXPECT_EQ(d.messages().size(), told + (k.stored ? 0 : 1));
+    }
+    const Case heads[] = {{"4", "400"}, {"tds/tcs p", "200"}, {"9", "200"}};   // "9": refused, the head stays
+    for (const Case& k : heads) {
+        SCOPED_TRACE(k.typed);
+        tds::test::typeIntoDropDown(*ch, 1, w->TypPay, QString::fromLatin1(k.typed));
+        EXPECT_EQ(ch->TextMatrix(1, w->MinorHeadofChln), QString::fromLatin1(k.stored));
+    }
+}

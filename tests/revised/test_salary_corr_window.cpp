@@ -25,6 +25,7 @@
 #include "revised_support.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -449,6 +450,27 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     EXPECT_FALSE(w->Update27ADetails());
     EXPECT_EQ(value(QStringLiteral("SELECT Place FROM DEDUCTOR_TRANS_CORR")), QStringLiteral("Pune"));
     db().execute(QStringLiteral("DROP TRIGGER stop"));
+}
+
+// "Period Ending Date:" and "Date:" typed key by key: with the slashes,
+// without, over the date they hold; leaving a box tells nothing, and the
+// tab stores the dates typed last.
+TEST_F(Corr24Window, Form27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    w->cmd27ADed->click();
+    ASSERT_EQ(tab(), 3);
+    tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    tds::test::typeDatesIntoBox(w->txtF27[6], "15/10/2023");
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    w->CmdPrevious->click();
+    ASSERT_EQ(tab(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT DTPERIOD || '|' || RDate FROM DEDUCTOR_TRANS_CORR")),
+              QStringLiteral("2023-09-30|2023-10-15"));
+    EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(u'|').toStdString();
 }
 
 // Each clear box deletes its own table's rows of this statement only.

@@ -313,9 +313,15 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
             const QString id = ShowSection(at.x(), at.y(), QString(), s_.formTag ? s_.formTag() : QString());
             if (id.isEmpty()) return;   // nothing chosen: nothing changes
             try {
-                const Recordset rs = DIZO_Main::Connection().query(
-                    QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
-                    {Value(numericValue(id))});
+                // The 24Q list gives the section's code ("92B"), the others
+                // its number.
+                const Recordset rs =
+                    s_.sectionTakesCode
+                        ? DIZO_Main::Connection().query(
+                              QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Tds_Code = ?"), {Value(id)})
+                        : DIZO_Main::Connection().query(
+                              QStringLiteral("SELECT m_Section, Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
+                              {Value(numericValue(id))});
                 if (s_.sectionTakesCode) {
                     g->setTextMatrix(row, c.section, rs.eof() ? QString() : rs.text(QStringLiteral("Tds_Code")));
                 } else {

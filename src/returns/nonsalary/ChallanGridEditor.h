@@ -79,8 +79,9 @@ struct ChallanGridSetup {
     // Called before the grid's own list opens on a cell (the mode list).
     std::function<void(int row, int col)> beforeEdit;
 
-    // The 24Q correction's grid: the section list puts the section's code
-    // into the section column (it has no code column of its own), Enter on
+    // The 24Q correction's grid: the section list (which gives the code)
+    // puts the section's code into the section column (it has no code
+    // column of its own), Enter on
     // the serial of a row without a challan number leaves the grid through
     // `leaveGrid`, and a refused date says `invalidDateMessage`.
     bool sectionTakesCode = false;

@@ -28,6 +28,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/typing.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
@@ -98,6 +99,27 @@ protected:
         prepare(w());
         DialogScript::answerMessage(MsgResult::OK);
         w().CmdPrevious->click();
+    }
+
+    // The Form 27A page's date boxes ("Period Ending Date:", "Date:") typed
+    // key by key over what they hold: with the slashes, without them, and
+    // past the tenth character; leaving a box tells nothing, and the dates
+    // typed last are what the statement row keeps.
+    void typeTheForm27ADateBoxes() {
+        openChallans();
+        w().resize(1400, 800);
+        w().show();
+        QApplication::setActiveWindow(&w());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+        w().EnableTab(3);
+        for (QLineEdit* box : {w().txtF27[6], w().txtF27[0]}) {
+            tds::test::typeDatesIntoBox(box);
+            QTest::mouseClick(w().txtF27[5], Qt::LeftButton);   // leaving it: no message
+        }
+        ASSERT_TRUE(w().Update27ADetails());
+        const tds::db::Recordset r = db().query(QStringLiteral("SELECT RDATE, DTPERIOD FROM DEDUCTOR_TRANS"));
+        EXPECT_EQ(r.text(QStringLiteral("RDATE")), QStringLiteral("2024-05-18"));
+        EXPECT_EQ(r.text(QStringLiteral("DTPERIOD")), QStringLiteral("2024-05-18"));
     }
 
     // The deductor page completed and left for the challans.

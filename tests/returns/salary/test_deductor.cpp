@@ -349,3 +349,5 @@ TEST_F(Salary24DeductorPage, LeavingABoxChecksWhatItHolds) {
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Invalid Previous Year Ending."));
     EXPECT_EQ(w().Text1[1]->text(), QStringLiteral("2024-25"));
 }
+
+TEST_F(Salary24DeductorPage, TheForm27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) { typeTheForm27ADateBoxes(); }

@@ -5,11 +5,13 @@
 // import menu's DBF item.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include "older_fixture.h"
 #include "returns/salary/Grid24Older.h"
 #include "shell/frmFind.h"
+#include "support/typing.h"
 
 using namespace oldertest;
 namespace O = tds::salary::older;
@@ -402,4 +404,50 @@ TEST_F(OlderEditing, ClearAndFillDownLeaveTheRowsKeys) {
     EXPECT_EQ(g.TextMatrix(1, O::Ded::ChSrNo), QString());
     EXPECT_EQ(g.TextMatrix(1, O::Ded::DeCode), QStringLiteral("11"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::SrNo), QStringLiteral("71"));
+}
+
+// Every date cell of both grids, key by key as the user types: with the
+// slashes, without them, and over the date the cell holds.
+TEST_F(OlderEditing, DateCellsTakeDatesTypedWithOrWithoutSlashesOverWhatTheyHold) {
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    tds::test::typeDatesIntoCells(*w().flx, *w().TxtGrd, 1, {D::PayDate, D::DedDate, D::C330, D::C330_1},
+                                  QStringLiteral("05/2023"));
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    tds::test::typeDatesIntoCells(*w().Flx1, *w().TxtGrd1, 1, {C::DepDate}, QStringLiteral("05/2023"));
+}
+
+// The list cells (the deduction's challan and employee, the challan's
+// section) by typing: the key that opens the list is its first character,
+// the typed value chooses the row it begins; one that begins none is
+// refused with a message and the cell keeps what it held.
+TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
+    // The deductor's group lists its employees.
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN) VALUES (12, 1, 'Bina Sen', 'ABCPS1234K')"));
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET GCODE = 3"));
+    deductionPage();
+    namespace D = O::Ded;
+    namespace C = O::Chl;
+    // The challan list opens on the stored challans: a second one.
+    auto& c = *w().Flx1;
+    w().CmdPrevious->click();
+    c.setTextMatrix(2, C::SrNo, QStringLiteral("2"));
+    c.setTextMatrix(2, C::Section, QStringLiteral("192"));
+    c.setTextMatrix(2, C::TDS, QStringLiteral("500"));
+    c.setTextMatrix(2, C::DepDate, QStringLiteral("07/06/2023"));
+    c.setTextMatrix(2, C::ChallanNo, QStringLiteral("00102"));
+    c.setTextMatrix(2, C::BookEntry, QStringLiteral("N"));
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    w().flx->setTextMatrix(1, D::ChSrNo, QString());
+
+    tds::test::typeChoicesIntoPickLists(*w().flx, 1, {
+        {D::ChSrNo, "2", "2"},       {D::ChSrNo, "1", "1"},        {D::ChSrNo, "7", nullptr},
+        {D::Name, "bi", "Bina Sen"}, {D::Name, "asha", "Asha Rao"}, {D::Name, "z", nullptr},
+    });
+    w().CmdPrevious->click();
+    ASSERT_EQ(w().currentPage(), 2);
+    tds::test::typeChoicesIntoPickLists(*w().Flx1, 1, {{C::Section, "92b", "92B"}, {C::Section, "x", nullptr}});
 }

@@ -327,3 +327,5 @@ TEST_F(OlderWindow, ABadDateOnTheChallansKeepsThePageAndStoresNothing) {
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("Date should be between Year 2023 and 2024.")));
     EXPECT_EQ(calls.log, (QStringList{"CheckDupChSrNo"}));
 }
+
+TEST_F(OlderWindow, TheForm27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) { typeTheForm27ADateBoxes(); }

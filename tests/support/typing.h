@@ -1,0 +1,129 @@
+#pragma once
+// Typing into a window's grids as the user does, key by key: a cell that
+// opens a pick list, one with the grid's own drop-down list, and a text
+// cell with its floating editor.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include "masters/PickListWindow.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+
+namespace tds::test {
+
+// The first key on the cell opens its pick list, which shows it in its find
+// box; the rest are typed there, then Enter. A value the list refuses is
+// told (answered OK) and the list is closed with Esc. Returns whether the
+// list showed.
+inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QString& typed, bool refused = false) {
+    bool shown = false;
+    tds::ui::DialogScript::answerModal([&shown, typed, refused](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+        shown = true;
+        EXPECT_TRUE(list->findBox()->text().startsWith(typed.left(1).toUpper())) << list->findBox()->text().toStdString();
+        QTest::keyClicks(list->findBox(), typed.mid(1));
+        if (refused) tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::keyClick(list->findBox(), Qt::Key_Return);
+        if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
+    });
+    g.setFocus();
+    g.select(row, col);
+    QTest::keyClicks(&g, typed.left(1));
+    return shown;
+}
+
+// A cell with the grid's own drop-down list: each key goes where the focus
+// is (the grid, then the list it opened), then Enter.
+inline void typeIntoDropDown(tds::ui::FlexGrid& g, int row, int col, const QString& typed) {
+    g.setFocus();
+    g.select(row, col);
+    auto at = [&g] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : &g;
+    };
+    for (QChar ch : typed) QTest::keyClicks(at(), QString(ch));
+    QTest::keyClick(at(), Qt::Key_Return);
+}
+
+// A text cell: the first key on the grid opens its editor, the rest go into
+// it, then Enter. Returns whether the editor opened.
+inline bool typeIntoCell(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, int col, const QString& typed) {
+    g.setFocus();
+    g.select(row, col);
+    QTest::keyClicks(&g, typed.left(1));
+    if (!e.isOpen()) return false;
+    QTest::keyClicks(e.lineEdit(), typed.mid(1));
+    QTest::keyClick(e.lineEdit(), Qt::Key_Return);
+    return true;
+}
+
+// Dates of `monthYear` ("07/2023") typed key by key into each of `cols` of
+// `row`, each over what the cell holds: with the slashes, without them, and
+// with a slash and a digit past the tenth character.
+inline void typeDatesIntoCells(tds::ui::FlexGrid& g, tds::ui::CellEditor& e, int row, std::initializer_list<int> cols,
+                               const QString& monthYear) {
+    const QString digits = QString(monthYear).remove(u'/');
+    const QString day16 = QStringLiteral("16/") + monthYear, day18 = QStringLiteral("18/") + monthYear;
+    const std::pair<QString, QString> dates[] = {{day16, day16},
+                                                 {QStringLiteral("17") + digits, QStringLiteral("17/") + monthYear},
+                                                 {day18 + QStringLiteral("/1"), day18}};
+    for (int col : cols) {
+        for (const auto& [typed, stored] : dates) {
+            SCOPED_TRACE(std::to_string(col) + " " + typed.toStdString());
+            ASSERT_TRUE(typeIntoCell(g, e, row, col, typed));
+            EXPECT_FALSE(e.isOpen());
+            EXPECT_EQ(g.TextMatrix(row, col).toStdString(), stored.toStdString());
+        }
+    }
+}
+
+// A value typed into a pick-list cell and what the cell holds after it
+// (nullptr: the value begins no entry, is told, and the cell keeps its text).
+struct TypedChoice {
+    int col;
+    const char* typed;
+    const char* stored;
+};
+
+inline void typeChoicesIntoPickLists(tds::ui::FlexGrid& g, int row, std::initializer_list<TypedChoice> choices) {
+    for (const TypedChoice& k : choices) {
+        SCOPED_TRACE(std::to_string(k.col) + " " + k.typed);
+        const std::string before = g.TextMatrix(row, k.col).toStdString();
+        const qsizetype told = tds::ui::DialogScript::messages().size();
+        EXPECT_TRUE(typeIntoPickList(g, row, k.col, QString::fromLatin1(k.typed), !k.stored));
+        EXPECT_EQ(g.TextMatrix(row, k.col).toStdString(), k.stored ? std::string(k.stored) : before);
+        EXPECT_EQ(tds::ui::DialogScript::messages().size(), told + (k.stored ? 0 : 1));
+        if (!k.stored && tds::ui::DialogScript::messages().size() > told)
+            EXPECT_TRUE(tds::ui::DialogScript::messages().last().contains(u'"' + QString::fromLatin1(k.typed).toUpper() + u'"'))
+                << tds::ui::DialogScript::messages().last().toStdString();
+    }
+}
+
+// A date box typed key by key over what it holds (clicked, Ctrl+A): with
+// the slashes, without them, past the tenth character. Leaves the last
+// date, `last`, in the box.
+inline void typeDatesIntoBox(QLineEdit* box, const char* last = "18/05/2024") {
+    const std::pair<const char*, const char*> dates[] = {
+        {"15/05/2024", "15/05/2024"}, {"16052024", "16/05/2024"}, {"170520249", "17/05/2024"}};
+    auto typeOver = [box](const QString& typed) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+    };
+    for (const auto& [typed, shown] : dates) {
+        SCOPED_TRACE(std::string(typed) + " over " + box->text().toStdString());
+        typeOver(QString::fromLatin1(typed));
+        EXPECT_EQ(box->text().toStdString(), shown);
+    }
+    SCOPED_TRACE(std::string(last) + "/9 over " + box->text().toStdString());
+    typeOver(QString::fromLatin1(last) + QStringLiteral("/9"));
+    EXPECT_EQ(box->text().toStdString(), last);
+}
+
+} // namespace tds::test
