@@ -5,6 +5,7 @@
 #include "masters/frmMasterGroup.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
@@ -40,6 +41,14 @@ QString shown(const tds::db::Value& v) {
         if (!dmy.isEmpty()) return dmy;
     }
     return t;
+}
+
+// A list that has no rows opens no window; the user who typed into its
+// cell is told why nothing was chosen (the key typed is dropped with it).
+bool nothingToChoose(const QString& why) {
+    tds::ui::FlexGrid::takeTypedKey();
+    tds::ui::msgBox(why, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), owner());
+    return false;
 }
 
 // The steps every Show method shares: an emptied result, a window placed
@@ -431,7 +440,7 @@ QString frmLister::ShowChSrNos(int left, int top, int drCode, const QString& pre
                                                QStringLiteral(" where drcode = ? and prev_year = ? "
                                                               "and fquarter = ? and FMNO = ? order by chsrno"),
                                            {drCode, prevYear, quarterValue(fQuarter), formTag});
-        if (rs.eof()) return false;
+        if (rs.eof()) return nothingToChoose(QStringLiteral("There are no challans of this statement to choose from."));
         for (; !rs.eof(); rs.moveNext())
             w.addItem(QStringLiteral("J") + rs.text(QStringLiteral("SRNO")),
                       {shown(rs.field(QStringLiteral("CHSRNO"))), shown(rs.field(QStringLiteral("SecCode"))),
@@ -453,7 +462,7 @@ QString frmLister::Show24DeducteeEntries(int left, int top, int drCode, const QS
             db().query(QStringLiteral("select * from ") + table +
                            QStringLiteral(" where drcode = ? and prev_year = ? and Fquarter = ?"),
                        {drCode, prevYear, quarterValue(fQuarter)});
-        if (rs.eof()) return false;
+        if (rs.eof()) return nothingToChoose(QStringLiteral("There are no Form No. 24 entries of this statement to choose from."));
         for (; !rs.eof(); rs.moveNext()) {
             const tds::db::Value name = db().scalar(QStringLiteral("SELECT DNAME FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
                                                     {rs.field(QStringLiteral("DECODE"))});

@@ -278,10 +278,14 @@ TEST_F(MastersTest, ChallanAndSalaryEntryLists) {
     });
     EXPECT_EQ(frmLister::ShowChSrNos(0, 0, 1, QStringLiteral("2025"), QStringLiteral("2"), QStringLiteral("26")),
               QStringLiteral("57"));
-    // No challans: no window, no message. A hostile year text is only a value.
+    // No challans: no window, and the user is told there is nothing to
+    // choose. A hostile year text is only a value.
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
     EXPECT_EQ(frmLister::ShowChSrNos(0, 0, 1, QStringLiteral("2025' OR '1'='1"), QStringLiteral("2"),
                                      QStringLiteral("26")),
               QString());
+    EXPECT_EQ(tds::ui::DialogScript::messages().last(),
+              QStringLiteral("There are no challans of this statement to choose from."));
 
     addDeductee(5, 1, 0, QStringLiteral("EMPLOYEE FIVE"));
     db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, PREV_YEAR, FQUARTER, ChSrNo, DeCode) "

@@ -757,3 +757,26 @@ TEST_F(Older24, DeducteeDateAndListCellsTakeWhatIsTyped) {
         {Ded::Name, "vi", "VIJAY SHAH"}, {Ded::Name, "z", nullptr}, {Ded::Name, "asha", "ASHA RAO"},
     });
 }
+
+// A key typed into the challan cell while the statement has no challans
+// saved (the challan tab never visited) opens no list: the user is told
+// why, and the cell keeps what it holds.
+TEST_F(Older24, AChallanCellTypedWithNoChallansSavedSaysWhy) {
+    fileStatement();
+    Dialogs d;
+    toDeductees();
+    FlexGrid* g = w->Flx;
+    tds::test::typeIntoDropDown(*g, 1, Ded::Mode, QStringLiteral("u"));
+    ASSERT_EQ(g->TextMatrix(1, Ded::Mode), QStringLiteral("Update"));
+    Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
+    const QString before = g->TextMatrix(1, Ded::ChSrNo);
+    const qsizetype told = tds::ui::DialogScript::messages().size();
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    g->setFocus();
+    g->select(1, Ded::ChSrNo);
+    QTest::keyClicks(g, QStringLiteral("1"));
+    ASSERT_EQ(tds::ui::DialogScript::messages().size(), told + 1);
+    EXPECT_TRUE(tds::ui::DialogScript::messages().last().contains(QStringLiteral("no challans")))
+        << tds::ui::DialogScript::messages().last().toStdString();
+    EXPECT_EQ(g->TextMatrix(1, Ded::ChSrNo), before);
+}

@@ -265,8 +265,10 @@ TEST_F(Services, CorrectionPickListsReturnTheRowsSrno) {
         EXPECT_EQ(shown, (QStringList{QStringLiteral("1||||"), QStringLiteral("2|92B|X|1500.5|07/05/2023")}));
     }
     {
-        Dialogs d;   // no correction challan in quarter 4: no list
+        Dialogs d;   // no correction challan in quarter 4: no list, and the user is told
+        d.ok();
         EXPECT_EQ(ShowChSrNos(0, 0, 5, QStringLiteral("2024"), QStringLiteral("4"), QStringLiteral("24")), QString());
+        EXPECT_EQ(d.messages().last(), QStringLiteral("There are no challans of this statement to choose from."));
     }
 
     exec(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME) VALUES (70, 5, 'RAVI'), (71, 5, NULL)"));
