@@ -97,6 +97,14 @@ public:
         w->CmdNext->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
+    // The filed statement's deductees, with row 1 put in update mode from
+    // the mode's drop-down list as the user chooses it.
+    void toDeducteesUpdatingRow1() {
+        fileStatement();
+        toDeductees();
+        tds::test::typeIntoDropDown(*w->Flx, 1, Ded::Mode, QStringLiteral("u"));
+        ASSERT_EQ(w->Flx->TextMatrix(1, Ded::Mode), QStringLiteral("Update"));
+    }
 
     std::unique_ptr<Frm24_q> w;
 };
@@ -743,12 +751,9 @@ TEST_F(Older24, DoneOnForm27AOpensTheForm16WorksheetOverTheDeductees) {
 // first key (a value that begins no entry is told and
 // changes nothing).
 TEST_F(Older24, DeducteeDateAndListCellsTakeWhatIsTyped) {
-    fileStatement();
     Dialogs d;
-    toDeductees();
+    toDeducteesUpdatingRow1();
     FlexGrid* g = w->Flx;
-    tds::test::typeIntoDropDown(*g, 1, Ded::Mode, QStringLiteral("u"));
-    ASSERT_EQ(g->TextMatrix(1, Ded::Mode), QStringLiteral("Update"));
 
     tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {Ded::DtPayCredit, Ded::DtDeduct, Ded::EmpFrom, Ded::EmpTo},
                                   QStringLiteral("07/2007"));
@@ -762,12 +767,9 @@ TEST_F(Older24, DeducteeDateAndListCellsTakeWhatIsTyped) {
 // saved (the challan tab never visited) opens no list: the user is told
 // why, and the cell keeps what it holds.
 TEST_F(Older24, AChallanCellTypedWithNoChallansSavedSaysWhy) {
-    fileStatement();
     Dialogs d;
-    toDeductees();
+    toDeducteesUpdatingRow1();
     FlexGrid* g = w->Flx;
-    tds::test::typeIntoDropDown(*g, 1, Ded::Mode, QStringLiteral("u"));
-    ASSERT_EQ(g->TextMatrix(1, Ded::Mode), QStringLiteral("Update"));
     Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
     const QString before = g->TextMatrix(1, Ded::ChSrNo);
     const qsizetype told = tds::ui::DialogScript::messages().size();

@@ -103,6 +103,12 @@ public:
         w->CmdPrevious->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
     }
+    // On from the challan tab to the deductees (the challans stored).
+    void toDeducteesAfterChallans() {
+        toChallans();
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    }
     void typeCell(FlexGrid* g, tds::ui::CellEditor* ed, int row, int col, const QString& text) {
         g->setFocus();
         g->select(row, col);
@@ -633,9 +639,7 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
 TEST_F(Corr24Grids, ADuplicateDDRecordNumberPutsTheCursorOnTheRepeatingRow) {
     fileStatement();
     Dialogs d;
-    toChallans();
-    w->CmdNext->click();
-    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    toDeducteesAfterChallans();
     FlexGrid* g = w->Flx;
     ASSERT_EQ(g->TextMatrix(2, D::ChSrNo), QStringLiteral("1"));
     struct Case { std::vector<const char*> numbers; int row; } cases[] = {{{"1", "1"}, 2}, {{"1", "2", "2"}, 3}};
@@ -849,9 +853,7 @@ TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
     showTheSectionList();
     fileStatement();
     Dialogs d;
-    toChallans();
-    w->CmdNext->click();
-    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    toDeducteesAfterChallans();
     FlexGrid* g = w->Flx;
 
     // The mode's list holds what the row can be.
