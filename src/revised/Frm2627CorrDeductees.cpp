@@ -47,14 +47,6 @@ using corrwin::errorText;
 using corrwin::keyAsciiOf;
 using corrwin::shownDate;
 
-namespace {
-
-const QColor kShade(201, 201, 228);
-const QColor kHeaderText(192, 0, 0);
-const QColor kEditorBack(0xC0, 0xFF, 0xC0);
-
-} // namespace
-
 CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}
 
 QString CorrectionDeducteePage::statementKey() const {
@@ -159,28 +151,6 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColAck15CA, f27 ? "Unique Acknowledgement of the Corrosponding Form No 15CA (if available)" : none, none,
              f27 ? 2500 : 0, L},
             {ColCountryName, f27 ? "Country of Residence of the Deductee" : none, none, f27 ? 3000 : 0, L},
-            {ColCash194N, "Amount of cash withdrawal in excess of Rs. 1 crore as referred to in section 194N", none,
-             tcs ? 0 : 3000, G},
-            {ColCash194N_a,
-             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 1 crore for cases "
-             "covered by sub- clause (a) of clause (ii) of first proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_b,
-             "Amount of cash withdrawal in excess of Rs. 1 crore for cases covered by sub clause (b) of clause (ii) of "
-             "first proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop,
-             "Amount of cash withdrawal in excess of Rs. 3 crore in case of co-operative societies as covered by third "
-             "proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop_a,
-             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 3 crore for cases "
-             "covered by sub-clause (a) of clause (ii) of first proviso read with third proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop_b,
-             "Amount of cash withdrawal which is in excess of Rs. 3 crore for cases covered by sub-clause (b) of clause "
-             "(ii) of first proviso read with third proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
             {ColOpt115BAC, f27 ? "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)" : none,
              "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)", f26 ? 0 : 2000, C},
             {ColRemitCode, f27 ? "Nature of Remittance Code" : none, none, 0, G},
@@ -196,6 +166,30 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColDDRecNo, "DD Record No", nullptr, 1200, L},
         };
         tds::nonsalary::SetColumnHeadings(*g, cols, tcs);
+        // The cash withdrawals of section 194N: alike but for their
+        // headings, hidden in a 27EQ.
+        const std::pair<int, const char*> cash194N[] = {
+            {ColCash194N, "Amount of cash withdrawal in excess of Rs. 1 crore as referred to in section 194N"},
+            {ColCash194N_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 1 crore for cases "
+             "covered by sub- clause (a) of clause (ii) of first proviso to section 194N"},
+            {ColCash194N_b,
+             "Amount of cash withdrawal in excess of Rs. 1 crore for cases covered by sub clause (b) of clause (ii) of "
+             "first proviso to section 194N"},
+            {ColCash194N_Coop,
+             "Amount of cash withdrawal in excess of Rs. 3 crore in case of co-operative societies as covered by third "
+             "proviso to section 194N"},
+            {ColCash194N_Coop_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 3 crore for cases "
+             "covered by sub-clause (a) of clause (ii) of first proviso read with third proviso to section 194N"},
+            {ColCash194N_Coop_b,
+             "Amount of cash withdrawal which is in excess of Rs. 3 crore for cases covered by sub-clause (b) of clause "
+             "(ii) of first proviso read with third proviso to section 194N"},
+        };
+        for (const auto& [col, heading] : cash194N) {
+            const tds::nonsalary::ColumnHeading h{col, heading, none, tcs ? 0 : 3000, G};
+            tds::nonsalary::SetColumnHeadings(*g, {&h, 1}, tcs);
+        }
         g->setColComboList(ColUpdtMode, QStringLiteral("Add|Update|Delete|PAN Update"));
         for (int c : {ColBookEntry, ColGrossingUp, ColResident, ColPermEstablishment, ColOpt115BAC})
             g->setColComboList(c, QStringLiteral("Y|N"));
@@ -793,7 +787,7 @@ void CorrectionDeducteePage::Flx_EnterCell() {
                 DIZO_Main::ShowTip(w_.picTip, ColumnTip(col), QRect(g->mapTo(page, cell.topLeft()), cell.size()));
             }
         }
-        g->setCellForeColor(0, 0, 0, g->Cols() - 1, kHeaderText);
+        g->setCellForeColor(0, 0, 0, g->Cols() - 1, corrwin::kCorrHeaderText);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SetToolTip_Flx"));
     }

@@ -40,7 +40,10 @@ namespace tds::ui {
 class CellEditor;
 class FlexGrid;
 }
-namespace tds::nonsalary { class ChallanGridEditor; }
+namespace tds::nonsalary {
+class ChallanGridEditor;
+class StatementGridMenu;
+}
 
 namespace tds::revised {
 
@@ -206,19 +209,12 @@ public:
     void DeleteChallanCorr(const QString& srNo);
     void DeleteDeducteeCorr(const QString& srNo);
     QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
-    bool IsAmountColumn(int col) const;
     // The challan grid's columns as the shared correction routines take them.
     CorrChallanColumns corrChallanColumns() const;
-    // The row's mode, trimmed ("" for a row left as filed).
-    QString RowMode(int row) const;
 
     void Flx1_BeforeEdit(int row, int col);
     void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
-    void Flx1_KeyPress(int& keyAscii);
-    void Flx1_LeaveCell();
-    void Flx1_AfterEdit(int row, int col);
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign);
-    bool TxtGrd1_LostFocus();
     void CmdSaveChl_Click();
     // Shift+Delete of a challan row: its stored row deleted; false when
     // refused (deductee rows name it) or failed, told, and the row stays.
@@ -258,6 +254,10 @@ private:
     QWidget* buildForm27APage();
     void connectChallanGrid();
     void buildMenu();
+    // The grid menu's commands over this window's grids; the challans'
+    // "&Delete Rows" deletes their correction rows in one transaction.
+    tds::nonsalary::StatementGridMenu gridMenu();
+    int deleteChallanRows(const std::vector<int>& rows);
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
     void refuseLinkedChallan(const QString& challanSerial);

@@ -61,6 +61,7 @@ class QTabWidget;
 namespace tds::shell { struct EditorRequest; }
 namespace tds::nonsalary {
 class ChallanGridEditor;
+class StatementGridMenu;
 struct ChallanEntryColumns;
 }
 namespace tds::ui {
@@ -360,6 +361,8 @@ private:
     void applyRequest(const tds::shell::EditorRequest& request);
     void runCommand(Command command);
     tds::ui::FlexGrid* currentGrid() const;
+    // The grid menu's commands over this window's grids.
+    tds::nonsalary::StatementGridMenu gridMenu();
     // The navigation buttons leaving the deductor or the Form 27A page for
     // page `tab`: its checks, then the page stored; false (nothing moves)
     // when a check refuses.
