@@ -56,25 +56,9 @@ tds::nonsalary::ChallanEntryColumns entryColumns(const Frm2627_Q_NewLatest& w) {
 // Challan page
 
 QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
-    QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
-    lblChAmtDed = new QLabel(page);
-    lblChTotTaxDed = new QLabel(page);
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(lblChAmtDed);
-    totals->addWidget(lblChTotTaxDed);
-    l->addLayout(totals);
-    auto* b = new QHBoxLayout;
-    CmdSaveChl = button(page, QStringLiteral("&Save"));
-    cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
-    ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    ChkChallanClear->setObjectName(QStringLiteral("ChkChallanClear"));
-    b->addWidget(CmdSaveChl);
-    b->addWidget(cmdExportChallan);
-    b->addWidget(ChkChallanClear);
-    b->addStretch(1);
-    connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
-    l->addLayout(b);
+    QWidget* page = buildGridPage(Flx1, QStringLiteral("Flx1"), TxtGrd1, {&lblChAmtDed, &lblChTotTaxDed},
+                                  {{&CmdSaveChl, "&Save"}, {&cmdExportChallan, "Export to E&xcel"}}, ChkChallanClear,
+                                  QStringLiteral("ChkChallanClear"), &Frm2627_Q_NewLatest::ChkChallanClear_Click, true);
     connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
     connect(cmdExportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ExportChallan); });
     connectChallanGrid();
@@ -249,6 +233,7 @@ CorrChallanColumns Frm2627_Q_NewLatest::corrChallanColumns() const {
 void Frm2627_Q_NewLatest::connectChallanGrid() {
     tds::nonsalary::ChallanGridSetup s;
     s.window = this;
+    s.logName = kName;
     s.grid = Flx1;
     s.editor = TxtGrd1;
     s.cols = entryColumns(*this);
@@ -321,11 +306,7 @@ bool Frm2627_Q_NewLatest::DeleteChallan(int row) {
 }
 
 void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    try {
-        challanGrid_->keyDown(key, modifiers, swallowed);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-    }
+    challanGrid_->keyDown(key, modifiers, swallowed);
 }
 
 void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
@@ -353,27 +334,7 @@ void Frm2627_Q_NewLatest::buildMenu() {
     mnuShort->setObjectName(QStringLiteral("mnuShort"));
     mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
-    auto guarded = [this](void (Frm2627_Q_NewLatest::*f)(), const char* place) {
-        return [this, f, place] {
-            try {
-                (this->*f)();
-            } catch (const std::exception& e) {
-                modError::LogError(modError::ErrorText(e), kName + QString::fromLatin1(place));
-            }
-        };
-    };
-    connect(mnuFill_Down, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuFill_Down_Click, "- mnuFill_Down_Click"));
-    connect(mnuFill_Series, &QAction::triggered, this,
-            guarded(&Frm2627_Q_NewLatest::mnuFill_Series_Click, "- mnuFill_Series_Click"));
-    connect(mnuDelRows, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuDelRows_Click, "- mnuDelRows_Click"));
-    connect(mnuClear, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuClear_Click, "- mnuClear_Click"));
-    connect(mnuFind, &QAction::triggered, this, [this] {
-        try {
-            mnuFind_Click();
-        } catch (...) {
-        }
-    });
-    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+    connectGridMenu(this, kName, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel);
 }
 
 FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {
@@ -424,17 +385,5 @@ int Frm2627_Q_NewLatest::deleteChallanRows(const std::vector<int>& rows) {
         return 0;
     }
 }
-
-void Frm2627_Q_NewLatest::mnuFill_Down_Click() { gridMenu().fillDown(); }
-
-void Frm2627_Q_NewLatest::mnuFill_Series_Click() { gridMenu().fillSeries(); }
-
-void Frm2627_Q_NewLatest::mnuClear_Click() { gridMenu().clear(); }
-
-void Frm2627_Q_NewLatest::mnuDelRows_Click() { gridMenu().deleteRows(); }
-
-void Frm2627_Q_NewLatest::mnuFind_Click() { gridMenu().find(); }
-
-void Frm2627_Q_NewLatest::mnuPasteExcel_Click() { gridMenu().pasteExcel(); }
 
 } // namespace tds::revised

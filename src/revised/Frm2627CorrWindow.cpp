@@ -210,26 +210,40 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     return page;
 }
 
-QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
+QWidget* Frm2627_Q_NewLatest::buildGridPage(FlexGrid*& grid, const QString& gridName, CellEditor*& editor,
+                                            std::array<QLabel**, 2> totals,
+                                            std::initializer_list<std::pair<QPushButton**, const char*>> buttons,
+                                            QCheckBox*& clear, const QString& clearName, void (Frm2627_Q_NewLatest::*onClear)(),
+                                            bool stretch) {
     QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
-    auto* totals = new QHBoxLayout;
-    lblDedAmtPaid = new QLabel(page);
-    lblDedTaxDed = new QLabel(page);
-    totals->addWidget(lblDedAmtPaid);
-    totals->addWidget(lblDedTaxDed);
-    l->addLayout(totals);
+    QWidget* page = GridPage(l, grid, gridName, editor, 1);
+    auto* totalsLine = new QHBoxLayout;
+    for (QLabel** t : totals) {
+        *t = new QLabel(page);
+        totalsLine->addWidget(*t);
+    }
+    l->addLayout(totalsLine);
     auto* b = new QHBoxLayout;
-    CmdNewD = button(page, QStringLiteral("&Add New Deductee..."));
-    CmdSaveDed = button(page, QStringLiteral("&Save"));
-    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
-    cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
-    for (QPushButton* p : {CmdNewD, CmdSaveDed, cmd27ANew, cmdExportDeductee}) b->addWidget(p);
-    ChkDedClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    ChkDedClear->setObjectName(QStringLiteral("ChkDedClear"));
-    b->addWidget(ChkDedClear);
-    connect(ChkDedClear, &QCheckBox::clicked, this, [this] { ChkDedClear_Click(); });
+    for (const auto& [p, caption] : buttons) {
+        *p = button(page, QString::fromLatin1(caption));
+        b->addWidget(*p);
+    }
+    clear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    clear->setObjectName(clearName);
+    b->addWidget(clear);
+    if (stretch) b->addStretch(1);
+    connect(clear, &QCheckBox::clicked, this, [this, onClear] { (this->*onClear)(); });
     l->addLayout(b);
+    return page;
+}
+
+QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
+    QWidget* page = buildGridPage(Flx, QStringLiteral("Flx"), TxtGrd, {&lblDedAmtPaid, &lblDedTaxDed},
+                                  {{&CmdNewD, "&Add New Deductee..."},
+                                   {&CmdSaveDed, "&Save"},
+                                   {&cmd27ANew, "Form 2&7A Details"},
+                                   {&cmdExportDeductee, "Export to E&xcel"}},
+                                  ChkDedClear, QStringLiteral("ChkDedClear"), &Frm2627_Q_NewLatest::ChkDedClear_Click, false);
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (hooks_->CheckDupDDRecNo()) hooks_->SaveDeducteeDetails();

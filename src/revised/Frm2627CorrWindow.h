@@ -15,12 +15,14 @@
 // and the page commands plug in through SetCommandHandler.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include "returns/nonsalary/StatementGridMenu.h"
 #include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 
@@ -40,10 +42,7 @@ namespace tds::ui {
 class CellEditor;
 class FlexGrid;
 }
-namespace tds::nonsalary {
-class ChallanGridEditor;
-class StatementGridMenu;
-}
+namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
@@ -91,7 +90,7 @@ public:
 // own column numbers.
 int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRecNoCol);
 
-class Frm2627_Q_NewLatest : public CorrWindowFrame {
+class Frm2627_Q_NewLatest : public CorrWindowFrame, public tds::nonsalary::StatementGridMenuEntries {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
@@ -234,12 +233,7 @@ public:
     // ---- the grid menu (on the grid of the page showing)
     tds::ui::FlexGrid* currentGrid() const;
     void GridMouseDown(tds::ui::FlexGrid* grid, Qt::MouseButton button, int x, int y);
-    void mnuFill_Down_Click();
-    void mnuFill_Series_Click();
-    void mnuDelRows_Click();
-    void mnuClear_Click();
-    void mnuFind_Click();
-    void mnuPasteExcel_Click();
+    // (its entries are StatementGridMenuEntries')
 
 protected:
     std::vector<const QWidget*> gridParts() const override;
@@ -249,6 +243,13 @@ protected:
 private:
     void buildControls();
     QWidget* buildDeductorPage();
+    // A grid page: the grid and its cell editor, its two totals under it,
+    // then its buttons and its "Clear Entries" box, which runs `onClear`
+    // (the buttons pushed to the left when `stretch`).
+    QWidget* buildGridPage(tds::ui::FlexGrid*& grid, const QString& gridName, tds::ui::CellEditor*& editor,
+                           std::array<QLabel**, 2> totals,
+                           std::initializer_list<std::pair<QPushButton**, const char*>> buttons, QCheckBox*& clear,
+                           const QString& clearName, void (Frm2627_Q_NewLatest::*onClear)(), bool stretch);
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
     QWidget* buildForm27APage();
@@ -256,7 +257,7 @@ private:
     void buildMenu();
     // The grid menu's commands over this window's grids; the challans'
     // "&Delete Rows" deletes their correction rows in one transaction.
-    tds::nonsalary::StatementGridMenu gridMenu();
+    tds::nonsalary::StatementGridMenu gridMenu() override;
     int deleteChallanRows(const std::vector<int>& rows);
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);

@@ -22,6 +22,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
+#include "shell/modError.h"
 
 using tds::db::Recordset;
 
@@ -179,6 +180,15 @@ QPoint ChallanGridEditor::pickPlace(int row, int col) const {
 }
 
 void ChallanGridEditor::keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
+    if (s_.logName.isEmpty()) return handleKeyDown(key, modifiers, swallowed);
+    try {
+        handleKeyDown(key, modifiers, swallowed);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), s_.logName + QStringLiteral("- Flx1_KeyDown"));
+    }
+}
+
+void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
     auto swallow = [swallowed] {
         if (swallowed) *swallowed = true;
     };

@@ -76,6 +76,9 @@ void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial);
 
 struct ChallanGridSetup {
     QWidget* window = nullptr;                 // owner of messages and lists
+    // The window's name: a key's failure is logged under it (and goes no
+    // further); without one it is the caller's.
+    QString logName;
     tds::ui::FlexGrid* grid = nullptr;
     tds::ui::CellEditor* editor = nullptr;
     ChallanEntryColumns cols;
@@ -156,6 +159,7 @@ public:
 
 private:
     QPoint pickPlace(int row, int col) const;   // twips, for the lists
+    void handleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed);
 
     ChallanGridSetup s_;
     bool committing_ = false;

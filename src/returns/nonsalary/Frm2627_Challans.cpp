@@ -361,6 +361,7 @@ tds::nonsalary::ChallanEntryColumns Frm2627_Q_NewLatest::challanEntryColumns() c
 void Frm2627_Q_NewLatest::connectChallanGrid() {
     tds::nonsalary::ChallanGridSetup s;
     s.window = this;
+    s.logName = kName;
     s.grid = Flx1;
     s.editor = TxtGrd1;
     s.cols = challanEntryColumns();
@@ -386,11 +387,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
 }
 
 void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    try {
-        challanGrid_->keyDown(key, modifiers, swallowed);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-    }
+    challanGrid_->keyDown(key, modifiers, swallowed);
 }
 
 void Frm2627_Q_NewLatest::moveAfterEnter(int col) { challanGrid_->moveAfterEnter(col); }
@@ -583,18 +580,6 @@ tds::nonsalary::StatementGridMenu Frm2627_Q_NewLatest::gridMenu() {
     s.totalsAfterDelete = true;
     return tds::nonsalary::StatementGridMenu(std::move(s));
 }
-
-void Frm2627_Q_NewLatest::mnuClear_Click() { gridMenu().clear(); }
-
-void Frm2627_Q_NewLatest::mnuDelRows_Click() { gridMenu().deleteRows(); }
-
-void Frm2627_Q_NewLatest::mnuFill_Down_Click() { gridMenu().fillDown(); }
-
-void Frm2627_Q_NewLatest::mnuFill_Series_Click() { gridMenu().fillSeries(); }
-
-void Frm2627_Q_NewLatest::mnuFind_Click() { gridMenu().find(); }
-
-void Frm2627_Q_NewLatest::mnuPasteExcel_Click() { gridMenu().pasteExcel(); }
 
 void Frm2627_Q_NewLatest::mnuPrintChallan_Click() {
     const int row = Flx1->Row();

@@ -47,6 +47,7 @@
 
 #include "returns/common/StatementPrints.h"
 #include "returns/nonsalary/DeducteeTabHooks.h"
+#include "returns/nonsalary/StatementGridMenu.h"
 
 class QAction;
 class QGroupBox;
@@ -61,7 +62,6 @@ class QTabWidget;
 namespace tds::shell { struct EditorRequest; }
 namespace tds::nonsalary {
 class ChallanGridEditor;
-class StatementGridMenu;
 struct ChallanEntryColumns;
 }
 namespace tds::ui {
@@ -101,7 +101,7 @@ private:
 
 } // namespace tds::nonsalary
 
-class Frm2627_Q_NewLatest : public QWidget {
+class Frm2627_Q_NewLatest : public QWidget, public tds::nonsalary::StatementGridMenuEntries {
     Q_OBJECT
 public:
     // The window's name, the first part of every place passed to the logger.
@@ -329,13 +329,7 @@ public:
     // Text of the tip of a challan column.
     QString ChallanTip(int col) const;
 
-    // ---- pop-up menu entries
-    void mnuClear_Click();
-    void mnuDelRows_Click();
-    void mnuFill_Down_Click();
-    void mnuFill_Series_Click();
-    void mnuFind_Click();
-    void mnuPasteExcel_Click();
+    // ---- pop-up menu entries (the grids' own are StatementGridMenuEntries')
     void mnuPrintChallan_Click();
 
 protected:
@@ -362,7 +356,7 @@ private:
     void runCommand(Command command);
     tds::ui::FlexGrid* currentGrid() const;
     // The grid menu's commands over this window's grids.
-    tds::nonsalary::StatementGridMenu gridMenu();
+    tds::nonsalary::StatementGridMenu gridMenu() override;
     // The navigation buttons leaving the deductor or the Form 27A page for
     // page `tab`: its checks, then the page stored; false (nothing moves)
     // when a check refuses.

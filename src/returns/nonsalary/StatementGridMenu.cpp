@@ -1,5 +1,6 @@
 #include "returns/nonsalary/StatementGridMenu.h"
 
+#include <QAction>
 #include <QString>
 
 #include "platform/ui/grid.h"
@@ -7,6 +8,7 @@
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
+#include "shell/modError.h"
 
 namespace tds::nonsalary {
 
@@ -66,6 +68,29 @@ void StatementGridMenu::pasteExcel() {
     try {
         tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) { return accepts(g, col, text); });
     } catch (...) {
+    }
+}
+
+void StatementGridMenuEntries::connectGridMenu(QObject* context, const QString& logName, QAction* fillDown,
+                                               QAction* fillSeries, QAction* delRows, QAction* clear, QAction* find,
+                                               QAction* pasteExcel) {
+    const std::pair<QAction*, std::pair<void (StatementGridMenuEntries::*)(), const char*>> entries[] = {
+        {fillDown, {&StatementGridMenuEntries::mnuFill_Down_Click, "- mnuFill_Down_Click"}},
+        {fillSeries, {&StatementGridMenuEntries::mnuFill_Series_Click, "- mnuFill_Series_Click"}},
+        {delRows, {&StatementGridMenuEntries::mnuDelRows_Click, "- mnuDelRows_Click"}},
+        {clear, {&StatementGridMenuEntries::mnuClear_Click, "- mnuClear_Click"}},
+        {find, {&StatementGridMenuEntries::mnuFind_Click, "- mnuFind_Click"}},
+        {pasteExcel, {&StatementGridMenuEntries::mnuPasteExcel_Click, "- mnuPasteExcel_Click"}},
+    };
+    for (const auto& [action, entry] : entries) {
+        if (!action) continue;
+        QObject::connect(action, &QAction::triggered, context, [this, logName, entry] {
+            try {
+                (this->*entry.first)();
+            } catch (const std::exception& e) {
+                modError::LogError(modError::ErrorText(e), logName + QString::fromLatin1(entry.second));
+            }
+        });
     }
 }
 

@@ -7,7 +7,10 @@
 // amounts. Each window gives how its stored rows are deleted.
 #include <functional>
 #include <vector>
+#include <QString>
 
+class QAction;
+class QObject;
 class QWidget;
 namespace tds::ui { class FlexGrid; }
 
@@ -53,6 +56,28 @@ private:
     bool accepts(const tds::ui::FlexGrid* grid, int col, const QString& text) const;
 
     StatementGridMenuSetup s_;
+};
+
+// The menu's entry points, named once for every window with the two grids:
+// the window gives its menu (`gridMenu`), and connectGridMenu wires its
+// actions to them.
+class StatementGridMenuEntries {
+public:
+    virtual ~StatementGridMenuEntries() = default;
+
+    void mnuFill_Down_Click() { gridMenu().fillDown(); }
+    void mnuFill_Series_Click() { gridMenu().fillSeries(); }
+    void mnuClear_Click() { gridMenu().clear(); }
+    void mnuDelRows_Click() { gridMenu().deleteRows(); }
+    void mnuFind_Click() { gridMenu().find(); }
+    void mnuPasteExcel_Click() { gridMenu().pasteExcel(); }
+
+protected:
+    virtual StatementGridMenu gridMenu() = 0;
+    // Each action runs its entry; a failure is logged under the window's
+    // name and the entry's ("Frm2627_Q_NewLatest- mnuClear_Click").
+    void connectGridMenu(QObject* context, const QString& logName, QAction* fillDown, QAction* fillSeries,
+                         QAction* delRows, QAction* clear, QAction* find, QAction* pasteExcel);
 };
 
 } // namespace tds::nonsalary
