@@ -197,8 +197,6 @@ void Frm2627_Q_NewLatest::SetTotals_Challan() {
     });
 }
 
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
-
 void Frm2627_Q_NewLatest::DeleteChallanCorr(const QString& srNo) {
     Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
 }
@@ -251,10 +249,6 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.listEditingEndsOnLeave = true;
     s.formTag = [this] { return tag_; };
     s.governmentDeductor = [] { return State().IsOtherDeductor == 0; };
-    s.totals = [this] { SetTotals_Challan(); };
-    s.colours = [this] { SetGrdColor(); };
-    s.deleteRow = [this](int row) { return DeleteChallan(row); };
-    s.find = [this] { mnuFind_Click(); };
     // The challan grid has no column tips: entering it hides the panel.
     s.enterCell = [this] {
         if (SSTab->currentIndex() == 2) picTip->hide();
@@ -262,8 +256,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.lostFocus = [this] { picTip->hide(); };
     s.mouseDown = [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx1, b, x, y); };
     s.beforeEdit = [this](int row, int col) { Flx1_BeforeEdit(row, col); };
-    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
-    challanGrid_->connectSignals();
+    startChallanGrid(std::move(s), this);
 }
 
 void Frm2627_Q_NewLatest::Flx1_BeforeEdit(int row, int col) {
@@ -305,10 +298,6 @@ bool Frm2627_Q_NewLatest::DeleteChallan(int row) {
     }
 }
 
-void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    challanGrid_->keyDown(key, modifiers, swallowed);
-}
-
 void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
     try {
         tds::nonsalary::OpenCellEditor(grid, editor, keyAscii, rightAlign, kCorrEditorBack);
@@ -319,8 +308,7 @@ void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAs
 
 void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
     runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
-        if (!CheckDupChSrNo()) return;
-        SaveChallanDetails();
+        saveChallanPage();
     });
 }
 

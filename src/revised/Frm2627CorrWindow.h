@@ -22,7 +22,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "returns/nonsalary/StatementGridMenu.h"
+#include "returns/nonsalary/StatementChallanPage.h"
 #include "revised/CorrWindowFrame.h"
 #include "revised/CorrWindowParts.h"
 
@@ -42,7 +42,6 @@ namespace tds::ui {
 class CellEditor;
 class FlexGrid;
 }
-namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
@@ -90,7 +89,7 @@ public:
 // own column numbers.
 int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRecNoCol);
 
-class Frm2627_Q_NewLatest : public CorrWindowFrame, public tds::nonsalary::StatementGridMenuEntries {
+class Frm2627_Q_NewLatest : public CorrWindowFrame, public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
@@ -176,7 +175,7 @@ public:
     void CmdDone_Click() override;
     void CancelOrClose();
     void SetErrGrdCols();
-    void SetGrdColor();
+    void SetGrdColor() override;
 
     // ---- deductor and Form 27A pages
     void ChooseDeductor(const QString& code) override;
@@ -201,9 +200,8 @@ public:
     // ---- challans
     void SetChlCols();
     bool LoadChallanDetails();
-    bool SaveChallanDetails();
-    void SetTotals_Challan();
-    bool CheckDupChSrNo();
+    bool SaveChallanDetails() override;
+    void SetTotals_Challan() override;
     // Deletes a stored challan row (by its SRNO); throws on failure.
     void DeleteChallanCorr(const QString& srNo);
     void DeleteDeducteeCorr(const QString& srNo);
@@ -212,13 +210,9 @@ public:
     CorrChallanColumns corrChallanColumns() const;
 
     void Flx1_BeforeEdit(int row, int col);
-    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign);
     void CmdSaveChl_Click();
-    // Shift+Delete of a challan row: its stored row deleted; false when
-    // refused (deductee rows name it) or failed, told, and the row stays.
-    bool DeleteChallan(int row);
-    tds::nonsalary::ChallanGridEditor& challanGrid() { return *challanGrid_; }
+    bool DeleteChallan(int row) override;
 
     // ---- clearing a page's correction rows back to the filed statement
     void ChkChallanClear_Click();
@@ -267,7 +261,6 @@ private:
 
     QString tag_;
     std::unique_ptr<CorrectionDeducteeHooks> hooks_;
-    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
     bool closing_ = false;
 };
 

@@ -316,8 +316,6 @@ bool Frm2627_Q_NewLatest::DeleteChallan(int gridRow) {
     }
 }
 
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
-
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
     try {
         // A row without a section is no challan: it is passed over, and the
@@ -375,19 +373,10 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.listEditingEndsOnLeave = false;
     s.formTag = [this] { return Tag(); };
     s.governmentDeductor = [] { return DIZO_Main::IsOtherDeductor == 0; };
-    s.totals = [this] { SetTotals_Challan(); };
-    s.colours = [this] { SetGrdColor(); };
-    s.deleteRow = [this](int row) { return DeleteChallan(row); };
-    s.find = [this] { mnuFind_Click(); };
     s.enterCell = [this] { SetToolTip1_Flx1(); };
     s.lostFocus = [this] { picTip->hide(); };
     s.mouseDown = [this](Qt::MouseButton b, int x, int y) { Flx1_MouseDown(b, x, y); };
-    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
-    challanGrid_->connectSignals();
-}
-
-void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    challanGrid_->keyDown(key, modifiers, swallowed);
+    startChallanGrid(std::move(s), this);
 }
 
 void Frm2627_Q_NewLatest::moveAfterEnter(int col) { challanGrid_->moveAfterEnter(col); }
@@ -434,8 +423,7 @@ void Frm2627_Q_NewLatest::Flx1_MouseDown(Qt::MouseButton button, int x, int y) {
 
 void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
     try {
-        if (!CheckDupChSrNo()) return;
-        SaveChallanDetails();
+        saveChallanPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }

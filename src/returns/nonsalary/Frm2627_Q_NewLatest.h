@@ -47,7 +47,7 @@
 
 #include "returns/common/StatementPrints.h"
 #include "returns/nonsalary/DeducteeTabHooks.h"
-#include "returns/nonsalary/StatementGridMenu.h"
+#include "returns/nonsalary/StatementChallanPage.h"
 
 class QAction;
 class QGroupBox;
@@ -101,7 +101,7 @@ private:
 
 } // namespace tds::nonsalary
 
-class Frm2627_Q_NewLatest : public QWidget, public tds::nonsalary::StatementGridMenuEntries {
+class Frm2627_Q_NewLatest : public QWidget, public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     // The window's name, the first part of every place passed to the logger.
@@ -257,7 +257,7 @@ public:
     void CancelOrClose();
     void lblOpenFolder_Click();
     void SetErrGrdCols();
-    void SetGrdColor();
+    void SetGrdColor() override;
     // Shows "Loading..." or "Saving..." with the progress bar from 0.
     void InitProgress(const QString& status, int maximum);
     void StepProgress();
@@ -292,13 +292,11 @@ public:
     // ---- challans
     void SetChlCols();
     bool LoadChallanDetails();
-    bool SaveChallanDetails();
+    bool SaveChallanDetails() override;
     // Deletes the stored challan of a grid row (by its ChlColRowId) after
-    // making sure no deductee entry points to it; false when refused or
-    // failed (the user has been told).
-    bool DeleteChallan(int gridRow);
-    bool CheckDupChSrNo();
-    void SetTotals_Challan();
+    // making sure no deductee entry points to it.
+    bool DeleteChallan(int gridRow) override;
+    void SetTotals_Challan() override;
     // One field of the NTR_PAY_Master row whose `column` equals the value in
     // capitals ("" when none). Column names are the program's own.
     QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
@@ -307,7 +305,6 @@ public:
     static bool IsValidAmountText(const QString& text);
     bool IsAmountColumn(int col) const;
 
-    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
     // `keyAscii` as typed (13 Enter, 27 Esc, 32 Space, ...); set to 0 when
     // the key is taken.
     void Flx1_KeyPress(int& keyAscii);
@@ -374,7 +371,6 @@ private:
     QString tag_;
     std::unique_ptr<DeducteeTabHooks> deducteeTab_;
     // The challan grid's keys, typing and cell editor.
-    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
     tds::nonsalary::ChallanEntryColumns challanEntryColumns() const;
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
