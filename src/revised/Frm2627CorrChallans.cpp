@@ -339,15 +339,13 @@ void Frm2627_Q_NewLatest::GridMouseDown(FlexGrid* grid, Qt::MouseButton button, 
 }
 
 tds::nonsalary::StatementGridMenu Frm2627_Q_NewLatest::gridMenu() {
-    tds::nonsalary::StatementGridMenuSetup s;
-    s.window = this;
+    tds::nonsalary::StatementGridMenuSetup s = challanMenuSetup();
     s.deductees = Flx;
-    s.challans = Flx1;
-    s.challanEditor = challanGrid_;
     s.currentGrid = [this] { return currentGrid(); };
     s.deleteDeducteeRows = [this](const std::vector<int>& rows) { return hooks_->DeleteRows(rows); };
+    // The selected challans go in one transaction; the totals stay as
+    // they were.
     s.deleteChallanRows = [this](const std::vector<int>& rows) { return deleteChallanRows(rows); };
-    s.challanTotals = [this] { SetTotals_Challan(); };
     s.totalsAfterDelete = false;
     return tds::nonsalary::StatementGridMenu(std::move(s));
 }

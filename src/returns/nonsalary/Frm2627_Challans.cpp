@@ -552,20 +552,12 @@ void Frm2627_Q_NewLatest::SetToolTip1_Flx1() {
 // Pop-up menu
 
 tds::nonsalary::StatementGridMenu Frm2627_Q_NewLatest::gridMenu() {
-    tds::nonsalary::StatementGridMenuSetup s;
-    s.window = this;
+    tds::nonsalary::StatementGridMenuSetup s = challanMenuSetup();
     s.deductees = flx;
-    s.challans = Flx1;
-    s.challanEditor = challanGrid_;
     s.currentGrid = [this] { return currentGrid(); };
     s.deleteDeducteeRows = [this](const std::vector<int>& rows) {
         return tds::nonsalary::DeleteRowsInTurn(rows, [this](int row) { return deducteeTab_->DeleteRow(row); });
     };
-    s.deleteChallanRows = [this](const std::vector<int>& rows) {
-        return tds::nonsalary::DeleteRowsInTurn(rows, [this](int row) { return DeleteChallan(row); });
-    };
-    s.challanTotals = [this] { SetTotals_Challan(); };
-    s.totalsAfterDelete = true;
     return tds::nonsalary::StatementGridMenu(std::move(s));
 }
 

@@ -13,6 +13,8 @@ void StatementChallanPage::startChallanGrid(ChallanGridSetup setup, QObject* par
     setup.colours = [this] { SetGrdColor(); };
     setup.deleteRow = [this](int row) { return DeleteChallan(row); };
     setup.find = [this] { mnuFind_Click(); };
+    window_ = setup.window;
+    challans_ = setup.grid;
     challanGrid_ = new ChallanGridEditor(std::move(setup), parent);
     challanGrid_->connectSignals();
 }
@@ -20,6 +22,19 @@ void StatementChallanPage::startChallanGrid(ChallanGridSetup setup, QObject* par
 void StatementChallanPage::saveChallanPage() {
     if (!CheckDupChSrNo()) return;
     SaveChallanDetails();
+}
+
+StatementGridMenuSetup StatementChallanPage::challanMenuSetup() {
+    StatementGridMenuSetup s;
+    s.window = window_;
+    s.challans = challans_;
+    s.challanEditor = challanGrid_;
+    s.deleteChallanRows = [this](const std::vector<int>& rows) {
+        return DeleteRowsInTurn(rows, [this](int row) { return DeleteChallan(row); });
+    };
+    s.challanTotals = [this] { SetTotals_Challan(); };
+    s.totalsAfterDelete = true;
+    return s;
 }
 
 } // namespace tds::nonsalary

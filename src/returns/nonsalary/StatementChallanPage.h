@@ -12,6 +12,7 @@
 #include "returns/nonsalary/StatementGridMenu.h"
 
 class QObject;
+class QWidget;
 
 namespace tds::nonsalary {
 
@@ -41,8 +42,17 @@ protected:
     void startChallanGrid(ChallanGridSetup setup, QObject* parent);
     // The save button: the serial check, then the save.
     void saveChallanPage();
+    // The grid menu's setup with the challan page's part filled in: the
+    // window, the challan grid and its amount check, the totals, and the
+    // challans' delete row by row (DeleteChallan) with the totals after it.
+    // The window adds its deductee grid and the grid of the page showing.
+    StatementGridMenuSetup challanMenuSetup();
 
     ChallanGridEditor* challanGrid_ = nullptr;
+
+private:
+    QWidget* window_ = nullptr;
+    tds::ui::FlexGrid* challans_ = nullptr;
 };
 
 } // namespace tds::nonsalary
