@@ -14,30 +14,9 @@
 // validation, print, import and Form 16 commands plug in through
 // SetCommandHandler.
 #include <array>
-#include <functional>
-#include <memory>
-#include <QDialog>
-#include <QString>
 #include <QStringList>
 
 #include "revised/CorrWindowFrame.h"
-#include "revised/CorrWindowParts.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QAction;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
 
 namespace tds::revised {
 
@@ -73,7 +52,13 @@ public:
     virtual bool DeleteStoredRow(tds::ui::FlexGrid& grid, int row) { (void)grid; (void)row; return true; }
 };
 
-class Frm24_Q_NewLatest : public CorrWindowFrame {
+// The window's commands that other parts of the component plug in.
+enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
+                           ImportSalary, Form16, Form16AA };
+
+class Frm24_Q_NewLatest : public CorrWindowFrame,
+                          public CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>,
+                          public CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
@@ -81,13 +66,6 @@ public:
     explicit Frm24_Q_NewLatest(QWidget* parent = nullptr);
     ~Frm24_Q_NewLatest() override;
 
-    // ---- plug-ins
-    using HooksFactory = std::function<std::unique_ptr<Corr24PageHooks>(Frm24_Q_NewLatest&)>;
-    static void SetHooksFactory(HooksFactory factory);
-    enum class Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
-                         ImportSalary, Form16, Form16AA };
-    using CommandHandler = std::function<void(Frm24_Q_NewLatest&)>;
-    static void SetCommandHandler(Command command, CommandHandler handler);
     Corr24PageHooks& pages() { return *hooks_; }
 
     QString Tag() const { return QStringLiteral("24"); }
@@ -130,7 +108,6 @@ public:
     QLineEdit* txtAckQtr = nullptr;
     QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
     QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
-    QLabel* lblTokenLink = nullptr;
     QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdPrint27A = nullptr,
                 *cmdEFile = nullptr, *cmdValidate = nullptr;
     // error tab
@@ -164,7 +141,6 @@ public:
     void cmd27ADed_Click();
     void cmd27ANew_Click();
     void cmbQuarter_DropDown();
-    void cmbQuarter_LostFocus();
     void cmbTypeReturn_Click();
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
@@ -172,13 +148,12 @@ public:
     bool GridChanged() const { return gridDirty_; }
 
     // ---- deductor and Form 27A tabs
-    void ChooseDeductor(const QString& code) override;
-    bool Text1_Validate(int index);
-    bool LoadDeductorDetails();
+    bool Text1_Validate(int index) override;
+    bool LoadDeductorDetails() override;
     void ClearDeductorDetails();
-    bool SaveDeductorDetails();
-    bool Load27ADetails();
-    bool Update27ADetails();
+    bool SaveDeductorDetails() override;
+    bool Load27ADetails() override;
+    bool Update27ADetails() override;
     // "30/06/", "30/09/", "31/12/" with the year end minus one, "31/03/"
     // with the year end, by quarter list index.
     QString GetQtrEndDate(int quarterIndex) const;
@@ -212,9 +187,11 @@ public:
     void setMenuGrid(tds::ui::FlexGrid* grid) { menuGrid_ = grid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     std::vector<const QWidget*> gridParts() const override;
-    void reject() override;
+    void lockHeaderBoxes() override { LockDeductorFields(); }
+    void showCaption() override;
+    void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
+    void boxLeft(QWidget* box) override;
 
 private:
     void buildControls();
@@ -224,18 +201,18 @@ private:
     QWidget* buildForm27APage();
     QWidget* buildSalaryPage();
     void buildMenu();
-    void runCommand(Command c);
     void takeKeys();
     bool askDiscard();
     bool clearRows(const QString& table, bool byForm, const char* place);
     void gridsLoaded() { gridDirty_ = false; }
     void watchGrid(tds::ui::FlexGrid* grid);
 
-    std::unique_ptr<Corr24PageHooks> hooks_;
     tds::ui::FlexGrid* menuGrid_ = nullptr;
     bool gridDirty_ = false;
-    bool closing_ = false;
 };
+
+extern template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
+extern template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
 
 // Registers the window for "FORM24Q4".
 void RegisterSalaryCorrectionWindow();
