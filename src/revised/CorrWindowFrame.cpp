@@ -377,6 +377,57 @@ void CorrWindowFrame::addAddressRows(QGridLayout* g, QWidget* inner, int& row, A
     addCaptionRow(g, inner, row, QStringLiteral("Mobile"), text1_[size_t(at.mobile)]);
 }
 
+// ---------------------------------------------------------------------------
+// The statement windows
+
+CorrStatementFrame::CorrStatementFrame(QWidget* parent, std::span<QWidget* const> frames, const CorrHeaderLayout& layout,
+                                       DeductorBoxes deductor)
+    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::NextBox, deductor), frames_(frames), layout_(&layout) {}
+
+void CorrStatementFrame::EnableTab(int tab) { showOnlyTab(SSTab, frames_, tab); }
+
+void CorrStatementFrame::FrameEnable(int tab) { enableOnlyFrame(frames_, tab); }
+
+void CorrStatementFrame::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
+
+CorrHeaderBoxes CorrStatementFrame::headerBoxes() const {
+    return {Text1, Combo1, txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn, *layout_};
+}
+
+QString CorrStatementFrame::place(const char* step) const {
+    return objectName() + logSeparator + QString::fromLatin1(step);
+}
+
+bool CorrStatementFrame::LoadDeductorDetails() {
+    if (Text1[3]->text().trimmed().isEmpty()) return true;
+    cmdDeductorDet->setEnabled(true);
+    CmdPrevious->setEnabled(true);
+    return runStep(place("LoadDeductorDetails"), modError::ErrorText, [&] {
+        const CorrHeaderRow row = ReadCorrHeader(headerKey());
+        // Every header box starts empty, so that nothing of the statement
+        // shown before is saved into this one.
+        emptyHeaderBoxes(!row.rs.eof());
+        if (row.rs.eof()) {
+            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
+                   MsgIcon::None, QString(), this);
+            cmdDeductorDet->setEnabled(false);
+            CmdPrevious->setEnabled(false);
+            return;
+        }
+        const CorrHeaderBoxes boxes = headerBoxes();
+        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
+        FillCorr27ABoxes(boxes, row.rs, row.corr, header27ARules(row.corr));
+    });
+}
+
+void CorrStatementFrame::addFileButtons(QWidget* page, const std::function<void()>& print27A,
+                                        const std::function<void()>& eFile) {
+    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
+    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    connect(cmdPrint27A, &QPushButton::clicked, this, print27A);
+    connect(cmdEFile, &QPushButton::clicked, this, eFile);
+}
+
 void CorrWindowFrame::keyPressEvent(QKeyEvent* e) {
     if (keys_ == BoxKeys::NextBox) {
         switch (corrwin::DialogKeyOf(e, gridParts())) {

@@ -22,31 +22,20 @@
 
 #include "revised/CorrWindowParts.h"
 
-class QAction;
+// (the Qt classes and the grids are declared by CorrWindowParts.h)
 class QCheckBox;
-class QComboBox;
 class QEvent;
 class QFrame;
-class QGridLayout;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QVBoxLayout;
-class QWidget;
 
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
 namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
 struct Corr27APageBoxes;
+struct Corr27ARules;
+struct CorrHeaderBoxes;
+struct CorrHeaderKey;
+struct CorrHeaderLayout;
 
 // The command handlers of a window class (its file, print, import
 // commands), by command. Each window library instantiates its own
@@ -319,6 +308,64 @@ private:
     BoxKeys keys_;
     DeductorBoxes deductor_;
     NameKeys nameKeys_;
+};
+
+// The frame of the windows that correct a statement's whole header (the
+// 24Q and the non-salary corrections): the header's boxes on the deductor
+// and Form 27A pages, the Form 27A page's file and print buttons, the error
+// page, the grid menu's entries, the tabs' enabling and the header's load.
+class CorrStatementFrame : public CorrWindowFrame {
+    Q_OBJECT
+public:
+    // ---- the deductor page and the Form 27A page
+    std::array<QLineEdit*, 26> Text1{};
+    std::array<QComboBox*, 8> Combo1{};
+    std::array<QLineEdit*, 13> txtF27{};
+    QLineEdit* txtAckQtr = nullptr;
+    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
+    QCheckBox* ChkDedrClear = nullptr;
+    QPushButton *cmdDeductorDet = nullptr, *cmdPrint27A = nullptr, *cmdEFile = nullptr;
+    // the error page
+    tds::ui::FlexGrid* flxerr = nullptr;
+    // the grid menu
+    QMenu* mnuShort = nullptr;
+    QAction *mnuDelRows = nullptr, *mnuClear = nullptr, *mnuFind = nullptr, *mnuPasteExcel = nullptr;
+
+    // Enables only the tab `tab` and shows it; enables only its page.
+    void EnableTab(int tab);
+    void FrameEnable(int tab);
+    void SetErrGrdCols();
+    // The header's boxes as the shared header routines take them.
+    CorrHeaderBoxes headerBoxes() const;
+
+    // The statement's header (the correction's, else the filed one) into
+    // the boxes; "Regular Entries Not Found for <quarter> Quarter" without
+    // one, and the moves to the other pages disabled.
+    bool LoadDeductorDetails() override;
+
+protected:
+    // `frames` is the window's pages (a member array of the window),
+    // `layout` where its header's boxes stand.
+    CorrStatementFrame(QWidget* parent, std::span<QWidget* const> frames, const CorrHeaderLayout& layout,
+                       DeductorBoxes deductor);
+    // Where a step's failure is logged: the window's name, `logSeparator`
+    // and the step.
+    QString place(const char* step) const;
+    QString logSeparator = QStringLiteral(" - ");
+    // The statement whose header is read.
+    virtual CorrHeaderKey headerKey() const = 0;
+    // Empties the header's boxes before a load (`found`: a header was
+    // found), keeping what the deductor's pick put there.
+    virtual void emptyHeaderBoxes(bool found) = 0;
+    // How the Form 27A boxes show a header read (`corr`: a correction's).
+    virtual Corr27ARules header27ARules(bool corr) const = 0;
+    // The Form 27A page's file and print buttons ("P&rint Form 27A",
+    // "&Generate e-File...", with their commands) in the window's row.
+    void addFileButtons(QWidget* page, const std::function<void()>& print27A, const std::function<void()>& eFile);
+
+private:
+    std::span<QWidget* const> frames_;
+    const CorrHeaderLayout* layout_;
 };
 
 } // namespace tds::revised

@@ -65,9 +65,6 @@ const QColor kShade(201, 201, 228);   // 14993865
 
 const QString kHint = QStringLiteral("F3 - Copy Row, F4 - Paste Row, F5 - Insert Row, Shift + Delete - Delete Row");
 
-CorrHeaderBoxes headerBoxes(const Frm24_Q_NewLatest& w) {
-    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr24HeaderLayout};
-}
 // The statement's key and LastDedType are written once, by the insert; an
 // update touches only this statement's row.
 CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
@@ -88,7 +85,7 @@ template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
 template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
 
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
-    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::NextBox, {.tan = 14, .lastTan = 17, .pan = 20}) {
+    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20}) {
     setObjectName(kName);
     receiptBox = txtAckQtr;
     buildControls();
@@ -296,20 +293,17 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     cmdCertgen = button(page, QStringLiteral("Form No &16..."));
     cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
     CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
-    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
-    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    // The tab is stored before a Form 16 window opens, a print or a file.
+    auto stored = [this](Command c) { return storedFirst([this, c] { runCommand(c); }); };
+    addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
     cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
     for (QPushButton* p : {cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate}) b->addWidget(p);
     pl->addLayout(b);
     pl->addStretch(1);
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
-    // The tab is stored before a Form 16 window opens, a print or a file.
-    auto stored = [this](Command c) { return storedFirst([this, c] { runCommand(c); }); };
     connect(cmdCertgen, &QPushButton::clicked, this, stored(Command::Form16));
     connect(cmdCertgenAA, &QPushButton::clicked, this, stored(Command::Form16AA));
     connect(CmdPrintForm24, &QPushButton::clicked, this, [this] { runCommand(Command::PrintForm24); });
-    connect(cmdPrint27A, &QPushButton::clicked, this, stored(Command::Print27A));
-    connect(cmdEFile, &QPushButton::clicked, this, stored(Command::EFile));
     connect(cmdValidate, &QPushButton::clicked, this, [this] { runCommand(Command::Validate); });
     return page;
 }
@@ -397,7 +391,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         Text1[3]->setText(State().PrevEnd);
         setText1Tag(3, QStringLiteral("0"));
         Text1_Validate(3);
-        FillCorrHeaderLists(headerBoxes(*this));
+        FillCorrHeaderLists(headerBoxes());
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Form_Load"));
     }
@@ -424,10 +418,6 @@ void Frm24_Q_NewLatest::Form_Load() {
     gridDirty_ = false;
 }
 
-void Frm24_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
-
-void Frm24_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
 FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     switch (SSTab->currentIndex()) {
     case 1: return Flx;
@@ -437,14 +427,12 @@ FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     }
 }
 
-void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes(*this)); }
+void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes()); }
 
 void Frm24_Q_NewLatest::ResetEntryFlags() {
     State().FromSalaryReturn = false;
     TxtGrd->widget()->setEnabled(true);
 }
-
-void Frm24_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm24_Q_NewLatest::CheckDeductor() {
     try {
@@ -743,35 +731,25 @@ void Frm24_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-bool Frm24_Q_NewLatest::LoadDeductorDetails() {
-    if (Text1[3]->text().trimmed().isEmpty()) return true;
-    cmdDeductorDet->setEnabled(true);
-    CmdPrevious->setEnabled(true);
-    return runStep(kName + QStringLiteral(" - LoadDeductorDetails"), modError::ErrorText, [&] {
-        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter});
-        // Every header box starts empty, so that nothing of the statement
-        // shown before is saved into this one; the master's status (put
-        // there by the pick) stays.
-        const int status = Combo1[1]->currentIndex();
-        ClearDeductorDetails();
-        Combo1[1]->setCurrentIndex(status);
-        if (row.rs.eof()) {
-            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
-                   MsgIcon::None, QString(), this);
-            cmdDeductorDet->setEnabled(false);
-            CmdPrevious->setEnabled(false);
-            return;
-        }
-        const CorrHeaderBoxes boxes = headerBoxes(*this);
-        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
-        // A filed row's lists are matched as they stand, a NULL count of
-        // media alone shows 0, and a correction keeps its type of return.
-        FillCorr27ABoxes(boxes, row.rs, row.corr, {.trimLists = row.corr, .zeroForEmptyMedia = false, .typeFromRow = true});
-    });
+CorrHeaderKey Frm24_Q_NewLatest::headerKey() const {
+    return {Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter};
+}
+
+// The master's status (put there by the pick) stays.
+void Frm24_Q_NewLatest::emptyHeaderBoxes(bool) {
+    const int status = Combo1[1]->currentIndex();
+    ClearDeductorDetails();
+    Combo1[1]->setCurrentIndex(status);
+}
+
+// A filed row's lists are matched as they stand, a NULL count of media alone
+// shows 0, and a correction keeps its type of return.
+Corr27ARules Frm24_Q_NewLatest::header27ARules(bool corr) const {
+    return {.trimLists = corr, .zeroForEmptyMedia = false, .typeFromRow = true};
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
-    return SaveCorrHeader(headerBoxes(*this), headerSave(*this), kName + QStringLiteral("- SaveDeductorDetails"));
+    return SaveCorrHeader(headerBoxes(), headerSave(*this), kName + QStringLiteral("- SaveDeductorDetails"));
 }
 
 bool Frm24_Q_NewLatest::Load27ADetails() {
@@ -812,7 +790,7 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
 
 bool Frm24_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || whole(CurPrevYear) == 0) return true;
-    return UpdateCorr27A(headerBoxes(*this), headerSave(*this), {.trimLists = true, .withDIZOAss = true},
+    return UpdateCorr27A(headerBoxes(), headerSave(*this), {.trimLists = true, .withDIZOAss = true},
                          kName + QStringLiteral(" - Update27ADetails"));
 }
 

@@ -56,7 +56,7 @@ public:
 enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
                            ImportSalary, Form16, Form16AA };
 
-class Frm24_Q_NewLatest : public CorrWindowFrame,
+class Frm24_Q_NewLatest : public CorrStatementFrame,
                           public CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>,
                           public CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks> {
     Q_OBJECT
@@ -82,13 +82,10 @@ public:
 
     // ---- controls
     std::array<QWidget*, 7> Frame{};
-    QPushButton *CmdSalary = nullptr, *cmdDeductorDet = nullptr, *cmdValidation = nullptr;
+    QPushButton *CmdSalary = nullptr, *cmdValidation = nullptr;
     QLabel *lblMsgRevised = nullptr, *Label6_3 = nullptr;
     // deductor tab (there are no Combo1(3) and Combo1(4))
-    std::array<QLineEdit*, 26> Text1{};
-    std::array<QComboBox*, 8> Combo1{};
     QComboBox* cmbQuarter = nullptr;
-    QCheckBox* ChkDedrClear = nullptr;
     QPushButton* CmdAdd = nullptr;
     // deductee tab
     tds::ui::FlexGrid* Flx = nullptr;
@@ -104,14 +101,9 @@ public:
     QCheckBox* ChkChallanClear = nullptr;
     QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A tab
-    std::array<QLineEdit*, 13> txtF27{};
-    QLineEdit* txtAckQtr = nullptr;
-    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
     QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
-    QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdPrint27A = nullptr,
-                *cmdEFile = nullptr, *cmdValidate = nullptr;
+    QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdValidate = nullptr;
     // error tab
-    tds::ui::FlexGrid* flxerr = nullptr;
     QLabel* Label9 = nullptr;   // the error tab's heading
     // salary tab
     tds::ui::FlexGrid* flxSal = nullptr;
@@ -121,14 +113,10 @@ public:
     QPushButton *cmdImportSalary = nullptr, *CmdNewSD = nullptr, *cmdSaveSalary = nullptr, *cmd27ANew = nullptr,
                 *cmdGenFVU = nullptr, *cmdExportSalary = nullptr;
     // grid menu
-    QMenu* mnuShort = nullptr;
-    QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
-            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
+    QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr;
 
     // ---- window and moves
     void Form_Load();
-    void EnableTab(int tab);
-    void FrameEnable(int tab);
     void LockDeductorFields();
     void ResetEntryFlags();
     bool CheckDeductor();
@@ -149,7 +137,6 @@ public:
 
     // ---- deductor and Form 27A tabs
     bool Text1_Validate(int index) override;
-    bool LoadDeductorDetails() override;
     void ClearDeductorDetails();
     bool SaveDeductorDetails() override;
     bool Load27ADetails() override;
@@ -170,7 +157,6 @@ public:
 
     // ---- challan grid
     void SetChlCols();
-    void SetErrGrdCols();
 
     // ---- exports
     QString cmdExportDeductee_Click();
@@ -192,6 +178,9 @@ protected:
     void showCaption() override;
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
     void boxLeft(QWidget* box) override;
+    CorrHeaderKey headerKey() const override;
+    void emptyHeaderBoxes(bool found) override;
+    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();

@@ -82,9 +82,6 @@ tds::nonsalary::ChallanEntryColumns entryColumns(const Frm2627_Q_NewLatest& w) {
     return c;
 }
 
-CorrHeaderBoxes headerBoxes(const Frm2627_Q_NewLatest& w) {
-    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr2627HeaderLayout};
-}
 
 } // namespace
 
@@ -105,10 +102,11 @@ template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
 template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
 
 Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
-    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::NextBox,
-                      {.tan = 15, .lastTan = 18, .pan = 20, .statusByCode = true, .altKeysPass = false,
-                       .captionOnChoice = true}) {
+    : CorrStatementFrame(parent, Frame, kCorr2627HeaderLayout,
+                         {.tan = 15, .lastTan = 18, .pan = 20, .statusByCode = true, .altKeysPass = false,
+                          .captionOnChoice = true}) {
     setObjectName(kName);
+    logSeparator = QStringLiteral("- ");
     tag_ = State().FormNo;
     yearChecked = true;
     buildControls();
@@ -272,16 +270,14 @@ QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
     g->addWidget(note, row++, 0, 1, 2);
     addTokenLink(page, g, row)->setCursor(Qt::UpArrowCursor);
     auto* b = new QHBoxLayout;
-    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
-    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    addFileButtons(page, [this] { runCommand(Command::Print27A); },
+                   storedFirst([this] { runCommand(Command::EFile); }));
     CmdPrint26 = button(page, QStringLiteral("Print Form 2&6Q"));
     CmdPrint27 = button(page, QStringLiteral("Print Form 2&7Q"));
     CmdPrint27E = button(page, QStringLiteral("Print Form 27&EQ"));
     for (QPushButton* p : {cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E}) b->addWidget(p);
     g->addLayout(b, row, 0, 1, 2);
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
-    connect(cmdPrint27A, &QPushButton::clicked, this, [this] { runCommand(Command::Print27A); });
-    connect(cmdEFile, &QPushButton::clicked, this, storedFirst([this] { runCommand(Command::EFile); }));
     for (QPushButton* p : {CmdPrint26, CmdPrint27, CmdPrint27E})
         connect(p, &QPushButton::clicked, this, [this] { runCommand(Command::PrintStatement); });
     return page;
@@ -305,7 +301,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     setText1Tag(3, QStringLiteral("0"));
     Text1_Validate(3);
     try {
-        FillCorrHeaderLists(headerBoxes(*this));
+        FillCorrHeaderLists(headerBoxes());
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Form_Load"));
     }
@@ -320,12 +316,6 @@ void Frm2627_Q_NewLatest::Form_Load() {
     SetChangeLocks();
     ChCopiedRow = QStringList(kChallanCols, QString());
 }
-
-void Frm2627_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
-
-void Frm2627_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
-void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -482,7 +472,7 @@ void Frm2627_Q_NewLatest::QuarterChanged() {
     CurGCode = 0;
 }
 
-void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes(*this)); }
+void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes()); }
 
 bool Frm2627_Q_NewLatest::Text1_Validate(int index) {
     return index != 3 || CheckCorrYearEnd(this, Text1, true);
@@ -514,40 +504,32 @@ void Frm2627_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
-    if (Text1[3]->text().trimmed().isEmpty()) return true;
-    cmdDeductorDet->setEnabled(true);
-    CmdPrevious->setEnabled(true);
-    return runStep(kName + QStringLiteral("- LoadDeductorDetails"), modError::ErrorText, [&] {
-        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
-        if (row.rs.eof()) {
-            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
-                   MsgIcon::None, QString(), this);
-            ClearDeductorDetails();
-            cmdDeductorDet->setEnabled(false);
-            CmdPrevious->setEnabled(false);
-            return;
-        }
-        // Every box the statement fills starts empty, so that nothing of the
-        // statement shown before is saved into this one; the deductor
-        // master's TAN and status, put there by the look-up, stay.
-        const QString tan = Text1[15]->text();
-        const int status = Combo1[1]->currentIndex();
-        ClearDeductorDetails();
-        Text1[15]->setText(tan);
-        Combo1[1]->setCurrentIndex(status);
-        Combo1[6]->setCurrentIndex(1);
-        txtF27[8]->clear();
-        txtF27[3]->clear();
-        for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
-        const CorrHeaderBoxes boxes = headerBoxes(*this);
-        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
-        FillCorr27ABoxes(boxes, row.rs, row.corr, {});
-    });
+CorrHeaderKey Frm2627_Q_NewLatest::headerKey() const {
+    return {Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
 }
 
+// The deductor master's TAN and status, put there by the look-up, stay
+// while a header is found.
+void Frm2627_Q_NewLatest::emptyHeaderBoxes(bool found) {
+    if (!found) {
+        ClearDeductorDetails();
+        return;
+    }
+    const QString tan = Text1[15]->text();
+    const int status = Combo1[1]->currentIndex();
+    ClearDeductorDetails();
+    Text1[15]->setText(tan);
+    Combo1[1]->setCurrentIndex(status);
+    Combo1[6]->setCurrentIndex(1);
+    txtF27[8]->clear();
+    txtF27[3]->clear();
+    for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
+}
+
+Corr27ARules Frm2627_Q_NewLatest::header27ARules(bool) const { return {}; }
+
 bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
-    return SaveCorrHeader(headerBoxes(*this),
+    return SaveCorrHeader(headerBoxes(),
                           {.formTag = tag_,
                            .quarter = tag_ == QLatin1String("27") ? CurQtr : QStringLiteral("Y"),
                            .fQuarter = CurFQuarter,
@@ -564,7 +546,7 @@ bool Frm2627_Q_NewLatest::Load27ADetails() {
         cmbTDSAsse->setCurrentIndex(-1);
         for (QLineEdit* e : txtF27) e->clear();
         txtAckQtr->clear();
-        FillCorr27ABoxes(headerBoxes(*this), row.rs, row.corr, {});
+        FillCorr27ABoxes(headerBoxes(), row.rs, row.corr, {});
     });
 }
 
@@ -572,7 +554,7 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || CurPrevYear.trimmed().isEmpty()) return true;
     if (cmbTypeReturn->currentIndex() < 0) cmbTypeReturn->setCurrentIndex(0);
     // Found by SRNO alone; the lists' texts as they stand, ETDSASS alone.
-    return UpdateCorr27A(headerBoxes(*this), {}, {}, kName + QStringLiteral("- Update27ADetails"));
+    return UpdateCorr27A(headerBoxes(), {}, {}, kName + QStringLiteral("- Update27ADetails"));
 }
 
 // ---------------------------------------------------------------------------

@@ -68,7 +68,7 @@ int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRec
 // The window's commands that other parts of the component plug in.
 enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
 
-class Frm2627_Q_NewLatest : public CorrWindowFrame,
+class Frm2627_Q_NewLatest : public CorrStatementFrame,
                             public CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>,
                             public CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks> {
     Q_OBJECT
@@ -104,10 +104,6 @@ public:
 
     // ---- controls
     std::array<QWidget*, 5> Frame{};
-    QPushButton* cmdDeductorDet = nullptr;
-    // deductor page
-    std::array<QLineEdit*, 26> Text1{};
-    std::array<QComboBox*, 8> Combo1{};
     // deductee page
     tds::ui::FlexGrid* Flx = nullptr;
     tds::ui::CellEditor* TxtGrd = nullptr;
@@ -119,35 +115,24 @@ public:
     QLabel *lblChAmtDed = nullptr, *lblChTotTaxDed = nullptr;
     QPushButton *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A page
-    std::array<QLineEdit*, 13> txtF27{};
-    QLineEdit* txtAckQtr = nullptr;
-    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
     QLabel* lblToken = nullptr;          // "Token No of Original Statement"
-    QPushButton *cmdPrint27A = nullptr, *cmdEFile = nullptr, *CmdPrint26 = nullptr, *CmdPrint27 = nullptr,
-                *CmdPrint27E = nullptr;
-    // error page
-    tds::ui::FlexGrid* flxerr = nullptr;
-    // the clear boxes of the challan, deductee and deductor pages
-    QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr, *ChkDedrClear = nullptr;
+    QPushButton *CmdPrint26 = nullptr, *CmdPrint27 = nullptr, *CmdPrint27E = nullptr;
+    // the clear boxes of the challan and deductee pages
+    QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr;
     // the tip panel of the grids' columns
     QFrame* picTip = nullptr;
     QLabel* lblTip = nullptr;
     // the pop-up menu of both grids
-    QMenu* mnuShort = nullptr;
-    QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
-            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
+    QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr;
 
     // ---- window and moves
     void Form_Load();
-    void EnableTab(int tab);
-    void FrameEnable(int tab);
     bool CheckDeductor();
     void CmdPrevious_Click() override;
     void CmdNext_Click() override;
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
     void CmdDone_Click() override;
-    void SetErrGrdCols();
     void SetGrdColor();
 
     // ---- deductor and Form 27A pages
@@ -157,7 +142,6 @@ public:
     void UpdateCaption();
     void cmbTypeReturn_Click();
 
-    bool LoadDeductorDetails() override;
     void ClearDeductorDetails();
     bool SaveDeductorDetails() override;
     bool Load27ADetails() override;
@@ -219,6 +203,9 @@ protected:
     void lockHeaderBoxes() override { SetChangeLocks(); }
     void showCaption() override { UpdateCaption(); }
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
+    CorrHeaderKey headerKey() const override;
+    void emptyHeaderBoxes(bool found) override;
+    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
