@@ -225,10 +225,10 @@ void LineBlocks::prepare(std::uint64_t number, PreparedBlock& b) const {
         // CR LF ends a line as LF does; so does a lone CR at the very end.
         if (length && d[at + length - 1] == '\r') --length;
         PreparedLine pl;
-        pl.begin = at;
-        pl.length = length;
+        pl.begin = std::uint32_t(at);
+        pl.length = std::uint32_t(length);
         const std::string_view line(d + at, length);
-        pl.outBegin = b.out.size();
+        pl.outBegin = std::uint32_t(b.out.size());
         b.out.append(line);
         pl.batchHeader = length >= 11 && line[9] == 'B' && line[10] == 'H';
         if (pl.batchHeader) {

@@ -29,11 +29,12 @@
 
 namespace tds::validator {
 
+// Small, as the run reads one for every line.
 struct PreparedLine {
-    std::size_t begin = 0, length = 0;   // in the block's bytes, without the line end
-    std::size_t outBegin = 0;            // its upload bytes in the block's `out`
-    std::int64_t value = 0;              // line value; a batch header's own value
+    std::uint32_t begin = 0, length = 0;   // in the block's bytes, without the line end
+    std::uint32_t outBegin = 0;            // its upload bytes in the block's `out`
     bool batchHeader = false;
+    std::int64_t value = 0;                // line value; a batch header's own value
     CRecordReader::Precheck precheck;
 };
 
