@@ -41,6 +41,7 @@
 #include "revised/CorrWindowParts.h"
 #include "revised/CorrectionWindows.h"
 #include "revised/Frm24CorrPages.h"
+#include "revised/Frm24qData.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
@@ -62,21 +63,8 @@ namespace {
 
 const QColor kShade(201, 201, 228);   // 14993865
 
-Frm24_Q_NewLatest::HooksFactory& hooksFactory() {
-    static Frm24_Q_NewLatest::HooksFactory f;
-    return f;
-}
-CommandHandlers<Frm24_Q_NewLatest, Frm24_Q_NewLatest::Command>& handlers() {
-    static CommandHandlers<Frm24_Q_NewLatest, Frm24_Q_NewLatest::Command> m;
-    return m;
-}
-
 const QString kHint = QStringLiteral("F3 - Copy Row, F4 - Paste Row, F5 - Insert Row, Shift + Delete - Delete Row");
-const QString kClearQuestion = QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?");
 
-CorrHeaderBoxes headerBoxes(const Frm24_Q_NewLatest& w) {
-    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr24HeaderLayout};
-}
 // The statement's key and LastDedType are written once, by the insert; an
 // update touches only this statement's row.
 CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
@@ -93,20 +81,15 @@ CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
 
 // ---------------------------------------------------------------------------
 
-void Frm24_Q_NewLatest::SetHooksFactory(HooksFactory factory) { hooksFactory() = std::move(factory); }
+template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
+template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
 
-void Frm24_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
-    handlers().set(command, std::move(handler));
-}
-
-void Frm24_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
-
-Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
+Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
+    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20}) {
     setObjectName(kName);
+    receiptBox = txtAckQtr;
     buildControls();
-    hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
-    if (!hooks_) hooks_ = std::make_unique<Corr24PageHooks>();
-    hooks_->attach();
+    makeHooks(*this, [] { return std::make_unique<Corr24PageHooks>(); });
     Form_Load();
 }
 
@@ -159,6 +142,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
                                QStringLiteral("Jan - Mar")});
     cmbQuarter->setObjectName(QStringLiteral("cmbQuarter"));
     cmbQuarter->installEventFilter(this);
+    quarterList = cmbQuarter;
     Text1[3]->setReadOnly(true);
     Text1[1]->setReadOnly(true);
     Text1[1]->hide();
@@ -186,19 +170,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Father's Name of the responsible  Person"), Text1[13]);
     add(QStringLiteral("Designation of the person"), Text1[11]);
     add(QStringLiteral("Responsible Person PAN"), Text1[25]);
-    add(QStringLiteral("Address  :  Flat / Door / Block No"), Text1[2]);
-    add(QStringLiteral("Name of Premises / Building"), Text1[4]);
-    add(QStringLiteral("Road / Street / Lane"), Text1[5]);
-    add(QStringLiteral("Area / Locality"), Text1[6]);
-    add(QStringLiteral("Town / District / City"), Text1[12]);
-    add(QStringLiteral("State"), Combo1[2]);
-    add(QStringLiteral("Pin Code"), Text1[7]);
-    add(QStringLiteral("Telephone"), Text1[18], Text1[8]);
-    add(QStringLiteral("Alternate Telephone"), Text1[22], Text1[23]);
-    add(QStringLiteral("Fax"), Text1[9]);
-    add(QStringLiteral("e-Mail"), Text1[15]);
-    add(QStringLiteral("Alternate e-Mail"), Text1[24]);
-    add(QStringLiteral("Mobile"), Text1[21]);
+    addAddressRows(g, inner, row, {.flat = 2, .stateList = 2, .stdCode = 18, .email = 15, .mobile = 21}, QString());
     g->addWidget(Text1[1], row, 1);
     g->addWidget(ChkDedrClear, row, 2);
 
@@ -307,26 +279,8 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
     auto* g = new QGridLayout;
     pl->addLayout(g);
     int row = 0;
-    Label4_10 = BuildCorr27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g, this,
-                                  {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15},
-                                  {{"Media Used:", kCorr27AMedia},
-                                   {"No. of Media:", 3},
-                                   {"Whether existing TDS Assessee:", kCorr27AAssessee},
-                                   {"Assessing Officer Code:", 4},
-                                   {"Place:", 5},
-                                   {"Date:", 6},
-                                   {"Period Ending Date:", 0},
-                                   {"Receipt No:", kCorr27AAck},
-                                   {"Token No:", 12, true},
-                                   {"Type of Return:", kCorr27AType},
-                                   {"Token No of Original Statement", 2},
-                                   {"Token No of Previous Accepted Statement:", 1},
-                                   {"Token No of Original Statement", 8, true},
-                                   {"Other Information: ", 7},
-                                   {"CIT(TDS) Address :", 11},
-                                   {"CIT(TDS) City :", 9},
-                                   {"CIT(TDS) Pin :", 10}},
-                                  row);
+    Label4_10 = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g,
+                                {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15}, Corr27ACaptions::Salary, row);
     for (const char* note : {"Note: First time Correction please specify original Token and Previous Accepted Token must "
                              "be same.",
                              "Not First Time Correction then check last accepted token no from NSDL site"}) {
@@ -334,33 +288,22 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
         n->setWordWrap(true);
         g->addWidget(n, row++, 0, 1, 2);
     }
-    lblTokenLink = new QLabel(QStringLiteral("Click here to Check your last accepted Token No from NSDL site"), page);
-    lblTokenLink->setStyleSheet(QStringLiteral("color: blue"));
-    lblTokenLink->installEventFilter(this);
-    g->addWidget(lblTokenLink, row++, 0, 1, 2);
+    addTokenLink(page, g, row)->setStyleSheet(QStringLiteral("color: blue"));
     auto* b = new QHBoxLayout;
     cmdCertgen = button(page, QStringLiteral("Form No &16..."));
     cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
     CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
-    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
-    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    // The tab is stored before a Form 16 window opens, a print or a file.
+    auto stored = [this](Command c) { return storedFirst([this, c] { runCommand(c); }); };
+    addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
     cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
     for (QPushButton* p : {cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate}) b->addWidget(p);
     pl->addLayout(b);
     pl->addStretch(1);
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
-    // The tab is stored before a Form 16 window opens, a print or a file.
-    auto stored = [this](Command c) {
-        return [this, c] {
-            Update27ADetails();
-            runCommand(c);
-        };
-    };
     connect(cmdCertgen, &QPushButton::clicked, this, stored(Command::Form16));
     connect(cmdCertgenAA, &QPushButton::clicked, this, stored(Command::Form16AA));
     connect(CmdPrintForm24, &QPushButton::clicked, this, [this] { runCommand(Command::PrintForm24); });
-    connect(cmdPrint27A, &QPushButton::clicked, this, stored(Command::Print27A));
-    connect(cmdEFile, &QPushButton::clicked, this, stored(Command::EFile));
     connect(cmdValidate, &QPushButton::clicked, this, [this] { runCommand(Command::Validate); });
     return page;
 }
@@ -448,7 +391,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         Text1[3]->setText(State().PrevEnd);
         setText1Tag(3, QStringLiteral("0"));
         Text1_Validate(3);
-        FillCorrHeaderLists(headerBoxes(*this));
+        FillCorrHeaderLists(headerBoxes());
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Form_Load"));
     }
@@ -475,10 +418,6 @@ void Frm24_Q_NewLatest::Form_Load() {
     gridDirty_ = false;
 }
 
-void Frm24_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
-
-void Frm24_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
 FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     switch (SSTab->currentIndex()) {
     case 1: return Flx;
@@ -488,14 +427,12 @@ FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     }
 }
 
-void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes(*this)); }
+void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes()); }
 
 void Frm24_Q_NewLatest::ResetEntryFlags() {
     State().FromSalaryReturn = false;
     TxtGrd->widget()->setEnabled(true);
 }
-
-void Frm24_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm24_Q_NewLatest::CheckDeductor() {
     try {
@@ -697,14 +634,8 @@ void Frm24_Q_NewLatest::CmdDone_Click() {
     runStep(kName + QStringLiteral(" - CmdDone_Click"), modError::ErrorText, [&] {
         if (!askDiscard()) return;
         ResetEntryFlags();
-        closing_ = true;
-        QDialog::reject();
+        closeWindow();
     });
-}
-
-void Frm24_Q_NewLatest::reject() {
-    // Esc and the window's close box close as the button does.
-    if (!closing_) CmdDone_Click();
 }
 
 void Frm24_Q_NewLatest::CmdAdd_Click() {
@@ -714,14 +645,7 @@ void Frm24_Q_NewLatest::CmdAdd_Click() {
 }
 
 QString Frm24_Q_NewLatest::GetQtrEndDate(int quarterIndex) const {
-    const qint64 year = whole(State().PrevEnd);
-    switch (quarterIndex) {
-    case 0: return QStringLiteral("30/06/%1").arg(year - 1);
-    case 1: return QStringLiteral("30/09/%1").arg(year - 1);
-    case 2: return QStringLiteral("31/12/%1").arg(year - 1);
-    case 3: return QStringLiteral("31/03/%1").arg(year);
-    default: return QString();
-    }
+    return frm24q::GetQtrEndDate(State().PrevEnd, quarterIndex);
 }
 
 void Frm24_Q_NewLatest::cmd27ADed_Click() {
@@ -752,9 +676,6 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     CurDrCode = 0;
 }
 
-void Frm24_Q_NewLatest::cmbQuarter_LostFocus() {
-    if (cmbQuarter->currentIndex() != 3) CmdSalary->setEnabled(false);
-}
 
 void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
     const bool revised = cmbTypeReturn->currentIndex() == 1;
@@ -767,112 +688,29 @@ std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {
     return {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()};
 }
 
-bool Frm24_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const int t1 = int(std::find(Text1.begin(), Text1.end(), w) - Text1.begin());
-    const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
-    if (event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (t1 == 0) return DeductorBoxKeyPress(ke, true, [this](int key) { Text1_KeyDown(0, key); });
-        auto* le = qobject_cast<QLineEdit*>(w);
-        if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
-            // As the editor's boxes take keys: a Ctrl shortcut (select all,
-            // copy, paste) or Tab is the box's own, never a typed character.
-            int k = DIZO_Main::KeyCodeOf(ke);
-            if (k == 13) {
-                if (w == txtAckQtr) return false;
-                focusNextChild();
-                return true;
-            }
-            if (k == 0 || k == 8 || k == 27) return false;
-            static const std::set<int> digits1{3, 7, 18, 21};
-            static const std::set<int> proper1{2, 4, 5, 6, 10, 11, 12, 16};
-            static const std::set<int> upper1{14, 17, 20, 25};
-            static const std::set<int> digitsF{1, 2, 12};
-            const int typed = k;
-            if (t1 < 26 && digits1.count(t1)) DIZO_Main::NumericKey(k, 0, le->text());
-            else if (t1 < 26 && proper1.count(t1)) DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
-            else if (t1 < 26 && upper1.count(t1)) k = QChar(k).toUpper().unicode();
-            else if (t1 == 15) k = QChar(k).toLower().unicode();
-            else if (t1 == 1) DIZO_Main::DateMaskKeyDash(le, k);
-            else if (f27 < 13 && digitsF.count(f27)) DIZO_Main::NumericKey(k, 0, le->text());
-            else if (f27 == 0 || f27 == 6) DIZO_Main::DateMaskKey(le, k);
-            else if (w == txtAckQtr) k = QChar(k).toUpper().unicode();
-            if (k == 0) return true;
-            if (k != typed) {
-                DIZO_Main::TypeKey(le, k);
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        if (t1 == 0) {
-            setWindowTitle(QStringLiteral("Form No 24Q     ") + Text1[0]->text() + QStringLiteral("           F.Y. - ") +
-                           QString::number(whole(Text1[3]->text()) - 1) + u'-' + Text1[3]->text() +
-                           QStringLiteral(" [ Quarter ") + cmbQuarter->currentText() + QStringLiteral(" ]"));
-        } else if (t1 == 25) {
-            const QString pan = Text1[25]->text();
-            if (!pan.isEmpty() && !DIZO_Main::IsValidPAN(pan)) {
-                msgBox(QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), this);
-                QTimer::singleShot(0, Text1[25], [b = Text1[25]] { b->setFocus(); });
-            }
-        } else if ((f27 == 0 || f27 == 6) && isVisible() && SSTab->currentIndex() == 3) {
-            const QString text = txtF27[size_t(f27)]->text();
-            if (!tds::values::parseDmy(text.trimmed()))
-                msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
-            else if (text.size() > 10)
-                msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-        } else if (w == txtAckQtr && SSTab->currentIndex() == 3) {
-            Update27ADetails();
-        } else if (w == cmbQuarter) {
-            cmbQuarter_LostFocus();
-        } else if (w == Combo1[5] || w == Combo1[6]) {
-            LockDeductorFields();
-        }
-    } else if (event->type() == QEvent::MouseButtonPress && w == lblTokenLink) {
-        const QString address = tds::settings::installationValue(QStringLiteral("Web/LastTokenPage"));
-        if (!address.isEmpty()) modetds::ShellOpen(address, 1);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+void Frm24_Q_NewLatest::filterBoxKey(QLineEdit* le, int t1, int f27, int& k) {
+    static const std::set<int> digits1{3, 7, 18, 21};
+    static const std::set<int> proper1{2, 4, 5, 6, 10, 11, 12, 16};
+    static const std::set<int> upper1{14, 17, 20, 25};
+    static const std::set<int> digitsF{1, 2, 12};
+    if (digits1.count(t1)) DIZO_Main::NumericKey(k, 0, le->text());
+    else if (proper1.count(t1)) DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
+    else if (upper1.count(t1) || le == txtAckQtr) k = QChar(k).toUpper().unicode();
+    else if (t1 == 15) k = QChar(k).toLower().unicode();
+    else if (t1 == 1) DIZO_Main::DateMaskKeyDash(le, k);
+    else if (digitsF.count(f27)) DIZO_Main::NumericKey(k, 0, le->text());
+    else if (f27 == 0 || f27 == 6) DIZO_Main::DateMaskKey(le, k);
 }
 
-// ---------------------------------------------------------------------------
-// Deductor tab
+void Frm24_Q_NewLatest::showCaption() {
+    setWindowTitle(QStringLiteral("Form No 24Q     ") + Text1[0]->text() + QStringLiteral("           F.Y. - ") +
+                   QString::number(whole(Text1[3]->text()) - 1) + u'-' + Text1[3]->text() +
+                   QStringLiteral(" [ Quarter ") + cmbQuarter->currentText() + QStringLiteral(" ]"));
+}
 
-
-void Frm24_Q_NewLatest::ChooseDeductor(const QString& code) {
-    const tds::db::Recordset rs = Connection().query(
-        QStringLiteral("SELECT DRCODE, DNAME, Tan, pan, DedType FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(whole(code))});
-    if (!rs.eof()) {
-        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
-        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
-        CurDrCode = rs.field(QStringLiteral("DRCODE")).toInt();
-        Text1[14]->setText(rs.text(QStringLiteral("Tan")));
-        Text1[17]->setText(rs.text(QStringLiteral("Tan")));
-        Text1[20]->setText(rs.text(QStringLiteral("pan")));
-        const int dedType = int(whole(rs.text(QStringLiteral("DedType"))));
-        Combo1[1]->setCurrentIndex(dedType > 0 && dedType <= Combo1[1]->count() ? dedType - 1 : -1);
-        if (Text1[0]->hasFocus()) QTimer::singleShot(0, this, [this] { focusNextChild(); });
-    } else {
-        Text1[0]->clear();
-        setText1Tag(0, QString());
-        CurDrCode = 0;
-        for (int i : {14, 17, 20}) Text1[size_t(i)]->clear();
-        Combo1[7]->setCurrentIndex(-1);
-        Text1[0]->setFocus();
-    }
-    if (cmbQuarter->currentIndex() < 0) {
-        msgBox(QStringLiteral("Select Quarter"), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quarter"), this);
-        cmbQuarter->setFocus();
-        return;
-    }
-    CurFQuarter = cmbQuarter->currentIndex() + 1;
-    LoadDeductorDetails();
-    for (int i : {1, 7}) {
-        Combo1[size_t(i)]->setEnabled(false);
-        Combo1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-    }
-    SetDeductorCategory(CurDrCode);
+void Frm24_Q_NewLatest::boxLeft(QWidget* box) {
+    // The salary tab is the fourth quarter's alone.
+    if (box == cmbQuarter && cmbQuarter->currentIndex() != 3) CmdSalary->setEnabled(false);
 }
 
 bool Frm24_Q_NewLatest::Text1_Validate(int index) {
@@ -893,35 +731,25 @@ void Frm24_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-bool Frm24_Q_NewLatest::LoadDeductorDetails() {
-    if (Text1[3]->text().trimmed().isEmpty()) return true;
-    cmdDeductorDet->setEnabled(true);
-    CmdPrevious->setEnabled(true);
-    return runStep(kName + QStringLiteral(" - LoadDeductorDetails"), modError::ErrorText, [&] {
-        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter});
-        // Every header box starts empty, so that nothing of the statement
-        // shown before is saved into this one; the master's status (put
-        // there by the pick) stays.
-        const int status = Combo1[1]->currentIndex();
-        ClearDeductorDetails();
-        Combo1[1]->setCurrentIndex(status);
-        if (row.rs.eof()) {
-            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
-                   MsgIcon::None, QString(), this);
-            cmdDeductorDet->setEnabled(false);
-            CmdPrevious->setEnabled(false);
-            return;
-        }
-        const CorrHeaderBoxes boxes = headerBoxes(*this);
-        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
-        // A filed row's lists are matched as they stand, a NULL count of
-        // media alone shows 0, and a correction keeps its type of return.
-        FillCorr27ABoxes(boxes, row.rs, row.corr, {.trimLists = row.corr, .zeroForEmptyMedia = false, .typeFromRow = true});
-    });
+CorrHeaderKey Frm24_Q_NewLatest::headerKey() const {
+    return {Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter};
+}
+
+// The master's status (put there by the pick) stays.
+void Frm24_Q_NewLatest::emptyHeaderBoxes(bool) {
+    const int status = Combo1[1]->currentIndex();
+    ClearDeductorDetails();
+    Combo1[1]->setCurrentIndex(status);
+}
+
+// A filed row's lists are matched as they stand, a NULL count of media alone
+// shows 0, and a correction keeps its type of return.
+Corr27ARules Frm24_Q_NewLatest::header27ARules(bool corr) const {
+    return {.trimLists = corr, .zeroForEmptyMedia = false, .typeFromRow = true};
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
-    return SaveCorrHeader(headerBoxes(*this), headerSave(*this), kName + QStringLiteral("- SaveDeductorDetails"));
+    return SaveCorrHeader(headerBoxes(), headerSave(*this), kName + QStringLiteral("- SaveDeductorDetails"));
 }
 
 bool Frm24_Q_NewLatest::Load27ADetails() {
@@ -962,7 +790,7 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
 
 bool Frm24_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || whole(CurPrevYear) == 0) return true;
-    return UpdateCorr27A(headerBoxes(*this), headerSave(*this), {.trimLists = true, .withDIZOAss = true},
+    return UpdateCorr27A(headerBoxes(), headerSave(*this), {.trimLists = true, .withDIZOAss = true},
                          kName + QStringLiteral(" - Update27ADetails"));
 }
 
@@ -990,51 +818,39 @@ bool Frm24_Q_NewLatest::ClearSalaryCorr() {
 }
 
 void Frm24_Q_NewLatest::ChkDedrClear_Click() {
-    if (!ChkDedrClear->isChecked()) return;
-    if (CurDrCode <= 0) return;
-    if (msgBox(QStringLiteral("Do you want to Clear the Deductior Details?"), MsgButtons::YesNo, MsgIcon::Question,
-               QStringLiteral("DIZO"), this) != MsgResult::Yes)
-        return;
-    if (!ClearDeductorCorr()) return;   // told; the header on screen stays
-    ClearDeductorDetails();
-    ChooseDeductor(QString::number(CurDrCode));
-    ChkDedrClear->setChecked(false);
+    clearDeductorPage(ChkDedrClear, QStringLiteral("DIZO"), [this] { return ClearDeductorCorr(); },
+                      [this] { ClearDeductorDetails(); });
 }
 
+// A grid tab's clear box: the tab's filed rows shown again.
 void Frm24_Q_NewLatest::ChkDedClear_Click() {
-    if (!ChkDedClear->isChecked()) return;
-    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
-    if (!ClearDeducteeCorr()) return;
-    const bool loaded = hooks_->LoadDeducteeDetails();
-    hooks_->Settotals_Deductee();
-    hooks_->SetGrdColor();
-    if (loaded) gridsLoaded();
-    ChkDedClear->setChecked(false);
-    Flx->setFocus();
+    clearPage(ChkDedClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearDeducteeCorr(); }, [this] {
+        const bool loaded = hooks_->LoadDeducteeDetails();
+        hooks_->Settotals_Deductee();
+        hooks_->SetGrdColor();
+        if (loaded) gridsLoaded();
+        return true;
+    }, Flx);
 }
 
 void Frm24_Q_NewLatest::ChkChallanClear_Click() {
-    if (!ChkChallanClear->isChecked()) return;
-    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
-    if (!ClearChallanCorr()) return;
-    const bool loaded = hooks_->LoadChallanDetails();
-    hooks_->SetTotals_Challan();
-    hooks_->SetGrdColor();
-    if (loaded) gridsLoaded();
-    ChkChallanClear->setChecked(false);
-    Flx1->setFocus();
+    clearPage(ChkChallanClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearChallanCorr(); }, [this] {
+        const bool loaded = hooks_->LoadChallanDetails();
+        hooks_->SetTotals_Challan();
+        hooks_->SetGrdColor();
+        if (loaded) gridsLoaded();
+        return true;
+    }, Flx1);
 }
 
 void Frm24_Q_NewLatest::ChkSalaryClear_Click() {
-    if (!ChkSalaryClear->isChecked()) return;
-    if (msgBox(kClearQuestion, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("DIZO"), this) != MsgResult::Yes) return;
-    if (!ClearSalaryCorr()) return;
-    const bool loaded = hooks_->LoadDeducteeDetails_Salary();
-    hooks_->SetTotals_Salary(true);
-    hooks_->SetGrdColor();
-    if (loaded) gridsLoaded();
-    ChkSalaryClear->setChecked(false);
-    flxSal->setFocus();
+    clearPage(ChkSalaryClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearSalaryCorr(); }, [this] {
+        const bool loaded = hooks_->LoadDeducteeDetails_Salary();
+        hooks_->SetTotals_Salary(true);
+        hooks_->SetGrdColor();
+        if (loaded) gridsLoaded();
+        return true;
+    }, flxSal);
 }
 
 // ---------------------------------------------------------------------------
@@ -1172,7 +988,7 @@ void Frm24_Q_NewLatest::mnuPasteExcel_Click() {
 
 void RegisterSalaryCorrectionWindow() {
     // The challan and deductee tabs, unless another set was installed.
-    if (!hooksFactory())
+    if (!Frm24_Q_NewLatest::HasHooksFactory())
         Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
     RegisterSalaryCorrectionImports();
     registerCorrectionWindow(QStringLiteral("FORM24Q4"),

@@ -14,30 +14,9 @@
 // validation, print, import and Form 16 commands plug in through
 // SetCommandHandler.
 #include <array>
-#include <functional>
-#include <memory>
-#include <QDialog>
-#include <QString>
 #include <QStringList>
 
 #include "revised/CorrWindowFrame.h"
-#include "revised/CorrWindowParts.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QAction;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
 
 namespace tds::revised {
 
@@ -73,7 +52,13 @@ public:
     virtual bool DeleteStoredRow(tds::ui::FlexGrid& grid, int row) { (void)grid; (void)row; return true; }
 };
 
-class Frm24_Q_NewLatest : public CorrWindowFrame {
+// The window's commands that other parts of the component plug in.
+enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
+                           ImportSalary, Form16, Form16AA };
+
+class Frm24_Q_NewLatest : public CorrStatementFrame,
+                          public CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>,
+                          public CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
@@ -81,13 +66,6 @@ public:
     explicit Frm24_Q_NewLatest(QWidget* parent = nullptr);
     ~Frm24_Q_NewLatest() override;
 
-    // ---- plug-ins
-    using HooksFactory = std::function<std::unique_ptr<Corr24PageHooks>(Frm24_Q_NewLatest&)>;
-    static void SetHooksFactory(HooksFactory factory);
-    enum class Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
-                         ImportSalary, Form16, Form16AA };
-    using CommandHandler = std::function<void(Frm24_Q_NewLatest&)>;
-    static void SetCommandHandler(Command command, CommandHandler handler);
     Corr24PageHooks& pages() { return *hooks_; }
 
     QString Tag() const { return QStringLiteral("24"); }
@@ -104,13 +82,10 @@ public:
 
     // ---- controls
     std::array<QWidget*, 7> Frame{};
-    QPushButton *CmdSalary = nullptr, *cmdDeductorDet = nullptr, *cmdValidation = nullptr;
+    QPushButton *CmdSalary = nullptr, *cmdValidation = nullptr;
     QLabel *lblMsgRevised = nullptr, *Label6_3 = nullptr;
     // deductor tab (there are no Combo1(3) and Combo1(4))
-    std::array<QLineEdit*, 26> Text1{};
-    std::array<QComboBox*, 8> Combo1{};
     QComboBox* cmbQuarter = nullptr;
-    QCheckBox* ChkDedrClear = nullptr;
     QPushButton* CmdAdd = nullptr;
     // deductee tab
     tds::ui::FlexGrid* Flx = nullptr;
@@ -126,15 +101,9 @@ public:
     QCheckBox* ChkChallanClear = nullptr;
     QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A tab
-    std::array<QLineEdit*, 13> txtF27{};
-    QLineEdit* txtAckQtr = nullptr;
-    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
     QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
-    QLabel* lblTokenLink = nullptr;
-    QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdPrint27A = nullptr,
-                *cmdEFile = nullptr, *cmdValidate = nullptr;
+    QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdValidate = nullptr;
     // error tab
-    tds::ui::FlexGrid* flxerr = nullptr;
     QLabel* Label9 = nullptr;   // the error tab's heading
     // salary tab
     tds::ui::FlexGrid* flxSal = nullptr;
@@ -144,14 +113,10 @@ public:
     QPushButton *cmdImportSalary = nullptr, *CmdNewSD = nullptr, *cmdSaveSalary = nullptr, *cmd27ANew = nullptr,
                 *cmdGenFVU = nullptr, *cmdExportSalary = nullptr;
     // grid menu
-    QMenu* mnuShort = nullptr;
-    QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
-            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
+    QAction *mnuFillDown = nullptr, *mnuFillSeries = nullptr;
 
     // ---- window and moves
     void Form_Load();
-    void EnableTab(int tab);
-    void FrameEnable(int tab);
     void LockDeductorFields();
     void ResetEntryFlags();
     bool CheckDeductor();
@@ -164,7 +129,6 @@ public:
     void cmd27ADed_Click();
     void cmd27ANew_Click();
     void cmbQuarter_DropDown();
-    void cmbQuarter_LostFocus();
     void cmbTypeReturn_Click();
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
@@ -172,13 +136,11 @@ public:
     bool GridChanged() const { return gridDirty_; }
 
     // ---- deductor and Form 27A tabs
-    void ChooseDeductor(const QString& code) override;
-    bool Text1_Validate(int index);
-    bool LoadDeductorDetails();
+    bool Text1_Validate(int index) override;
     void ClearDeductorDetails();
-    bool SaveDeductorDetails();
-    bool Load27ADetails();
-    bool Update27ADetails();
+    bool SaveDeductorDetails() override;
+    bool Load27ADetails() override;
+    bool Update27ADetails() override;
     // "30/06/", "30/09/", "31/12/" with the year end minus one, "31/03/"
     // with the year end, by quarter list index.
     QString GetQtrEndDate(int quarterIndex) const;
@@ -195,7 +157,6 @@ public:
 
     // ---- challan grid
     void SetChlCols();
-    void SetErrGrdCols();
 
     // ---- exports
     QString cmdExportDeductee_Click();
@@ -212,9 +173,14 @@ public:
     void setMenuGrid(tds::ui::FlexGrid* grid) { menuGrid_ = grid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     std::vector<const QWidget*> gridParts() const override;
-    void reject() override;
+    void lockHeaderBoxes() override { LockDeductorFields(); }
+    void showCaption() override;
+    void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
+    void boxLeft(QWidget* box) override;
+    CorrHeaderKey headerKey() const override;
+    void emptyHeaderBoxes(bool found) override;
+    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
@@ -224,18 +190,18 @@ private:
     QWidget* buildForm27APage();
     QWidget* buildSalaryPage();
     void buildMenu();
-    void runCommand(Command c);
     void takeKeys();
     bool askDiscard();
     bool clearRows(const QString& table, bool byForm, const char* place);
     void gridsLoaded() { gridDirty_ = false; }
     void watchGrid(tds::ui::FlexGrid* grid);
 
-    std::unique_ptr<Corr24PageHooks> hooks_;
     tds::ui::FlexGrid* menuGrid_ = nullptr;
     bool gridDirty_ = false;
-    bool closing_ = false;
 };
+
+extern template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
+extern template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
 
 // Registers the window for "FORM24Q4".
 void RegisterSalaryCorrectionWindow();

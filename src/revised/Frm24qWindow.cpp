@@ -61,10 +61,6 @@ namespace {
 
 const QColor kEditorBack(255, 255, 225);
 const QString kHint = QStringLiteral("Right Click on the Entry Area to get more Options");
-CommandHandlers<Frm24_q, Frm24_q::Command>& handlers() {
-    static CommandHandlers<Frm24_q, Frm24_q::Command> h;
-    return h;
-}
 
 // The deductee grid's typed columns (the others come from lists or are computed).
 bool isDedAmount(int col) {
@@ -86,12 +82,14 @@ bool isPerqTyped(int col) { return col == Perq::ChSrNo || col == Perq::EmpSrNo |
 
 } // namespace
 
-void Frm24_q::SetCommandHandler(Command command, CommandHandler handler) { handlers().set(command, std::move(handler)); }
+template class CorrCommandsOf<Frm24_q, Corr24qCommand>;
 
 // ---------------------------------------------------------------------------
 // The window
 
-Frm24_q::Frm24_q(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::Dialog, NameKeys::DeleteKeepsName) {
+Frm24_q::Frm24_q(QWidget* parent)
+    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::Dialog,
+                      {.tan = 14, .lastTan = 17, .pan = -1, .nameAndTan = true}, NameKeys::DeleteKeepsName) {
     setObjectName(kName);
     setWindowTitle(QStringLiteral(" Form No 24Q"));
     QVBoxLayout* outer = startFrame();
@@ -156,6 +154,7 @@ QWidget* Frm24_q::buildDeductorPage() {
     cmbQuarter = new QComboBox(inner);
     cmbQuarter->setObjectName(QStringLiteral("cmbQuarter"));
     cmbQuarter->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec")});
+    quarterList = cmbQuarter;
     CmdAdd = button(inner, QStringLiteral("&Add New..."), true);
     auto* hint = new QLabel(QStringLiteral("eg: 2003-04"), inner);
 
@@ -173,15 +172,7 @@ QWidget* Frm24_q::buildDeductorPage() {
     add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
     add(QStringLiteral("Designation of the person"), Text1[11]);
     add(QStringLiteral("Change of Address of Responsible Person since last Return"), Combo1[5]);
-    add(QStringLiteral("Address  :  Flat / Door / Block No"), Text1[2]);
-    add(QStringLiteral("Name of Premises / Building"), Text1[4]);
-    add(QStringLiteral("Road / Street / Lane"), Text1[5]);
-    add(QStringLiteral("Area / Locality"), Text1[6]);
-    add(QStringLiteral("Town / District / City"), Text1[12]);
-    add(QStringLiteral("State"), Combo1[2]);
-    add(QStringLiteral("Pin Code"), Text1[7]);
-    add(QStringLiteral("Telephone"), Text1[18], Text1[8]);
-    add(QStringLiteral("e-Mail"), Text1[15]);
+    addAddressRows(g, inner, row, {.flat = 2, .stateList = 2, .stdCode = 18, .email = 15}, QString());
 
     // Opening the quarter list forgets the quarter: the deductor tab is left
     // only with the quarter on screen.
@@ -481,19 +472,11 @@ void Frm24_q::CancelOrClose() {
     if (CmdDone->text() == QLatin1String("&Close")) accept();
 }
 
-void Frm24_q::reject() {
-    // Esc and the title bar's close go the Done button's way.
-    if (closing_) return;
-    closing_ = true;
-    CmdDone_Click();
-    closing_ = false;
-}
-
 void Frm24_q::cmdCertgen_Click() {
     runStep(kName + QStringLiteral(" - cmdCertgen_Click"), modError::ErrorText, [&] {
         if (!Update27ADetails()) return;
-        if (handlers().has(Command::Form16)) {
-            handlers().run(Command::Form16, *this);
+        if (HasCommandHandler(Command::Form16)) {
+            runCommand(Command::Form16);
             return;
         }
         // The correction's Form 16 worksheet over this window's deductee rows.
@@ -505,7 +488,7 @@ void Frm24_q::cmdCertgen_Click() {
 
 void Frm24_q::cmdEFile_Click() {
     runStep(kName + QStringLiteral(" - cmdEFile_Click"), modError::ErrorText, [&] {
-        handlers().run(Command::EFile, *this);
+        runCommand(Command::EFile);
     });
 }
 
@@ -532,37 +515,6 @@ void Frm24_q::headerChanged() {
 
 // ---------------------------------------------------------------------------
 // Deductor and Form 27A tabs
-
-bool Frm24_q::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1[0] && event->type() == QEvent::KeyPress)
-        return DeductorBoxKeyPress(static_cast<QKeyEvent*>(event), true, [this](int key) { Text1_KeyDown(0, key); });
-    return QDialog::eventFilter(watched, event);
-}
-
-
-void Frm24_q::ChooseDeductor(const QString& code) {
-    try {
-        const tds::db::Recordset rs = Connection().query(
-            QStringLiteral("SELECT DRCODE, DNAME, Tan FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(whole(code))});
-        if (rs.eof()) {
-            Text1[0]->clear();
-            setText1Tag(0, QString());
-            CurDrCode = 0;
-            return;
-        }
-        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
-        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
-        CurDrCode = int(rs.field(QStringLiteral("DRCODE")).toInt64());
-        Text1[14]->setText(rs.text(QStringLiteral("Tan")));
-        Text1[17]->setText(rs.text(QStringLiteral("Tan")));
-        if (cmbQuarter->currentIndex() < 0) return;
-        CurPrevYear = Text1[3]->text().trimmed();
-        CurFQuarter = cmbQuarter->currentIndex() + 1;
-        LoadDeductorDetails();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ChooseDeductor"));
-    }
-}
 
 bool Frm24_q::LoadDeductorDetails() {
     if (Text1[3]->text().trimmed().isEmpty()) return true;

@@ -10,48 +10,26 @@
 // and loads the tab entered; a failed check, save or load stops the move.
 // The rows themselves are Frm24qData.h.
 #include <array>
-#include <functional>
-#include <memory>
 #include <vector>
-#include <QDialog>
-#include <QString>
 
 #include "revised/CorrWindowFrame.h"
-#include "revised/CorrWindowParts.h"
 #include "revised/Frm24qData.h"
 
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
-class QWidget;
-
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
-namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
-class Frm24_q : public CorrWindowFrame {
+// The commands other parts of the component plug in: the e-TDS file of the
+// Form 27A tab and the Form 16 worksheet of the Done answer.
+enum class Corr24qCommand { EFile, Form16 };
+
+class Frm24_q : public CorrWindowFrame, public CorrCommandsOf<Frm24_q, Corr24qCommand> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_q");
 
     explicit Frm24_q(QWidget* parent = nullptr);
     ~Frm24_q() override;
-
-    // The commands other parts of the component plug in: the e-TDS file of
-    // the Form 27A tab and the Form 16 worksheet of the Done answer.
-    enum class Command { EFile, Form16 };
-    using CommandHandler = std::function<void(Frm24_q&)>;
-    static void SetCommandHandler(Command command, CommandHandler handler);
 
     QString Tag() const { return QStringLiteral("24"); }
 
@@ -105,11 +83,10 @@ public:
     void cmbQuarter_DropDown();
 
     // ---- deductor and Form 27A tabs (false when failed, told)
-    void ChooseDeductor(const QString& code) override;
-    bool LoadDeductorDetails();
-    bool SaveDeductorDetails();
-    bool Load27ADetails();
-    bool Update27ADetails();
+    bool LoadDeductorDetails() override;
+    bool SaveDeductorDetails() override;
+    bool Load27ADetails() override;
+    bool Update27ADetails() override;
     QString GetQtrEndDate(int quarterIndex) const;
 
     // ---- grids (false when failed, told; the grid is then left as laid out)
@@ -135,10 +112,6 @@ public:
     bool DeleteChallanCorr(int row);
     bool DeletePerqCorr(int row);
     void CancelOrClose();
-
-protected:
-    void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildDeductorPage();
@@ -167,8 +140,9 @@ private:
     QString cellClipboard_;
     QStringList rowClipboard_;
     int leftRow_ = 0, leftCol_ = 0;
-    bool closing_ = false;
 };
+
+extern template class CorrCommandsOf<Frm24_q, Corr24qCommand>;
 
 // The correction type selection: the ten options of the correction types,
 // "Correction in Deductor Details" chosen when it opens, closed only by its

@@ -64,23 +64,6 @@ using namespace tds::editornames;
 
 using namespace corrwin;
 
-namespace {
-
-
-Frm2627_Q_NewLatest::DeducteeHooksFactory& hooksFactory() {
-    static Frm2627_Q_NewLatest::DeducteeHooksFactory f;
-    return f;
-}
-CommandHandlers<Frm2627_Q_NewLatest, Frm2627_Q_NewLatest::Command>& handlers() {
-    static CommandHandlers<Frm2627_Q_NewLatest, Frm2627_Q_NewLatest::Command> m;
-    return m;
-}
-
-CorrHeaderBoxes headerBoxes(const Frm2627_Q_NewLatest& w) {
-    return {w.Text1, w.Combo1, w.txtF27, w.txtAckQtr, w.cmbMedia, w.cmbTDSAsse, w.cmbTypeReturn, kCorr2627HeaderLayout};
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -95,21 +78,20 @@ int FindDuplicateDDRecNo(const FlexGrid& grid, int chSrNoCol, int ddRecNoCol) {
     return 0;
 }
 
-void Frm2627_Q_NewLatest::SetDeducteeHooksFactory(DeducteeHooksFactory factory) { hooksFactory() = std::move(factory); }
+template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
+template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
 
-void Frm2627_Q_NewLatest::SetCommandHandler(Command command, CommandHandler handler) {
-    handlers().set(command, std::move(handler));
-}
-
-void Frm2627_Q_NewLatest::runCommand(Command c) { handlers().run(c, *this); }
-
-Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : CorrWindowFrame(parent, Text1, BoxKeys::NextBox) {
+Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
+    : CorrStatementFrame(parent, Frame, kCorr2627HeaderLayout,
+                         {.tan = 15, .lastTan = 18, .pan = 20, .statusByCode = true, .altKeysPass = false,
+                          .captionOnChoice = true}) {
     setObjectName(kName);
+    logSeparator = QStringLiteral("- ");
     tag_ = State().FormNo;
+    yearChecked = true;
     buildControls();
-    hooks_ = hooksFactory() ? hooksFactory()(*this) : nullptr;
-    if (!hooks_) hooks_ = std::make_unique<CorrectionDeducteePage>(*this);
-    hooks_->attach();
+    receiptBox = txtAckQtr;
+    makeHooks(*this, [this] { return std::make_unique<CorrectionDeducteePage>(*this); });
     Form_Load();
 }
 
@@ -158,6 +140,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     for (QComboBox* c : Combo1) c->setCurrentIndex(-1);   // a filled list starts on no answer
     Combo1[3]->addItems({QStringLiteral("Apr - Jun"), QStringLiteral("Jul - Sep"), QStringLiteral("Oct - Dec"),
                          QStringLiteral("Jan - Mar")});
+    quarterList = Combo1[3];
     Text1[3]->setReadOnly(true);
     Text1[1]->hide();
     Text1[18]->setReadOnly(true);
@@ -181,19 +164,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Father's Name of the Person responsible for deduction "), Text1[14]);
     add(QStringLiteral("Designation of the Person Responsible for Deduction "), Text1[11]);
     add(QStringLiteral("Responsible Person PAN"), Text1[25]);
-    add(QStringLiteral("Address  :  Flat / Door / Block No "), Text1[13]);
-    add(QStringLiteral("Name of Premises / Building "), Text1[4]);
-    add(QStringLiteral("Road / Street / Lane "), Text1[5]);
-    add(QStringLiteral("Area / Locality "), Text1[6]);
-    add(QStringLiteral("Town / District / City "), Text1[12]);
-    add(QStringLiteral("State "), Combo1[4]);
-    add(QStringLiteral("Pin Code "), Text1[7]);
-    add(QStringLiteral("Telephone "), Text1[19], Text1[8]);
-    add(QStringLiteral("Alternate Telephone "), Text1[22], Text1[23]);
-    add(QStringLiteral("Fax "), Text1[9]);
-    add(QStringLiteral("e-Mail "), Text1[16]);
-    add(QStringLiteral("Alternate e-Mail "), Text1[24]);
-    add(QStringLiteral("Mobile"), Text1[2]);
+    addAddressRows(g, inner, row, {.flat = 13, .stateList = 4, .stdCode = 19, .email = 16, .mobile = 2},
+                   QStringLiteral(" "));
     g->addWidget(Text1[1], row, 1);
     ChkDedrClear = new QCheckBox(QStringLiteral("Clear Entry"), inner);
     ChkDedrClear->setObjectName(QStringLiteral("ChkDedrClear"));
@@ -256,50 +228,24 @@ QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
     int row = 0;
-    lblToken = BuildCorr27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g, this,
-                                 {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15},
-                                 {{"Media Used", kCorr27AMedia},
-                                  {"No. of Media", 3},
-                                  {"Whether existing TDS Assessee", kCorr27AAssessee},
-                                  {"Assessing Officer Code", 4},
-                                  {"Place", 5},
-                                  {"Date", 6},
-                                  {"Period Ending Date", 0},
-                                  {"Receipt No", kCorr27AAck},
-                                  {"Token No", 12},
-                                  {"Type of Return", kCorr27AType},
-                                  {"Token No of Original Statement", 2},
-                                  {"Token No of Previous Accepted Statement:", 1},
-                                  {"Other Information ", 7},
-                                  {"CIT(TDS) Address", 11},
-                                  {"CIT(TDS) City", 9},
-                                  {"CIT(TDS) Pin", 10},
-                                  {nullptr, 8, true}},
-                                 row);
+    lblToken = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g,
+                               {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15}, Corr27ACaptions::NonSalary, row);
     cmbTypeReturn->setEnabled(false);
     auto* note = new QLabel(QStringLiteral("Note: If you are doing first time Correction please specify original Token "
                                            "and Previous Accepted Token must be same."),
                             page);
     note->setWordWrap(true);
     g->addWidget(note, row++, 0, 1, 2);
-    lblTokenLink = new QLabel(QStringLiteral("Click here to Check your last accepted Token No from NSDL site"), page);
-    lblTokenLink->setCursor(Qt::UpArrowCursor);
-    lblTokenLink->installEventFilter(this);
-    g->addWidget(lblTokenLink, row++, 0, 1, 2);
+    addTokenLink(page, g, row)->setCursor(Qt::UpArrowCursor);
     auto* b = new QHBoxLayout;
-    cmdPrint27A = button(page, QStringLiteral("P&rint Form 27A"));
-    cmdEFile = button(page, QStringLiteral("&Generate e-File..."));
+    addFileButtons(page, [this] { runCommand(Command::Print27A); },
+                   storedFirst([this] { runCommand(Command::EFile); }));
     CmdPrint26 = button(page, QStringLiteral("Print Form 2&6Q"));
     CmdPrint27 = button(page, QStringLiteral("Print Form 2&7Q"));
     CmdPrint27E = button(page, QStringLiteral("Print Form 27&EQ"));
     for (QPushButton* p : {cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E}) b->addWidget(p);
     g->addLayout(b, row, 0, 1, 2);
     connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
-    connect(cmdPrint27A, &QPushButton::clicked, this, [this] { runCommand(Command::Print27A); });
-    connect(cmdEFile, &QPushButton::clicked, this, [this] {
-        Update27ADetails();
-        runCommand(Command::EFile);
-    });
     for (QPushButton* p : {CmdPrint26, CmdPrint27, CmdPrint27E})
         connect(p, &QPushButton::clicked, this, [this] { runCommand(Command::PrintStatement); });
     return page;
@@ -323,7 +269,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     setText1Tag(3, QStringLiteral("0"));
     Text1_Validate(3);
     try {
-        FillCorrHeaderLists(headerBoxes(*this));
+        FillCorrHeaderLists(headerBoxes());
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Form_Load"));
     }
@@ -338,12 +284,6 @@ void Frm2627_Q_NewLatest::Form_Load() {
     SetChangeLocks();
     ChCopiedRow = QStringList(kChallanCols, QString());
 }
-
-void Frm2627_Q_NewLatest::EnableTab(int tab) { showOnlyTab(SSTab, Frame, tab); }
-
-void Frm2627_Q_NewLatest::FrameEnable(int tab) { enableOnlyFrame(Frame, tab); }
-
-void Frm2627_Q_NewLatest::SetErrGrdCols() { SetCorrErrorGridCols(*flxerr); }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -464,129 +404,31 @@ void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
     CmdNext->setEnabled(false);
 }
 
-void Frm2627_Q_NewLatest::CmdDone_Click() { CancelOrClose(); }
-
-void Frm2627_Q_NewLatest::CancelOrClose() {
-    if (CmdDone->text() != QLatin1String("&Close")) return;
-    closing_ = true;
-    QDialog::reject();
-}
-
-void Frm2627_Q_NewLatest::reject() {
-    // Esc and the window's close box close as the button does; nothing is
-    // saved.
-    if (!closing_) CancelOrClose();
+// Nothing is saved on closing.
+void Frm2627_Q_NewLatest::CmdDone_Click() {
+    if (CmdDone->text() == QLatin1String("&Close")) closeWindow();
 }
 
 std::vector<const QWidget*> Frm2627_Q_NewLatest::gridParts() const {
     return {Flx, Flx1, TxtGrd->widget(), TxtGrd1->widget()};
 }
 
-bool Frm2627_Q_NewLatest::eventFilter(QObject* watched, QEvent* event) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const int t1 = int(std::find(Text1.begin(), Text1.end(), w) - Text1.begin());
-    const int f27 = int(std::find(txtF27.begin(), txtF27.end(), w) - txtF27.begin());
-    if (event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (t1 == 0) return DeductorBoxKeyPress(ke, false, [this](int key) { Text1_KeyDown(0, key); });
-        auto* le = qobject_cast<QLineEdit*>(w);
-        if (le && (t1 < 26 || f27 < 13 || w == txtAckQtr)) {
-            // As the editor's boxes take keys: a Ctrl shortcut (select all,
-            // copy, paste) or Tab is the box's own, never a typed character.
-            int k = DIZO_Main::KeyCodeOf(ke);
-            if (k == 13) {   // the window's Enter: on to the next box
-                focusNextChild();
-                return true;
-            }
-            if (k == 27 && f27 < 13) return true;
-            if (k == 0 || k == 8) return false;
-            static const std::set<int> digits1{2, 3, 7, 8, 19, 22, 23};
-            static const std::set<int> proper1{4, 5, 6, 10, 11, 12, 13, 14};
-            static const std::set<int> digitsF{1, 2, 12};
-            static const std::set<int> properF{5, 9, 10, 11};
-            const int typed = k;
-            if ((t1 < 26 && digits1.count(t1)) || (f27 < 13 && digitsF.count(f27))) {
-                DIZO_Main::NumericKey(k, 0, le->text());
-            } else if ((t1 < 26 && proper1.count(t1)) || (f27 < 13 && properF.count(f27))) {
-                DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
-            } else if (t1 == 16 || t1 == 24) {
-                k = QChar(k).toLower().unicode();
-            } else if (t1 == 25 || w == txtAckQtr) {
-                k = QChar(k).toUpper().unicode();
-            } else if (f27 == 0 || f27 == 6) {
-                DIZO_Main::DateMaskKey(le, k);
-            }
-            if (k == 0) return true;
-            if (k != typed) {
-                DIZO_Main::TypeKey(le, k);
-                return true;
-            }
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        if (t1 < 26) {
-            if (t1 == 3) Text1_Validate(3);
-            Text1_LostFocus(t1);
-        } else if (f27 < 13) {
-            txtF27_LostFocus(f27);
-        } else if (w == txtAckQtr) {
-            txtAckQtr_LostFocus();
-        } else if (w == Combo1[5] || w == Combo1[6]) {
-            SetChangeLocks();
-        }
-    } else if (event->type() == QEvent::MouseButtonPress && w == lblTokenLink) {
-        Label4_Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+void Frm2627_Q_NewLatest::filterBoxKey(QLineEdit* le, int t1, int f27, int& k) {
+    static const std::set<int> digits1{2, 3, 7, 8, 19, 22, 23};
+    static const std::set<int> proper1{4, 5, 6, 10, 11, 12, 13, 14};
+    static const std::set<int> digitsF{1, 2, 12};
+    static const std::set<int> properF{5, 9, 10, 11};
+    if (digits1.count(t1) || digitsF.count(f27)) DIZO_Main::NumericKey(k, 0, le->text());
+    else if (proper1.count(t1) || properF.count(f27)) DIZO_Main::ProperCaseKey(le->text().left(le->cursorPosition()), k);
+    else if (t1 == 16 || t1 == 24) k = QChar(k).toLower().unicode();
+    else if (t1 == 25 || le == txtAckQtr) k = QChar(k).toUpper().unicode();
+    else if (f27 == 0 || f27 == 6) DIZO_Main::DateMaskKey(le, k);
 }
 
 // ---------------------------------------------------------------------------
 // Deductor page
 
-
-void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
-    const tds::db::Recordset rs = Connection().query(
-        QStringLiteral("SELECT DRCODE, DNAME, GCODE, Tan, pan, DedType FROM DEDUCTOR_MASTER WHERE DRCODE = ?"),
-        {Value(whole(code))});
-    if (!rs.eof()) {
-        Text1[0]->setText(rs.text(QStringLiteral("DNAME")));
-        setText1Tag(0, rs.text(QStringLiteral("DRCODE")));
-        CurDrCode = rs.field(QStringLiteral("DRCODE")).toInt();
-        CurGCode = int(whole(rs.text(QStringLiteral("GCODE"))));
-        Text1[15]->setText(rs.text(QStringLiteral("Tan")));
-        Text1[18]->setText(rs.text(QStringLiteral("Tan")));
-        Text1[20]->setText(rs.text(QStringLiteral("pan")));
-        const int dedType = int(whole(rs.text(QStringLiteral("DedType"))));
-        Combo1[1]->setCurrentIndex(dedType > 0 ? Combo1[1]->findData(dedType) : -1);
-        if (Text1[0]->hasFocus()) QTimer::singleShot(0, this, [this] { focusNextChild(); });
-    } else {
-        Text1[0]->clear();
-        setText1Tag(0, QString());
-        CurDrCode = 0;
-        CurGCode = 0;
-        for (int i : {15, 18, 20}) Text1[size_t(i)]->clear();
-        Combo1[7]->setCurrentIndex(-1);
-        Text1[0]->setFocus();
-    }
-    if (!CheckQtrEntry()) return;
-    SetQtrValues();
-    LoadDeductorDetails();
-    for (int i : {1, 7}) {
-        Combo1[size_t(i)]->setEnabled(false);
-        Combo1[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-    }
-    SetDeductorCategory(CurDrCode);
-    UpdateCaption();
-}
-
-bool Frm2627_Q_NewLatest::CheckQtrEntry() {
-    if (Combo1[3]->currentIndex() >= 0) return true;
-    msgBox(QStringLiteral("Select Quarter"), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quarter"), this);
-    Combo1[3]->setFocus();
-    return false;
-}
-
-void Frm2627_Q_NewLatest::SetQtrValues() {
+void Frm2627_Q_NewLatest::takeQuarter() {
     CurFQuarter = Combo1[3]->currentIndex() + 1;
     CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
 }
@@ -598,22 +440,10 @@ void Frm2627_Q_NewLatest::QuarterChanged() {
     CurGCode = 0;
 }
 
-void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes(*this)); }
+void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes()); }
 
 bool Frm2627_Q_NewLatest::Text1_Validate(int index) {
     return index != 3 || CheckCorrYearEnd(this, Text1, true);
-}
-
-void Frm2627_Q_NewLatest::Text1_LostFocus(int index) {
-    if (index == 0) {
-        UpdateCaption();
-    } else if (index == 25) {
-        const QString pan = Text1[25]->text();
-        if (!pan.isEmpty() && !DIZO_Main::IsValidPAN(pan)) {
-            msgBox(QStringLiteral("Enter Valid PAN FORMAT XXXXX9999X"), MsgButtons::OK, MsgIcon::None, QString(), this);
-            QTimer::singleShot(0, Text1[25], [b = Text1[25]] { b->setFocus(); });
-        }
-    }
 }
 
 void Frm2627_Q_NewLatest::UpdateCaption() {
@@ -626,26 +456,6 @@ void Frm2627_Q_NewLatest::cmbTypeReturn_Click() {
     const bool revised = cmbTypeReturn->currentIndex() == 1;
     lblToken->setVisible(revised);
     txtF27[2]->setVisible(revised);
-}
-
-void Frm2627_Q_NewLatest::Label4_Click() {
-    // The page's address is the installation's; the result is not looked at.
-    const QString address = tds::settings::installationValue(QStringLiteral("Web/LastTokenPage"));
-    if (!address.isEmpty()) modetds::ShellOpen(address, 1);
-}
-
-void Frm2627_Q_NewLatest::txtF27_LostFocus(int index) {
-    if (index != 0 && index != 6) return;
-    if (!isVisible() || SSTab->currentIndex() != 3) return;
-    const QString text = txtF27[size_t(index)]->text();
-    if (text.size() > 10)
-        msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-    else if (!tds::values::parseDmy(text.trimmed()))
-        msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
-}
-
-void Frm2627_Q_NewLatest::txtAckQtr_LostFocus() {
-    if (SSTab->currentIndex() == 3) Update27ADetails();
 }
 
 // ---------------------------------------------------------------------------
@@ -662,40 +472,32 @@ void Frm2627_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
-    if (Text1[3]->text().trimmed().isEmpty()) return true;
-    cmdDeductorDet->setEnabled(true);
-    CmdPrevious->setEnabled(true);
-    return runStep(kName + QStringLiteral("- LoadDeductorDetails"), modError::ErrorText, [&] {
-        const CorrHeaderRow row = ReadCorrHeader({Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter});
-        if (row.rs.eof()) {
-            msgBox(QStringLiteral("Regular Entries Not Found for %1 Quarter").arg(CurFQuarter), MsgButtons::OK,
-                   MsgIcon::None, QString(), this);
-            ClearDeductorDetails();
-            cmdDeductorDet->setEnabled(false);
-            CmdPrevious->setEnabled(false);
-            return;
-        }
-        // Every box the statement fills starts empty, so that nothing of the
-        // statement shown before is saved into this one; the deductor
-        // master's TAN and status, put there by the look-up, stay.
-        const QString tan = Text1[15]->text();
-        const int status = Combo1[1]->currentIndex();
-        ClearDeductorDetails();
-        Text1[15]->setText(tan);
-        Combo1[1]->setCurrentIndex(status);
-        Combo1[6]->setCurrentIndex(1);
-        txtF27[8]->clear();
-        txtF27[3]->clear();
-        for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
-        const CorrHeaderBoxes boxes = headerBoxes(*this);
-        FillCorrDeductorBoxes(boxes, row.rs, row.corr);
-        FillCorr27ABoxes(boxes, row.rs, row.corr, {});
-    });
+CorrHeaderKey Frm2627_Q_NewLatest::headerKey() const {
+    return {Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
 }
 
+// The deductor master's TAN and status, put there by the look-up, stay
+// while a header is found.
+void Frm2627_Q_NewLatest::emptyHeaderBoxes(bool found) {
+    if (!found) {
+        ClearDeductorDetails();
+        return;
+    }
+    const QString tan = Text1[15]->text();
+    const int status = Combo1[1]->currentIndex();
+    ClearDeductorDetails();
+    Text1[15]->setText(tan);
+    Combo1[1]->setCurrentIndex(status);
+    Combo1[6]->setCurrentIndex(1);
+    txtF27[8]->clear();
+    txtF27[3]->clear();
+    for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
+}
+
+Corr27ARules Frm2627_Q_NewLatest::header27ARules(bool) const { return {}; }
+
 bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
-    return SaveCorrHeader(headerBoxes(*this),
+    return SaveCorrHeader(headerBoxes(),
                           {.formTag = tag_,
                            .quarter = tag_ == QLatin1String("27") ? CurQtr : QStringLiteral("Y"),
                            .fQuarter = CurFQuarter,
@@ -712,7 +514,7 @@ bool Frm2627_Q_NewLatest::Load27ADetails() {
         cmbTDSAsse->setCurrentIndex(-1);
         for (QLineEdit* e : txtF27) e->clear();
         txtAckQtr->clear();
-        FillCorr27ABoxes(headerBoxes(*this), row.rs, row.corr, {});
+        FillCorr27ABoxes(headerBoxes(), row.rs, row.corr, {});
     });
 }
 
@@ -720,7 +522,7 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
     if (CurDrCode == 0 || CurPrevYear.trimmed().isEmpty()) return true;
     if (cmbTypeReturn->currentIndex() < 0) cmbTypeReturn->setCurrentIndex(0);
     // Found by SRNO alone; the lists' texts as they stand, ETDSASS alone.
-    return UpdateCorr27A(headerBoxes(*this), {}, {}, kName + QStringLiteral("- Update27ADetails"));
+    return UpdateCorr27A(headerBoxes(), {}, {}, kName + QStringLiteral("- Update27ADetails"));
 }
 
 // ---------------------------------------------------------------------------
@@ -746,42 +548,25 @@ bool Frm2627_Q_NewLatest::ClearDeductorCorr() {
 }
 
 void Frm2627_Q_NewLatest::ChkChallanClear_Click() {
-    if (!ChkChallanClear->isChecked()) return;
-    if (msgBox(QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?"), MsgButtons::YesNo,
-               MsgIcon::Question, QString(), this) != MsgResult::Yes)
-        return;
-    if (!ClearChallanCorr()) return;
-    LoadChallanDetails();
-    SetTotals_Challan();
-    SetGrdColor();
-    ChkChallanClear->setChecked(false);
-    Flx1->setFocus();
+    clearPage(ChkChallanClear, clearQuestion(), QString(), [this] { return ClearChallanCorr(); }, [this] {
+        LoadChallanDetails();
+        SetTotals_Challan();
+        SetGrdColor();
+        return true;
+    }, Flx1);
 }
 
 void Frm2627_Q_NewLatest::ChkDedClear_Click() {
-    if (!ChkDedClear->isChecked()) return;
-    if (msgBox(QStringLiteral("Do you have Transfered Revised Entries to Regular Entries?"), MsgButtons::YesNo,
-               MsgIcon::Question, QString(), this) != MsgResult::Yes)
-        return;
-    if (!ClearDeducteeCorr()) return;
-    hooks_->LoadDeducteeDetails();
-    hooks_->CopyChallanToDeductees();
-    hooks_->SetTotals_Deductee();
-    ChkDedClear->setChecked(false);
-    Flx->setFocus();
+    clearPage(ChkDedClear, clearQuestion(), QString(), [this] { return ClearDeducteeCorr(); }, [this] {
+        hooks_->LoadDeducteeDetails();
+        hooks_->CopyChallanToDeductees();
+        hooks_->SetTotals_Deductee();
+        return true;
+    }, Flx);
 }
 
 void Frm2627_Q_NewLatest::ChkDedrClear_Click() {
-    if (!ChkDedrClear->isChecked() || CurDrCode <= 0) return;
-    if (msgBox(QStringLiteral("Do you want to Clear the Deductior Details?"), MsgButtons::YesNo, MsgIcon::Question,
-               QString(), this) != MsgResult::Yes)
-        return;
-    if (!ClearDeductorCorr()) return;
-    ClearDeductorDetails();
-    // The deductor as the master has it, then its filed header.
-    ChooseDeductor(QString::number(CurDrCode));
-    if (Combo1[3]->currentIndex() < 0) return;   // "Select Quarter" was told: the box stays ticked
-    ChkDedrClear->setChecked(false);
+    clearDeductorPage(ChkDedrClear, QString(), [this] { return ClearDeductorCorr(); }, [this] { ClearDeductorDetails(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -795,7 +580,7 @@ void RegisterNonSalaryCorrectionWindow() {
         {C::PrintStatement, &CmdPrintStatement},
         {C::Print27A, &cmdPrint27A}};
     for (const auto& [c, h] : commands)
-        if (!handlers().has(c)) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
+        if (!Frm2627_Q_NewLatest::HasCommandHandler(c)) Frm2627_Q_NewLatest::SetCommandHandler(c, h);
     for (const char* name : {"FORM26Q", "FORM27Q", "FORM27EQ"})
         registerCorrectionWindow(QString::fromLatin1(name),
                                  [](QWidget* parent) { return std::make_unique<Frm2627_Q_NewLatest>(parent); });

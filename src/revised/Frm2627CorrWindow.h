@@ -14,34 +14,12 @@
 // the grid `Flx` and its page, the hooks know the rows. The correction file
 // and the page commands plug in through SetCommandHandler.
 #include <array>
-#include <functional>
 #include <initializer_list>
-#include <memory>
 #include <vector>
-#include <QDialog>
-#include <QString>
 #include <QStringList>
 
 #include "returns/nonsalary/StatementChallanPage.h"
 #include "revised/CorrWindowFrame.h"
-#include "revised/CorrWindowParts.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QMenu;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QWidget;
-
-namespace tds::ui {
-class CellEditor;
-class FlexGrid;
-}
 
 namespace tds::revised {
 
@@ -89,7 +67,13 @@ public:
 // own column numbers.
 int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRecNoCol);
 
-class Frm2627_Q_NewLatest : public CorrWindowFrame, public tds::nonsalary::StatementChallanPage {
+// The window's commands that other parts of the component plug in.
+enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
+
+class Frm2627_Q_NewLatest : public CorrStatementFrame,
+                            public CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>,
+                            public CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>,
+                            public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
@@ -97,12 +81,6 @@ public:
     explicit Frm2627_Q_NewLatest(QWidget* parent = nullptr);
     ~Frm2627_Q_NewLatest() override;
 
-    // ---- plug-ins
-    using DeducteeHooksFactory = std::function<std::unique_ptr<CorrectionDeducteeHooks>(Frm2627_Q_NewLatest&)>;
-    static void SetDeducteeHooksFactory(DeducteeHooksFactory factory);
-    enum class Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
-    using CommandHandler = std::function<void(Frm2627_Q_NewLatest&)>;
-    static void SetCommandHandler(Command command, CommandHandler handler);
     CorrectionDeducteeHooks& deductees() { return *hooks_; }
 
     // The form tag: the run's FormNo while the window loads.
@@ -129,10 +107,6 @@ public:
 
     // ---- controls
     std::array<QWidget*, 5> Frame{};
-    QPushButton* cmdDeductorDet = nullptr;
-    // deductor page
-    std::array<QLineEdit*, 26> Text1{};
-    std::array<QComboBox*, 8> Combo1{};
     // deductee page
     tds::ui::FlexGrid* Flx = nullptr;
     tds::ui::CellEditor* TxtGrd = nullptr;
@@ -144,58 +118,37 @@ public:
     QLabel *lblChAmtDed = nullptr, *lblChTotTaxDed = nullptr;
     QPushButton *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A page
-    std::array<QLineEdit*, 13> txtF27{};
-    QLineEdit* txtAckQtr = nullptr;
-    QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
     QLabel* lblToken = nullptr;          // "Token No of Original Statement"
-    QLabel* lblTokenLink = nullptr;      // the last accepted token page
-    QPushButton *cmdPrint27A = nullptr, *cmdEFile = nullptr, *CmdPrint26 = nullptr, *CmdPrint27 = nullptr,
-                *CmdPrint27E = nullptr;
-    // error page
-    tds::ui::FlexGrid* flxerr = nullptr;
-    // the clear boxes of the challan, deductee and deductor pages
-    QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr, *ChkDedrClear = nullptr;
+    QPushButton *CmdPrint26 = nullptr, *CmdPrint27 = nullptr, *CmdPrint27E = nullptr;
+    // the clear boxes of the challan and deductee pages
+    QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr;
     // the tip panel of the grids' columns
     QFrame* picTip = nullptr;
     QLabel* lblTip = nullptr;
     // the pop-up menu of both grids
-    QMenu* mnuShort = nullptr;
-    QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr, *mnuDelRows = nullptr, *mnuClear = nullptr,
-            *mnuFind = nullptr, *mnuPasteExcel = nullptr;
+    QAction *mnuFill_Down = nullptr, *mnuFill_Series = nullptr;
 
     // ---- window and moves
     void Form_Load();
-    void EnableTab(int tab);
-    void FrameEnable(int tab);
     bool CheckDeductor();
     void CmdPrevious_Click() override;
     void CmdNext_Click() override;
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
     void CmdDone_Click() override;
-    void CancelOrClose();
-    void SetErrGrdCols();
     void SetGrdColor() override;
 
     // ---- deductor and Form 27A pages
-    void ChooseDeductor(const QString& code) override;
-    bool CheckQtrEntry();
-    void SetQtrValues();
     void QuarterChanged();
     void SetChangeLocks();
-    bool Text1_Validate(int index);
-    void Text1_LostFocus(int index);
+    bool Text1_Validate(int index) override;
     void UpdateCaption();
     void cmbTypeReturn_Click();
-    void Label4_Click();
-    void txtF27_LostFocus(int index);
-    void txtAckQtr_LostFocus();
 
-    bool LoadDeductorDetails();
     void ClearDeductorDetails();
-    bool SaveDeductorDetails();
-    bool Load27ADetails();
-    bool Update27ADetails();
+    bool SaveDeductorDetails() override;
+    bool Load27ADetails() override;
+    bool Update27ADetails() override;
 
     // ---- challans
     void SetChlCols();
@@ -231,8 +184,14 @@ public:
 
 protected:
     std::vector<const QWidget*> gridParts() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
+    void takeQuarter() override;
+    void deductorChosen(int groupCode) override { CurGCode = groupCode; }
+    void lockHeaderBoxes() override { SetChangeLocks(); }
+    void showCaption() override { UpdateCaption(); }
+    void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
+    CorrHeaderKey headerKey() const override;
+    void emptyHeaderBoxes(bool found) override;
+    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
@@ -256,13 +215,13 @@ private:
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
     void refuseLinkedChallan(const QString& challanSerial);
-    void runCommand(Command c);
     void leavePageZero();
 
     QString tag_;
-    std::unique_ptr<CorrectionDeducteeHooks> hooks_;
-    bool closing_ = false;
 };
+
+extern template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
+extern template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
 
 // Registers the window for "FORM26Q", "FORM27Q" and "FORM27EQ".
 void RegisterNonSalaryCorrectionWindow();

@@ -586,32 +586,6 @@ bool CRecordReader::IsDateInRange(std::string_view date, std::string_view from, 
     return d != 0 && f != 0 && t != 0 && f <= d && d <= t;
 }
 
-std::int64_t CRecordReader::GetFieldInt(std::string_view text) {
-    std::int64_t v = 0;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    // Eight digits at a time where they are all digits: the same value as
-    // the loop below gives them.
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
-        // A digit byte is 0x30-0x39: its high half 3, and still 3 after adding 6.
-        const bool digits = (w & high) == zeros && ((w + 0x0606060606060606u) & high) == zeros;
-        if (!digits || std::endian::native != std::endian::little) {
-            for (int i = 0; i < 8; ++i) v = v * 10 + (isDigit(p[i]) ? p[i] - '0' : 0);
-            continue;
-        }
-        std::uint64_t d = w - zeros;   // the first digit in the lowest byte
-        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
-        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
-        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
-        v = v * 100000000 + std::int64_t(d);
-    }
-    for (; n; ++p, --n) v = v * 10 + (isDigit(*p) ? *p - '0' : 0);
-    return v;
-}
-
 void CRecordReader::WriteSummary() {
     std::string s;
     auto line = [&](const char* label, const std::string& value) {

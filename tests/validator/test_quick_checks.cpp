@@ -3,10 +3,13 @@
 // report, upload file and messages for any file: damaged copies of each
 // type's valid file are run both ways and compared.
 #include <random>
+#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "statements.h"
 #include "validator/Integrity.h"
+#include "validator/LineBlocks.h"
 
 using namespace rc;
 
@@ -106,6 +109,84 @@ TEST(RetcheckFiles, AWriterOnItsOwnThreadWritesEveryByteInOrderAndInPlace) {
         expected += "end";
         ASSERT_TRUE(w.close());
         EXPECT_TRUE(readAll(path) == expected);
+    }
+}
+
+TEST(RetcheckFiles, BlocksHoldEveryLineOnceInOrderWhereverTheBlocksEnd) {
+    // Lines of every length (empty ones, lines longer than any record, one
+    // longer than a block), ended by CR LF, LF or nothing, over several
+    // blocks: the blocks give the lines the plain reader gives, from a file
+    // read at each block's place and from a pipe read in turn. In each file
+    // a line starts a little before, at or after the end of the first and
+    // of the second block.
+    using tds::validator::LineBlocks;
+    using tds::validator::kMaxLineLength;
+    // What the plain reader gives, as the run keeps it: a line longer than
+    // any record is told by its start.
+    auto kept = [](std::string_view l) {
+        std::string s(l.substr(0, std::size_t(kMaxLineLength) + 1));
+        if (l.size() > std::size_t(kMaxLineLength)) s += "...";
+        return s;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt"), pipePath = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    std::mt19937 random(11);
+    for (int shift = -3; shift <= 3; ++shift) {
+        SCOPED_TRACE("a line starts " + std::to_string(shift) + " bytes from the block ends");
+        std::string text = "FIRST LINE\r\n";
+        const std::size_t base = text.size();
+        std::vector<std::size_t> starts;
+        for (std::size_t k = 1; k <= 2; ++k) starts.push_back(base + k * LineBlocks::kBlockSize + std::size_t(shift));
+        while (text.size() < base + 3 * LineBlocks::kBlockSize) {
+            const std::size_t at = text.size();
+            std::size_t length = random() % 500;
+            if (random() % 300 == 0) length = kMaxLineLength - 2 + random() % 6;
+            if (random() % 1000 == 0) length = 9000;
+            std::string end = random() % 3 ? "\r\n" : "\n";
+            for (std::size_t start : starts)
+                if (at < start && at + 600 > start) {
+                    const std::size_t gap = start - at;
+                    end = gap >= 2 && random() % 2 ? "\r\n" : "\n";
+                    length = gap - end.size();
+                }
+            std::string line(length, ' ');
+            for (char& c : line) c = char('A' + random() % 26);
+            text += line + end;
+        }
+        text += std::string(LineBlocks::kBlockSize + 100, 'L') + "\r\n" + "LAST";
+        writeAll(path, text);
+        std::vector<std::string> expected;
+        {
+            tds::validator::LineReader r{std::size_t(kMaxLineLength)};
+            ASSERT_TRUE(r.open(path));
+            std::string_view l;
+            bool ended = false;
+            while (r.next(l, ended)) expected.push_back(kept(l));
+        }
+        ASSERT_GT(expected.size(), 5000u);
+        for (const bool pipe : {false, true}) {
+            SCOPED_TRACE(pipe ? "a pipe" : "a regular file");
+            std::thread feeder;
+            if (pipe) feeder = std::thread([&] { writeAll(pipePath, text); });
+            tds::validator::LineReader r{std::size_t(kMaxLineLength)};
+            ASSERT_TRUE(r.open(pipe ? pipePath : path));
+            std::string_view first;
+            bool ended = false;
+            ASSERT_TRUE(r.next(first, ended));
+            std::vector<std::string> got{std::string(first)};
+            std::string unread;
+            std::FILE* rest = r.detach(unread);
+            LineBlocks blocks;
+            blocks.start(rest, std::move(unread), {}, 3);
+            while (const tds::validator::PreparedBlock* b = blocks.next())
+                for (const tds::validator::PreparedLine& l : b->lines) got.push_back(kept(b->line(l)));
+            EXPECT_FALSE(blocks.failed());
+            blocks.stop();
+            if (feeder.joinable()) feeder.join();
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
+        }
     }
 }
 
