@@ -65,10 +65,7 @@ void StatementGridMenu::pasteExcel() {
     if (!g) return;
     // Each line's first cell goes into the current column; an amount column
     // of the challan grid takes only amounts (nothing is pasted otherwise).
-    try {
-        tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) { return accepts(g, col, text); });
-    } catch (...) {
-    }
+    tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) { return accepts(g, col, text); });
 }
 
 void StatementGridMenuEntries::connectGridMenu(QObject* context, const QString& logName, QAction* fillDown,
