@@ -10,7 +10,7 @@
 //
 // The plug-ins a window class is given by the other parts of the component
 // (its command handlers, the maker of its grid pages' hooks) are kept by
-// CorrCommandsOf and CorrHooksOf, one registry for each window class.
+// CorrCommandsOf and CorrPlugIns, one registry for each window class.
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -57,10 +57,10 @@ private:
     static corrwin::CommandHandlers<Window, Command>& handlers();
 };
 
-// The maker of a window class's grid pages' hooks; without one the window
-// makes its own.
-template <class Window, class Hooks>
-class CorrHooksOf {
+// The command handlers and the maker of a window class's grid pages'
+// hooks; without a maker the window makes its own hooks.
+template <class Window, class CommandT, class Hooks>
+class CorrPlugIns : public CorrCommandsOf<Window, CommandT> {
 public:
     using HooksFactory = std::function<std::unique_ptr<Hooks>(Window&)>;
     static void SetHooksFactory(HooksFactory factory);
@@ -93,21 +93,21 @@ void CorrCommandsOf<Window, CommandT>::runCommand(Command command) {
     handlers().run(command, static_cast<Window&>(*this));
 }
 
-template <class Window, class Hooks>
-typename CorrHooksOf<Window, Hooks>::HooksFactory& CorrHooksOf<Window, Hooks>::factory() {
+template <class Window, class CommandT, class Hooks>
+typename CorrPlugIns<Window, CommandT, Hooks>::HooksFactory& CorrPlugIns<Window, CommandT, Hooks>::factory() {
     static HooksFactory f;
     return f;
 }
-template <class Window, class Hooks>
-void CorrHooksOf<Window, Hooks>::SetHooksFactory(HooksFactory f) {
+template <class Window, class CommandT, class Hooks>
+void CorrPlugIns<Window, CommandT, Hooks>::SetHooksFactory(HooksFactory f) {
     factory() = std::move(f);
 }
-template <class Window, class Hooks>
-bool CorrHooksOf<Window, Hooks>::HasHooksFactory() {
+template <class Window, class CommandT, class Hooks>
+bool CorrPlugIns<Window, CommandT, Hooks>::HasHooksFactory() {
     return bool(factory());
 }
-template <class Window, class Hooks>
-void CorrHooksOf<Window, Hooks>::makeHooks(Window& window, const std::function<std::unique_ptr<Hooks>()>& fallback) {
+template <class Window, class CommandT, class Hooks>
+void CorrPlugIns<Window, CommandT, Hooks>::makeHooks(Window& window, const std::function<std::unique_ptr<Hooks>()>& fallback) {
     hooks_ = factory() ? factory()(window) : nullptr;
     if (!hooks_) hooks_ = fallback();
     hooks_->attach();
@@ -117,6 +117,8 @@ class CorrWindowFrame : public QDialog {
     Q_OBJECT
 public:
     // ---- the statement in hand
+    // The form tag: "24", or the run's FormNo while the window loads.
+    QString Tag() const { return tag_; }
     int CurDrCode = 0;
     QString CurPrevYear;
     int CurFQuarter = 0;   // 1 to 4
@@ -192,6 +194,7 @@ protected:
                     std::span<QLineEdit* const> txtF27, BoxKeys keys, DeductorBoxes deductor,
                     NameKeys nameKeys = NameKeys::DeleteEmpties);
 
+    QString tag_;
     // The quarter list (set by the window when it builds its deductor page).
     QComboBox* quarterList = nullptr;
     // Takes the quarter chosen into the statement in hand (CurFQuarter).

@@ -99,7 +99,7 @@ int FindDuplicateDDRecNo(const FlexGrid& grid, int chSrNoCol, int ddRecNoCol) {
 }
 
 template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
-template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
+template class CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>;
 
 Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
     : CorrStatementFrame(parent, Frame, kCorr2627HeaderLayout,
@@ -114,8 +114,6 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
     makeHooks(*this, [this] { return std::make_unique<CorrectionDeducteePage>(*this); });
     Form_Load();
 }
-
-Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
 
 // ---------------------------------------------------------------------------
 // Controls

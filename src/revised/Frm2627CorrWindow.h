@@ -69,19 +69,14 @@ int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRec
 enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
 
 class Frm2627_Q_NewLatest : public CorrStatementFrame,
-                            public CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>,
-                            public CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks> {
+                            public CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
 
     explicit Frm2627_Q_NewLatest(QWidget* parent = nullptr);
-    ~Frm2627_Q_NewLatest() override;
 
     CorrectionDeducteeHooks& deductees() { return *hooks_; }
-
-    // The form tag: the run's FormNo while the window loads.
-    QString Tag() const { return tag_; }
 
     // ---- the statement in hand
     int CurGCode = 0;
@@ -220,12 +215,11 @@ private:
     void refuseLinkedChallan(const QString& challanSerial);
     void leavePageZero();
 
-    QString tag_;
     tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
 };
 
 extern template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
-extern template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
+extern template class CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>;
 
 // Registers the window for "FORM26Q", "FORM27Q" and "FORM27EQ".
 void RegisterNonSalaryCorrectionWindow();
