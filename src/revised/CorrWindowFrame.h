@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "revised/CorrHeader.h"
 #include "revised/CorrWindowParts.h"
 
 // (the Qt classes and the grids are declared by CorrWindowParts.h)
@@ -31,11 +32,6 @@ namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
-struct Corr27APageBoxes;
-struct Corr27ARules;
-struct CorrHeaderBoxes;
-struct CorrHeaderKey;
-struct CorrHeaderLayout;
 
 // The command handlers of a window class (its file, print, import
 // commands), by command. Each window library instantiates its own
@@ -320,12 +316,17 @@ private:
 class CorrStatementFrame : public CorrWindowFrame {
     Q_OBJECT
 public:
+    // The statement's quarter code as its rows store it ("Y", or "Q1".."Q4"
+    // for a 27Q), when the window keys its rows by it.
+    QString CurQtr;
+
     // ---- the deductor page and the Form 27A page
     std::array<QLineEdit*, 26> Text1{};
     std::array<QComboBox*, 8> Combo1{};
     std::array<QLineEdit*, 13> txtF27{};
     QLineEdit* txtAckQtr = nullptr;
     QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
+    QLabel* lblToken = nullptr;   // "Token No of Original Statement"
     QCheckBox* ChkDedrClear = nullptr;
     QPushButton *cmdDeductorDet = nullptr, *cmdPrint27A = nullptr, *cmdEFile = nullptr;
     // the error page
@@ -345,23 +346,42 @@ public:
     // the boxes; "Regular Entries Not Found for <quarter> Quarter" without
     // one, and the moves to the other pages disabled.
     bool LoadDeductorDetails() override;
+    // The type of return chosen: the original token shows for a revised one
+    // (and takes the cursor on the Form 27A page, with `revisedTakesFocus`).
+    void cmbTypeReturn_Click();
 
 protected:
+    // How the window reads its header: QUARTER (CurQtr) in the key or not,
+    // and how the Form 27A boxes show a filed and a correction's header.
+    struct HeaderReads {
+        bool quarterInKey = false;
+        Corr27ARules filed{}, corrected{};
+    };
     // `frames` is the window's pages (a member array of the window),
     // `layout` where its header's boxes stand.
     CorrStatementFrame(QWidget* parent, std::span<QWidget* const> frames, const CorrHeaderLayout& layout,
-                       DeductorBoxes deductor);
+                       DeductorBoxes deductor, HeaderReads reads);
     // Where a step's failure is logged: the window's name, `logSeparator`
     // and the step.
     QString place(const char* step) const;
     QString logSeparator = QStringLiteral(" - ");
-    // The statement whose header is read.
-    virtual CorrHeaderKey headerKey() const = 0;
     // Empties the header's boxes before a load (`found`: a header was
     // found), keeping what the deductor's pick put there.
     virtual void emptyHeaderBoxes(bool found) = 0;
-    // How the Form 27A boxes show a header read (`corr`: a correction's).
-    virtual Corr27ARules header27ARules(bool corr) const = 0;
+
+    // The Form 27A page: the boxes (typing limits `limits`, in the window's
+    // captions), the notes, the link, and the row of the window's buttons
+    // (made by `buttons` on the page, in their order) under the boxes or in
+    // a column below them with the page's stretch (`buttonsBelow`).
+    struct Form27APage {
+        std::array<int, 13> limits;
+        Corr27ACaptions captions;
+        std::vector<const char*> notes;
+        std::function<std::vector<QPushButton*>(QWidget* page)> buttons;
+        bool buttonsBelow = false;
+    };
+    QWidget* buildForm27APage(const Form27APage& p);
+    bool revisedTakesFocus = false;
     // The Form 27A page's file and print buttons ("P&rint Form 27A",
     // "&Generate e-File...", with their commands) in the window's row.
     void addFileButtons(QWidget* page, const std::function<void()>& print27A, const std::function<void()>& eFile);
@@ -369,6 +389,7 @@ protected:
 private:
     std::span<QWidget* const> frames_;
     const CorrHeaderLayout* layout_;
+    HeaderReads reads_;
 };
 
 } // namespace tds::revised

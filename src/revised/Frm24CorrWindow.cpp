@@ -85,11 +85,16 @@ template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
 template class CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks>;
 
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
-    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20}) {
+    // A filed row's lists are matched as they stand, a NULL count of media
+    // alone shows 0, and a correction keeps its type of return.
+    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
+                         {.filed = {.trimLists = false, .zeroForEmptyMedia = false, .typeFromRow = true},
+                          .corrected = {.trimLists = true, .zeroForEmptyMedia = false, .typeFromRow = true}}) {
     setObjectName(kName);
     tag_ = QStringLiteral("24");
-    receiptBox = txtAckQtr;
+    revisedTakesFocus = true;
     buildControls();
+    receiptBox = txtAckQtr;
     makeHooks(*this, [] { return std::make_unique<Corr24PageHooks>(); });
     Form_Load();
 }
@@ -114,7 +119,7 @@ void Frm24_Q_NewLatest::buildControls() {
                     flxerr->setObjectName(QStringLiteral("flxerr"));
                     el->addWidget(flxerr);
                     return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
-                                                 buildForm27APage(), perq, errPage, buildSalaryPage()};
+                                                 buildForm27A(), perq, errPage, buildSalaryPage()};
                 });
     Label9 = headings[5];
 
@@ -272,34 +277,24 @@ QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     return page;
 }
 
-QWidget* Frm24_Q_NewLatest::buildForm27APage() {
-    auto* page = new QWidget;
-    auto* pl = new QVBoxLayout(page);
-    auto* g = new QGridLayout;
-    pl->addLayout(g);
-    int row = 0;
-    Label4_10 = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g,
-                                {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15}, Corr27ACaptions::Salary, row);
-    for (const char* note : {"Note: First time Correction please specify original Token and Previous Accepted Token must "
-                             "be same.",
-                             "Not First Time Correction then check last accepted token no from NSDL site"}) {
-        auto* n = new QLabel(QString::fromLatin1(note), page);
-        n->setWordWrap(true);
-        g->addWidget(n, row++, 0, 1, 2);
-    }
-    addTokenLink(page, g, row)->setStyleSheet(QStringLiteral("color: blue"));
-    auto* b = new QHBoxLayout;
-    cmdCertgen = button(page, QStringLiteral("Form No &16..."));
-    cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
-    CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
+QWidget* Frm24_Q_NewLatest::buildForm27A() {
     // The tab is stored before a Form 16 window opens, a print or a file.
     auto stored = [this](Command c) { return storedFirst([this, c] { runCommand(c); }); };
-    addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
-    cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
-    for (QPushButton* p : {cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate}) b->addWidget(p);
-    pl->addLayout(b);
-    pl->addStretch(1);
-    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    QWidget* page = buildForm27APage(
+        {{10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15},
+         Corr27ACaptions::Salary,
+         {"Note: First time Correction please specify original Token and Previous Accepted Token must be same.",
+          "Not First Time Correction then check last accepted token no from NSDL site"},
+         [this, stored](QWidget* page) {
+             cmdCertgen = button(page, QStringLiteral("Form No &16..."));
+             cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
+             CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
+             addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
+             cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
+             return std::vector<QPushButton*>{cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate};
+         },
+         true});
+    lblTokenLink->setStyleSheet(QStringLiteral("color: blue"));
     connect(cmdCertgen, &QPushButton::clicked, this, stored(Command::Form16));
     connect(cmdCertgenAA, &QPushButton::clicked, this, stored(Command::Form16AA));
     connect(CmdPrintForm24, &QPushButton::clicked, this, [this] { runCommand(Command::PrintForm24); });
@@ -645,13 +640,6 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
 }
 
 
-void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
-    const bool revised = cmbTypeReturn->currentIndex() == 1;
-    Label4_10->setVisible(revised);
-    txtF27[2]->setVisible(revised);
-    if (revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
-}
-
 std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {
     return {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()};
 }
@@ -699,21 +687,11 @@ void Frm24_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-CorrHeaderKey Frm24_Q_NewLatest::headerKey() const {
-    return {Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter};
-}
-
 // The master's status (put there by the pick) stays.
 void Frm24_Q_NewLatest::emptyHeaderBoxes(bool) {
     const int status = Combo1[1]->currentIndex();
     ClearDeductorDetails();
     Combo1[1]->setCurrentIndex(status);
-}
-
-// A filed row's lists are matched as they stand, a NULL count of media alone
-// shows 0, and a correction keeps its type of return.
-Corr27ARules Frm24_Q_NewLatest::header27ARules(bool corr) const {
-    return {.trimLists = corr, .zeroForEmptyMedia = false, .typeFromRow = true};
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {

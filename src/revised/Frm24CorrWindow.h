@@ -100,7 +100,6 @@ public:
     QCheckBox* ChkChallanClear = nullptr;
     QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A tab
-    QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
     QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdValidate = nullptr;
     // error tab
     QLabel* Label9 = nullptr;   // the error tab's heading
@@ -128,7 +127,6 @@ public:
     void cmd27ADed_Click();
     void cmd27ANew_Click();
     void cmbQuarter_DropDown();
-    void cmbTypeReturn_Click();
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
     // Rows typed into the tab's grid since its last load or save.
@@ -177,17 +175,15 @@ protected:
     void showCaption() override;
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
     void boxLeft(QWidget* box) override;
-    CorrHeaderKey headerKey() const override;
     void emptyHeaderBoxes(bool found) override;
-    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
     QWidget* buildDeductorPage();
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
-    QWidget* buildForm27APage();
     QWidget* buildSalaryPage();
+    QWidget* buildForm27A();
     // What the deductee and the salary tabs' pages differ in.
     struct EntryPage {
         tds::ui::FlexGrid*& grid;

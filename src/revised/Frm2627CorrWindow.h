@@ -80,7 +80,7 @@ public:
 
     // ---- the statement in hand
     int CurGCode = 0;
-    QString CurQtr;          // "Y" (26, 27E) or "Q1".."Q4" (27)
+    // (CurQtr: "Y" for 26, 27E; "Q1".."Q4" for 27)
 
     // ---- challan grid columns (SetChlCols)
     int ChColUpdtMode = 0, ChColSrNo = 1, ChColSecCode = 2, ChColTdsCode = 3, ChColTDS = 4, ChColSurcharge = 5,
@@ -110,7 +110,6 @@ public:
     QLabel *lblChAmtDed = nullptr, *lblChTotTaxDed = nullptr;
     QPushButton *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A page
-    QLabel* lblToken = nullptr;          // "Token No of Original Statement"
     QPushButton *CmdPrint26 = nullptr, *CmdPrint27 = nullptr, *CmdPrint27E = nullptr;
     // the clear boxes of the challan and deductee pages
     QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr;
@@ -135,7 +134,6 @@ public:
     void SetChangeLocks();
     bool Text1_Validate(int index) override;
     void UpdateCaption();
-    void cmbTypeReturn_Click();
 
     void ClearDeductorDetails();
     bool SaveDeductorDetails() override;
@@ -198,16 +196,14 @@ protected:
     void lockHeaderBoxes() override { SetChangeLocks(); }
     void showCaption() override { UpdateCaption(); }
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
-    CorrHeaderKey headerKey() const override;
     void emptyHeaderBoxes(bool found) override;
-    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
     QWidget* buildDeductorPage();
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
-    QWidget* buildForm27APage();
+    QWidget* buildForm27A();
     void connectChallanGrid();
     void buildMenu();
     int linkedDeducteeRows(const QString& challanSerial);
