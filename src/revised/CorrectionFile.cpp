@@ -71,6 +71,26 @@ bool upperIs(const QString& text, QLatin1StringView upper) {
     return true;
 }
 
+// The number of a challan serial cell, remembering the last one: the rows
+// of one challan stand together, so nearly every row repeats the serial of
+// the row before it.
+class SerialNumbers {
+public:
+    double of(const QString& text) {
+        if (!known_ || text != last_) {
+            last_ = text;
+            value_ = number(text) + 0.0;
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    QString last_;
+    double value_ = 0;
+    bool known_ = false;
+};
+
 bool changesDeductee(const QString& mode) {
     return upperIs(mode, QLatin1StringView("ADD")) || upperIs(mode, QLatin1StringView("UPDATE")) ||
            upperIs(mode, QLatin1StringView("DELETE"));
@@ -79,7 +99,17 @@ bool changesDeductee(const QString& mode) {
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
     std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
-    for (const CorrectionDeducteeRow& d : in.deductees) bySerial[number(d.challanSerial) + 0.0].push_back(&d);
+    SerialNumbers serials;
+    std::vector<const CorrectionDeducteeRow*>* rowsOfLast = nullptr;
+    double last = 0;
+    for (const CorrectionDeducteeRow& d : in.deductees) {
+        const double s = serials.of(d.challanSerial);
+        if (!rowsOfLast || s != last) {
+            rowsOfLast = &bySerial[s];
+            last = s;
+        }
+        rowsOfLast->push_back(&d);
+    }
     static const std::vector<const CorrectionDeducteeRow*> none;
     std::unordered_map<double, int> taken;
     for (std::size_t k = 0; k < in.challans.size(); ++k) {
@@ -659,17 +689,30 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
     std::unordered_set<double> filed;
     for (const CorrectionChallanRow& ch : in.challans)
         if (ch.mode.toUpper() != QLatin1String("ADD")) filed.insert(number(ch.serial) + 0.0);
-    std::vector<std::int64_t> codes;
-    std::vector<CorrectionDeducteeRow*> rows;
+    // The rows by their deductee's code; each master read goes straight into
+    // its rows (a row whose master is not found keeps none).
+    std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
+    SerialNumbers serials;
     for (CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty() &&
-            filed.count(number(d.challanSerial) + 0.0)) {
-            codes.push_back(tds::values::numericValue(d.deducteeCode).units());
-            rows.push_back(&d);
+        if (changesDeductee(d.mode) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
+            filed.count(serials.of(d.challanSerial))) {
+            if (d.master.found) d.master = {};
+            rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
         }
-    tds::nonsalary::DeducteeMasterRows masters;
-    masters.read(db, codes, true);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->master = masters.of(codes[i]);
+    if (rows.empty()) return;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int64_t> codes;
+    codes.reserve(rows.size());
+    for (const auto& r : rows) codes.push_back(r.first);
+    tds::nonsalary::DeducteeMasterRows::readEach(
+        db, std::move(codes), true, false, [&rows](std::int64_t code, tds::etds::DeducteeMaster&& m) {
+            auto [from, to] = std::equal_range(rows.begin(), rows.end(), std::make_pair(code, nullptr),
+                                               [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (from == to) return;
+            for (auto it = from; it + 1 != to; ++it) it->second->master = m;
+            (to - 1)->second->master = std::move(m);
+        });
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
