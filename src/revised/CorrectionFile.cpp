@@ -56,20 +56,36 @@ double number(const QString& text) { return tds::values::numericValueDouble(text
 
 namespace {
 
-// True when text.toUpper() is `upper`; no string is made for plain ASCII
-// text (a mode cell of every deductee row is asked several times).
-bool upperIs(const QString& text, QLatin1StringView upper) {
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
+// A deductee row's mode, as the selection reads it: the cell upper-cased,
+// untrimmed. Plain ASCII text is matched without a string made for it (the
+// mode of every deductee row is read).
+enum class RowMode { Other, Add, Update, Delete, PanUpdate };
+
+RowMode rowModeOf(const QString& mode) {
+    static constexpr std::pair<RowMode, QLatin1StringView> kModes[] = {
+        {RowMode::Add, QLatin1StringView("ADD")},
+        {RowMode::Update, QLatin1StringView("UPDATE")},
+        {RowMode::Delete, QLatin1StringView("DELETE")},
+        {RowMode::PanUpdate, QLatin1StringView("PAN UPDATE")}};
+    const char16_t* u = reinterpret_cast<const char16_t*>(mode.constData());
+    const qsizetype n = mode.size();
     for (qsizetype i = 0; i < n; ++i)
-        if (u[i] >= 0x80) return text.toUpper() == upper;
-    if (n != upper.size()) return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i];
-        if (c != upper[i].unicode()) return false;
+        if (u[i] >= 0x80) {
+            const QString upper = mode.toUpper();
+            for (const auto& [kind, name] : kModes)
+                if (upper == name) return kind;
+            return RowMode::Other;
+        }
+    for (const auto& [kind, name] : kModes) {
+        if (n != name.size()) continue;
+        qsizetype i = 0;
+        while (i < n && (u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i]) == name[i].unicode()) ++i;
+        if (i == n) return kind;
     }
-    return true;
+    return RowMode::Other;
 }
+
+bool changesDeductee(RowMode m) { return m == RowMode::Add || m == RowMode::Update || m == RowMode::Delete; }
 
 // The number of a challan serial cell, remembering the last one: the rows
 // of one challan stand together, so nearly every row repeats the serial of
@@ -91,10 +107,6 @@ private:
     bool known_ = false;
 };
 
-bool changesDeductee(const QString& mode) {
-    return upperIs(mode, QLatin1StringView("ADD")) || upperIs(mode, QLatin1StringView("UPDATE")) ||
-           upperIs(mode, QLatin1StringView("DELETE"));
-}
 
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
@@ -122,9 +134,10 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         const auto& rows = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
         for (const CorrectionDeducteeRow* d : rows) {
-            if (!added && changesDeductee(d->mode)) changed.push_back(d);
-            if (upperIs(d->mode, QLatin1StringView("PAN UPDATE"))) pans.push_back(d);
-            if (added && upperIs(d->mode, QLatin1StringView("ADD"))) adds.push_back(d);
+            const RowMode dm = rowModeOf(d->mode);
+            if (!added && changesDeductee(dm)) changed.push_back(d);
+            if (dm == RowMode::PanUpdate) pans.push_back(d);
+            if (added && dm == RowMode::Add) adds.push_back(d);
         }
         bool takesPart = false;
         if (!changed.empty()) {
@@ -694,7 +707,7 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
     std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
     SerialNumbers serials;
     for (CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(d.mode) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
+        if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
             filed.count(serials.of(d.challanSerial))) {
             if (d.master.found) d.master = {};
             rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);

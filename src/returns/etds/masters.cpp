@@ -72,9 +72,13 @@ DeducteeMaster DeducteeMaster::fromValues(const QStringList& v) {
 }
 
 QString DeducteeMaster::joinedAddress() const {
+    qsizetype size = pin.size();
+    for (const QString& a : address) size += a.size();
     QString s;
+    s.reserve(size);
     for (const QString& a : address) s += a;
-    return s + pin;
+    s += pin;
+    return s;
 }
 
 } // namespace tds::etds

@@ -159,8 +159,8 @@ bool StatementFile::refuse(Record& record) {
 
 bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
-    // Runs of items are built on worker threads while this thread numbers
-    // and writes the runs already built, in order: the writing overlaps the
+    // Runs of items are built on worker threads (and this one) while this
+    // thread numbers and writes the runs already built, in order: the writing overlaps the
     // building, and at most `window` runs wait in memory however long the
     // statement is. About eight runs a thread: enough for the threads to
     // share out evenly (the writer waits on each run in order, so one long
@@ -224,8 +224,22 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
     for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) try {
         {
+            // While its next run is not built, this thread builds the next
+            // run nobody has taken (if there is room) rather than sleep: on
+            // a busy machine a sleeping writer may wait long to run again.
             std::unique_lock lock(mutex);
-            chunkBuilt.wait(lock, [&] { return built[std::size_t(k)] != 0; });
+            while (!built[std::size_t(k)]) {
+                if (next < chunkCount && next < written + window) {
+                    const qint64 j = next++;
+                    lock.unlock();
+                    const qint64 from = j * chunkItems;
+                    buildChunk(chunks[std::size_t(j)], from, std::min(count, from + chunkItems), make);
+                    lock.lock();
+                    built[std::size_t(j)] = 1;
+                    continue;
+                }
+                chunkBuilt.wait(lock);
+            }
         }
         Chunk& chunk = chunks[std::size_t(k)];
         // Each line's number, then its bytes, written in place (room for
