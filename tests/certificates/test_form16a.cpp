@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -323,5 +324,53 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         EXPECT_EQ(text.contains(QStringLiteral("u/s 206C")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TCS)")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TDS)")), !collected) << text.toStdString();
+    }
+}
+
+TEST_F(Form16A, CertificatesOfEveryLengthPrintOnTheWorkersAsOneDocumentPrintedThem) {
+    // Form 16A and 27D certificates of one payment, of 13 to 17 (their
+    // signature at the page's foot, or its last line on the next page) and
+    // of 44 (on two pages), one after the other. Laid out one by one on the
+    // worker threads, every page holds each word where the one document of
+    // all the certificates printed it.
+    const int lengths[] = {1, 13, 14, 15, 16, 17, 44};
+    const int certificates = 2 * int(std::size(lengths));
+    {
+        tds::db::Transaction tx(db());
+        int srno = 0;
+        for (int k = 1; k <= certificates; ++k) {
+            const bool collected = k % 2 == 0;
+            const int rows = lengths[(k - 1) / 2];
+            for (int i = 1; i <= rows; ++i)
+                db().execute(QStringLiteral(
+                                 "INSERT INTO Z_16A (Srno, DrCode, DeCode, SecCode, DtTaxCert, FMNo, Quarter, FQuarter, CertNo, "
+                                 "AmtPay, AmtDed, DedTotTaxDepo, TaxDed, AmtInwords, PerName, Desig, Fname, Place, AckQ1, "
+                                 "DtAmtPaid, DtTaxDed, DtTaxPaid, BBC, ChNo, Dedchqno, TDS_Circle, CITAddr) VALUES "
+                                 "(?, 1, ?, ?, ?, ?, 'Y', 1, ?, ?, ?, ?, '2', 'Rupees Some Hundred Only', 'Ravi Kumar', "
+                                 "'Director', 'Mohan', 'Pune', 'RQ1', '2024-07-18', '2024-07-18', '2024-08-07', '0510308', "
+                                 "'12346', '556677', 'Ward 1(2)', 'Aayakar Bhavan')"),
+                             {++srno, collected ? 102 : 101, QString::fromLatin1(collected ? "206C" : "194C"),
+                              QDate(2024, 4, 1).addDays(k).toString(Qt::ISODate),
+                              QString::fromLatin1(collected ? "27E" : "26"), QStringLiteral("C-%1").arg(k),
+                              125000 + i, 2500 + i, 2500 + i});
+        }
+        tx.commit();
+    }
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Z_16A GROUP BY DeCode, SecCode, DtTaxCert, FMNo)")),
+              QString::number(certificates));
+    tds::report::ReportHost host(db());
+    for (const char* layout : {"f16AQ_New", "f16A_Selected_Q_Summary"}) {
+        SCOPED_TRACE(layout);
+        tds::report::ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(layout));
+        r.title = QStringLiteral("Form No. 16A");
+        r.setFormula(QStringLiteral("AQ1 = True"));
+        const QString one = session_->dir().file(QStringLiteral("one.pdf"));
+        tds::report::writeDocumentPdf(*host.renderDocument(r), one);
+        host.writePdf(r, pdf());
+        const QStringList before = tds::test::pdfWords(one);
+        if (before.isEmpty()) GTEST_SKIP() << "no pdftotext";
+        const QString apart = tds::test::firstWordApart(tds::test::pdfWords(pdf()), before);
+        EXPECT_TRUE(apart.isEmpty()) << apart.toStdString();
     }
 }
