@@ -234,6 +234,10 @@ struct CRecordReader::CheckPlan {
     // Per group of 16 columns: the columns that must hold a digit, a text
     // character (letter, digit, white space), a byte below 128, white space.
     std::vector<scan::Wants> groups;
+    // The same as a byte of class bits per column, 32 columns a step, when
+    // no column is asked two classes and the processor checks 32 at a time.
+    std::vector<unsigned char> columnWants;
+    bool byColumns = false;
     // Fields (indexes) with a rule beyond their columns' classes.
     std::vector<int> nonZeroWhenMandatory;   // digits only: not all "0"
     std::vector<int> notBlankWhenMandatory;  // not all white space
@@ -336,6 +340,24 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
             bits.push_back({i, first / 64, first % 64, mask});
         }
     };
+    if (scan::haveColumnChecks()) {
+        plan->columnWants.assign((plan->groups.size() + 1) / 2 * 32, 0);
+        plan->byColumns = true;
+        for (std::size_t c = 0; c < plan->groups.size() * 16; ++c) {
+            const scan::Wants& g = plan->groups[c / 16];
+            const std::size_t i = c % 16;
+            const unsigned char asked[] = {g.digit[i], g.text[i], g.printable[i], g.space[i]};
+            const unsigned char wants[] = {scan::bits::wantDigit, scan::bits::wantText, scan::bits::wantPrintable,
+                                           scan::bits::wantSpace};
+            int classes = 0;
+            for (int k = 0; k < 4; ++k)
+                if (asked[k]) {
+                    plan->columnWants[c] = wants[k];
+                    ++classes;
+                }
+            if (classes > 1) plan->byColumns = false;
+        }
+    }
     if (plan->usable) {
         bitsOf(plan->nonZeroWhenMandatory, plan->nonZeroBits, plan->nonZeroWide);
         bitsOf(plan->notBlankWhenMandatory, plan->notBlankBits, plan->notBlankWide);
@@ -365,7 +387,9 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
     const std::size_t groups = plan.groups.size();
     if (groups > 4 * (kWordsHeld - 1)) return r;   // longer than any layout: left to the field-by-field check
     std::uint64_t zero[kWordsHeld], space[kWordsHeld];
-    if (!scan::checkGroups(text, size, plan.groups.data(), groups, zero, space)) return r;
+    if (plan.byColumns ? !scan::checkColumns(text, size, plan.columnWants.data(), plan.columnWants.size(), zero, space)
+                       : !scan::checkGroups(text, size, plan.groups.data(), groups, zero, space))
+        return r;
     zero[(groups + 3) / 4] = space[(groups + 3) / 4] = 0;
     auto field = [&](const FieldDescriptor& d) {
         return std::string_view(text + (d.position - 1), std::size_t(d.length));
