@@ -67,9 +67,32 @@ __attribute__((target("avx2"))) bool checkColumns(const char* text, std::size_t 
     return _mm256_testz_si256(bad, bad) != 0;
 }
 
+__attribute__((target("avx2"))) std::uint32_t weightedSumWide(const char* text, std::size_t size,
+                                                              std::uint32_t column) {
+    __m256i sums = _mm256_setzero_si256();
+    __m256i weights = _mm256_add_epi16(_mm256_set1_epi16(short(column)),
+                                       _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m256i step = _mm256_set1_epi16(16);
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m256i x = _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)));
+        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(x, weights));
+        weights = _mm256_add_epi16(weights, step);
+    }
+    __m128i s = _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+    std::uint32_t sum = std::uint32_t(_mm_cvtsi128_si32(s));
+    const signed char* b = reinterpret_cast<const signed char*>(text);
+    for (; i < size; ++i) sum += std::uint32_t(std::int32_t(b[i])) * std::uint32_t(column + i);
+    return sum;
+}
+
 #else
 
 bool haveColumnChecks() { return false; }
+
+std::uint32_t weightedSumWide(const char*, std::size_t, std::uint32_t) { return 0; }
 
 bool checkColumns(const char*, std::size_t, const unsigned char*, std::size_t, std::uint64_t*, std::uint64_t*) {
     return false;

@@ -110,7 +110,11 @@ bool checkColumns(const char* text, std::size_t size, const unsigned char* want,
 
 // The sum over the text's bytes (signed) times their column (from `column`
 // on), added as a 32-bit integer that wraps around.
+// The same 16 columns a step with AVX2, for columns up to 32767: only where
+// haveColumnChecks().
+std::uint32_t weightedSumWide(const char* text, std::size_t size, std::uint32_t column);
 inline std::uint32_t weightedSum(const char* text, std::size_t size, std::uint32_t column) {
+    if (size >= 32 && column + size <= 32767 && haveColumnChecks()) return weightedSumWide(text, size, column);
     std::uint32_t sum = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)

@@ -32,11 +32,25 @@ std::string_view trimmed(std::string_view s) {
 // zero and a real calendar date.
 int dateKey(std::string_view d) {
     if (d.size() != 8) return 0;
-    for (char c : d)
-        if (!isDigit(c)) return 0;
-    const int day = (d[0] - '0') * 10 + (d[1] - '0');
-    const int month = (d[2] - '0') * 10 + (d[3] - '0');
-    const int year = (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    int day, month, year;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eight digits at once (as CRecordReader::GetFieldInt tells them).
+        std::uint64_t w;
+        std::memcpy(&w, d.data(), 8);
+        constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
+        if ((w & high) != zeros || ((w + 0x0606060606060606u) & high) != zeros) return 0;
+        const std::uint64_t v = w - zeros;   // the first digit in the lowest byte
+        auto digit = [v](int i) { return int((v >> (8 * i)) & 0xFF); };
+        day = digit(0) * 10 + digit(1);
+        month = digit(2) * 10 + digit(3);
+        year = digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7);
+    } else {
+        for (char c : d)
+            if (!isDigit(c)) return 0;
+        day = (d[0] - '0') * 10 + (d[1] - '0');
+        month = (d[2] - '0') * 10 + (d[3] - '0');
+        year = (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    }
     if (day == 0 || month == 0 || month > 12 || year == 0) return 0;
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -232,6 +232,22 @@ TEST(RetcheckQuickChecks, ColumnsCheckedThirtyTwoAtATimeAsSixteenAtATime) {
         }
 }
 
+TEST(RetcheckQuickChecks, LineValuesSummedManyColumnsAtATimeAsOneByOne) {
+    // Any bytes (those above 127 count as negative), any length, from any
+    // column: the sum the steps give is the one byte by byte.
+    std::mt19937 random(3);
+    for (int n = 0; n < 400; ++n) {
+        std::string text(random() % 700, ' ');
+        for (char& c : text) c = char(random() % 256);
+        const std::uint32_t column = 1 + random() % 4000;
+        std::uint32_t expected = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            expected += std::uint32_t(int(static_cast<signed char>(text[i]))) * std::uint32_t(column + i);
+        EXPECT_EQ(tds::validator::scan::weightedSum(text.data(), text.size(), column), expected)
+            << text.size() << " bytes from column " << column;
+    }
+}
+
 TEST(RetcheckQuickChecks, NumbersReadEightDigitsAtATimeAsDigitByDigit) {
     // The digits read as a number, other characters as 0: the way the
     // field values have always been read.
