@@ -471,10 +471,8 @@ int CRecordReader::CheckFields(const RecordLayout& layout) {
             here = Prechecked(*plan, line_);
             p = &here;
         }
-        bool passes = !p->fails;
-        for (std::uint64_t m = p->failsIfMandatory; passes && m; m &= m - 1)
-            if (layout.fields[std::size_t(__builtin_ctzll(m))].mandatory) passes = false;
-        if (passes) {
+        // A usable plan has no more than 64 fields.
+        if (!p->fails && (p->failsIfMandatory & layout.mandatoryBits) == 0) {
             // Every field passes its kind's rule: only the validators' own
             // rules on amounts are left, in the order of the fields.
             if (!HasAmountRules()) return errorFlag;

@@ -40,7 +40,18 @@ TEST(RetcheckQuickChecks, DamagedFilesGiveTheSameOutcomeBothWays) {
         const char* type;
         File file;
     } files[] = {{"NS3", ns3File()}, {"PN3", pn3File()}, {"NS1", ns1File()},
-                 {"SL3", sl3File()}, {"PS3", ps3File()}, {"SL1", sl1File()}};
+                 {"SL3", sl3File()}, {"PS3", ps3File()}, {"SL1", sl1File()},
+                 // Upload type "C" makes the batch header's RRR number required.
+                 {"NS3 of upload type C", [] {
+                      File f;
+                      f.add(fileHeader("NS3").set(4, "C")).add(nsBatch().set(30, 12345)).add(nsChallan()).add(nsDeductee());
+                      return f;
+                  }()},
+                 {"NS3 of upload type C without its RRR number", [] {
+                      File f;
+                      f.add(fileHeader("NS3").set(4, "C")).add(nsBatch().set(30, 0)).add(nsChallan()).add(nsDeductee());
+                      return f;
+                  }()}};
     // Bytes each kind of field treats differently.
     const std::string alphabet = std::string("0123456789 AZaz-#/().,@_~") + '\t' + '\x80' + '\xff' + '\x01';
     std::mt19937 random(20050420);
