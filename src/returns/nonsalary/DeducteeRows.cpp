@@ -1,5 +1,6 @@
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/StoredRowUpdate.h"
 #include "returns/nonsalary/CellValues.h"
 
 #include <QElapsedTimer>
@@ -585,31 +586,29 @@ private:
     std::map<Decimal, std::map<long long, int>> counts_;
 };
 
-const QString kInsert = QStringLiteral(
-    "INSERT INTO Deductee_Trans (SRNO, SECCODE, DEDUCTCODE, DECODE, AMTPAY, DtAmtPaid, TaxDed, GInd, AmtDed, "
-    "DtTaxDed, DtTaxPaid, BBC, ChNo, DtTaxCert, NLDed, FMNo, DRCODE, PREV_YEAR, QUARTER, Sec_Id, BookEntry, "
-    "FQUARTER, CertNo, CHSRNO, CHDTTAXDEPO, CHTOTTDS, CHINTEREST, CHOTHERS, CHTOTAL, DEDSRNO, DEDSCHG, DEDCESS, "
-    "DEDTOTTAXDEPO, Pan, TOTVALPUR, COLLCODE, RowNo, DDRecNo, CertNoIssuedAssngOffc, TDSRatebyIT_DTAA, "
-    "Natr_Remit_ID, Ack_15CCA, Remit_CtryCode, DeRefNo, AmtCashWitdrwlExces1Cr, "
-    "AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii, AmtCshWitdrwlAcces1CrSubClasBofClasii, NonResident, "
-    "PermntEstblshmntIndia, AmtCashWitdrwlExces3Cr, AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii, "
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii, CollctOptOutTaxReg115BAC1A) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?)");
+// Columns 2 to 53 of a stored row, in the order rowValues gives them.
+const QStringList& storedColumns() {
+    static const QStringList columns = QStringLiteral(
+        "SECCODE, DEDUCTCODE, DECODE, AMTPAY, DtAmtPaid, TaxDed, GInd, AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, "
+        "DtTaxCert, NLDed, FMNo, DRCODE, PREV_YEAR, QUARTER, Sec_Id, BookEntry, FQUARTER, CertNo, CHSRNO, "
+        "CHDTTAXDEPO, CHTOTTDS, CHINTEREST, CHOTHERS, CHTOTAL, DEDSRNO, DEDSCHG, DEDCESS, DEDTOTTAXDEPO, Pan, "
+        "TOTVALPUR, COLLCODE, RowNo, DDRecNo, CertNoIssuedAssngOffc, TDSRatebyIT_DTAA, Natr_Remit_ID, Ack_15CCA, "
+        "Remit_CtryCode, DeRefNo, AmtCashWitdrwlExces1Cr, AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii, "
+        "AmtCshWitdrwlAcces1CrSubClasBofClasii, NonResident, PermntEstblshmntIndia, AmtCashWitdrwlExces3Cr, "
+        "AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii, AmtCshWitdrwlAcces3CrSubClasBofClasii, "
+        "CollctOptOutTaxReg115BAC1A").split(QStringLiteral(", "));
+    return columns;
+}
 
-const QString kUpdate = QStringLiteral(
-    "UPDATE Deductee_Trans SET SECCODE = ?, DEDUCTCODE = ?, DECODE = ?, AMTPAY = ?, DtAmtPaid = ?, TaxDed = ?, "
-    "GInd = ?, AmtDed = ?, DtTaxDed = ?, DtTaxPaid = ?, BBC = ?, ChNo = ?, DtTaxCert = ?, NLDed = ?, FMNo = ?, "
-    "DRCODE = ?, PREV_YEAR = ?, QUARTER = ?, Sec_Id = ?, BookEntry = ?, FQUARTER = ?, CertNo = ?, CHSRNO = ?, "
-    "CHDTTAXDEPO = ?, CHTOTTDS = ?, CHINTEREST = ?, CHOTHERS = ?, CHTOTAL = ?, DEDSRNO = ?, DEDSCHG = ?, "
-    "DEDCESS = ?, DEDTOTTAXDEPO = ?, Pan = ?, TOTVALPUR = ?, COLLCODE = ?, RowNo = ?, DDRecNo = ?, "
-    "CertNoIssuedAssngOffc = ?, TDSRatebyIT_DTAA = ?, Natr_Remit_ID = ?, Ack_15CCA = ?, Remit_CtryCode = ?, "
-    "DeRefNo = ?, AmtCashWitdrwlExces1Cr = ?, AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii = ?, "
-    "AmtCshWitdrwlAcces1CrSubClasBofClasii = ?, NonResident = ?, PermntEstblshmntIndia = ?, "
-    "AmtCashWitdrwlExces3Cr = ?, AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii = ?, "
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii = ?, CollctOptOutTaxReg115BAC1A = ? WHERE SRNO = ?");
+// SRNO and the stored columns.
+const QString& insertSql() {
+    static const QString sql = QStringLiteral("INSERT INTO Deductee_Trans (SRNO, ") +
+                               storedColumns().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                               QStringLiteral(", ?").repeated(storedColumns().size()) + u')';
+    return sql;
+}
 
-// Columns 2 to 53 of a stored row, in the order of the statements above.
+// Columns 2 to 53 of a stored row, in the order of storedColumns().
 Params rowValues(const FlexGrid& g, int r, const DeducteeStatement& st, long long deCode, long long ddRecNo) {
     const auto t = [&](int col) { return trimmedText(g, r, col); };
     const auto n = [&](int col) { return numberValue(g, r, col); };
@@ -648,6 +647,7 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                 dd.add(row[0].toInt64(), numericValue(row[1].toText()), wholeNumber(numericValue(row[2].toText())));
         }
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
+        tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"));
 
         for (int r = 1; r < rows; ++r) {
             if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
@@ -673,13 +673,12 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
             if (srno == 0) {
                 srno = nextSrNo++;
                 values.insert(values.begin(), Value(srno));
-                c.execute(kInsert, values);
+                c.execute(insertSql(), values);
                 g.setTextMatrix(r, ColInternalSrNo, QString::number(srno));
                 dd.add(srno, serial, ddRecNo);
             } else {
-                values.push_back(Value(srno));
                 const bool inStatement = dd.has(srno);
-                if (c.execute(kUpdate, values) > 0) {
+                if (update.update(values, {Value(srno)}) > 0) {
                     if (inStatement) dd.remove(srno);
                     dd.add(srno, serial, ddRecNo);
                     if (srno >= nextSrNo) nextSrNo = srno + 1;
