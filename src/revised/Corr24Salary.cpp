@@ -1,5 +1,6 @@
 // The salary details of a 24Q correction: load, save, Form 16 rows, tax.
 #include "revised/Corr24Salary.h"
+#include "returns/common/StoredRowUpdate.h"
 
 #include <algorithm>
 #include <set>
@@ -265,12 +266,10 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
     for (const Column& m : cols) {
         names << m.column;
         marks << QStringLiteral("?");
-        if (!m.insertOnly()) sets << m.column + QStringLiteral(" = ?");
+        if (!m.insertOnly()) sets << m.column;
     }
     const QString insert = QStringLiteral("INSERT INTO ") + kCorrTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                            QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-    const QString update = QStringLiteral("UPDATE ") + kCorrTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
 
     struct CellWrite {
         int row, col;
@@ -281,6 +280,8 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
     if (progress) progress(0, std::max(0, last));
     {
         db::Transaction t(c);
+        tds::returns::StoredRowUpdate update(c, kCorrTable, sets,
+                                             QStringLiteral("SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"));
         qint64 nextSrNo = wholeOf(db::getNextNo(c, QStringLiteral("SRNO"), kCorrTable));
         qint64 nextSd = wholeOf(db::getNextNoWhere(c, QStringLiteral("SDRecNo"), kCorrTable,
                                                    QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
@@ -307,10 +308,10 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
                 Params p;
                 for (const Column& m : cols)
                     if (!m.insertOnly()) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
-                p.push_back(Value(srNo));
+                Params where{Value(srNo)};
                 const Params kp = keyParams(key);
-                p.insert(p.end(), kp.begin(), kp.end());
-                stored = c.execute(update, p) > 0;
+                where.insert(where.end(), kp.begin(), kp.end());
+                stored = update.update(p, where) > 0;
             }
             // A key that names no row of the statement (its row deleted
             // meanwhile) is stored anew rather than lost.

@@ -381,8 +381,9 @@ void CorrWindowFrame::addAddressRows(QGridLayout* g, QWidget* inner, int& row, A
 // The statement windows
 
 CorrStatementFrame::CorrStatementFrame(QWidget* parent, std::span<QWidget* const> frames, const CorrHeaderLayout& layout,
-                                       DeductorBoxes deductor)
-    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::NextBox, deductor), frames_(frames), layout_(&layout) {}
+                                       DeductorBoxes deductor, HeaderReads reads)
+    : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::NextBox, deductor), frames_(frames), layout_(&layout),
+      reads_(reads) {}
 
 void CorrStatementFrame::EnableTab(int tab) { showOnlyTab(SSTab, frames_, tab); }
 
@@ -403,7 +404,8 @@ bool CorrStatementFrame::LoadDeductorDetails() {
     cmdDeductorDet->setEnabled(true);
     CmdPrevious->setEnabled(true);
     return runStep(place("LoadDeductorDetails"), modError::ErrorText, [&] {
-        const CorrHeaderRow row = ReadCorrHeader(headerKey());
+        const CorrHeaderRow row = ReadCorrHeader(
+            {Text1[3]->text(), CurDrCode, Tag(), reads_.quarterInKey ? std::optional(CurQtr) : std::nullopt, CurFQuarter});
         // Every header box starts empty, so that nothing of the statement
         // shown before is saved into this one.
         emptyHeaderBoxes(!row.rs.eof());
@@ -416,8 +418,40 @@ bool CorrStatementFrame::LoadDeductorDetails() {
         }
         const CorrHeaderBoxes boxes = headerBoxes();
         FillCorrDeductorBoxes(boxes, row.rs, row.corr);
-        FillCorr27ABoxes(boxes, row.rs, row.corr, header27ARules(row.corr));
+        FillCorr27ABoxes(boxes, row.rs, row.corr, row.corr ? reads_.corrected : reads_.filed);
     });
+}
+
+QWidget* CorrStatementFrame::buildForm27APage(const Form27APage& p) {
+    auto* page = new QWidget;
+    QVBoxLayout* column = p.buttonsBelow ? new QVBoxLayout(page) : nullptr;
+    auto* g = column ? new QGridLayout : new QGridLayout(page);
+    if (column) column->addLayout(g);
+    int row = 0;
+    lblToken = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g, p.limits, p.captions, row);
+    for (const char* note : p.notes) {
+        auto* n = new QLabel(QString::fromLatin1(note), page);
+        n->setWordWrap(true);
+        g->addWidget(n, row++, 0, 1, 2);
+    }
+    addTokenLink(page, g, row);
+    auto* b = new QHBoxLayout;
+    for (QPushButton* w : p.buttons(page)) b->addWidget(w);
+    if (column) {
+        column->addLayout(b);
+        column->addStretch(1);
+    } else {
+        g->addLayout(b, row, 0, 1, 2);
+    }
+    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    return page;
+}
+
+void CorrStatementFrame::cmbTypeReturn_Click() {
+    const bool revised = cmbTypeReturn->currentIndex() == 1;
+    lblToken->setVisible(revised);
+    txtF27[2]->setVisible(revised);
+    if (revisedTakesFocus && revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
 }
 
 void CorrStatementFrame::addFileButtons(QWidget* page, const std::function<void()>& print27A,

@@ -10,7 +10,7 @@
 //
 // The plug-ins a window class is given by the other parts of the component
 // (its command handlers, the maker of its grid pages' hooks) are kept by
-// CorrCommandsOf and CorrHooksOf, one registry for each window class.
+// CorrCommandsOf and CorrPlugIns, one registry for each window class.
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "revised/CorrHeader.h"
 #include "revised/CorrWindowParts.h"
 
 // (the Qt classes and the grids are declared by CorrWindowParts.h)
@@ -31,11 +32,6 @@ namespace tds::nonsalary { class ChallanGridEditor; }
 
 namespace tds::revised {
 
-struct Corr27APageBoxes;
-struct Corr27ARules;
-struct CorrHeaderBoxes;
-struct CorrHeaderKey;
-struct CorrHeaderLayout;
 
 // The command handlers of a window class (its file, print, import
 // commands), by command. Each window library instantiates its own
@@ -57,10 +53,10 @@ private:
     static corrwin::CommandHandlers<Window, Command>& handlers();
 };
 
-// The maker of a window class's grid pages' hooks; without one the window
-// makes its own.
-template <class Window, class Hooks>
-class CorrHooksOf {
+// The command handlers and the maker of a window class's grid pages'
+// hooks; without a maker the window makes its own hooks.
+template <class Window, class CommandT, class Hooks>
+class CorrPlugIns : public CorrCommandsOf<Window, CommandT> {
 public:
     using HooksFactory = std::function<std::unique_ptr<Hooks>(Window&)>;
     static void SetHooksFactory(HooksFactory factory);
@@ -93,21 +89,21 @@ void CorrCommandsOf<Window, CommandT>::runCommand(Command command) {
     handlers().run(command, static_cast<Window&>(*this));
 }
 
-template <class Window, class Hooks>
-typename CorrHooksOf<Window, Hooks>::HooksFactory& CorrHooksOf<Window, Hooks>::factory() {
+template <class Window, class CommandT, class Hooks>
+typename CorrPlugIns<Window, CommandT, Hooks>::HooksFactory& CorrPlugIns<Window, CommandT, Hooks>::factory() {
     static HooksFactory f;
     return f;
 }
-template <class Window, class Hooks>
-void CorrHooksOf<Window, Hooks>::SetHooksFactory(HooksFactory f) {
+template <class Window, class CommandT, class Hooks>
+void CorrPlugIns<Window, CommandT, Hooks>::SetHooksFactory(HooksFactory f) {
     factory() = std::move(f);
 }
-template <class Window, class Hooks>
-bool CorrHooksOf<Window, Hooks>::HasHooksFactory() {
+template <class Window, class CommandT, class Hooks>
+bool CorrPlugIns<Window, CommandT, Hooks>::HasHooksFactory() {
     return bool(factory());
 }
-template <class Window, class Hooks>
-void CorrHooksOf<Window, Hooks>::makeHooks(Window& window, const std::function<std::unique_ptr<Hooks>()>& fallback) {
+template <class Window, class CommandT, class Hooks>
+void CorrPlugIns<Window, CommandT, Hooks>::makeHooks(Window& window, const std::function<std::unique_ptr<Hooks>()>& fallback) {
     hooks_ = factory() ? factory()(window) : nullptr;
     if (!hooks_) hooks_ = fallback();
     hooks_->attach();
@@ -117,6 +113,8 @@ class CorrWindowFrame : public QDialog {
     Q_OBJECT
 public:
     // ---- the statement in hand
+    // The form tag: "24", or the run's FormNo while the window loads.
+    QString Tag() const { return tag_; }
     int CurDrCode = 0;
     QString CurPrevYear;
     int CurFQuarter = 0;   // 1 to 4
@@ -192,6 +190,7 @@ protected:
                     std::span<QLineEdit* const> txtF27, BoxKeys keys, DeductorBoxes deductor,
                     NameKeys nameKeys = NameKeys::DeleteEmpties);
 
+    QString tag_;
     // The quarter list (set by the window when it builds its deductor page).
     QComboBox* quarterList = nullptr;
     // Takes the quarter chosen into the statement in hand (CurFQuarter).
@@ -317,12 +316,17 @@ private:
 class CorrStatementFrame : public CorrWindowFrame {
     Q_OBJECT
 public:
+    // The statement's quarter code as its rows store it ("Y", or "Q1".."Q4"
+    // for a 27Q), when the window keys its rows by it.
+    QString CurQtr;
+
     // ---- the deductor page and the Form 27A page
     std::array<QLineEdit*, 26> Text1{};
     std::array<QComboBox*, 8> Combo1{};
     std::array<QLineEdit*, 13> txtF27{};
     QLineEdit* txtAckQtr = nullptr;
     QComboBox *cmbMedia = nullptr, *cmbTDSAsse = nullptr, *cmbTypeReturn = nullptr;
+    QLabel* lblToken = nullptr;   // "Token No of Original Statement"
     QCheckBox* ChkDedrClear = nullptr;
     QPushButton *cmdDeductorDet = nullptr, *cmdPrint27A = nullptr, *cmdEFile = nullptr;
     // the error page
@@ -342,23 +346,42 @@ public:
     // the boxes; "Regular Entries Not Found for <quarter> Quarter" without
     // one, and the moves to the other pages disabled.
     bool LoadDeductorDetails() override;
+    // The type of return chosen: the original token shows for a revised one
+    // (and takes the cursor on the Form 27A page, with `revisedTakesFocus`).
+    void cmbTypeReturn_Click();
 
 protected:
+    // How the window reads its header: QUARTER (CurQtr) in the key or not,
+    // and how the Form 27A boxes show a filed and a correction's header.
+    struct HeaderReads {
+        bool quarterInKey = false;
+        Corr27ARules filed{}, corrected{};
+    };
     // `frames` is the window's pages (a member array of the window),
     // `layout` where its header's boxes stand.
     CorrStatementFrame(QWidget* parent, std::span<QWidget* const> frames, const CorrHeaderLayout& layout,
-                       DeductorBoxes deductor);
+                       DeductorBoxes deductor, HeaderReads reads);
     // Where a step's failure is logged: the window's name, `logSeparator`
     // and the step.
     QString place(const char* step) const;
     QString logSeparator = QStringLiteral(" - ");
-    // The statement whose header is read.
-    virtual CorrHeaderKey headerKey() const = 0;
     // Empties the header's boxes before a load (`found`: a header was
     // found), keeping what the deductor's pick put there.
     virtual void emptyHeaderBoxes(bool found) = 0;
-    // How the Form 27A boxes show a header read (`corr`: a correction's).
-    virtual Corr27ARules header27ARules(bool corr) const = 0;
+
+    // The Form 27A page: the boxes (typing limits `limits`, in the window's
+    // captions), the notes, the link, and the row of the window's buttons
+    // (made by `buttons` on the page, in their order) under the boxes or in
+    // a column below them with the page's stretch (`buttonsBelow`).
+    struct Form27APage {
+        std::array<int, 13> limits;
+        Corr27ACaptions captions;
+        std::vector<const char*> notes;
+        std::function<std::vector<QPushButton*>(QWidget* page)> buttons;
+        bool buttonsBelow = false;
+    };
+    QWidget* buildForm27APage(const Form27APage& p);
+    bool revisedTakesFocus = false;
     // The Form 27A page's file and print buttons ("P&rint Form 27A",
     // "&Generate e-File...", with their commands) in the window's row.
     void addFileButtons(QWidget* page, const std::function<void()>& print27A, const std::function<void()>& eFile);
@@ -366,6 +389,7 @@ protected:
 private:
     std::span<QWidget* const> frames_;
     const CorrHeaderLayout* layout_;
+    HeaderReads reads_;
 };
 
 } // namespace tds::revised

@@ -82,18 +82,22 @@ CorrHeaderSave headerSave(const Frm24_Q_NewLatest& w) {
 // ---------------------------------------------------------------------------
 
 template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
-template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
+template class CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks>;
 
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
-    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20}) {
+    // A filed row's lists are matched as they stand, a NULL count of media
+    // alone shows 0, and a correction keeps its type of return.
+    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
+                         {.filed = {.trimLists = false, .zeroForEmptyMedia = false, .typeFromRow = true},
+                          .corrected = {.trimLists = true, .zeroForEmptyMedia = false, .typeFromRow = true}}) {
     setObjectName(kName);
-    receiptBox = txtAckQtr;
+    tag_ = QStringLiteral("24");
+    revisedTakesFocus = true;
     buildControls();
+    receiptBox = txtAckQtr;
     makeHooks(*this, [] { return std::make_unique<Corr24PageHooks>(); });
     Form_Load();
 }
-
-Frm24_Q_NewLatest::~Frm24_Q_NewLatest() = default;
 
 // ---------------------------------------------------------------------------
 // Controls
@@ -115,7 +119,7 @@ void Frm24_Q_NewLatest::buildControls() {
                     flxerr->setObjectName(QStringLiteral("flxerr"));
                     el->addWidget(flxerr);
                     return std::vector<QWidget*>{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
-                                                 buildForm27APage(), perq, errPage, buildSalaryPage()};
+                                                 buildForm27A(), perq, errPage, buildSalaryPage()};
                 });
     Label9 = headings[5];
 
@@ -186,56 +190,62 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     return page;
 }
 
-QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
+// The deductee and the salary tabs: a grid of employees' rows, its totals,
+// and the same row of buttons over the tab's own rows.
+QWidget* Frm24_Q_NewLatest::buildEntryPage(const EntryPage& p) {
     QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
+    QWidget* page = GridPage(l, p.grid, QString::fromLatin1(p.gridName), p.editor, 1);
+    FlexGrid* grid = p.grid;
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Total TDS :"), page));
-    lblTDSTot = new QLabel(page);
-    totals->addWidget(lblTDSTot);
+    for (const auto& [caption, label] : p.totals) {
+        totals->addWidget(new QLabel(QString::fromLatin1(caption), page));
+        *label = new QLabel(page);
+        totals->addWidget(*label);
+    }
     totals->addStretch(1);
     l->addLayout(totals);
     auto* b = new QHBoxLayout;
-    ChkDedClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    cmdImport = button(page, QStringLiteral("&Import Excel"));
-    CmdNewD = button(page, QStringLiteral("New &Deductee..."));
-    CmdSaveDed = button(page, QStringLiteral("&Save"));
-    cmd27ADed = button(page, QStringLiteral("Form 2&7A Details"));
-    cmdEFileDed = button(page, QStringLiteral("Generate FV&U..."));
-    cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
-    b->addWidget(ChkDedClear);
-    for (QPushButton* p : {cmdImport, CmdNewD, CmdSaveDed, cmd27ADed, cmdEFileDed, cmdExportDeductee}) b->addWidget(p);
+    p.clear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    p.import = button(page, QStringLiteral("&Import Excel"));
+    p.newDeductee = button(page, QStringLiteral("New &Deductee..."));
+    p.save = button(page, QStringLiteral("&Save"));
+    p.form27A = button(page, QStringLiteral("Form 2&7A Details"));
+    p.eFile = button(page, QStringLiteral("Generate FV&U..."));
+    p.exportRows = button(page, QStringLiteral("Export to E&xcel"));
+    b->addWidget(p.clear);
+    for (QPushButton* w : {p.import, p.newDeductee, p.save, p.form27A, p.eFile, p.exportRows}) b->addWidget(w);
     l->addLayout(b);
-    connect(ChkDedClear, &QCheckBox::clicked, this, [this] { ChkDedClear_Click(); });
-    connect(cmdImport, &QPushButton::clicked, this, [this] { runCommand(Command::ImportDeductee); });
-    connect(CmdNewD, &QPushButton::clicked, this, [this] {
+    connect(p.clear, &QCheckBox::clicked, this, p.clearClick);
+    connect(p.import, &QPushButton::clicked, this, [this, c = p.importCommand] { runCommand(c); });
+    connect(p.newDeductee, &QPushButton::clicked, this, [this, grid, col = p.deCodeCol, place = p.newPlace] {
         try {
-            const long deCode = Flx->Row() >= 1 ? long(whole(Flx->TextMatrix(Flx->Row(), 57))) : 0;
+            const long deCode = grid->Row() >= 1 ? long(whole(grid->TextMatrix(grid->Row(), col))) : 0;
             FrmDedtee::ShowForm(CurDrCode, this, deCode > 0 ? deCode : 0);
         } catch (const std::exception& e) {
-            modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNewD_Click"));
+            modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
         }
     });
-    connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        try {
-            if (hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails()) gridsLoaded();
-        } catch (const std::exception& e) {
-            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveDed_Click"));
-        }
-    });
-    connect(cmd27ADed, &QPushButton::clicked, this, [this] { cmd27ADed_Click(); });
+    connect(p.save, &QPushButton::clicked, this, [this, grid, place = p.savePlace] { saveGrid(grid, place); });
+    connect(p.form27A, &QPushButton::clicked, this, p.form27AClick);
     // "Generate FV&U...": the rows are stored first, the file written only
     // when they were.
-    connect(cmdEFileDed, &QPushButton::clicked, this, [this] {
-        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
+    connect(p.eFile, &QPushButton::clicked, this, [this, grid] {
+        if (!storeGrid(grid)) return;
         gridsLoaded();
         Update27ADetails();
         runCommand(Command::EFile);
     });
-    connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { cmdExportDeductee_Click(); });
-    watchGrid(Flx);
+    connect(p.exportRows, &QPushButton::clicked, this, p.exportClick);
+    watchGrid(grid);
     return page;
+}
+
+QWidget* Frm24_Q_NewLatest::buildDeducteePage() {
+    return buildEntryPage({Flx, "Flx", TxtGrd, {{"Total TDS :", &lblTDSTot}}, ChkDedClear, cmdImport, CmdNewD,
+                           CmdSaveDed, cmd27ADed, cmdEFileDed, cmdExportDeductee, 57, "CmdNewD_Click",
+                           "CmdSaveDed_Click", Command::ImportDeductee, [this] { ChkDedClear_Click(); },
+                           [this] { cmd27ADed_Click(); }, [this] { cmdExportDeductee_Click(); }});
 }
 
 QWidget* Frm24_Q_NewLatest::buildChallanPage() {
@@ -261,46 +271,30 @@ QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     l->addLayout(b);
     connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
     connect(cmdImportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ImportChallan); });
-    connect(CmdSaveChl, &QPushButton::clicked, this, [this] {
-        try {
-            if (hooks_->CheckDupChSrNo() && hooks_->SaveChallanDetails()) gridsLoaded();
-        } catch (const std::exception& e) {
-            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveChl_Click"));
-        }
-    });
+    connect(CmdSaveChl, &QPushButton::clicked, this, [this] { saveGrid(Flx1, "CmdSaveChl_Click"); });
     connect(cmdExportChallan, &QPushButton::clicked, this, [this] { cmdExportChallan_Click(); });
     watchGrid(Flx1);
     return page;
 }
 
-QWidget* Frm24_Q_NewLatest::buildForm27APage() {
-    auto* page = new QWidget;
-    auto* pl = new QVBoxLayout(page);
-    auto* g = new QGridLayout;
-    pl->addLayout(g);
-    int row = 0;
-    Label4_10 = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g,
-                                {10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15}, Corr27ACaptions::Salary, row);
-    for (const char* note : {"Note: First time Correction please specify original Token and Previous Accepted Token must "
-                             "be same.",
-                             "Not First Time Correction then check last accepted token no from NSDL site"}) {
-        auto* n = new QLabel(QString::fromLatin1(note), page);
-        n->setWordWrap(true);
-        g->addWidget(n, row++, 0, 1, 2);
-    }
-    addTokenLink(page, g, row)->setStyleSheet(QStringLiteral("color: blue"));
-    auto* b = new QHBoxLayout;
-    cmdCertgen = button(page, QStringLiteral("Form No &16..."));
-    cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
-    CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
+QWidget* Frm24_Q_NewLatest::buildForm27A() {
     // The tab is stored before a Form 16 window opens, a print or a file.
     auto stored = [this](Command c) { return storedFirst([this, c] { runCommand(c); }); };
-    addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
-    cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
-    for (QPushButton* p : {cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate}) b->addWidget(p);
-    pl->addLayout(b);
-    pl->addStretch(1);
-    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    QWidget* page = buildForm27APage(
+        {{10, 15, 15, 0, 0, 0, 10, 0, 15, 100, 7, 200, 15},
+         Corr27ACaptions::Salary,
+         {"Note: First time Correction please specify original Token and Previous Accepted Token must be same.",
+          "Not First Time Correction then check last accepted token no from NSDL site"},
+         [this, stored](QWidget* page) {
+             cmdCertgen = button(page, QStringLiteral("Form No &16..."));
+             cmdCertgenAA = button(page, QStringLiteral("Form No 16&AA"));
+             CmdPrintForm24 = button(page, QStringLiteral("Prin&t Form No 24Q"));
+             addFileButtons(page, stored(Command::Print27A), stored(Command::EFile));
+             cmdValidate = button(page, QStringLiteral("&Validate e-File..."));
+             return std::vector<QPushButton*>{cmdCertgen, cmdCertgenAA, CmdPrintForm24, cmdPrint27A, cmdEFile, cmdValidate};
+         },
+         true});
+    lblTokenLink->setStyleSheet(QStringLiteral("color: blue"));
     connect(cmdCertgen, &QPushButton::clicked, this, stored(Command::Form16));
     connect(cmdCertgenAA, &QPushButton::clicked, this, stored(Command::Form16AA));
     connect(CmdPrintForm24, &QPushButton::clicked, this, [this] { runCommand(Command::PrintForm24); });
@@ -309,56 +303,12 @@ QWidget* Frm24_Q_NewLatest::buildForm27APage() {
 }
 
 QWidget* Frm24_Q_NewLatest::buildSalaryPage() {
-    QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, flxSal, QStringLiteral("flxSal"), txtGrd3, 1);
-    l->addWidget(new QLabel(kHint, page));
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Total Salary :"), page));
-    lbltotalsalary = new QLabel(page);
-    totals->addWidget(lbltotalsalary);
-    totals->addWidget(new QLabel(QStringLiteral("Total Taxable Amount :"), page));
-    lbltottax = new QLabel(page);
-    totals->addWidget(lbltottax);
-    totals->addStretch(1);
-    l->addLayout(totals);
-    auto* b = new QHBoxLayout;
-    ChkSalaryClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    cmdImportSalary = button(page, QStringLiteral("&Import Excel"));
-    CmdNewSD = button(page, QStringLiteral("New &Deductee..."));
-    cmdSaveSalary = button(page, QStringLiteral("&Save"));
-    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
-    cmdGenFVU = button(page, QStringLiteral("Generate FV&U..."));
-    cmdExportSalary = button(page, QStringLiteral("Export to E&xcel"));
-    b->addWidget(ChkSalaryClear);
-    for (QPushButton* p : {cmdImportSalary, CmdNewSD, cmdSaveSalary, cmd27ANew, cmdGenFVU, cmdExportSalary}) b->addWidget(p);
-    l->addLayout(b);
-    connect(ChkSalaryClear, &QCheckBox::clicked, this, [this] { ChkSalaryClear_Click(); });
-    connect(cmdImportSalary, &QPushButton::clicked, this, [this] { runCommand(Command::ImportSalary); });
-    connect(CmdNewSD, &QPushButton::clicked, this, [this] {
-        try {
-            const long deCode = flxSal->Row() >= 1 ? long(whole(flxSal->TextMatrix(flxSal->Row(), 96))) : 0;
-            FrmDedtee::ShowForm(CurDrCode, this, deCode > 0 ? deCode : 0);
-        } catch (const std::exception& e) {
-            modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNewSD_Click"));
-        }
-    });
-    connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
-        try {
-            if (hooks_->CheckDupSDRecNo() && hooks_->SaveSalaryDetails()) gridsLoaded();
-        } catch (const std::exception& e) {
-            modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdSaveSalary_Click"));
-        }
-    });
-    connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
-    connect(cmdGenFVU, &QPushButton::clicked, this, [this] {
-        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return;
-        gridsLoaded();
-        Update27ADetails();
-        runCommand(Command::EFile);
-    });
-    connect(cmdExportSalary, &QPushButton::clicked, this, [this] { cmdExportSalary_Click(); });
-    watchGrid(flxSal);
-    return page;
+    return buildEntryPage({flxSal, "flxSal", txtGrd3,
+                           {{"Total Salary :", &lbltotalsalary}, {"Total Taxable Amount :", &lbltottax}},
+                           ChkSalaryClear, cmdImportSalary, CmdNewSD, cmdSaveSalary, cmd27ANew, cmdGenFVU,
+                           cmdExportSalary, 96, "CmdNewSD_Click", "CmdSaveSalary_Click", Command::ImportSalary,
+                           [this] { ChkSalaryClear_Click(); }, [this] { cmd27ANew_Click(); },
+                           [this] { cmdExportSalary_Click(); }});
 }
 
 void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
@@ -427,6 +377,53 @@ FlexGrid* Frm24_Q_NewLatest::currentGrid() const {
     }
 }
 
+// The grid's rows checked and stored (false when refused or failed, told).
+bool Frm24_Q_NewLatest::storeGrid(FlexGrid* grid) {
+    if (grid == Flx) return hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails();
+    if (grid == Flx1) return hooks_->CheckDupChSrNo() && hooks_->SaveChallanDetails();
+    return hooks_->CheckDupSDRecNo() && hooks_->SaveSalaryDetails();
+}
+
+// A grid tab's Save button.
+void Frm24_Q_NewLatest::saveGrid(FlexGrid* grid, const char* place) {
+    try {
+        if (storeGrid(grid)) gridsLoaded();
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- ") + QString::fromLatin1(place));
+    }
+}
+
+// The grid's rows read again after its clear box, with its totals.
+bool Frm24_Q_NewLatest::reloadGrid(FlexGrid* grid) {
+    bool loaded = false;
+    if (grid == Flx) {
+        loaded = hooks_->LoadDeducteeDetails();
+        hooks_->Settotals_Deductee();
+    } else if (grid == Flx1) {
+        loaded = hooks_->LoadChallanDetails();
+        hooks_->SetTotals_Challan();
+    } else {
+        loaded = hooks_->LoadDeducteeDetails_Salary();
+        hooks_->SetTotals_Salary(true);
+    }
+    hooks_->SetGrdColor();
+    if (loaded) gridsLoaded();
+    return true;
+}
+
+// A move between the tabs: `move` says whether it loaded a grid (the totals
+// then written are no typing); a failure is logged under `place`.
+void Frm24_Q_NewLatest::runMove(const char* place, const std::function<void(bool& loaded)>& move) {
+    bool loaded = false;
+    try {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        move(loaded);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
+    }
+    if (loaded) gridsLoaded();
+}
+
 void Frm24_Q_NewLatest::LockDeductorFields() { LockCorrHeaderBoxes(headerBoxes()); }
 
 void Frm24_Q_NewLatest::ResetEntryFlags() {
@@ -473,9 +470,7 @@ void Frm24_Q_NewLatest::takeKeys() {
 }
 
 void Frm24_Q_NewLatest::CmdNext_Click() {
-    bool loaded = false;   // the totals written after a load are no typing
-    try {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    runMove("CmdNext_Click", [this](bool& loaded) {
         const int tab = SSTab->currentIndex();
         if (tab == 2) {
             if (!hooks_->CheckDupChSrNo()) return;
@@ -501,23 +496,17 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
             EnableTab(1);
             Flx->setFocus();
         } else if (tab == 6) {
-            if (!hooks_->CheckDupSDRecNo()) return;
-            if (!hooks_->SaveSalaryDetails()) return;
+            if (!storeGrid(flxSal)) return;
             gridsLoaded();
             loaded = true;
             EnableTab(1);
         }
         hooks_->SetChallanTotalsByMode();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdNext_Click"));
-    }
-    if (loaded) gridsLoaded();
+    });
 }
 
 void Frm24_Q_NewLatest::CmdPrevious_Click() {
-    bool loaded = false;   // the totals written after a load are no typing
-    try {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    runMove("CmdPrevious_Click", [this](bool& loaded) {
         const int tab = SSTab->currentIndex();
         auto toChallans = [this] {
             Label6_3->show();
@@ -537,8 +526,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             toChallans();
             CmdNext->setEnabled(true);
         } else if (tab == 1) {
-            if (!hooks_->CheckDupDDRecNo()) return;
-            if (!hooks_->SaveDeducteeDetails() || !hooks_->LoadChallanDetails()) return;
+            if (!storeGrid(Flx) || !hooks_->LoadChallanDetails()) return;
             gridsLoaded();
             loaded = true;
             hooks_->SetTotals_Challan();
@@ -550,8 +538,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             hooks_->SetTotals_Challan();
             Flx1->setFocus();
         } else if (tab == 6) {
-            if (!hooks_->CheckDupSDRecNo()) return;
-            if (!hooks_->SaveSalaryDetails()) return;
+            if (!storeGrid(flxSal)) return;
             gridsLoaded();
             loaded = true;
             EnableTab(2);
@@ -559,49 +546,33 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         }
         hooks_->Settotals_Deductee();
         hooks_->SetChallanTotalsByMode();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdPrevious_Click"));
-    }
-    if (loaded) gridsLoaded();
+    });
 }
 
 void Frm24_Q_NewLatest::CmdSalary_Click() {
-    bool loaded = false;   // the totals written after a load are no typing
-    try {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    runMove("CmdSalary_Click", [this](bool& loaded) {
         const int tab = SSTab->currentIndex();
         auto toSalary = [this] {
             EnableTab(6);
             flxSal->setFocus();
         };
-        if (tab == 1) {
-            cmd27ANew->setEnabled(false);
-            const bool ok = hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails() &&
-                            hooks_->LoadDeducteeDetails_Salary();
-            cmd27ANew->setEnabled(true);
+        if (tab == 1 || tab == 2) {
+            // The tab's rows stored, then the salary rows read.
+            if (tab == 1) cmd27ANew->setEnabled(false);
+            const bool ok = storeGrid(tab == 1 ? Flx : Flx1) && hooks_->LoadDeducteeDetails_Salary();
+            if (tab == 1) cmd27ANew->setEnabled(true);
             if (!ok) return;
             gridsLoaded();
             loaded = true;
             hooks_->SetGrdColor();
             toSalary();
             hooks_->SetTotals_Salary(true);
-            hooks_->SetChallanTotalsByMode();
-        } else if (tab == 2) {
-            if (!hooks_->CheckDupChSrNo()) return;
-            if (!hooks_->SaveChallanDetails() || !hooks_->LoadDeducteeDetails_Salary()) return;
-            gridsLoaded();
-            loaded = true;
-            hooks_->SetGrdColor();
-            toSalary();
-            hooks_->SetTotals_Salary(true);
+            if (tab == 1) hooks_->SetChallanTotalsByMode();
         } else if (tab == 3) {
             if (!Update27ADetails()) return;
             toSalary();   // the salary rows as they were last loaded
         }
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - CmdSalary_Click"));
-    }
-    if (loaded) gridsLoaded();
+    });
 }
 
 bool Frm24_Q_NewLatest::askDiscard() {
@@ -613,10 +584,7 @@ bool Frm24_Q_NewLatest::askDiscard() {
         gridDirty_ = false;
         return true;
     }
-    bool ok = true;
-    if (grid == Flx) ok = hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails();
-    else if (grid == Flx1) ok = hooks_->CheckDupChSrNo() && hooks_->SaveChallanDetails();
-    else ok = hooks_->CheckDupSDRecNo() && hooks_->SaveSalaryDetails();
+    const bool ok = storeGrid(grid);
     if (ok) gridDirty_ = false;
     return ok;
 }
@@ -648,26 +616,21 @@ QString Frm24_Q_NewLatest::GetQtrEndDate(int quarterIndex) const {
     return frm24q::GetQtrEndDate(State().PrevEnd, quarterIndex);
 }
 
-void Frm24_Q_NewLatest::cmd27ADed_Click() {
-    runStep(kName + QStringLiteral(" - cmd27ADed_Click"), modError::ErrorText, [&] {
-        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
+// The Form 27A tab from a grid tab, its rows stored first.
+void Frm24_Q_NewLatest::toForm27A(FlexGrid* grid, const char* place) {
+    runStep(kName + QStringLiteral(" - ") + QString::fromLatin1(place), modError::ErrorText, [&] {
+        if (!storeGrid(grid)) return;
         gridsLoaded();
-        hooks_->SetChallanTotalsByMode();
+        if (grid == Flx) hooks_->SetChallanTotalsByMode();
         EnableTab(3);
         Load27ADetails();
         txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
     });
 }
 
-void Frm24_Q_NewLatest::cmd27ANew_Click() {
-    runStep(kName + QStringLiteral(" - cmd27ANew_Click"), modError::ErrorText, [&] {
-        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return;
-        gridsLoaded();
-        EnableTab(3);
-        Load27ADetails();
-        txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
-    });
-}
+void Frm24_Q_NewLatest::cmd27ADed_Click() { toForm27A(Flx, "cmd27ADed_Click"); }
+
+void Frm24_Q_NewLatest::cmd27ANew_Click() { toForm27A(flxSal, "cmd27ANew_Click"); }
 
 void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     Text1[0]->clear();
@@ -676,13 +639,6 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     CurDrCode = 0;
 }
 
-
-void Frm24_Q_NewLatest::cmbTypeReturn_Click() {
-    const bool revised = cmbTypeReturn->currentIndex() == 1;
-    Label4_10->setVisible(revised);
-    txtF27[2]->setVisible(revised);
-    if (revised && isVisible() && SSTab->currentIndex() == 3) txtF27[2]->setFocus();
-}
 
 std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {
     return {Flx, Flx1, flxSal, TxtGrd->widget(), TxtGrd1->widget(), txtGrd3->widget()};
@@ -731,21 +687,11 @@ void Frm24_Q_NewLatest::ClearDeductorDetails() {
     setText1Tag(3, QStringLiteral("0"));
 }
 
-CorrHeaderKey Frm24_Q_NewLatest::headerKey() const {
-    return {Text1[3]->text(), CurDrCode, Tag(), std::nullopt, CurFQuarter};
-}
-
 // The master's status (put there by the pick) stays.
 void Frm24_Q_NewLatest::emptyHeaderBoxes(bool) {
     const int status = Combo1[1]->currentIndex();
     ClearDeductorDetails();
     Combo1[1]->setCurrentIndex(status);
-}
-
-// A filed row's lists are matched as they stand, a NULL count of media alone
-// shows 0, and a correction keeps its type of return.
-Corr27ARules Frm24_Q_NewLatest::header27ARules(bool corr) const {
-    return {.trimLists = corr, .zeroForEmptyMedia = false, .typeFromRow = true};
 }
 
 bool Frm24_Q_NewLatest::SaveDeductorDetails() {
@@ -823,34 +769,19 @@ void Frm24_Q_NewLatest::ChkDedrClear_Click() {
 }
 
 // A grid tab's clear box: the tab's filed rows shown again.
-void Frm24_Q_NewLatest::ChkDedClear_Click() {
-    clearPage(ChkDedClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearDeducteeCorr(); }, [this] {
-        const bool loaded = hooks_->LoadDeducteeDetails();
-        hooks_->Settotals_Deductee();
-        hooks_->SetGrdColor();
-        if (loaded) gridsLoaded();
-        return true;
-    }, Flx);
+// A grid tab's clear box: the tab's filed rows shown again.
+void Frm24_Q_NewLatest::clearGridTab(QCheckBox* box, const std::function<bool()>& clear, FlexGrid* grid) {
+    clearPage(box, clearQuestion(), QStringLiteral("DIZO"), clear, [this, grid] { return reloadGrid(grid); }, grid);
 }
 
+void Frm24_Q_NewLatest::ChkDedClear_Click() { clearGridTab(ChkDedClear, [this] { return ClearDeducteeCorr(); }, Flx); }
+
 void Frm24_Q_NewLatest::ChkChallanClear_Click() {
-    clearPage(ChkChallanClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearChallanCorr(); }, [this] {
-        const bool loaded = hooks_->LoadChallanDetails();
-        hooks_->SetTotals_Challan();
-        hooks_->SetGrdColor();
-        if (loaded) gridsLoaded();
-        return true;
-    }, Flx1);
+    clearGridTab(ChkChallanClear, [this] { return ClearChallanCorr(); }, Flx1);
 }
 
 void Frm24_Q_NewLatest::ChkSalaryClear_Click() {
-    clearPage(ChkSalaryClear, clearQuestion(), QStringLiteral("DIZO"), [this] { return ClearSalaryCorr(); }, [this] {
-        const bool loaded = hooks_->LoadDeducteeDetails_Salary();
-        hooks_->SetTotals_Salary(true);
-        hooks_->SetGrdColor();
-        if (loaded) gridsLoaded();
-        return true;
-    }, flxSal);
+    clearGridTab(ChkSalaryClear, [this] { return ClearSalaryCorr(); }, flxSal);
 }
 
 // ---------------------------------------------------------------------------
@@ -909,36 +840,32 @@ void Frm24_Q_NewLatest::SetChlCols() {
 // ---------------------------------------------------------------------------
 // Exports
 
-QString Frm24_Q_NewLatest::cmdExportDeductee_Click() {
+// A grid's rows into a workbook (the grid tabs' rows stored first); the
+// file written, "" when none was.
+QString Frm24_Q_NewLatest::exportRows(FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place) {
     try {
-        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return QString();
-        gridsLoaded();
-        return tds::returns::exportGrid(Flx, QStringLiteral("Form24DedRevExport.xls"), {}, this);
+        if (grid != Flx1) {
+            if (!storeGrid(grid)) return QString();
+            gridsLoaded();
+        }
+        return tds::returns::exportGrid(grid, QString::fromLatin1(file), std::move(keyCols), this);
     } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportDeductee_Click"));
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - ") + QString::fromLatin1(place));
         return QString();
     }
 }
 
+QString Frm24_Q_NewLatest::cmdExportDeductee_Click() {
+    return exportRows(Flx, "Form24DedRevExport.xls", {}, "cmdExportDeductee_Click");
+}
+
+// The row keys stay out of the file.
 QString Frm24_Q_NewLatest::cmdExportChallan_Click() {
-    try {
-        // The row keys stay out of the file.
-        return tds::returns::exportGrid(Flx1, QStringLiteral("Form24ChRevExport.xls"), {ChlSRNO}, this);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportChallan_Click"));
-        return QString();
-    }
+    return exportRows(Flx1, "Form24ChRevExport.xls", {ChlSRNO}, "cmdExportChallan_Click");
 }
 
 QString Frm24_Q_NewLatest::cmdExportSalary_Click() {
-    try {
-        if (!hooks_->CheckDupSDRecNo() || !hooks_->SaveSalaryDetails()) return QString();
-        gridsLoaded();
-        return tds::returns::exportGrid(flxSal, QStringLiteral("Form24SalRevExport.xls"), {}, this);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - cmdExportSalary_Click"));
-        return QString();
-    }
+    return exportRows(flxSal, "Form24SalRevExport.xls", {}, "cmdExportSalary_Click");
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 // validation, print, import and Form 16 commands plug in through
 // SetCommandHandler.
 #include <array>
+#include <set>
+#include <utility>
+#include <vector>
 #include <QStringList>
 
 #include "revised/CorrWindowFrame.h"
@@ -57,18 +60,14 @@ enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, I
                            ImportSalary, Form16, Form16AA };
 
 class Frm24_Q_NewLatest : public CorrStatementFrame,
-                          public CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>,
-                          public CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks> {
+                          public CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
 
     explicit Frm24_Q_NewLatest(QWidget* parent = nullptr);
-    ~Frm24_Q_NewLatest() override;
 
     Corr24PageHooks& pages() { return *hooks_; }
-
-    QString Tag() const { return QStringLiteral("24"); }
 
     // ---- challan grid columns (SetChlCols)
     int Updt_Code = 0, ChSrNo = 1, SecCode = 2, AmtDed = 3, SurChg = 4, Cess = 5, Interest = 6, Fee = 7, Others = 8,
@@ -101,7 +100,6 @@ public:
     QCheckBox* ChkChallanClear = nullptr;
     QPushButton *cmdImportChallan = nullptr, *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A tab
-    QLabel* Label4_10 = nullptr;   // "Token No of Original Statement"
     QPushButton *cmdCertgen = nullptr, *cmdCertgenAA = nullptr, *CmdPrintForm24 = nullptr, *cmdValidate = nullptr;
     // error tab
     QLabel* Label9 = nullptr;   // the error tab's heading
@@ -129,7 +127,6 @@ public:
     void cmd27ADed_Click();
     void cmd27ANew_Click();
     void cmbQuarter_DropDown();
-    void cmbTypeReturn_Click();
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
     // Rows typed into the tab's grid since its last load or save.
@@ -178,17 +175,37 @@ protected:
     void showCaption() override;
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
     void boxLeft(QWidget* box) override;
-    CorrHeaderKey headerKey() const override;
     void emptyHeaderBoxes(bool found) override;
-    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
     QWidget* buildDeductorPage();
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
-    QWidget* buildForm27APage();
     QWidget* buildSalaryPage();
+    QWidget* buildForm27A();
+    // What the deductee and the salary tabs' pages differ in.
+    struct EntryPage {
+        tds::ui::FlexGrid*& grid;
+        const char* gridName;
+        tds::ui::CellEditor*& editor;
+        std::vector<std::pair<const char*, QLabel**>> totals;
+        QCheckBox*& clear;
+        QPushButton *&import, *&newDeductee, *&save, *&form27A, *&eFile, *&exportRows;
+        int deCodeCol;   // the deductee code, for "New &Deductee..."
+        const char* newPlace;
+        const char* savePlace;
+        Command importCommand;
+        std::function<void()> clearClick, form27AClick, exportClick;
+    };
+    QWidget* buildEntryPage(const EntryPage& p);
+    bool storeGrid(tds::ui::FlexGrid* grid);
+    void saveGrid(tds::ui::FlexGrid* grid, const char* place);
+    bool reloadGrid(tds::ui::FlexGrid* grid);
+    void runMove(const char* place, const std::function<void(bool& loaded)>& move);
+    void toForm27A(tds::ui::FlexGrid* grid, const char* place);
+    void clearGridTab(QCheckBox* box, const std::function<bool()>& clear, tds::ui::FlexGrid* grid);
+    QString exportRows(tds::ui::FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place);
     void buildMenu();
     void takeKeys();
     bool askDiscard();
@@ -201,7 +218,7 @@ private:
 };
 
 extern template class CorrCommandsOf<Frm24_Q_NewLatest, Corr24Command>;
-extern template class CorrHooksOf<Frm24_Q_NewLatest, Corr24PageHooks>;
+extern template class CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks>;
 
 // Registers the window for "FORM24Q4".
 void RegisterSalaryCorrectionWindow();

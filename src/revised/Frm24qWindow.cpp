@@ -91,6 +91,7 @@ Frm24_q::Frm24_q(QWidget* parent)
     : CorrWindowFrame(parent, Text1, Combo1, txtF27, BoxKeys::Dialog,
                       {.tan = 14, .lastTan = 17, .pan = -1, .nameAndTan = true}, NameKeys::DeleteKeepsName) {
     setObjectName(kName);
+    tag_ = QStringLiteral("24");
     setWindowTitle(QStringLiteral(" Form No 24Q"));
     QVBoxLayout* outer = startFrame();
     addTabs(outer, Frame, {"Deductor Details", "Deductee Details", "Challan Details", "Form No. 27A Details"}, false,

@@ -31,7 +31,6 @@ public:
     explicit Frm24_q(QWidget* parent = nullptr);
     ~Frm24_q() override;
 
-    QString Tag() const { return QStringLiteral("24"); }
 
     // ---- working state, set when the deductor tab is left
     // (CurDrCode, CurPrevYear and CurFQuarter, quarters 1 to 3)

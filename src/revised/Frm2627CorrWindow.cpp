@@ -79,12 +79,13 @@ int FindDuplicateDDRecNo(const FlexGrid& grid, int chSrNoCol, int ddRecNoCol) {
 }
 
 template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
-template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
+template class CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>;
 
 Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
     : CorrStatementFrame(parent, Frame, kCorr2627HeaderLayout,
                          {.tan = 15, .lastTan = 18, .pan = 20, .statusByCode = true, .altKeysPass = false,
-                          .captionOnChoice = true}) {
+                          .captionOnChoice = true},
+                         {.quarterInKey = true}) {
     setObjectName(kName);
     logSeparator = QStringLiteral("- ");
     tag_ = State().FormNo;
@@ -95,8 +96,6 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
     Form_Load();
 }
 
-Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() = default;
-
 // ---------------------------------------------------------------------------
 // Controls
 
@@ -106,7 +105,7 @@ void Frm2627_Q_NewLatest::buildControls() {
             {"Deductor Details", "Deductee Entries", "Challan Details", "Form No 27A Details", "Error Checking Result"},
             false, [this] {
                 std::vector<QWidget*> pages{buildDeductorPage(), buildDeducteePage(), buildChallanPage(),
-                                            buildForm27APage()};
+                                            buildForm27A()};
                 auto* errPage = new QWidget;
                 auto* el = new QVBoxLayout(errPage);
                 flxerr = new FlexGrid(errPage);
@@ -224,28 +223,22 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
     return page;
 }
 
-QWidget* Frm2627_Q_NewLatest::buildForm27APage() {
-    auto* page = new QWidget;
-    auto* g = new QGridLayout(page);
-    int row = 0;
-    lblToken = addForm27ABoxes({txtF27, txtAckQtr, cmbMedia, cmbTDSAsse, cmbTypeReturn}, page, g,
-                               {10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15}, Corr27ACaptions::NonSalary, row);
+QWidget* Frm2627_Q_NewLatest::buildForm27A() {
+    QWidget* page = buildForm27APage(
+        {{10, 15, 15, 0, 0, 50, 10, 0, 15, 100, 7, 200, 15},
+         Corr27ACaptions::NonSalary,
+         {"Note: If you are doing first time Correction please specify original Token and Previous Accepted Token "
+          "must be same."},
+         [this](QWidget* page) {
+             addFileButtons(page, [this] { runCommand(Command::Print27A); },
+                            storedFirst([this] { runCommand(Command::EFile); }));
+             CmdPrint26 = button(page, QStringLiteral("Print Form 2&6Q"));
+             CmdPrint27 = button(page, QStringLiteral("Print Form 2&7Q"));
+             CmdPrint27E = button(page, QStringLiteral("Print Form 27&EQ"));
+             return std::vector<QPushButton*>{cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E};
+         }});
     cmbTypeReturn->setEnabled(false);
-    auto* note = new QLabel(QStringLiteral("Note: If you are doing first time Correction please specify original Token "
-                                           "and Previous Accepted Token must be same."),
-                            page);
-    note->setWordWrap(true);
-    g->addWidget(note, row++, 0, 1, 2);
-    addTokenLink(page, g, row)->setCursor(Qt::UpArrowCursor);
-    auto* b = new QHBoxLayout;
-    addFileButtons(page, [this] { runCommand(Command::Print27A); },
-                   storedFirst([this] { runCommand(Command::EFile); }));
-    CmdPrint26 = button(page, QStringLiteral("Print Form 2&6Q"));
-    CmdPrint27 = button(page, QStringLiteral("Print Form 2&7Q"));
-    CmdPrint27E = button(page, QStringLiteral("Print Form 27&EQ"));
-    for (QPushButton* p : {cmdPrint27A, cmdEFile, CmdPrint26, CmdPrint27, CmdPrint27E}) b->addWidget(p);
-    g->addLayout(b, row, 0, 1, 2);
-    connect(cmbTypeReturn, &QComboBox::currentIndexChanged, this, [this](int) { cmbTypeReturn_Click(); });
+    lblTokenLink->setCursor(Qt::UpArrowCursor);
     for (QPushButton* p : {CmdPrint26, CmdPrint27, CmdPrint27E})
         connect(p, &QPushButton::clicked, this, [this] { runCommand(Command::PrintStatement); });
     return page;
@@ -452,11 +445,6 @@ void Frm2627_Q_NewLatest::UpdateCaption() {
                    Text1[3]->text() + QStringLiteral("  [") + Combo1[3]->currentText() + u']');
 }
 
-void Frm2627_Q_NewLatest::cmbTypeReturn_Click() {
-    const bool revised = cmbTypeReturn->currentIndex() == 1;
-    lblToken->setVisible(revised);
-    txtF27[2]->setVisible(revised);
-}
 
 // ---------------------------------------------------------------------------
 // The statement header
@@ -470,10 +458,6 @@ void Frm2627_Q_NewLatest::ClearDeductorDetails() {
     for (int i : {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12}) txtF27[size_t(i)]->clear();
     txtAckQtr->clear();
     setText1Tag(3, QStringLiteral("0"));
-}
-
-CorrHeaderKey Frm2627_Q_NewLatest::headerKey() const {
-    return {Text1[3]->text(), CurDrCode, tag_, CurQtr, CurFQuarter};
 }
 
 // The deductor master's TAN and status, put there by the look-up, stay
@@ -493,8 +477,6 @@ void Frm2627_Q_NewLatest::emptyHeaderBoxes(bool found) {
     txtF27[3]->clear();
     for (int i : {2, 17, 22, 23, 24}) Text1[size_t(i)]->clear();
 }
-
-Corr27ARules Frm2627_Q_NewLatest::header27ARules(bool) const { return {}; }
 
 bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
     return SaveCorrHeader(headerBoxes(),

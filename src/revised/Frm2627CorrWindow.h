@@ -71,24 +71,19 @@ int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRec
 enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
 
 class Frm2627_Q_NewLatest : public CorrStatementFrame,
-                            public CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>,
-                            public CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>,
+                            public CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>,
                             public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
 
     explicit Frm2627_Q_NewLatest(QWidget* parent = nullptr);
-    ~Frm2627_Q_NewLatest() override;
 
     CorrectionDeducteeHooks& deductees() { return *hooks_; }
 
-    // The form tag: the run's FormNo while the window loads.
-    QString Tag() const { return tag_; }
-
     // ---- the statement in hand
     int CurGCode = 0;
-    QString CurQtr;          // "Y" (26, 27E) or "Q1".."Q4" (27)
+    // (CurQtr: "Y" for 26, 27E; "Q1".."Q4" for 27)
 
     // ---- challan grid columns (SetChlCols)
     int ChColUpdtMode = 0, ChColSrNo = 1, ChColSecCode = 2, ChColTdsCode = 3, ChColTDS = 4, ChColSurcharge = 5,
@@ -118,7 +113,6 @@ public:
     QLabel *lblChAmtDed = nullptr, *lblChTotTaxDed = nullptr;
     QPushButton *CmdSaveChl = nullptr, *cmdExportChallan = nullptr;
     // Form 27A page
-    QLabel* lblToken = nullptr;          // "Token No of Original Statement"
     QPushButton *CmdPrint26 = nullptr, *CmdPrint27 = nullptr, *CmdPrint27E = nullptr;
     // the clear boxes of the challan and deductee pages
     QCheckBox *ChkChallanClear = nullptr, *ChkDedClear = nullptr;
@@ -143,7 +137,6 @@ public:
     void SetChangeLocks();
     bool Text1_Validate(int index) override;
     void UpdateCaption();
-    void cmbTypeReturn_Click();
 
     void ClearDeductorDetails();
     bool SaveDeductorDetails() override;
@@ -189,9 +182,7 @@ protected:
     void lockHeaderBoxes() override { SetChangeLocks(); }
     void showCaption() override { UpdateCaption(); }
     void filterBoxKey(QLineEdit* box, int t1, int f27, int& k) override;
-    CorrHeaderKey headerKey() const override;
     void emptyHeaderBoxes(bool found) override;
-    Corr27ARules header27ARules(bool corr) const override;
 
 private:
     void buildControls();
@@ -205,7 +196,7 @@ private:
                            const QString& clearName, void (Frm2627_Q_NewLatest::*onClear)(), bool stretch);
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
-    QWidget* buildForm27APage();
+    QWidget* buildForm27A();
     void connectChallanGrid();
     void buildMenu();
     // The grid menu's commands over this window's grids; the challans'
@@ -217,11 +208,10 @@ private:
     void refuseLinkedChallan(const QString& challanSerial);
     void leavePageZero();
 
-    QString tag_;
 };
 
 extern template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
-extern template class CorrHooksOf<Frm2627_Q_NewLatest, CorrectionDeducteeHooks>;
+extern template class CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>;
 
 // Registers the window for "FORM26Q", "FORM27Q" and "FORM27EQ".
 void RegisterNonSalaryCorrectionWindow();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "statements.h"
+#include "validator/ByteScan.h"
 #include "validator/Integrity.h"
 #include "validator/LineBlocks.h"
 
@@ -39,7 +40,18 @@ TEST(RetcheckQuickChecks, DamagedFilesGiveTheSameOutcomeBothWays) {
         const char* type;
         File file;
     } files[] = {{"NS3", ns3File()}, {"PN3", pn3File()}, {"NS1", ns1File()},
-                 {"SL3", sl3File()}, {"PS3", ps3File()}, {"SL1", sl1File()}};
+                 {"SL3", sl3File()}, {"PS3", ps3File()}, {"SL1", sl1File()},
+                 // Upload type "C" makes the batch header's RRR number required.
+                 {"NS3 of upload type C", [] {
+                      File f;
+                      f.add(fileHeader("NS3").set(4, "C")).add(nsBatch().set(30, 12345)).add(nsChallan()).add(nsDeductee());
+                      return f;
+                  }()},
+                 {"NS3 of upload type C without its RRR number", [] {
+                      File f;
+                      f.add(fileHeader("NS3").set(4, "C")).add(nsBatch().set(30, 0)).add(nsChallan()).add(nsDeductee());
+                      return f;
+                  }()}};
     // Bytes each kind of field treats differently.
     const std::string alphabet = std::string("0123456789 AZaz-#/().,@_~") + '\t' + '\x80' + '\xff' + '\x01';
     std::mt19937 random(20050420);
@@ -193,6 +205,59 @@ TEST(RetcheckFiles, BlocksHoldEveryLineOnceInOrderWhereverTheBlocksEnd) {
 } // namespace
 
 namespace {
+
+TEST(RetcheckQuickChecks, ColumnsCheckedThirtyTwoAtATimeAsSixteenAtATime) {
+    // Every byte in a column asked each class (or none), in a record of
+    // 100 columns, so the last step reads past its end: the same outcome,
+    // "0" and white-space bits as the checks 16 columns at a time.
+    namespace scan = tds::validator::scan;
+    if (!scan::haveColumnChecks()) GTEST_SKIP() << "the processor checks 16 columns at a time only";
+    constexpr std::size_t kColumns = 100, kGroups = (kColumns + 15) / 16;
+    unsigned char (scan::Wants::*const classes[])[16] = {nullptr, &scan::Wants::digit, &scan::Wants::text,
+                                                          &scan::Wants::printable, &scan::Wants::space};
+    const unsigned char asBits[] = {0, scan::bits::wantDigit, scan::bits::wantText, scan::bits::wantPrintable,
+                                    scan::bits::wantSpace};
+    std::mt19937 random(5);
+    for (std::size_t k = 0; k < std::size(classes); ++k)
+        for (int value = 0; value < 256; ++value) {
+            const std::size_t at = random() % kColumns;
+            std::vector<scan::Wants> groups(kGroups);
+            std::vector<unsigned char> want((kGroups + 1) / 2 * 32, 0);
+            std::memset(groups.data(), 0, groups.size() * sizeof(scan::Wants));
+            if (classes[k]) (groups[at / 16].*classes[k])[at % 16] = 0xFF;
+            want[at] = asBits[k];
+            std::string text(kColumns, ' ');
+            for (char& c : text) c = "0 9aZ\t"[random() % 6];
+            text[at] = char(value);
+            std::uint64_t zero16[4] = {}, space16[4] = {}, zero32[4] = {}, space32[4] = {};
+            const bool passes16 = scan::checkGroups(text.data(), text.size(), groups.data(), kGroups, zero16, space16);
+            const bool passes32 = scan::checkColumns(text.data(), text.size(), want.data(), want.size(), zero32, space32);
+            SCOPED_TRACE("class " + std::to_string(k) + ", byte " + std::to_string(value));
+            EXPECT_EQ(passes32, passes16);
+            // The record's columns (past them the steps differ in length).
+            for (std::size_t w = 0; w < 2; ++w) {
+                const std::uint64_t mask = w == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (kColumns - 64)) - 1;
+                EXPECT_EQ(zero32[w] & mask, zero16[w] & mask);
+                EXPECT_EQ(space32[w] & mask, space16[w] & mask);
+            }
+        }
+}
+
+TEST(RetcheckQuickChecks, LineValuesSummedManyColumnsAtATimeAsOneByOne) {
+    // Any bytes (those above 127 count as negative), any length, from any
+    // column: the sum the steps give is the one byte by byte.
+    std::mt19937 random(3);
+    for (int n = 0; n < 400; ++n) {
+        std::string text(random() % 700, ' ');
+        for (char& c : text) c = char(random() % 256);
+        const std::uint32_t column = 1 + random() % 4000;
+        std::uint32_t expected = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            expected += std::uint32_t(int(static_cast<signed char>(text[i]))) * std::uint32_t(column + i);
+        EXPECT_EQ(tds::validator::scan::weightedSum(text.data(), text.size(), column), expected)
+            << text.size() << " bytes from column " << column;
+    }
+}
 
 TEST(RetcheckQuickChecks, NumbersReadEightDigitsAtATimeAsDigitByDigit) {
     // The digits read as a number, other characters as 0: the way the
