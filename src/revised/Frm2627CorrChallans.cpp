@@ -237,9 +237,6 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.cols = entryColumns(*this);
     s.editorBack = kCorrEditorBack;
     s.cellClipboard = &CopiedCellText;
-    s.rowClipboard = &ChCopiedRow;
-    s.leftRow = &ChCurRow;
-    s.leftCol = &ChCurCol;
     // F3 and F4: the challan's own values, never its mode or serial.
     s.rowCopyColumns = {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
                         ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,

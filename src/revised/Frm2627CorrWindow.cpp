@@ -275,7 +275,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     SetGrdColor();
     if (Combo1[4]->count() > 0) Combo1[4]->setCurrentIndex(0);
     SetChangeLocks();
-    ChCopiedRow = QStringList(kChallanCols, QString());
+    challanRowCopy_ = QStringList(kChallanCols, QString());
 }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {

@@ -96,9 +96,7 @@ public:
         ChColLastDDOSeqNo = 35, ChColLastRecNo24G = 36, ChColCorrTotTaxDep = 37, ChColCorrIncomeTax = 38,
         ChColCorrSurcharge = 39, ChColCorrCess = 40;
     static constexpr int kChallanCols = 41;
-    int ChCurCol = -1, ChCurRow = -1;
     QString CopiedCellText;    // Ctrl+C / Ctrl+V of both grids
-    QStringList ChCopiedRow;   // F3 / F4
 
     // ---- controls
     std::array<QWidget*, 5> Frame{};

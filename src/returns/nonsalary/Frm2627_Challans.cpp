@@ -365,9 +365,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.cols = challanEntryColumns();
     s.editorBack = kEditorBack;
     s.cellClipboard = &GridCellClipboard;
-    s.rowClipboard = &ChlRowClipboard;
-    s.leftRow = &ChlLeftRow;
-    s.leftCol = &ChlLeftCol;
+    // F3 copies columns 0 to 22, F4 pastes all but the serial.
     for (int c = 0; c <= 22; ++c) s.rowCopyColumns.push_back(c);
     for (int c = 1; c <= 22; ++c) s.rowPasteColumns.push_back(c);
     s.listEditingEndsOnLeave = false;

@@ -781,7 +781,7 @@ void Frm2627_Q_NewLatest::resetState() {
     CurPrevYear.clear();
     CurFQuarter = 0;
     CurQuarterCode.clear();
-    ChlLeftRow = ChlLeftCol = -1;
+    challanLeftRow_ = challanLeftCol_ = -1;
     deductorLoaded_ = false;
     TxtGrd1->hide();
     TxtGrd->hide();

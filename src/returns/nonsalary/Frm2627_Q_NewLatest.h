@@ -169,11 +169,8 @@ public:
           ChlColDedIncomeTax = 26, ChlColDedSurcharge = 27, ChlColDedCess = 28, ChlColRowId = 29;
     static constexpr int kChallanCols = 30;
     static constexpr int kDeducteeCols = 52;
-    int ChlLeftRow = -1, ChlLeftCol = -1;
     // The one-cell clipboard that both grids share (Ctrl+C / Ctrl+V).
     QString GridCellClipboard;
-    // The challan row copied with F3 (columns 0 to 22).
-    QStringList ChlRowClipboard;
 
     // ---- controls outside the pages
     QTabWidget* SSTab = nullptr;

@@ -9,6 +9,9 @@ void StatementChallanPage::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers
 bool StatementChallanPage::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
 
 void StatementChallanPage::startChallanGrid(ChallanGridSetup setup, QObject* parent) {
+    setup.rowClipboard = &challanRowCopy_;
+    setup.leftRow = &challanLeftRow_;
+    setup.leftCol = &challanLeftCol_;
     setup.totals = [this] { SetTotals_Challan(); };
     setup.colours = [this] { SetGrdColor(); };
     setup.deleteRow = [this](int row) { return DeleteChallan(row); };

@@ -36,9 +36,9 @@ public:
     ChallanGridEditor& challanGrid() { return *challanGrid_; }
 
 protected:
-    // Runs the challan grid given the window's grid, columns and state in
-    // `setup`; its totals, shading, stored-row delete and find are the
-    // routines above.
+    // Runs the challan grid given the window's grid, columns and one-cell
+    // clipboard in `setup`; its totals, shading, stored-row delete and find
+    // are the routines above, its row copy and cell left the page's own.
     void startChallanGrid(ChallanGridSetup setup, QObject* parent);
     // The save button: the serial check, then the save.
     void saveChallanPage();
@@ -49,6 +49,10 @@ protected:
     StatementGridMenuSetup challanMenuSetup();
 
     ChallanGridEditor* challanGrid_ = nullptr;
+    // The challan grid's own state: the row copied with F3, the cell last
+    // left.
+    QStringList challanRowCopy_;
+    int challanLeftRow_ = -1, challanLeftCol_ = -1;
 
 private:
     QWidget* window_ = nullptr;
