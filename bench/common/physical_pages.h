@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include "common/timing.h"
+#include "platform/report/reporthost.h"
 
 namespace tds::bench {
 
@@ -43,7 +44,7 @@ inline void countFrameCells(const QTextFrame* frame, PageCounts& c) {
 // pieces of one format) with their characters, and its table cells.
 inline PageCounts countDocument(const QTextDocument& doc) {
     PageCounts c;
-    c.pages = doc.pageCount();
+    c.pages = report::printedPageCount(doc);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextLayout* layout = b.layout();
         if (!layout) continue;

@@ -1,5 +1,6 @@
 // The salary details of a 24Q correction: load, save, Form 16 rows, tax.
 #include "revised/Corr24Salary.h"
+#include "returns/common/StoredRowUpdate.h"
 
 #include <algorithm>
 #include <set>
@@ -87,26 +88,40 @@ std::map<qint64, EmployeeMaster> ReadEmployeeMasters(db::Connection& c, std::vec
     std::map<qint64, EmployeeMaster> masters;
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
-    constexpr size_t kChunk = 500;
-    for (size_t from = 0; from < list.size(); from += kChunk) {
-        const size_t to = std::min(list.size(), from + kChunk);
-        Params mp;
-        QStringList marks;
-        for (size_t i = from; i < to; ++i) {
-            mp.push_back(Value(list[i]));
-            marks << QStringLiteral("?");
-        }
-        c.forEachRow(QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM DEDUCTEE_MASTER WHERE "
-                                    "DECODE IN (") +
-                         marks.join(u',') + u')',
-                     mp, [&](const tds::db::RowView& v) {
-                         masters.emplace(v.toInt64(0), EmployeeMaster{v.text(1), v.text(2), v.text(3), v.text(4)});
-                     });
-    }
+    // A pass over a range of codes also meets employees no row asked for.
+    db::forEachRowOfKeys(c, QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo FROM DEDUCTEE_MASTER"),
+                         QStringLiteral("DECODE"), std::vector<std::int64_t>(list.begin(), list.end()), [&](const tds::db::RowView& v) {
+                             const qint64 code = v.toInt64(0);
+                             if (std::binary_search(list.begin(), list.end(), code))
+                                 masters.emplace(code, EmployeeMaster{v.text(1), v.text(2), v.text(3), v.text(4)});
+                         });
     return masters;
 }
 
 QString Corr24CategoryText(const QString& code) { return tds::salary::categoryText(code, QStringLiteral("Above 80")); }
+
+namespace {
+
+// Each row's employee from the master of its code: PAN, name and category.
+// A seeded row also takes the PAN as the one filed before and keeps its
+// category when the master is missing; another row's category is then
+// the text of none.
+void putMasters(db::Connection& c, std::vector<QStringList>& rows, const std::vector<qint64>& codes, bool seeded) {
+    const auto masters = ReadEmployeeMasters(c, codes);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QStringList& r = rows[i];
+        const auto m = masters.find(codes[i]);
+        if (m != masters.end()) {
+            r[S::PAN] = m->second.pan;
+            if (seeded) r[S::LastPAN] = m->second.pan;
+            r[S::DNAME] = m->second.name;
+        }
+        if (m != masters.end() || !seeded)
+            r[S::Ded_Category] = Corr24CategoryText(m != masters.end() ? m->second.category : QString());
+    }
+}
+
+} // namespace
 
 Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, const std::function<void(int, int)>& progress) {
     Corr24SalaryRows out;
@@ -150,16 +165,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
             out.rows.push_back(std::move(r));
             if (progress) progress(int(out.rows.size()), total);
         }
-        const auto masters = ReadEmployeeMasters(c, codes);
-        for (size_t i = 0; i < out.rows.size(); ++i) {
-            QStringList& r = out.rows[i];
-            const auto m = masters.find(codes[i]);
-            if (m != masters.end()) {
-                r[S::PAN] = m->second.pan;
-                r[S::DNAME] = m->second.name;
-            }
-            r[S::Ded_Category] = Corr24CategoryText(m != masters.end() ? m->second.category : QString());
-        }
+        putMasters(c, out.rows, codes, false);
         return out;
     }
 
@@ -184,18 +190,11 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
         codes.push_back(wholeOf(r[S::DeCode]));
         out.rows.push_back(std::move(r));
     }
-    const auto masters = ReadEmployeeMasters(c, codes);
+    putMasters(c, out.rows, codes, true);
     std::map<qint64, QString> yearTds;
     const tds::salary::StatementKey sk = statementOf(key);
     for (size_t i = 0; i < out.rows.size(); ++i) {
         QStringList& r = out.rows[i];
-        const auto m = masters.find(codes[i]);
-        if (m != masters.end()) {
-            r[S::PAN] = m->second.pan;
-            r[S::LastPAN] = m->second.pan;
-            r[S::DNAME] = m->second.name;
-            r[S::Ded_Category] = Corr24CategoryText(m->second.category);
-        }
         auto t = yearTds.find(codes[i]);
         if (t == yearTds.end())
             t = yearTds.emplace(codes[i], tds::salary::plainNumber(tds::salary::GetYearTDS(c, sk, codes[i]))).first;
@@ -267,12 +266,10 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
     for (const Column& m : cols) {
         names << m.column;
         marks << QStringLiteral("?");
-        if (!m.insertOnly()) sets << m.column + QStringLiteral(" = ?");
+        if (!m.insertOnly()) sets << m.column;
     }
     const QString insert = QStringLiteral("INSERT INTO ") + kCorrTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                            QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-    const QString update = QStringLiteral("UPDATE ") + kCorrTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
 
     struct CellWrite {
         int row, col;
@@ -283,6 +280,8 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
     if (progress) progress(0, std::max(0, last));
     {
         db::Transaction t(c);
+        tds::returns::StoredRowUpdate update(c, kCorrTable, sets,
+                                             QStringLiteral("SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"));
         qint64 nextSrNo = wholeOf(db::getNextNo(c, QStringLiteral("SRNO"), kCorrTable));
         qint64 nextSd = wholeOf(db::getNextNoWhere(c, QStringLiteral("SDRecNo"), kCorrTable,
                                                    QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
@@ -309,10 +308,10 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
                 Params p;
                 for (const Column& m : cols)
                     if (!m.insertOnly()) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
-                p.push_back(Value(srNo));
+                Params where{Value(srNo)};
                 const Params kp = keyParams(key);
-                p.insert(p.end(), kp.begin(), kp.end());
-                stored = c.execute(update, p) > 0;
+                where.insert(where.end(), kp.begin(), kp.end());
+                stored = update.update(p, where) > 0;
             }
             // A key that names no row of the statement (its row deleted
             // meanwhile) is stored anew rather than lost.
@@ -361,6 +360,7 @@ using tds::salary::SalaryCommit;
 using tds::salary::SalaryEntry;
 using tds::salary::SalaryEntryRule;
 using tds::salary::SalaryKeys;
+constexpr auto rule = tds::salary::SalaryRule;
 
 bool in(int c, std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), c) != cols.end(); }
 bool between(int c, int from, int to) { return c >= from && c <= to; }
@@ -377,70 +377,42 @@ SalaryEntry corrEntry(int c) {
     return SalaryEntry::None;
 }
 
-int corrGridNext(int c) {
-    if (between(c, 1, 3) || between(c, 17, 20) || between(c, 25, 29) || in(c, {37, 38}) || between(c, 47, 51) ||
-        between(c, 55, 57) || between(c, 60, 69) || in(c, {73, 74}) || between(c, 99, 124))
-        return c + 1;
-    if (in(c, {4, 6})) return 17;
-    if (c == 5) return 6;
-    if (in(c, {21, 22})) return 23;
-    if (in(c, {23, 24})) return 25;
-    if (in(c, {30, 31})) return 37;
-    if (in(c, {39, 40, 41})) return 43;
-    if (c == 43) return 44;
-    if (in(c, {44, 45})) return 47;
-    if (in(c, {52, 53, 54})) return 55;
-    if (in(c, {58, 59})) return 60;
-    if (c == 70) return 73;
-    if (in(c, {75, 76, 77})) return 78;
-    if (c == 78) return 84;
-    if (c == 84) return 85;
-    if (in(c, {85, 86})) return 87;
-    if (c == 87) return 88;
-    if (in(c, {88, 89})) return 90;
-    if (c == 90) return 91;
-    if (c == 91) return 95;
-    if (c == 95) return 99;
+// A stretch of an Enter walk: Enter in columns `from` to `to` goes on to
+// `next`, or to the column after it where `next` is kFollowing.
+constexpr int kFollowing = 0;
+struct Walk {
+    int from, to, next;
+};
+template <std::size_t N> int walk(const Walk (&walks)[N], int c) {
+    for (const Walk& w : walks)
+        if (c >= w.from && c <= w.to) return w.next == kFollowing ? c + 1 : w.next;
     return -1;
+}
+
+int corrGridNext(int c) {
+    static const Walk walks[] = {
+        {1, 3, kFollowing},   {17, 20, kFollowing}, {25, 29, kFollowing}, {37, 38, kFollowing}, {47, 51, kFollowing},
+        {55, 57, kFollowing}, {60, 69, kFollowing}, {73, 74, kFollowing}, {99, 124, kFollowing}, {4, 4, 17},
+        {6, 6, 17},           {5, 5, 6},            {21, 22, 23},         {23, 24, 25},         {30, 31, 37},
+        {39, 41, 43},         {43, 43, 44},         {44, 45, 47},         {52, 54, 55},         {58, 59, 60},
+        {70, 70, 73},         {75, 77, 78},         {78, 78, 84},         {84, 84, 85},         {85, 86, 87},
+        {87, 87, 88},         {88, 89, 90},         {90, 90, 91},         {91, 91, 95},         {95, 95, 99},
+    };
+    return walk(walks, c);
 }
 
 int corrEditorNext(int c) {
-    if (c == 1) return 2;
-    if (c == 5) return 3;
-    if (in(c, {6, 15})) return 17;
-    if (between(c, 7, 11) || in(c, {13, 14}) || between(c, 17, 20) || between(c, 25, 29) || between(c, 32, 34) ||
-        in(c, {37, 38}) || between(c, 47, 51) || between(c, 55, 57) || between(c, 60, 69) || between(c, 78, 82) ||
-        between(c, 100, 108) || between(c, 110, 118) || between(c, 120, 125))
-        return c + 1;
-    if (c == 21) return 23;
-    if (c == 23) return 25;
-    if (in(c, {30, 36})) return 37;
-    if (c == 39) return 43;
-    if (c == 43) return 44;
-    if (c == 44) return 47;
-    if (c == 52) return 55;
-    if (in(c, {58, 59})) return 60;
-    if (c == 70) return 73;
-    if (c == 71) return 72;
-    if (in(c, {72, 74})) return 75;
-    if (c == 73) return 74;
-    if (c == 75) return 76;
-    if (c == 84) return 85;
-    if (c == 85) return 87;
-    if (c == 87) return 88;
-    if (c == 88) return 90;
-    if (c == 90) return 91;
-    if (c == 91) return 95;
-    if (c == 127) return 3;
-    return -1;
-}
-
-SalaryEntryRule rule(SalaryKeys keys, int length, SalaryCommit commit) {
-    SalaryEntryRule r;
-    r.keys = keys;
-    r.maxLength = length;
-    r.commit = commit;
-    return r;
+    static const Walk walks[] = {
+        {1, 1, 2},            {5, 5, 3},            {6, 6, 17},           {15, 15, 17},         {7, 11, kFollowing},
+        {13, 14, kFollowing}, {17, 20, kFollowing}, {25, 29, kFollowing}, {32, 34, kFollowing}, {37, 38, kFollowing},
+        {47, 51, kFollowing}, {55, 57, kFollowing}, {60, 69, kFollowing}, {78, 82, kFollowing}, {100, 108, kFollowing},
+        {110, 118, kFollowing}, {120, 125, kFollowing}, {21, 21, 23},     {23, 23, 25},         {30, 30, 37},
+        {36, 36, 37},         {39, 39, 43},         {43, 43, 44},         {44, 44, 47},         {52, 52, 55},
+        {58, 59, 60},         {70, 70, 73},         {71, 71, 72},         {72, 72, 75},         {74, 74, 75},
+        {73, 73, 74},         {75, 75, 76},         {84, 84, 85},         {85, 85, 87},         {87, 87, 88},
+        {88, 88, 90},         {90, 90, 91},         {91, 91, 95},         {127, 127, 3},
+    };
+    return walk(walks, c);
 }
 
 SalaryEntryRule corrRule(int c) {

@@ -56,30 +56,72 @@ double number(const QString& text) { return tds::values::numericValueDouble(text
 
 namespace {
 
-// True when text.toUpper() is `upper`; no string is made for plain ASCII
-// text (a mode cell of every deductee row is asked several times).
-bool upperIs(const QString& text, QLatin1StringView upper) {
-    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype n = text.size();
+// A deductee row's mode, as the selection reads it: the cell upper-cased,
+// untrimmed. Plain ASCII text is matched without a string made for it (the
+// mode of every deductee row is read).
+enum class RowMode { Other, Add, Update, Delete, PanUpdate };
+
+RowMode rowModeOf(const QString& mode) {
+    static constexpr std::pair<RowMode, QLatin1StringView> kModes[] = {
+        {RowMode::Add, QLatin1StringView("ADD")},
+        {RowMode::Update, QLatin1StringView("UPDATE")},
+        {RowMode::Delete, QLatin1StringView("DELETE")},
+        {RowMode::PanUpdate, QLatin1StringView("PAN UPDATE")}};
+    const char16_t* u = reinterpret_cast<const char16_t*>(mode.constData());
+    const qsizetype n = mode.size();
     for (qsizetype i = 0; i < n; ++i)
-        if (u[i] >= 0x80) return text.toUpper() == upper;
-    if (n != upper.size()) return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i];
-        if (c != upper[i].unicode()) return false;
+        if (u[i] >= 0x80) {
+            const QString upper = mode.toUpper();
+            for (const auto& [kind, name] : kModes)
+                if (upper == name) return kind;
+            return RowMode::Other;
+        }
+    for (const auto& [kind, name] : kModes) {
+        if (n != name.size()) continue;
+        qsizetype i = 0;
+        while (i < n && (u[i] >= u'a' && u[i] <= u'z' ? char16_t(u[i] - 32) : u[i]) == name[i].unicode()) ++i;
+        if (i == n) return kind;
     }
-    return true;
+    return RowMode::Other;
 }
 
-bool changesDeductee(const QString& mode) {
-    return upperIs(mode, QLatin1StringView("ADD")) || upperIs(mode, QLatin1StringView("UPDATE")) ||
-           upperIs(mode, QLatin1StringView("DELETE"));
-}
+bool changesDeductee(RowMode m) { return m == RowMode::Add || m == RowMode::Update || m == RowMode::Delete; }
+
+// The number of a challan serial cell, remembering the last one: the rows
+// of one challan stand together, so nearly every row repeats the serial of
+// the row before it.
+class SerialNumbers {
+public:
+    double of(const QString& text) {
+        if (!known_ || text != last_) {
+            last_ = text;
+            value_ = number(text) + 0.0;
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    QString last_;
+    double value_ = 0;
+    bool known_ = false;
+};
+
 
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
     std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
-    for (const CorrectionDeducteeRow& d : in.deductees) bySerial[number(d.challanSerial) + 0.0].push_back(&d);
+    SerialNumbers serials;
+    std::vector<const CorrectionDeducteeRow*>* rowsOfLast = nullptr;
+    double last = 0;
+    for (const CorrectionDeducteeRow& d : in.deductees) {
+        const double s = serials.of(d.challanSerial);
+        if (!rowsOfLast || s != last) {
+            rowsOfLast = &bySerial[s];
+            last = s;
+        }
+        rowsOfLast->push_back(&d);
+    }
     static const std::vector<const CorrectionDeducteeRow*> none;
     std::unordered_map<double, int> taken;
     for (std::size_t k = 0; k < in.challans.size(); ++k) {
@@ -92,9 +134,10 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         const auto& rows = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
         for (const CorrectionDeducteeRow* d : rows) {
-            if (!added && changesDeductee(d->mode)) changed.push_back(d);
-            if (upperIs(d->mode, QLatin1StringView("PAN UPDATE"))) pans.push_back(d);
-            if (added && upperIs(d->mode, QLatin1StringView("ADD"))) adds.push_back(d);
+            const RowMode dm = rowModeOf(d->mode);
+            if (!added && changesDeductee(dm)) changed.push_back(d);
+            if (dm == RowMode::PanUpdate) pans.push_back(d);
+            if (added && dm == RowMode::Add) adds.push_back(d);
         }
         bool takesPart = false;
         if (!changed.empty()) {
@@ -659,17 +702,30 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
     std::unordered_set<double> filed;
     for (const CorrectionChallanRow& ch : in.challans)
         if (ch.mode.toUpper() != QLatin1String("ADD")) filed.insert(number(ch.serial) + 0.0);
-    std::vector<std::int64_t> codes;
-    std::vector<CorrectionDeducteeRow*> rows;
+    // The rows by their deductee's code; each master read goes straight into
+    // its rows (a row whose master is not found keeps none).
+    std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
+    SerialNumbers serials;
     for (CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(d.mode) && !d.deducteeCode.trimmed().isEmpty() &&
-            filed.count(number(d.challanSerial) + 0.0)) {
-            codes.push_back(tds::values::numericValue(d.deducteeCode).units());
-            rows.push_back(&d);
+        if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
+            filed.count(serials.of(d.challanSerial))) {
+            if (d.master.found) d.master = {};
+            rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
         }
-    tds::nonsalary::DeducteeMasterRows masters;
-    masters.read(db, codes, true);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->master = masters.of(codes[i]);
+    if (rows.empty()) return;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int64_t> codes;
+    codes.reserve(rows.size());
+    for (const auto& r : rows) codes.push_back(r.first);
+    tds::nonsalary::DeducteeMasterRows::readEach(
+        db, std::move(codes), true, false, [&rows](std::int64_t code, tds::etds::DeducteeMaster&& m) {
+            auto [from, to] = std::equal_range(rows.begin(), rows.end(), std::make_pair(code, nullptr),
+                                               [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (from == to) return;
+            for (auto it = from; it + 1 != to; ++it) it->second->master = m;
+            (to - 1)->second->master = std::move(m);
+        });
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {

@@ -2,6 +2,7 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
+#include "returns/common/StoredRowUpdate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -584,11 +585,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
     insertCols << QStringLiteral("FlgOI") << QStringLiteral("FlgTaxPay");
     const QString insertSql = QStringLiteral("INSERT INTO [24_Deductee_Trans_CORR] (%1) VALUES (?%2)")
                                   .arg(insertCols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(insertCols.size()) - 1));
-    QStringList sets;
-    for (const QString& n : sharedCols) sets << n + QStringLiteral(" = ?");
-    const QString updateSql = QStringLiteral("UPDATE [24_Deductee_Trans_CORR] SET %1 WHERE SRNO = ? AND ")
-                                  .arg(sets.join(QStringLiteral(", "))) +
-                              kKeyWhere;
+    tds::returns::StoredRowUpdate update(c, kDedTable, sharedCols, QStringLiteral("SRNO = ? AND ") + kKeyWhere);
 
     grid24::EmployeeReferences references;
     {
@@ -675,10 +672,9 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
             c.execute(insertSql, p);
             writes.push_back({r, D::SRNO, QString::number(k)});
         } else {
-            Params p = shared;
-            p.push_back(Value(srno));
-            p.insert(p.end(), kp.begin(), kp.end());
-            if (c.execute(updateSql, p) != 1)
+            Params where{Value(srno)};
+            where.insert(where.end(), kp.begin(), kp.end());
+            if (update.update(shared, where) != 1)
                 throw DbError(QStringLiteral("Row %1: the stored deduction row %2 is not one of this statement's rows; "
                                              "reload the statement.")
                                   .arg(r)

@@ -9,12 +9,12 @@
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "returns/salary/Grid24Older.h"
+#include "revised/CorrWindowParts.h"
 
 namespace tds::revised::frm24q {
 
 using db::DbError;
 using db::Params;
-using db::Recordset;
 using db::Value;
 using tds::values::formatAmount;
 using tds::values::numericValue;
@@ -33,28 +33,13 @@ const QString kKeyWhere = QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUAR
 // column right of its own (the update mode comes first here); line 16 is
 // the relief under section 89, "351".
 const older::Form16Tables kForm16Tables{QStringLiteral("FORM_16_CORR"), QStringLiteral("FORM_16_REB_CORR")};
-const older::Form16Columns kForm16Columns{Ded::ChSrNo - older::Ded::ChSrNo, older::Ded::C351};
-static_assert(Ded::HiddenDecode - older::Ded::DeCode == Ded::ChSrNo - older::Ded::ChSrNo,
-              "the salary figures keep the older editor's order");
-static_assert(Ded::TaxPayRef - older::Ded::NetTax == Ded::ChSrNo - older::Ded::ChSrNo,
-              "the salary figures keep the older editor's order");
+const older::Form16Columns kForm16Columns{kEditorShift, older::Ded::C351};
 
-qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
+using corrwin::whole;
 bool blank(const QString& t) { return t.trimmed().isEmpty(); }
 
 Params keyParams(const Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
 
-QString shownDate(const Value& v) {
-    const QString t = v.toText().trimmed();
-    const QString dmy = tds::values::isoToDmy(t);
-    return dmy.isEmpty() ? t : dmy;
-}
-Value storedDate(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return Value();
-    const QString iso = tds::values::dmyToIso(t);
-    return iso.isEmpty() ? Value(t) : Value(iso);
-}
 // "#0.00" of a stored amount; NULL empty; a stored text that is no number as it is.
 QString shownAmount(const Value& v) {
     switch (v.type()) {
@@ -64,39 +49,22 @@ QString shownAmount(const Value& v) {
     default: return tds::salary::grid24::amountText(v.toText());
     }
 }
-Value storedAmount(const QString& text) { return blank(text) ? Value() : Value(numericValue(text)); }
 
-enum class Kind { Text, Amount, Date };
-struct Field {
-    const char* column;
-    int col;
-    Kind kind;
-};
-// The columns a correction row and a filed row share, and their cells.
-const Field kFields[] = {
-    {"ChSrNo", Ded::ChSrNo, Kind::Text},          {"EmpSrNo", Ded::EmpSrNo, Kind::Text},
-    {"DtPayCredit", Ded::DtPayCredit, Kind::Date}, {"AmtPayCredit", Ded::AmtPaid, Kind::Amount},
-    {"TDSITax", Ded::TDS, Kind::Amount},          {"TDSSChg", Ded::Surcharge, Kind::Amount},
-    {"EducationCess", Ded::Cess, Kind::Amount},   {"TotTaxDep", Ded::TotDeposited, Kind::Amount},
-    {"DtDeduct", Ded::DtDeduct, Kind::Date},      {"Remark", Ded::Remark, Kind::Text},
-    {"DtEmpFrom", Ded::EmpFrom, Kind::Date},      {"DtEmpTo", Ded::EmpTo, Kind::Date},
-    {"AmtSal", Ded::AmtSal, Kind::Amount},        {"AmtHRA", Ded::AmtHRA, Kind::Amount},
-    {"ValPerq", Ded::ValPerq, Kind::Amount},      {"AmtAllow", Ded::AmtAllow, Kind::Amount},
-    {"Tot", Ded::Tot, Kind::Amount},              {"Ded16_1", Ded::Ded16_1, Kind::Amount},
-    {"Ded16_2", Ded::Ded16_2, Kind::Amount},      {"Ded16_3", Ded::Ded16_3, Kind::Amount},
-    {"TotDed", Ded::TotDed, Kind::Amount},        {"IncChg", Ded::IncChg, Kind::Amount},
-    {"FlgOI", Ded::FlgOI, Kind::Text},            {"IncHP", Ded::IncHP, Kind::Amount},
-    {"GrInc", Ded::GrInc, Kind::Amount},          {"AmtDed80G", Ded::AmtDed80G, Kind::Amount},
-    {"AmtDed80GG", Ded::AmtDed80GG, Kind::Amount}, {"AmtDedVIA", Ded::AmtDedVIA, Kind::Amount},
-    {"TotAmtDed", Ded::TotAmtDed, Kind::Amount},  {"TotTaxInc", Ded::TotTaxInc, Kind::Amount},
-    {"IncTaxonTot", Ded::IncTaxonTot, Kind::Amount}, {"IncReb88", Ded::IncReb88, Kind::Amount},
-    {"IncReb88B", Ded::IncReb88B, Kind::Amount},  {"IncReb88C", Ded::IncReb88C, Kind::Amount},
-    {"IncReb88D", Ded::IncReb88D, Kind::Amount},  {"TotIncPay", Ded::TotIncPay, Kind::Amount},
-    {"IncSChg", Ded::IncSChg, Kind::Amount},      {"IncEdCess", Ded::IncEdCess, Kind::Amount},
-    {"IncTotal", Ded::IncTotal, Kind::Amount},    {"IncRel89", Ded::IncRel89, Kind::Amount},
-    {"NetTax", Ded::NetTax, Kind::Amount},        {"FlgTaxPay", Ded::FlgTaxPay, Kind::Text},
-    {"TaxPayRef", Ded::TaxPayRef, Kind::Amount},  {"DeCode", Ded::HiddenDecode, Kind::Text},
-};
+using Field = older::DedField;
+using Kind = older::FieldKind;
+// The columns a correction row and a filed row share: the older editor's,
+// in this window's grid.
+const std::vector<Field>& sharedFields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> f;
+        for (Field e : older::DeducteeFields()) {
+            e.col = fromEditor(e.col);
+            f.push_back(e);
+        }
+        return f;
+    }();
+    return fields;
+}
 // Correction rows only: the mode, the key and the values filed before.
 const Field kCorrFields[] = {
     {"Updt_Code", Ded::Mode, Kind::Text},          {"SRNO", Ded::InternalSrNo, Kind::Text},
@@ -108,19 +76,13 @@ const Field kCorrFields[] = {
 QString shown(const Field& f, const Value& v) {
     switch (f.kind) {
     case Kind::Amount: return shownAmount(v);
-    case Kind::Date: return shownDate(v);
+    case Kind::Date: return corrwin::shownDate(v);
     case Kind::Text: break;
     }
     return v.isNull() ? QString() : v.toText();
 }
-Value stored(const Field& f, const QString& text) {
-    switch (f.kind) {
-    case Kind::Amount: return storedAmount(text);
-    case Kind::Date: return storedDate(text);
-    case Kind::Text: break;
-    }
-    return Value(text.trimmed());
-}
+Value stored(const Field& f, const QString& text) { return older::StoredValue(f.kind, text); }
+Value storedAmount(const QString& text) { return older::StoredValue(Kind::Amount, text); }
 
 void reset(FlexGrid& g, int cols) {
     g.clear();
@@ -129,6 +91,25 @@ void reset(FlexGrid& g, int cols) {
     g.setCols(cols);
     g.setRows(kFreshRows);
     g.setHeaderWordWrap(true);
+}
+
+// A column of a layout: its width (0 hides it) and whether it holds
+// amounts (aligned right; others left, every caption centred).
+struct Column {
+    int width;
+    bool amount;
+};
+// The deductee and challan grids' layout: captions 1000 twips high.
+void layOut(FlexGrid& g, const char* const* captions, int count, const std::function<Column(int)>& column) {
+    reset(g, count);
+    g.setRowHeight(0, 1000);
+    for (int c = 0; c < count; ++c) {
+        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        const Column k = column(c);
+        g.setColWidth(c, k.width);
+        g.setColAlignment(c, k.amount ? kRight : kLeft);
+        g.setFixedAlignment(c, kCentre);
+    }
 }
 
 } // namespace
@@ -155,8 +136,6 @@ CorrStatementKey Key::challanKey() const {
 // Layouts
 
 void SetGrdCols(FlexGrid& g) {
-    reset(g, Ded::Count);
-    g.setRowHeight(0, 1000);
     static const char* const captions[Ded::Count] = {
         "Updation Mode for deductee (Add /Delete /Update /Pan Update)", "Challan SrNo", "Employee Reference Number",
         "Employee PAN Number", "Employee Name", "Date of Payment / credit", "Amount Paid / Credit", "TDS", "Surcharge",
@@ -166,22 +145,17 @@ void SetGrdCols(FlexGrid& g) {
         "347", "348", "349", "350", "350(1)", "350(2)", "350(3)", "351", "352", "Flag Tax Pay/Refund",
         "Net Tax Payable / Refundable", "Hidden Decode", "InternalSrNo", "Last PAN of Deductee",
         "Last Total Tax Deducted", "Last Total Tax Deposited", "Last TDS", "Last Surcharge", "Last EducationCess"};
-    for (int c = 0; c < Ded::Count; ++c) {
-        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+    layOut(g, captions, Ded::Count, [](int c) {
         const bool hidden = c == Ded::FlgOI || c == Ded::FlgTaxPay || c == Ded::HiddenDecode || c == Ded::InternalSrNo;
-        g.setColWidth(c, hidden ? 0 : c == Ded::Mode || c == Ded::Name ? 2500 : 1450);
         const bool amount = (c >= Ded::AmtPaid && c <= Ded::TotDeposited) ||
                             (c >= Ded::AmtSal && c <= Ded::TaxPayRef && c != Ded::FlgOI && c != Ded::FlgTaxPay) ||
                             c >= Ded::LastTotDed;
-        g.setColAlignment(c, amount ? kRight : kLeft);
-        g.setFixedAlignment(c, kCentre);
-    }
+        return Column{hidden ? 0 : c == Ded::Mode || c == Ded::Name ? 2500 : 1450, amount};
+    });
     g.setColComboList(Ded::Mode, QStringLiteral("Add|Update|Delete|PAN Update"));
 }
 
 void SetChlCols(FlexGrid& g) {
-    reset(g, Chl::Count);
-    g.setRowHeight(0, 1000);
     static const char* const captions[Chl::Count] = {
         "Updation Mode for Challan (Add/Update)", "Sr. No.", "Section Code", "TDS Rs", "SurCharge Rs", "Education Cess",
         "Interest", "Others", "Total Tax Deposit", "Cheque / DD No.", "BSR Code", "Date on which Tax Deposited",
@@ -191,15 +165,12 @@ void SetChlCols(FlexGrid& g) {
         "Last Date of Bank Challan No / Transfer Voucher No", "Last Transfer Voucher No",
         "Total Tax Deposit Amount as per Deductee Annexure in Correction", "TDS Income Tax in Correction",
         "TDS Surcharge in Correction", "TDS Cess in Correction"};
-    for (int c = 0; c < Chl::Count; ++c) {
-        g.setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+    layOut(g, captions, Chl::Count, [](int c) {
         const bool hidden = c == Chl::DedInterest || c == Chl::DedOthers || c == Chl::InternalSrNo;
-        g.setColWidth(c, hidden ? 0 : c == Chl::Mode ? 2000 : 1300);
         const bool amount = (c >= Chl::TDS && c <= Chl::TotDeposit) || (c >= Chl::DedInterest && c <= Chl::DedCess) ||
                             c == Chl::LastTotTaxDep || c >= Chl::CorrTotTaxDep;
-        g.setColAlignment(c, amount ? kRight : kLeft);
-        g.setFixedAlignment(c, kCentre);
-    }
+        return Column{hidden ? 0 : c == Chl::Mode ? 2000 : 1300, amount};
+    });
     g.setColComboList(Chl::Mode, QStringLiteral("Add|Update"));
 }
 
@@ -209,7 +180,7 @@ void SetPerqCols(FlexGrid& g) {
     g.setTextMatrix(0, Perq::ChSrNo, QStringLiteral("Challan Sr. No"));
     g.setTextMatrix(0, Perq::EmpSrNo, QStringLiteral("Employee's SrNo"));
     g.setTextMatrix(0, Perq::Name, QStringLiteral("Name of Employee"));
-    for (int c = Perq::FirstValue; c <= Perq::LastValue; ++c) g.setTextMatrix(0, c, QString::number(c + 352));
+    for (int c = Perq::FirstValue; c <= Perq::LastValue; ++c) g.setTextMatrix(0, c, QString::number(c + Perq::kLineOffset));
     for (int c = 0; c < Perq::Count; ++c) {
         const bool hidden = c == Perq::Hidden1 || c == Perq::Hidden2;
         g.setColWidth(c, hidden ? 0 : c == Perq::Name ? 2500 : 1100);
@@ -236,7 +207,7 @@ DeducteeRows ReadDeducteeRows(db::Connection& c, const Key& key) {
     auto read = [&](const QString& table, const QString& order, bool corr, DeducteeRows& out) {
         std::vector<const Field*> fields;
         QStringList names;
-        for (const Field& f : kFields) fields.push_back(&f);
+        for (const Field& f : sharedFields()) fields.push_back(&f);
         if (corr)
             for (const Field& f : kCorrFields) fields.push_back(&f);
         for (const Field* f : fields) names << QStringLiteral("d.") + QString::fromLatin1(f->column);
@@ -284,7 +255,7 @@ void SaveDeducteeRows(db::Connection& c, const Key& key, FlexGrid& flx, const st
     const int rows = flx.Rows();
     if (progress) progress(0, std::max(0, rows - 1));
     QStringList names{QStringLiteral("DrCode"), QStringLiteral("Prev_Year"), QStringLiteral("FQUARTER")};
-    for (const Field& f : kFields) names << QString::fromLatin1(f.column);
+    for (const Field& f : sharedFields()) names << QString::fromLatin1(f.column);
     for (const Field& f : kCorrFields)
         if (f.col != Ded::InternalSrNo) names << QString::fromLatin1(f.column);
     names << QStringLiteral("TotIncDed");
@@ -305,7 +276,7 @@ void SaveDeducteeRows(db::Connection& c, const Key& key, FlexGrid& flx, const st
         if (progress) progress(++done, rows - 1);
         Params values = keyParams(key);
         values.reserve(names.size() + 4);
-        for (const Field& f : kFields) values.push_back(stored(f, flx.TextMatrix(r, f.col)));
+        for (const Field& f : sharedFields()) values.push_back(stored(f, flx.TextMatrix(r, f.col)));
         for (const Field& f : kCorrFields)
             if (f.col != Ded::InternalSrNo) values.push_back(stored(f, flx.TextMatrix(r, f.col)));
         // The total income deducted is the cess, as the window keeps it.

@@ -12,6 +12,7 @@
 #include "returns/etds/statementfile.h"
 #include "returns/nonsalary/DeducteeMasterRows.h"
 #include "returns/salary/EFile24Command.h"
+#include "returns/salary/GenEFile24.h"
 #include "revised/Frm24qColumns.h"
 #include "revised/RevisedServices.h"
 #include "shell/ValidationUtility.h"
@@ -117,51 +118,44 @@ QString duplicateSerial(const std::vector<Group>& groups) {
 }
 
 tds::etds::CorrectionChallanCells challanCells(const QStringList& c) {
-    tds::etds::CorrectionChallanCells x;
-    x.mode = at(c, Chl::Mode);
-    x.serial = at(c, Chl::SrNo);
-    x.tax = at(c, Chl::TDS);
-    x.surcharge = at(c, Chl::Surcharge);
-    x.cess = at(c, Chl::Cess);
-    x.interest = at(c, Chl::Interest);
-    x.others = at(c, Chl::Others);
-    x.total = at(c, Chl::TotDeposit);
-    x.chequeNo = at(c, Chl::ChqNo);
-    x.bsrCode = at(c, Chl::BSR);
-    x.depositDate = at(c, Chl::DtTrans);
-    x.challanNo = at(c, Chl::ChNo);
-    x.bookEntry = at(c, Chl::BookEntry);
-    x.lastTotal = at(c, Chl::LastTotTaxDep);
-    x.lastBsrCode = at(c, Chl::LastBSR);
-    x.lastDepositDate = at(c, Chl::LastDtTrans);
-    x.lastChallanNo = at(c, Chl::LastChNo);
-    x.corrTotal = at(c, Chl::CorrTotTaxDep);
-    x.corrTax = at(c, Chl::CorrIncomeTax);
-    x.corrSurcharge = at(c, Chl::CorrSurcharge);
-    x.corrCess = at(c, Chl::CorrCess);
+    using C = tds::etds::CorrectionChallanCells;
+    static const tds::salary::CellColumn<C> columns[] = {
+        {&C::mode, Chl::Mode},                   {&C::serial, Chl::SrNo},
+        {&C::tax, Chl::TDS},                     {&C::surcharge, Chl::Surcharge},
+        {&C::cess, Chl::Cess},                   {&C::interest, Chl::Interest},
+        {&C::others, Chl::Others},               {&C::total, Chl::TotDeposit},
+        {&C::chequeNo, Chl::ChqNo},              {&C::bsrCode, Chl::BSR},
+        {&C::depositDate, Chl::DtTrans},         {&C::challanNo, Chl::ChNo},
+        {&C::bookEntry, Chl::BookEntry},         {&C::lastTotal, Chl::LastTotTaxDep},
+        {&C::lastBsrCode, Chl::LastBSR},         {&C::lastDepositDate, Chl::LastDtTrans},
+        {&C::lastChallanNo, Chl::LastChNo},      {&C::corrTotal, Chl::CorrTotTaxDep},
+        {&C::corrTax, Chl::CorrIncomeTax},       {&C::corrSurcharge, Chl::CorrSurcharge},
+        {&C::corrCess, Chl::CorrCess},
+    };
+    C x;
+    tds::salary::TakeCells<C>(x, c, columns);
     return x;
 }
 
 tds::etds::SalaryCorrectionCells deducteeCells(const QStringList& d, int recordNo) {
-    tds::etds::SalaryCorrectionCells x;
-    tds::etds::SalaryDeducteeCells& c = x.cells;
-    c.ddRecNo = QString::number(recordNo);
-    c.refNo = at(d, Ded::EmpSrNo);
-    c.pan = at(d, Ded::PAN);
-    c.name = at(d, Ded::Name);
-    c.tds = at(d, Ded::TDS);
-    c.surcharge = at(d, Ded::Surcharge);
-    c.cess = at(d, Ded::Cess);
-    c.totalDeducted = at(d, Ded::TotDeducted);
-    c.totalDeposited = at(d, Ded::TotDeposited);
-    c.amountPaid = at(d, Ded::AmtPaid);
-    c.paymentDate = at(d, Ded::DtPayCredit);
-    c.deductionDate = at(d, Ded::DtDeduct);
-    c.remarks = at(d, Ded::Remark);
-    x.mode = at(d, Ded::Mode);
-    x.lastPan = at(d, Ded::LastPAN);
-    x.lastTotalDeducted = at(d, Ded::LastTotDed);
-    x.lastTotalDeposited = at(d, Ded::LastTotDep);
+    using C = tds::etds::SalaryDeducteeCells;
+    using X = tds::etds::SalaryCorrectionCells;
+    static const tds::salary::CellColumn<C> cells[] = {
+        {&C::refNo, Ded::EmpSrNo},               {&C::pan, Ded::PAN},
+        {&C::name, Ded::Name},                   {&C::tds, Ded::TDS},
+        {&C::surcharge, Ded::Surcharge},         {&C::cess, Ded::Cess},
+        {&C::totalDeducted, Ded::TotDeducted},   {&C::totalDeposited, Ded::TotDeposited},
+        {&C::amountPaid, Ded::AmtPaid},          {&C::paymentDate, Ded::DtPayCredit},
+        {&C::deductionDate, Ded::DtDeduct},      {&C::remarks, Ded::Remark},
+    };
+    static const tds::salary::CellColumn<X> correction[] = {
+        {&X::mode, Ded::Mode},                   {&X::lastPan, Ded::LastPAN},
+        {&X::lastTotalDeducted, Ded::LastTotDed}, {&X::lastTotalDeposited, Ded::LastTotDep},
+    };
+    X x;
+    x.cells.ddRecNo = QString::number(recordNo);
+    tds::salary::TakeCells<C>(x.cells, d, cells);
+    tds::salary::TakeCells<X>(x, d, correction);
     return x;
 }
 

@@ -108,7 +108,9 @@ CopySession::CopySession(Connection& target, const QString& sourcePath, const QS
     // The session's work tables (the order of a copy, kept serials) are
     // small and live in memory, never in a temporary file on disk.
     target_.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copy_order (seq INTEGER PRIMARY KEY, rid INTEGER)"));
+    // copy_order: the source rows of a numbered copy in their new order,
+    // with the new value of the parent they hang on (child rows).
+    target_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copy_order (seq INTEGER PRIMARY KEY, rid INTEGER, parent)"));
 }
 
 CopySession::~CopySession() {
@@ -278,7 +280,9 @@ long long CopySession::copy(const CopySpec& spec) {
         QString orderSql = spec.order.isEmpty() ? QStringLiteral("s.rowid") : spec.order + QStringLiteral(", s.rowid");
 
         // Column list: every target column the copy writes, with the value
-        // it takes.
+        // it takes. A numbered copy takes the parent's new value from the
+        // fixed order, where it was settled with the order itself.
+        const QString parentValue = withSerial ? QStringLiteral("q.parent") : QStringLiteral("k.new");
         QStringList names, exprs;
         Params valueParams;
         for (const auto& col : dst) {
@@ -299,7 +303,7 @@ long long CopySession::copy(const CopySpec& spec) {
                 e = QStringLiteral("?");
                 valueParams.push_back(f->value);
             } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
-                e = QStringLiteral("k.new");
+                e = parentValue;
             } else if (inSource) {
                 e = QStringLiteral("s.") + quoteName(col.name);
                 if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
@@ -320,23 +324,24 @@ long long CopySession::copy(const CopySpec& spec) {
 
         long long inserted = 0;
         if (withSerial) {
-            // The order of the rows is fixed first; the insert numbers them
-            // by their place in it.
+            // The order of the rows is fixed first, with the new value of the
+            // parent each hangs on; the insert walks that order (CROSS JOIN
+            // keeps it outermost), reaches each source row by its rowid and
+            // numbers the rows by their place, so nothing is sorted again.
             target_.execute(QStringLiteral("DELETE FROM temp.copy_order"));
-            target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid) SELECT s.rowid%1%2 ORDER BY %3")
-                                .arg(joins, whereSql, orderSql),
+            target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid, parent) SELECT s.rowid, %1%2%3 ORDER BY %4")
+                                .arg(spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("k.new"), joins,
+                                     whereSql, orderSql),
                             whereParams);
-            QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q JOIN %4 s ON s.rowid = q.rid")
-                              .arg(table, names.join(u','), exprs.join(u','), from);
-            if (!spec.parentColumn.isEmpty())
-                sql += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2").arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
-            sql += QStringLiteral(" ORDER BY q.seq");
+            const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q CROSS JOIN %4 s "
+                                               "ON s.rowid = q.rid ORDER BY q.seq")
+                                    .arg(table, names.join(u','), exprs.join(u','), from);
             inserted = target_.execute(sql, valueParams);
             if (!spec.keepSerialsAs.isEmpty()) {
                 makeKept(spec.keepSerialsAs);
                 const QString kept = keptTable(spec.keepSerialsAs);
                 target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
-                                               "FROM temp.copy_order q JOIN %3 s ON s.rowid = q.rid")
+                                               "FROM temp.copy_order q CROSS JOIN %3 s ON s.rowid = q.rid ORDER BY q.seq")
                                     .arg(kept, quoteName(spec.serial), from),
                                 {base});
             }

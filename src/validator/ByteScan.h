@@ -87,9 +87,34 @@ inline bool checkGroups(const char* text, std::size_t size, const Wants* want, s
 #endif
 }
 
+// The classes of a column as bits, for the checks 32 columns at a time
+// where the processor has them: a byte's class bits are found from its two
+// halves (a table of 16 for each, the bits both give), so each class is
+// split into parts the halves can tell (the letters A-O and P-Z, ...).
+namespace bits {
+constexpr unsigned char digit = 0x01, lettersAO = 0x02, lettersPZ = 0x04, blank = 0x08, controlSpace = 0x10,
+                        printableTo6F = 0x20, printableFrom70 = 0x40;
+// What a column may be asked: a digit, a text character, a printable one, white space.
+constexpr unsigned char wantDigit = digit, wantText = digit | lettersAO | lettersPZ | blank,
+                        wantPrintable = printableTo6F | printableFrom70, wantSpace = blank | controlSpace;
+} // namespace bits
+
+// True when checkColumns can be used (the processor has AVX2).
+bool haveColumnChecks();
+// The same as checkGroups for a record whose columns are each asked one
+// class at most: `want` holds a byte of bits::want... (or 0) per column,
+// `columns` of them, a multiple of 32 (the bits of the columns past the
+// record's groups of 16 may differ). Only where haveColumnChecks().
+bool checkColumns(const char* text, std::size_t size, const unsigned char* want, std::size_t columns,
+                  std::uint64_t* zero, std::uint64_t* space);
+
 // The sum over the text's bytes (signed) times their column (from `column`
 // on), added as a 32-bit integer that wraps around.
+// The same 16 columns a step with AVX2, for columns up to 32767: only where
+// haveColumnChecks().
+std::uint32_t weightedSumWide(const char* text, std::size_t size, std::uint32_t column);
 inline std::uint32_t weightedSum(const char* text, std::size_t size, std::uint32_t column) {
+    if (size >= 32 && column + size <= 32767 && haveColumnChecks()) return weightedSumWide(text, size, column);
     std::uint32_t sum = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)

@@ -32,11 +32,25 @@ std::string_view trimmed(std::string_view s) {
 // zero and a real calendar date.
 int dateKey(std::string_view d) {
     if (d.size() != 8) return 0;
-    for (char c : d)
-        if (!isDigit(c)) return 0;
-    const int day = (d[0] - '0') * 10 + (d[1] - '0');
-    const int month = (d[2] - '0') * 10 + (d[3] - '0');
-    const int year = (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    int day, month, year;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eight digits at once (as CRecordReader::GetFieldInt tells them).
+        std::uint64_t w;
+        std::memcpy(&w, d.data(), 8);
+        constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
+        if ((w & high) != zeros || ((w + 0x0606060606060606u) & high) != zeros) return 0;
+        const std::uint64_t v = w - zeros;   // the first digit in the lowest byte
+        auto digit = [v](int i) { return int((v >> (8 * i)) & 0xFF); };
+        day = digit(0) * 10 + digit(1);
+        month = digit(2) * 10 + digit(3);
+        year = digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7);
+    } else {
+        for (char c : d)
+            if (!isDigit(c)) return 0;
+        day = (d[0] - '0') * 10 + (d[1] - '0');
+        month = (d[2] - '0') * 10 + (d[3] - '0');
+        year = (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    }
     if (day == 0 || month == 0 || month > 12 || year == 0) return 0;
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -234,6 +248,10 @@ struct CRecordReader::CheckPlan {
     // Per group of 16 columns: the columns that must hold a digit, a text
     // character (letter, digit, white space), a byte below 128, white space.
     std::vector<scan::Wants> groups;
+    // The same as a byte of class bits per column, 32 columns a step, when
+    // no column is asked two classes and the processor checks 32 at a time.
+    std::vector<unsigned char> columnWants;
+    bool byColumns = false;
     // Fields (indexes) with a rule beyond their columns' classes.
     std::vector<int> nonZeroWhenMandatory;   // digits only: not all "0"
     std::vector<int> notBlankWhenMandatory;  // not all white space
@@ -336,6 +354,24 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
             bits.push_back({i, first / 64, first % 64, mask});
         }
     };
+    if (scan::haveColumnChecks()) {
+        plan->columnWants.assign((plan->groups.size() + 1) / 2 * 32, 0);
+        plan->byColumns = true;
+        for (std::size_t c = 0; c < plan->groups.size() * 16; ++c) {
+            const scan::Wants& g = plan->groups[c / 16];
+            const std::size_t i = c % 16;
+            const unsigned char asked[] = {g.digit[i], g.text[i], g.printable[i], g.space[i]};
+            const unsigned char wants[] = {scan::bits::wantDigit, scan::bits::wantText, scan::bits::wantPrintable,
+                                           scan::bits::wantSpace};
+            int classes = 0;
+            for (int k = 0; k < 4; ++k)
+                if (asked[k]) {
+                    plan->columnWants[c] = wants[k];
+                    ++classes;
+                }
+            if (classes > 1) plan->byColumns = false;
+        }
+    }
     if (plan->usable) {
         bitsOf(plan->nonZeroWhenMandatory, plan->nonZeroBits, plan->nonZeroWide);
         bitsOf(plan->notBlankWhenMandatory, plan->notBlankBits, plan->notBlankWide);
@@ -365,7 +401,9 @@ CRecordReader::Precheck CRecordReader::Prechecked(const CheckPlan& plan, std::st
     const std::size_t groups = plan.groups.size();
     if (groups > 4 * (kWordsHeld - 1)) return r;   // longer than any layout: left to the field-by-field check
     std::uint64_t zero[kWordsHeld], space[kWordsHeld];
-    if (!scan::checkGroups(text, size, plan.groups.data(), groups, zero, space)) return r;
+    if (plan.byColumns ? !scan::checkColumns(text, size, plan.columnWants.data(), plan.columnWants.size(), zero, space)
+                       : !scan::checkGroups(text, size, plan.groups.data(), groups, zero, space))
+        return r;
     zero[(groups + 3) / 4] = space[(groups + 3) / 4] = 0;
     auto field = [&](const FieldDescriptor& d) {
         return std::string_view(text + (d.position - 1), std::size_t(d.length));
@@ -433,10 +471,8 @@ int CRecordReader::CheckFields(const RecordLayout& layout) {
             here = Prechecked(*plan, line_);
             p = &here;
         }
-        bool passes = !p->fails;
-        for (std::uint64_t m = p->failsIfMandatory; passes && m; m &= m - 1)
-            if (layout.fields[std::size_t(__builtin_ctzll(m))].mandatory) passes = false;
-        if (passes) {
+        // A usable plan has no more than 64 fields.
+        if (!p->fails && (p->failsIfMandatory & layout.mandatoryBits) == 0) {
             // Every field passes its kind's rule: only the validators' own
             // rules on amounts are left, in the order of the fields.
             if (!HasAmountRules()) return errorFlag;
@@ -584,32 +620,6 @@ bool CRecordReader::CheckDateInPeriod(std::string_view date, std::string_view pe
 bool CRecordReader::IsDateInRange(std::string_view date, std::string_view from, std::string_view to) {
     const int d = dateKey(date), f = dateKey(from), t = dateKey(to);
     return d != 0 && f != 0 && t != 0 && f <= d && d <= t;
-}
-
-std::int64_t CRecordReader::GetFieldInt(std::string_view text) {
-    std::int64_t v = 0;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    // Eight digits at a time where they are all digits: the same value as
-    // the loop below gives them.
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
-        // A digit byte is 0x30-0x39: its high half 3, and still 3 after adding 6.
-        const bool digits = (w & high) == zeros && ((w + 0x0606060606060606u) & high) == zeros;
-        if (!digits || std::endian::native != std::endian::little) {
-            for (int i = 0; i < 8; ++i) v = v * 10 + (isDigit(p[i]) ? p[i] - '0' : 0);
-            continue;
-        }
-        std::uint64_t d = w - zeros;   // the first digit in the lowest byte
-        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
-        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
-        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
-        v = v * 100000000 + std::int64_t(d);
-    }
-    for (; n; ++p, --n) v = v * 10 + (isDigit(*p) ? *p - '0' : 0);
-    return v;
 }
 
 void CRecordReader::WriteSummary() {

@@ -8,7 +8,9 @@
 // A fault in the data is never an exception: it becomes one row of the
 // response file, the error flag goes to 1 for the rest of the run, and
 // checking goes on to the end of the file.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,7 +109,31 @@ public:
     // A ddmmyyyy text as the number yyyymmdd; 0 unless it is a real date.
     static int DateKey(std::string_view ddmmyyyy);
     // The digits read as a number (other characters count as 0).
-    static std::int64_t GetFieldInt(std::string_view text);
+    static std::int64_t GetFieldInt(std::string_view text) {
+        std::int64_t v = 0;
+        const char* p = text.data();
+        std::size_t n = text.size();
+        // Eight digits at a time where they are all digits: the same value as
+        // the loop below gives them.
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u;
+            // A digit byte is 0x30-0x39: its high half 3, and still 3 after adding 6.
+            const bool digits = (w & high) == zeros && ((w + 0x0606060606060606u) & high) == zeros;
+            if (!digits || std::endian::native != std::endian::little) {
+                for (int i = 0; i < 8; ++i) v = v * 10 + digitValue(p[i]);
+                continue;
+            }
+            std::uint64_t d = w - zeros;   // the first digit in the lowest byte
+            d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+            d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+            d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+            v = v * 100000000 + std::int64_t(d);
+        }
+        for (; n; ++p, --n) v = v * 10 + digitValue(*p);
+        return v;
+    }
 
     void WriteSummary();
 
@@ -131,6 +157,7 @@ public:
     int missingPanCount = 0;
 
 protected:
+    static int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
     // Columns `position`.. of the current line (shorter near its end).
     std::string_view col(int position, int length) const {
         const std::size_t from = std::size_t(position - 1);

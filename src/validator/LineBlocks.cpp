@@ -1,8 +1,11 @@
 #include "validator/LineBlocks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "validator/Integrity.h"
 
 namespace tds::validator {
@@ -20,6 +23,14 @@ void LineBlocks::start(std::FILE* file, std::string pending, PrepareSetup setup,
     failed_ = false;
     blockCount_ = UINT64_MAX;
     nextTaken_ = 0;
+    // A regular file is read at each block's place, the bytes read already
+    // again; anything else in turn.
+    fd_ = file_ ? ::fileno(file_) : -1;
+    struct stat st {};
+    const off_t at = file_ ? ::ftello(file_) : -1;
+    atPlace_ = fd_ >= 0 && at >= off_t(carry_.size()) && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    base_ = atPlace_ ? std::int64_t(at) - std::int64_t(carry_.size()) : 0;
+    if (atPlace_) carry_.clear();
     const int n = std::max(1, workers);
     try {
         // Enough blocks that every worker has one while the run reads one
@@ -74,24 +85,31 @@ void LineBlocks::work() {
     // run reports the lines from there on as unread.
     for (;;) {
         std::unique_ptr<PreparedBlock> b;
+        std::uint64_t number = 0;
+        bool past = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             freed_.wait(lock, [&] { return stop_ || failed_ || !free_.empty(); });
             if (stop_ || failed_) return;
             b = std::move(free_.front());
             free_.pop_front();
+            if (atPlace_) {
+                number = nextRead_++;
+                past = number >= blockCount_;
+            }
         }
-        std::uint64_t number = 0;
         try {
             bool got = false;
-            {
+            if (atPlace_) {
+                got = !past && read(number, *b);
+            } else {
                 std::lock_guard<std::mutex> reading(readMutex_);
                 number = nextRead_;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     if (failed_) return;
                 }
-                got = read(*b);
+                got = readInTurn(*b);
                 if (got) ++nextRead_;
             }
             if (!got) {
@@ -106,7 +124,7 @@ void LineBlocks::work() {
                 freed_.notify_one();
                 return;
             }
-            prepare(*b);
+            prepare(number, *b);
             bool awaited = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -128,71 +146,89 @@ std::size_t LineBlocks::readSome(char* into, std::size_t size) {
     return n;
 }
 
-bool LineBlocks::read(PreparedBlock& b) {
-    if (readEnd_ && carry_.empty()) return false;
-    if (b.bytes.size() != kBlockSize) b.bytes = Bytes(kBlockSize);
-    char* d = b.bytes.data();
-    // What the last block left is less than a block.
-    std::size_t size = carry_.size();
-    if (size) std::memcpy(d, carry_.data(), size);
-    carry_.clear();
-    while (!readEnd_ && size < kBlockSize) {
-        const std::size_t n = readSome(d + size, kBlockSize - size);
-        if (n == 0) readEnd_ = true;   // the block ends with the file (its last line may be unended)
-        size += n;
+namespace {
+// A block's bytes: its own, the one before them (to tell whether a line
+// starts at its first), and the overrun.
+constexpr std::size_t kRoom = LineBlocks::kBlockSize + LineBlocks::kOverrun + 1;
+std::uint64_t firstOf(std::uint64_t number) { return number ? number * LineBlocks::kBlockSize - 1 : 0; }
+std::size_t wantedOf(std::uint64_t number) { return number ? kRoom : kRoom - 1; }
+} // namespace
+
+bool LineBlocks::read(std::uint64_t number, PreparedBlock& b) {
+    if (b.bytes.size() != kRoom) b.bytes = Bytes(kRoom);
+    b.first = firstOf(number);
+    const std::size_t want = wantedOf(number);
+    std::size_t size = 0;
+    while (size < want) {
+        const ssize_t n = ::pread(fd_, b.bytes.data() + size, want - size, off_t(base_ + std::int64_t(b.first + size)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error("the statement file could not be read");
+        if (n == 0) break;
+        size += std::size_t(n);
     }
-    if (readEnd_) {
-        b.size = size;
-        return size > 0;
-    }
-    // The block ends after its last line end; the rest starts the next.
-    std::size_t end = size;
-    while (end > 0 && d[end - 1] != '\n') --end;
-    if (end > 0) {
-        carry_.assign(d + end, size - end);
-        b.size = end;
-        return true;
-    }
-    // No line end in a whole block: one line longer than any record. Its
-    // start is kept, enough to name it and to tell it is too long even
-    // without a carriage return at its end; the rest is skipped, read
-    // through the block's own bytes after it.
-    constexpr std::size_t kept = std::size_t(kMaxLineLength) + 2;
-    char* scratch = d + kept + 1;
-    const std::size_t room = kBlockSize - kept - 1;
-    for (;;) {
-        const std::size_t n = readSome(scratch, room);
-        if (n == 0) {
-            readEnd_ = true;
-            b.size = kept;
-            return true;
-        }
-        if (const char* nl = static_cast<const char*>(std::memchr(scratch, '\n', n))) {
-            d[kept] = '\n';
-            carry_.assign(nl + 1, std::size_t(scratch + n - (nl + 1)));
-            b.size = kept + 1;
-            return true;
-        }
-    }
+    b.size = size;
+    b.atEnd = size < want;
+    return b.first + size > number * kBlockSize;
 }
 
-void LineBlocks::prepare(PreparedBlock& b) const {
+bool LineBlocks::readInTurn(PreparedBlock& b) {
+    const std::uint64_t number = nextRead_;
+    if (b.bytes.size() != kRoom) b.bytes = Bytes(kRoom);
+    b.first = firstOf(number);
+    const std::size_t want = wantedOf(number);
+    char* d = b.bytes.data();
+    // What the block before read of this one (the start of the file: the
+    // bytes read with its first line) is less than a block.
+    std::size_t size = std::min(carry_.size(), want);
+    if (size) std::memcpy(d, carry_.data(), size);
+    carry_.clear();
+    while (!readEnd_ && size < want) {
+        const std::size_t n = readSome(d + size, want - size);
+        if (n == 0) readEnd_ = true;
+        size += n;
+    }
+    b.size = size;
+    b.atEnd = readEnd_;
+    // The next block starts one byte before its own.
+    const std::size_t next = std::size_t(firstOf(number + 1) - b.first);
+    if (size > next) carry_.assign(d + next, size - next);
+    return b.first + size > number * kBlockSize;
+}
+
+void LineBlocks::prepare(std::uint64_t number, PreparedBlock& b) const {
     b.lines.clear();
     b.out.clear();
     b.out.reserve(b.size + b.size / 8 + 1024);
     const char* d = b.bytes.data();
+    // The lines that start in the block's own bytes: after a line end, the
+    // first one after the byte before them.
+    const std::size_t ownBegin = number ? 1 : 0;
+    const std::size_t ownEnd = std::min(b.size, ownBegin + kBlockSize);
     std::size_t at = 0;
-    while (at < b.size) {
+    if (number) {
+        const char* nl = static_cast<const char*>(std::memchr(d, '\n', ownEnd));
+        at = nl ? std::size_t(nl - d) + 1 : ownEnd;
+    }
+    while (at < ownEnd) {
         const char* nl = static_cast<const char*>(std::memchr(d + at, '\n', b.size - at));
-        const std::size_t end = nl ? std::size_t(nl - d) : b.size;
-        std::size_t length = end - at;
+        std::size_t length, next;
+        if (nl) {
+            length = std::size_t(nl - d) - at;
+            next = length + at + 1;
+        } else if (b.atEnd) {
+            length = b.size - at;   // the last line, unended
+            next = b.size;
+        } else {
+            length = kOverrun;   // longer than any record: its start
+            next = ownEnd;
+        }
         // CR LF ends a line as LF does; so does a lone CR at the very end.
         if (length && d[at + length - 1] == '\r') --length;
         PreparedLine pl;
-        pl.begin = at;
-        pl.length = length;
+        pl.begin = std::uint32_t(at);
+        pl.length = std::uint32_t(length);
         const std::string_view line(d + at, length);
-        pl.outBegin = b.out.size();
+        pl.outBegin = std::uint32_t(b.out.size());
         b.out.append(line);
         pl.batchHeader = length >= 11 && line[9] == 'B' && line[10] == 'H';
         if (pl.batchHeader) {
@@ -211,7 +247,7 @@ void LineBlocks::prepare(PreparedBlock& b) const {
                     break;
                 }
         b.lines.push_back(pl);
-        at = nl ? end + 1 : b.size;
+        at = next;
     }
 }
 

@@ -1,10 +1,16 @@
 #pragma once
-// The lines of a statement file after its first, read in blocks of whole
-// lines and prepared on worker threads while the run checks the lines
-// before them: where each line is, its line value and upload bytes, and the
-// check of its fields against their kinds. The run takes the blocks in file
-// order and does everything that depends on the lines before (sequences,
-// counts, batch values, the response rows) itself.
+// The lines of a statement file after its first, read in blocks and
+// prepared on worker threads while the run checks the lines before them:
+// where each line is, its line value and upload bytes, and the check of its
+// fields against their kinds. The run takes the blocks in file order and
+// does everything that depends on the lines before (sequences, counts,
+// batch values, the response rows) itself.
+//
+// Block k stands for the bytes k * kBlockSize .. of the file after its
+// first line and holds the lines that start there, whole (a line that runs
+// on into the next block's bytes is read on as far as a record can be
+// long, so a block never waits for another): the workers of a regular file
+// read their blocks at the same time, each from its own place.
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -23,17 +29,22 @@
 
 namespace tds::validator {
 
+// Small, as the run reads one for every line.
 struct PreparedLine {
-    std::size_t begin = 0, length = 0;   // in the block's bytes, without the line end
-    std::size_t outBegin = 0;            // its upload bytes in the block's `out`
-    std::int64_t value = 0;              // line value; a batch header's own value
+    std::uint32_t begin = 0, length = 0;   // in the block's bytes, without the line end
+    std::uint32_t outBegin = 0;            // its upload bytes in the block's `out`
     bool batchHeader = false;
+    std::int64_t value = 0;                // line value; a batch header's own value
     CRecordReader::Precheck precheck;
 };
 
 struct PreparedBlock {
+    // The block's bytes and, after them, as much as its last line needs:
+    // the bytes from `first` on (of the file after its first line).
     Bytes bytes;
     std::size_t size = 0;
+    std::uint64_t first = 0;
+    bool atEnd = false;   // the file ends within `size`
     std::vector<PreparedLine> lines;
     // Every line as the upload file has it: the line, "H" and its value, or
     // for a batch header the line and room for the batch values; CR LF.
@@ -50,8 +61,12 @@ struct PrepareSetup {
 
 class LineBlocks {
 public:
-    // Bytes a block holds: its whole lines, or the start of one longer line.
+    // Bytes of the file a block stands for.
     static constexpr std::size_t kBlockSize = 1 << 20;
+    // Read beyond them: a line that starts in the block and does not end
+    // within these is longer than any record, and is kept as this much of
+    // its start (enough to name it and to tell it is too long).
+    static constexpr std::size_t kOverrun = std::size_t(kMaxLineLength) + 2;
 
     LineBlocks() = default;
     ~LineBlocks();
@@ -78,22 +93,27 @@ public:
 
 private:
     void work();
-    // Reads the next block of whole lines into `b`; false at the end.
-    // A line longer than a block is kept as its start and skipped to its
-    // end, so that no line costs more than a block.
-    bool read(PreparedBlock& b);
+    // Reads the bytes of block `number` into `b`; false when the file ends
+    // before them.
+    bool read(std::uint64_t number, PreparedBlock& b);
+    // From a file that cannot be read at a place (a pipe): the blocks one
+    // after the other, the bytes two blocks share carried from one to the next.
+    bool readInTurn(PreparedBlock& b);
     std::size_t readSome(char* into, std::size_t size);
     void fail(std::uint64_t number);
-    void prepare(PreparedBlock& b) const;
+    void prepare(std::uint64_t number, PreparedBlock& b) const;
 
     std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    bool atPlace_ = false;   // read each block at its place (a regular file)
+    std::int64_t base_ = 0;  // where the lines after the first start in the file
     PrepareSetup setup_;
     std::vector<std::thread> threads_;
 
-    std::mutex readMutex_;   // one reader at a time: blocks follow each other
-    std::string carry_;      // the start of a line the last block ended in
+    std::mutex readMutex_;   // a file read in turn: one block after the other
+    std::string carry_;      // read in turn: the bytes of the next block read already
     bool readEnd_ = false;
-    std::uint64_t nextRead_ = 0;
+    std::uint64_t nextRead_ = 0;   // under mutex_ (readMutex_ when read in turn)
 
     mutable std::mutex mutex_;
     std::condition_variable freed_;   // a block to read into, the end or a stop: the workers

@@ -89,7 +89,7 @@ void CNonSalaryValidator::batchHeader() {
     if (!paper) tan = std::string(col(51, 10));
     const std::string_view assessment = col(71, 6), financial = col(77, 6);
     if (paper) {
-        layouts_.batchHeader.field(25).mandatory = declaredChallans == 0 ? 0 : 1;
+        layouts_.batchHeader.setMandatory(25, declaredChallans == 0 ? 0 : 1);
         if (!CheckFinancialYear(financial, assessment)) fail(bh, codes_.financialYear);
         if (GetFieldInt(assessment) <= GetFieldInt(financial)) fail(bh, codes_.assessmentYearOrder);
         if (uploadType == 'R' && col(456, 14) != kZeros14) fail(bh, codes_.previousRrr);
@@ -210,9 +210,9 @@ void CNonSalaryValidator::deductee() {
     const int taxAt = ns1 ? 282 : 297;
     const int dated = col(taxAt, 14) == kZeros14 ? 0 : 1;
     if (ns1) {
-        for (int n : {21, 22, 25}) layouts_.deductee.field(n).mandatory = dated;
+        for (int n : {21, 22, 25}) layouts_.deductee.setMandatory(n, dated);
     } else {
-        for (int n : {23, 27}) layouts_.deductee.field(n).mandatory = dated;
+        for (int n : {23, 27}) layouts_.deductee.setMandatory(n, dated);
     }
     CheckFields(layouts_.deductee);
     if (!paper) {

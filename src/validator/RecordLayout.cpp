@@ -43,6 +43,7 @@ RecordLayout build(const char* name, const Specs& specs) {
     int position = 1;
     for (const Spec& s : specs) {
         l.fields.push_back({s.kind, s.length, position, s.mandatory, s.address ? kAddressChars : "", s.code});
+        if (s.mandatory && l.fields.size() <= 64) l.mandatoryBits |= std::uint64_t(1) << (l.fields.size() - 1);
         position += s.length;
     }
     l.fieldCount = int(l.fields.size());

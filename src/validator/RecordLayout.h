@@ -6,6 +6,7 @@
 // a file is read (which of them depends on what the file holds). They do so
 // on a copy that belongs to one run: `startingLayouts` hands out a fresh copy
 // each time, so nothing one run changed reaches the next.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,18 @@ struct RecordLayout {
     std::string recordName;     // 16 characters: "FILE HEADER     " ...
     std::vector<FieldDescriptor> fields;
     // Field n of the record, counted from 1 as the layouts are written.
-    // Its kind changes only through setKind (see kindRevision).
+    // Its kind changes only through setKind (see kindRevision), its
+    // mandatory flag only through setMandatory.
     FieldDescriptor& field(int n) { return fields[std::size_t(n - 1)]; }
+    void setMandatory(int n, int mandatory) {
+        field(n).mandatory = mandatory;
+        if (n > 64) return;
+        const std::uint64_t bit = std::uint64_t(1) << (n - 1);
+        mandatoryBits = mandatory ? mandatoryBits | bit : mandatoryBits & ~bit;
+    }
+    // The mandatory flags of the first 64 fields, bit i for field i + 1:
+    // the checks of a record test them all at once.
+    std::uint64_t mandatoryBits = 0;
     void setKind(int n, int kind) {
         FieldDescriptor& d = field(n);
         if (d.kind == kind) return;

@@ -70,7 +70,7 @@ void CSalaryValidator::batchHeader() {
     const std::string_view assessment = col(76, 6), financial = col(82, 6);
     const std::string_view previousRrr = col(602, 14);
     if (paper) {
-        layouts_.batchHeader.field(32).mandatory = declaredChallans == 0 ? 0 : 1;
+        layouts_.batchHeader.setMandatory(32, declaredChallans == 0 ? 0 : 1);
         if (!CheckFinancialYear(financial, assessment)) fail(bh, 5091);
         if (uploadType == 'R' && previousRrr != kZeros14) fail(bh, 5118);
         const std::string_view employer = col(163, 10);

@@ -62,7 +62,7 @@ protected:
     // A field's kind and mandatory flag as this run's file asks.
     static void adjust(RecordLayout& layout, int field, int kind, int mandatory) {
         layout.setKind(field, kind);
-        layout.field(field).mandatory = mandatory;
+        layout.setMandatory(field, mandatory);
     }
 
     const FileType type_;

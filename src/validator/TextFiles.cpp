@@ -188,7 +188,8 @@ void TextWriter::flushBuffer() {
             spare_.pop_front();
         }
     }
-    if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);
+    // Without a spare one the next write makes a buffer: a close (or a
+    // destructor while an exception unwinds) never needs memory.
     used_ = 0;
 }
 
@@ -250,6 +251,7 @@ void TextWriter::writeLong(std::string_view text) {
     if (!file_ || text.empty()) return;
     // Fill the buffer, hand it over, and go on.
     while (!text.empty()) {
+        if (buffer_.size() == 0) buffer_ = Bytes(kBufferSize);
         const std::size_t room = buffer_.size() - used_;
         const std::size_t n = std::min(room, text.size());
         std::memcpy(buffer_.data() + used_, text.data(), n);

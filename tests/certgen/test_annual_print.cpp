@@ -4,6 +4,7 @@
 // own Part B lines and figures, the receipt numbers with and without
 // showAck, and the total in words.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "certgen/AnnualDeposits.h"
 #include "certgen_support.h"
@@ -179,4 +180,45 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     EXPECT_FALSE(printed(QStringLiteral("2019"), true,
                          QStringLiteral("UPDATE [24_Salary_Trans] SET WhthrOptTx_1115BAC = 'N';"))
                      .contains(QStringLiteral("115BAC")));
+}
+
+TEST_F(AnnualLayouts, EachYearClassPrintsItsCertificatesOnTheWorkersAsOneDocumentPrintedThem) {
+    // The certificate of the fixture and four more employees', with 0 to
+    // 45 more deposits (their Part A runs on over the page): laid out one
+    // by one on the worker threads, every page holds each word where the
+    // one document of all the certificates printed it.
+    for (const char* year : {"2024", "2015", "2010"}) {
+        SCOPED_TRACE(year);
+        ASSERT_FALSE(printedPages(QString::fromLatin1(year), true).isEmpty());
+        for (int k = 1; k <= 4; ++k) {
+            const int deCode = 900 + k;
+            db().executeScript(QStringLiteral(
+                "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES (%1, 'Employee %1', 'ABCPE%1E', 1);"
+                "CREATE TEMP TABLE z AS SELECT * FROM Z_16_Annual WHERE dEcode = 201;"
+                "UPDATE z SET dEcode = %1, SRNO = SRNO + %1; INSERT INTO Z_16_Annual SELECT * FROM z; DROP TABLE z;"
+                "CREATE TEMP TABLE g AS SELECT * FROM F16_GRD1_ANNUAL WHERE DECODE = 201 ORDER BY SRNO LIMIT 1;"
+                "UPDATE g SET DECODE = %1, SRNO = NULL;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "INSERT INTO F16_GRD1_ANNUAL SELECT g.* FROM n, g;"
+                "DROP TABLE g;")
+                                   .arg(deCode)
+                                   .arg(k * 15 - 15 + 1));
+        }
+        AnnualPrint p;
+        p.drCode = 1;
+        p.year = QString::fromLatin1(year);
+        tds::report::ReportRequest r;
+        r.reportFile = ReportFileFor(p.year.toInt());
+        r.title = QStringLiteral("Form No. 16");
+        for (const QString& f : AnnualFormulas(p)) r.setFormula(f);
+        const tds::report::ReportHost host(db(), dir_->path());
+        const QString one = dir_->file(QStringLiteral("one.pdf")), paged = dir_->file(QStringLiteral("paged.pdf"));
+        tds::report::writeDocumentPdf(*host.renderDocument(r), one);
+        host.writePdf(r, paged);
+        const QStringList before = tds::test::pdfWords(one);
+        ASSERT_FALSE(before.isEmpty());
+        const QString apart = tds::test::firstWordApart(tds::test::pdfWords(paged), before);
+        EXPECT_TRUE(apart.isEmpty()) << apart.toStdString();
+        EXPECT_EQ(before.filter(QRegularExpression(QStringLiteral(" PART$"))).size(), 2 * 5);
+    }
 }

@@ -319,4 +319,10 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     r.setFormula(QStringLiteral("SRNO=") + w().srNo());
     host.writePdf(r, pdf);
     check(tds::test::pdfText(pdf));
+    // Laid out and painted on a worker thread, the statement prints the
+    // pages its one document printed.
+    const QString one = session_->dir().file(QStringLiteral("one.pdf"));
+    tds::report::writeDocumentPdf(*host.renderDocument(r), one);
+    const QString apart = tds::test::firstWordApart(tds::test::pdfWords(pdf), tds::test::pdfWords(one));
+    EXPECT_TRUE(apart.isEmpty()) << apart.toStdString();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -90,6 +91,30 @@ protected:
     QString lastMessage() const {
         const QStringList m = DialogScript::messages();
         return m.isEmpty() ? QString() : m.back();
+    }
+    // Certificates straight in the work table, one of rowsEach[k] payments
+    // each: Form 16A and 27D by turns, numbered C-001 on, one a day.
+    void fillWorkCertificates(const std::vector<int>& rowsEach) {
+        tds::db::Transaction tx(db());
+        int srno = 0;
+        for (int k = 1; k <= int(rowsEach.size()); ++k) {
+            const bool collected = k % 2 == 0;
+            for (int i = 1; i <= rowsEach[size_t(k - 1)]; ++i)
+                db().execute(QStringLiteral(
+                                 "INSERT INTO Z_16A (Srno, DrCode, DeCode, SecCode, DtTaxCert, FMNo, Quarter, FQuarter, CertNo, "
+                                 "AmtPay, AmtDed, DedTotTaxDepo, TaxDed, AmtInwords, PerName, Desig, Fname, Place, AckQ1, "
+                                 "DtAmtPaid, DtTaxDed, DtTaxPaid, BBC, ChNo, Dedchqno, TDS_Circle, CITAddr) VALUES "
+                                 "(?, 1, ?, ?, ?, ?, 'Y', 1, ?, ?, ?, ?, '2', 'Rupees Some Hundred Only', 'Ravi Kumar', "
+                                 "'Director', 'Mohan', 'Pune', 'RQ1', '2024-07-18', '2024-07-18', '2024-08-07', '0510308', "
+                                 "'12346', '556677', 'Ward 1(2)', 'Aayakar Bhavan')"),
+                             {++srno, collected ? 102 : 101, QString::fromLatin1(collected ? "206C" : "194C"),
+                              QDate(2024, 4, 1).addDays(k).toString(Qt::ISODate),
+                              QString::fromLatin1(collected ? "27E" : "26"), QStringLiteral("C-%1").arg(k, 3, 10, QLatin1Char('0')),
+                              125000 + i, 2500 + i, 2500 + i});
+        }
+        tx.commit();
+        ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Z_16A GROUP BY DeCode, SecCode, DtTaxCert, FMNo)")),
+                  QString::number(rowsEach.size()));
     }
     std::unique_ptr<tds::test::ProgramSession> session_;
 };
@@ -323,5 +348,62 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         EXPECT_EQ(text.contains(QStringLiteral("u/s 206C")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TCS)")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TDS)")), !collected) << text.toStdString();
+    }
+}
+
+TEST_F(Form16A, CertificatesOfEveryLengthPrintOnTheWorkersAsOneDocumentPrintedThem) {
+    // Form 16A and 27D certificates of one payment, of 13 to 17 (their
+    // signature at the page's foot, or its last line on the next page) and
+    // of 44 (on two pages). Laid out one by one on the
+    // worker threads, every page holds each word where the one document of
+    // all the certificates printed it.
+    const std::vector<int> lengths = {1, 1, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 44, 44};
+    fillWorkCertificates(lengths);
+    tds::report::ReportHost host(db());
+    for (const char* layout : {"f16AQ_New", "f16A_Selected_Q_Summary"}) {
+        SCOPED_TRACE(layout);
+        tds::report::ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(layout));
+        r.title = QStringLiteral("Form No. 16A");
+        r.setFormula(QStringLiteral("AQ1 = True"));
+        const QString one = session_->dir().file(QStringLiteral("one.pdf"));
+        tds::report::writeDocumentPdf(*host.renderDocument(r), one);
+        host.writePdf(r, pdf());
+        const QStringList before = tds::test::pdfWords(one);
+        if (before.isEmpty()) GTEST_SKIP() << "no pdftotext";
+        const QString apart = tds::test::firstWordApart(tds::test::pdfWords(pdf()), before);
+        EXPECT_TRUE(apart.isEmpty()) << apart.toStdString();
+    }
+}
+
+TEST_F(Form16A, TwoHundredCertificatesOnTheWorkersPrintOnceEachInOrder) {
+    // 200 Form 16A and 27D certificates of one to three payments, laid out
+    // and painted on the worker threads: the PDF file holds each
+    // certificate once, on its own page, in the order of the work table,
+    // the page numbers running on. (The printer and the preview replay the
+    // workers' pages: ReportFixture.TwoHundredCertificatesLaidOutOnWorkers...)
+    std::vector<int> rowsEach;
+    for (int k = 1; k <= 200; ++k) rowsEach.push_back(1 + k % 3);
+    fillWorkCertificates(rowsEach);
+    tds::report::ReportHost host(db());
+    tds::report::ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\f27DQ_New.rpt");
+    r.title = QStringLiteral("Form No. 27D");
+    r.setFormula(QStringLiteral("AQ1 = True"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f27DQ_New.html")));
+    host.writePdf(r, pdf());
+    const QString text = tds::test::pdfText(pdf());
+    if (text.isEmpty()) GTEST_SKIP() << "no pdftotext";
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_EQ(pages.size(), 200);
+    static const QRegularExpression number(QStringLiteral("No\\.: (C-\\d+)"));
+    for (int k = 1; k <= 200; ++k) {
+        const QString& page = pages[k - 1];
+        QStringList numbers;
+        for (auto it = number.globalMatch(page); it.hasNext();) numbers << it.next().captured(1);
+        EXPECT_EQ(numbers, QStringList{QStringLiteral("C-%1").arg(k, 3, 10, QLatin1Char('0'))}) << "page " << k;
+        EXPECT_TRUE(page.contains(k % 2 == 0 ? QStringLiteral("FORM No. 27D") : QStringLiteral("FORM No. 16A"))) << "page " << k;
+        EXPECT_TRUE(page.trimmed().endsWith(QString::number(k))) << "page " << k;
     }
 }

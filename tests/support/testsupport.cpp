@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,37 @@ QString pdfText(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QStringList out;
+    int page = 0;
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& line : xml.split(u'\n')) {
+        if (line.contains(QStringLiteral("<page "))) ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch()) continue;
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(page)
+                   .arg(m.captured(1).toDouble(), 0, 'f', 1)
+                   .arg(m.captured(2).toDouble(), 0, 'f', 1)
+                   .arg(m.captured(3));
+    }
+    return out;
+}
+
+QString firstWordApart(const QStringList& printed, const QStringList& expected) {
+    for (qsizetype i = 0; i < std::min(printed.size(), expected.size()); ++i)
+        if (printed[i] != expected[i])
+            return QStringLiteral("word %1 printed as \"%2\", not \"%3\"").arg(i).arg(printed[i], expected[i]);
+    if (printed.size() != expected.size())
+        return QStringLiteral("%1 words printed, not %2").arg(printed.size()).arg(expected.size());
+    return {};
 }
 
 void makeDatabase(db::Connection& c, const QString& path, const QString& key) {

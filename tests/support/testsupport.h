@@ -41,6 +41,13 @@ QString sourceDir();
 // The text of a PDF file as pdftotext -layout reads it; empty when the
 // tool cannot be run.
 QString pdfText(const QString& pdf);
+// The words of a PDF file where pdftotext -bbox finds them, one a line:
+// "page x y word" (the word box's top left corner, in points, to a tenth);
+// empty when the tool cannot be run.
+QStringList pdfWords(const QString& pdf);
+// "" when two files' words (pdfWords) are the same, else the first that
+// differs.
+QString firstWordApart(const QStringList& printed, const QStringList& expected);
 
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();

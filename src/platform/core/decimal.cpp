@@ -25,6 +25,9 @@ std::int64_t divRoundHalfAway(__int128 n, __int128 d) {
 
 Decimal Decimal::fromDouble(double v) {
     if (!std::isfinite(v)) return Decimal();
+    // A whole number below 9 * 10^14 prints as its digits: taken as it is (loads
+    // read thousands of stored whole amounts).
+    if (std::fabs(v) < 9e14 && v == std::trunc(v)) return fromUnits(static_cast<std::int64_t>(v) * kUnit);
     char buf[64];
     // 15 significant digits always read back to the value that was typed.
     std::snprintf(buf, sizeof buf, "%.15g", v);

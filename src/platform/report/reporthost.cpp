@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +47,12 @@ constexpr const char* kPageSizeProp = "tdsPageSize";
 constexpr const char* kOrientationProp = "tdsOrientation";
 // Laid out into its pages when rendered (a paged layout's document).
 constexpr const char* kPagedProp = "tdsPaged";
+// The pages of a paged document that are its row's (see documentOf): the
+// first, and the one after its last.
+constexpr const char* kFirstPageProp = "tdsFirstPage";
+constexpr const char* kEndPageProp = "tdsEndPage";
+// Where the page number stands from the page's right and bottom edges.
+constexpr const char* kNumberMarginProp = "tdsNumberMargin";
 
 bool isNumber(const db::Value& v) {
     return v.type() == db::Value::Type::Integer || v.type() == db::Value::Type::Real;
@@ -231,17 +239,10 @@ QPaintDevice* layoutDevice() {
     return &device.writer;
 }
 
-// The margin inside the printable area on every side, as the report
-// control printed its pages (the page number stands in the bottom one).
-qreal innerMargin() { return 2 / 2.54 * layoutDpi(); }
-
 // The pages of the document: the layout's printable area, in the
-// document's own units.
-QSizeF pageSizeOf(const QPageLayout& layout) {
-    const QRectF paint = layout.paintRect(QPageLayout::Point);
-    const qreal k = layoutDpi() / 72.0;
-    return QSizeF(paint.width() * k, paint.height() * k);
-}
+// document's own units, whole dots as the PDF writer (and so
+// QTextDocument::print, which laid out the one document) measures it.
+QSizeF pageSizeOf(const QPageLayout& layout) { return QSizeF(layout.paintRectPixels(int(layoutDpi())).size()); }
 
 // Frame margins are given at the screen's resolution; the layout scales
 // them to its device.
@@ -251,8 +252,18 @@ qreal screenDpi() {
     return s ? qRound(s->logicalDotsPerInchY()) : 100;
 }
 
-// The inner margin of a paged document's frame (read on the GUI thread).
-qreal frameMargin() { return int(2 / 2.54 * screenDpi()); }
+// The inner margins of a paged document's pages, read on the GUI thread:
+// the frame's at the screen's resolution (the layout scales it to its
+// device) and the same in the document's units, where the page number
+// stands. QTextDocument::print gave the one document these.
+struct PageFrame {
+    qreal margin = 0;
+    qreal numberMargin = 0;
+};
+PageFrame pageFrame() {
+    const qreal margin = int(2 / 2.54 * screenDpi());
+    return {margin, margin * layoutDpi() / screenDpi()};
+}
 
 void setInnerMargins(QTextDocument& doc, qreal m) {
     QTextFrameFormat fmt = doc.rootFrame()->frameFormat();
@@ -292,11 +303,13 @@ protected:
 
 namespace {
 
-// The page number's font of a paged document.
-QFont numberFontOf(const QTextDocument& doc) {
-    QFont f = doc.defaultFont();
-    f.setPixelSize(std::max(1, qRound(f.pointSizeF() * layoutDpi() / 72.0)));
-    return f;
+// The pages of a paged document that print: its row's (documentOf).
+struct PageSpan {
+    int first = 0, end = 0;
+};
+PageSpan printedSpan(const QTextDocument& doc) {
+    const QVariant first = doc.property(kFirstPageProp), end = doc.property(kEndPageProp);
+    return {first.isValid() ? first.toInt() : 0, end.isValid() ? end.toInt() : doc.pageCount()};
 }
 
 // Page `i` of a paged document, in the document's units.
@@ -313,14 +326,20 @@ void drawPage(QPainter& p, const QTextDocument& doc, int i) {
     p.restore();
 }
 
-// The running page number at the foot of a page of `size`.
-void drawPageNumber(QPainter& p, const QSizeF& size, const QFont& font, int number) {
+// The running page number at the foot of a page of `size` (the painter
+// in the document's units), in the document's font, where
+// QTextDocument::print put it: measured at the documents' resolution, on
+// whole dots, `margin` in from the right and bottom edges.
+void drawPageNumber(QPainter& p, const QSizeF& size, const QFont& font, qreal margin, int number) {
     const QString text = QString::number(number);
-    const QFontMetricsF fm(font);
-    p.setFont(font);
+    const LayoutPicture dots;
+    const QFontMetrics fm(font, &dots);
+    QFont shown = font;   // drawn as large as on a device of the documents' resolution
+    shown.setPointSizeF(font.pointSizeF() * layoutDpi() / p.device()->logicalDpiY());
+    p.setFont(shown);
     p.setPen(Qt::black);
-    p.drawText(QPointF(size.width() - innerMargin() - fm.horizontalAdvance(text),
-                       size.height() - innerMargin() + fm.ascent() + 5 * layoutDpi() / 72.0),
+    p.drawText(QPointF(qRound(size.width() - margin - fm.horizontalAdvance(text)),
+                       qRound(size.height() - margin + fm.ascent() + 5 * layoutDpi() / 72.0)),
                text);
 }
 
@@ -332,20 +351,27 @@ qreal scaleTo(const QPaintDevice& device, const QSizeF& page) {
 } // namespace
 
 std::vector<PaintedPage> paintPages(const QTextDocument& doc) {
-    const int count = doc.pageCount();
-    std::vector<PaintedPage> pages(size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        PaintedPage& out = pages[size_t(i)];
+    const PageSpan span = printedSpan(doc);
+    std::vector<PaintedPage> pages;
+    for (int i = span.first; i < span.end; ++i) {
+        PaintedPage out;
         out.size = doc.pageSize();
-        out.numberFont = numberFontOf(doc);
+        out.numberFont = doc.defaultFont();
+        out.numberMargin = doc.property(kNumberMarginProp).toReal();
         LayoutPicture picture;
         {
             QPainter p(&picture);
             drawPage(p, doc, i);
         }
         out.picture = picture;
+        pages.push_back(std::move(out));
     }
     return pages;
+}
+
+int printedPageCount(const QTextDocument& doc) {
+    const PageSpan span = printedSpan(doc);
+    return span.end - span.first;
 }
 
 namespace {
@@ -369,7 +395,7 @@ public:
         p_.scale(qreal(picture.logicalDpiX()) / device_.logicalDpiX(), qreal(picture.logicalDpiY()) / device_.logicalDpiY());
         picture.play(&p_);
         p_.restore();
-        drawPageNumber(p_, page.size, page.numberFont, printed_);
+        drawPageNumber(p_, page.size, page.numberFont, page.numberMargin, printed_);
         p_.restore();
     }
     void print(const std::vector<PaintedPage>& pages) {
@@ -531,6 +557,7 @@ ReportTemplate ReportHost::loadLayout(const QString& reportFile) const {
         t.parts.insert(name, part.bodyWithoutHeader());
         collect(t.parts.value(name), file);
     }
+    checkPagedQuery(t);
     // A font with no place to go would print the layout in its old look.
     static const QRegularExpression fontRe(QStringLiteral("\\{\\{\\s*font\\s*\\}\\}"));
     if (!t.font.isEmpty() && !t.bodyWithoutHeader().contains(fontRe)
@@ -619,23 +646,75 @@ QString ReportHost::fill(const ReportTemplate& t, const ReportRequest& request) 
 }
 
 namespace {
+// Where a paged layout's row stands: after another row, before another.
+struct RowPlace {
+    bool afterRow = false, beforeRow = false;
+};
+RowPlace placeOf(int row, int rows) { return {row > 0, row + 1 < rows}; }
+
+// A row's document prints its pages as the one document of all the rows
+// printed them. A row after another began a new page there below its
+// first block's top margin, which a document drops at its start: so the
+// row's document starts with an empty block, on a page that does not
+// print, and the row begins the next page. A row before another ended
+// where the next row's first block began a page: so a block that begins
+// a page follows the row, and that page does not print either.
+// (Edits before the layout: Qt's layout of a paged document after an edit
+// loses text.)
+void placeRow(QTextDocument& doc, RowPlace place) {
+    const auto breaking = [](QTextBlockFormat f) {
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        return f;
+    };
+    if (place.afterRow) {
+        QTextCursor c(&doc);
+        c.insertBlock(breaking(c.blockFormat()), c.blockCharFormat());   // the row's first block moves on
+        c.movePosition(QTextCursor::Start);
+        c.setBlockFormat(QTextBlockFormat());
+    }
+    if (place.beforeRow) {
+        QTextCursor c(&doc);
+        c.movePosition(QTextCursor::End);
+        c.insertBlock(breaking(QTextBlockFormat()));
+    }
+}
+
+// The pages of a row's document that are its row's (placeRow).
+void markRowPages(QTextDocument& doc, RowPlace place) {
+    const auto pageOf = [&doc](const QTextBlock& b) {
+        return int(doc.documentLayout()->blockBoundingRect(b).top() / doc.pageSize().height());
+    };
+    if (place.afterRow) doc.setProperty(kFirstPageProp, pageOf(doc.begin().next()));
+    if (place.beforeRow) doc.setProperty(kEndPageProp, pageOf(doc.lastBlock()));
+}
+
 // A layout without "pages:" is one document that the printers lay out
 // afresh at their resolution (QTextDocument::print); each document of a
-// paged layout is laid out here, once, into its pages, on `device`.
+// paged layout is laid out here, once, into its pages, on `device` (the
+// calling thread's when null), with the margins of `frame`, as its row
+// printed in the one document of all the rows.
 std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged,
-                                          QPaintDevice* device = nullptr, qreal margin = 0) {
+                                          const PageFrame& frame = {}, QPaintDevice* device = nullptr,
+                                          RowPlace place = {}) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setProperty(kPageSizeProp, int(t.pageSize));
     doc->setProperty(kOrientationProp, int(t.orientation));
     doc->setProperty(kPagedProp, paged);
-    // Device, font and pages first: the HTML is then laid out once.
-    if (paged) doc->documentLayout()->setPaintDevice(device ? device : layoutDevice());
     QFont f = doc->defaultFont();
     f.setPointSizeF(9.5);
     doc->setDefaultFont(f);
-    if (paged) doc->setPageSize(pageSizeOf(layoutOf(*doc)));
+    // A paged document is laid out once, when its page is given: its
+    // contents, margins and device first (no page, no layout).
+    if (paged) doc->setPageSize(QSizeF(0, 0));
     doc->setHtml(html);
-    if (paged) setInnerMargins(*doc, device ? margin : frameMargin());   // the HTML brings margins of its own
+    if (paged) {
+        setInnerMargins(*doc, frame.margin);   // the HTML brings margins of its own
+        doc->setProperty(kNumberMarginProp, frame.numberMargin);
+        placeRow(*doc, place);
+        doc->documentLayout()->setPaintDevice(device ? device : layoutDevice());
+        doc->setPageSize(pageSizeOf(layoutOf(*doc)));
+        markRowPages(*doc, place);
+    }
     doc->setMetaInformation(QTextDocument::DocumentTitle, title);
     return doc;
 }
@@ -693,7 +772,7 @@ private:
 void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
                     const std::function<void(int, int)>& progress, const PageSink& sink) {
     const int n = int(parts.size());
-    const qreal margin = frameMargin();
+    const PageFrame frame = pageFrame();
     struct Slot {
         std::vector<PaintedPage> pages;
         std::exception_ptr error;
@@ -711,7 +790,7 @@ void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QSt
             Slot out;
             try {
                 if (!device) device = std::make_unique<LayoutDevice>();
-                const auto doc = documentOf(t, parts[i], title, true, &device->writer, margin);
+                const auto doc = documentOf(t, parts[i], title, true, frame, &device->writer, placeOf(i, n));
                 out.pages = paintPages(*doc);
             } catch (...) {
                 out.error = std::current_exception();
@@ -754,7 +833,7 @@ void setUpPdfWriter(QPdfWriter& writer, const QPageLayout& layout, const QString
 QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
                         const std::function<void(int, int)>& progress, const QPageLayout& layout) {
     const int n = int(parts.size());
-    const qreal margin = frameMargin();
+    const PageFrame frame = pageFrame();
     // A few blocks per worker, so that none waits long for another.
     const int blocks = std::min(n, Workers::count(n) * 3);
     struct Block {
@@ -784,8 +863,8 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const
             try {
                 if (!device) device = std::make_unique<LayoutDevice>();
                 for (int i = block.from; i < block.to; ++i) {
-                    docs.push_back(documentOf(t, parts[i], title, true, &device->writer, margin));
-                    pages += docs.back()->pageCount();
+                    docs.push_back(documentOf(t, parts[i], title, true, frame, &device->writer, placeOf(i, n)));
+                    pages += printedPageCount(*docs.back());
                 }
             } catch (...) {
                 error = std::current_exception();
@@ -814,15 +893,15 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const
                     if (!p.isActive()) throw ReportError(QStringLiteral("The report cannot be printed: the PDF writer did not start."));
                     bool first = true;
                     for (const auto& doc : docs) {
-                        const QFont numberFont = numberFontOf(*doc);
                         const qreal scale = scaleTo(writer, doc->pageSize());
-                        for (int i = 0; i < doc->pageCount(); ++i) {
+                        const PageSpan span = printedSpan(*doc);
+                        for (int i = span.first; i < span.end; ++i) {
                             if (!first && !writer.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
                             first = false;
                             p.save();
                             p.scale(scale, scale);
                             drawPage(p, *doc, i);
-                            drawPageNumber(p, doc->pageSize(), numberFont, ++printed);
+                            drawPageNumber(p, doc->pageSize(), doc->defaultFont(), frame.numberMargin, ++printed);
                             p.restore();
                         }
                     }
@@ -885,9 +964,12 @@ Documents ReportHost::renderDocuments(const ReportRequest& request) const {
     const ReportTemplate t = loadLayout(request.reportFile);
     Documents docs;
     const QStringList parts = fillParts(t, request, true);
+    const bool paged = !t.pagesOf.isEmpty();
+    const PageFrame frame = pageFrame();
     for (const QString& html : parts) {
-        docs.push_back(documentOf(t, html, request.title, !t.pagesOf.isEmpty()));
-        if (!t.pagesOf.isEmpty()) docs.back()->pageCount();   // laid out here, where the progress is told
+        const int i = int(docs.size());
+        docs.push_back(documentOf(t, html, request.title, paged, frame, nullptr, placeOf(i, int(parts.size()))));
+        if (paged) docs.back()->pageCount();   // laid out here, where the progress is told
         if (request.progress) request.progress(int(docs.size()), int(parts.size()));
     }
     return docs;

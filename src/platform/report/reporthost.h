@@ -61,6 +61,7 @@ struct PaintedPage {
     QPicture picture;
     QSizeF size;        // the page, in the document's units
     QFont numberFont;   // the page number's
+    qreal numberMargin = 0;   // the page number's distance from the right and bottom edges
 };
 
 // What a report prints: the one document of a layout without "pages:"
@@ -159,6 +160,9 @@ void writeDocumentsPdf(const std::vector<const QTextDocument*>& docs, const QStr
 std::vector<const QTextDocument*> pointers(const Documents& docs);
 // The pages of a paged document, painted (on the calling thread).
 std::vector<PaintedPage> paintPages(const QTextDocument& doc);
+// The pages a rendered document prints (a paged layout's document lays
+// out a page before and after its row that it does not print).
+int printedPageCount(const QTextDocument& doc);
 // Prints what a report prints on a printer or PDF writer; writes it as a
 // PDF file (whole or not at all).
 void printReport(const PrintedReport& report, QPagedPaintDevice& device);

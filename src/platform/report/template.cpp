@@ -124,13 +124,15 @@ ReportTemplate parseTemplate(const QString& text, const QString& path, const QSe
         headerError(path, line, QStringLiteral("a layout that prints as %1 declares nothing of its own").arg(t.layoutOf));
     for (const ReportQuery& q : t.queries)
         if (q.sql.isEmpty()) headerError(path, q.line, QStringLiteral("the query \"%1\" has no SQL").arg(q.name));
-    if (!t.pagesOf.isEmpty()) {
-        bool found = false;
-        for (const ReportQuery& q : t.queries) found = found || (q.name == t.pagesOf && q.parent.isEmpty());
-        if (!found)
-            headerError(path, line, QStringLiteral("pages names \"%1\", which is no query outside another").arg(t.pagesOf));
-    }
     return t;
+}
+
+void checkPagedQuery(const ReportTemplate& t) {
+    if (t.pagesOf.isEmpty()) return;
+    for (const ReportQuery& q : t.queries)
+        if (q.name == t.pagesOf && q.parent.isEmpty()) return;
+    throw ReportError(QStringLiteral("The report layout %1 cannot be read: pages names \"%2\", which is no query outside another")
+                          .arg(t.path, t.pagesOf));
 }
 
 ReportTemplate loadTemplate(const QString& path, const QSet<QString>& enclosing) {

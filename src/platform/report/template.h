@@ -29,7 +29,8 @@
 //    other brace is refused.
 //  - "page: A4|A3|Letter|Legal [portrait|landscape]" (A4 portrait when
 //    absent).
-//  - "pages: NAME" (NAME a query outside any other): each row of NAME
+//  - "pages: NAME" (NAME a query outside any other, of the layout or of a
+//    part it places): each row of NAME
 //    begins on a new page and is laid out as a document of its own, so a
 //    report of hundreds of certificates costs each certificate the same
 //    (one long document lays out ever more slowly). The template is
@@ -92,5 +93,8 @@ struct ReportTemplate {
 ReportTemplate parseTemplate(const QString& text, const QString& path, const QSet<QString>& enclosing = {});
 // Reads the file (UTF-8); a missing or unreadable file is a ReportError.
 ReportTemplate loadTemplate(const QString& path, const QSet<QString>& enclosing = {});
+// Refuses a "pages:" that names no query outside another; called once the
+// layout's parts have brought their queries.
+void checkPagedQuery(const ReportTemplate& t);
 
 } // namespace tds::report

@@ -68,23 +68,17 @@ DeducteeMaster DeducteeMaster::fromColumns(const ColumnText& t) {
 }
 
 DeducteeMaster DeducteeMaster::fromValues(const QStringList& v) {
-    int i = 0;
-    const auto t = [&](const char*) { return v.value(i++); };
-    DeducteeMaster m;
-    m.found = true;
-    m.pan = t("PAN");
-    for (auto& a : m.address) a = t("ADD");
-    m.pin = t("PIN");
-    m.email = t("EmailID");
-    m.phone = t("PhoneNo");
-    m.taxId = t("TaxIDNo");
-    return m;
+    return fromEach([&v](int i) { return v.value(i); });
 }
 
 QString DeducteeMaster::joinedAddress() const {
+    qsizetype size = pin.size();
+    for (const QString& a : address) size += a.size();
     QString s;
+    s.reserve(size);
     for (const QString& a : address) s += a;
-    return s + pin;
+    s += pin;
+    return s;
 }
 
 } // namespace tds::etds

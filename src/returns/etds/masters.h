@@ -53,6 +53,20 @@ struct DeducteeMaster {
     static DeducteeMaster fromColumns(const ColumnText& text);
     // The values in the order of columns().
     static DeducteeMaster fromValues(const QStringList& values);
+    // The same, the i-th value of columns() given by text(i) (a reader that
+    // has the row's columns at hand makes no list of them).
+    template <class Text> static DeducteeMaster fromEach(Text&& text) {
+        DeducteeMaster m;
+        m.found = true;
+        int i = 0;
+        m.pan = text(i++);
+        for (QString& a : m.address) a = text(i++);
+        m.pin = text(i++);
+        m.email = text(i++);
+        m.phone = text(i++);
+        m.taxId = text(i++);
+        return m;
+    }
     // The address in the country of residence: ADD1..ADD5 and PIN run
     // together with nothing between them.
     QString joinedAddress() const;

@@ -1,5 +1,6 @@
 #include "returns/etds/record.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tds::etds {
@@ -15,23 +16,25 @@ void Record::outOfRange(int field) const {
 
 // Copied by construction and moved in (QString's copy assignment is a call).
 void Record::set(int field, const QString& value, const QString& origin) {
-    const int i = index(field);
-    values_[std::size_t(i)] = QString(value);
-    if (origins_.empty()) origins_.resize(values_.size());
-    origins_[std::size_t(i)] = QString(origin);
+    values_[std::size_t(index(field))] = QString(value);
+    addOrigin(field, origin);
 }
 
 void Record::set(int field, QString&& value, const QString& origin) {
-    const int i = index(field);
-    values_[std::size_t(i)] = std::move(value);
-    if (origins_.empty()) origins_.resize(values_.size());
-    origins_[std::size_t(i)] = QString(origin);
+    values_[std::size_t(index(field))] = std::move(value);
+    addOrigin(field, origin);
 }
 
+void Record::addOrigin(int field, const QString& origin) {
+    if (origins_.empty()) origins_.reserve(std::min<std::size_t>(values_.size(), 32));
+    origins_.emplace_back(field, origin);
+}
 
 QString Record::origin(int field) const {
-    const int i = index(field);
-    return origins_.empty() ? QString() : origins_[std::size_t(i)];
+    index(field);
+    for (auto it = origins_.rbegin(); it != origins_.rend(); ++it)
+        if (it->first == field) return it->second;
+    return QString();
 }
 
 QString Record::text() const {

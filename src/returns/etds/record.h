@@ -10,6 +10,7 @@
 // carry the name of the box, cell or column it came from (its origin), and
 // the record the name of the row it was built from (its source).
 #include <optional>
+#include <utility>
 #include <vector>
 #include <QString>
 
@@ -54,9 +55,13 @@ private:
         return field - 1;
     }
     [[noreturn]] void outOfRange(int field) const;
+    void addOrigin(int field, const QString& origin);
     QString type_;
     std::vector<QString> values_;
-    std::vector<QString> origins_;   // empty until an origin is given
+    // (field, origin) in the order given, the last for a field counting:
+    // most fields of a record name one, but a record is built for every
+    // line and its origins read only when it is refused.
+    std::vector<std::pair<int, QString>> origins_;
     QString source_;
 };
 

@@ -159,21 +159,23 @@ bool StatementFile::refuse(Record& record) {
 
 bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
-    // Runs of items are built on worker threads while this thread numbers
-    // and writes the runs already built, in order: the writing overlaps the
+    // Runs of items are built on worker threads (and this one) while this
+    // thread numbers and writes the runs already built, in order: the writing overlaps the
     // building, and at most `window` runs wait in memory however long the
-    // statement is. Runs of a few dozen items: enough runs for the threads
-    // to share out evenly (the writer waits on each run in order, so one
-    // long run holds up the file), few enough that handing them over costs
-    // nothing.
+    // statement is. About eight runs a thread: enough for the threads to
+    // share out evenly (the writer waits on each run in order, so one long
+    // run holds up the file), few enough that handing them over costs
+    // nothing even on a busy machine, where every hand-over may wait for the
+    // writer to be scheduled (runs of a thousand items in a long statement).
     const qint64 maxThreads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u);
-    const qint64 chunkItems = std::clamp<qint64>(count / (maxThreads * 8), 16, 256);
+    const qint64 chunkItems = std::clamp<qint64>(count / (maxThreads * 8), 16, 1024);
     const qint64 chunkCount = (count + chunkItems - 1) / chunkItems;
     if (chunkCount <= 0) return true;
     const int threads = int(std::min<qint64>(maxThreads, chunkCount));
-    // Room for a few thousand items ahead of the writing: a writer thread
-    // that the system holds back a moment does not stall the builders.
-    constexpr qint64 kWindowItems = 4096;
+    // Room for some sixteen thousand items (a few megabytes) ahead of the
+    // writing: a writer thread that the system holds back a moment does not
+    // stall the builders.
+    constexpr qint64 kWindowItems = 16384;
     const qint64 window = std::max(2 * qint64(threads), (kWindowItems + chunkItems - 1) / chunkItems);
     std::vector<Chunk> chunks(static_cast<std::size_t>(chunkCount));
     std::vector<char> built(std::size_t(chunkCount), 0);
@@ -222,8 +224,22 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
     for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) try {
         {
+            // While its next run is not built, this thread builds the next
+            // run nobody has taken (if there is room) rather than sleep: on
+            // a busy machine a sleeping writer may wait long to run again.
             std::unique_lock lock(mutex);
-            chunkBuilt.wait(lock, [&] { return built[std::size_t(k)] != 0; });
+            while (!built[std::size_t(k)]) {
+                if (next < chunkCount && next < written + window) {
+                    const qint64 j = next++;
+                    lock.unlock();
+                    const qint64 from = j * chunkItems;
+                    buildChunk(chunks[std::size_t(j)], from, std::min(count, from + chunkItems), make);
+                    lock.lock();
+                    built[std::size_t(j)] = 1;
+                    continue;
+                }
+                chunkBuilt.wait(lock);
+            }
         }
         Chunk& chunk = chunks[std::size_t(k)];
         // Each line's number, then its bytes, written in place (room for

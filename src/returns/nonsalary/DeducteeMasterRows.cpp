@@ -30,22 +30,19 @@ void DeducteeMasterRows::readEach(tds::db::Connection& db, std::vector<std::int6
     const QString cols = contacts ? all.join(QStringLiteral(", ")) : all.first();
     const int designationColumn = contacts ? int(all.size()) + 1 : 2;
     const QString extra = designation ? QStringLiteral(", DESIGNATION") : QString();
-    QStringList values;
     // A range of codes is read as one range: its rows that are no code
-    // asked for are passed over.
+    // asked for are passed over. DECODE is the table's integer key.
     const std::vector<std::int64_t> asked = whole;
     tds::db::forEachRowOfKeys(
         db, QStringLiteral("SELECT DECODE, %1%2 FROM DEDUCTEE_MASTER").arg(cols, extra), QStringLiteral("DECODE"),
         std::move(whole), [&](const tds::db::RowView& row) {
-            const std::int64_t units = row.toDecimal(0).units();
-            if (units % Decimal::kUnit != 0 ||
-                !std::binary_search(asked.begin(), asked.end(), units / Decimal::kUnit))
-                return;
+            const std::int64_t code = row.toInt64(0);
+            if (!std::binary_search(asked.begin(), asked.end(), code)) return;
+            const std::int64_t units = code * Decimal::kUnit;
             tds::etds::DeducteeMaster m;
             if (contacts) {
-                values.clear();
-                for (int c = 1; c <= all.size(); ++c) values << row.text(c);
-                m = tds::etds::DeducteeMaster::fromValues(values);
+                // Each column's text straight into the master.
+                m = tds::etds::DeducteeMaster::fromEach([&row](int i) { return row.text(i + 1); });
             } else {
                 m.found = true;
                 m.pan = row.text(1);

@@ -1,5 +1,6 @@
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/StoredRowUpdate.h"
 #include "returns/nonsalary/CellValues.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
+#include "shell/DIZO_Main.h"
 
 using tds::db::Connection;
 using tds::db::Recordset;
@@ -187,35 +189,78 @@ QString ShownDeducteeCode(const QString& stored, const QString& formTag) {
 // ===========================================================================
 // Challan links and totals
 
+namespace {
+
+// What a challan row gives the deductee rows that name its serial, worked
+// out once per challan rather than once per row.
+struct ChallanCells {
+    QString bankBranch, depositDate, challanNo, section, sectionCode, tds, interest, others, fee, total;
+};
+
+// The challan rows by serial, in grid order: where two carry one serial the
+// lower one is copied last.
+std::map<Decimal, std::vector<ChallanCells>> challanCellsBySerial(const FlexGrid& ch, const ChallanGridColumns& cc) {
+    std::map<Decimal, std::vector<ChallanCells>> bySerial;
+    for (int c = 1; c < ch.Rows(); ++c) {
+        ChallanCells x{ch.TextMatrix(c, cc.bankBranchCode), ch.TextMatrix(c, cc.depositDate),
+                       ch.TextMatrix(c, cc.challanNo),      ch.TextMatrix(c, cc.section),
+                       ch.TextMatrix(c, cc.sectionCode),    {},
+                       ch.TextMatrix(c, cc.interest),       ch.TextMatrix(c, cc.others),
+                       ch.TextMatrix(c, cc.fee),            {}};
+        x.tds = formatAmount(CellNumber(ch, c, cc.tds) + CellNumber(ch, c, cc.surcharge) + CellNumber(ch, c, cc.cess));
+        // The total of the cells as the row then holds them.
+        x.total = formatAmount(numericValue(x.tds) + numericValue(x.interest) + numericValue(x.others) +
+                               numericValue(x.fee));
+        bySerial[CellNumber(ch, c, cc.srNo)].push_back(std::move(x));
+    }
+    return bySerial;
+}
+
+// Copies a serial's challans into one deductee row, through get(col) and
+// set(col, text).
+template <class Get, class Set>
+void copyChallans(const std::vector<ChallanCells>& challans, Get get, Set set) {
+    for (const ChallanCells& x : challans) {
+        set(ColBankBranchCode, x.bankBranch);
+        set(ColChallanDepositDate, x.depositDate);
+        set(ColChallanNo, x.challanNo);
+        if (get(ColSectionCode).trimmed().isEmpty() && get(ColTdsCode).trimmed().isEmpty()) {
+            set(ColSectionCode, x.section);
+            set(ColTdsCode, x.sectionCode);
+        }
+        set(ColChallanTds, x.tds);
+        set(ColChallanInterest, x.interest);
+        set(ColChallanOthers, x.others);
+        set(ColChallanFee, x.fee);
+        set(ColChallanTotal, x.total);
+    }
+}
+
+// The same for loaded rows before they reach the grid.
+void copyChallans(std::vector<QStringList>& rows, const FlexGrid& ch, const ChallanGridColumns& cc) {
+    const auto bySerial = challanCellsBySerial(ch, cc);
+    for (QStringList& row : rows) {
+        if (row.size() < kDeducteeGridCols) continue;
+        const Decimal serial = numericValue(row[ColChallanSrNo]);
+        if (serial.isZero()) continue;
+        const auto it = bySerial.find(serial);
+        if (it == bySerial.end()) continue;
+        copyChallans(it->second, [&](int col) { return row[col]; }, [&](int col, const QString& t) { row[col] = t; });
+    }
+}
+
+} // namespace
+
 void SetDedChallanDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColumns& cc) {
-    // Challan rows by serial, in grid order: where two carry one serial the
-    // lower one is copied last.
-    std::map<Decimal, std::vector<int>> bySerial;
-    const int chRows = ch.Rows();
-    for (int c = 1; c < chRows; ++c) bySerial[CellNumber(ch, c, cc.srNo)].push_back(c);
+    const auto bySerial = challanCellsBySerial(ch, cc);
     const int rows = d.Rows();
     for (int r = 1; r < rows; ++r) {
         const Decimal serial = CellNumber(d, r, ColChallanSrNo);
         if (serial.isZero()) continue;
         const auto it = bySerial.find(serial);
         if (it == bySerial.end()) continue;
-        for (const int c : it->second) {
-            d.setTextMatrix(r, ColBankBranchCode, ch.TextMatrix(c, cc.bankBranchCode));
-            d.setTextMatrix(r, ColChallanDepositDate, ch.TextMatrix(c, cc.depositDate));
-            d.setTextMatrix(r, ColChallanNo, ch.TextMatrix(c, cc.challanNo));
-            if (d.TextMatrix(r, ColSectionCode).trimmed().isEmpty() && d.TextMatrix(r, ColTdsCode).trimmed().isEmpty()) {
-                d.setTextMatrix(r, ColSectionCode, ch.TextMatrix(c, cc.section));
-                d.setTextMatrix(r, ColTdsCode, ch.TextMatrix(c, cc.sectionCode));
-            }
-            const Decimal tax = CellNumber(ch, c, cc.tds) + CellNumber(ch, c, cc.surcharge) + CellNumber(ch, c, cc.cess);
-            d.setTextMatrix(r, ColChallanTds, formatAmount(tax));
-            d.setTextMatrix(r, ColChallanInterest, ch.TextMatrix(c, cc.interest));
-            d.setTextMatrix(r, ColChallanOthers, ch.TextMatrix(c, cc.others));
-            d.setTextMatrix(r, ColChallanFee, ch.TextMatrix(c, cc.fee));
-            const Decimal total = CellNumber(d, r, ColChallanTds) + CellNumber(d, r, ColChallanInterest) +
-                                  CellNumber(d, r, ColChallanOthers) + CellNumber(d, r, ColChallanFee);
-            d.setTextMatrix(r, ColChallanTotal, formatAmount(total));
-        }
+        copyChallans(it->second, [&](int col) { return d.TextMatrix(r, col); },
+                     [&](int col, const QString& t) { d.setTextMatrix(r, col, t); });
     }
 }
 
@@ -548,9 +593,9 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         grid[size_t(i)] = std::move(cells);
         yield();
     }
+    copyChallans(grid, ch, cc);
     d.setData(std::move(grid));
     ShadeDeducteeColumns(d);
-    SetDedChallanDetails(d, ch, cc);
 }
 
 // ===========================================================================
@@ -585,31 +630,78 @@ private:
     std::map<Decimal, std::map<long long, int>> counts_;
 };
 
-const QString kInsert = QStringLiteral(
-    "INSERT INTO Deductee_Trans (SRNO, SECCODE, DEDUCTCODE, DECODE, AMTPAY, DtAmtPaid, TaxDed, GInd, AmtDed, "
-    "DtTaxDed, DtTaxPaid, BBC, ChNo, DtTaxCert, NLDed, FMNo, DRCODE, PREV_YEAR, QUARTER, Sec_Id, BookEntry, "
-    "FQUARTER, CertNo, CHSRNO, CHDTTAXDEPO, CHTOTTDS, CHINTEREST, CHOTHERS, CHTOTAL, DEDSRNO, DEDSCHG, DEDCESS, "
-    "DEDTOTTAXDEPO, Pan, TOTVALPUR, COLLCODE, RowNo, DDRecNo, CertNoIssuedAssngOffc, TDSRatebyIT_DTAA, "
-    "Natr_Remit_ID, Ack_15CCA, Remit_CtryCode, DeRefNo, AmtCashWitdrwlExces1Cr, "
-    "AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii, AmtCshWitdrwlAcces1CrSubClasBofClasii, NonResident, "
-    "PermntEstblshmntIndia, AmtCashWitdrwlExces3Cr, AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii, "
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii, CollctOptOutTaxReg115BAC1A) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?, ?)");
+// Columns 2 to 53 of a stored row, in the order rowValues gives them.
+const QStringList& storedColumns() {
+    static const QStringList columns = QStringLiteral(
+        "SECCODE, DEDUCTCODE, DECODE, AMTPAY, DtAmtPaid, TaxDed, GInd, AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, "
+        "DtTaxCert, NLDed, FMNo, DRCODE, PREV_YEAR, QUARTER, Sec_Id, BookEntry, FQUARTER, CertNo, CHSRNO, "
+        "CHDTTAXDEPO, CHTOTTDS, CHINTEREST, CHOTHERS, CHTOTAL, DEDSRNO, DEDSCHG, DEDCESS, DEDTOTTAXDEPO, Pan, "
+        "TOTVALPUR, COLLCODE, RowNo, DDRecNo, CertNoIssuedAssngOffc, TDSRatebyIT_DTAA, Natr_Remit_ID, Ack_15CCA, "
+        "Remit_CtryCode, DeRefNo, AmtCashWitdrwlExces1Cr, AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii, "
+        "AmtCshWitdrwlAcces1CrSubClasBofClasii, NonResident, PermntEstblshmntIndia, AmtCashWitdrwlExces3Cr, "
+        "AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii, AmtCshWitdrwlAcces3CrSubClasBofClasii, "
+        "CollctOptOutTaxReg115BAC1A").split(QStringLiteral(", "));
+    return columns;
+}
 
-const QString kUpdate = QStringLiteral(
-    "UPDATE Deductee_Trans SET SECCODE = ?, DEDUCTCODE = ?, DECODE = ?, AMTPAY = ?, DtAmtPaid = ?, TaxDed = ?, "
-    "GInd = ?, AmtDed = ?, DtTaxDed = ?, DtTaxPaid = ?, BBC = ?, ChNo = ?, DtTaxCert = ?, NLDed = ?, FMNo = ?, "
-    "DRCODE = ?, PREV_YEAR = ?, QUARTER = ?, Sec_Id = ?, BookEntry = ?, FQUARTER = ?, CertNo = ?, CHSRNO = ?, "
-    "CHDTTAXDEPO = ?, CHTOTTDS = ?, CHINTEREST = ?, CHOTHERS = ?, CHTOTAL = ?, DEDSRNO = ?, DEDSCHG = ?, "
-    "DEDCESS = ?, DEDTOTTAXDEPO = ?, Pan = ?, TOTVALPUR = ?, COLLCODE = ?, RowNo = ?, DDRecNo = ?, "
-    "CertNoIssuedAssngOffc = ?, TDSRatebyIT_DTAA = ?, Natr_Remit_ID = ?, Ack_15CCA = ?, Remit_CtryCode = ?, "
-    "DeRefNo = ?, AmtCashWitdrwlExces1Cr = ?, AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii = ?, "
-    "AmtCshWitdrwlAcces1CrSubClasBofClasii = ?, NonResident = ?, PermntEstblshmntIndia = ?, "
-    "AmtCashWitdrwlExces3Cr = ?, AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii = ?, "
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii = ?, CollctOptOutTaxReg115BAC1A = ? WHERE SRNO = ?");
+// SRNO and the stored columns.
+const QString& insertSql() {
+    static const QString sql = QStringLiteral("INSERT INTO Deductee_Trans (SRNO, ") +
+                               storedColumns().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                               QStringLiteral(", ?").repeated(storedColumns().size()) + u')';
+    return sql;
+}
 
-// Columns 2 to 53 of a stored row, in the order of the statements above.
+// The deductee master's reference and certificate numbers of the grid's
+// deductees, read once, so that the master's update (the shell's routine,
+// which reads and writes the master itself) runs only for a row whose
+// numbers differ from the master's (trimmed, without regard to case). A
+// code the routine has written is read by it again for its later rows.
+class MasterNumbers {
+public:
+    void read(const FlexGrid& g) {
+        std::vector<std::int64_t> codes;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
+            bool ok = false;
+            const long long code = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&ok);
+            if (ok) codes.push_back(code);
+        }
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        try {
+            std::unordered_map<long long, Numbers> read;
+            for (const std::int64_t code : codes) read[code];
+            tds::db::forEachRowOfKeys(DIZO_Main::Connection(),
+                                      QStringLiteral("SELECT DECODE, DEREFNO, CERTNOISSUED FROM DEDUCTEE_MASTER"),
+                                      QStringLiteral("DECODE"), codes, [&](const tds::db::RowView& row) {
+                                          const auto it = read.find(row.toInt64(0));
+                                          if (it != read.end() && row.toDecimal(0) == Decimal(it->first))
+                                              it->second = {row.text(1), row.text(2)};
+                                      });
+            byCode_ = std::move(read);
+        } catch (const DbError&) {
+            byCode_.clear();   // the routine reads (and reports) for itself
+        }
+    }
+    void update(long long deCode, const QString& deCodeText, const QString& refNo, const QString& certNo) {
+        const auto same = [](const QString& a, const QString& b) {
+            return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        const auto it = byCode_.find(deCode);
+        if (it != byCode_.end() && same(it->second.refNo, refNo) && same(it->second.certNo, certNo)) return;
+        DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(deCodeText, refNo, certNo);
+        if (it != byCode_.end()) byCode_.erase(it);
+    }
+
+private:
+    struct Numbers {
+        QString refNo, certNo;
+    };
+    std::unordered_map<long long, Numbers> byCode_;
+};
+
+// Columns 2 to 53 of a stored row, in the order of storedColumns().
 Params rowValues(const FlexGrid& g, int r, const DeducteeStatement& st, long long deCode, long long ddRecNo) {
     const auto t = [&](int col) { return trimmedText(g, r, col); };
     const auto n = [&](int col) { return numberValue(g, r, col); };
@@ -648,6 +740,9 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                 dd.add(row[0].toInt64(), numericValue(row[1].toText()), wholeNumber(numericValue(row[2].toText())));
         }
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
+        tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"));
+        MasterNumbers masterNumbers;
+        masterNumbers.read(g);
 
         for (int r = 1; r < rows; ++r) {
             if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
@@ -673,20 +768,19 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
             if (srno == 0) {
                 srno = nextSrNo++;
                 values.insert(values.begin(), Value(srno));
-                c.execute(kInsert, values);
+                c.execute(insertSql(), values);
                 g.setTextMatrix(r, ColInternalSrNo, QString::number(srno));
                 dd.add(srno, serial, ddRecNo);
             } else {
-                values.push_back(Value(srno));
                 const bool inStatement = dd.has(srno);
-                if (c.execute(kUpdate, values) > 0) {
+                if (update.update(values, {Value(srno)}) > 0) {
                     if (inStatement) dd.remove(srno);
                     dd.add(srno, serial, ddRecNo);
                     if (srno >= nextSrNo) nextSrNo = srno + 1;
                 }
             }
-            DIZO_Main::UpdateDeducteeReferenceNumberAndCertNoIssued(deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
-                                                                   g.TextMatrix(r, ColCertNoIssuedByAO).trimmed());
+            masterNumbers.update(deCode, deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
+                                 g.TextMatrix(r, ColCertNoIssuedByAO).trimmed());
         }
         tx.commit();
     } catch (...) {

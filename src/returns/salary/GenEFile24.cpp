@@ -29,28 +29,22 @@ namespace {
 QString cell(const QStringList& row, int col) { return row.value(col); }
 
 etds::ChallanCells challanCells(const QStringList& r) {
-    etds::ChallanCells c;
-    c.serial = cell(r, ChlCol::SrNo);
-    c.tax = cell(r, ChlCol::TDS);
-    c.surcharge = cell(r, ChlCol::Surcharge);
-    c.cess = cell(r, ChlCol::Cess);
-    c.interest = cell(r, ChlCol::Interest);
-    c.fee = cell(r, ChlCol::Fee);
-    c.others = cell(r, ChlCol::Others);
-    c.total = cell(r, ChlCol::TotDeposit);
-    c.chequeNo = cell(r, ChlCol::ChqNo);
-    c.bsrCode = cell(r, ChlCol::BSRCode);
-    c.depositDate = cell(r, ChlCol::DtDeposit);
-    c.challanNo = cell(r, ChlCol::ChallanNo);
-    c.bookEntry = cell(r, ChlCol::BookEntry);
-    c.receiptNo = cell(r, ChlCol::RecNo24G);
-    c.ddoSeqNo = cell(r, ChlCol::DDOSeqNo);
-    c.minorHead = cell(r, ChlCol::MinorHeadCode);
-    c.remarks = cell(r, ChlCol::Remarks);
-    c.annexTotal = cell(r, ChlCol::DedTotTaxDep);
-    c.annexTax = cell(r, ChlCol::DedIncomeTax);
-    c.annexSurcharge = cell(r, ChlCol::DedSurcharge);
-    c.annexCess = cell(r, ChlCol::DedCess);
+    using C = etds::ChallanCells;
+    static const CellColumn<C> columns[] = {
+        {&C::serial, ChlCol::SrNo},          {&C::tax, ChlCol::TDS},
+        {&C::surcharge, ChlCol::Surcharge},  {&C::cess, ChlCol::Cess},
+        {&C::interest, ChlCol::Interest},    {&C::fee, ChlCol::Fee},
+        {&C::others, ChlCol::Others},        {&C::total, ChlCol::TotDeposit},
+        {&C::chequeNo, ChlCol::ChqNo},       {&C::bsrCode, ChlCol::BSRCode},
+        {&C::depositDate, ChlCol::DtDeposit}, {&C::challanNo, ChlCol::ChallanNo},
+        {&C::bookEntry, ChlCol::BookEntry},  {&C::receiptNo, ChlCol::RecNo24G},
+        {&C::ddoSeqNo, ChlCol::DDOSeqNo},    {&C::minorHead, ChlCol::MinorHeadCode},
+        {&C::remarks, ChlCol::Remarks},      {&C::annexTotal, ChlCol::DedTotTaxDep},
+        {&C::annexTax, ChlCol::DedIncomeTax}, {&C::annexSurcharge, ChlCol::DedSurcharge},
+        {&C::annexCess, ChlCol::DedCess},
+    };
+    C c;
+    TakeCells<C>(c, r, columns);
     return c;
 }
 
@@ -66,22 +60,19 @@ etds::ChallanStyle challanStyle() {
 }
 
 etds::SalaryDeducteeCells deducteeCells(const QStringList& r) {
-    etds::SalaryDeducteeCells c;
-    c.ddRecNo = cell(r, DedCol::DDRecNo);
-    c.refNo = cell(r, DedCol::RefNo);
-    c.pan = cell(r, DedCol::PAN);
-    c.name = cell(r, DedCol::Name);
-    c.tds = cell(r, DedCol::TDS);
-    c.surcharge = cell(r, DedCol::Surcharge);
-    c.cess = cell(r, DedCol::Cess);
-    c.totalDeducted = cell(r, DedCol::TotTaxDeducted);
-    c.totalDeposited = cell(r, DedCol::TotTaxDeposited);
-    c.amountPaid = cell(r, DedCol::AmtPaid);
-    c.paymentDate = cell(r, DedCol::DtPayCredit);
-    c.deductionDate = cell(r, DedCol::DtDeduction);
-    c.remarks = cell(r, DedCol::Remarks);
-    c.sectionCode = cell(r, DedCol::SecCode);
-    c.certNo197 = cell(r, DedCol::CertNo);
+    using C = etds::SalaryDeducteeCells;
+    static const CellColumn<C> columns[] = {
+        {&C::ddRecNo, DedCol::DDRecNo},          {&C::refNo, DedCol::RefNo},
+        {&C::pan, DedCol::PAN},                  {&C::name, DedCol::Name},
+        {&C::tds, DedCol::TDS},                  {&C::surcharge, DedCol::Surcharge},
+        {&C::cess, DedCol::Cess},                {&C::totalDeducted, DedCol::TotTaxDeducted},
+        {&C::totalDeposited, DedCol::TotTaxDeposited}, {&C::amountPaid, DedCol::AmtPaid},
+        {&C::paymentDate, DedCol::DtPayCredit},  {&C::deductionDate, DedCol::DtDeduction},
+        {&C::remarks, DedCol::Remarks},          {&C::sectionCode, DedCol::SecCode},
+        {&C::certNo197, DedCol::CertNo},
+    };
+    C c;
+    TakeCells<C>(c, r, columns);
     return c;
 }
 

@@ -17,6 +17,7 @@
 //    the row and the value named;
 //  - a file that cannot be written completely is removed (an existing file
 //    of that name stays as it was).
+#include <span>
 #include <vector>
 #include <QDate>
 #include <QString>
@@ -75,6 +76,19 @@ struct StatementFile24Result {
 // from DEDUCTEE_MASTER on `db`. Never throws.
 StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const QString& path,
                                            tds::db::Connection& db);
+
+// A cell of a record's values and the grid column that gives it. The
+// salary statement's writer and its older correction's take a record's
+// values from a grid row through a table of these.
+template <class Cells> struct CellColumn {
+    QString Cells::*cell;
+    int col;
+};
+// The values of a grid row into `cells`: each the text of its column (empty
+// for a column the row is too short for).
+template <class Cells> void TakeCells(Cells& cells, const QStringList& row, std::span<const CellColumn<Cells>> columns) {
+    for (const CellColumn<Cells>& c : columns) cells.*(c.cell) = row.value(c.col);
+}
 
 // The salary details of a salary grid row in the editor's layout (SD::).
 tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row);

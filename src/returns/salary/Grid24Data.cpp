@@ -10,6 +10,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/common/StoredRowUpdate.h"
 #include "returns/salary/RowStatements.h"
 #include "returns/salary/Grid24Columns.h"
 #include "shell/DIZO_Lookups.h"
@@ -561,12 +562,14 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
         "EducationCess, DtPayCredit, ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, BSRCode, SecCode, "
         "ChInterest, ChOthers, AmtPayCredit, TotIncDed, PAN, RowNo, DDRecNo, CertNoIssuedAssngOffc, ChFee, DeRefNo) "
         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const QString updateSql = QStringLiteral(
-        "UPDATE [24_DEDUCTEE_TRANS] SET DeCode = ?, Prev_Year = ?, DrCode = ?, EmpSrNo = ?, TDSITax = ?, "
-        "TDSSChg = ?, Remark = ?, EducationCess = ?, DtPayCredit = ?, ChNo = ?, TotTaxDep = ?, DtDeduct = ?, "
-        "DtDeposit = ?, FQUARTER = ?, ChSrNo = ?, BSRCode = ?, SecCode = ?, ChInterest = ?, ChOthers = ?, "
-        "AmtPayCredit = ?, TotIncDed = ?, PAN = ?, RowNo = ?, DDRecNo = ?, CertNoIssuedAssngOffc = ?, ChFee = ?, "
-        "DeRefNo = ? WHERE SRNO = ? AND ") + kStatementWhere;
+    // The insert's columns after SRNO, set by an update where they differ.
+    tds::returns::StoredRowUpdate update(
+        c, kDedTable,
+        QStringLiteral("DeCode, Prev_Year, DrCode, EmpSrNo, TDSITax, TDSSChg, Remark, EducationCess, DtPayCredit, "
+                       "ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, BSRCode, SecCode, ChInterest, "
+                       "ChOthers, AmtPayCredit, TotIncDed, PAN, RowNo, DDRecNo, CertNoIssuedAssngOffc, ChFee, DeRefNo")
+            .split(QStringLiteral(", ")),
+        QStringLiteral("SRNO = ? AND ") + kStatementWhere);
 
     int done = 0;
     for (int r = 1; r <= last; ++r) {
@@ -628,11 +631,9 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
                 writes.push_back({r, Ded::InternalSrNo, QString::number(srno)});
             }
         } else {
-            Params p = columns;
-            p.push_back(Value(key));
-            const Params where = statementParams(s);
-            p.insert(p.end(), where.begin(), where.end());
-            if (c.execute(updateSql, p) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
+            Params where = statementParams(s);
+            where.insert(where.begin(), Value(key));
+            if (update.update(columns, where) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
         }
 
         references.update(c, deCode, cell(flx, r, Ded::PanRefNo).trimmed(), cell(flx, r, Ded::CertNo).trimmed());

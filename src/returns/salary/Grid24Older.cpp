@@ -42,15 +42,7 @@ Params challanParams(const Statement& s) {
     return {Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear.trimmed()), Value(s.quarter)};
 }
 
-// How a deduction-table column is kept.
-enum class Kind { Text, Amount, Date };
-struct DedField {
-    const char* column;
-    int col;     // grid column
-    Kind kind;
-};
-// The columns of 24_DEDUCTEE_TRANS the grid's cells give (loaded back into
-// the same cells).
+using Kind = FieldKind;
 const DedField kDedFields[] = {
     {"DeCode", Ded::DeCode, Kind::Text},          {"EmpSrNo", Ded::EmpRefNo, Kind::Text},
     {"DtEmpFrom", Ded::C330, Kind::Date},         {"DtEmpTo", Ded::C330_1, Kind::Date},
@@ -76,14 +68,7 @@ const DedField kDedFields[] = {
     {"FlgOI", Ded::FlagOI, Kind::Text},           {"FlgTaxPay", Ded::FlagTax, Kind::Text},
 };
 
-Value stored(const DedField& f, const QString& text) {
-    switch (f.kind) {
-    case Kind::Date: return storedDate(text);
-    case Kind::Amount: return storedAmount(text);
-    case Kind::Text: break;
-    }
-    return Value(text.trimmed());
-}
+Value stored(const DedField& f, const QString& text) { return StoredValue(f.kind, text); }
 
 const QColor kTint(224, 224, 224);
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -91,6 +76,17 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 } // namespace
+
+std::span<const DedField> DeducteeFields() { return kDedFields; }
+
+Value StoredValue(FieldKind kind, const QString& text) {
+    switch (kind) {
+    case Kind::Date: return storedDate(text);
+    case Kind::Amount: return storedAmount(text);
+    case Kind::Text: break;
+    }
+    return Value(text.trimmed());
+}
 
 void SetGrdCols(FlexGrid& g) {
     grid24::resetGrid(g, Ded::Count, 1000);

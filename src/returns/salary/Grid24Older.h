@@ -9,6 +9,7 @@
 // Like Grid24Data everything works on the grids and a connection, so tests
 // drive it without a window; failures are thrown, a save runs in one
 // transaction and writes its new keys into the grid only after the commit.
+#include <span>
 #include <QString>
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
@@ -100,6 +101,23 @@ inline constexpr int DedCess = 18;      // "TDS Cess"
 inline constexpr int InternalSrNo = 19; // "Internal SerialNo" (hidden)
 inline constexpr int Count = 20;
 } // namespace Chl
+
+// A column of 24_DEDUCTEE_TRANS: its name, the deduction grid's column
+// that gives it and how its value is kept.
+enum class FieldKind { Text, Amount, Date };
+struct DedField {
+    const char* column;
+    int col;
+    FieldKind kind;
+};
+// The columns of 24_DEDUCTEE_TRANS the deduction grid's cells give (loaded
+// back into the same cells). The older correction keeps them too, in the
+// same order of grid columns.
+std::span<const DedField> DeducteeFields();
+// A cell's text as its column keeps it: a blank amount or date NULL, an
+// amount its number, a dd/mm/yyyy date ISO (other text as typed), a text
+// trimmed.
+db::Value StoredValue(FieldKind kind, const QString& text);
 
 // ---- layouts (the grid is emptied: captions and 19 empty data rows)
 void SetGrdCols(FlexGrid& flx);

@@ -108,13 +108,7 @@ using Keys = SalaryKeys;
 using Commit = SalaryCommit;
 using Rule = SalaryEntryRule;
 
-Rule rule(Keys keys, int maxLength, Commit commit) {
-    Rule r;
-    r.keys = keys;
-    r.maxLength = maxLength;
-    r.commit = commit;
-    return r;
-}
+constexpr auto rule = SalaryRule;
 
 Rule ruleOf(int c) {
     if (in(c, {62})) return rule(Keys::Amount, 15, Commit::Cap80CCG);
@@ -167,6 +161,14 @@ QString noTaxTableMessage(const QString& year) {
 }
 
 } // namespace
+
+SalaryEntryRule SalaryRule(SalaryKeys keys, int maxLength, SalaryCommit commit) {
+    SalaryEntryRule r;
+    r.keys = keys;
+    r.maxLength = maxLength;
+    r.commit = commit;
+    return r;
+}
 
 // ---------------------------------------------------------------- host
 

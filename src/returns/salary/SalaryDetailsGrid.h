@@ -92,6 +92,8 @@ struct SalaryEntryRule {
     QString refusal;     // the PAN check's message when not the usual one
     bool refusalIcon = true;
 };
+// The rule of these keys, length and commit, with the usual PAN refusal.
+SalaryEntryRule SalaryRule(SalaryKeys keys, int maxLength, SalaryCommit commit);
 
 // The salary grid's layout as its keys and editor see it: the tables of
 // the entry (what a key opens, where Enter goes, the editor's rules) and the

@@ -67,6 +67,10 @@ TEST(Decimal, SumsOfPaiseDoNotDrift) {
     EXPECT_EQ((Decimal(1) / Decimal(0)).toString(2), "0.00");
     EXPECT_EQ(Decimal::fromDouble(12.1).toString(4), "12.1000");
     EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2).toString(2), "0.30");
+    // Whole numbers read as their digits, up to the largest a decimal holds.
+    for (const double v : {0.0, -0.0, 1.0, -1.0, 10000.0, 123456789012345.0, -899999999999999.0, 900000000000000.0,
+                           922337203685477.0})
+        EXPECT_EQ(Decimal::fromDouble(v), *Decimal::parse(QString::number(v, 'f', 0))) << v;
     EXPECT_FALSE(Decimal::parse("12a").has_value());
     EXPECT_FALSE(Decimal::parse("").has_value());
 }

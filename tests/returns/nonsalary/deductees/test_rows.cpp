@@ -43,6 +43,26 @@ protected:
 
 } // namespace
 
+// Rows of one deductee with other numbers: the master takes each row's in
+// grid order, so the last row's stand, even where they are the master's own
+// numbers from before the save.
+TEST_F(DeducteeRows, TheMasterTakesEachRowsNumbersInGridOrder) {
+    entry(1, "1", 102, "Bharat Steel Ltd", "100.00", "10.00");
+    grid.setTextMatrix(1, ColDeducteeRefNo, QStringLiteral("R1"));
+    entry(2, "1", 102, "Bharat Steel Ltd", "200.00", "20.00");
+    grid.setTextMatrix(2, ColDeducteeRefNo, QStringLiteral("OLDREF"));
+    entry(3, "1", 101, "Arun Traders", "300.00", "30.00");
+    SaveDeducteeDetails(grid, db(), statement());
+    EXPECT_EQ(value(QStringLiteral("SELECT DEREFNO FROM DEDUCTEE_MASTER WHERE DECODE = 102")), QStringLiteral("OLDREF"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DEREFNO FROM DEDUCTEE_MASTER WHERE DECODE = 101")), QString());
+
+    // Saved again as they stand: the master keeps the last row's.
+    grid.setTextMatrix(1, ColCertNoIssuedByAO, QStringLiteral("C1"));
+    SaveDeducteeDetails(grid, db(), statement());
+    EXPECT_EQ(value(QStringLiteral("SELECT DEREFNO FROM DEDUCTEE_MASTER WHERE DECODE = 102")), QStringLiteral("OLDREF"));
+    EXPECT_EQ(value(QStringLiteral("SELECT CERTNOISSUED FROM DEDUCTEE_MASTER WHERE DECODE = 102")), QString());
+}
+
 TEST_F(DeducteeRows, SavedRowsGetSerialsAndRecordNumbersAndComeBack) {
     entry(1, "1", 101, "Arun Traders", "1234.5", "123.00");
     entry(2, "1", 102, "Bharat Steel Ltd", "20000.00", "2000.00");
