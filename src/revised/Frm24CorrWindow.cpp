@@ -322,13 +322,9 @@ void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
 
 void Frm24_Q_NewLatest::buildMenu() {
     BuildCorrGridMenu({mnuShort, mnuFillDown, mnuFillSeries, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
-                      QStringLiteral("Shortcuts"));
-    connect(mnuFillDown, &QAction::triggered, this, [this] { mnuFillDown_Click(); });
-    connect(mnuFillSeries, &QAction::triggered, this, [this] { mnuFillSeries_Click(); });
-    connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
-    connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
-    connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
-    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+                      QStringLiteral("Shortcuts"),
+                      {[this] { mnuFillDown_Click(); }, [this] { mnuFillSeries_Click(); }, [this] { mnuDelRows_Click(); },
+                       [this] { mnuClear_Click(); }, [this] { mnuFind_Click(); }, [this] { mnuPasteExcel_Click(); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -889,11 +889,6 @@ void Frm2627_Q_NewLatest::ChkDedrClear_Click() {
 // the page showing, deleting from the correction tables.
 
 void Frm2627_Q_NewLatest::buildMenu() {
-    BuildCorrGridMenu({mnuShort, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
-                      QStringLiteral("ShortCuts"));
-    mnuShort->setObjectName(QStringLiteral("mnuShort"));
-    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
     auto guarded = [this](void (Frm2627_Q_NewLatest::*f)(), const char* place) {
         return [this, f, place] {
             try {
@@ -903,18 +898,22 @@ void Frm2627_Q_NewLatest::buildMenu() {
             }
         };
     };
-    connect(mnuFill_Down, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuFill_Down_Click, "- mnuFill_Down_Click"));
-    connect(mnuFill_Series, &QAction::triggered, this,
-            guarded(&Frm2627_Q_NewLatest::mnuFill_Series_Click, "- mnuFill_Series_Click"));
-    connect(mnuDelRows, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuDelRows_Click, "- mnuDelRows_Click"));
-    connect(mnuClear, &QAction::triggered, this, guarded(&Frm2627_Q_NewLatest::mnuClear_Click, "- mnuClear_Click"));
-    connect(mnuFind, &QAction::triggered, this, [this] {
-        try {
-            mnuFind_Click();
-        } catch (...) {
-        }
-    });
-    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+    BuildCorrGridMenu({mnuShort, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
+                      QStringLiteral("ShortCuts"),
+                      {guarded(&Frm2627_Q_NewLatest::mnuFill_Down_Click, "- mnuFill_Down_Click"),
+                       guarded(&Frm2627_Q_NewLatest::mnuFill_Series_Click, "- mnuFill_Series_Click"),
+                       guarded(&Frm2627_Q_NewLatest::mnuDelRows_Click, "- mnuDelRows_Click"),
+                       guarded(&Frm2627_Q_NewLatest::mnuClear_Click, "- mnuClear_Click"),
+                       [this] {
+                           try {
+                               mnuFind_Click();
+                           } catch (...) {
+                           }
+                       },
+                       [this] { mnuPasteExcel_Click(); }});
+    mnuShort->setObjectName(QStringLiteral("mnuShort"));
+    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
 }
 
 FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {
