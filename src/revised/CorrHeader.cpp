@@ -39,6 +39,24 @@ QString goneMessage(qint64 srno, bool keyed) {
         .arg(keyed ? QStringLiteral(" of this statement") : QString());
 }
 
+// Sets the columns `names` of the stored header `srno` to `values`. A keyed
+// update touches the row of this statement only: a tag left from another
+// deductor or quarter updates nothing and is told.
+void updateHeaderRow(tds::db::Connection& c, const QStringList& names, Params values, qint64 srno,
+                     const CorrHeaderSave& key) {
+    QString where = QStringLiteral("SRNO = ?");
+    values.push_back(Value(srno));
+    if (key.keyedUpdate) {
+        where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
+        values.push_back(Value(key.drCode));
+        values.push_back(Value(key.keyYear));
+    }
+    if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2")
+                      .arg(names.join(QStringLiteral(" = ?, ")), where),
+                  values) != 1)
+        throw DbError(goneMessage(srno, key.keyedUpdate));
+}
+
 } // namespace
 
 CorrHeaderRow ReadCorrHeader(const CorrHeaderKey& key) {
@@ -249,19 +267,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
                           .arg(all.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(all.size()) - 1)),
                       p);
         } else {
-            QString where = QStringLiteral("SRNO = ?");
-            values.push_back(Value(srno));
-            if (s.keyedUpdate) {
-                // The row of this statement only: a tag left from another
-                // deductor or quarter updates nothing and is told.
-                where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
-                values.push_back(Value(s.drCode));
-                values.push_back(Value(s.keyYear));
-            }
-            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2")
-                              .arg(names.join(QStringLiteral(" = ?, ")), where),
-                          values) != 1)
-                throw DbError(goneMessage(srno, s.keyedUpdate));
+            updateHeaderRow(c, names, std::move(values), srno, s);
         }
         t.commit();
         // The new row's number is the window's only once it is stored.
@@ -308,18 +314,9 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
             names << QString::fromLatin1(n);
             values.push_back(v);
         }
-        QString where = QStringLiteral("SRNO = ?");
-        values.push_back(Value(srno));
-        if (key.keyedUpdate) {
-            where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
-            values.push_back(Value(key.drCode));
-            values.push_back(Value(key.keyYear));
-        }
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
-        if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2").arg(names.join(QStringLiteral(" = ?, ")), where),
-                      values) != 1)
-            throw DbError(goneMessage(srno, key.keyedUpdate));
+        updateHeaderRow(c, names, std::move(values), srno, key);
         t.commit();
         return true;
     } catch (const std::exception& e) {
