@@ -39,6 +39,16 @@ QString goneMessage(qint64 srno, bool keyed) {
         .arg(keyed ? QStringLiteral(" of this statement") : QString());
 }
 
+// The column names and their values, in order.
+std::pair<QStringList, Params> namesAndValues(const std::vector<std::pair<const char*, Value>>& cols) {
+    std::pair<QStringList, Params> out;
+    for (const auto& [n, v] : cols) {
+        out.first << QString::fromLatin1(n);
+        out.second.push_back(v);
+    }
+    return out;
+}
+
 // Sets the columns `names` of the stored header `srno` to `values`. A keyed
 // update touches the row of this statement only: a tag left from another
 // deductor or quarter updates nothing and is told.
@@ -244,12 +254,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
         auto& keyCols = s.keyedUpdate ? insertOnly : cols;
         keyCols.push_back({"Prev_Year", Value(s.prevYear)});
         keyCols.push_back({"LastDedType", lastDedType});
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
+        auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
         QString newSrno;
@@ -308,12 +313,7 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
                                     {"CITCity", fx(9)},
                                     {"CITPin", fx(10)},
                                 });
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
+        auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
         updateHeaderRow(c, names, std::move(values), srno, key);

@@ -836,6 +836,38 @@ std::vector<QStringList> rowsInLayout(const tds::ui::FlexGrid& g, std::span<cons
     return out;
 }
 
+// The non-salary correction's deductee grid: the page's column of each
+// cell, and the cell's column in the regular writer's layout (the rows of
+// the statement written beside a cancellation).
+struct DeducteeCellColumn {
+    QString tds::etds::DeducteeCells::*cell;
+    int CorrectionDeducteePage::*column;
+    int regular;
+};
+using DC = tds::etds::DeducteeCells;
+using DP = CorrectionDeducteePage;
+namespace sc = tds::nonsalary::statementcols;
+const DeducteeCellColumn kDeducteeCells[] = {
+    {&DC::challanSerial, &DP::ColChSrNo, sc::DdChallanSrNo},   {&DC::tdsCode, &DP::ColTdsCode, sc::DdTdsCode},
+    {&DC::name, &DP::ColDeName, sc::DdName},                    {&DC::refNo, &DP::ColDeRefNo, sc::DdRefNo},
+    {&DC::deducteeCode, &DP::ColDeducteeCode, sc::DdCode},      {&DC::purchases, &DP::ColPurchaseValue, sc::DdPurchases},
+    {&DC::amountPaid, &DP::ColAmtPaid, sc::DdAmountPaid},       {&DC::paymentDate, &DP::ColDtPaid, sc::DdPaymentDate},
+    {&DC::bookEntry, &DP::ColBookEntry, sc::DdBookEntry},       {&DC::rate, &DP::ColRate, sc::DdRate},
+    {&DC::tds, &DP::ColTDS, sc::DdTds},                         {&DC::surcharge, &DP::ColSurcharge, sc::DdSurcharge},
+    {&DC::cess, &DP::ColCess, sc::DdCess},                      {&DC::totalDeducted, &DP::ColTotTaxDed, sc::DdTotalDeducted},
+    {&DC::totalDeposited, &DP::ColTotTaxDep, sc::DdTotalDeposited},
+    {&DC::deductionDate, &DP::ColDtTaxDed, sc::DdDeductionDate},
+    {&DC::grossingUp, &DP::ColGrossingUp, sc::DdGrossingUp},    {&DC::remark, &DP::ColRemark, sc::DdRemark},
+    {&DC::certNo197, &DP::ColCert197No, sc::DdCert197},         {&DC::rateActOrDtaa, &DP::ColRateAct, sc::DdRateActOrDtaa},
+    {&DC::ack15CA, &DP::ColAck15CA, sc::DdAck15CA},             {&DC::optOut115BAC, &DP::ColOpt115BAC, sc::DdOptOut},
+    {&DC::ddRecNo, &DP::ColDDRecNo, sc::DdRecNo},               {&DC::remittanceCode, &DP::ColRemitCode, sc::DdRemittance},
+    {&DC::countryCode, &DP::ColCountryCode, sc::DdCountry},
+};
+// The six section 194N amounts, in the cells' order.
+constexpr int CorrectionDeducteePage::*kCashColumns[] = {&DP::ColCash194N,      &DP::ColCash194N_a,
+                                                         &DP::ColCash194N_b,    &DP::ColCash194N_Coop,
+                                                         &DP::ColCash194N_Coop_a, &DP::ColCash194N_Coop_b};
+
 } // namespace
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
@@ -853,7 +885,6 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
         for (int r = 1; r < w.Flx->Rows(); ++r) {
             auto t = [&w, r](int col) { return w.Flx->TextMatrix(r, col); };
             CorrectionDeducteeRow row;
-            row.challanSerial = t(p.ColChSrNo);
             row.mode = t(p.ColUpdtMode);
             auto& cd = row.cells;
             cd.mode = row.mode;
@@ -864,33 +895,9 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
             cd.lastTotalDeposited = t(p.ColLastTotTaxDep);
             cd.bookEntry = t(p.ColBookEntry);
             auto& c = cd.cells;
-            c.challanSerial = row.challanSerial;
-            c.tdsCode = t(p.ColTdsCode);
-            c.name = t(p.ColDeName);
-            c.refNo = t(p.ColDeRefNo);
-            c.deducteeCode = t(p.ColDeducteeCode);
-            c.purchases = t(p.ColPurchaseValue);
-            c.amountPaid = t(p.ColAmtPaid);
-            c.paymentDate = t(p.ColDtPaid);
-            c.bookEntry = t(p.ColBookEntry);
-            c.rate = t(p.ColRate);
-            c.tds = t(p.ColTDS);
-            c.surcharge = t(p.ColSurcharge);
-            c.cess = t(p.ColCess);
-            c.totalDeducted = t(p.ColTotTaxDed);
-            c.totalDeposited = t(p.ColTotTaxDep);
-            c.deductionDate = t(p.ColDtTaxDed);
-            c.grossingUp = t(p.ColGrossingUp);
-            c.remark = t(p.ColRemark);
-            c.certNo197 = t(p.ColCert197No);
-            c.rateActOrDtaa = t(p.ColRateAct);
-            c.ack15CA = t(p.ColAck15CA);
-            c.optOut115BAC = t(p.ColOpt115BAC);
-            c.ddRecNo = t(p.ColDDRecNo);
-            c.remittanceCode = t(p.ColRemitCode);
-            c.countryCode = t(p.ColCountryCode);
-            c.cashWithdrawal = {t(p.ColCash194N), t(p.ColCash194N_a), t(p.ColCash194N_b), t(p.ColCash194N_Coop),
-                                t(p.ColCash194N_Coop_a), t(p.ColCash194N_Coop_b)};
+            for (const DeducteeCellColumn& e : kDeducteeCells) c.*e.cell = t(p.*e.column);
+            for (std::size_t i = 0; i < c.cashWithdrawal.size(); ++i) c.cashWithdrawal[i] = t(p.*kCashColumns[i]);
+            row.challanSerial = c.challanSerial;
             row.deducteeCode = t(p.ColDeCode);
             in.deductees.push_back(std::move(row));
         }
@@ -908,20 +915,10 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
                 {sc::ChMinorHead, w.ChColMinorHeadCode}, {sc::ChRemarks, w.ChColRemarks},
                 {sc::ChDedTotal, w.ChColDedTotTaxDep}, {sc::ChDedTax, w.ChColDedIncomeTax},
                 {sc::ChDedSurcharge, w.ChColDedSurcharge}, {sc::ChDedCess, w.ChColDedCess}};
-            const std::pair<int, int> deducteeCols[] = {
-                {sc::DdChallanSrNo, p.ColChSrNo}, {sc::DdTdsCode, p.ColTdsCode}, {sc::DdName, p.ColDeName},
-                {sc::DdDeCode, p.ColDeCode}, {sc::DdRefNo, p.ColDeRefNo}, {sc::DdCode, p.ColDeducteeCode},
-                {sc::DdPurchases, p.ColPurchaseValue}, {sc::DdAmountPaid, p.ColAmtPaid},
-                {sc::DdPaymentDate, p.ColDtPaid}, {sc::DdBookEntry, p.ColBookEntry}, {sc::DdRate, p.ColRate},
-                {sc::DdTds, p.ColTDS}, {sc::DdSurcharge, p.ColSurcharge}, {sc::DdCess, p.ColCess},
-                {sc::DdTotalDeducted, p.ColTotTaxDed}, {sc::DdTotalDeposited, p.ColTotTaxDep},
-                {sc::DdDeductionDate, p.ColDtTaxDed}, {sc::DdGrossingUp, p.ColGrossingUp},
-                {sc::DdRemark, p.ColRemark}, {sc::DdCert197, p.ColCert197No}, {sc::DdRateActOrDtaa, p.ColRateAct},
-                {sc::DdAck15CA, p.ColAck15CA}, {sc::DdCashFirst, p.ColCash194N},
-                {sc::DdCashFirst + 1, p.ColCash194N_a}, {sc::DdCashFirst + 2, p.ColCash194N_b},
-                {sc::DdCashFirst + 3, p.ColCash194N_Coop}, {sc::DdCashFirst + 4, p.ColCash194N_Coop_a},
-                {sc::DdCashFirst + 5, p.ColCash194N_Coop_b}, {sc::DdOptOut, p.ColOpt115BAC},
-                {sc::DdRecNo, p.ColDDRecNo}, {sc::DdRemittance, p.ColRemitCode}, {sc::DdCountry, p.ColCountryCode}};
+            std::vector<std::pair<int, int>> deducteeCols = {{sc::DdDeCode, p.ColDeCode}};
+            for (const DeducteeCellColumn& e : kDeducteeCells) deducteeCols.emplace_back(e.regular, p.*e.column);
+            for (int i = 0; i < int(std::size(kCashColumns)); ++i)
+                deducteeCols.emplace_back(sc::DdCashFirst + i, p.*kCashColumns[i]);
             in.companionChallanRows = rowsInLayout(*w.Flx1, challanCols, 30);
             in.companionDeducteeRows = rowsInLayout(*w.Flx, deducteeCols, 52);
         }
