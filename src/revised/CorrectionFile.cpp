@@ -724,13 +724,11 @@ namespace {
 // place differently: the Text1 boxes, and the Combo1 list of the state.
 struct CorrectionPageBoxes {
     int tan, lastTan, branch;
-    tds::nonsalary::ResponsibleBoxes responsible;
+    tds::etds::ResponsibleBoxes responsible;
     int stateList;
 };
-constexpr CorrectionPageBoxes kNonsalaryPage{
-    15, 18, 17, {10, 11, {13, 4, 5, 6, 12}, 7, 16, 2, 19, 8, 25, 22, 23, 24, true}, 4};
-constexpr CorrectionPageBoxes kSalaryPage{
-    14, 17, 16, {10, 11, {2, 4, 5, 6, 12}, 7, 15, 21, 18, 8, 25, 22, 23, 24, true}, 2};
+constexpr CorrectionPageBoxes kNonsalaryPage{15, 18, 17, {10, 11, {13, 4, 5, 6, 12}, 7, 16, 2, 19, 8, 25, 22, 23, 24}, 4};
+constexpr CorrectionPageBoxes kSalaryPage{14, 17, 16, {10, 11, {2, 4, 5, 6, 12}, 7, 15, 21, 18, 8, 25, 22, 23, 24}, 2};
 
 // The deductor and Form 27A pages of a correction window, with the
 // deductor's master row; `quarter` is the window's list of quarters.
@@ -754,8 +752,11 @@ CorrectionFileInput pageInputOf(W& w, const CorrectionPageBoxes& at, const QComb
     h.typeCode = State().DeductorTypeCode;
     h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? text(3) : w.CurPrevYear));
     h.master = tds::nonsalary::ReadDeductorMaster(Connection(), qint64(number(w.Text1Tag(0))));
-    h.responsible = tds::nonsalary::ResponsibleFromBoxes(w.Text1, *w.Combo1[std::size_t(at.stateList)], *w.Combo1[5],
-                                                         at.responsible);
+    // The correction pages' state list holds the code as a number.
+    const QComboBox& states = *w.Combo1[std::size_t(at.stateList)];
+    h.responsible = tds::etds::responsibleFromBoxes(
+        text, at.responsible, states.currentIndex() >= 0 ? QString::number(states.currentData().toInt()) : QString(),
+        w.Combo1[5]->currentText());
     in.correction.originalToken = w.txtF27[2]->text();
     in.correction.previousToken = w.txtF27[1]->text();
     in.correction.lastTan = text(at.lastTan);

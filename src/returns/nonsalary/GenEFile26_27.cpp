@@ -133,28 +133,6 @@ etds::DeductorMaster ReadDeductorMaster(Connection& db, qint64 drCode) {
     return m;
 }
 
-etds::ResponsiblePerson ResponsibleFromBoxes(std::span<QLineEdit* const> text, const QComboBox& state,
-                                             const QComboBox& addressChanged, const ResponsibleBoxes& at) {
-    auto t = [&text](int i) { return text[std::size_t(i)]->text(); };
-    etds::ResponsiblePerson p;
-    p.name = t(at.name);
-    p.designation = t(at.designation);
-    for (std::size_t i = 0; i < p.address.size(); ++i) p.address[i] = t(at.address[i]);
-    if (state.currentIndex() >= 0)
-        p.stateCode = at.stateAsNumber ? QString::number(state.currentData().toInt()) : state.currentData().toString();
-    p.pin = t(at.pin);
-    p.email = t(at.email);
-    p.mobile = t(at.mobile);
-    p.stdCode = t(at.stdCode);
-    p.phone = t(at.phone);
-    p.addressChanged = addressChanged.currentText();
-    p.pan = t(at.pan);
-    p.altStdCode = t(at.altStdCode);
-    p.altPhone = t(at.altPhone);
-    p.altEmail = t(at.altEmail);
-    return p;
-}
-
 StatementFileInput StatementFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     StatementFileInput in;
     in.formTag = w.Tag();
@@ -165,8 +143,10 @@ StatementFileInput StatementFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     in.branch = text(17);
     in.deductorAddressChanged = w.Combo1[0]->currentText();
     in.quarterIndex = w.Combo1[3]->currentIndex();
-    static constexpr ResponsibleBoxes kBoxes{10, 11, {13, 4, 5, 6, 12}, 7, 16, 20, 18, 8, 25, 21, 22, 24, false};
-    in.responsible = ResponsibleFromBoxes(w.Text1, *w.Combo1[4], *w.Combo1[5], kBoxes);
+    static constexpr etds::ResponsibleBoxes kBoxes{10, 11, {13, 4, 5, 6, 12}, 7, 16, 20, 18, 8, 25, 21, 22, 24};
+    in.responsible = etds::responsibleFromBoxes(
+        text, kBoxes, w.Combo1[4]->currentIndex() >= 0 ? w.Combo1[4]->currentData().toString() : QString(),
+        w.Combo1[5]->currentText());
     in.returnTypeIndex = w.cmbTypeReturn->currentIndex();
     in.filedEarlierIndex = w.cmbRetrnFiledEarlier->currentIndex();
     in.previousToken = w.F27(12);

@@ -17,8 +17,6 @@
 //  - a value holding "^", a carriage return or a line feed is refused, with
 //    the row and the value named;
 //  - a file that cannot be written completely is removed.
-#include <array>
-#include <span>
 #include <vector>
 #include <QDate>
 #include <QString>
@@ -27,8 +25,6 @@
 #include "returns/etds/masters.h"
 
 class Frm2627_Q_NewLatest;
-class QComboBox;
-class QLineEdit;
 namespace tds::db { class Connection; }
 
 namespace tds::nonsalary {
@@ -84,19 +80,6 @@ struct StatementFileInput {
 // The deductor's DEDUCTOR_MASTER row with its ministry code; not found: all
 // empty. Throws tds::db::DbError.
 tds::etds::DeductorMaster ReadDeductorMaster(tds::db::Connection& db, qint64 drCode);
-
-// Where a deductor page keeps the person responsible for deduction: the
-// Text1 box of each value (the statement editor's page and the two
-// correction windows' pages place them differently), read with the page's
-// lists of the state and of the change of address.
-struct ResponsibleBoxes {
-    int name, designation;
-    std::array<int, 5> address;
-    int pin, email, mobile, stdCode, phone, pan, altStdCode, altPhone, altEmail;
-    bool stateAsNumber;   // the state's code as the number the list holds, else its data as text
-};
-tds::etds::ResponsiblePerson ResponsibleFromBoxes(std::span<QLineEdit* const> text, const QComboBox& state,
-                                                  const QComboBox& addressChanged, const ResponsibleBoxes& at);
 
 // The editor's values, with the master row of the deductor kept with its
 // name box (read on the shared connection) and the category globals.
