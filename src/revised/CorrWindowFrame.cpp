@@ -152,6 +152,36 @@ void CorrWindowFrame::ChooseDeductor(const QString& code) {
 
 void CorrWindowFrame::takeQuarter() { CurFQuarter = quarterList->currentIndex() + 1; }
 
+void CorrWindowFrame::takeStatement() {
+    CurDrCode = int(whole(Text1Tag(0)));
+    CurPrevYear = text1_[3]->text();
+    takeQuarter();
+}
+
+bool CorrWindowFrame::leaveDeductorPage() {
+    if (!CheckDeductor()) return false;
+    takeStatement();
+    return SaveDeductorDetails();
+}
+
+bool CorrWindowFrame::loadGrid(const char* step, const std::function<void(const ProgressLine&)>& read,
+                               const std::function<void()>& layOut) {
+    const ProgressLine line = progress();
+    return runStep(objectName() + QStringLiteral(" - ") + QString::fromLatin1(step), modError::ErrorText,
+                   [&] { read(line); }, &line, layOut);
+}
+
+void CorrWindowFrame::showForm27ARow(const tds::db::Recordset& rs, QComboBox* typeReturn) {
+    auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
+    txtF27_[4]->setText(t("ACODE"));
+    txtF27_[5]->setText(t("PLACE"));
+    txtF27_[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
+    txtF27_[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
+    typeReturn->setCurrentIndex(1);
+    txtF27_[1]->setText(t("PrevYrRecNo"));
+    txtF27_[7]->setText(t("OthInfo"));
+}
+
 void CorrWindowFrame::InitProgress(const QString& status, int maximum) { progress().start(status, maximum); }
 
 void CorrWindowFrame::EndProgress() { progress().end(); }

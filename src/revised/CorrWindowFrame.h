@@ -155,6 +155,8 @@ public:
     virtual bool Update27ADetails() = 0;
 
     // ---- the moves of the buttons under the tabs
+    // The deductor page's checks (false after the message).
+    virtual bool CheckDeductor() = 0;
     virtual void CmdPrevious_Click() = 0;
     virtual void CmdNext_Click() = 0;
     virtual void CmdDone_Click() = 0;
@@ -195,6 +197,21 @@ protected:
     QComboBox* quarterList = nullptr;
     // Takes the quarter chosen into the statement in hand (CurFQuarter).
     virtual void takeQuarter();
+    // Takes the deductor page's statement into the statement in hand (the
+    // deductor, the year ended, the quarter).
+    virtual void takeStatement();
+    // Leaving the deductor page: its checks, the statement taken, its header
+    // stored; false (the move stops) when any failed, told.
+    bool leaveDeductorPage();
+    // A grid's load: `read` fills it, with the status line; a failure lays
+    // the grid out again by `layOut` (nothing half loaded is saved later),
+    // is logged under the window's `step`, and returns false.
+    bool loadGrid(const char* step, const std::function<void(const corrwin::ProgressLine&)>& read,
+                  const std::function<void()>& layOut);
+    // The Form 27A boxes every window fills alike from a header row: the
+    // officer's code, the place, the date, the period's end, the previous
+    // receipt and the other information; the type of return "Revised".
+    void showForm27ARow(const tds::db::Recordset& rs, QComboBox* typeReturn);
     // A deductor chosen (its group's code) or none (0).
     virtual void deductorChosen(int groupCode) { (void)groupCode; }
     // Locks the header boxes that the change lists (Combo1(5), Combo1(6))

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QAction>
 #include <QMenu>
 #include <algorithm>
 #include <QGridLayout>
@@ -157,7 +158,8 @@ bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& 
     }
 }
 
-void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title) {
+void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title,
+                       const CorrGridMenuCommands& commands) {
     out.menu = new QMenu(title, parent);
     QMenu* fill = out.menu->addMenu(QStringLiteral("F&ill"));
     out.fillDown = fill->addAction(QStringLiteral("&Down"));
@@ -169,6 +171,11 @@ void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& 
     out.find = out.menu->addAction(QStringLiteral("&Find..."));
     out.menu->addSeparator();
     out.pasteExcel = out.menu->addAction(QStringLiteral("Paste from Excel"));
+    const std::pair<QAction*, const std::function<void()>*> entries[] = {
+        {out.fillDown, &commands.fillDown}, {out.fillSeries, &commands.fillSeries}, {out.delRows, &commands.delRows},
+        {out.clear, &commands.clear},       {out.find, &commands.find},             {out.pasteExcel, &commands.pasteExcel}};
+    for (const auto& [action, command] : entries)
+        if (*command) QObject::connect(action, &QAction::triggered, parent, *command);
 }
 
 bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid& grid, Qt::MouseButton button, int x,

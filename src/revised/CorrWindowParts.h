@@ -124,8 +124,14 @@ struct CorrGridMenu {
     QAction*& find;
     QAction*& pasteExcel;
 };
-// Makes the grid menu, titled `title`, on `parent`.
-void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title);
+// What the grid menu's entries run, in the order of CorrGridMenu.
+struct CorrGridMenuCommands {
+    std::function<void()> fillDown, fillSeries, delRows, clear, find, pasteExcel;
+};
+// Makes the grid menu, titled `title`, on `parent`, each entry running its
+// command.
+void BuildCorrGridMenu(const CorrGridMenu& out, QWidget* parent, const QString& title,
+                       const CorrGridMenuCommands& commands);
 // A right click below the grid's headings pops the menu up there, "Paste
 // from Excel" enabled only with text on the clipboard; true when it did.
 bool PopupCorrGridMenu(QMenu* menu, QAction* pasteExcel, const tds::ui::FlexGrid& grid, Qt::MouseButton button, int x,

@@ -322,13 +322,9 @@ void Frm24_Q_NewLatest::watchGrid(FlexGrid* grid) {
 
 void Frm24_Q_NewLatest::buildMenu() {
     BuildCorrGridMenu({mnuShort, mnuFillDown, mnuFillSeries, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
-                      QStringLiteral("Shortcuts"));
-    connect(mnuFillDown, &QAction::triggered, this, [this] { mnuFillDown_Click(); });
-    connect(mnuFillSeries, &QAction::triggered, this, [this] { mnuFillSeries_Click(); });
-    connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
-    connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
-    connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
-    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+                      QStringLiteral("Shortcuts"),
+                      {[this] { mnuFillDown_Click(); }, [this] { mnuFillSeries_Click(); }, [this] { mnuDelRows_Click(); },
+                       [this] { mnuClear_Click(); }, [this] { mnuFind_Click(); }, [this] { mnuPasteExcel_Click(); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -463,12 +459,6 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
     }
 }
 
-void Frm24_Q_NewLatest::takeKeys() {
-    CurDrCode = int(whole(Text1Tag(0)));
-    CurPrevYear = Text1[3]->text();
-    CurFQuarter = cmbQuarter->currentIndex() + 1;
-}
-
 void Frm24_Q_NewLatest::CmdNext_Click() {
     runMove("CmdNext_Click", [this](bool& loaded) {
         const int tab = SSTab->currentIndex();
@@ -515,10 +505,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             Flx1->select(1, ChSrNo);
         };
         if (tab == 0) {
-            if (!CheckDeductor()) return;
-            takeKeys();
-            if (!SaveDeductorDetails()) return;
-            if (!hooks_->LoadChallanDetails()) return;
+            if (!leaveDeductorPage() || !hooks_->LoadChallanDetails()) return;
             gridsLoaded();
             loaded = true;
             hooks_->SetTotals_Challan();
@@ -716,13 +703,7 @@ bool Frm24_Q_NewLatest::Load27ADetails() {
         selectText(cmbMedia, t("MEDIAUSED"), !corr);
         txtF27[3]->setText(!corr && rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
         selectText(cmbTDSAsse, t("ETDSASS"), !corr);
-        txtF27[4]->setText(t("ACODE"));
-        txtF27[5]->setText(t("PLACE"));
-        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
-        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
-        cmbTypeReturn->setCurrentIndex(1);
-        txtF27[1]->setText(t("PrevYrRecNo"));
-        txtF27[7]->setText(t("OTHINFO"));
+        showForm27ARow(rs, cmbTypeReturn);
         txtF27[2]->setText(corr ? modetds::PadText(t("RRRNum"), 15, QStringLiteral("0"), 1) : t("RRRNum"));
         if (corr) {
             txtF27[8]->setText(t("LastRRRNum"));

@@ -117,7 +117,7 @@ public:
     void Form_Load();
     void LockDeductorFields();
     void ResetEntryFlags();
-    bool CheckDeductor();
+    bool CheckDeductor() override;
     void CmdNext_Click() override;
     void CmdPrevious_Click() override;
     void CmdSalary_Click();
@@ -207,7 +207,6 @@ private:
     void clearGridTab(QCheckBox* box, const std::function<bool()>& clear, tds::ui::FlexGrid* grid);
     QString exportRows(tds::ui::FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place);
     void buildMenu();
-    void takeKeys();
     bool askDiscard();
     bool clearRows(const QString& table, bool byForm, const char* place);
     void gridsLoaded() { gridDirty_ = false; }

@@ -358,10 +358,16 @@ bool Frm24_q::CheckDeductor() {
     return true;
 }
 
-void Frm24_q::takeState() {
-    CurDrCode = int(whole(Text1Tag(0)));
-    CurPrevYear = Text1[3]->text().trimmed();
-    CurFQuarter = cmbQuarter->currentIndex() + 1;
+void Frm24_q::takeStatement() {
+    CorrWindowFrame::takeStatement();
+    CurPrevYear = CurPrevYear.trimmed();
+}
+
+// Back from the Form 27A tab to the deductees, the tab stored.
+void Frm24_q::leaveForm27A() {
+    if (!Update27ADetails()) return;
+    EnableTab(1);
+    SetTotals();
 }
 
 // Which statement a loaded grid belongs to.
@@ -386,10 +392,7 @@ void Frm24_q::showDeducteeTab() {
 void Frm24_q::CmdNext_Click() {
     switch (SSTab->currentIndex()) {
     case 0:
-        if (!CheckDeductor()) return;
-        takeState();
-        if (!SaveDeductorDetails()) return;
-        if (!LoadDeducteeDetails()) return;
+        if (!leaveDeductorPage() || !LoadDeducteeDetails()) return;
         showDeducteeTab();
         return;
     case 2:
@@ -398,11 +401,7 @@ void Frm24_q::CmdNext_Click() {
         if (!LoadDeducteeDetails()) return;
         showDeducteeTab();
         return;
-    case 3:
-        if (!Update27ADetails()) return;
-        EnableTab(1);
-        SetTotals();
-        return;
+    case 3: leaveForm27A(); return;
     default: return;
     }
 }
@@ -410,10 +409,7 @@ void Frm24_q::CmdNext_Click() {
 void Frm24_q::CmdPrevious_Click() {
     switch (SSTab->currentIndex()) {
     case 0:
-        if (!CheckDeductor()) return;
-        takeState();
-        if (!SaveDeductorDetails()) return;
-        if (!LoadChallanDetails()) return;
+        if (!leaveDeductorPage() || !LoadChallanDetails()) return;
         EnableTab(2);
         SetTotals_Challan();
         lblHint->show();
@@ -432,11 +428,7 @@ void Frm24_q::CmdPrevious_Click() {
         EnableTab(0);
         lblHint->hide();
         return;
-    case 3:
-        if (!Update27ADetails()) return;
-        EnableTab(1);
-        SetTotals();
-        return;
+    case 3: leaveForm27A(); return;
     default: return;
     }
     Flx1->setFocus();
@@ -613,13 +605,7 @@ bool Frm24_q::Load27ADetails() {
         selectText(cmbMedia, t("MEDIAUSED").trimmed());
         txtF27[3]->setText(rs.field(QStringLiteral("NOMEDIA")).isNull() ? QStringLiteral("0") : t("NOMEDIA"));
         selectText(cmbTDSAsse, t("ETDSASS").trimmed());
-        txtF27[4]->setText(t("ACODE"));
-        txtF27[5]->setText(t("PLACE"));
-        txtF27[6]->setText(shownDate(rs.field(QStringLiteral("RDATE"))));
-        txtF27[0]->setText(shownDate(rs.field(QStringLiteral("DTPERIOD"))));
-        cmbTypeReturn->setCurrentIndex(1);
-        txtF27[1]->setText(t("PrevYrRecNo"));
-        txtF27[7]->setText(t("OthInfo"));
+        showForm27ARow(rs, cmbTypeReturn);
         // Stored as a number: the leading zeros come back to fifteen
         // characters. The token is a text of digits, read as such (a value
         // longer than fifteen digits shows its first fifteen), never as an
@@ -665,18 +651,14 @@ QString Frm24_q::GetQtrEndDate(int quarterIndex) const {
 // A failed load leaves the grid laid out and empty: a grid saved after a
 // half load would overwrite the correction.
 bool Frm24_q::LoadDeducteeDetails() {
-    const ProgressLine line = progress();
-    return runStep(
-        kName + QStringLiteral(" - LoadDeducteeDetails"), modError::ErrorText,
-        [&] {
-            SetGrdCols();
-            line.start(QStringLiteral("Loading..."), 0);
-            Q::DeducteeRows read = Q::ReadDeducteeRows(Connection(), key());
-            line.full(int(read.rows.size()));
-            PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
-            loadedKey_ = statementKey();
-        },
-        &line, [this] { SetGrdCols(); });
+    return loadGrid("LoadDeducteeDetails", [this](const ProgressLine& line) {
+        SetGrdCols();
+        line.start(QStringLiteral("Loading..."), 0);
+        Q::DeducteeRows read = Q::ReadDeducteeRows(Connection(), key());
+        line.full(int(read.rows.size()));
+        PutCorrRows(*Flx, std::move(read.rows), Ded::Count);
+        loadedKey_ = statementKey();
+    }, [this] { SetGrdCols(); });
 }
 
 bool Frm24_q::SaveDeducteeDetails() {
@@ -688,20 +670,16 @@ bool Frm24_q::SaveDeducteeDetails() {
 }
 
 bool Frm24_q::LoadChallanDetails() {
-    const ProgressLine line = progress();
-    return runStep(
-        kName + QStringLiteral(" - LoadChallanDetails"), modError::ErrorText,
-        [&] {
-            line.start(QStringLiteral("Loading..."), 0);
-            SetChlCols();
-            CorrChallanRows read =
-                ReadCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions());
-            line.full(int(read.rows.size()));
-            PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
-            challansKey_ = statementKey();
-            SetGrdColor();
-        },
-        &line, [this] { SetChlCols(); });
+    return loadGrid("LoadChallanDetails", [this](const ProgressLine& line) {
+        line.start(QStringLiteral("Loading..."), 0);
+        SetChlCols();
+        CorrChallanRows read =
+            ReadCorrChallanRows(Connection(), key().challanKey(), Q::ChallanColumns(), Q::ChallanOptions());
+        line.full(int(read.rows.size()));
+        PutCorrRows(*Flx1, std::move(read.rows), Chl::Count);
+        challansKey_ = statementKey();
+        SetGrdColor();
+    }, [this] { SetChlCols(); });
 }
 
 bool Frm24_q::EnsureChallansLoaded() {

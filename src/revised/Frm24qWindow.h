@@ -70,7 +70,7 @@ public:
     void SetChlCols();
     void SetPerqCols();
     void EnableTab(int tab);
-    bool CheckDeductor();
+    bool CheckDeductor() override;
     void CmdNext_Click() override;
     void CmdPrevious_Click() override;
     void cmd27ANew_Click();
@@ -122,7 +122,8 @@ private:
     void wirePerqGrid();
     void wireTypedGrid(tds::ui::FlexGrid* g, tds::ui::CellEditor* e,
                        const std::function<bool(int col, int& key, QLineEdit* box)>& filter);
-    void takeState();
+    void takeStatement() override;
+    void leaveForm27A();
     void headerChanged();
     QString statementKey() const;
     bool deducteesLoaded() const;

@@ -314,12 +314,12 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
 // the page showing, deleting from the correction tables.
 
 void Frm2627_Q_NewLatest::buildMenu() {
+    const auto c = gridMenuCommands(kName);
     BuildCorrGridMenu({mnuShort, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
-                      QStringLiteral("ShortCuts"));
+                      QStringLiteral("ShortCuts"), {c[0], c[1], c[2], c[3], c[4], c[5]});
     mnuShort->setObjectName(QStringLiteral("mnuShort"));
     mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
-    connectGridMenu(this, kName, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel);
 }
 
 FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {

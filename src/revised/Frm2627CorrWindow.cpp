@@ -303,11 +303,8 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
     return true;
 }
 
-void Frm2627_Q_NewLatest::leavePageZero() {
-    CurPrevYear = Text1[3]->text();
-    CurDrCode = int(whole(Text1Tag(0)));
-    CurFQuarter = Combo1[3]->currentIndex() + 1;
-    CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
+void Frm2627_Q_NewLatest::takeStatement() {
+    CorrWindowFrame::takeStatement();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -315,12 +312,9 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
     runStep(kName + QStringLiteral("- CmdPrevious_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
         if (page == 0) {
-            if (!CheckDeductor()) return;
-            leavePageZero();
             // A header that could not be stored, or challans that could not
             // be read, stop the move: nothing half-loaded is saved later.
-            if (!SaveDeductorDetails()) return;
-            if (!LoadChallanDetails()) return;
+            if (!leaveDeductorPage() || !LoadChallanDetails()) return;
             CmdNext->setEnabled(true);
             SetTotals_Challan();
             SetGrdColor();

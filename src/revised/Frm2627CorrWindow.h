@@ -122,7 +122,7 @@ public:
 
     // ---- window and moves
     void Form_Load();
-    bool CheckDeductor();
+    bool CheckDeductor() override;
     void CmdPrevious_Click() override;
     void CmdNext_Click() override;
     void cmdDeductorDet_Click();
@@ -176,6 +176,7 @@ public:
 protected:
     std::vector<const QWidget*> gridParts() const override;
     void takeQuarter() override;
+    void takeStatement() override;
     void deductorChosen(int groupCode) override { CurGCode = groupCode; }
     void lockHeaderBoxes() override { SetChangeLocks(); }
     void showCaption() override { UpdateCaption(); }
@@ -204,7 +205,6 @@ private:
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
     void refuseLinkedChallan(const QString& challanSerial);
-    void leavePageZero();
 
 };
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 
@@ -35,10 +34,22 @@ const QColor kHeaderText(192, 0, 0);
 }
 
 bool IsValidAmountText(const QString& text) {
-    const QString t = text.trimmed();
+    // Up to 15 characters of digits with an optional point and at most two
+    // decimals ("12", "12.", "12.5", ".5"); read by hand, as saves check
+    // every amount of thousands of rows.
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty()) return true;
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,15}(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    return t.size() <= 15 && re.match(t).hasMatch();
+    if (t.size() > 15) return false;
+    const auto digit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+    qsizetype i = 0;
+    while (i < t.size() && digit(t[i])) ++i;
+    const qsizetype whole = i;
+    if (i == t.size()) return true;
+    if (t[i] != u'.') return false;
+    const qsizetype point = ++i;
+    while (i < t.size() && digit(t[i])) ++i;
+    const qsizetype decimals = i - point;
+    return i == t.size() && decimals <= 2 && (whole > 0 || decimals > 0);
 }
 
 QString InvalidAmountMessage() {

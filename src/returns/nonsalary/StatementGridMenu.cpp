@@ -68,27 +68,35 @@ void StatementGridMenu::pasteExcel() {
     tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) { return accepts(g, col, text); });
 }
 
-void StatementGridMenuEntries::connectGridMenu(QObject* context, const QString& logName, QAction* fillDown,
-                                               QAction* fillSeries, QAction* delRows, QAction* clear, QAction* find,
-                                               QAction* pasteExcel) {
-    const std::pair<QAction*, std::pair<void (StatementGridMenuEntries::*)(), const char*>> entries[] = {
-        {fillDown, {&StatementGridMenuEntries::mnuFill_Down_Click, "- mnuFill_Down_Click"}},
-        {fillSeries, {&StatementGridMenuEntries::mnuFill_Series_Click, "- mnuFill_Series_Click"}},
-        {delRows, {&StatementGridMenuEntries::mnuDelRows_Click, "- mnuDelRows_Click"}},
-        {clear, {&StatementGridMenuEntries::mnuClear_Click, "- mnuClear_Click"}},
-        {find, {&StatementGridMenuEntries::mnuFind_Click, "- mnuFind_Click"}},
-        {pasteExcel, {&StatementGridMenuEntries::mnuPasteExcel_Click, "- mnuPasteExcel_Click"}},
+std::array<std::function<void()>, 6> StatementGridMenuEntries::gridMenuCommands(const QString& logName) {
+    const std::pair<void (StatementGridMenuEntries::*)(), const char*> entries[] = {
+        {&StatementGridMenuEntries::mnuFill_Down_Click, "- mnuFill_Down_Click"},
+        {&StatementGridMenuEntries::mnuFill_Series_Click, "- mnuFill_Series_Click"},
+        {&StatementGridMenuEntries::mnuDelRows_Click, "- mnuDelRows_Click"},
+        {&StatementGridMenuEntries::mnuClear_Click, "- mnuClear_Click"},
+        {&StatementGridMenuEntries::mnuFind_Click, "- mnuFind_Click"},
+        {&StatementGridMenuEntries::mnuPasteExcel_Click, "- mnuPasteExcel_Click"},
     };
-    for (const auto& [action, entry] : entries) {
-        if (!action) continue;
-        QObject::connect(action, &QAction::triggered, context, [this, logName, entry] {
+    std::array<std::function<void()>, 6> commands;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        commands[i] = [this, logName, entry = entries[i]] {
             try {
                 (this->*entry.first)();
             } catch (const std::exception& e) {
                 modError::LogError(modError::ErrorText(e), logName + QString::fromLatin1(entry.second));
             }
-        });
+        };
     }
+    return commands;
+}
+
+void StatementGridMenuEntries::connectGridMenu(QObject* context, const QString& logName, QAction* fillDown,
+                                               QAction* fillSeries, QAction* delRows, QAction* clear, QAction* find,
+                                               QAction* pasteExcel) {
+    const auto commands = gridMenuCommands(logName);
+    const QAction* const actions[] = {fillDown, fillSeries, delRows, clear, find, pasteExcel};
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (actions[i]) QObject::connect(actions[i], &QAction::triggered, context, commands[i]);
 }
 
 } // namespace tds::nonsalary

@@ -5,6 +5,7 @@
 // "&Find" and "Paste from Excel" act on the grid of the page showing (none
 // on the other pages). An amount column of the challan grid takes only
 // amounts. Each window gives how its stored rows are deleted.
+#include <array>
 #include <functional>
 #include <vector>
 #include <QString>
@@ -74,8 +75,11 @@ public:
 
 protected:
     virtual StatementGridMenu gridMenu() = 0;
-    // Each action runs its entry; a failure is logged under the window's
-    // name and the entry's ("Frm2627_Q_NewLatest- mnuClear_Click").
+    // The entries as the menu's actions run them: Fill Down, Fill Series,
+    // Delete Rows, Clear, Find, Paste from Excel; a failure is logged under
+    // the window's name and the entry's ("Frm2627_Q_NewLatest- mnuClear_Click").
+    std::array<std::function<void()>, 6> gridMenuCommands(const QString& logName);
+    // Each action runs its entry (gridMenuCommands).
     void connectGridMenu(QObject* context, const QString& logName, QAction* fillDown, QAction* fillSeries,
                          QAction* delRows, QAction* clear, QAction* find, QAction* pasteExcel);
 };
