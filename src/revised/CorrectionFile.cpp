@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 #include <QFile>
 #include <QLineEdit>
@@ -448,25 +449,19 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         const QString pending = companion + QStringLiteral(".new");
         CorrectionFileResult::Outcome outcome = CorrectionFileResult::Outcome::Written;
         QString message;
-        if (salary) {
-            const tds::salary::StatementFile24Result s =
-                tds::salary::WriteStatementFile24(companionInput24(in), pending, *db);
-            if (!s.written()) {
-                outcome = s.outcome == tds::salary::StatementFile24Result::Outcome::Refused
-                              ? CorrectionFileResult::Outcome::Refused
-                              : CorrectionFileResult::Outcome::Failed;
-                message = s.message;
-            }
-        } else {
-            const tds::nonsalary::StatementFileResult s =
-                tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db);
-            if (!s.written()) {
-                outcome = s.outcome == tds::nonsalary::StatementFileResult::Outcome::Refused
-                              ? CorrectionFileResult::Outcome::Refused
-                              : CorrectionFileResult::Outcome::Failed;
-                message = s.message;
-            }
-        }
+        // Either editor's writer: its refusal is the file's, any other
+        // failure fails it.
+        auto take = [&](const auto& s) {
+            using Result = std::decay_t<decltype(s)>;
+            if (s.written()) return;
+            outcome = s.outcome == Result::Outcome::Refused ? CorrectionFileResult::Outcome::Refused
+                                                            : CorrectionFileResult::Outcome::Failed;
+            message = s.message;
+        };
+        if (salary)
+            take(tds::salary::WriteStatementFile24(companionInput24(in), pending, *db));
+        else
+            take(tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db));
         if (outcome != CorrectionFileResult::Outcome::Written) {
             file.abandon();
             QFile::remove(pending);
