@@ -26,6 +26,9 @@ constexpr size_t kMaxColumnSets = 32;
 
 constexpr int kBitsPerMask = 62;
 
+// The rows compared before the save's rows are judged.
+constexpr int kRowsToJudge = 64;
+
 } // namespace
 
 StoredRowUpdate::StoredRowUpdate(db::Connection& c, const QString& table, const QStringList& columns,
@@ -81,6 +84,11 @@ int StoredRowUpdate::update(const db::Params& values, const db::Params& wherePar
                               .arg(values.size()));
     db::Params p = values;
     p.insert(p.end(), whereParams.begin(), whereParams.end());
+    // A save whose rows nearly all differ gains nothing by comparing them
+    // first: past the first rows it writes every column, as the UPDATE of
+    // every column would.
+    if (compared_ >= kRowsToJudge && unchanged_ * 4 < compared_) return c_.execute(fullUpdate_, p);
+    ++compared_;
     int rows = 0;
     std::vector<bool> differs(n, false);
     bool any = false;
@@ -95,6 +103,7 @@ int StoredRowUpdate::update(const db::Params& values, const db::Params& wherePar
                 if (!(same >> b & 1)) differs[m * kBitsPerMask + b] = true;
         }
     });
+    if (rows > 0 && !any) ++unchanged_;
     if (rows == 0 || !any) return rows;
     // Several rows selected: each may differ in its own way.
     if (rows > 1) return c_.execute(fullUpdate_, p);

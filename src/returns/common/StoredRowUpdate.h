@@ -27,7 +27,9 @@ public:
 
     // Brings the rows `where` selects (bound to `whereParams`) in line with
     // `values`. Returns the number of rows it selects: what an UPDATE of
-    // every column would report. Throws DbError.
+    // every column would report. Once 64 rows are compared and fewer than
+    // one in four of them stored as they stood, the rest get the UPDATE of
+    // every column without a comparison. Throws DbError.
     int update(const db::Params& values, const db::Params& whereParams);
 
     // The full UPDATE of every column (for tests and the few rows that
@@ -46,6 +48,9 @@ private:
     // The UPDATE texts by the columns they set; kept so that the connection
     // finds its prepared statement by the text's storage.
     std::map<std::vector<bool>, QString> updates_;
+    // Rows compared, and those of them that stored as they stood: where
+    // fewer than one in four did, the rest are written whole (see update).
+    int compared_ = 0, unchanged_ = 0;
 };
 
 } // namespace tds::returns
