@@ -142,6 +142,8 @@ void CopySession::makeKept(const QString& name) {
     target_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.%1 ON %2 (old)").arg(quoteName(QStringLiteral("ix_") + keptName(name)), kept));
     target_.execute(QStringLiteral("DELETE FROM temp.%1").arg(kept));
     if (!kept_.contains(name)) kept_ << name;
+    keepPairSql_.emplace(name, QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT ?, ? WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM temp.%1 WHERE old = ?)").arg(kept));
 }
 
 QStringList CopySession::addMissingColumns(const QString& table) {
@@ -181,10 +183,7 @@ void CopySession::startPairs(const QString& name) { makeKept(name); }
 
 void CopySession::keepPair(const QString& name, const db::Value& old, const db::Value& now) {
     if (!kept_.contains(name)) makeKept(name);
-    const QString kept = keptTable(name);
-    target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM temp.%1 WHERE old = ?)")
-                        .arg(kept),
-                    {old, now, old});
+    target_.execute(keepPairSql_.at(name), {old, now, old});
 }
 
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
@@ -329,21 +328,26 @@ long long CopySession::copy(const CopySpec& spec) {
             // keeps it outermost), reaches each source row by its rowid and
             // numbers the rows by their place, so nothing is sorted again.
             target_.execute(QStringLiteral("DELETE FROM temp.copy_order"));
-            target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid, parent) SELECT s.rowid, %1%2%3 ORDER BY %4")
-                                .arg(spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("k.new"), joins,
-                                     whereSql, orderSql),
-                            whereParams);
-            const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q CROSS JOIN %4 s "
-                                               "ON s.rowid = q.rid ORDER BY q.seq")
-                                    .arg(table, names.join(u','), exprs.join(u','), from);
-            inserted = target_.execute(sql, valueParams);
+            // A copy that takes no row ends there (most of a merge's
+            // tables for one deductor): its insert is not even prepared.
+            const long long ordered =
+                target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid, parent) SELECT s.rowid, %1%2%3 ORDER BY %4")
+                                    .arg(spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("k.new"), joins,
+                                         whereSql, orderSql),
+                                whereParams);
+            if (ordered > 0) {
+                const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q CROSS JOIN %4 s "
+                                                   "ON s.rowid = q.rid ORDER BY q.seq")
+                                        .arg(table, names.join(u','), exprs.join(u','), from);
+                inserted = target_.execute(sql, valueParams);
+            }
             if (!spec.keepSerialsAs.isEmpty()) {
                 makeKept(spec.keepSerialsAs);
-                const QString kept = keptTable(spec.keepSerialsAs);
-                target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
-                                               "FROM temp.copy_order q CROSS JOIN %3 s ON s.rowid = q.rid ORDER BY q.seq")
-                                    .arg(kept, quoteName(spec.serial), from),
-                                {base});
+                if (ordered > 0)
+                    target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
+                                                   "FROM temp.copy_order q CROSS JOIN %3 s ON s.rowid = q.rid ORDER BY q.seq")
+                                        .arg(keptTable(spec.keepSerialsAs), quoteName(spec.serial), from),
+                                    {base});
             }
         } else {
             Params all = valueParams;

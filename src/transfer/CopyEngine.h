@@ -164,6 +164,9 @@ private:
     QString schema_;
     std::map<QString, std::vector<db::Connection::Column>> columns_;   // "schema.table" (lower case)
     QStringList kept_;
+    // The statement that keeps one pair, per name: one text for every pair,
+    // so the connection finds its prepared statement without reading it.
+    std::map<QString, QString> keepPairSql_;
 };
 
 } // namespace tds::transfer
