@@ -409,4 +409,12 @@ private:
     HeaderReads reads_;
 };
 
+// The base of a statement window class: the statement frame and the
+// class's plug-ins.
+template <class Window, class CommandT, class Hooks>
+class CorrStatementWindow : public CorrStatementFrame, public CorrPlugIns<Window, CommandT, Hooks> {
+protected:
+    using CorrStatementFrame::CorrStatementFrame;
+};
+
 } // namespace tds::revised

@@ -87,7 +87,7 @@ template class CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks>;
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
     // A filed row's lists are matched as they stand, a NULL count of media
     // alone shows 0, and a correction keeps its type of return.
-    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
+    : CorrStatementWindow(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
                          {.filed = {.trimLists = false, .zeroForEmptyMedia = false, .typeFromRow = true},
                           .corrected = {.trimLists = true, .zeroForEmptyMedia = false, .typeFromRow = true}}) {
     setObjectName(kName);

@@ -59,8 +59,7 @@ public:
 enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
                            ImportSalary, Form16, Form16AA };
 
-class Frm24_Q_NewLatest : public CorrStatementFrame,
-                          public CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks> {
+class Frm24_Q_NewLatest : public CorrStatementWindow<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
