@@ -452,6 +452,24 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     db().execute(QStringLiteral("DROP TRIGGER stop"));
 }
 
+// The receipt number typed key by key comes in capitals and is stored when
+// the box is left on the Form 27A tab.
+TEST_F(Corr24Window, TheReceiptBoxTypesCapitalsAndIsStoredWhenLeft) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    w->cmd27ADed->click();
+    ASSERT_EQ(tab(), 3);
+    w->txtAckQtr->clear();
+    QTest::mouseClick(w->txtAckQtr, Qt::LeftButton);
+    QTest::keyClicks(w->txtAckQtr, QStringLiteral("ab12c"));
+    EXPECT_EQ(w->txtAckQtr->text(), QStringLiteral("AB12C"));
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    EXPECT_EQ(value(QStringLiteral("SELECT QtrAckNo FROM DEDUCTOR_TRANS_CORR")), QStringLiteral("AB12C"));
+    EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(u'|').toStdString();
+}
+
 // "Period Ending Date:" and "Date:" typed key by key: with the slashes,
 // without, over the date they hold; leaving a box tells nothing, and the
 // tab stores the dates typed last.
