@@ -105,6 +105,14 @@ public:
         answer();
         w->CmdPrevious->click();
     }
+    // A filed statement, on through the challans and the deductees to the
+    // Form 27A tab.
+    void toForm27A() {
+        fileStatement();
+        toChallans();
+        w->CmdNext->click();
+        w->cmd27ADed->click();
+    }
     int tab() const { return w->SSTab->currentIndex(); }
 
     std::unique_ptr<Frm24_Q_NewLatest> w;
@@ -455,11 +463,8 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
 // The receipt number typed key by key comes in capitals and is stored when
 // the box is left on the Form 27A tab.
 TEST_F(Corr24Window, TheReceiptBoxTypesCapitalsAndIsStoredWhenLeft) {
-    fileStatement();
     Dialogs d;
-    toChallans();
-    w->CmdNext->click();
-    w->cmd27ADed->click();
+    toForm27A();
     ASSERT_EQ(tab(), 3);
     w->txtAckQtr->clear();
     QTest::mouseClick(w->txtAckQtr, Qt::LeftButton);
@@ -474,11 +479,8 @@ TEST_F(Corr24Window, TheReceiptBoxTypesCapitalsAndIsStoredWhenLeft) {
 // without, over the date they hold; leaving a box tells nothing, and the
 // tab stores the dates typed last.
 TEST_F(Corr24Window, Form27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) {
-    fileStatement();
     Dialogs d;
-    toChallans();
-    w->CmdNext->click();
-    w->cmd27ADed->click();
+    toForm27A();
     ASSERT_EQ(tab(), 3);
     tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
