@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     const long long rows = c.scalar(QStringLiteral("SELECT count(*) FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2")).toInt64();
     const long long employees = c.scalar(QStringLiteral("SELECT count(*) FROM DEDUCTEE_MASTER WHERE DrCode = 2")).toInt64();
     std::printf("merge of one deductor, %lld employees, %lld deduction rows: %.0f ms; one INSERT ... SELECT of the rows: %.0f ms; "
-                "ratio %.2f (target <= 3)\n",
+                "ratio %.2f (target <= 2)\n",
                 employees, rows, merge.ms, baseline.ms, merge.ms / baseline.ms);
     return rows == kRows && employees == kEmployees ? 0 : 1;
 }

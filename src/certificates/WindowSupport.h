@@ -25,8 +25,9 @@ using tds::ui::MsgResult;
 
 inline tds::db::Connection& conn() { return DIZO_Main::Connection(); }
 
-// Where window W keeps its one open copy (null when none is open).
-template <class W>
+// Where window W keeps its one open copy (null when none is open); a
+// window class that several openers show keeps one for each (`Opener`).
+template <class W, class Opener = W>
 QPointer<W>& openCopy() {
     static QPointer<W> w;
     return w;

@@ -18,15 +18,6 @@ namespace tds::certificates {
 
 using form16::Figure;
 
-namespace {
-
-QPointer<form16::Worksheet>& theWindow() {
-    static QPointer<form16::Worksheet> w;
-    return w;
-}
-
-} // namespace
-
 const EditorColumns& quarterlyEditorColumns() {
     // The quarterly editor keeps no salary figures in its deduction rows.
     static const EditorColumns c{0, 8, 9, 56, -1, {}};
@@ -99,7 +90,7 @@ form16::WorksheetParams frm16Q::params(const QString& formNo) {
     return p;
 }
 
-form16::Worksheet* frm16Q::instance() { return theWindow().data(); }
+form16::Worksheet* frm16Q::instance() { return openCopy<form16::Worksheet, frm16Q>().data(); }
 
 form16::Worksheet* frm16Q::ShowForm(const QString& e_PrYr, int e_DrCode, long long, const QString& e_FrmNo,
                                      const QString& e_Drname, int e_FQuarter, form16::EmployeeSource source) {
@@ -117,7 +108,7 @@ form16::Worksheet* frm16Q::ShowForm(const QString& e_PrYr, int e_DrCode, long lo
         } else {
             w = new form16::Worksheet(params(e_FrmNo), key, std::move(source), nullptr);
             w->setAttribute(Qt::WA_DeleteOnClose);
-            theWindow() = w;
+            openCopy<form16::Worksheet, frm16Q>() = w;
         }
         DIZO_Main::ShowInFront(w);
         return w;

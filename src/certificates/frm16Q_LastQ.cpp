@@ -24,11 +24,6 @@ using form16::Figure;
 
 namespace {
 
-QPointer<form16::Worksheet>& last() {
-    static QPointer<form16::Worksheet> w;
-    return w;
-}
-
 // The editor grid's hidden salary columns, by role.
 const std::pair<Figure, int> kGridFigures[] = {
     {Figure::Perquisites, 21}, {Figure::Allowances, 22}, {Figure::Deductions16, 27}, {Figure::OtherIncome, 30},
@@ -71,7 +66,7 @@ form16::WorksheetParams frm16Q_LastQ::params() {
     return p;
 }
 
-form16::Worksheet* frm16Q_LastQ::instance() { return last().data(); }
+form16::Worksheet* frm16Q_LastQ::instance() { return openCopy<form16::Worksheet, frm16Q_LastQ>().data(); }
 
 form16::Worksheet* frm16Q_LastQ::ShowForm(const QString& e_PrYr, int e_DrCode, long long, const QString& e_FrmNo,
                                            const QString& e_Drname, int e_FQuarter, form16::EmployeeSource source,
@@ -83,7 +78,7 @@ form16::Worksheet* frm16Q_LastQ::ShowForm(const QString& e_PrYr, int e_DrCode, l
         auto* w = new form16::Worksheet(std::move(p), std::move(key), std::move(source), parent);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowFlag(Qt::Window, true);
-        last() = w;
+        openCopy<form16::Worksheet, frm16Q_LastQ>() = w;
         DIZO_Main::ShowInFront(w);
         return w;
     } catch (const std::exception& e) {

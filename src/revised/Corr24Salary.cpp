@@ -283,6 +283,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
         tds::returns::StoredRowUpdate update(c, kCorrTable, sets,
                                              QStringLiteral("SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"));
         qint64 nextSrNo = wholeOf(db::getNextNo(c, QStringLiteral("SRNO"), kCorrTable));
+        tds::salary::DerivedForm16Writer form16(c);
         qint64 nextSd = wholeOf(db::getNextNoWhere(c, QStringLiteral("SDRecNo"), kCorrTable,
                                                    QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
                                                    keyParams(key)));
@@ -322,7 +323,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
                 c.execute(insert, p);
                 writes.push_back({r, S::SRNO, QString::number(srNo)});
             }
-            tds::salary::WriteDerivedForm16(c, corrForm16Of(key, cells));
+            form16.write(corrForm16Of(key, cells));
         }
         t.commit();
     }

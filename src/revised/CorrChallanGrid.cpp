@@ -66,6 +66,21 @@ CorrChallanRows ReadCorrChallanRows(db::Connection& c, const CorrStatementKey& k
         }
     }
     const bool corr = out.fromCorrection;
+    // The filed values a correction row keeps beside its own: stored with
+    // it, or the filed row's own values while it has none.
+    struct LastValue {
+        int last, filed;
+        const char* stored;
+        enum { Text, Amount, Date } kind;
+    };
+    const LastValue lasts[] = {
+        {cols.lastTotTaxDep, cols.totDeposit, "LastTotTaxDep", LastValue::Amount},
+        {cols.lastBsr, cols.bsr, "LastBSRCode", LastValue::Text},
+        {cols.lastDtTrans, cols.dtTrans, "LastDateTaxDepo", LastValue::Date},
+        {cols.lastChNo, cols.chNo, "LastTrChNo", LastValue::Text},
+        {cols.lastRecNo24G, cols.recNo24G, "LastRecNo24G", LastValue::Text},
+        {cols.lastDdoSeqNo, cols.ddoSeqNo, "LastDDOSeqNo", LastValue::Text},
+    };
     out.rows.reserve(size_t(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         QStringList r(cols.count, QString());
@@ -105,24 +120,14 @@ CorrChallanRows ReadCorrChallanRows(db::Connection& c, const CorrStatementKey& k
         set(inCorr ? cols.corrIncomeTax : cols.dedIncomeTax, tds::nonsalary::AmountCell(f("TDSIncomeTax"), options.storedSumsInCorrColumns));
         set(inCorr ? cols.corrSurcharge : cols.dedSurcharge, tds::nonsalary::AmountCell(f("TDSSurCharge"), options.storedSumsInCorrColumns));
         set(inCorr ? cols.corrCess : cols.dedCess, tds::nonsalary::AmountCell(f("TDSCess"), options.storedSumsInCorrColumns));
-        if (corr) {
-            set(cols.internalSrNo, t("SRNO"));
-            set(cols.lastTotTaxDep, tds::nonsalary::AmountCell(f("LastTotTaxDep")));
-            set(cols.lastBsr, t("LastBSRCode"));
-            set(cols.lastDtTrans, shownDate(f("LastDateTaxDepo")));
-            set(cols.lastChNo, t("LastTrChNo"));
-            set(cols.lastRecNo24G, t("LastRecNo24G"));
-            set(cols.lastDdoSeqNo, t("LastDDOSeqNo"));
-        } else {
-            auto copy = [&r](int to, int from) {
-                if (to >= 0 && from >= 0) r[to] = r[from];
-            };
-            copy(cols.lastTotTaxDep, cols.totDeposit);
-            copy(cols.lastBsr, cols.bsr);
-            copy(cols.lastDtTrans, cols.dtTrans);
-            copy(cols.lastChNo, cols.chNo);
-            copy(cols.lastRecNo24G, cols.recNo24G);
-            copy(cols.lastDdoSeqNo, cols.ddoSeqNo);
+        if (corr) set(cols.internalSrNo, t("SRNO"));
+        for (const LastValue& l : lasts) {
+            if (corr)
+                set(l.last, l.kind == LastValue::Amount ? tds::nonsalary::AmountCell(f(l.stored))
+                            : l.kind == LastValue::Date ? shownDate(f(l.stored))
+                                                        : t(l.stored));
+            else if (l.last >= 0 && l.filed >= 0)
+                r[l.last] = r[l.filed];
         }
         // The name always belongs to the code; a code other than 200 or 400
         // leaves both empty.

@@ -39,6 +39,34 @@ QString goneMessage(qint64 srno, bool keyed) {
         .arg(keyed ? QStringLiteral(" of this statement") : QString());
 }
 
+// The column names and their values, in order.
+std::pair<QStringList, Params> namesAndValues(const std::vector<std::pair<const char*, Value>>& cols) {
+    std::pair<QStringList, Params> out;
+    for (const auto& [n, v] : cols) {
+        out.first << QString::fromLatin1(n);
+        out.second.push_back(v);
+    }
+    return out;
+}
+
+// Sets the columns `names` of the stored header `srno` to `values`. A keyed
+// update touches the row of this statement only: a tag left from another
+// deductor or quarter updates nothing and is told.
+void updateHeaderRow(tds::db::Connection& c, const QStringList& names, Params values, qint64 srno,
+                     const CorrHeaderSave& key) {
+    QString where = QStringLiteral("SRNO = ?");
+    values.push_back(Value(srno));
+    if (key.keyedUpdate) {
+        where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
+        values.push_back(Value(key.drCode));
+        values.push_back(Value(key.keyYear));
+    }
+    if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2")
+                      .arg(names.join(QStringLiteral(" = ?, ")), where),
+                  values) != 1)
+        throw DbError(goneMessage(srno, key.keyedUpdate));
+}
+
 } // namespace
 
 CorrHeaderRow ReadCorrHeader(const CorrHeaderKey& key) {
@@ -226,12 +254,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
         auto& keyCols = s.keyedUpdate ? insertOnly : cols;
         keyCols.push_back({"Prev_Year", Value(s.prevYear)});
         keyCols.push_back({"LastDedType", lastDedType});
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
+        auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
         QString newSrno;
@@ -249,19 +272,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
                           .arg(all.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(all.size()) - 1)),
                       p);
         } else {
-            QString where = QStringLiteral("SRNO = ?");
-            values.push_back(Value(srno));
-            if (s.keyedUpdate) {
-                // The row of this statement only: a tag left from another
-                // deductor or quarter updates nothing and is told.
-                where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
-                values.push_back(Value(s.drCode));
-                values.push_back(Value(s.keyYear));
-            }
-            if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2")
-                              .arg(names.join(QStringLiteral(" = ?, ")), where),
-                          values) != 1)
-                throw DbError(goneMessage(srno, s.keyedUpdate));
+            updateHeaderRow(c, names, std::move(values), srno, s);
         }
         t.commit();
         // The new row's number is the window's only once it is stored.
@@ -302,24 +313,10 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
                                     {"CITCity", fx(9)},
                                     {"CITPin", fx(10)},
                                 });
-        QStringList names;
-        Params values;
-        for (const auto& [n, v] : cols) {
-            names << QString::fromLatin1(n);
-            values.push_back(v);
-        }
-        QString where = QStringLiteral("SRNO = ?");
-        values.push_back(Value(srno));
-        if (key.keyedUpdate) {
-            where += QStringLiteral(" AND DRCODE = ? AND PREV_YEAR = ?");
-            values.push_back(Value(key.drCode));
-            values.push_back(Value(key.keyYear));
-        }
+        auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
-        if (c.execute(QStringLiteral("UPDATE DEDUCTOR_TRANS_CORR SET %1 = ? WHERE %2").arg(names.join(QStringLiteral(" = ?, ")), where),
-                      values) != 1)
-            throw DbError(goneMessage(srno, key.keyedUpdate));
+        updateHeaderRow(c, names, std::move(values), srno, key);
         t.commit();
         return true;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // Small pieces the correction windows and their pages share: how their
 // boxes show and store values, the deductor type's serial, the key code of
 // a key event, and the makers of their plain controls.
+#include <QColor>
 #include <array>
 #include <exception>
 #include <functional>
@@ -217,5 +218,10 @@ private:
 };
 
 inline const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+
+// The correction grids' colours: the cell editor's background and the
+// headings' text.
+inline const QColor kCorrEditorBack(0xC0, 0xFF, 0xC0);
+inline const QColor kCorrHeaderText(192, 0, 0);
 
 } // namespace tds::revised::corrwin

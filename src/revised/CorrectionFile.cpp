@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <QFile>
@@ -233,19 +234,8 @@ bool isSalary(const CorrectionFileInput& in) { return in.tag == QLatin1String("2
 tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchShape& shape, int batchNo,
                                    std::size_t challans, const tds::Decimal& total) {
     const bool salary = isSalary(in);
-    tds::etds::BatchHeaderStyle style;
+    tds::etds::BatchHeaderStyle style = salary ? tds::etds::BatchHeaderStyle::salary() : tds::etds::BatchHeaderStyle{};
     style.mobileFromYear = 2011;
-    if (salary) {
-        // The 24Q's field forms: the PAN as stored, names and addresses cut
-        // to their lengths, the branch upper-cased, no quarter when none.
-        style.panUpper = false;
-        style.quarterEmptyWhenNone = true;
-        style.branchUpper = true;
-        style.deductorNameMax = 75;
-        style.responsibleNameMax = 75;
-        style.designationMax = 20;
-        style.addressMax = 25;
-    }
     tds::etds::BatchHeader bh = in.header;
     bh.batchNumber = QString::number(batchNo);
     bh.challanCount = shape.counted ? QString::number(challans) : QString();
@@ -728,90 +718,174 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
         });
 }
 
-CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
+namespace {
+
+// Where the two correction windows keep the deductor page's values they
+// place differently: the Text1 boxes, and the Combo1 list of the state.
+struct CorrectionPageBoxes {
+    int tan, lastTan, branch;
+    tds::etds::ResponsibleBoxes responsible;
+    int stateList;
+};
+constexpr CorrectionPageBoxes kNonsalaryPage{15, 18, 17, {10, 11, {13, 4, 5, 6, 12}, 7, 16, 2, 19, 8, 25, 22, 23, 24}, 4};
+constexpr CorrectionPageBoxes kSalaryPage{14, 17, 16, {10, 11, {2, 4, 5, 6, 12}, 7, 15, 21, 18, 8, 25, 22, 23, 24}, 2};
+
+// The deductor and Form 27A pages of a correction window, with the
+// deductor's master row; `quarter` is the window's list of quarters.
+template <class W>
+CorrectionFileInput pageInputOf(W& w, const CorrectionPageBoxes& at, const QComboBox& quarter) {
     CorrectionFileInput in;
+    auto text = [&w](int i) { return w.Text1[std::size_t(i)]->text(); };
     in.tag = w.Tag();
-    in.tan = w.Text1[15]->text();
-    in.lastTan = w.Text1[18]->text();
+    in.tan = text(at.tan);
+    in.lastTan = text(at.lastTan);
     in.detailsChanged = w.Combo1[6]->currentIndex() == 0;
     in.typeOfReturnIndex = w.cmbTypeReturn->currentIndex();
     in.created = QDate::currentDate();
+    in.isOtherDeductor = State().IsOtherDeductor;
     tds::etds::BatchHeader& h = in.header;
-    h.deductorName = w.Text1[0]->text();
-    h.assessmentYear = w.Text1[1]->text();
-    h.branch = w.Text1[17]->text();
+    h.deductorName = text(0);
+    h.assessmentYear = text(1);
+    h.branch = text(at.branch);
     h.deductorAddressChanged = w.Combo1[0]->currentText();
-    h.quarterIndex = w.Combo1[3]->currentIndex();
+    h.quarterIndex = quarter.currentIndex();
     h.typeCode = State().DeductorTypeCode;
-    h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? w.Text1[3]->text() : w.CurPrevYear));
+    h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? text(3) : w.CurPrevYear));
     h.master = tds::nonsalary::ReadDeductorMaster(Connection(), qint64(number(w.Text1Tag(0))));
-    tds::etds::ResponsiblePerson& p = h.responsible;
-    p.name = w.Text1[10]->text();
-    p.designation = w.Text1[11]->text();
-    p.address = {w.Text1[13]->text(), w.Text1[4]->text(), w.Text1[5]->text(), w.Text1[6]->text(), w.Text1[12]->text()};
-    p.stateCode = w.Combo1[4]->currentIndex() >= 0 ? QString::number(w.Combo1[4]->currentData().toInt()) : QString();
-    p.pin = w.Text1[7]->text();
-    p.email = w.Text1[16]->text();
-    p.mobile = w.Text1[2]->text();
-    p.stdCode = w.Text1[19]->text();
-    p.phone = w.Text1[8]->text();
-    p.addressChanged = w.Combo1[5]->currentText();
-    p.pan = w.Text1[25]->text();
-    p.altStdCode = w.Text1[22]->text();
-    p.altPhone = w.Text1[23]->text();
-    p.altEmail = w.Text1[24]->text();
+    // The correction pages' state list holds the code as a number.
+    const QComboBox& states = *w.Combo1[std::size_t(at.stateList)];
+    h.responsible = tds::etds::responsibleFromBoxes(
+        text, at.responsible, states.currentIndex() >= 0 ? QString::number(states.currentData().toInt()) : QString(),
+        w.Combo1[5]->currentText());
     in.correction.originalToken = w.txtF27[2]->text();
     in.correction.previousToken = w.txtF27[1]->text();
-    in.correction.lastTan = w.Text1[18]->text();
+    in.correction.lastTan = text(at.lastTan);
     if (w.Combo1[7]->currentIndex() >= 0)
         in.correction.lastDeductorType = DIZO_Main::GetDedTypeCode(QString::number(w.Combo1[7]->currentData().toInt()));
-    in.isOtherDeductor = State().IsOtherDeductor;
+    return in;
+}
+
+// The challan grids' cells: the column of each in the 26Q/27Q/27EQ window
+// and in the 24Q window.
+struct ChallanCellColumn {
+    QString tds::etds::CorrectionChallanCells::*cell;
+    int Frm2627_Q_NewLatest::*nonsalary;
+    int Frm24_Q_NewLatest::*salary;
+};
+using CC = tds::etds::CorrectionChallanCells;
+using NS = Frm2627_Q_NewLatest;
+using SL = Frm24_Q_NewLatest;
+const ChallanCellColumn kChallanCells[] = {
+    {&CC::mode, &NS::ChColUpdtMode, &SL::Updt_Code},
+    {&CC::serial, &NS::ChColSrNo, &SL::ChSrNo},
+    {&CC::tax, &NS::ChColTDS, &SL::AmtDed},
+    {&CC::surcharge, &NS::ChColSurcharge, &SL::SurChg},
+    {&CC::cess, &NS::ChColCess, &SL::Cess},
+    {&CC::interest, &NS::ChColInterest, &SL::Interest},
+    {&CC::fee, &NS::ChColFee, &SL::Fee},
+    {&CC::others, &NS::ChColOthers, &SL::Others},
+    {&CC::total, &NS::ChColTotTaxDep, &SL::TotDeposit},
+    {&CC::chequeNo, &NS::ChColChequeNo, &SL::ChqNo},
+    {&CC::bsrCode, &NS::ChColBSRCode, &SL::BBC},
+    {&CC::depositDate, &NS::ChColDtChallan, &SL::DtTrans},
+    {&CC::challanNo, &NS::ChColChNo, &SL::ChNo},
+    {&CC::bookEntry, &NS::ChColBookEntry, &SL::BookEntry},
+    {&CC::receiptNo, &NS::ChColRecNo24G, &SL::RecNo24G},
+    {&CC::ddoSeqNo, &NS::ChColDDOSeqNo, &SL::DDOSeqNo},
+    {&CC::minorHeadCode, &NS::ChColMinorHeadCode, &SL::MinorHeadofChln},
+    {&CC::lastTotal, &NS::ChColLastTotTaxDep, &SL::LastTotTaxDep},
+    {&CC::lastBsrCode, &NS::ChColLastBSRCode, &SL::LastBSRCode},
+    {&CC::lastDepositDate, &NS::ChColLastDtChallan, &SL::LastDateTaxDepo},
+    {&CC::lastChallanNo, &NS::ChColLastChNo, &SL::LastTrChNo},
+    {&CC::lastDdoSeqNo, &NS::ChColLastDDOSeqNo, &SL::LastDDOSeqNo},
+    {&CC::lastReceiptNo, &NS::ChColLastRecNo24G, &SL::LastRecNo24G},
+    {&CC::corrTotal, &NS::ChColCorrTotTaxDep, &SL::CorrTotTaxDepo},
+    {&CC::corrTax, &NS::ChColCorrIncomeTax, &SL::CorrIncomeTax},
+    {&CC::corrSurcharge, &NS::ChColCorrSurcharge, &SL::CorrSurcharge},
+    {&CC::corrCess, &NS::ChColCorrCess, &SL::CorrCess},
+};
+int columnIn(const Frm2627_Q_NewLatest& w, const ChallanCellColumn& c) { return w.*c.nonsalary; }
+int columnIn(const Frm24_Q_NewLatest& w, const ChallanCellColumn& c) { return w.*c.salary; }
+
+// The rows of a correction window's challan grid (`sectionColumn` holds
+// the section of each).
+template <class W> std::vector<CorrectionChallanRow> challanRowsOf(const W& w, int W::*sectionColumn) {
+    std::vector<CorrectionChallanRow> rows;
     for (int r = 1; r < w.Flx1->Rows(); ++r) {
-        auto t = [&w, r](int col) { return w.Flx1->TextMatrix(r, col); };
         CorrectionChallanRow row;
-        row.mode = t(w.ChColUpdtMode);
-        row.serial = t(w.ChColSrNo);
-        row.section = t(w.ChColSecCode);
-        auto& c = row.cells;
-        c.mode = row.mode;
-        c.serial = row.serial;
-        c.tax = t(w.ChColTDS);
-        c.surcharge = t(w.ChColSurcharge);
-        c.cess = t(w.ChColCess);
-        c.interest = t(w.ChColInterest);
-        c.fee = t(w.ChColFee);
-        c.others = t(w.ChColOthers);
-        c.total = t(w.ChColTotTaxDep);
-        c.chequeNo = t(w.ChColChequeNo);
-        c.bsrCode = t(w.ChColBSRCode);
-        c.depositDate = t(w.ChColDtChallan);
-        c.challanNo = t(w.ChColChNo);
-        c.bookEntry = t(w.ChColBookEntry);
-        c.receiptNo = t(w.ChColRecNo24G);
-        c.ddoSeqNo = t(w.ChColDDOSeqNo);
-        c.minorHeadCode = t(w.ChColMinorHeadCode);
-        c.lastTotal = t(w.ChColLastTotTaxDep);
-        c.lastBsrCode = t(w.ChColLastBSRCode);
-        c.lastDepositDate = t(w.ChColLastDtChallan);
-        c.lastChallanNo = t(w.ChColLastChNo);
-        c.lastDdoSeqNo = t(w.ChColLastDDOSeqNo);
-        c.lastReceiptNo = t(w.ChColLastRecNo24G);
-        c.corrTotal = t(w.ChColCorrTotTaxDep);
-        c.corrTax = t(w.ChColCorrIncomeTax);
-        c.corrSurcharge = t(w.ChColCorrSurcharge);
-        c.corrCess = t(w.ChColCorrCess);
+        for (const ChallanCellColumn& c : kChallanCells) row.cells.*c.cell = w.Flx1->TextMatrix(r, columnIn(w, c));
+        row.mode = row.cells.mode;
+        row.serial = row.cells.serial;
+        row.section = w.Flx1->TextMatrix(r, w.*sectionColumn);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A grid's rows in another layout, `width` cells each: every (to, from)
+// pair puts the grid's column `from` in the row's cell `to`, the other
+// cells stay empty.
+std::vector<QStringList> rowsInLayout(const tds::ui::FlexGrid& g, std::span<const std::pair<int, int>> cols,
+                                      int width) {
+    std::vector<QStringList> out;
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < width; ++c) row << QString();
+        for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// The non-salary correction's deductee grid: the page's column of each
+// cell, and the cell's column in the regular writer's layout (the rows of
+// the statement written beside a cancellation).
+struct DeducteeCellColumn {
+    QString tds::etds::DeducteeCells::*cell;
+    int CorrectionDeducteePage::*column;
+    int regular;
+};
+using DC = tds::etds::DeducteeCells;
+using DP = CorrectionDeducteePage;
+namespace sc = tds::nonsalary::statementcols;
+const DeducteeCellColumn kDeducteeCells[] = {
+    {&DC::challanSerial, &DP::ColChSrNo, sc::DdChallanSrNo},   {&DC::tdsCode, &DP::ColTdsCode, sc::DdTdsCode},
+    {&DC::name, &DP::ColDeName, sc::DdName},                    {&DC::refNo, &DP::ColDeRefNo, sc::DdRefNo},
+    {&DC::deducteeCode, &DP::ColDeducteeCode, sc::DdCode},      {&DC::purchases, &DP::ColPurchaseValue, sc::DdPurchases},
+    {&DC::amountPaid, &DP::ColAmtPaid, sc::DdAmountPaid},       {&DC::paymentDate, &DP::ColDtPaid, sc::DdPaymentDate},
+    {&DC::bookEntry, &DP::ColBookEntry, sc::DdBookEntry},       {&DC::rate, &DP::ColRate, sc::DdRate},
+    {&DC::tds, &DP::ColTDS, sc::DdTds},                         {&DC::surcharge, &DP::ColSurcharge, sc::DdSurcharge},
+    {&DC::cess, &DP::ColCess, sc::DdCess},                      {&DC::totalDeducted, &DP::ColTotTaxDed, sc::DdTotalDeducted},
+    {&DC::totalDeposited, &DP::ColTotTaxDep, sc::DdTotalDeposited},
+    {&DC::deductionDate, &DP::ColDtTaxDed, sc::DdDeductionDate},
+    {&DC::grossingUp, &DP::ColGrossingUp, sc::DdGrossingUp},    {&DC::remark, &DP::ColRemark, sc::DdRemark},
+    {&DC::certNo197, &DP::ColCert197No, sc::DdCert197},         {&DC::rateActOrDtaa, &DP::ColRateAct, sc::DdRateActOrDtaa},
+    {&DC::ack15CA, &DP::ColAck15CA, sc::DdAck15CA},             {&DC::optOut115BAC, &DP::ColOpt115BAC, sc::DdOptOut},
+    {&DC::ddRecNo, &DP::ColDDRecNo, sc::DdRecNo},               {&DC::remittanceCode, &DP::ColRemitCode, sc::DdRemittance},
+    {&DC::countryCode, &DP::ColCountryCode, sc::DdCountry},
+};
+// The six section 194N amounts, in the cells' order.
+constexpr int CorrectionDeducteePage::*kCashColumns[] = {&DP::ColCash194N,      &DP::ColCash194N_a,
+                                                         &DP::ColCash194N_b,    &DP::ColCash194N_Coop,
+                                                         &DP::ColCash194N_Coop_a, &DP::ColCash194N_Coop_b};
+
+} // namespace
+
+CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
+    CorrectionFileInput in = pageInputOf(w, kNonsalaryPage, *w.Combo1[3]);
+    in.challans = challanRowsOf(w, &Frm2627_Q_NewLatest::ChColSecCode);
+    for (std::size_t k = 0; k < in.challans.size(); ++k) {
+        CorrectionChallanRow& row = in.challans[k];
         if (!row.section.trimmed().isEmpty())
             row.sectionCode = in.tag == QLatin1String("27E")
-                                  ? t(w.ChColTdsCode)
+                                  ? w.Flx1->TextMatrix(int(k) + 1, w.ChColTdsCode)
                                   : w.GetNtrPayField(row.section, QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
-        in.challans.push_back(std::move(row));
     }
     if (auto* pg = dynamic_cast<CorrectionDeducteePage*>(&w.deductees())) {
         const CorrectionDeducteePage& p = *pg;
         for (int r = 1; r < w.Flx->Rows(); ++r) {
             auto t = [&w, r](int col) { return w.Flx->TextMatrix(r, col); };
             CorrectionDeducteeRow row;
-            row.challanSerial = t(p.ColChSrNo);
             row.mode = t(p.ColUpdtMode);
             auto& cd = row.cells;
             cd.mode = row.mode;
@@ -822,33 +896,9 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
             cd.lastTotalDeposited = t(p.ColLastTotTaxDep);
             cd.bookEntry = t(p.ColBookEntry);
             auto& c = cd.cells;
-            c.challanSerial = row.challanSerial;
-            c.tdsCode = t(p.ColTdsCode);
-            c.name = t(p.ColDeName);
-            c.refNo = t(p.ColDeRefNo);
-            c.deducteeCode = t(p.ColDeducteeCode);
-            c.purchases = t(p.ColPurchaseValue);
-            c.amountPaid = t(p.ColAmtPaid);
-            c.paymentDate = t(p.ColDtPaid);
-            c.bookEntry = t(p.ColBookEntry);
-            c.rate = t(p.ColRate);
-            c.tds = t(p.ColTDS);
-            c.surcharge = t(p.ColSurcharge);
-            c.cess = t(p.ColCess);
-            c.totalDeducted = t(p.ColTotTaxDed);
-            c.totalDeposited = t(p.ColTotTaxDep);
-            c.deductionDate = t(p.ColDtTaxDed);
-            c.grossingUp = t(p.ColGrossingUp);
-            c.remark = t(p.ColRemark);
-            c.certNo197 = t(p.ColCert197No);
-            c.rateActOrDtaa = t(p.ColRateAct);
-            c.ack15CA = t(p.ColAck15CA);
-            c.optOut115BAC = t(p.ColOpt115BAC);
-            c.ddRecNo = t(p.ColDDRecNo);
-            c.remittanceCode = t(p.ColRemitCode);
-            c.countryCode = t(p.ColCountryCode);
-            c.cashWithdrawal = {t(p.ColCash194N), t(p.ColCash194N_a), t(p.ColCash194N_b), t(p.ColCash194N_Coop),
-                                t(p.ColCash194N_Coop_a), t(p.ColCash194N_Coop_b)};
+            for (const DeducteeCellColumn& e : kDeducteeCells) c.*e.cell = t(p.*e.column);
+            for (std::size_t i = 0; i < c.cashWithdrawal.size(); ++i) c.cashWithdrawal[i] = t(p.*kCashColumns[i]);
+            row.challanSerial = c.challanSerial;
             row.deducteeCode = t(p.ColDeCode);
             in.deductees.push_back(std::move(row));
         }
@@ -866,32 +916,12 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
                 {sc::ChMinorHead, w.ChColMinorHeadCode}, {sc::ChRemarks, w.ChColRemarks},
                 {sc::ChDedTotal, w.ChColDedTotTaxDep}, {sc::ChDedTax, w.ChColDedIncomeTax},
                 {sc::ChDedSurcharge, w.ChColDedSurcharge}, {sc::ChDedCess, w.ChColDedCess}};
-            const std::pair<int, int> deducteeCols[] = {
-                {sc::DdChallanSrNo, p.ColChSrNo}, {sc::DdTdsCode, p.ColTdsCode}, {sc::DdName, p.ColDeName},
-                {sc::DdDeCode, p.ColDeCode}, {sc::DdRefNo, p.ColDeRefNo}, {sc::DdCode, p.ColDeducteeCode},
-                {sc::DdPurchases, p.ColPurchaseValue}, {sc::DdAmountPaid, p.ColAmtPaid},
-                {sc::DdPaymentDate, p.ColDtPaid}, {sc::DdBookEntry, p.ColBookEntry}, {sc::DdRate, p.ColRate},
-                {sc::DdTds, p.ColTDS}, {sc::DdSurcharge, p.ColSurcharge}, {sc::DdCess, p.ColCess},
-                {sc::DdTotalDeducted, p.ColTotTaxDed}, {sc::DdTotalDeposited, p.ColTotTaxDep},
-                {sc::DdDeductionDate, p.ColDtTaxDed}, {sc::DdGrossingUp, p.ColGrossingUp},
-                {sc::DdRemark, p.ColRemark}, {sc::DdCert197, p.ColCert197No}, {sc::DdRateActOrDtaa, p.ColRateAct},
-                {sc::DdAck15CA, p.ColAck15CA}, {sc::DdCashFirst, p.ColCash194N},
-                {sc::DdCashFirst + 1, p.ColCash194N_a}, {sc::DdCashFirst + 2, p.ColCash194N_b},
-                {sc::DdCashFirst + 3, p.ColCash194N_Coop}, {sc::DdCashFirst + 4, p.ColCash194N_Coop_a},
-                {sc::DdCashFirst + 5, p.ColCash194N_Coop_b}, {sc::DdOptOut, p.ColOpt115BAC},
-                {sc::DdRecNo, p.ColDDRecNo}, {sc::DdRemittance, p.ColRemitCode}, {sc::DdCountry, p.ColCountryCode}};
-            auto copy = [](const tds::ui::FlexGrid& g, const auto& cols, int width) {
-                std::vector<QStringList> out;
-                for (int r = 1; r < g.Rows(); ++r) {
-                    QStringList row;
-                    for (int c = 0; c < width; ++c) row << QString();
-                    for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
-                    out.push_back(std::move(row));
-                }
-                return out;
-            };
-            in.companionChallanRows = copy(*w.Flx1, challanCols, 30);
-            in.companionDeducteeRows = copy(*w.Flx, deducteeCols, 52);
+            std::vector<std::pair<int, int>> deducteeCols = {{sc::DdDeCode, p.ColDeCode}};
+            for (const DeducteeCellColumn& e : kDeducteeCells) deducteeCols.emplace_back(e.regular, p.*e.column);
+            for (int i = 0; i < int(std::size(kCashColumns)); ++i)
+                deducteeCols.emplace_back(sc::DdCashFirst + i, p.*kCashColumns[i]);
+            in.companionChallanRows = rowsInLayout(*w.Flx1, challanCols, 30);
+            in.companionDeducteeRows = rowsInLayout(*w.Flx, deducteeCols, 52);
         }
     }
     ReadCorrectionDeducteeMasters(in, Connection());
@@ -978,106 +1008,33 @@ void runCorrectionEFile(const CorrectionEFile& c) {
     }
 }
 
+// The command of a correction window: failures are logged under the
+// window's name, `separator` and the command's (or the writer's) name.
+template <class W> void generateFor(W& w, const QString& separator, const QString& writer) {
+    CorrectionEFile c;
+    c.window = &w;
+    c.drCode = w.CurDrCode;
+    c.yearEnd = w.CurPrevYear;
+    c.commandPlace = W::kName + separator + QStringLiteral("cmdEFile_Click");
+    c.writerPlace = W::kName + separator + writer;
+    c.input = [&w] { return CorrectionFileInputFromWindow(w); };
+    runCorrectionEFile(c);
+}
+
 } // namespace
 
 void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
-    CorrectionEFile c;
-    c.window = &w;
-    c.drCode = w.CurDrCode;
-    c.yearEnd = w.CurPrevYear;
-    c.commandPlace = Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdEFile_Click");
-    c.writerPlace = Frm2627_Q_NewLatest::kName + QStringLiteral("- GenCorrEFile");
-    c.input = [&w] { return CorrectionFileInputFromWindow(w); };
-    runCorrectionEFile(c);
+    generateFor(w, QStringLiteral("- "), QStringLiteral("GenCorrEFile"));
 }
 
 void GenerateCorrectionFile(Frm24_Q_NewLatest& w) {
-    CorrectionEFile c;
-    c.window = &w;
-    c.drCode = w.CurDrCode;
-    c.yearEnd = w.CurPrevYear;
-    c.commandPlace = Frm24_Q_NewLatest::kName + QStringLiteral(" - cmdEFile_Click");
-    c.writerPlace = Frm24_Q_NewLatest::kName + QStringLiteral(" - GenEFile24");
-    c.input = [&w] { return CorrectionFileInputFromWindow(w); };
-    runCorrectionEFile(c);
+    generateFor(w, QStringLiteral(" - "), QStringLiteral("GenEFile24"));
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
-    CorrectionFileInput in;
-    in.tag = w.Tag();
-    auto text = [&w](int i) { return w.Text1[std::size_t(i)]->text(); };
-    in.tan = text(14);
-    in.lastTan = text(17);
-    in.detailsChanged = w.Combo1[6]->currentIndex() == 0;
-    in.typeOfReturnIndex = w.cmbTypeReturn->currentIndex();
-    in.created = QDate::currentDate();
-    in.isOtherDeductor = State().IsOtherDeductor;
-    tds::etds::BatchHeader& h = in.header;
-    h.deductorName = text(0);
-    h.assessmentYear = text(1);
-    h.branch = text(16);
-    h.deductorAddressChanged = w.Combo1[0]->currentText();
-    h.quarterIndex = w.cmbQuarter->currentIndex();
-    h.typeCode = State().DeductorTypeCode;
-    h.yearEnd = int(number(w.CurPrevYear.isEmpty() ? text(3) : w.CurPrevYear));
-    h.master = tds::nonsalary::ReadDeductorMaster(Connection(), qint64(number(w.Text1Tag(0))));
-    tds::etds::ResponsiblePerson& p = h.responsible;
-    p.name = text(10);
-    p.designation = text(11);
-    p.address = {text(2), text(4), text(5), text(6), text(12)};
-    p.stateCode = w.Combo1[2]->currentIndex() >= 0 ? QString::number(w.Combo1[2]->currentData().toInt()) : QString();
-    p.pin = text(7);
-    p.email = text(15);
-    p.mobile = text(21);
-    p.stdCode = text(18);
-    p.phone = text(8);
-    p.addressChanged = w.Combo1[5]->currentText();
-    p.pan = text(25);
-    p.altStdCode = text(22);
-    p.altPhone = text(23);
-    p.altEmail = text(24);
-    in.correction.originalToken = w.txtF27[2]->text();
-    in.correction.previousToken = w.txtF27[1]->text();
-    in.correction.lastTan = text(17);
-    if (w.Combo1[7]->currentIndex() >= 0)
-        in.correction.lastDeductorType = DIZO_Main::GetDedTypeCode(QString::number(w.Combo1[7]->currentData().toInt()));
-    for (int r = 1; r < w.Flx1->Rows(); ++r) {
-        auto t = [&w, r](int col) { return w.Flx1->TextMatrix(r, col); };
-        CorrectionChallanRow row;
-        row.mode = t(w.Updt_Code);
-        row.serial = t(w.ChSrNo);
-        row.section = t(w.SecCode);
-        row.sectionCode = row.section;   // the 24Q challan holds the code itself
-        auto& c = row.cells;
-        c.mode = row.mode;
-        c.serial = row.serial;
-        c.tax = t(w.AmtDed);
-        c.surcharge = t(w.SurChg);
-        c.cess = t(w.Cess);
-        c.interest = t(w.Interest);
-        c.fee = t(w.Fee);
-        c.others = t(w.Others);
-        c.total = t(w.TotDeposit);
-        c.chequeNo = t(w.ChqNo);
-        c.bsrCode = t(w.BBC);
-        c.depositDate = t(w.DtTrans);
-        c.challanNo = t(w.ChNo);
-        c.bookEntry = t(w.BookEntry);
-        c.receiptNo = t(w.RecNo24G);
-        c.ddoSeqNo = t(w.DDOSeqNo);
-        c.minorHeadCode = t(w.MinorHeadofChln);
-        c.lastTotal = t(w.LastTotTaxDep);
-        c.lastBsrCode = t(w.LastBSRCode);
-        c.lastDepositDate = t(w.LastDateTaxDepo);
-        c.lastChallanNo = t(w.LastTrChNo);
-        c.lastDdoSeqNo = t(w.LastDDOSeqNo);
-        c.lastReceiptNo = t(w.LastRecNo24G);
-        c.corrTotal = t(w.CorrTotTaxDepo);
-        c.corrTax = t(w.CorrIncomeTax);
-        c.corrSurcharge = t(w.CorrSurcharge);
-        c.corrCess = t(w.CorrCess);
-        in.challans.push_back(std::move(row));
-    }
+    CorrectionFileInput in = pageInputOf(w, kSalaryPage, *w.cmbQuarter);
+    in.challans = challanRowsOf(w, &Frm24_Q_NewLatest::SecCode);
+    for (CorrectionChallanRow& row : in.challans) row.sectionCode = row.section;   // the 24Q challan holds the code itself
     namespace D = Corr24Ded;
     if (w.Flx->Cols() >= D::Count)
         for (int r = 1; r < w.Flx->Rows(); ++r) {
@@ -1149,19 +1106,9 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
             {DC::DtDeduction, D::DtDeduct}, {DC::Remarks, D::Remark}, {DC::CertNo, D::CertNoIssuedAssngOffc},
             {DC::Category, D::Ded_Category}, {DC::HiddenDecode, D::DeCode}, {DC::InternalSrNo, D::SRNO},
             {DC::YearTDS, D::YearTDS}, {DC::DDRecNo, D::DDRecNo}};
-        auto copy = [](const tds::ui::FlexGrid& g, const auto& cols, int width, int needed) {
-            std::vector<QStringList> out;
-            if (g.Cols() < needed) return out;
-            for (int r = 1; r < g.Rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < width; ++c) row << QString();
-                for (const auto& [to, from] : cols) row[to] = g.TextMatrix(r, from);
-                out.push_back(std::move(row));
-            }
-            return out;
-        };
-        in.companionChallanRows = copy(*w.Flx1, challanCols, C::Count, Frm24_Q_NewLatest::kChallanCols);
-        in.companionDeducteeRows = copy(*w.Flx, deducteeCols, DC::Count, D::Count);
+        if (w.Flx1->Cols() >= Frm24_Q_NewLatest::kChallanCols)
+            in.companionChallanRows = rowsInLayout(*w.Flx1, challanCols, C::Count);
+        if (w.Flx->Cols() >= D::Count) in.companionDeducteeRows = rowsInLayout(*w.Flx, deducteeCols, DC::Count);
     }
     ReadCorrectionDeducteeMasters(in, Connection());
     return in;

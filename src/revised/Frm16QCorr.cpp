@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "certificates/WindowSupport.h"
 #include "certificates/frm16AA_q.h"
 #include "certificates/frm16Q.h"
 #include "platform/core/values.h"
@@ -18,11 +19,6 @@ using f16::CaptionFill;
 using f16::Cell;
 
 namespace {
-
-QPointer<f16::Worksheet>& theWindow() {
-    static QPointer<f16::Worksheet> w;
-    return w;
-}
 
 const QString kChallan = QStringLiteral("Challan Sr.No.");
 const QString kOlderChallan = QStringLiteral("Challan SrNo");   // the older correction window's
@@ -141,7 +137,7 @@ std::vector<f16::EmployeeEntry> frm16QCorr::gridEmployees(const tds::ui::FlexGri
     return out;
 }
 
-f16::Worksheet* frm16QCorr::instance() { return theWindow().data(); }
+f16::Worksheet* frm16QCorr::instance() { return tds::certificates::openCopy<f16::Worksheet, frm16QCorr>().data(); }
 
 void frm16QCorr::ShowForm(Frm24_Q_NewLatest& window, const QString& formNo) {
     QPointer<Frm24_Q_NewLatest> caller(&window);
@@ -161,7 +157,7 @@ void frm16QCorr::ShowForm(QWidget* owner, const f16::Key& key, std::function<con
                              return g ? gridEmployees(*g, formNo) : std::vector<f16::EmployeeEntry>{};
                          },
                          owner);
-        theWindow() = &w;
+        tds::certificates::openCopy<f16::Worksheet, frm16QCorr>() = &w;
         tds::ui::showModal(w);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q - ShowForm"));

@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <map>
+#include <span>
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -46,14 +48,6 @@ using corrwin::dateValue;
 using corrwin::errorText;
 using corrwin::keyAsciiOf;
 using corrwin::shownDate;
-
-namespace {
-
-const QColor kShade(201, 201, 228);
-const QColor kHeaderText(192, 0, 0);
-const QColor kEditorBack(0xC0, 0xFF, 0xC0);
-
-} // namespace
 
 CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}
 
@@ -159,28 +153,6 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColAck15CA, f27 ? "Unique Acknowledgement of the Corrosponding Form No 15CA (if available)" : none, none,
              f27 ? 2500 : 0, L},
             {ColCountryName, f27 ? "Country of Residence of the Deductee" : none, none, f27 ? 3000 : 0, L},
-            {ColCash194N, "Amount of cash withdrawal in excess of Rs. 1 crore as referred to in section 194N", none,
-             tcs ? 0 : 3000, G},
-            {ColCash194N_a,
-             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 1 crore for cases "
-             "covered by sub- clause (a) of clause (ii) of first proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_b,
-             "Amount of cash withdrawal in excess of Rs. 1 crore for cases covered by sub clause (b) of clause (ii) of "
-             "first proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop,
-             "Amount of cash withdrawal in excess of Rs. 3 crore in case of co-operative societies as covered by third "
-             "proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop_a,
-             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 3 crore for cases "
-             "covered by sub-clause (a) of clause (ii) of first proviso read with third proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
-            {ColCash194N_Coop_b,
-             "Amount of cash withdrawal which is in excess of Rs. 3 crore for cases covered by sub-clause (b) of clause "
-             "(ii) of first proviso read with third proviso to section 194N",
-             none, tcs ? 0 : 3000, G},
             {ColOpt115BAC, f27 ? "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)" : none,
              "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)", f26 ? 0 : 2000, C},
             {ColRemitCode, f27 ? "Nature of Remittance Code" : none, none, 0, G},
@@ -196,6 +168,30 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColDDRecNo, "DD Record No", nullptr, 1200, L},
         };
         tds::nonsalary::SetColumnHeadings(*g, cols, tcs);
+        // The cash withdrawals of section 194N: alike but for their
+        // headings, hidden in a 27EQ.
+        const std::pair<int, const char*> cash194N[] = {
+            {ColCash194N, "Amount of cash withdrawal in excess of Rs. 1 crore as referred to in section 194N"},
+            {ColCash194N_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 1 crore for cases "
+             "covered by sub- clause (a) of clause (ii) of first proviso to section 194N"},
+            {ColCash194N_b,
+             "Amount of cash withdrawal in excess of Rs. 1 crore for cases covered by sub clause (b) of clause (ii) of "
+             "first proviso to section 194N"},
+            {ColCash194N_Coop,
+             "Amount of cash withdrawal in excess of Rs. 3 crore in case of co-operative societies as covered by third "
+             "proviso to section 194N"},
+            {ColCash194N_Coop_a,
+             "Amount of cash withdrawal which is in excess of Rs. 20 lakh but does not exceed Rs. 3 crore for cases "
+             "covered by sub-clause (a) of clause (ii) of first proviso read with third proviso to section 194N"},
+            {ColCash194N_Coop_b,
+             "Amount of cash withdrawal which is in excess of Rs. 3 crore for cases covered by sub-clause (b) of clause "
+             "(ii) of first proviso read with third proviso to section 194N"},
+        };
+        for (const auto& [col, heading] : cash194N) {
+            const tds::nonsalary::ColumnHeading h{col, heading, none, tcs ? 0 : 3000, G};
+            tds::nonsalary::SetColumnHeadings(*g, {&h, 1}, tcs);
+        }
         g->setColComboList(ColUpdtMode, QStringLiteral("Add|Update|Delete|PAN Update"));
         for (int c : {ColBookEntry, ColGrossingUp, ColResident, ColPermEstablishment, ColOpt115BAC})
             g->setColComboList(c, QStringLiteral("Y|N"));
@@ -793,7 +789,7 @@ void CorrectionDeducteePage::Flx_EnterCell() {
                 DIZO_Main::ShowTip(w_.picTip, ColumnTip(col), QRect(g->mapTo(page, cell.topLeft()), cell.size()));
             }
         }
-        g->setCellForeColor(0, 0, 0, g->Cols() - 1, kHeaderText);
+        g->setCellForeColor(0, 0, 0, g->Cols() - 1, corrwin::kCorrHeaderText);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- SetToolTip_Flx"));
     }
@@ -857,72 +853,63 @@ tds::nonsalary::DeducteeLookupContext CorrectionDeducteePage::lookupContext() {
     return ctx;
 }
 
+namespace {
+
+// The column of a form's Enter table: rows of from-column, then the column
+// for 26Q, 27Q and 27EQ (`form` 0, 1, 2); -1 for a column not in it.
+int FormMove(std::span<const std::array<int, 4>> moves, int col, int form) {
+    for (const auto& m : moves)
+        if (m[0] == col) return m[1 + form];
+    return -1;
+}
+
+int FormIndex(const QString& tag) {
+    return tag == QLatin1String("27") ? 1 : tag == QLatin1String("27E") ? 2 : 0;
+}
+
+} // namespace
+
 void CorrectionDeducteePage::moveOnEnter(int row, int col) {
     FlexGrid* g = w_.Flx;
-    const QString t = w_.Tag();
-    const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27"), q27e = t == QLatin1String("27E");
-    int to = -1;
-    bool nextRow = false;
-    if (col == ColChSrNo) to = ColSecCode;
-    else if (col == ColSecCode) to = ColDeName;
-    else if (col == ColDeName) {
-        if (g->TextMatrix(row, col).trimmed().isEmpty()) {
-            QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
-            return;
-        }
-        to = ColDeducteeCode;
-    } else if (col == ColDeducteeCode) to = q27e ? ColPurchaseValue : ColAmtPaid;
-    else if (col == ColBSRCode) to = ColDtTaxDep;
-    else if (col == ColDtTaxDep) to = ColChNo;
-    else if (col == ColChNo) to = ColSecCode;
-    else if (col == ColTdsCode) to = ColTotAlloc;
-    else if (col == ColTotAlloc) to = ColInterest;
-    else if (col == ColInterest) to = ColFee;
-    else if (col == ColFee) to = ColOthers;
-    else if (col == ColOthers) to = ColTotal;
-    else if (col == ColTotal) to = ColDeName;
-    else if (col == ColDeRefNo) to = ColDeducteeCode;
-    else if (col == ColPurchaseValue) to = ColAmtPaid;
-    else if (col == ColAmtPaid) to = ColDtPaid;
-    else if (col == ColDtPaid) to = ColBookEntry;
-    else if (col == ColBookEntry) to = ColRate;
-    else if (col == ColRate) to = ColDtDepGovt;
-    else if (col == ColTDS) to = ColSurcharge;
-    else if (col == ColSurcharge) to = ColCess;
-    else if (col == ColCess) to = ColTotTaxDep;
-    else if (col == ColTotTaxDep) to = ColDtTaxDed;
-    else if (col == ColDtTaxDed) to = ColRate;
-    else if (col == ColDtDepGovt) to = ColDtCertFurnished;
-    else if (col == ColDtCertFurnished) to = ColGrossingUp;
-    else if (col == ColGrossingUp) to = ColRemark;
-    else if (col == ColRemark) to = q27e ? ColResident : ColCert197No;
-    else if (col == ColResident) to = ColPermEstablishment;
-    else if (col == ColPermEstablishment) to = ColCert197No;
-    else if (col == ColCert197No) to = q27 ? ColRateAct : q27e ? ColOpt115BAC : ColCash194N;
-    else if (col == ColCash194N) to = ColCash194N_a;
-    else if (col == ColCash194N_a) to = ColCash194N_b;
-    else if (col == ColCash194N_b) to = ColCash194N_Coop;
-    else if (col == ColCash194N_Coop) to = ColCash194N_Coop_a;
-    else if (col == ColCash194N_Coop_a) to = ColCash194N_Coop_b;
-    else if (col == ColCash194N_Coop_b) to = q27 ? ColOpt115BAC : ColPAN;
-    else if (col == ColRateAct) to = ColRemitName;
-    else if (col == ColRemitName) to = ColAck15CA;
-    else if (col == ColAck15CA) to = ColCountryName;
-    else if (col == ColCountryName) to = ColPAN;
-    else if (col == ColPAN) to = ColLastDeRefNo;
-    else if (col == ColLastDeRefNo) to = ColLastPAN;
-    else if (col == ColLastPAN) to = ColLastTotTaxDed;
-    else if (col == ColLastTotTaxDed) to = ColLastTotTaxDep;
-    else if (col == ColLastTotTaxDep) to = ColLastTDS;
-    else if (col == ColLastTDS) to = ColLastSurcharge;
-    else if (col == ColLastSurcharge) to = ColLastCess;
-    else if (col == ColLastCess) to = ColDDRecNo;
-    else if (col == ColDDRecNo || col == ColOpt115BAC) nextRow = true;
-    else if (col == ColUpdtMode) to = ColChSrNo;
-    (void)q26;
-    if (nextRow) g->select(row < g->Rows() - 1 ? row + 1 : row, ColUpdtMode);
-    else if (to >= 0) g->setCol(to);
-    else return;
+    if (col == ColDeName && g->TextMatrix(row, col).trimmed().isEmpty()) {
+        // No deductee yet: on to its look-up.
+        QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+        return;
+    }
+    if (col == ColDDRecNo || col == ColOpt115BAC) {   // the row's last entry
+        g->select(row < g->Rows() - 1 ? row + 1 : row, ColUpdtMode);
+        g->showCell(g->Row(), g->Col());
+        return;
+    }
+    // Enter in the grid goes along these runs, each column to the next, ...
+    const std::vector<int> runs[] = {
+        {ColUpdtMode, ColChSrNo, ColSecCode, ColDeName, ColDeducteeCode},
+        {ColBSRCode, ColDtTaxDep, ColChNo, ColSecCode},
+        {ColTdsCode, ColTotAlloc, ColInterest, ColFee, ColOthers, ColTotal, ColDeName},
+        {ColDeRefNo, ColDeducteeCode},
+        {ColPurchaseValue, ColAmtPaid, ColDtPaid, ColBookEntry, ColRate, ColDtDepGovt, ColDtCertFurnished,
+         ColGrossingUp, ColRemark},
+        {ColTDS, ColSurcharge, ColCess, ColTotTaxDep, ColDtTaxDed, ColRate},
+        {ColResident, ColPermEstablishment, ColCert197No},
+        {ColCash194N, ColCash194N_a, ColCash194N_b, ColCash194N_Coop, ColCash194N_Coop_a, ColCash194N_Coop_b},
+        {ColRateAct, ColRemitName, ColAck15CA, ColCountryName, ColPAN, ColLastDeRefNo, ColLastPAN, ColLastTotTaxDed,
+         ColLastTotTaxDep, ColLastTDS, ColLastSurcharge, ColLastCess, ColDDRecNo},
+    };
+    // ... but where the forms part.
+    const std::array<int, 4> forks[] = {
+        {ColDeducteeCode, ColAmtPaid, ColAmtPaid, ColPurchaseValue},
+        {ColRemark, ColCert197No, ColCert197No, ColResident},
+        {ColCert197No, ColCash194N, ColRateAct, ColOpt115BAC},
+        {ColCash194N_Coop_b, ColPAN, ColOpt115BAC, ColPAN},
+    };
+    int to = FormMove(forks, col, FormIndex(w_.Tag()));
+    for (const auto& run : runs) {
+        if (to >= 0) break;
+        const auto at = std::find(run.begin(), run.end(), col);
+        if (at != run.end() && at + 1 != run.end()) to = *(at + 1);
+    }
+    if (to < 0) return;
+    g->setCol(to);
     g->showCell(g->Row(), g->Col());
 }
 
@@ -983,8 +970,6 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
 }
 
 int CorrectionDeducteePage::editorEnterColumn(int col) const {
-    const QString t = w_.Tag();
-    const int form = t == QLatin1String("27") ? 1 : t == QLatin1String("27E") ? 2 : 0;
     // The column Enter in the editor goes to: from, then for 26Q, 27Q, 27EQ.
     // The date of deduction goes on to the date deposited, the next date
     // of the row.
@@ -1016,9 +1001,7 @@ int CorrectionDeducteePage::editorEnterColumn(int col) const {
         {ColLastPAN, ColUpdtMode, ColUpdtMode, ColUpdtMode},
         {ColDDRecNo, ColUpdtMode, ColUpdtMode, ColUpdtMode},
     };
-    for (const auto& m : moves)
-        if (m[0] == col) return m[1 + form];
-    return -1;
+    return FormMove(moves, col, FormIndex(w_.Tag()));
 }
 
 bool CorrectionDeducteePage::rowStepAfterCommit(int col) const {

@@ -64,26 +64,6 @@ using namespace tds::editornames;
 
 using namespace corrwin;
 
-namespace {
-
-const QColor kEditorBack(0xC0, 0xFF, 0xC0);     // &HC0FFC0
-const QColor kShade(201, 201, 228);              // 14993865
-
-// The challan grid's columns as the shared grid routines take them.
-tds::nonsalary::ChallanEntryColumns entryColumns(const Frm2627_Q_NewLatest& w) {
-    tds::nonsalary::ChallanEntryColumns c;
-    c.mode = w.ChColUpdtMode; c.srNo = w.ChColSrNo; c.section = w.ChColSecCode; c.sectionCode = w.ChColTdsCode;
-    c.tax = w.ChColTDS; c.surcharge = w.ChColSurcharge; c.cess = w.ChColCess; c.interest = w.ChColInterest;
-    c.fee = w.ChColFee; c.others = w.ChColOthers; c.total = w.ChColTotTaxDep; c.chequeNo = w.ChColChequeNo;
-    c.bsrCode = w.ChColBSRCode; c.challanDate = w.ChColDtChallan; c.challanNo = w.ChColChNo;
-    c.bookEntry = w.ChColBookEntry; c.receipt24G = w.ChColRecNo24G; c.ddoSeqNo = w.ChColDDOSeqNo;
-    c.minorHead = w.ChColMinorHead; c.minorHeadCode = w.ChColMinorHeadCode; c.remarks = w.ChColRemarks;
-    c.chequeDate = w.ChColChequeDate; c.bankName = w.ChColBankName; c.taxAppl = w.ChColTaxType;
-    return c;
-}
-
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -201,57 +181,45 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     return page;
 }
 
-QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
+QWidget* Frm2627_Q_NewLatest::buildGridPage(FlexGrid*& grid, const QString& gridName, CellEditor*& editor,
+                                            std::array<QLabel**, 2> totals,
+                                            std::initializer_list<std::pair<QPushButton**, const char*>> buttons,
+                                            QCheckBox*& clear, const QString& clearName, void (Frm2627_Q_NewLatest::*onClear)(),
+                                            bool stretch) {
     QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, Flx, QStringLiteral("Flx"), TxtGrd, 1);
-    auto* totals = new QHBoxLayout;
-    lblDedAmtPaid = new QLabel(page);
-    lblDedTaxDed = new QLabel(page);
-    totals->addWidget(lblDedAmtPaid);
-    totals->addWidget(lblDedTaxDed);
-    l->addLayout(totals);
+    QWidget* page = GridPage(l, grid, gridName, editor, 1);
+    auto* totalsLine = new QHBoxLayout;
+    for (QLabel** t : totals) {
+        *t = new QLabel(page);
+        totalsLine->addWidget(*t);
+    }
+    l->addLayout(totalsLine);
     auto* b = new QHBoxLayout;
-    CmdNewD = button(page, QStringLiteral("&Add New Deductee..."));
-    CmdSaveDed = button(page, QStringLiteral("&Save"));
-    cmd27ANew = button(page, QStringLiteral("Form 2&7A Details"));
-    cmdExportDeductee = button(page, QStringLiteral("Export to E&xcel"));
-    for (QPushButton* p : {CmdNewD, CmdSaveDed, cmd27ANew, cmdExportDeductee}) b->addWidget(p);
-    ChkDedClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    ChkDedClear->setObjectName(QStringLiteral("ChkDedClear"));
-    b->addWidget(ChkDedClear);
-    connect(ChkDedClear, &QCheckBox::clicked, this, [this] { ChkDedClear_Click(); });
+    for (const auto& [p, caption] : buttons) {
+        *p = button(page, QString::fromLatin1(caption));
+        b->addWidget(*p);
+    }
+    clear = new QCheckBox(QStringLiteral("Clear Entries"), page);
+    clear->setObjectName(clearName);
+    b->addWidget(clear);
+    if (stretch) b->addStretch(1);
+    connect(clear, &QCheckBox::clicked, this, [this, onClear] { (this->*onClear)(); });
     l->addLayout(b);
+    return page;
+}
+
+QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
+    QWidget* page = buildGridPage(Flx, QStringLiteral("Flx"), TxtGrd, {&lblDedAmtPaid, &lblDedTaxDed},
+                                  {{&CmdNewD, "&Add New Deductee..."},
+                                   {&CmdSaveDed, "&Save"},
+                                   {&cmd27ANew, "Form 2&7A Details"},
+                                   {&cmdExportDeductee, "Export to E&xcel"}},
+                                  ChkDedClear, QStringLiteral("ChkDedClear"), &Frm2627_Q_NewLatest::ChkDedClear_Click, false);
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (hooks_->CheckDupDDRecNo()) hooks_->SaveDeducteeDetails();
     });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::ExportDeductee); });
-    return page;
-}
-
-QWidget* Frm2627_Q_NewLatest::buildChallanPage() {
-    QVBoxLayout* l = nullptr;
-    QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
-    lblChAmtDed = new QLabel(page);
-    lblChTotTaxDed = new QLabel(page);
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(lblChAmtDed);
-    totals->addWidget(lblChTotTaxDed);
-    l->addLayout(totals);
-    auto* b = new QHBoxLayout;
-    CmdSaveChl = button(page, QStringLiteral("&Save"));
-    cmdExportChallan = button(page, QStringLiteral("Export to E&xcel"));
-    ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);
-    ChkChallanClear->setObjectName(QStringLiteral("ChkChallanClear"));
-    b->addWidget(CmdSaveChl);
-    b->addWidget(cmdExportChallan);
-    b->addWidget(ChkChallanClear);
-    b->addStretch(1);
-    connect(ChkChallanClear, &QCheckBox::clicked, this, [this] { ChkChallanClear_Click(); });
-    l->addLayout(b);
-    connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
-    connect(cmdExportChallan, &QPushButton::clicked, this, [this] { runCommand(Command::ExportChallan); });
-    connectChallanGrid();
     return page;
 }
 
@@ -307,7 +275,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     SetGrdColor();
     if (Combo1[4]->count() > 0) Combo1[4]->setCurrentIndex(0);
     SetChangeLocks();
-    ChCopiedRow = QStringList(kChallanCols, QString());
+    challanRowCopy_ = QStringList(kChallanCols, QString());
 }
 
 bool Frm2627_Q_NewLatest::CheckDeductor() {
@@ -534,313 +502,6 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
 }
 
 // ---------------------------------------------------------------------------
-// Challan grid: layout, load and save
-
-void Frm2627_Q_NewLatest::SetChlCols() {
-    runStep(kName + QStringLiteral("- SetChlCols"), modError::ErrorText, [&] {
-        challanGrid_->hideEditor();
-        Flx1->clear();
-        Flx1->clearStyles();
-        Flx1->setRows(20);
-        Flx1->setCols(kChallanCols);
-        Flx1->setRowHeight(0, 900);
-        Flx1->setHeaderWordWrap(true);
-        Flx1->setEditable(false);
-        for (int c = 0; c < kChallanCols; ++c) Flx1->setFixedAlignment(c, Qt::AlignCenter);
-        ChColUpdtMode = 0; ChColSrNo = 1; ChColSecCode = 2; ChColTdsCode = 3; ChColTDS = 4; ChColSurcharge = 5;
-        ChColCess = 6; ChColInterest = 7; ChColFee = 8; ChColOthers = 9; ChColTotTaxDep = 10; ChColChequeNo = 11;
-        ChColBSRCode = 12; ChColDtChallan = 13; ChColChNo = 14; ChColBookEntry = 15; ChColRecNo24G = 16;
-        ChColDDOSeqNo = 17; ChColMinorHead = 18; ChColMinorHeadCode = 19; ChColRemarks = 20; ChColChequeDate = 21;
-        ChColBankName = 22; ChColTaxType = 23; ChColDedInterest = 24; ChColDedOthers = 25; ChColDedTotTaxDep = 26;
-        ChColDedIncomeTax = 27; ChColDedSurcharge = 28; ChColDedCess = 29; ChColInternalSrNo = 30;
-        ChColLastTotTaxDep = 31; ChColLastBSRCode = 32; ChColLastDtChallan = 33; ChColLastChNo = 34;
-        ChColLastDDOSeqNo = 35; ChColLastRecNo24G = 36; ChColCorrTotTaxDep = 37; ChColCorrIncomeTax = 38;
-        ChColCorrSurcharge = 39; ChColCorrCess = 40;
-        const bool tcs = tag_ == QLatin1String("27E");
-        // The columns the regular editor shows too, then the correction's
-        // own: its mode, the filed and the corrected values.
-        tds::nonsalary::SetChallanHeadings(*Flx1, entryColumns(*this),
-                                           {ChColDedInterest, ChColDedOthers, ChColDedTotTaxDep, ChColDedIncomeTax,
-                                            ChColDedSurcharge, ChColDedCess, ChColInternalSrNo},
-                                           tcs,
-                                           {.section = "Section Code",
-                                            .receipt24G = "Receipt No of 24G",
-                                            .sectionCodeWidth = -1,
-                                            .dedCessWidth = 1500});
-        const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter;
-        struct Col { int col; const char* tds; const char* tcs; int width; Qt::Alignment align; };
-        const Col cols[] = {
-            {ChColUpdtMode, "Updation Mode for Challan (Add/Update)", nullptr, 1400, C},
-            {ChColLastTotTaxDep, "Last Total Tax Deposited", nullptr, 1000, R},
-            {ChColLastBSRCode, "Last Bank-Branch Code", nullptr, 1200, C},
-            {ChColLastDtChallan, "Last Date of Bank Challan No / Transfer Voucher No", nullptr, 1300, C},
-            {ChColLastChNo, "Last Transfer Voucher No", nullptr, 1200, C},
-            {ChColLastDDOSeqNo, "Last DDO Sequence No", nullptr, 1500, L},
-            {ChColLastRecNo24G, "Last Receipt No of 24G", "Last BAMS Number given by PAO/CDDO/TO", 1500, L},
-            {ChColCorrTotTaxDep, "Total Tax Deposit Amount as per Deductee Annexure in Correction", nullptr, 1800, L},
-            {ChColCorrIncomeTax, "TDS Income Tax in Correction", "TCS Income Tax in Correction", 1800, L},
-            {ChColCorrSurcharge, "TDS Surcharge in Correction", "TCS Surcharge in Correction", 1400, L},
-            {ChColCorrCess, "TDS Cess in Correction", "TCS Cess in Correction", 1500, L},
-        };
-        for (const Col& c : cols) {
-            Flx1->setTextMatrix(0, c.col, QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds));
-            Flx1->setColAlignment(c.col, c.align);
-            Flx1->setColWidth(c.col, c.width);
-        }
-        Flx1->setColComboList(ChColUpdtMode, QStringLiteral("Add|Update"));
-    });
-}
-
-void Frm2627_Q_NewLatest::SetGrdColor() {
-    ShadeCorrColumns(*Flx1, {ChColTdsCode, ChColTotTaxDep, ChColDedTotTaxDep, ChColDedIncomeTax, ChColDedSurcharge,
-                             ChColDedCess, ChColMinorHeadCode, ChColLastTotTaxDep, ChColLastBSRCode, ChColLastDtChallan,
-                             ChColLastChNo, ChColLastDDOSeqNo, ChColLastRecNo24G, ChColCorrTotTaxDep, ChColCorrIncomeTax,
-                             ChColCorrSurcharge, ChColCorrCess});
-    try {
-        hooks_->SetGrdColor();
-    } catch (...) {
-    }
-}
-
-QString Frm2627_Q_NewLatest::GetNtrPayField(const QString& value, const QString& column, const QString& field) {
-    // Only the names the window itself passes: a name never comes from input.
-    static const QStringList known{QStringLiteral("m_Section"), QStringLiteral("Tds_Code"), QStringLiteral("Sec_Id")};
-    auto ok = [](const QString& n) {
-        return std::any_of(known.begin(), known.end(),
-                           [&n](const QString& k) { return k.compare(n, Qt::CaseInsensitive) == 0; });
-    };
-    if (!ok(column) || !ok(field)) throw DbError(QStringLiteral("Unknown column of NTR_PAY_Master"));
-    const tds::db::Recordset rs = Connection().query(
-        QStringLiteral("SELECT %1 FROM NTR_PAY_Master WHERE %2 = ?").arg(field, column), {value.toUpper()});
-    return rs.eof() ? QString() : rs.field(0).toText();
-}
-
-namespace {
-
-// This window's differences for the correction challan grid.
-CorrChallanOptions challanOptions(const Frm2627_Q_NewLatest& w) {
-    CorrChallanOptions o;
-    o.storedWhenFilled = w.ChColSecCode;
-    o.storedSumsInCorrColumns = true;
-    o.loadsDedInterestOthers = true;
-    o.storesQuarterAndCollCode = true;
-    o.totalsStopColumn = w.ChColSecCode;
-    o.totalsStopExact = true;
-    return o;
-}
-
-} // namespace
-
-bool Frm2627_Q_NewLatest::LoadChallanDetails() {
-    const ProgressLine line = progress();
-    // The rows are put together first and shown whole: a row that cannot be
-    // read leaves the grid laid out and empty, never half filled.
-    return runStep(
-        kName + QStringLiteral("- LoadChallanDetails"), modError::ErrorText,
-        [&] {
-            line.start(QStringLiteral("Loading..."), 1);
-            SetChlCols();
-            const bool tdsForm = tag_ == QLatin1String("26") || tag_ == QLatin1String("27");
-            CorrChallanRows read = ReadCorrChallanRows(
-                Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
-                challanOptions(*this), [&](QStringList& r) {
-                    if (tdsForm && r[ChColTdsCode].trimmed().isEmpty())
-                        r[ChColTdsCode] =
-                            GetNtrPayField(r[ChColSecCode], QStringLiteral("m_Section"), QStringLiteral("Tds_Code"));
-                });
-            line.full(int(read.rows.size()));
-            PutCorrRows(*Flx1, std::move(read.rows), kChallanCols);
-        },
-        &line, [this] { SetChlCols(); });
-}
-
-bool Frm2627_Q_NewLatest::SaveChallanDetails() {
-    const ProgressLine line = progress();
-    line.start(QStringLiteral("Saving..."), Flx1->Rows() - 1);
-    return runStep(
-        kName + QStringLiteral("- SaveChallanDetails"), errorText,
-        [&] {
-            SaveCorrChallanRows(Connection(), {CurDrCode, CurPrevYear, CurQtr, tag_, CurFQuarter}, corrChallanColumns(),
-                                challanOptions(*this), *Flx1, [this](int v, int) { pbr->setValue(v); });
-        },
-        &line);
-}
-
-void Frm2627_Q_NewLatest::SetTotals_Challan() {
-    runStep(kName + QStringLiteral(" - SetTotals_Challan"), modError::ErrorText, [&] {
-        Decimal deposits, deducted;
-        for (int r = 1; r < Flx1->Rows(); ++r) {
-            if (Flx1->TextMatrix(r, ChColSecCode).isEmpty()) break;
-            Decimal sum;
-            for (int c : {ChColTDS, ChColSurcharge, ChColCess, ChColInterest, ChColOthers, ChColFee})
-                sum += numericValue(Flx1->TextMatrix(r, c));
-            Flx1->setTextMatrix(r, ChColTotTaxDep, formatAmount(sum));
-            deposits += sum;
-            for (int c : {ChColDedIncomeTax, ChColDedSurcharge, ChColDedCess}) deducted += numericValue(Flx1->TextMatrix(r, c));
-        }
-        const bool tcs = tag_ == QLatin1String("27E");
-        lblChAmtDed->setText((tcs ? QStringLiteral("Total Amount Collected as per Challan Details : ")
-                                  : QStringLiteral("Total Amount Deducted as per Challan Details : ")) +
-                             formatAmount(deposits));
-        lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
-                                     : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
-                                formatAmount(deducted));
-    });
-}
-
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
-
-void Frm2627_Q_NewLatest::DeleteChallanCorr(const QString& srNo) {
-    Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
-}
-
-void Frm2627_Q_NewLatest::DeleteDeducteeCorr(const QString& srNo) {
-    Connection().execute(QStringLiteral("DELETE FROM Deductee_Trans_CORR WHERE SRNO = ?"), {Value(whole(srNo))});
-}
-
-CorrChallanColumns Frm2627_Q_NewLatest::corrChallanColumns() const {
-    CorrChallanColumns c;
-    c.mode = ChColUpdtMode; c.srNo = ChColSrNo; c.secCode = ChColSecCode; c.tdsCode = ChColTdsCode; c.tds = ChColTDS;
-    c.surcharge = ChColSurcharge; c.cess = ChColCess; c.interest = ChColInterest; c.fee = ChColFee;
-    c.others = ChColOthers; c.totDeposit = ChColTotTaxDep; c.chqNo = ChColChequeNo; c.bsr = ChColBSRCode;
-    c.dtTrans = ChColDtChallan; c.chNo = ChColChNo; c.bookEntry = ChColBookEntry; c.recNo24G = ChColRecNo24G;
-    c.ddoSeqNo = ChColDDOSeqNo; c.minorHead = ChColMinorHead; c.minorHeadCode = ChColMinorHeadCode;
-    c.remarks = ChColRemarks; c.chqDt = ChColChequeDate; c.bankName = ChColBankName; c.taxAppl = ChColTaxType;
-    c.dedInterest = ChColDedInterest; c.dedOthers = ChColDedOthers; c.dedTotTaxDep = ChColDedTotTaxDep;
-    c.dedIncomeTax = ChColDedIncomeTax; c.dedSurcharge = ChColDedSurcharge; c.dedCess = ChColDedCess;
-    c.internalSrNo = ChColInternalSrNo; c.lastTotTaxDep = ChColLastTotTaxDep; c.lastBsr = ChColLastBSRCode;
-    c.lastDtTrans = ChColLastDtChallan; c.lastChNo = ChColLastChNo; c.lastRecNo24G = ChColLastRecNo24G;
-    c.lastDdoSeqNo = ChColLastDDOSeqNo; c.corrTotTaxDep = ChColCorrTotTaxDep; c.corrIncomeTax = ChColCorrIncomeTax;
-    c.corrSurcharge = ChColCorrSurcharge; c.corrCess = ChColCorrCess;
-    c.count = kChallanCols;
-    return c;
-}
-
-bool Frm2627_Q_NewLatest::IsAmountColumn(int col) const { return challanGrid_->isAmountColumn(col); }
-
-QString Frm2627_Q_NewLatest::RowMode(int row) const { return challanGrid_->rowMode(row); }
-
-// ---------------------------------------------------------------------------
-// Challan grid: keys, typing and the cell editor are the main editor's
-// (ChallanGridEditor), with this grid's columns, its update modes and the
-// correction table's delete.
-
-void Frm2627_Q_NewLatest::connectChallanGrid() {
-    tds::nonsalary::ChallanGridSetup s;
-    s.window = this;
-    s.grid = Flx1;
-    s.editor = TxtGrd1;
-    s.cols = entryColumns(*this);
-    s.editorBack = kEditorBack;
-    s.cellClipboard = &CopiedCellText;
-    s.rowClipboard = &ChCopiedRow;
-    s.leftRow = &ChCurRow;
-    s.leftCol = &ChCurCol;
-    // F3 and F4: the challan's own values, never its mode or serial.
-    s.rowCopyColumns = {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
-                        ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,
-                        ChColChequeDate, ChColBankName, ChColTaxType, ChColMinorHead, ChColRecNo24G, ChColDDOSeqNo,
-                        ChColFee, ChColMinorHeadCode, ChColRemarks};
-    s.rowPasteColumns = s.rowCopyColumns;
-    s.listEditingEndsOnLeave = true;
-    s.formTag = [this] { return tag_; };
-    s.governmentDeductor = [] { return State().IsOtherDeductor == 0; };
-    s.totals = [this] { SetTotals_Challan(); };
-    s.colours = [this] { SetGrdColor(); };
-    s.deleteRow = [this](int row) { return DeleteChallan(row); };
-    s.find = [this] { mnuFind_Click(); };
-    // The challan grid has no column tips: entering it hides the panel.
-    s.enterCell = [this] {
-        if (SSTab->currentIndex() == 2) picTip->hide();
-    };
-    s.lostFocus = [this] { picTip->hide(); };
-    s.mouseDown = [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx1, b, x, y); };
-    s.beforeEdit = [this](int row, int col) { Flx1_BeforeEdit(row, col); };
-    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
-    challanGrid_->connectSignals();
-}
-
-void Frm2627_Q_NewLatest::Flx1_BeforeEdit(int row, int col) {
-    if (col != ChColUpdtMode) return;
-    // A filed challan (it has a serial) can only be updated; a new one added.
-    Flx1->setColComboList(ChColUpdtMode, Flx1->TextMatrix(row, ChColSrNo).isEmpty() ? QStringLiteral("Add")
-                                                                                     : QStringLiteral("Update"));
-}
-
-int Frm2627_Q_NewLatest::linkedDeducteeRows(const QString& serial) {
-    if (numericValue(serial).isZero()) return 0;
-    const int onPage = hooks_->RowsOfChallan(serial);
-    if (onPage > 0 || CurDrCode == 0) return onPage;
-    return Connection()
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNO = ? "
-                               "AND QUARTER = ? AND FQUARTER = ? AND CHSRNO = ?"),
-                {CurDrCode, CurPrevYear, tag_, CurQtr, CurFQuarter, Value(whole(serial))})
-        .toInt();
-}
-
-void Frm2627_Q_NewLatest::refuseLinkedChallan(const QString& serial) {
-    msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
-                          "Delete those entries, or move them to another challan, first.")
-               .arg(tag_ == QLatin1String("27E") ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
-           MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-}
-
-bool Frm2627_Q_NewLatest::DeleteChallan(int row) {
-    const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
-    try {
-        // A challan that deductee rows point to stays: its rows would be
-        // left without their challan.
-        if (linkedDeducteeRows(serial) > 0) {
-            refuseLinkedChallan(serial);
-            return false;
-        }
-        DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-        return false;   // the row stays
-    }
-}
-
-void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    try {
-        challanGrid_->keyDown(key, modifiers, swallowed);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-    }
-}
-
-void Frm2627_Q_NewLatest::Flx1_KeyPress(int& keyAscii) { challanGrid_->keyPress(keyAscii); }
-
-void Frm2627_Q_NewLatest::Flx1_LeaveCell() { challanGrid_->leaveCell(); }
-
-void Frm2627_Q_NewLatest::Flx1_AfterEdit(int row, int col) { challanGrid_->afterEdit(row, col); }
-
-void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAscii, bool rightAlign) {
-    try {
-        tds::nonsalary::OpenCellEditor(grid, editor, keyAscii, rightAlign, kEditorBack);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Set_Text"));
-    }
-}
-
-bool Frm2627_Q_NewLatest::TxtGrd1_LostFocus() {
-    try {
-        return challanGrid_->editorLostFocus();
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- TxtGrd1_LostFocus"));
-        return false;
-    }
-}
-
-void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
-    runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
-        if (!CheckDupChSrNo()) return;
-        SaveChallanDetails();
-    });
-}
-
-// ---------------------------------------------------------------------------
 // Clearing a page's correction rows: the filed statement shows again. A box
 // acts only when a click leaves it ticked; it is unticked when the clear is
 // done and stays ticked when the user says No or the clear fails.
@@ -882,112 +543,6 @@ void Frm2627_Q_NewLatest::ChkDedClear_Click() {
 
 void Frm2627_Q_NewLatest::ChkDedrClear_Click() {
     clearDeductorPage(ChkDedrClear, QString(), [this] { return ClearDeductorCorr(); }, [this] { ClearDeductorDetails(); });
-}
-
-// ---------------------------------------------------------------------------
-// The pop-up menu of both grids: the main editor's commands, on the grid of
-// the page showing, deleting from the correction tables.
-
-void Frm2627_Q_NewLatest::buildMenu() {
-    auto guarded = [this](void (Frm2627_Q_NewLatest::*f)(), const char* place) {
-        return [this, f, place] {
-            try {
-                (this->*f)();
-            } catch (const std::exception& e) {
-                modError::LogError(modError::ErrorText(e), kName + QString::fromLatin1(place));
-            }
-        };
-    };
-    BuildCorrGridMenu({mnuShort, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel}, this,
-                      QStringLiteral("ShortCuts"),
-                      {guarded(&Frm2627_Q_NewLatest::mnuFill_Down_Click, "- mnuFill_Down_Click"),
-                       guarded(&Frm2627_Q_NewLatest::mnuFill_Series_Click, "- mnuFill_Series_Click"),
-                       guarded(&Frm2627_Q_NewLatest::mnuDelRows_Click, "- mnuDelRows_Click"),
-                       guarded(&Frm2627_Q_NewLatest::mnuClear_Click, "- mnuClear_Click"),
-                       [this] {
-                           try {
-                               mnuFind_Click();
-                           } catch (...) {
-                           }
-                       },
-                       [this] { mnuPasteExcel_Click(); }});
-    mnuShort->setObjectName(QStringLiteral("mnuShort"));
-    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnuFind->setShortcutContext(Qt::WidgetShortcut);   // the grids' own Ctrl+F runs it
-}
-
-FlexGrid* Frm2627_Q_NewLatest::currentGrid() const {
-    if (SSTab->currentIndex() == 1) return Flx;
-    if (SSTab->currentIndex() == 2) return Flx1;
-    return nullptr;
-}
-
-void Frm2627_Q_NewLatest::GridMouseDown(FlexGrid* grid, Qt::MouseButton button, int x, int y) {
-    try {
-        PopupCorrGridMenu(mnuShort, mnuPasteExcel, *grid, button, x, y);
-    } catch (...) {
-    }
-}
-
-void Frm2627_Q_NewLatest::mnuFill_Down_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    tds::returns::menuFillDown(*g, [this, g](int, int col, const QString& text) {
-        return !(g == Flx1 && IsAmountColumn(col) && !challanGrid_->checkAmount(text));
-    });
-}
-
-void Frm2627_Q_NewLatest::mnuFill_Series_Click() {
-    if (FlexGrid* g = currentGrid()) frmSeries::ShowSeriesWindow(this, g);
-}
-
-void Frm2627_Q_NewLatest::mnuClear_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    if (tds::returns::menuClearSelection(this, *g) && g == Flx1) SetTotals_Challan();
-}
-
-void Frm2627_Q_NewLatest::mnuDelRows_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    tds::returns::menuDeleteRows(this, *g, [this, g](const std::vector<int>& rows) {
-        if (g == Flx) return hooks_->DeleteRows(rows);
-        // The selected challans' stored rows go together or not at all.
-        tds::db::Connection& c = Connection();
-        try {
-            tds::db::Transaction t(c);
-            for (int row : rows) {
-                const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();
-                if (linkedDeducteeRows(serial) > 0) {
-                    t.rollback();
-                    refuseLinkedChallan(serial);
-                    return 0;
-                }
-                DeleteChallanCorr(Flx1->TextMatrix(row, ChColInternalSrNo));
-            }
-            t.commit();
-            return int(rows.size());
-        } catch (const std::exception& e) {
-            modError::LogError(errorText(e), kName + QStringLiteral("- mnuDelRows_Click"));
-            return 0;
-        }
-    });
-}
-
-void Frm2627_Q_NewLatest::mnuFind_Click() {
-    if (SSTab->currentIndex() == 1) frmFind::ShowFindWindow(this, Flx);
-    else if (SSTab->currentIndex() == 2) Flx1_KeyDown(Qt::Key_F12, Qt::NoModifier);
-}
-
-void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    try {
-        tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) {
-            return !(g == Flx1 && IsAmountColumn(col) && !challanGrid_->checkAmount(text));
-        });
-    } catch (...) {
-    }
 }
 
 // ---------------------------------------------------------------------------

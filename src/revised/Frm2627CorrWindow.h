@@ -14,9 +14,11 @@
 // the grid `Flx` and its page, the hooks know the rows. The correction file
 // and the page commands plug in through SetCommandHandler.
 #include <array>
+#include <initializer_list>
 #include <vector>
 #include <QStringList>
 
+#include "returns/nonsalary/StatementChallanPage.h"
 #include "revised/CorrWindowFrame.h"
 
 namespace tds::revised {
@@ -69,7 +71,8 @@ int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRec
 enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
 
 class Frm2627_Q_NewLatest
-    : public CorrStatementWindow<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks> {
+    : public CorrStatementWindow<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>,
+      public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");
@@ -93,9 +96,7 @@ public:
         ChColLastDDOSeqNo = 35, ChColLastRecNo24G = 36, ChColCorrTotTaxDep = 37, ChColCorrIncomeTax = 38,
         ChColCorrSurcharge = 39, ChColCorrCess = 40;
     static constexpr int kChallanCols = 41;
-    int ChCurCol = -1, ChCurRow = -1;
     QString CopiedCellText;    // Ctrl+C / Ctrl+V of both grids
-    QStringList ChCopiedRow;   // F3 / F4
 
     // ---- controls
     std::array<QWidget*, 5> Frame{};
@@ -127,7 +128,7 @@ public:
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
     void CmdDone_Click() override;
-    void SetGrdColor();
+    void SetGrdColor() override;
 
     // ---- deductor and Form 27A pages
     void QuarterChanged();
@@ -143,31 +144,19 @@ public:
     // ---- challans
     void SetChlCols();
     bool LoadChallanDetails();
-    bool SaveChallanDetails();
-    void SetTotals_Challan();
-    bool CheckDupChSrNo();
+    bool SaveChallanDetails() override;
+    void SetTotals_Challan() override;
     // Deletes a stored challan row (by its SRNO); throws on failure.
     void DeleteChallanCorr(const QString& srNo);
     void DeleteDeducteeCorr(const QString& srNo);
     QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
-    bool IsAmountColumn(int col) const;
     // The challan grid's columns as the shared correction routines take them.
     CorrChallanColumns corrChallanColumns() const;
-    // The row's mode, trimmed ("" for a row left as filed).
-    QString RowMode(int row) const;
 
     void Flx1_BeforeEdit(int row, int col);
-    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
-    void Flx1_KeyPress(int& keyAscii);
-    void Flx1_LeaveCell();
-    void Flx1_AfterEdit(int row, int col);
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAlign);
-    bool TxtGrd1_LostFocus();
     void CmdSaveChl_Click();
-    // Shift+Delete of a challan row: its stored row deleted; false when
-    // refused (deductee rows name it) or failed, told, and the row stays.
-    bool DeleteChallan(int row);
-    tds::nonsalary::ChallanGridEditor& challanGrid() { return *challanGrid_; }
+    bool DeleteChallan(int row) override;
 
     // ---- clearing a page's correction rows back to the filed statement
     void ChkChallanClear_Click();
@@ -182,12 +171,7 @@ public:
     // ---- the grid menu (on the grid of the page showing)
     tds::ui::FlexGrid* currentGrid() const;
     void GridMouseDown(tds::ui::FlexGrid* grid, Qt::MouseButton button, int x, int y);
-    void mnuFill_Down_Click();
-    void mnuFill_Series_Click();
-    void mnuDelRows_Click();
-    void mnuClear_Click();
-    void mnuFind_Click();
-    void mnuPasteExcel_Click();
+    // (its entries are StatementGridMenuEntries')
 
 protected:
     std::vector<const QWidget*> gridParts() const override;
@@ -202,16 +186,26 @@ protected:
 private:
     void buildControls();
     QWidget* buildDeductorPage();
+    // A grid page: the grid and its cell editor, its two totals under it,
+    // then its buttons and its "Clear Entries" box, which runs `onClear`
+    // (the buttons pushed to the left when `stretch`).
+    QWidget* buildGridPage(tds::ui::FlexGrid*& grid, const QString& gridName, tds::ui::CellEditor*& editor,
+                           std::array<QLabel**, 2> totals,
+                           std::initializer_list<std::pair<QPushButton**, const char*>> buttons, QCheckBox*& clear,
+                           const QString& clearName, void (Frm2627_Q_NewLatest::*onClear)(), bool stretch);
     QWidget* buildDeducteePage();
     QWidget* buildChallanPage();
     QWidget* buildForm27A();
     void connectChallanGrid();
     void buildMenu();
+    // The grid menu's commands over this window's grids; the challans'
+    // "&Delete Rows" deletes their correction rows in one transaction.
+    tds::nonsalary::StatementGridMenu gridMenu() override;
+    int deleteChallanRows(const std::vector<int>& rows);
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
     void refuseLinkedChallan(const QString& challanSerial);
 
-    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
 };
 
 extern template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;

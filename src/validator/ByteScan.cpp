@@ -36,15 +36,8 @@ __attribute__((target("avx2"))) bool checkColumns(const char* text, std::size_t 
     const __m256i none = _mm256_setzero_si256();
     __m256i bad = none;
     for (std::size_t from = 0; from < columns; from += 32) {
-        __m256i x;
-        if (from + 32 <= size) {
-            x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from));
-        } else {
-            char tail[32];
-            std::memset(tail, ' ', sizeof tail);
-            if (from < size) std::memcpy(tail, text + from, size - from);
-            x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tail));
-        }
+        char tail[32];
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columnsAt(text, size, from, tail)));
         const __m256i classes =
             _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(x, halves)),
                              _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(x, 4), halves)));

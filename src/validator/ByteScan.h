@@ -19,6 +19,17 @@ struct Wants {
     alignas(16) unsigned char digit[16], text[16], printable[16], space[16];
 };
 
+// The `Width` columns of a text of `size` bytes from column `from` (from
+// 0): the text itself where they are all in it, else `tail` holding them
+// with blanks past its end.
+template <std::size_t Width>
+inline const char* columnsAt(const char* text, std::size_t size, std::size_t from, char (&tail)[Width]) {
+    if (from + Width <= size) return text + from;
+    std::memset(tail, ' ', Width);
+    if (from < size) std::memcpy(tail, text + from, size - from);
+    return tail;
+}
+
 // Checks the columns of a text of `size` bytes (past its end: blanks),
 // `groups` groups of 16 from its start, against `want` (one per group):
 // true when every column is of the classes asked of it. Sets the columns
@@ -37,15 +48,8 @@ inline bool checkGroups(const char* text, std::size_t size, const Wants* want, s
         std::uint64_t z = 0, s = 0;
         for (std::size_t k = 0; k < 4 && w * 4 + k < groups; ++k) {
             const std::size_t g = w * 4 + k, from = g * 16;
-            __m128i b;
-            if (from + 16 <= size) {
-                b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-            } else {
-                char tail[16];
-                std::memset(tail, ' ', sizeof tail);
-                if (from < size) std::memcpy(tail, text + from, size - from);
-                b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
-            }
+            char tail[16];
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columnsAt(text, size, from, tail)));
             const __m128i digit = within(b, '0', 10);
             const __m128i letter = within(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
             const __m128i space = _mm_cmpeq_epi8(b, _mm_set1_epi8(' '));

@@ -278,9 +278,12 @@ struct CRecordReader::CheckPlan {
 };
 
 const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
+    // Records of one type mostly follow each other.
+    if (lastPlan_ < plans_.size() && plans_[lastPlan_]->madeFor(layout, olderFormat_)) return plans_[lastPlan_];
     Plan* slot = nullptr;
     for (Plan& p : plans_)
         if (p->layout == &layout) {
+            lastPlan_ = std::size_t(&p - plans_.data());
             if (p->madeFor(layout, olderFormat_)) return p;
             slot = &p;
             break;
@@ -378,6 +381,7 @@ const CRecordReader::Plan& CRecordReader::planFor(const RecordLayout& layout) {
     }
     if (slot) *slot = std::move(plan);
     else slot = &plans_.emplace_back(std::move(plan));
+    lastPlan_ = std::size_t(slot - plans_.data());
     return *slot;
 }
 

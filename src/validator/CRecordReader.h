@@ -201,6 +201,7 @@ private:
 
     QString responsePath_;
     std::vector<Plan> plans_;
+    std::size_t lastPlan_ = 0;   // the one planFor gave last
     const Precheck* precheck_ = nullptr;
 };
 

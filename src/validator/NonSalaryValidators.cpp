@@ -1,5 +1,6 @@
 #include "validator/NonSalaryValidators.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -145,22 +146,23 @@ void CNonSalaryValidator::batchHeader() {
     challanSeen = deducteeSeen = 0;
 }
 
-bool CNonSalaryValidator::isKnownSection() {
-    for (char& c : sectionCode)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+bool CNonSalaryValidator::isKnownSection(std::string_view raw) {
+    char upper[5];
+    const std::size_t n = std::min<std::size_t>(raw.size(), sizeof upper);
+    for (std::size_t i = 0; i < n; ++i) upper[i] = raw[i] >= 'a' && raw[i] <= 'z' ? char(raw[i] - 'a' + 'A') : raw[i];
+    const std::string_view code(upper, n);
     // Most records of a batch name the same section as the one before.
-    if (lastSectionValid && sectionCode.size() == 5 && std::memcmp(lastSection, sectionCode.data(), 5) == 0)
-        return lastSectionKnown;
+    if (lastSectionValid && n == 5 && std::memcmp(lastSection, upper, 5) == 0) return lastSectionKnown;
     bool known = false;
     for (const Section& s : kSections) {
         if (type_ == FileType::NS1 && (s.code == "194LA" || s.code == "206C ")) continue;
-        if (formNumber == s.form && sectionCode == s.code) {
+        if (formNumber == s.form && code == s.code) {
             known = true;
             break;
         }
     }
-    if (sectionCode.size() == 5) {
-        std::memcpy(lastSection, sectionCode.data(), 5);
+    if (n == 5) {
+        std::memcpy(lastSection, upper, 5);
         lastSectionKnown = known;
         lastSectionValid = true;
     }
@@ -180,8 +182,7 @@ void CNonSalaryValidator::challan() {
     CheckFields(layouts_.challan);
     if (num(12, 9) != currentBatchNo) fail(cd, codes_.batchMismatch);
     if (!paper) {
-        sectionCode.assign(col(30, 5));
-        if (!isKnownSection()) fail(cd, codes_.section);
+        if (!isKnownSection(col(30, 5))) fail(cd, codes_.section);
     }
     currentChallanNo = num(21, 9);
     if (currentChallanNo != lastChallanNo + 1) fail(cd, codes_.challanSequence);
@@ -216,8 +217,7 @@ void CNonSalaryValidator::deductee() {
     }
     CheckFields(layouts_.deductee);
     if (!paper) {
-        sectionCode.assign(col(30, 5));
-        if (!isKnownSection()) fail(dd, codes_.section);
+        if (!isKnownSection(col(30, 5))) fail(dd, codes_.section);
     }
     const char gross = upperAt(ns1 ? 281 : 296);
     const bool grossOk = form27 ? (gross == 'Y' || gross == 'N') : gross == ' ';

@@ -25,7 +25,8 @@ private:
     void batchHeader();
     void challan();
     void deductee();
-    bool isKnownSection();
+    // Whether the section code (any case) is one of the batch form's.
+    bool isKnownSection(std::string_view code);
     std::array<Count, 2> batchCounts() const;
 
     const Codes& codes_;
@@ -36,7 +37,7 @@ private:
     int inChallan = 0;
     int challanAmountIndex = 0;
     std::int64_t challanAmounts[6] = {};
-    std::string formNumber, formCode, periodicity, financialYearText, previousRrr, sectionCode;
+    std::string formNumber, formCode, periodicity, financialYearText, previousRrr;
     // The batch's form as read from its header ("26  ", "27  ", "27E ").
     bool form26 = false, form27 = false, form27E = false;
     // The last section looked up for this batch's form, and its answer.

@@ -361,6 +361,31 @@ TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
     EXPECT_EQ(g->TextMatrix(1, w->ChColSurcharge), QStringLiteral("0.00"));
 }
 
+// The challan page's totals: each challan's six amounts into its total, the
+// deposits and the deductee rows' tax on the labels, in paise; the
+// challans end at the first row without a section.
+TEST_F(CorrWindow, ChallanTotalsStopAtTheFirstRowWithoutASection) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    ASSERT_EQ(page(), 2);
+    EXPECT_EQ(w->lblChAmtDed->text(), QStringLiteral("Total Amount Deducted as per Challan Details : 1270.00"));
+
+    // A challan below an empty row is not counted, nor totalled.
+    auto* g = w->Flx1;
+    g->setTextMatrix(4, w->ChColUpdtMode, QStringLiteral("Add"));
+    g->setTextMatrix(4, w->ChColSrNo, QStringLiteral("4"));
+    g->setTextMatrix(4, w->ChColSecCode, QStringLiteral("194C"));
+    g->setTextMatrix(4, w->ChColTDS, QStringLiteral("500.00"));
+    g->setTextMatrix(4, w->ChColDedIncomeTax, QStringLiteral("40.00"));
+    g->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    typeCell(1, w->ChColInterest, QStringLiteral("0.55"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChColTotTaxDep), QStringLiteral("260.55"));
+    EXPECT_EQ(g->TextMatrix(4, w->ChColTotTaxDep), QString());
+    EXPECT_EQ(w->lblChAmtDed->text(), QStringLiteral("Total Amount Deducted as per Challan Details : 1270.55"));
+    EXPECT_EQ(w->lblChTotTaxDed->text(), QStringLiteral("Total Tax Deducted as per Deductee Details : 250.00"));
+}
+
 TEST_F(CorrWindow, DuplicateChecks) {
     Dialogs d;
     open();

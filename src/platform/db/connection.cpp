@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 
 #include <sqlite3.h>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <QDir>
 #include <QFileInfo>
@@ -38,16 +40,24 @@ const Value& Recordset::field(int index) const {
 
 namespace {
 
-// The UTF-8 texts of a run's parameters, bound without a copy: they are
-// held until the statement is reset (declared before its lease).
-using BoundTexts = std::vector<QByteArray>;
+// The UTF-8 texts of a run's parameters, one after another in one buffer,
+// bound without a copy: held until the statement is reset (declared before
+// its lease). One buffer a run, not one allocation a text: a grid save binds
+// some fifty texts a row.
+using BoundTexts = std::string;
 
 void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path, BoundTexts& texts) {
     int expected = sqlite3_bind_parameter_count(s);
     if (expected != int(params.size()))
         throw DbError(QStringLiteral("%1: the statement takes %2 values, %3 were given.")
                           .arg(QFileInfo(path).fileName()).arg(expected).arg(params.size()));
-    texts.reserve(params.size());   // no move while bound
+    // Room for every text at its longest (three bytes a UTF-16 unit), made
+    // once, so that no bound text moves.
+    size_t room = 0;
+    for (const Value& v : params)
+        if (v.type() == Value::Type::Text) room += size_t(v.toText().size()) * 3;
+    texts.assign(room, '\0');
+    size_t used = 0;
     for (int i = 0; i < int(params.size()); ++i) {
         const Value& v = params[size_t(i)];
         int rc = SQLITE_OK;
@@ -56,9 +66,21 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
         case Value::Type::Integer: rc = sqlite3_bind_int64(s, i + 1, v.toInt64()); break;
         case Value::Type::Real: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
         case Value::Type::Text: {
-            texts.push_back(v.toText().toUtf8());
-            const QByteArray& u = texts.back();
-            rc = sqlite3_bind_text(s, i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
+            const QString t = v.toText();
+            char* const out = texts.data() + used;
+            qsizetype n = 0;
+            const QChar* u = t.constData();
+            while (n < t.size() && u[n].unicode() < 0x80) {
+                out[n] = char(u[n].unicode());
+                ++n;
+            }
+            if (n < t.size()) {   // beyond ASCII: Qt's own conversion
+                const QByteArray b = t.toUtf8();
+                std::memcpy(out, b.constData(), size_t(b.size()));
+                n = b.size();
+            }
+            used += size_t(n);
+            rc = sqlite3_bind_text(s, i + 1, out, int(n), SQLITE_STATIC);
             break;
         }
         case Value::Type::Blob: {

@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextDocument>
 #include <QThread>
 #include "platform/core/settings.h"
@@ -165,14 +166,32 @@ void checkFields(db::Connection& conn, const SqlCondition& sel, const QString& t
     }
 }
 
-// The rows of a recordset for the template; `nested` adds a row's own lists
-// (its nested queries) to it.
+// The rows of a recordset for the template, its count and totals set in
+// `ctx` first; `nested` adds a row's own lists (its nested queries) to it.
+// `each`, when given, takes each row as it is made instead of the list
+// (which comes back empty).
 mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
-                  const std::function<void(mu::data& row, const std::vector<db::Value>& values)>& nested = {}) {
+                  const std::function<void(mu::data& row, const std::vector<db::Value>& values)>& nested = {},
+                  const std::function<void(mu::data& row)>& each = {}) {
     mu::data list{mu::data::type::list};
     const QStringList& names = rs.fieldNames();
     std::vector<Decimal> totals(size_t(names.size()));
     std::vector<bool> numeric(size_t(names.size()), true), seen(size_t(names.size()), false);
+    for (const auto& row : rs.rows())
+        for (int i = 0; i < names.size(); ++i) {
+            const db::Value& v = row[size_t(i)];
+            if (isNumber(v)) {
+                totals[size_t(i)] += v.toDecimal();
+                seen[size_t(i)] = true;
+            } else if (!v.isNull()) {
+                numeric[size_t(i)] = false;
+            }
+        }
+    mu::data total{mu::data::type::object};
+    for (int i = 0; i < names.size(); ++i)
+        if (numeric[size_t(i)] && seen[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals[size_t(i)])));
+    ctx.set(u8(name + QStringLiteral("_count")), std::to_string(rs.recordCount()));
+    ctx.set(u8(name + QStringLiteral("_total")), total);
     int n = 0;
     for (const auto& row : rs.rows()) {
         mu::data r{mu::data::type::object};
@@ -185,14 +204,7 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
             // print a block for the rows that have a value:
             // {{#Collected}}...{{/Collected}}.
             r.set(key, v.isNull() ? mu::data(false) : mu::data(u8(v.toText())));
-            if (isNumber(v)) {
-                amount.set(key, u8(values::formatAmount(v.toDecimal())));
-                totals[size_t(i)] += v.toDecimal();
-                seen[size_t(i)] = true;
-            } else {
-                amount.set(key, std::string());
-                if (!v.isNull()) numeric[size_t(i)] = false;
-            }
+            amount.set(key, isNumber(v) ? u8(values::formatAmount(v.toDecimal())) : std::string());
             dmy.set(key, v.type() == db::Value::Type::Text ? u8(values::isoToDmy(v.toText())) : std::string());
         }
         r.set("_amount", amount);
@@ -202,13 +214,9 @@ mu::data rowsData(const db::Recordset& rs, const QString& name, mu::data& ctx,
         r.set("_first", mu::data(n == 1 ? mu::data::type::bool_true : mu::data::type::bool_false));
         r.set("_last", mu::data(n == rs.recordCount() ? mu::data::type::bool_true : mu::data::type::bool_false));
         if (nested) nested(r, row);
-        list.push_back(r);
+        if (each) each(r);
+        else list.push_back(r);
     }
-    mu::data total{mu::data::type::object};
-    for (int i = 0; i < names.size(); ++i)
-        if (numeric[size_t(i)] && seen[size_t(i)]) total.set(u8(names[i]), u8(values::formatAmount(totals[size_t(i)])));
-    ctx.set(u8(name + QStringLiteral("_count")), std::to_string(n));
-    ctx.set(u8(name + QStringLiteral("_total")), total);
     return list;
 }
 
@@ -570,7 +578,8 @@ QString ReportHost::renderHtml(const ReportRequest& request) const {
     return fill(loadLayout(request.reportFile), request);
 }
 
-QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const {
+void ReportHost::fillEach(const ReportTemplate& t, const ReportRequest& request, bool split, const PartCount& count,
+                          const PartSink& part) const {
     SqlCondition sel = translateSelection(request.selectionFormula);
 
     mu::data ctx{mu::data::type::object};
@@ -588,29 +597,6 @@ QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& 
     if (!t.font.isEmpty()) ctx.set("font", u8(t.font));
     for (auto it = t.parts.cbegin(); it != t.parts.cend(); ++it) ctx.set(u8(it.key()), u8(it.value()));
 
-    try {
-        if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
-        bool selectionUsed = false;
-        // A query's list; the queries nested in it run once per row.
-        std::function<mu::data(const ReportQuery&, const ParentRow&, mu::data&)> listOf =
-            [&](const ReportQuery& q, const ParentRow& parent, mu::data& owner) {
-                const BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
-                selectionUsed = selectionUsed || b.usesSelection;
-                checkReadOnly(conn_, b.sql, q.name, t.path);
-                const db::Recordset rs = conn_.query(b.sql, b.params);
-                return rowsData(rs, q.name, owner, [&](mu::data& row, const std::vector<db::Value>& values) {
-                    for (const ReportQuery& child : t.queries)
-                        if (child.parent == q.name) row.set(u8(child.name), listOf(child, {&rs.fieldNames(), &values}, row));
-                });
-            };
-        for (const ReportQuery& q : t.queries)
-            if (q.parent.isEmpty()) ctx.set(u8(q.name), listOf(q, {}, ctx));
-        if (!sel.isEmpty() && !selectionUsed)
-            throw ReportError(QStringLiteral("The report layout %1 takes no selection formula, but the request gives one.").arg(t.path));
-    } catch (const db::DbError& e) {
-        throw ReportError(QStringLiteral("The report \"%1\" (%2) cannot read its data: %3").arg(request.title, t.path, e.message()));
-    }
-
     mu::mustache tmpl(u8(t.body));
     if (!tmpl.is_valid())
         throw ReportError(QStringLiteral("The report layout %1 cannot be read: %2")
@@ -622,22 +608,83 @@ QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& 
                                   .arg(t.path, QString::fromStdString(tmpl.error_message())));
         return QString::fromStdString(html);
     };
-    const mu::data* rows = split && !t.pagesOf.isEmpty() ? ctx.get(u8(t.pagesOf)) : nullptr;
-    if (!rows || !rows->is_list() || rows->list_value().size() < 2) return {render(ctx)};
-    // One part per row of the paged query, the list holding that row alone.
-    const mu::list all = rows->list_value();
-    QStringList parts;
-    for (const mu::data& row : all) {
-        // A document of its own begins on a page of its own: the row is
-        // the first (and last) of its list, so no break is written.
-        mu::data alone = row;
-        alone.set("_first", mu::data(mu::data::type::bool_true));
-        alone.set("_last", mu::data(mu::data::type::bool_true));
-        mu::data one{mu::data::type::list};
-        one.push_back(alone);
-        ctx.set(u8(t.pagesOf), one);
-        parts << render(ctx);
+
+    try {
+        if (!sel.isEmpty()) checkFields(conn_, sel, request.title);
+        bool selectionUsed = false;
+        QSet<QString> readOnly;   // a nested query's text is checked once, not once a row
+        const auto recordsOf = [&](const ReportQuery& q, const ParentRow& parent) {
+            const BoundQuery b = bindQuery(q, t, sel, request.formulas, parent);
+            selectionUsed = selectionUsed || b.usesSelection;
+            if (!readOnly.contains(b.sql)) {
+                checkReadOnly(conn_, b.sql, q.name, t.path);
+                readOnly.insert(b.sql);
+            }
+            return conn_.query(b.sql, b.params);
+        };
+        // A query's list; the queries nested in it run once per row.
+        std::function<mu::data(const ReportQuery&, const db::Recordset&, mu::data&, const std::function<void(mu::data&)>&)>
+            listOf = [&](const ReportQuery& q, const db::Recordset& rs, mu::data& owner,
+                         const std::function<void(mu::data&)>& each) {
+                return rowsData(
+                    rs, q.name, owner,
+                    [&](mu::data& row, const std::vector<db::Value>& values) {
+                        for (const ReportQuery& child : t.queries)
+                            if (child.parent == q.name)
+                                row.set(u8(child.name), listOf(child, recordsOf(child, {&rs.fieldNames(), &values}), row, {}));
+                    },
+                    each);
+            };
+        // The paged query runs last, so that its rows are filled in one by
+        // one as they are read.
+        const ReportQuery* paged = nullptr;
+        for (const ReportQuery& q : t.queries) {
+            if (!q.parent.isEmpty()) continue;
+            if (split && q.name == t.pagesOf) paged = &q;
+            else ctx.set(u8(q.name), listOf(q, recordsOf(q, {}), ctx, {}));
+        }
+        const auto checkSelection = [&] {
+            if (!sel.isEmpty() && !selectionUsed)
+                throw ReportError(QStringLiteral("The report layout %1 takes no selection formula, but the request gives one.")
+                                      .arg(t.path));
+        };
+        if (paged) {
+            const db::Recordset rs = recordsOf(*paged, {});
+            if (rs.recordCount() >= 2) {
+                // One part per row of the paged query, the list holding that
+                // row alone. A document of its own begins on a page of its
+                // own: the row is the first (and last) of its list, so no
+                // break is written.
+                if (count) count(rs.recordCount());
+                listOf(*paged, rs, ctx, [&](mu::data& row) {
+                    row.set("_first", mu::data(mu::data::type::bool_true));
+                    row.set("_last", mu::data(mu::data::type::bool_true));
+                    mu::data one{mu::data::type::list};
+                    one.push_back(row);
+                    ctx.set(u8(t.pagesOf), one);
+                    part(render(ctx));
+                });
+                checkSelection();
+                return;
+            }
+            ctx.set(u8(paged->name), listOf(*paged, rs, ctx, {}));
+        }
+        checkSelection();
+    } catch (const db::DbError& e) {
+        throw ReportError(QStringLiteral("The report \"%1\" (%2) cannot read its data: %3").arg(request.title, t.path, e.message()));
     }
+    if (count) count(1);
+    part(render(ctx));
+}
+
+std::function<void(const ReportHost::PartCount&, const ReportHost::PartSink&)> ReportHost::partsOf(
+    const ReportTemplate& t, const ReportRequest& request) const {
+    return [this, &t, &request](const PartCount& count, const PartSink& part) { fillEach(t, request, true, count, part); };
+}
+
+QStringList ReportHost::fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const {
+    QStringList parts;
+    fillEach(t, request, split, {}, [&](QString&& html) { parts << html; });
     return parts;
 }
 
@@ -729,10 +776,11 @@ QPageLayout pageLayoutOf(const ReportTemplate& t) {
 using PageSink = std::function<void(std::vector<PaintedPage>&&)>;
 
 // The threads that lay a report's documents out: one per core but one (the
-// calling thread takes what they finish), each running `work` until it
-// returns. Qt's own threads: a document's layout starts timers of its own.
-// When this ends, `stop` is set under `m`, `changed` is told and every
-// thread is waited for.
+// calling thread fills their parts and takes what they finish), each
+// running `work` until it returns. Qt's own threads: a document's layout
+// starts timers of its own. When this ends, `stop` is set under `m`,
+// `changed` is told and every thread is waited for. When the system gives
+// none, the calling thread runs `work` once it has filled the parts.
 class Workers {
 public:
     Workers(int documents, const std::function<void()>& work, std::mutex& m, std::condition_variable& changed,
@@ -745,8 +793,8 @@ public:
             if (!th->isRunning() && !th->isFinished()) break;   // as many as the system gives
             threads_.push_back(std::move(th));
         }
-        if (threads_.empty()) work();   // none at all: the work is done here
     }
+    bool started() const { return !threads_.empty(); }
     ~Workers() {
         {
             const std::lock_guard<std::mutex> lock(m_);
@@ -764,14 +812,71 @@ private:
     std::vector<std::unique_ptr<QThread>> threads_;
 };
 
+// The filled parts of a paged report: the calling thread adds each in
+// order, the workers take each (once) when it is there.
+class FilledParts {
+public:
+    FilledParts(std::mutex& m, std::condition_variable& changed, const std::atomic<bool>& stop)
+        : m_(m), changed_(changed), stop_(stop) {}
+    void resize(int n) { parts_.resize(size_t(n)); }
+    void add(QString&& html) {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            parts_[size_t(filled_++)] = std::move(html);
+        }
+        changed_.notify_all();
+    }
+    // Part `i` once it is filled; false when the work stopped first.
+    bool take(int i, QString& html) {
+        std::unique_lock<std::mutex> lock(m_);
+        changed_.wait(lock, [&] { return stop_ || filled_ > i; });
+        if (filled_ <= i) return false;
+        html = std::move(parts_[size_t(i)]);
+        return true;
+    }
+
+private:
+    std::mutex& m_;
+    std::condition_variable& changed_;
+    const std::atomic<bool>& stop_;
+    std::vector<QString> parts_;
+    int filled_ = 0;
+};
+
+// Fills a paged report's parts on the calling thread: told their number,
+// then each part in order (ReportHost::fillEach).
+using PartSource = std::function<void(const std::function<void(int)>&, const std::function<void(QString&&)>&)>;
+
+// Fills the parts while the workers lay them out: told the parts' number,
+// `prepare` sets up what the workers fill in and the workers start on
+// `work`, taking each part from `parts` as it is filled. A failed fill
+// stops and waits for the workers before it goes on.
+void fillWhileWorking(const PartSource& fill, FilledParts& parts, std::optional<Workers>& workers,
+                      const std::function<void(int)>& prepare, const std::function<void()>& work, std::mutex& m,
+                      std::condition_variable& changed, std::atomic<bool>& stop) {
+    try {
+        fill(
+            [&](int n) {
+                parts.resize(n);
+                prepare(n);
+                workers.emplace(n, work, m, changed, stop);
+            },
+            [&](QString&& html) { parts.add(std::move(html)); });
+    } catch (...) {
+        workers.reset();
+        throw;
+    }
+    if (!workers->started()) work();   // none at all: the work is done here
+}
+
 // Lays out and paints the documents of a paged layout on worker threads.
 // Each document, its layout device and its painter live and die on the one
 // worker that takes it; only the painted pages (pictures, which hold text
 // and fonts, not the worker's font engines) cross to the calling thread,
 // which hands them to `sink` in the order of the parts, as each is ready.
-void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
+void paintOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString& title,
                     const std::function<void(int, int)>& progress, const PageSink& sink) {
-    const int n = int(parts.size());
+    int n = 0;
     const PageFrame frame = pageFrame();
     struct Slot {
         std::vector<PaintedPage> pages;
@@ -779,18 +884,19 @@ void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QSt
         bool done = false;
     };
     std::vector<Slot> results;
-    results.resize(size_t(n));
     std::mutex m;
     std::condition_variable ready;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
+    FilledParts parts(m, ready, stop);
     const auto work = [&] {
         std::unique_ptr<LayoutDevice> device;
-        for (int i = 0; !stop && (i = next++) < n;) {
+        QString html;
+        for (int i = 0; !stop && (i = next++) < n && parts.take(i, html);) {
             Slot out;
             try {
                 if (!device) device = std::make_unique<LayoutDevice>();
-                const auto doc = documentOf(t, parts[i], title, true, frame, &device->writer, placeOf(i, n));
+                const auto doc = documentOf(t, html, title, true, frame, &device->writer, placeOf(i, n));
                 out.pages = paintPages(*doc);
             } catch (...) {
                 out.error = std::current_exception();
@@ -803,7 +909,8 @@ void paintOnWorkers(const ReportTemplate& t, const QStringList& parts, const QSt
             ready.notify_all();
         }
     };
-    const Workers workers(n, work, m, ready, stop);
+    std::optional<Workers> workers;
+    fillWhileWorking(fill, parts, workers, [&](int count) { n = count; results.resize(size_t(n)); }, work, m, ready, stop);
     for (int i = 0; i < n; ++i) {
         std::vector<PaintedPage> pages;
         {
@@ -830,12 +937,10 @@ void setUpPdfWriter(QPdfWriter& writer, const QPageLayout& layout, const QString
 // blocks before it are laid out (its page numbers run on from theirs),
 // then paints its block into a PDF of its own as the documents print
 // everywhere; the calling thread joins the blocks' files in order.
-QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const QString& title,
+QByteArray pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const QString& title,
                         const std::function<void(int, int)>& progress, const QPageLayout& layout) {
-    const int n = int(parts.size());
+    int n = 0, blocks = 0;
     const PageFrame frame = pageFrame();
-    // A few blocks per worker, so that none waits long for another.
-    const int blocks = std::min(n, Workers::count(n) * 3);
     struct Block {
         int from = 0, to = 0;
         int pages = -1;   // laid out when known
@@ -844,15 +949,21 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const
         bool done = false;
     };
     std::vector<Block> b;
-    b.resize(size_t(blocks));
-    for (int k = 0; k < blocks; ++k) {
-        b[size_t(k)].from = int(qint64(k) * n / blocks);
-        b[size_t(k)].to = int(qint64(k + 1) * n / blocks);
-    }
+    // A few blocks per worker, so that none waits long for another.
+    const auto prepare = [&](int count) {
+        n = count;
+        blocks = std::min(n, Workers::count(n) * 3);
+        b.resize(size_t(blocks));
+        for (int k = 0; k < blocks; ++k) {
+            b[size_t(k)].from = int(qint64(k) * n / blocks);
+            b[size_t(k)].to = int(qint64(k + 1) * n / blocks);
+        }
+    };
     std::mutex m;
     std::condition_variable changed;
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
+    FilledParts parts(m, changed, stop);
     const auto work = [&] {
         std::unique_ptr<LayoutDevice> device;
         for (int k = 0; !stop && (k = next++) < blocks;) {
@@ -862,8 +973,9 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const
             int pages = 0;
             try {
                 if (!device) device = std::make_unique<LayoutDevice>();
-                for (int i = block.from; i < block.to; ++i) {
-                    docs.push_back(documentOf(t, parts[i], title, true, frame, &device->writer, placeOf(i, n)));
+                QString html;
+                for (int i = block.from; i < block.to && parts.take(i, html); ++i) {
+                    docs.push_back(documentOf(t, html, title, true, frame, &device->writer, placeOf(i, n)));
                     pages += printedPageCount(*docs.back());
                 }
             } catch (...) {
@@ -921,7 +1033,8 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const QStringList& parts, const
     };
     std::vector<QByteArray> files;
     {
-        const Workers workers(n, work, m, changed, stop);
+        std::optional<Workers> workers;
+        fillWhileWorking(fill, parts, workers, prepare, work, m, changed, stop);
         for (int k = 0; k < blocks; ++k) {
             Block& block = b[size_t(k)];
             {
@@ -977,12 +1090,11 @@ Documents ReportHost::renderDocuments(const ReportRequest& request) const {
 
 std::unique_ptr<QTextDocument> ReportHost::renderInto(const ReportTemplate& t, const ReportRequest& request,
                                                       const PageSink& pages) const {
-    const QStringList parts = fillParts(t, request, true);
     if (!t.pagesOf.isEmpty()) {
-        paintOnWorkers(t, parts, request.title, request.progress, pages);
+        paintOnWorkers(t, partsOf(t, request), request.title, request.progress, pages);
         return nullptr;
     }
-    auto doc = documentOf(t, parts.join(QString()), request.title, false);
+    auto doc = documentOf(t, fill(t, request), request.title, false);
     if (request.progress) request.progress(1, 1);
     return doc;
 }
@@ -1020,7 +1132,7 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
         return;
     }
     // A paged layout's file is made whole on the workers, then written.
-    const QByteArray pdf = pdfOnWorkers(t, fillParts(t, request, true), request.title, request.progress, pageLayoutOf(t));
+    const QByteArray pdf = pdfOnWorkers(t, partsOf(t, request), request.title, request.progress, pageLayoutOf(t));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));

@@ -138,6 +138,14 @@ private:
     QString fill(const ReportTemplate& t, const ReportRequest& request) const;
     // The filled HTML, split by the layout's "pages:" query when `split`.
     QStringList fillParts(const ReportTemplate& t, const ReportRequest& request, bool split) const;
+    // The same, told the number of parts first, then each part in order as
+    // it is filled (on the calling thread).
+    using PartCount = std::function<void(int)>;
+    using PartSink = std::function<void(QString&&)>;
+    void fillEach(const ReportTemplate& t, const ReportRequest& request, bool split, const PartCount& count,
+                  const PartSink& part) const;
+    // A paged layout's parts as the workers take them (fillEach, split).
+    std::function<void(const PartCount&, const PartSink&)> partsOf(const ReportTemplate& t, const ReportRequest& request) const;
     // Renders the request: a paged layout's pages go to `pages` document by
     // document in order (on the calling thread) as the workers finish them;
     // returns the one document of a layout without "pages:", else null.

@@ -33,8 +33,10 @@
 //    part it places): each row of NAME
 //    begins on a new page and is laid out as a document of its own, so a
 //    report of hundreds of certificates costs each certificate the same
-//    (one long document lays out ever more slowly). The template is
-//    filled once per row with the list NAME holding that row alone.
+//    (one long document lays out ever more slowly), and prints the pages
+//    the one document of all the rows printed. The template is filled
+//    once per row with the list NAME holding that row alone; a paged
+//    layout prints nothing outside its rows.
 //  - "font: FAMILY" (letters, digits, blanks and dashes) gives the
 //    template {{font}}, the font family its style prints the body in; a
 //    layout that names a font must place {{font}}.

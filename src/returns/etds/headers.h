@@ -64,6 +64,20 @@ struct BatchHeaderStyle {
     int designationMax = 0;            // field 34
     int addressMax = 0;                // fields 35-39
     int mobileFromYear = 0;            // field 43 only from this year end
+
+    // The 24Q statements' forms: the PAN as stored, names and addresses cut
+    // to their lengths, the branch upper-cased, no quarter when none.
+    static BatchHeaderStyle salary() {
+        BatchHeaderStyle s;
+        s.panUpper = false;
+        s.quarterEmptyWhenNone = true;
+        s.branchUpper = true;
+        s.deductorNameMax = 75;
+        s.responsibleNameMax = 75;
+        s.designationMax = 20;
+        s.addressMax = 25;
+        return s;
+    }
 };
 
 // BH, 72 fields: the deductor tab, the master row and the type-code and

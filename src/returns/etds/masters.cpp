@@ -81,4 +81,25 @@ QString DeducteeMaster::joinedAddress() const {
     return s;
 }
 
+ResponsiblePerson responsibleFromBoxes(const std::function<QString(int)>& text, const ResponsibleBoxes& at,
+                                       const QString& stateCode, const QString& addressChanged) {
+    auto t = [&text](int box) { return box >= 0 ? text(box) : QString(); };
+    ResponsiblePerson p;
+    p.name = t(at.name);
+    p.designation = t(at.designation);
+    for (std::size_t i = 0; i < p.address.size(); ++i) p.address[i] = t(at.address[i]);
+    p.stateCode = stateCode;
+    p.pin = t(at.pin);
+    p.email = t(at.email);
+    p.mobile = t(at.mobile);
+    p.stdCode = t(at.stdCode);
+    p.phone = t(at.phone);
+    p.addressChanged = addressChanged;
+    p.pan = t(at.pan);
+    p.altStdCode = t(at.altStdCode);
+    p.altPhone = t(at.altPhone);
+    p.altEmail = t(at.altEmail);
+    return p;
+}
+
 } // namespace tds::etds

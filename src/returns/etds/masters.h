@@ -83,4 +83,17 @@ struct ResponsiblePerson {
     QString altStdCode, altPhone, altEmail;
 };
 
+// Where a deductor page keeps the person responsible: the box of each value
+// (the statement editors' and the correction windows' pages place them
+// differently); -1 for a value the page keeps elsewhere.
+struct ResponsibleBoxes {
+    int name, designation;
+    std::array<int, 5> address;
+    int pin, email, mobile, stdCode, phone, pan, altStdCode, altPhone, altEmail;
+};
+// The person from the page's boxes (`text(i)` the text of box i), with the
+// state's code and the change-of-address text its lists show.
+ResponsiblePerson responsibleFromBoxes(const std::function<QString(int)>& text, const ResponsibleBoxes& at,
+                                       const QString& stateCode, const QString& addressChanged);
+
 } // namespace tds::etds

@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -20,6 +21,7 @@
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
+#include "shell/modError.h"
 
 using tds::db::Recordset;
 
@@ -32,14 +34,70 @@ const QColor kHeaderText(192, 0, 0);
 }
 
 bool IsValidAmountText(const QString& text) {
-    const QString t = text.trimmed();
+    // Up to 15 characters of digits with an optional point and at most two
+    // decimals ("12", "12.", "12.5", ".5"); read by hand, as saves check
+    // every amount of thousands of rows.
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty()) return true;
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,15}(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    return t.size() <= 15 && re.match(t).hasMatch();
+    if (t.size() > 15) return false;
+    const auto digit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+    qsizetype i = 0;
+    while (i < t.size() && digit(t[i])) ++i;
+    const qsizetype whole = i;
+    if (i == t.size()) return true;
+    if (t[i] != u'.') return false;
+    const qsizetype point = ++i;
+    while (i < t.size() && digit(t[i])) ++i;
+    const qsizetype decimals = i - point;
+    return i == t.size() && decimals <= 2 && (whole > 0 || decimals > 0);
 }
 
 QString InvalidAmountMessage() {
     return QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals.");
+}
+
+QString NtrPayField(tds::db::Connection& connection, const QString& value, const QString& column, const QString& field) {
+    // Only the names the windows themselves pass: a name never comes from
+    // input.
+    static const QStringList known{QStringLiteral("m_Section"), QStringLiteral("Tds_Code"), QStringLiteral("Sec_Id")};
+    auto ok = [](const QString& n) {
+        return std::any_of(known.begin(), known.end(),
+                           [&n](const QString& k) { return k.compare(n, Qt::CaseInsensitive) == 0; });
+    };
+    if (!ok(column) || !ok(field)) throw DbError(QStringLiteral("Unknown column of NTR_PAY_Master"));
+    const Recordset rs = connection.query(QStringLiteral("SELECT %1 FROM NTR_PAY_Master WHERE %2 = ?").arg(field, column),
+                                          {value.toUpper()});
+    return rs.eof() ? QString() : rs.field(0).toText();
+}
+
+void ShowChallanTotals(FlexGrid& grid, const ChallanEntryColumns& c, const ChallanTotalsRule& rule, bool tcs,
+                       QLabel* deposited, QLabel* deducted) {
+    Decimal deposits, tax;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, c.section).isEmpty()) {
+            if (rule.stopAtEmptySection) break;
+            continue;
+        }
+        Decimal sum;
+        for (int col : {c.tax, c.surcharge, c.cess, c.interest, c.others, c.fee}) sum += numericValue(grid.TextMatrix(r, col));
+        const Decimal total = rule.roundTotals ? tds::values::roundRupees(sum) : sum;
+        grid.setTextMatrix(r, c.total, formatAmount(total));
+        deposits += total;
+        for (int col : {rule.dedIncomeTax, rule.dedSurcharge, rule.dedCess}) tax += numericValue(grid.TextMatrix(r, col));
+    }
+    deposited->setText((tcs ? QStringLiteral("Total Amount Collected as per Challan Details : ")
+                            : QStringLiteral("Total Amount Deducted as per Challan Details : ")) +
+                       formatAmount(deposits));
+    deducted->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
+                           : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
+                      formatAmount(tax));
+}
+
+void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial) {
+    msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
+                          "Delete those entries, or move them to another challan, first.")
+               .arg(tcs ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
+           MsgButtons::OK, MsgIcon::Exclamation, QString(), owner);
 }
 
 ChallanGridEditor::ChallanGridEditor(ChallanGridSetup setup, QObject* parent) : QObject(parent), s_(std::move(setup)) {
@@ -133,6 +191,15 @@ QPoint ChallanGridEditor::pickPlace(int row, int col) const {
 }
 
 void ChallanGridEditor::keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
+    if (s_.logName.isEmpty()) return handleKeyDown(key, modifiers, swallowed);
+    try {
+        handleKeyDown(key, modifiers, swallowed);
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), s_.logName + QStringLiteral("- Flx1_KeyDown"));
+    }
+}
+
+void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
     auto swallow = [swallowed] {
         if (swallowed) *swallowed = true;
     };

@@ -24,12 +24,14 @@
 #include "returns/nonsalary/GridTyping.h"
 
 class QKeyEvent;
+class QLabel;
 class QWidget;
 
 namespace tds::ui {
 class CellEditor;
 class FlexGrid;
 }
+namespace tds::db { class Connection; }
 
 namespace tds::nonsalary {
 
@@ -47,8 +49,36 @@ bool IsValidAmountText(const QString& text);
 // The message shown for a refused amount.
 QString InvalidAmountMessage();
 
+// One field of the NTR_PAY_Master row whose `column` equals the value in
+// capitals ("" when none). The names are the program's own, m_Section,
+// Tds_Code or Sec_Id in any case; any other name throws.
+QString NtrPayField(tds::db::Connection& connection, const QString& value, const QString& column, const QString& field);
+
+// How a window totals its challan grid.
+struct ChallanTotalsRule {
+    int dedIncomeTax = -1, dedSurcharge = -1, dedCess = -1;   // a challan's sums of its deductee rows
+    // A row without a section ends the challans (the correction window) or
+    // is passed over, the challans below it still counting (the regular
+    // editor).
+    bool stopAtEmptySection = false;
+    bool roundTotals = false;   // each challan's total in whole rupees
+};
+
+// Writes each challan's total deposit (the sum of its six amounts) into its
+// total column and shows the grid's deposits and the tax of its deductee
+// rows on the two labels, in the collector's words for a 27EQ (`tcs`).
+void ShowChallanTotals(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, const ChallanTotalsRule& rule, bool tcs,
+                       QLabel* deposited, QLabel* deducted);
+
+// The message refusing the delete of a challan that deductee (buyer, for a
+// 27EQ) entries name by its serial.
+void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial);
+
 struct ChallanGridSetup {
     QWidget* window = nullptr;                 // owner of messages and lists
+    // The window's name: a key's failure is logged under it (and goes no
+    // further); without one it is the caller's.
+    QString logName;
     tds::ui::FlexGrid* grid = nullptr;
     tds::ui::CellEditor* editor = nullptr;
     ChallanEntryColumns cols;
@@ -129,6 +159,7 @@ public:
 
 private:
     QPoint pickPlace(int row, int col) const;   // twips, for the lists
+    void handleKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed);
 
     ChallanGridSetup s_;
     bool committing_ = false;

@@ -28,6 +28,7 @@
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/nonsalary/StatementGridMenu.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
@@ -55,11 +56,6 @@ Value challanDate(const QString& cell) {
     if (t.isEmpty()) return Value();
     const QString iso = tds::values::dmyToIso(t);
     return iso.isEmpty() ? Value(t) : Value(iso);
-}
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
 }
 
 } // namespace
@@ -112,11 +108,7 @@ void Frm2627_Q_NewLatest::SetGrdColor() {
 // Loading and saving
 
 QString Frm2627_Q_NewLatest::GetNtrPayField(const QString& value, const QString& column, const QString& field) {
-    if (!isIdentifier(column) || !isIdentifier(field)) throw DbError(QStringLiteral("Unknown column of NTR_PAY_Master"));
-    const Recordset rs = DIZO_Main::Connection().query(
-        QStringLiteral("SELECT %1 FROM NTR_PAY_Master WHERE %2 = ?").arg(field, column), {value.toUpper()});
-    if (rs.eof()) return QString();
-    return rs.field(0).toText();
+    return tds::nonsalary::NtrPayField(DIZO_Main::Connection(), value, column, field);
 }
 
 bool Frm2627_Q_NewLatest::LoadChallanDetails() {
@@ -283,12 +275,8 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
 }
 
 bool Frm2627_Q_NewLatest::DeleteChallan(int gridRow) {
-    const bool tcs = Tag() == QLatin1String("27E");
-    auto refuse = [&](const QString& serial) {
-        msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
-                              "Delete those entries, or move them to another challan, first.")
-                   .arg(tcs ? QStringLiteral("buyer") : QStringLiteral("deductee"), serial),
-               MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+    auto refuse = [this](const QString& serial) {
+        tds::nonsalary::RefuseLinkedChallan(this, Tag() == QLatin1String("27E"), serial);
         return false;
     };
     const Decimal serial = numericValue(Flx1->TextMatrix(gridRow, ChlColSrNo));
@@ -328,32 +316,17 @@ bool Frm2627_Q_NewLatest::DeleteChallan(int gridRow) {
     }
 }
 
-bool Frm2627_Q_NewLatest::CheckDupChSrNo() { return challanGrid_->checkDuplicateSerials(); }
-
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
     try {
-        Decimal deposits, incomeTax, surcharge, cess;
-        const int rows = Flx1->Rows();
-        for (int r = 1; r < rows; ++r) {
-            // A row without a section is no challan: it is passed over, and
-            // the challans below it still count.
-            if (Flx1->TextMatrix(r, ChlColSection).isEmpty()) continue;
-            Decimal sum;
-            for (short c : {ChlColTax, ChlColSurcharge, ChlColCess, ChlColInterest, ChlColOthers, ChlColFee})
-                sum += numericValue(Flx1->TextMatrix(r, c));
-            Flx1->setTextMatrix(r, ChlColTotal, formatAmount(tds::values::roundRupees(sum)));
-            deposits += numericValue(Flx1->TextMatrix(r, ChlColTotal));
-            incomeTax += numericValue(Flx1->TextMatrix(r, ChlColDedIncomeTax));
-            surcharge += numericValue(Flx1->TextMatrix(r, ChlColDedSurcharge));
-            cess += numericValue(Flx1->TextMatrix(r, ChlColDedCess));
-        }
-        const bool tcs = Tag() == QLatin1String("27E");
-        lblChAmtDed->setText((tcs ? QStringLiteral("Total Amount Collected as per Challan Details : ")
-                                  : QStringLiteral("Total Amount Deducted as per Challan Details : ")) +
-                             formatAmount(deposits));
-        lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
-                                     : QStringLiteral("Total Tax Deducted as per Deductee Details : ")) +
-                                formatAmount(incomeTax + surcharge + cess));
+        // A row without a section is no challan: it is passed over, and the
+        // challans below it still count.
+        tds::nonsalary::ShowChallanTotals(*Flx1, challanEntryColumns(),
+                                          {.dedIncomeTax = ChlColDedIncomeTax,
+                                           .dedSurcharge = ChlColDedSurcharge,
+                                           .dedCess = ChlColDedCess,
+                                           .stopAtEmptySection = false,
+                                           .roundTotals = true},
+                                          Tag() == QLatin1String("27E"), lblChAmtDed, lblChTotTaxDed);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - SetTotals_Challan"));
     }
@@ -386,36 +359,22 @@ tds::nonsalary::ChallanEntryColumns Frm2627_Q_NewLatest::challanEntryColumns() c
 void Frm2627_Q_NewLatest::connectChallanGrid() {
     tds::nonsalary::ChallanGridSetup s;
     s.window = this;
+    s.logName = kName;
     s.grid = Flx1;
     s.editor = TxtGrd1;
     s.cols = challanEntryColumns();
     s.editorBack = kEditorBack;
     s.cellClipboard = &GridCellClipboard;
-    s.rowClipboard = &ChlRowClipboard;
-    s.leftRow = &ChlLeftRow;
-    s.leftCol = &ChlLeftCol;
+    // F3 copies columns 0 to 22, F4 pastes all but the serial.
     for (int c = 0; c <= 22; ++c) s.rowCopyColumns.push_back(c);
     for (int c = 1; c <= 22; ++c) s.rowPasteColumns.push_back(c);
     s.listEditingEndsOnLeave = false;
     s.formTag = [this] { return Tag(); };
     s.governmentDeductor = [] { return DIZO_Main::IsOtherDeductor == 0; };
-    s.totals = [this] { SetTotals_Challan(); };
-    s.colours = [this] { SetGrdColor(); };
-    s.deleteRow = [this](int row) { return DeleteChallan(row); };
-    s.find = [this] { mnuFind_Click(); };
     s.enterCell = [this] { SetToolTip1_Flx1(); };
     s.lostFocus = [this] { picTip->hide(); };
     s.mouseDown = [this](Qt::MouseButton b, int x, int y) { Flx1_MouseDown(b, x, y); };
-    challanGrid_ = new tds::nonsalary::ChallanGridEditor(std::move(s), this);
-    challanGrid_->connectSignals();
-}
-
-void Frm2627_Q_NewLatest::Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed) {
-    try {
-        challanGrid_->keyDown(key, modifiers, swallowed);
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- Flx1_KeyDown"));
-    }
+    startChallanGrid(std::move(s), this);
 }
 
 void Frm2627_Q_NewLatest::moveAfterEnter(int col) { challanGrid_->moveAfterEnter(col); }
@@ -462,8 +421,7 @@ void Frm2627_Q_NewLatest::Flx1_MouseDown(Qt::MouseButton button, int x, int y) {
 
 void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
     try {
-        if (!CheckDupChSrNo()) return;
-        SaveChallanDetails();
+        saveChallanPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }
@@ -591,52 +549,14 @@ void Frm2627_Q_NewLatest::SetToolTip1_Flx1() {
 // ---------------------------------------------------------------------------
 // Pop-up menu
 
-void Frm2627_Q_NewLatest::mnuClear_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    if (tds::returns::menuClearSelection(this, *g) && g == Flx1) SetTotals_Challan();
-}
-
-void Frm2627_Q_NewLatest::mnuDelRows_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    tds::returns::menuDeleteRows(this, *g, [this, g](const std::vector<int>& rows) {
-        int gone = 0;
-        for (int row : rows) {
-            // Told why; this row and the rest stay.
-            if (!(g == Flx1 ? DeleteChallan(row) : deducteeTab_->DeleteRow(row))) break;
-            ++gone;
-        }
-        return gone;
-    });
-    if (g == Flx1) SetTotals_Challan();
-}
-
-void Frm2627_Q_NewLatest::mnuFill_Down_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    tds::returns::menuFillDown(*g, [this, g](int, int col, const QString& text) {
-        return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
-    });
-}
-
-void Frm2627_Q_NewLatest::mnuFill_Series_Click() {
-    if (FlexGrid* g = currentGrid()) frmSeries::ShowSeriesWindow(this, g);
-}
-
-void Frm2627_Q_NewLatest::mnuFind_Click() {
-    if (SSTab->currentIndex() == 1) frmFind::ShowFindWindow(this, flx);
-    else if (SSTab->currentIndex() == 2) Flx1_KeyDown(Qt::Key_F12, Qt::NoModifier);
-}
-
-void Frm2627_Q_NewLatest::mnuPasteExcel_Click() {
-    FlexGrid* g = currentGrid();
-    if (!g) return;
-    // Each line's first cell goes into the current column; an amount column
-    // of the challan grid takes only amounts (nothing is pasted otherwise).
-    tds::returns::menuPasteExcel(*g, [this, g](int, int col, const QString& text) {
-        return !(g == Flx1 && IsAmountColumn(col) && refuseAmount(text));
-    });
+tds::nonsalary::StatementGridMenu Frm2627_Q_NewLatest::gridMenu() {
+    tds::nonsalary::StatementGridMenuSetup s = challanMenuSetup();
+    s.deductees = flx;
+    s.currentGrid = [this] { return currentGrid(); };
+    s.deleteDeducteeRows = [this](const std::vector<int>& rows) {
+        return tds::nonsalary::DeleteRowsInTurn(rows, [this](int row) { return deducteeTab_->DeleteRow(row); });
+    };
+    return tds::nonsalary::StatementGridMenu(std::move(s));
 }
 
 void Frm2627_Q_NewLatest::mnuPrintChallan_Click() {

@@ -662,12 +662,7 @@ void Frm2627_Q_NewLatest::buildMenu() {
     mnuFunc = mnuShort->addAction(QStringLiteral("Functions"));
     mnuVerifyPan = mnuShort->addAction(QStringLiteral("Verify PAN"));
     connect(mnuPrintChallan, &QAction::triggered, this, [this] { mnuPrintChallan_Click(); });
-    connect(mnuFill_Down, &QAction::triggered, this, [this] { mnuFill_Down_Click(); });
-    connect(mnuFill_Series, &QAction::triggered, this, [this] { mnuFill_Series_Click(); });
-    connect(mnuDelRows, &QAction::triggered, this, [this] { mnuDelRows_Click(); });
-    connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
-    connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
-    connect(mnuPasteExcel, &QAction::triggered, this, [this] { mnuPasteExcel_Click(); });
+    connectGridMenu(this, kName, mnuFill_Down, mnuFill_Series, mnuDelRows, mnuClear, mnuFind, mnuPasteExcel);
 }
 
 // The window sees keys before its controls: Enter moves the focus on
@@ -786,7 +781,7 @@ void Frm2627_Q_NewLatest::resetState() {
     CurPrevYear.clear();
     CurFQuarter = 0;
     CurQuarterCode.clear();
-    ChlLeftRow = ChlLeftCol = -1;
+    challanLeftRow_ = challanLeftCol_ = -1;
     deductorLoaded_ = false;
     TxtGrd1->hide();
     TxtGrd->hide();

@@ -47,6 +47,7 @@
 
 #include "returns/common/StatementPrints.h"
 #include "returns/nonsalary/DeducteeTabHooks.h"
+#include "returns/nonsalary/StatementChallanPage.h"
 
 class QAction;
 class QGroupBox;
@@ -100,7 +101,7 @@ private:
 
 } // namespace tds::nonsalary
 
-class Frm2627_Q_NewLatest : public QWidget {
+class Frm2627_Q_NewLatest : public QWidget, public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     // The window's name, the first part of every place passed to the logger.
@@ -168,11 +169,8 @@ public:
           ChlColDedIncomeTax = 26, ChlColDedSurcharge = 27, ChlColDedCess = 28, ChlColRowId = 29;
     static constexpr int kChallanCols = 30;
     static constexpr int kDeducteeCols = 52;
-    int ChlLeftRow = -1, ChlLeftCol = -1;
     // The one-cell clipboard that both grids share (Ctrl+C / Ctrl+V).
     QString GridCellClipboard;
-    // The challan row copied with F3 (columns 0 to 22).
-    QStringList ChlRowClipboard;
 
     // ---- controls outside the pages
     QTabWidget* SSTab = nullptr;
@@ -256,7 +254,7 @@ public:
     void CancelOrClose();
     void lblOpenFolder_Click();
     void SetErrGrdCols();
-    void SetGrdColor();
+    void SetGrdColor() override;
     // Shows "Loading..." or "Saving..." with the progress bar from 0.
     void InitProgress(const QString& status, int maximum);
     void StepProgress();
@@ -291,13 +289,11 @@ public:
     // ---- challans
     void SetChlCols();
     bool LoadChallanDetails();
-    bool SaveChallanDetails();
+    bool SaveChallanDetails() override;
     // Deletes the stored challan of a grid row (by its ChlColRowId) after
-    // making sure no deductee entry points to it; false when refused or
-    // failed (the user has been told).
-    bool DeleteChallan(int gridRow);
-    bool CheckDupChSrNo();
-    void SetTotals_Challan();
+    // making sure no deductee entry points to it.
+    bool DeleteChallan(int gridRow) override;
+    void SetTotals_Challan() override;
     // One field of the NTR_PAY_Master row whose `column` equals the value in
     // capitals ("" when none). Column names are the program's own.
     QString GetNtrPayField(const QString& value, const QString& column, const QString& field);
@@ -306,7 +302,6 @@ public:
     static bool IsValidAmountText(const QString& text);
     bool IsAmountColumn(int col) const;
 
-    void Flx1_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
     // `keyAscii` as typed (13 Enter, 27 Esc, 32 Space, ...); set to 0 when
     // the key is taken.
     void Flx1_KeyPress(int& keyAscii);
@@ -328,13 +323,7 @@ public:
     // Text of the tip of a challan column.
     QString ChallanTip(int col) const;
 
-    // ---- pop-up menu entries
-    void mnuClear_Click();
-    void mnuDelRows_Click();
-    void mnuFill_Down_Click();
-    void mnuFill_Series_Click();
-    void mnuFind_Click();
-    void mnuPasteExcel_Click();
+    // ---- pop-up menu entries (the grids' own are StatementGridMenuEntries')
     void mnuPrintChallan_Click();
 
 protected:
@@ -360,6 +349,8 @@ private:
     void applyRequest(const tds::shell::EditorRequest& request);
     void runCommand(Command command);
     tds::ui::FlexGrid* currentGrid() const;
+    // The grid menu's commands over this window's grids.
+    tds::nonsalary::StatementGridMenu gridMenu() override;
     // The navigation buttons leaving the deductor or the Form 27A page for
     // page `tab`: its checks, then the page stored; false (nothing moves)
     // when a check refuses.
@@ -377,7 +368,6 @@ private:
     QString tag_;
     std::unique_ptr<DeducteeTabHooks> deducteeTab_;
     // The challan grid's keys, typing and cell editor.
-    tds::nonsalary::ChallanGridEditor* challanGrid_ = nullptr;
     tds::nonsalary::ChallanEntryColumns challanEntryColumns() const;
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

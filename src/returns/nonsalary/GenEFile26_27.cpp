@@ -143,21 +143,10 @@ StatementFileInput StatementFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     in.branch = text(17);
     in.deductorAddressChanged = w.Combo1[0]->currentText();
     in.quarterIndex = w.Combo1[3]->currentIndex();
-    etds::ResponsiblePerson& p = in.responsible;
-    p.name = text(10);
-    p.designation = text(11);
-    p.address = {text(13), text(4), text(5), text(6), text(12)};
-    p.stateCode = w.Combo1[4]->currentIndex() >= 0 ? w.Combo1[4]->currentData().toString() : QString();
-    p.pin = text(7);
-    p.phone = text(8);
-    p.email = text(16);
-    p.stdCode = text(18);
-    p.mobile = text(20);
-    p.altStdCode = text(21);
-    p.altPhone = text(22);
-    p.altEmail = text(24);
-    p.pan = text(25);
-    p.addressChanged = w.Combo1[5]->currentText();
+    static constexpr etds::ResponsibleBoxes kBoxes{10, 11, {13, 4, 5, 6, 12}, 7, 16, 20, 18, 8, 25, 21, 22, 24};
+    in.responsible = etds::responsibleFromBoxes(
+        text, kBoxes, w.Combo1[4]->currentIndex() >= 0 ? w.Combo1[4]->currentData().toString() : QString(),
+        w.Combo1[5]->currentText());
     in.returnTypeIndex = w.cmbTypeReturn->currentIndex();
     in.filedEarlierIndex = w.cmbRetrnFiledEarlier->currentIndex();
     in.previousToken = w.F27(12);

@@ -7,6 +7,7 @@
 // the row's other columns stays. The table, its key, its columns and its
 // rebate rows are the caller's; everything runs inside the caller's
 // transaction.
+#include <memory>
 #include <optional>
 #include <vector>
 #include <QString>
@@ -47,6 +48,26 @@ enum class DerivedForm16Result { Inserted, Updated, Skipped };
 // updates its figures or inserts it under the table's next SRNO; the SRNO
 // in `srNo` (0 when skipped). Throws db::DbError.
 DerivedForm16Result WriteDerivedForm16(db::Connection& c, const DerivedForm16Row& row, long long* srNo = nullptr);
+
+// The same for the many rows of one save, inside its transaction: the
+// statements made once for rows of one shape, the table's next SRNO read
+// once and counted on (nothing else inserts into the table meanwhile), and
+// a found row's figures written only where they differ from its stored
+// ones (returns/common/StoredRowUpdate; `onlyDiffering` false writes them
+// all, for a save of a row or two).
+class DerivedForm16Writer {
+public:
+    explicit DerivedForm16Writer(db::Connection& c, bool onlyDiffering = true);
+    ~DerivedForm16Writer();
+    DerivedForm16Writer(const DerivedForm16Writer&) = delete;
+    DerivedForm16Writer& operator=(const DerivedForm16Writer&) = delete;
+    DerivedForm16Result write(const DerivedForm16Row& row, long long* srNo = nullptr);
+
+private:
+    struct Kept;
+    db::Connection& c_;
+    std::unique_ptr<Kept> kept_;
+};
 
 // Deletes the rows of the key and, when a rebate table is named, their
 // rebate rows. Throws db::DbError.

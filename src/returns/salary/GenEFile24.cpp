@@ -286,14 +286,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
     bh.depositTotal = etds::amountField(depositTotal);
     bh.master = in.master;
     bh.responsible = in.responsible;
-    etds::BatchHeaderStyle style;
-    style.panUpper = false;
-    style.quarterEmptyWhenNone = true;
-    style.branchUpper = true;
-    style.deductorNameMax = 75;
-    style.responsibleNameMax = 75;
-    style.designationMax = 20;
-    style.addressMax = 25;
+    const etds::BatchHeaderStyle style = etds::BatchHeaderStyle::salary();
 
     etds::Record fhRecord = etds::buildFileHeader(fh);
     etds::Record bhRecord = etds::buildBatchHeader(bh, style);

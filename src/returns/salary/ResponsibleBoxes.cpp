@@ -6,17 +6,10 @@ namespace tds::salary {
 
 tds::etds::ResponsiblePerson ResponsibleFromBoxes(const std::function<QString(int)>& text, const QComboBox* states,
                                                   const QComboBox* addressChanged) {
-    tds::etds::ResponsiblePerson p;
-    p.name = text(10);
-    p.designation = text(11);
-    p.address = {text(2), text(4), text(5), text(6), text(12)};
-    p.stateCode = states->currentIndex() >= 0 ? states->currentData().toString() : QString();
-    p.pin = text(7);
-    p.email = text(15);
-    p.stdCode = text(18);
-    p.phone = text(8);
-    p.addressChanged = addressChanged->currentText();
-    return p;
+    static constexpr tds::etds::ResponsibleBoxes kBoxes{10, 11, {2, 4, 5, 6, 12}, 7, 15, -1, 18, 8, -1, -1, -1, -1};
+    return tds::etds::responsibleFromBoxes(text, kBoxes,
+                                           states->currentIndex() >= 0 ? states->currentData().toString() : QString(),
+                                           addressChanged->currentText());
 }
 
 } // namespace tds::salary

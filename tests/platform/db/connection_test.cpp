@@ -102,6 +102,21 @@ TEST_F(DbFixture, NullIsNotEmptyAndFieldsIgnoreCase) {
     EXPECT_TRUE(c.query("SELECT * FROM T2").eof());
 }
 
+// Texts of one run bound side by side, some beyond ASCII (a lone surrogate
+// as Qt converts it), empty ones staying empty texts: each reads back as
+// bound.
+TEST_F(DbFixture, TextsOfOneRunReadBackAsBound) {
+    const QStringList texts{QStringLiteral("Ram"), QString::fromUtf8("\u20B9 1,000 \u00E9"), QString(),
+                            QString::fromUtf8("\U0001F600x"), QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"),
+                            QStringLiteral("tail")};
+    Params p;
+    for (const QString& t : texts) p.push_back(Value(t.isNull() ? QStringLiteral("") : t));
+    const Recordset rs = c.query("SELECT ?, ?, ?, ?, ?, ?, typeof(?3)", p);
+    for (int i = 0; i < int(texts.size()); ++i)
+        EXPECT_EQ(rs.field(i).toText(), QString::fromUtf8(texts[i].toUtf8())) << i;
+    EXPECT_EQ(rs.field(6).toText(), QStringLiteral("text"));
+}
+
 TEST_F(DbFixture, TextComparesWithoutCase) {
     c.execute("INSERT INTO T2 (Code) VALUES ('AbCdE1234F')");
     EXPECT_EQ(c.scalar("SELECT count(*) FROM T2 WHERE Code = ?", {"abcde1234f"}).toInt(), 1);

@@ -296,6 +296,35 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
     EXPECT_THROW(host.writePdf(r, out), ReportError);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_THROW(host.writePdf(sysparam(), dir.file("no/such/folder/x.pdf")), ReportError);
+
+    // A paged report whose rows are read while the workers lay out those
+    // read before: a row that cannot be read stops them all, nothing is
+    // written or printed and the failure is told.
+    conn.executeScript("CREATE TABLE Z_ROWS (No INTEGER)");
+    for (int i = 1; i <= 60; ++i) conn.execute("INSERT INTO Z_ROWS VALUES (?)", {db::Value(i)});
+    writeFile(dir.file("Report/Broken.html"),
+              "<!--report\n"
+              "query rows: SELECT No FROM Z_ROWS ORDER BY No\n"
+              "query bad in rows: SELECT CASE WHEN {.No} = 40 THEN json('not json') ELSE {.No} END AS v\n"
+              "pages: rows\n"
+              "-->\n"
+              "<html><body>{{#rows}}<p>Row {{No}}</p>{{#bad}}<p>{{v}}</p>{{/bad}}{{/rows}}</body></html>");
+    ReportRequest broken;
+    broken.reportFile = QStringLiteral("\\Report\\Broken.rpt");
+    const QString file = dir.file("broken.pdf");
+    try {
+        host.writePdf(broken, file);
+        ADD_FAILURE() << "the broken report was written";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cannot read its data"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("broken_printed.pdf"));
+    EXPECT_THROW(host.print(broken, printer), ReportError);
+    EXPECT_FALSE(QFile::exists(dir.file("broken_printed.pdf")));
+    EXPECT_THROW(host.renderPrinted(broken), ReportError);
 }
 
 TEST_F(ReportFixture, PartsAreSharedBlocksWithTheirQueries) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "editor_fixture.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
 
@@ -353,4 +354,21 @@ TEST_F(ChallanTest, ListCellsTakeTheValueTypedFromItsFirstKey) {
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHeadCode), QString::fromLatin1(c.code));
     }
     closeEditor(w);
+}
+
+// The amounts the grids' checks take: digits with an optional point and at
+// most two decimals, 15 characters at most, blank allowed.
+TEST(ChallanAmountText, DigitsWithAtMostTwoDecimals) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},           {"   ", true},          {"0", true},          {"12", true},
+        {"12.", true},        {"12.5", true},         {"12.50", true},      {".5", true},
+        {".50", true},        {" 12.50 ", true},      {"123456789012345", true},
+        {"1234567890123.4", true},                    {"1234567890123456", false},
+        {"123456789012.345", false},                  {".", false},         {"12.505", false},
+        {".505", false},      {"-12", false},         {"+12", false},       {"1,200", false},
+        {"12a", false},       {"1.2.3", false},       {"1e5", false},       {"١٢", false},
+        {"12 .5", false},     {"12.5\n", true},       {"12\n.5", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(tds::nonsalary::IsValidAmountText(QString::fromUtf8(text)), ok) << text;
 }
