@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <tuple>
 
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
@@ -167,19 +168,22 @@ QWidget* Frm24_q::buildDeductorPage() {
     auto* hint = new QLabel(QStringLiteral("eg: 2003-04"), inner);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
-    add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
-    add(QStringLiteral("Assessment Year"), Text1[1], hint);
-    add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
-    add(QStringLiteral("Quarter"), cmbQuarter);
-    add(QStringLiteral("TAN Number"), Text1[14]);
-    add(QStringLiteral("Last TAN Number"), Text1[17]);
-    add(QStringLiteral("Change of Address of TAN since last Return"), Combo1[0]);
-    add(QStringLiteral("Branch / Division"), Text1[16]);
-    add(QStringLiteral("Status of Deductor"), Combo1[1]);
-    add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
-    add(QStringLiteral("Designation of the person"), Text1[11]);
-    add(QStringLiteral("Change of Address of Responsible Person since last Return"), Combo1[5]);
+    // The rows above the address: caption, box and the box beside it.
+    const std::tuple<const char*, QWidget*, QWidget*> rows[] = {
+        {"Name of Company / Person", Text1[0], CmdAdd},
+        {"Assessment Year", Text1[1], hint},
+        {"Previous Year Ended on 31-03-", Text1[3], nullptr},
+        {"Quarter", cmbQuarter, nullptr},
+        {"TAN Number", Text1[14], nullptr},
+        {"Last TAN Number", Text1[17], nullptr},
+        {"Change of Address of TAN since last Return", Combo1[0], nullptr},
+        {"Branch / Division", Text1[16], nullptr},
+        {"Status of Deductor", Combo1[1], nullptr},
+        {"Name of the Person responsible for paying salary", Text1[10], nullptr},
+        {"Designation of the person", Text1[11], nullptr},
+        {"Change of Address of Responsible Person since last Return", Combo1[5], nullptr},
+    };
+    for (const auto& [caption, w, w2] : rows) addCaptionRow(g, inner, row, QString::fromLatin1(caption), w, w2);
     addAddressRows(g, inner, row, {.flat = 2, .stateList = 2, .stdCode = 18, .email = 15}, QString());
 
     // Opening the quarter list forgets the quarter: the deductor tab is left
