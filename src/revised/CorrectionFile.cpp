@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 #include <QFile>
 #include <QLineEdit>
@@ -302,57 +303,52 @@ void numberInFileOrder(std::vector<QStringList>& challans, int srNoCol, std::vec
     }
 }
 
-// The regular statement of the grids' rows under the new TAN, for the
-// statement editor's writer.
-tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in) {
-    tds::nonsalary::StatementFileInput s;
-    s.formTag = in.tag;
+// What the regular writers' inputs (the statement editor's and the salary
+// editor's) take alike from the correction: the deductor page, the grids'
+// rows, the deductor's master under the TAN box's TAN (the statement under
+// the new TAN), no earlier statement named.
+template <class Input> Input companionCommon(const CorrectionFileInput& in) {
+    Input s;
     s.yearEnd = QString::number(in.header.yearEnd);
+    s.quarterIndex = in.header.quarterIndex;
     s.deductorName = in.header.deductorName;
     s.assessmentYear = in.header.assessmentYear;
     s.branch = in.header.branch;
-    s.deductorAddressChanged = in.header.deductorAddressChanged;
-    s.quarterIndex = in.header.quarterIndex;
     s.responsible = in.header.responsible;
-    s.returnTypeIndex = 0;     // a regular statement: upload type "R"
-    s.filedEarlierIndex = 1;   // no earlier statement named
+    s.filedEarlierIndex = 1;
     s.typeCode = in.header.typeCode;
     s.isOtherDeductor = in.isOtherDeductor;
     s.master = in.header.master;
-    s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
+    s.master.tan = in.tan.trimmed();
     s.challanRows = in.companionChallanRows;
     s.deducteeRows = in.companionDeducteeRows;
-    numberInFileOrder(s.challanRows, tds::nonsalary::statementcols::ChSrNo, s.deducteeRows,
-                      tds::nonsalary::statementcols::DdChallanSrNo, true);
     s.created = in.created;
     return s;
 }
 
+// The regular statement of the grids' rows under the new TAN, for the
+// statement editor's writer.
+tds::nonsalary::StatementFileInput companionInput(const CorrectionFileInput& in) {
+    auto s = companionCommon<tds::nonsalary::StatementFileInput>(in);
+    s.formTag = in.tag;
+    s.deductorAddressChanged = in.header.deductorAddressChanged;
+    s.returnTypeIndex = 0;     // a regular statement: upload type "R"
+    numberInFileOrder(s.challanRows, tds::nonsalary::statementcols::ChSrNo, s.deducteeRows,
+                      tds::nonsalary::statementcols::DdChallanSrNo, true);
+    return s;
+}
+
 // The regular 24Q statement of the grids' rows under the new TAN, for the
-// salary editor's writer: the rows' current values, no earlier statement.
+// salary editor's writer: the rows' current values.
 tds::salary::StatementFile24Input companionInput24(const CorrectionFileInput& in) {
-    tds::salary::StatementFile24Input s;
-    s.yearEnd = QString::number(in.header.yearEnd);
-    s.quarterIndex = in.header.quarterIndex;
+    auto s = companionCommon<tds::salary::StatementFile24Input>(in);
     s.quarterNo = in.header.quarterIndex + 1;
-    s.deductorName = in.header.deductorName;
-    s.assessmentYear = in.header.assessmentYear;
-    s.branch = in.header.branch;
     const QString changed = in.header.deductorAddressChanged.trimmed().toUpper();
     s.addressChangedIndex = changed.startsWith(u'Y') ? 0 : changed.startsWith(u'N') ? 1 : -1;
-    s.responsible = in.header.responsible;
-    s.filedEarlierIndex = 1;   // no earlier statement named
-    s.typeCode = in.header.typeCode;
-    s.isOtherDeductor = in.isOtherDeductor;
-    s.master = in.header.master;
-    s.master.tan = in.tan.trimmed();   // the TAN box: the statement under the new TAN
-    s.challanRows = in.companionChallanRows;
-    s.deducteeRows = in.companionDeducteeRows;
     numberInFileOrder(s.challanRows, tds::salary::ChlCol::SrNo, s.deducteeRows, tds::salary::DedCol::ChSrNo, false);
     // Salary details follow only in the fourth quarter, and only then does
     // the batch header count them.
     if (s.quarterNo == 4) s.salaryRows = in.companionSalaryRows;
-    s.created = in.created;
     return s;
 }
 
@@ -453,25 +449,19 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         const QString pending = companion + QStringLiteral(".new");
         CorrectionFileResult::Outcome outcome = CorrectionFileResult::Outcome::Written;
         QString message;
-        if (salary) {
-            const tds::salary::StatementFile24Result s =
-                tds::salary::WriteStatementFile24(companionInput24(in), pending, *db);
-            if (!s.written()) {
-                outcome = s.outcome == tds::salary::StatementFile24Result::Outcome::Refused
-                              ? CorrectionFileResult::Outcome::Refused
-                              : CorrectionFileResult::Outcome::Failed;
-                message = s.message;
-            }
-        } else {
-            const tds::nonsalary::StatementFileResult s =
-                tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db);
-            if (!s.written()) {
-                outcome = s.outcome == tds::nonsalary::StatementFileResult::Outcome::Refused
-                              ? CorrectionFileResult::Outcome::Refused
-                              : CorrectionFileResult::Outcome::Failed;
-                message = s.message;
-            }
-        }
+        // Either editor's writer: its refusal is the file's, any other
+        // failure fails it.
+        auto take = [&](const auto& s) {
+            using Result = std::decay_t<decltype(s)>;
+            if (s.written()) return;
+            outcome = s.outcome == Result::Outcome::Refused ? CorrectionFileResult::Outcome::Refused
+                                                            : CorrectionFileResult::Outcome::Failed;
+            message = s.message;
+        };
+        if (salary)
+            take(tds::salary::WriteStatementFile24(companionInput24(in), pending, *db));
+        else
+            take(tds::nonsalary::WriteStatementFile(companionInput(in), pending, *db));
         if (outcome != CorrectionFileResult::Outcome::Written) {
             file.abandon();
             QFile::remove(pending);
@@ -864,6 +854,16 @@ const DeducteeCellColumn kDeducteeCells[] = {
     {&DC::ddRecNo, &DP::ColDDRecNo, sc::DdRecNo},               {&DC::remittanceCode, &DP::ColRemitCode, sc::DdRemittance},
     {&DC::countryCode, &DP::ColCountryCode, sc::DdCountry},
 };
+// The filed values and the book entry of a corrected row.
+using CDC = tds::etds::CorrectionDeducteeCells;
+const std::pair<QString CDC::*, int DP::*> kCorrectionCells[] = {
+    {&CDC::pan, &DP::ColPAN},
+    {&CDC::lastPan, &DP::ColLastPAN},
+    {&CDC::lastRefNo, &DP::ColLastDeRefNo},
+    {&CDC::lastTotalDeducted, &DP::ColLastTotTaxDed},
+    {&CDC::lastTotalDeposited, &DP::ColLastTotTaxDep},
+    {&CDC::bookEntry, &DP::ColBookEntry},
+};
 // The six section 194N amounts, in the cells' order.
 constexpr int CorrectionDeducteePage::*kCashColumns[] = {&DP::ColCash194N,      &DP::ColCash194N_a,
                                                          &DP::ColCash194N_b,    &DP::ColCash194N_Coop,
@@ -889,12 +889,7 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm2627_Q_NewLatest& w) {
             row.mode = t(p.ColUpdtMode);
             auto& cd = row.cells;
             cd.mode = row.mode;
-            cd.pan = t(p.ColPAN);
-            cd.lastPan = t(p.ColLastPAN);
-            cd.lastRefNo = t(p.ColLastDeRefNo);
-            cd.lastTotalDeducted = t(p.ColLastTotTaxDed);
-            cd.lastTotalDeposited = t(p.ColLastTotTaxDep);
-            cd.bookEntry = t(p.ColBookEntry);
+            for (const auto& [cell, column] : kCorrectionCells) cd.*cell = t(p.*column);
             auto& c = cd.cells;
             for (const DeducteeCellColumn& e : kDeducteeCells) c.*e.cell = t(p.*e.column);
             for (std::size_t i = 0; i < c.cashWithdrawal.size(); ++i) c.cashWithdrawal[i] = t(p.*kCashColumns[i]);

@@ -150,9 +150,8 @@ namespace {
 // A block's bytes: its own, the one before them (to tell whether a line
 // starts at its first), and the overrun.
 constexpr std::size_t kRoom = LineBlocks::kBlockSize + LineBlocks::kOverrun + 1;
-std::uint64_t firstOf(std::uint64_t number) { return number ? LineBlocks::startOf(number) - 1 : 0; }
-std::size_t sizeOf(std::uint64_t number) { return std::size_t(LineBlocks::startOf(number + 1) - LineBlocks::startOf(number)); }
-std::size_t wantedOf(std::uint64_t number) { return sizeOf(number) + LineBlocks::kOverrun + (number ? 1 : 0); }
+std::uint64_t firstOf(std::uint64_t number) { return number ? number * LineBlocks::kBlockSize - 1 : 0; }
+std::size_t wantedOf(std::uint64_t number) { return number ? kRoom : kRoom - 1; }
 } // namespace
 
 bool LineBlocks::read(std::uint64_t number, PreparedBlock& b) {
@@ -169,7 +168,7 @@ bool LineBlocks::read(std::uint64_t number, PreparedBlock& b) {
     }
     b.size = size;
     b.atEnd = size < want;
-    return b.first + size > startOf(number);
+    return b.first + size > number * kBlockSize;
 }
 
 bool LineBlocks::readInTurn(PreparedBlock& b) {
@@ -178,22 +177,22 @@ bool LineBlocks::readInTurn(PreparedBlock& b) {
     b.first = firstOf(number);
     const std::size_t want = wantedOf(number);
     char* d = b.bytes.data();
-    // What the block before read of this one, or the bytes read with the
-    // first line (which may run on past this block).
+    // What the block before read of this one (the start of the file: the
+    // bytes read with its first line) is less than a block.
     std::size_t size = std::min(carry_.size(), want);
     if (size) std::memcpy(d, carry_.data(), size);
-    carry_.erase(0, size);
+    carry_.clear();
     while (!readEnd_ && size < want) {
         const std::size_t n = readSome(d + size, want - size);
         if (n == 0) readEnd_ = true;
         size += n;
     }
     b.size = size;
-    b.atEnd = readEnd_ && carry_.empty();
+    b.atEnd = readEnd_;
     // The next block starts one byte before its own.
     const std::size_t next = std::size_t(firstOf(number + 1) - b.first);
-    if (size > next) carry_.insert(0, d + next, size - next);
-    return b.first + size > startOf(number);
+    if (size > next) carry_.assign(d + next, size - next);
+    return b.first + size > number * kBlockSize;
 }
 
 void LineBlocks::prepare(std::uint64_t number, PreparedBlock& b) const {
@@ -204,7 +203,7 @@ void LineBlocks::prepare(std::uint64_t number, PreparedBlock& b) const {
     // The lines that start in the block's own bytes: after a line end, the
     // first one after the byte before them.
     const std::size_t ownBegin = number ? 1 : 0;
-    const std::size_t ownEnd = std::min(b.size, ownBegin + sizeOf(number));
+    const std::size_t ownEnd = std::min(b.size, ownBegin + kBlockSize);
     std::size_t at = 0;
     if (number) {
         const char* nl = static_cast<const char*>(std::memchr(d, '\n', ownEnd));

@@ -6,8 +6,8 @@
 // does everything that depends on the lines before (sequences, counts,
 // batch values, the response rows) itself.
 //
-// Block k stands for the bytes from startOf(k) of the file after its first
-// line and holds the lines that start there, whole (a line that runs
+// Block k stands for the bytes k * kBlockSize .. of the file after its
+// first line and holds the lines that start there, whole (a line that runs
 // on into the next block's bytes is read on as far as a record can be
 // long, so a block never waits for another): the workers of a regular file
 // read their blocks at the same time, each from its own place.
@@ -61,14 +61,8 @@ struct PrepareSetup {
 
 class LineBlocks {
 public:
-    // Bytes of the file a block stands for; the first stands for fewer, so
-    // that the checks and the upload file start sooner.
+    // Bytes of the file a block stands for.
     static constexpr std::size_t kBlockSize = 1 << 20;
-    static constexpr std::size_t kFirstBlockSize = kBlockSize / 8;
-    // Where block `number` starts in the file after its first line.
-    static constexpr std::uint64_t startOf(std::uint64_t number) {
-        return number ? kFirstBlockSize + (number - 1) * kBlockSize : 0;
-    }
     // Read beyond them: a line that starts in the block and does not end
     // within these is longer than any record, and is kept as this much of
     // its start (enough to name it and to tell it is too long).

@@ -150,6 +150,39 @@ TEST_F(CopyEngineTest, ChildRowsTakeTheirParentsNewSerialAndOrphansStay) {
               "11a 12b 12c");
 }
 
+// A numbered copy of rows hanging on pairs the caller kept (the merge's
+// deductees): the rows come in the order the pairs were kept, then in the
+// copy's order, numbered above the target's highest, each under its pair's
+// new code; an old code kept twice keeps its first new one, and rows of no
+// pair (0 among them) stay behind.
+TEST_F(CopyEngineTest, NumberedRowsOfKeptPairsFollowThePairsAndTakeTheirNewCodes) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode, EmpSrNo) VALUES "
+                "(1, 5, 7, '2'), (2, 5, 8, '1'), (3, 5, 7, '1'), (4, 5, 9, '1'), (5, 5, 0, '1'), (6, 5, 8, '10'), "
+                "(7, 5, 8, '9'), (8, 6, 8, '1')");
+    src.close();
+    db().execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode) VALUES (40, 1, 1)");
+    CopySession s(db(), p, key_);
+    s.startPairs("deductees");
+    s.keepPair("deductees", 8, 30);
+    s.keepPair("deductees", 7, 20);
+    s.keepPair("deductees", 8, 99);
+    CopySpec c;
+    c.table = "24_DEDUCTEE_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 2}};
+    c.parentColumn = "DeCode";
+    c.parentSerials = "deductees";
+    c.serial = "SrNo";
+    c.order = "k.rowid, leading_number(s.EmpSrNo)";
+    ASSERT_EQ(s.copy(c), 5);
+    EXPECT_EQ(db().scalar("SELECT group_concat(SrNo || ':' || DeCode || ':' || EmpSrNo, ' ') FROM "
+                          "(SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2 ORDER BY rowid)")
+                  .toText(),
+              "41:30:1 42:30:9 43:30:10 44:20:1 45:20:2");
+}
+
 // A copy as one unit inside the caller's transaction: a refused row keeps
 // nothing of that copy (the caller's earlier work stays) and is named by its
 // place in source order; table names are found as each file spells them.

@@ -149,8 +149,8 @@ TEST(RetcheckFiles, BlocksHoldEveryLineOnceInOrderWhereverTheBlocksEnd) {
         std::string text = "FIRST LINE\r\n";
         const std::size_t base = text.size();
         std::vector<std::size_t> starts;
-        for (std::size_t k = 1; k <= 2; ++k) starts.push_back(base + LineBlocks::startOf(k) + std::size_t(shift));
-        while (text.size() < base + LineBlocks::startOf(3)) {
+        for (std::size_t k = 1; k <= 2; ++k) starts.push_back(base + k * LineBlocks::kBlockSize + std::size_t(shift));
+        while (text.size() < base + 3 * LineBlocks::kBlockSize) {
             const std::size_t at = text.size();
             std::size_t length = random() % 500;
             if (random() % 300 == 0) length = kMaxLineLength - 2 + random() % 6;

@@ -138,6 +138,20 @@ std::optional<QDate> fromIso(const QString& textIn) {
 }
 
 QString isoToDmy(const QString& iso) {
+    // A stored date as it nearly always stands, "yyyy-mm-dd" of a real day,
+    // turned round by hand: loads show thousands of them.
+    if (iso.size() == 10 && iso[4] == u'-' && iso[7] == u'-') {
+        const int y = digitsAt(iso, 0, 4), m = digitsAt(iso, 5, 2), day = digitsAt(iso, 8, 2);
+        if (y >= 1 && m >= 1 && m <= 12 && day >= 1) {
+            static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+            if (day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0)) {
+                const QChar* t = iso.constData();
+                const QChar out[10] = {t[8], t[9], u'/', t[5], t[6], u'/', t[0], t[1], t[2], t[3]};
+                return QString(out, 10);
+            }
+        }
+    }
     auto d = fromIso(iso);
     return d ? formatDmy(*d) : QString();
 }

@@ -172,10 +172,11 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
     const qint64 chunkCount = (count + chunkItems - 1) / chunkItems;
     if (chunkCount <= 0) return true;
     const int threads = int(std::min<qint64>(maxThreads, chunkCount));
-    // Room for some sixteen thousand items (a few megabytes) ahead of the
-    // writing: a writer thread that the system holds back a moment does not
-    // stall the builders.
-    constexpr qint64 kWindowItems = 16384;
+    // Room for some sixty-five thousand items (about ten megabytes of lines)
+    // ahead of the writing: on a busy machine a builder held back a moment
+    // holds up the writing of its run, and the others then build on instead
+    // of waiting for room.
+    constexpr qint64 kWindowItems = 65536;
     const qint64 window = std::max(2 * qint64(threads), (kWindowItems + chunkItems - 1) / chunkItems);
     std::vector<Chunk> chunks(static_cast<std::size_t>(chunkCount));
     std::vector<char> built(std::size_t(chunkCount), 0);

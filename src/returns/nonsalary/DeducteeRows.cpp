@@ -38,12 +38,23 @@ QString plainNumber(Decimal d) { return d.toShortString(); }
 // stands.
 QString amountCell(const Value& v, bool emptyWhenZero = false) {
     if (v.isNull()) return QString();
+    Decimal d;
     if (v.type() == Value::Type::Text) {
         const QString t = v.toText().trimmed();
         if (t.isEmpty()) return QString();
-        if (!Decimal::parse(t)) return v.toText();
+        if (tds::values::plainNumberValue(t, d)) {
+            // Already "#0.00" (no leading zero, two decimals): shown as it
+            // stands, as most stored amounts are.
+            const qsizetype point = t.indexOf(u'.');
+            if (point == t.size() - 3 && (point == 1 || t[0] != u'0'))
+                return emptyWhenZero && d.isZero() ? QString() : t;
+        } else {
+            if (!Decimal::parse(t)) return v.toText();
+            d = v.toDecimal();
+        }
+    } else {
+        d = v.toDecimal();
     }
-    const Decimal d = v.toDecimal();
     if (emptyWhenZero && d.isZero()) return QString();
     return formatAmount(d);
 }

@@ -75,6 +75,21 @@ TEST(Decimal, SumsOfPaiseDoNotDrift) {
     EXPECT_FALSE(Decimal::parse("").has_value());
 }
 
+// Stored dates as shown: real days turned round, anything else empty, and
+// a longer text read by its first ten characters.
+TEST(Dates, StoredDatesShownAsDayMonthYear) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-06-15", "15/06/2024"}, {"2024-02-29", "29/02/2024"}, {"2023-02-29", ""},
+        {"2000-02-29", "29/02/2000"}, {"1900-02-29", ""},           {"2024-04-31", ""},
+        {"2024-12-31", "31/12/2024"}, {"2024-13-01", ""},           {"2024-00-10", ""},
+        {"2024-01-00", ""},           {"0000-01-01", ""},           {"0001-01-01", "01/01/0001"},
+        {"9999-12-31", "31/12/9999"}, {"2024-6-15", ""},            {"2024/06/15", ""},
+        {"20a4-06-15", ""},           {"", ""},                     {"2024-06-15 10:30", "15/06/2024"},
+        {" 2024-06-15", "15/06/2024"}, {"15/06/2024", ""},
+    };
+    for (const auto& [iso, shown] : cases) EXPECT_EQ(isoToDmy(QString::fromLatin1(iso)), QString::fromLatin1(shown)) << iso;
+}
+
 TEST(Dates, TypedShownAndStored) {
     EXPECT_EQ(formatDmy(*parseDmy("31/03/2024")), "31/03/2024");
     EXPECT_FALSE(parseDmy("29/02/2023").has_value());
