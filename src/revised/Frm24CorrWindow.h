@@ -202,6 +202,7 @@ private:
     void saveGrid(tds::ui::FlexGrid* grid, const char* place);
     bool reloadGrid(tds::ui::FlexGrid* grid);
     void runMove(const char* place, const std::function<void(bool& loaded)>& move);
+    bool leaveSalaryTab(int to);
     void toForm27A(tds::ui::FlexGrid* grid, const char* place);
     void clearGridTab(QCheckBox* box, const std::function<bool()>& clear, tds::ui::FlexGrid* grid);
     QString exportRows(tds::ui::FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place);
