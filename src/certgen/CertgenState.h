@@ -35,6 +35,10 @@ struct ModuleState {
 class Run : public tds::shell::ComponentRunState<Run, ModuleState> {
 public:
     Run() : ComponentRunState(kTitle) {}
+    // The way in's log place and the generator for "16" and "16AA"
+    // (clsCertgen.cpp).
+    static QString startPlace();
+    static std::function<void()> windowFor(const QString& formName);
 };
 
 // The shared services in a run's context for the scope's life.

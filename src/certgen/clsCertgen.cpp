@@ -4,13 +4,11 @@
 
 namespace tds::certgen {
 
-namespace {
-std::function<void()> generatorFor(const QString& formName) {
+QString Run::startPlace() { return QStringLiteral("clsCertgen - StartF16"); }
+
+std::function<void()> Run::windowFor(const QString& formName) {
     if (formName != QLatin1String("16") && formName != QLatin1String("16AA")) return {};
     return [formName] { frm_16_Generator::ShowGenerator(formName); };
 }
-} // namespace
-
-clsCertgen::clsCertgen() : ComponentRunFor(QStringLiteral("clsCertgen - StartF16"), generatorFor) {}
 
 } // namespace tds::certgen

@@ -11,7 +11,6 @@ namespace tds::certgen {
 // StartF16: for FormName exactly "16" or "16AA" the generator window,
 // modally, returning when it is closed; any other name opens nothing.
 struct clsCertgen : tds::shell::ComponentRunFor<Run> {
-    clsCertgen();
     void StartF16() { start(); }
 };
 

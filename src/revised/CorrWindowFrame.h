@@ -148,6 +148,13 @@ public:
     // tells "Select Quarter" when none is), and the status lists locked.
     void ChooseDeductor(const QString& code);
 
+    // A grid's load (the window's and its pages'): `read` fills it, with the
+    // status line; a failure lays the grid out again by `layOut` (nothing
+    // half loaded is saved later), is logged under the window's `step`, and
+    // returns false.
+    bool loadGrid(const char* step, const std::function<void(const corrwin::ProgressLine&)>& read,
+                  const std::function<void()>& layOut);
+
     // ---- the statement's header (DEDUCTOR_TRANS_CORR); false when failed, told
     virtual bool LoadDeductorDetails() = 0;
     virtual bool SaveDeductorDetails() = 0;
@@ -203,11 +210,6 @@ protected:
     // Leaving the deductor page: its checks, the statement taken, its header
     // stored; false (the move stops) when any failed, told.
     bool leaveDeductorPage();
-    // A grid's load: `read` fills it, with the status line; a failure lays
-    // the grid out again by `layOut` (nothing half loaded is saved later),
-    // is logged under the window's `step`, and returns false.
-    bool loadGrid(const char* step, const std::function<void(const corrwin::ProgressLine&)>& read,
-                  const std::function<void()>& layOut);
     // The Form 27A boxes every window fills alike from a header row: the
     // officer's code, the place, the date, the period's end, the previous
     // receipt and the other information; the type of return "Revised".
@@ -407,6 +409,14 @@ private:
     std::span<QWidget* const> frames_;
     const CorrHeaderLayout* layout_;
     HeaderReads reads_;
+};
+
+// The base of a statement window class: the statement frame and the
+// class's plug-ins.
+template <class Window, class CommandT, class Hooks>
+class CorrStatementWindow : public CorrStatementFrame, public CorrPlugIns<Window, CommandT, Hooks> {
+protected:
+    using CorrStatementFrame::CorrStatementFrame;
 };
 
 } // namespace tds::revised

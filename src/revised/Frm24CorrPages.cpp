@@ -850,19 +850,15 @@ void Corr24Pages::SetGrdCols() {
 }
 
 bool Corr24Pages::LoadDeducteeDetails() {
-    const ProgressLine line = w_.progress();
-    return runStep(
-        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails"), modError::ErrorText,
-        [&] {
-            line.start(QStringLiteral("Loading..."), 1);
-            SetGrdCols();
-            Corr24DeducteeRows read = ReadCorr24DeducteeRows(Connection(), key());
-            line.full(int(read.rows.size()));
-            PutCorrRows(*w_.Flx, std::move(read.rows), D::Count);
-            loadedKey_ = keyText(key());
-            SetGrdColor();
-        },
-        &line, [this] { SetGrdCols(); });
+    return w_.loadGrid("LoadDeducteeDetails", [this](const ProgressLine& line) {
+        line.start(QStringLiteral("Loading..."), 1);
+        SetGrdCols();
+        Corr24DeducteeRows read = ReadCorr24DeducteeRows(Connection(), key());
+        line.full(int(read.rows.size()));
+        PutCorrRows(*w_.Flx, std::move(read.rows), D::Count);
+        loadedKey_ = keyText(key());
+        SetGrdColor();
+    }, [this] { SetGrdCols(); });
 }
 
 bool Corr24Pages::SaveDeducteeDetails() {
@@ -877,19 +873,15 @@ bool Corr24Pages::SaveDeducteeDetails() {
 }
 
 bool Corr24Pages::LoadChallanDetails() {
-    const ProgressLine line = w_.progress();
-    return runStep(
-        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadChallanDetails"), modError::ErrorText,
-        [&] {
-            line.start(QStringLiteral("Loading..."), 1);
-            w_.SetChlCols();
-            CorrChallanRows read = ReadCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(),
-                                                       Corr24ChallanOptions());
-            line.full(int(read.rows.size()));
-            PutCorrRows(*w_.Flx1, std::move(read.rows), Frm24_Q_NewLatest::kChallanCols);
-            SetGrdColor();
-        },
-        &line, [this] { w_.SetChlCols(); });
+    return w_.loadGrid("LoadChallanDetails", [this](const ProgressLine& line) {
+        line.start(QStringLiteral("Loading..."), 1);
+        w_.SetChlCols();
+        CorrChallanRows read =
+            ReadCorrChallanRows(Connection(), key().challanKey(), Corr24ChallanColumns(), Corr24ChallanOptions());
+        line.full(int(read.rows.size()));
+        PutCorrRows(*w_.Flx1, std::move(read.rows), Frm24_Q_NewLatest::kChallanCols);
+        SetGrdColor();
+    }, [this] { w_.SetChlCols(); });
 }
 
 bool Corr24Pages::SaveChallanDetails() {
@@ -950,23 +942,19 @@ void Corr24Pages::SetSal_GrdCols() {
     }
 }
 
+// Half a grid would be saved over the stored rows: a failed load shows
+// nothing.
 bool Corr24Pages::LoadDeducteeDetails_Salary() {
-    const ProgressLine line = w_.progress();
-    // Half a grid would be saved over the stored rows: a failed load shows
-    // nothing.
-    return runStep(
-        Frm24_Q_NewLatest::kName + QStringLiteral(" - LoadDeducteeDetails_Salary"), modError::ErrorText,
-        [&] {
-            line.start(QStringLiteral("Loading..."), 1);
-            SetSal_GrdCols();
-            Corr24SalaryRows read = ReadCorr24SalaryRows(Connection(), key(), [this](int v, int m) {
-                if (v % 256 != 0 && v != m) return;
-                w_.pbr->setMaximum(m);
-                w_.pbr->setValue(v);
-            });
-            PutCorrRows(*w_.flxSal, std::move(read.rows), Corr24Sal::Count);
-        },
-        &line, [this] { SetSal_GrdCols(); });
+    return w_.loadGrid("LoadDeducteeDetails_Salary", [this](const ProgressLine& line) {
+        line.start(QStringLiteral("Loading..."), 1);
+        SetSal_GrdCols();
+        Corr24SalaryRows read = ReadCorr24SalaryRows(Connection(), key(), [this](int v, int m) {
+            if (v % 256 != 0 && v != m) return;
+            w_.pbr->setMaximum(m);
+            w_.pbr->setValue(v);
+        });
+        PutCorrRows(*w_.flxSal, std::move(read.rows), Corr24Sal::Count);
+    }, [this] { SetSal_GrdCols(); });
 }
 
 bool Corr24Pages::SaveSalaryDetails() {

@@ -87,7 +87,7 @@ template class CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks>;
 Frm24_Q_NewLatest::Frm24_Q_NewLatest(QWidget* parent)
     // A filed row's lists are matched as they stand, a NULL count of media
     // alone shows 0, and a correction keeps its type of return.
-    : CorrStatementFrame(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
+    : CorrStatementWindow(parent, Frame, kCorr24HeaderLayout, {.tan = 14, .lastTan = 17, .pan = 20},
                          {.filed = {.trimLists = false, .zeroForEmptyMedia = false, .typeFromRow = true},
                           .corrected = {.trimLists = true, .zeroForEmptyMedia = false, .typeFromRow = true}}) {
     setObjectName(kName);
@@ -407,6 +407,15 @@ bool Frm24_Q_NewLatest::reloadGrid(FlexGrid* grid) {
     return true;
 }
 
+// The salary tab left for the tab `to`, its rows stored first; false when
+// they were not (told), the move then stops.
+bool Frm24_Q_NewLatest::leaveSalaryTab(int to) {
+    if (!storeGrid(flxSal)) return false;
+    gridsLoaded();
+    EnableTab(to);
+    return true;
+}
+
 // A move between the tabs: `move` says whether it loaded a grid (the totals
 // then written are no typing); a failure is logged under `place`.
 void Frm24_Q_NewLatest::runMove(const char* place, const std::function<void(bool& loaded)>& move) {
@@ -486,10 +495,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
             EnableTab(1);
             Flx->setFocus();
         } else if (tab == 6) {
-            if (!storeGrid(flxSal)) return;
-            gridsLoaded();
-            loaded = true;
-            EnableTab(1);
+            if (!(loaded = leaveSalaryTab(1))) return;
         }
         hooks_->SetChallanTotalsByMode();
     });
@@ -525,10 +531,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             hooks_->SetTotals_Challan();
             Flx1->setFocus();
         } else if (tab == 6) {
-            if (!storeGrid(flxSal)) return;
-            gridsLoaded();
-            loaded = true;
-            EnableTab(2);
+            if (!(loaded = leaveSalaryTab(2))) return;
             CmdSalary->setEnabled(false);
         }
         hooks_->Settotals_Deductee();

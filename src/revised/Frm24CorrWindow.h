@@ -59,8 +59,7 @@ public:
 enum class Corr24Command { EFile, Validate, Validation, PrintForm24, Print27A, ImportDeductee, ImportChallan,
                            ImportSalary, Form16, Form16AA };
 
-class Frm24_Q_NewLatest : public CorrStatementFrame,
-                          public CorrPlugIns<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks> {
+class Frm24_Q_NewLatest : public CorrStatementWindow<Frm24_Q_NewLatest, Corr24Command, Corr24PageHooks> {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm24_Q_NewLatest");
@@ -203,6 +202,7 @@ private:
     void saveGrid(tds::ui::FlexGrid* grid, const char* place);
     bool reloadGrid(tds::ui::FlexGrid* grid);
     void runMove(const char* place, const std::function<void(bool& loaded)>& move);
+    bool leaveSalaryTab(int to);
     void toForm27A(tds::ui::FlexGrid* grid, const char* place);
     void clearGridTab(QCheckBox* box, const std::function<bool()>& clear, tds::ui::FlexGrid* grid);
     QString exportRows(tds::ui::FlexGrid* grid, const char* file, std::set<int> keyCols, const char* place);

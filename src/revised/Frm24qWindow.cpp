@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <tuple>
 
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
@@ -78,6 +79,13 @@ bool isDedDate(int col) {
     return col == Ded::DtPayCredit || col == Ded::DtDeduct || col == Ded::EmpFrom || col == Ded::EmpTo;
 }
 bool isDedTyped(int col) { return isDedAmount(col) || isDedDate(col) || col == Ded::EmpSrNo || col == Ded::Remark; }
+// The header's text boxes (Text1) and their columns, as the deductor tab
+// loads, empties and stores them.
+const std::pair<int, const char*> kHeaderText[] = {
+    {10, "PerName"},  {11, "Desig"},    {2, "RESPADD1"}, {4, "RESPADD2"},  {5, "RESPADD3"}, {6, "RESPADD4"},
+    {12, "RESPADD5"}, {15, "EMAIL"},    {16, "BranchDiv"}, {7, "RESPPIN"}, {8, "RESPPH"},   {18, "STDCODE"},
+};
+
 bool isPerqTyped(int col) { return col == Perq::ChSrNo || col == Perq::EmpSrNo || (col >= Perq::FirstValue && col <= Perq::LastValue); }
 
 } // namespace
@@ -160,19 +168,22 @@ QWidget* Frm24_q::buildDeductorPage() {
     auto* hint = new QLabel(QStringLiteral("eg: 2003-04"), inner);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
-    add(QStringLiteral("Name of Company / Person"), Text1[0], CmdAdd);
-    add(QStringLiteral("Assessment Year"), Text1[1], hint);
-    add(QStringLiteral("Previous Year Ended on 31-03-"), Text1[3]);
-    add(QStringLiteral("Quarter"), cmbQuarter);
-    add(QStringLiteral("TAN Number"), Text1[14]);
-    add(QStringLiteral("Last TAN Number"), Text1[17]);
-    add(QStringLiteral("Change of Address of TAN since last Return"), Combo1[0]);
-    add(QStringLiteral("Branch / Division"), Text1[16]);
-    add(QStringLiteral("Status of Deductor"), Combo1[1]);
-    add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
-    add(QStringLiteral("Designation of the person"), Text1[11]);
-    add(QStringLiteral("Change of Address of Responsible Person since last Return"), Combo1[5]);
+    // The rows above the address: caption, box and the box beside it.
+    const std::tuple<const char*, QWidget*, QWidget*> rows[] = {
+        {"Name of Company / Person", Text1[0], CmdAdd},
+        {"Assessment Year", Text1[1], hint},
+        {"Previous Year Ended on 31-03-", Text1[3], nullptr},
+        {"Quarter", cmbQuarter, nullptr},
+        {"TAN Number", Text1[14], nullptr},
+        {"Last TAN Number", Text1[17], nullptr},
+        {"Change of Address of TAN since last Return", Combo1[0], nullptr},
+        {"Branch / Division", Text1[16], nullptr},
+        {"Status of Deductor", Combo1[1], nullptr},
+        {"Name of the Person responsible for paying salary", Text1[10], nullptr},
+        {"Designation of the person", Text1[11], nullptr},
+        {"Change of Address of Responsible Person since last Return", Combo1[5], nullptr},
+    };
+    for (const auto& [caption, w, w2] : rows) addCaptionRow(g, inner, row, QString::fromLatin1(caption), w, w2);
     addAddressRows(g, inner, row, {.flat = 2, .stateList = 2, .stdCode = 18, .email = 15}, QString());
 
     // Opening the quarter list forgets the quarter: the deductor tab is left
@@ -284,18 +295,15 @@ QWidget* Frm24_q::buildForm27APage() {
     cmbTypeReturn->addItems({QStringLiteral("Regular"), QStringLiteral("Revised Return")});
     cmbTypeReturn->setEnabled(false);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) { addCaptionRow(g, page, row, caption, w); };
-    add(QStringLiteral("Media Used"), cmbMedia);
-    add(QStringLiteral("No. of Media"), txtF27[3]);
-    add(QStringLiteral("Whether existing TDS Assessee"), cmbTDSAsse);
-    add(QStringLiteral("Assessing Officer Code"), txtF27[4]);
-    add(QStringLiteral("Place"), txtF27[5]);
-    add(QStringLiteral("Date"), txtF27[6]);
-    add(QStringLiteral("Period Ending Date"), txtF27[0]);
-    add(QStringLiteral("Type of Return"), cmbTypeReturn);
-    add(QStringLiteral("Reciept No. of Previous Return"), txtF27[1]);
-    add(QStringLiteral("Reciept No. of Original Return"), txtF27[2]);
-    add(QStringLiteral("Other Information "), txtF27[7]);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Media Used", cmbMedia},         {"No. of Media", txtF27[3]},
+        {"Whether existing TDS Assessee", cmbTDSAsse}, {"Assessing Officer Code", txtF27[4]},
+        {"Place", txtF27[5]},             {"Date", txtF27[6]},
+        {"Period Ending Date", txtF27[0]}, {"Type of Return", cmbTypeReturn},
+        {"Reciept No. of Previous Return", txtF27[1]}, {"Reciept No. of Original Return", txtF27[2]},
+        {"Other Information ", txtF27[7]},
+    };
+    for (const auto& [caption, w] : rows) addCaptionRow(g, page, row, QString::fromLatin1(caption), w);
     auto* hiddenLabel = new QLabel(QStringLiteral("Reciept No. of Previous Return"), page);
     g->addWidget(hiddenLabel, row, 0);
     g->addWidget(txtF27[8], row, 1);
@@ -514,7 +522,7 @@ bool Frm24_q::LoadDeductorDetails() {
     return runStep(kName + QStringLiteral(" - LoadDeductorDetails"), modError::ErrorText, [&] {
         const Q::HeaderRow h = Q::ReadHeaderRow(Connection(), key());
         // Nothing of the statement shown before stays in the boxes.
-        for (int i : {2, 4, 5, 6, 7, 8, 10, 11, 12, 15, 16, 18}) Text1[size_t(i)]->clear();
+        for (const auto& [box, column] : kHeaderText) Text1[size_t(box)]->clear();
         for (int i : {0, 1, 5}) Combo1[size_t(i)]->setCurrentIndex(-1);
         setText1Tag(3, QStringLiteral("0"));
         const tds::db::Recordset& rs = h.rs;
@@ -522,23 +530,12 @@ bool Frm24_q::LoadDeductorDetails() {
         auto t = [&rs](const char* name) { return rs.text(QString::fromLatin1(name)); };
         selectYesNo(Combo1[0], t("ChAddr"));
         tds::returns::selectStatus(Combo1[1], t("StDed"));
-        Text1[10]->setText(t("PerName"));
-        Text1[11]->setText(t("Desig"));
-        Text1[2]->setText(t("RESPADD1"));
-        Text1[4]->setText(t("RESPADD2"));
-        Text1[5]->setText(t("RESPADD3"));
-        Text1[6]->setText(t("RESPADD4"));
-        Text1[12]->setText(t("RESPADD5"));
-        Text1[15]->setText(t("EMAIL"));
-        Text1[16]->setText(t("BranchDiv"));
+        for (const auto& [box, column] : kHeaderText) Text1[size_t(box)]->setText(t(column));
         const QString state = t("RESPSTATE").trimmed();
         if (!state.isEmpty()) {
             const int i = Combo1[2]->findData(int(whole(state)));
             if (i >= 0) Combo1[2]->setCurrentIndex(i);
         }
-        Text1[7]->setText(t("RESPPIN"));
-        Text1[8]->setText(t("RESPPH"));
-        Text1[18]->setText(t("STDCODE"));
         selectYesNo(Combo1[5], t("ChResAddr"));
         if (!t("ASTYR").trimmed().isEmpty()) Text1[1]->setText(t("ASTYR"));
         if (h.fromCorrection) {
@@ -560,26 +557,15 @@ bool Frm24_q::SaveDeductorDetails() {
         std::vector<std::pair<QString, Value>> cols = {
             {QStringLiteral("ChAddr"), yesNo(Combo1[0])},
             {QStringLiteral("StDed"), tds::returns::statusFlag(Combo1[1])},
-            {QStringLiteral("PerName"), tx(Text1[10])},
-            {QStringLiteral("Desig"), tx(Text1[11])},
             {QStringLiteral("Quarter"), QStringLiteral("Y")},
-            {QStringLiteral("RESPADD1"), tx(Text1[2])},
-            {QStringLiteral("RESPADD2"), tx(Text1[4])},
-            {QStringLiteral("RESPADD3"), tx(Text1[5])},
-            {QStringLiteral("RESPADD4"), tx(Text1[6])},
-            {QStringLiteral("RESPADD5"), tx(Text1[12])},
             {QStringLiteral("RESPSTATE"), state},
-            {QStringLiteral("RESPPIN"), tx(Text1[7])},
-            {QStringLiteral("RESPPH"), tx(Text1[8])},
             {QStringLiteral("ASTYR"), tx(Text1[1])},
             {QStringLiteral("ACKNO"), tx(Text1[14])},
-            {QStringLiteral("EMAIL"), tx(Text1[15])},
-            {QStringLiteral("BranchDiv"), tx(Text1[16])},
             {QStringLiteral("LastTan"), tx(Text1[17])},
-            {QStringLiteral("STDCODE"), tx(Text1[18])},
             {QStringLiteral("ChResAddr"), yesNo(Combo1[5])},
             {QStringLiteral("RetType"), 1},
         };
+        for (const auto& [box, column] : kHeaderText) cols.emplace_back(QString::fromLatin1(column), tx(Text1[size_t(box)]));
         const qint64 srno = whole(Text1Tag(3));
         const qint64 stored = Q::StoreHeaderRow(Connection(), key(), srno, cols);
         // The row's number is the window's only once it is stored.

@@ -82,7 +82,7 @@ template class CorrCommandsOf<Frm2627_Q_NewLatest, Corr2627Command>;
 template class CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>;
 
 Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
-    : CorrStatementFrame(parent, Frame, kCorr2627HeaderLayout,
+    : CorrStatementWindow(parent, Frame, kCorr2627HeaderLayout,
                          {.tan = 15, .lastTan = 18, .pan = 20, .statusByCode = true, .altKeysPass = false,
                           .captionOnChoice = true},
                          {.quarterInKey = true}) {

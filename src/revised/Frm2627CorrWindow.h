@@ -70,9 +70,9 @@ int FindDuplicateDDRecNo(const tds::ui::FlexGrid& grid, int chSrNoCol, int ddRec
 // The window's commands that other parts of the component plug in.
 enum class Corr2627Command { EFile, PrintStatement, Print27A, ExportChallan, ExportDeductee };
 
-class Frm2627_Q_NewLatest : public CorrStatementFrame,
-                            public CorrPlugIns<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>,
-                            public tds::nonsalary::StatementChallanPage {
+class Frm2627_Q_NewLatest
+    : public CorrStatementWindow<Frm2627_Q_NewLatest, Corr2627Command, CorrectionDeducteeHooks>,
+      public tds::nonsalary::StatementChallanPage {
     Q_OBJECT
 public:
     static inline const QString kName = QStringLiteral("Frm2627_Q_NewLatest");

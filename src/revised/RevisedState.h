@@ -65,6 +65,10 @@ class Run : public tds::shell::ComponentRunState<Run, ModuleState, DataAccessLin
 public:
     Run() : ComponentRunState(kTitle) {}
     DatagateLib::CDataAccess& DataAccess() { return link_.dataAccess(); }
+    // The way in's log place and the window registered for a form name
+    // (clsDIZO.cpp).
+    static QString startPlace();
+    static std::function<void()> windowFor(const QString& formName);
 };
 
 // The shared services in a run's context for the scope's life (see above).

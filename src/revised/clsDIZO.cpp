@@ -6,10 +6,11 @@
 
 namespace tds::revised {
 
-namespace {
+QString Run::startPlace() { return QStringLiteral("clsDIZO - StartDIZO"); }
+
 // The registered window: its check before the load, its factory (the load),
 // its tag and caption, shown modally.
-std::function<void()> registeredWindow(const QString& formName) {
+std::function<void()> Run::windowFor(const QString& formName) {
     auto opening = correctionWindow(formName);
     if (!opening) return {};
     return [opening = std::move(*opening)] {
@@ -21,8 +22,5 @@ std::function<void()> registeredWindow(const QString& formName) {
         tds::ui::showModal(*window);
     };
 }
-} // namespace
-
-clsDIZO::clsDIZO() : ComponentRunFor(QStringLiteral("clsDIZO - StartDIZO"), registeredWindow) {}
 
 } // namespace tds::revised

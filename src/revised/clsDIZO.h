@@ -10,7 +10,6 @@ namespace tds::revised {
 // StartDIZO: the window registered for FormName (CorrectionWindows.h),
 // returning when it is closed; a name without a window opens nothing.
 struct clsDIZO : tds::shell::ComponentRunFor<Run> {
-    clsDIZO();
     void StartDIZO() { start(); }
 };
 

@@ -195,10 +195,11 @@ struct ComponentModule {
 // that order, starts it, reads PrevEnd back and lets it go. Each object is a
 // fresh run: its own state and its own connection.
 //
-// A component gives where a failure of the window is logged (`logPlace`,
-// "clsX - StartX") and which window a form name opens (`windowFor`: what
-// shows it and returns when it is closed, or nothing when the name has no
-// window).
+// A component's Run gives where a failure of the window is logged
+// (`Run::startPlace()`, "clsX - StartX") and which window a form name opens
+// (`Run::windowFor`: what shows it and returns when it is closed, or nothing
+// when the name has no window); the component's object adds only its start
+// under the name the main program calls it by.
 template <class Run>
 class ComponentRunFor : public ComponentRun {
 public:
@@ -249,8 +250,7 @@ public:
     Run& run() { return run_; }
 
 protected:
-    ComponentRunFor(const QString& logPlace, WindowFor windowFor)
-        : logPlace_(logPlace), windowFor_(std::move(windowFor)) {}
+    ComponentRunFor() : logPlace_(Run::startPlace()), windowFor_(&Run::windowFor) {}
 
 private:
     Run run_;

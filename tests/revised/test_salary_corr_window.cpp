@@ -105,6 +105,14 @@ public:
         answer();
         w->CmdPrevious->click();
     }
+    // A filed statement, on through the challans and the deductees to the
+    // Form 27A tab.
+    void toForm27A() {
+        fileStatement();
+        toChallans();
+        w->CmdNext->click();
+        w->cmd27ADed->click();
+    }
     int tab() const { return w->SSTab->currentIndex(); }
 
     std::unique_ptr<Frm24_Q_NewLatest> w;
@@ -452,15 +460,27 @@ TEST_F(Corr24Window, Form27AIsLoadedPaddedAndStoredByTheTab) {
     db().execute(QStringLiteral("DROP TRIGGER stop"));
 }
 
+// The receipt number typed key by key comes in capitals and is stored when
+// the box is left on the Form 27A tab.
+TEST_F(Corr24Window, TheReceiptBoxTypesCapitalsAndIsStoredWhenLeft) {
+    Dialogs d;
+    toForm27A();
+    ASSERT_EQ(tab(), 3);
+    w->txtAckQtr->clear();
+    QTest::mouseClick(w->txtAckQtr, Qt::LeftButton);
+    QTest::keyClicks(w->txtAckQtr, QStringLiteral("ab12c"));
+    EXPECT_EQ(w->txtAckQtr->text(), QStringLiteral("AB12C"));
+    QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
+    EXPECT_EQ(value(QStringLiteral("SELECT QtrAckNo FROM DEDUCTOR_TRANS_CORR")), QStringLiteral("AB12C"));
+    EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(u'|').toStdString();
+}
+
 // "Period Ending Date:" and "Date:" typed key by key: with the slashes,
 // without, over the date they hold; leaving a box tells nothing, and the
 // tab stores the dates typed last.
 TEST_F(Corr24Window, Form27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) {
-    fileStatement();
     Dialogs d;
-    toChallans();
-    w->CmdNext->click();
-    w->cmd27ADed->click();
+    toForm27A();
     ASSERT_EQ(tab(), 3);
     tds::test::typeDatesIntoBox(w->txtF27[0], "30/09/2023");
     QTest::mouseClick(w->txtF27[5], Qt::LeftButton);
