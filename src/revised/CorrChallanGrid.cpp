@@ -341,4 +341,15 @@ int DeleteCorrRow(db::Connection& c, const QString& table, const QString& key, c
     return n;
 }
 
+tds::nonsalary::ChallanEntryColumns EntryColumnsOf(const CorrChallanColumns& c) {
+    tds::nonsalary::ChallanEntryColumns e;
+    e.mode = c.mode; e.srNo = c.srNo; e.section = c.secCode; e.sectionCode = c.tdsCode; e.tax = c.tds;
+    e.surcharge = c.surcharge; e.cess = c.cess; e.interest = c.interest; e.fee = c.fee; e.others = c.others;
+    e.total = c.totDeposit; e.chequeNo = c.chqNo; e.bsrCode = c.bsr; e.challanDate = c.dtTrans; e.challanNo = c.chNo;
+    e.bookEntry = c.bookEntry; e.receipt24G = c.recNo24G; e.ddoSeqNo = c.ddoSeqNo; e.minorHead = c.minorHead;
+    e.minorHeadCode = c.minorHeadCode; e.remarks = c.remarks; e.chequeDate = c.chqDt; e.bankName = c.bankName;
+    e.taxAppl = c.taxAppl;
+    return e;
+}
+
 } // namespace tds::revised

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
+#include "returns/nonsalary/ChallanGridEditor.h"
 
 
 namespace tds::ui { class FlexGrid; }
@@ -42,6 +43,11 @@ struct CorrChallanColumns {
                             col == others);
     }
 };
+
+// The columns the statements' shared challan-grid typing knows, taken from
+// a correction grid's: the section's code column is the TDS code column
+// (none in the 24Q correction).
+tds::nonsalary::ChallanEntryColumns EntryColumnsOf(const CorrChallanColumns& c);
 
 // The statement a grid's rows belong to.
 struct CorrStatementKey {

@@ -782,20 +782,9 @@ void Corr24Pages::attach() {
 
     // The challan grid types as the statements' challan grids do, with this
     // window's columns and its differences.
-    tds::nonsalary::ChallanGridSetup s;
     const CorrChallanColumns cc = Corr24ChallanColumns();
-    tds::nonsalary::ChallanEntryColumns& e = s.cols;
-    e.mode = cc.mode; e.srNo = cc.srNo; e.section = cc.secCode; e.sectionCode = -1; e.tax = cc.tds;
-    e.surcharge = cc.surcharge; e.cess = cc.cess; e.interest = cc.interest; e.fee = cc.fee; e.others = cc.others;
-    e.total = cc.totDeposit; e.chequeNo = cc.chqNo; e.bsrCode = cc.bsr; e.challanDate = cc.dtTrans; e.challanNo = cc.chNo;
-    e.bookEntry = cc.bookEntry; e.receipt24G = cc.recNo24G; e.ddoSeqNo = cc.ddoSeqNo; e.minorHead = cc.minorHead;
-    e.minorHeadCode = cc.minorHeadCode; e.remarks = cc.remarks; e.chequeDate = cc.chqDt; e.bankName = cc.bankName;
-    e.taxAppl = cc.taxAppl;
-    s.window = &w_;
-    s.grid = w_.Flx1;
-    s.editor = w_.TxtGrd1;
-    s.editorBack = kEditorBack;
-    s.cellClipboard = &copied_;
+    auto s = tds::nonsalary::ChallanGridSetup::of(&w_, QString(), w_.Flx1, w_.TxtGrd1, EntryColumnsOf(cc), kEditorBack,
+                                                  &copied_);
     s.rowClipboard = &challanRowBuffer_;
     s.leftRow = &challanRow_;
     s.leftCol = &challanCol_;

@@ -231,18 +231,13 @@ QWidget* Frm24_q::buildChallanPage() {
     connect(CmdSaveChl, &QPushButton::clicked, this, [this] { CmdSaveChl_Click(); });
 
     // The challan grid types as the statements' challan grids do.
-    tds::nonsalary::ChallanGridSetup s;
-    tds::nonsalary::ChallanEntryColumns& e = s.cols;
+    tds::nonsalary::ChallanEntryColumns e;
     e.mode = Chl::Mode; e.srNo = Chl::SrNo; e.section = Chl::SecCode; e.sectionCode = -1; e.tax = Chl::TDS;
     e.surcharge = Chl::Surcharge; e.cess = Chl::Cess; e.interest = Chl::Interest; e.fee = -1; e.others = Chl::Others;
     e.total = Chl::TotDeposit; e.chequeNo = Chl::ChqNo; e.bsrCode = Chl::BSR; e.challanDate = Chl::DtTrans;
     e.challanNo = Chl::ChNo; e.bookEntry = Chl::BookEntry; e.receipt24G = -1; e.ddoSeqNo = -1; e.minorHead = -1;
     e.minorHeadCode = -1; e.remarks = -1; e.chequeDate = -1; e.bankName = -1; e.taxAppl = Chl::BookEntry;
-    s.window = this;
-    s.grid = Flx1;
-    s.editor = TxtGrd1;
-    s.editorBack = kEditorBack;
-    s.cellClipboard = &cellClipboard_;
+    auto s = tds::nonsalary::ChallanGridSetup::of(this, QString(), Flx1, TxtGrd1, e, kEditorBack, &cellClipboard_);
     s.rowClipboard = &rowClipboard_;
     s.leftRow = &leftRow_;
     s.leftCol = &leftCol_;

@@ -35,23 +35,6 @@ using namespace tds::editornames;
 
 using namespace corrwin;
 
-namespace {
-
-// The challan grid's columns as the shared grid routines take them.
-tds::nonsalary::ChallanEntryColumns entryColumns(const Frm2627_Q_NewLatest& w) {
-    tds::nonsalary::ChallanEntryColumns c;
-    c.mode = w.ChColUpdtMode; c.srNo = w.ChColSrNo; c.section = w.ChColSecCode; c.sectionCode = w.ChColTdsCode;
-    c.tax = w.ChColTDS; c.surcharge = w.ChColSurcharge; c.cess = w.ChColCess; c.interest = w.ChColInterest;
-    c.fee = w.ChColFee; c.others = w.ChColOthers; c.total = w.ChColTotTaxDep; c.chequeNo = w.ChColChequeNo;
-    c.bsrCode = w.ChColBSRCode; c.challanDate = w.ChColDtChallan; c.challanNo = w.ChColChNo;
-    c.bookEntry = w.ChColBookEntry; c.receipt24G = w.ChColRecNo24G; c.ddoSeqNo = w.ChColDDOSeqNo;
-    c.minorHead = w.ChColMinorHead; c.minorHeadCode = w.ChColMinorHeadCode; c.remarks = w.ChColRemarks;
-    c.chequeDate = w.ChColChequeDate; c.bankName = w.ChColBankName; c.taxAppl = w.ChColTaxType;
-    return c;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Challan page
 
@@ -91,7 +74,7 @@ void Frm2627_Q_NewLatest::SetChlCols() {
         const bool tcs = tag_ == QLatin1String("27E");
         // The columns the regular editor shows too, then the correction's
         // own: its mode, the filed and the corrected values.
-        tds::nonsalary::SetChallanHeadings(*Flx1, entryColumns(*this),
+        tds::nonsalary::SetChallanHeadings(*Flx1, EntryColumnsOf(corrChallanColumns()),
                                            {ChColDedInterest, ChColDedOthers, ChColDedTotTaxDep, ChColDedIncomeTax,
                                             ChColDedSurcharge, ChColDedCess, ChColInternalSrNo},
                                            tcs,
@@ -187,7 +170,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
 void Frm2627_Q_NewLatest::SetTotals_Challan() {
     runStep(kName + QStringLiteral(" - SetTotals_Challan"), modError::ErrorText, [&] {
         // The challans end at the first row without a section.
-        tds::nonsalary::ShowChallanTotals(*Flx1, entryColumns(*this),
+        tds::nonsalary::ShowChallanTotals(*Flx1, EntryColumnsOf(corrChallanColumns()),
                                           {.dedIncomeTax = ChColDedIncomeTax,
                                            .dedSurcharge = ChColDedSurcharge,
                                            .dedCess = ChColDedCess,
@@ -229,14 +212,8 @@ CorrChallanColumns Frm2627_Q_NewLatest::corrChallanColumns() const {
 // correction table's delete.
 
 void Frm2627_Q_NewLatest::connectChallanGrid() {
-    tds::nonsalary::ChallanGridSetup s;
-    s.window = this;
-    s.logName = kName;
-    s.grid = Flx1;
-    s.editor = TxtGrd1;
-    s.cols = entryColumns(*this);
-    s.editorBack = kCorrEditorBack;
-    s.cellClipboard = &CopiedCellText;
+    auto s = tds::nonsalary::ChallanGridSetup::of(this, kName, Flx1, TxtGrd1, EntryColumnsOf(corrChallanColumns()),
+                                                  kCorrEditorBack, &CopiedCellText);
     // F3 and F4: the challan's own values, never its mode or serial.
     s.rowCopyColumns = {ChColSecCode, ChColTDS, ChColChNo, ChColDtChallan, ChColBSRCode, ChColChequeNo, ChColCess,
                         ChColInterest, ChColOthers, ChColSurcharge, ChColBookEntry, ChColTotTaxDep, ChColTdsCode,

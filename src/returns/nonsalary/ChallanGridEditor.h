@@ -75,6 +75,22 @@ void ShowChallanTotals(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, co
 void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial);
 
 struct ChallanGridSetup {
+    // What every window gives: its own, its name, the grid and its cell
+    // editor, their columns and colour, and the one-cell clipboard.
+    static ChallanGridSetup of(QWidget* window, const QString& logName, tds::ui::FlexGrid* grid,
+                               tds::ui::CellEditor* editor, const ChallanEntryColumns& cols, const QColor& editorBack,
+                               QString* cellClipboard) {
+        ChallanGridSetup s;
+        s.window = window;
+        s.logName = logName;
+        s.grid = grid;
+        s.editor = editor;
+        s.cols = cols;
+        s.editorBack = editorBack;
+        s.cellClipboard = cellClipboard;
+        return s;
+    }
+
     QWidget* window = nullptr;                 // owner of messages and lists
     // The window's name: a key's failure is logged under it (and goes no
     // further); without one it is the caller's.

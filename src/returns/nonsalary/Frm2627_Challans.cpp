@@ -357,14 +357,8 @@ tds::nonsalary::ChallanEntryColumns Frm2627_Q_NewLatest::challanEntryColumns() c
 }
 
 void Frm2627_Q_NewLatest::connectChallanGrid() {
-    tds::nonsalary::ChallanGridSetup s;
-    s.window = this;
-    s.logName = kName;
-    s.grid = Flx1;
-    s.editor = TxtGrd1;
-    s.cols = challanEntryColumns();
-    s.editorBack = kEditorBack;
-    s.cellClipboard = &GridCellClipboard;
+    auto s = tds::nonsalary::ChallanGridSetup::of(this, kName, Flx1, TxtGrd1, challanEntryColumns(), kEditorBack,
+                                                  &GridCellClipboard);
     // F3 copies columns 0 to 22, F4 pastes all but the serial.
     for (int c = 0; c <= 22; ++c) s.rowCopyColumns.push_back(c);
     for (int c = 1; c <= 22; ++c) s.rowPasteColumns.push_back(c);
