@@ -948,23 +948,11 @@ void runCorrectionEFile(const CorrectionEFile& c) {
         const QString consolidated = tds::ui::openFileDialog(QStringLiteral("Select tds File"),
                                                        QStringLiteral("tds files (*.tds)|*.tds"), QString(), QString(), w);
         if (consolidated.trimmed().isEmpty()) return;
-        if (msgBox(QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
-                   MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
-            if (msgBox(QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
-                       MsgButtons::YesNo, MsgIcon::Question, kQuestionTitle, w) == MsgResult::Yes)
-                modetds::ShellOpen(tds::settings::installationValue(tds::nonsalary::kChallanStatusPageSetting), 1);
-            else
-                msgBox(QStringLiteral("Challan Verification is mandatory for FVU Generation."), MsgButtons::OK,
-                       MsgIcon::Exclamation, kQuestionTitle, w);
-            return;
-        }
-        const QString challans = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
-                                                   QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), w);
-        if (challans.trimmed().isEmpty()) return;
-        QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                                 QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), w);
-        if (output.trimmed().isEmpty()) return;
-        output = DIZO_Main::StatementFileName(output);
+        if (!tds::nonsalary::ChallansVerified(w)) return;
+        const QString challans = tds::nonsalary::PickChallanStatusFile(w, QStringLiteral("Select csi File"));
+        if (challans.isEmpty()) return;
+        const QString output = tds::nonsalary::PickStatementOutput(w);
+        if (output.isEmpty()) return;
         // The files are taken as chosen and must exist.
         for (const QString& input : {consolidated, challans})
             if (!QFileInfo(input).isFile()) {

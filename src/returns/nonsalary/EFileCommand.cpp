@@ -52,26 +52,11 @@ void runEFile(Frm2627_Q_NewLatest& w) {
         return;
     }
 
-    if (ask(w, QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
-            MsgIcon::Question) != MsgResult::Yes) {
-        if (ask(w, QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
-                MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
-            modetds::ShellOpen(tds::settings::installationValue(kChallanStatusPageSetting), 1, QString(), QString(),
-                               QStringLiteral("open"), &w);
-        else
-            ask(w, QStringLiteral("Challan Verification is mandatory for FVU Generation."), MsgButtons::OK,
-                MsgIcon::Exclamation);
-        return;
-    }
-
-    const QString challanFile = tds::ui::openFileDialog(QStringLiteral("Select csi File"),
-                                                  QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
-    if (challanFile.trimmed().isEmpty()) return;
-
-    QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                             QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
-    if (output.trimmed().isEmpty()) return;
-    output = DIZO_Main::StatementFileName(output);
+    if (!ChallansVerified(&w)) return;
+    const QString challanFile = PickChallanStatusFile(&w, QStringLiteral("Select csi File"));
+    if (challanFile.isEmpty()) return;
+    const QString output = PickStatementOutput(&w);
+    if (output.isEmpty()) return;
 
     // A file that was not written completely is neither logged nor handed
     // over: the writer has told the user why.
@@ -93,6 +78,34 @@ void runEFile(Frm2627_Q_NewLatest& w) {
 }
 
 } // namespace
+
+bool ChallansVerified(QWidget* owner) {
+    auto ask = [owner](const char* text, MsgButtons buttons, MsgIcon icon) {
+        return tds::ui::msgBox(QString::fromLatin1(text), buttons, icon, kTitle, owner);
+    };
+    if (ask("Do you have Verified Challan Details from NSDL site?", MsgButtons::YesNo, MsgIcon::Question) ==
+        MsgResult::Yes)
+        return true;
+    if (ask("Do you want to Verify & Download Challan Details from NSDL site?", MsgButtons::YesNo,
+            MsgIcon::Question) == MsgResult::Yes)
+        modetds::ShellOpen(tds::settings::installationValue(kChallanStatusPageSetting), 1, QString(), QString(),
+                           QStringLiteral("open"), owner);
+    else
+        ask("Challan Verification is mandatory for FVU Generation.", MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+QString PickChallanStatusFile(QWidget* owner, const QString& caption) {
+    const QString file =
+        tds::ui::openFileDialog(caption, QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), owner);
+    return file.trimmed().isEmpty() ? QString() : file;
+}
+
+QString PickStatementOutput(QWidget* owner) {
+    const QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
+                                                   QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), owner);
+    return output.trimmed().isEmpty() ? QString() : DIZO_Main::StatementFileName(output);
+}
 
 void cmdEFile(Frm2627_Q_NewLatest& w) {
     try {

@@ -16,12 +16,25 @@
 #include <QString>
 
 class Frm2627_Q_NewLatest;
+class QWidget;
 
 namespace tds::nonsalary {
 
 // The installation setting that holds the address of the tax portal's
 // page for downloading a TAN's challan status file.
 inline const QString kChallanStatusPageSetting = QStringLiteral("Web/ChallanStatus");
+
+// The steps every statement-file command (regular and correction) asks in
+// the same words, each owned by `owner`:
+//  - "Do you have Verified Challan Details from NSDL site?": on No, offers
+//    the portal's challan status page or says verification is mandatory,
+//    and the answer is false;
+//  - the challan status file (.csi) under the dialog caption given;
+//  - the output file, named as every statement file is (".txt").
+// A file step cancelled gives "".
+bool ChallansVerified(QWidget* owner);
+QString PickChallanStatusFile(QWidget* owner, const QString& caption);
+QString PickStatementOutput(QWidget* owner);
 
 void RegisterEFileCommands();
 

@@ -51,26 +51,11 @@ void runEFile(Frm24_Q_NewLatest& w) {
         return;
     }
 
-    if (ask(w, QStringLiteral("Do you have Verified Challan Details from NSDL site?"), MsgButtons::YesNo,
-            MsgIcon::Question) != MsgResult::Yes) {
-        if (ask(w, QStringLiteral("Do you want to Verify & Download Challan Details from NSDL site?"),
-                MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
-            modetds::ShellOpen(tds::settings::installationValue(tds::nonsalary::kChallanStatusPageSetting), 1,
-                               QString(), QString(), QStringLiteral("open"), &w);
-        else
-            ask(w, QStringLiteral("Challan Verification is mandatory for FVU Generation."), MsgButtons::OK,
-                MsgIcon::Exclamation);
-        return;
-    }
-
-    const QString challanFile = tds::ui::openFileDialog(QStringLiteral("Open Challan Verified File"),
-                                                  QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), &w);
-    if (challanFile.trimmed().isEmpty()) return;
-
-    QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                             QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), &w);
-    if (output.trimmed().isEmpty()) return;
-    output = DIZO_Main::StatementFileName(output);
+    if (!tds::nonsalary::ChallansVerified(&w)) return;
+    const QString challanFile = tds::nonsalary::PickChallanStatusFile(&w, QStringLiteral("Open Challan Verified File"));
+    if (challanFile.isEmpty()) return;
+    const QString output = tds::nonsalary::PickStatementOutput(&w);
+    if (output.isEmpty()) return;
 
     // A file that was not written completely is neither logged nor handed
     // over: the writer has told the user why.
