@@ -80,16 +80,9 @@ struct ChallanGridSetup {
     static ChallanGridSetup of(QWidget* window, const QString& logName, tds::ui::FlexGrid* grid,
                                tds::ui::CellEditor* editor, const ChallanEntryColumns& cols, const QColor& editorBack,
                                QString* cellClipboard) {
-        ChallanGridSetup s;
-        s.window = window;
-        s.logName = logName;
-        s.grid = grid;
-        s.editor = editor;
-        s.cols = cols;
-        s.editorBack = editorBack;
-        s.cellClipboard = cellClipboard;
-        return s;
+        return ChallanGridSetup(window, logName, grid, editor, cols, editorBack, cellClipboard);
     }
+    ChallanGridSetup() = default;
 
     QWidget* window = nullptr;                 // owner of messages and lists
     // The window's name: a key's failure is logged under it (and goes no
@@ -133,6 +126,11 @@ struct ChallanGridSetup {
     bool sectionTakesCode = false;
     std::function<void()> leaveGrid;
     QString invalidDateMessage = QStringLiteral("Invlid Date");
+
+private:
+    ChallanGridSetup(QWidget* w, const QString& name, tds::ui::FlexGrid* g, tds::ui::CellEditor* ed,
+                     const ChallanEntryColumns& c, const QColor& back, QString* clipboard)
+        : window(w), logName(name), grid(g), editor(ed), cols(c), editorBack(back), cellClipboard(clipboard) {}
 };
 
 class ChallanGridEditor : public QObject {
