@@ -350,7 +350,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             dctx.challanSerial = cell(row, ChlCol::SrNo);
             dctx.challanDepositDate = cell(row, ChlCol::DtDeposit);
             etds::Record dd = etds::buildSalaryDeducteeRecord(deducteeCells(in.deducteeRows[item.index]), dctx);
-            dd.setSource(QStringLiteral("Deductee row %1").arg(item.index + 1));
+            if (etds::originsKept()) dd.setSource(QStringLiteral("Deductee row %1").arg(item.index + 1));
             out.push_back(std::move(dd));
             return;
         }
