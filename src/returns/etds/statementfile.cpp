@@ -39,24 +39,9 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
     qsizetype need = 0;
     for (std::size_t i = first; i < values.size(); ++i) need += values[i].size() + 1;
     const qsizetype start = out.size();
-    // Three bytes of room beyond the fields: a value's last one to three
-    // characters are written four bytes at a time too (the next field
-    // writes over the rest; the bytes are cut back to the fields after).
-    out.resize(start + need + 3);
-    char* const base = out.data();
-    char* p = base + start;
+    out.resize(start + need);
+    char* p = out.data() + start;
     bool breaking = false;
-    // Four plain ASCII characters in `w` written as bytes, the separator
-    // and line breaks looked for in all four at once (zero characters are
-    // none of them).
-    auto four = [&](std::uint64_t w) {
-        breaking |= hasChar(w, u'^') || hasChar(w, u'\r') || hasChar(w, u'\n');
-        p[0] = char(w);
-        p[1] = char(w >> 16);
-        p[2] = char(w >> 32);
-        p[3] = char(w >> 48);
-    };
-    constexpr std::uint64_t kNotAscii = 0xFF80FF80FF80FF80ull;
     for (std::size_t i = first; i < values.size(); ++i) {
         if (i) *p++ = '^';
         // constData(), not utf16(): utf16() copies a literal or empty value
@@ -64,25 +49,17 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
         const char16_t* u = reinterpret_cast<const char16_t*>(values[i].constData());
         const char16_t* end = u + values[i].size();
         // Four characters at a time while they are plain ASCII (what nearly
-        // every value is), then the last one to three the same way.
+        // every value is): copied as bytes, the separator and line breaks
+        // looked for in all four at once.
         for (; end - u >= 4; u += 4, p += 4) {
             std::uint64_t w;
             std::memcpy(&w, u, sizeof w);
-            if (w & kNotAscii) break;
-            four(w);
-        }
-        if (const qsizetype rest = end - u; rest > 0 && rest < 4) {
-            std::uint64_t w = 0;
-            switch (rest) {
-            case 3: w |= std::uint64_t(u[2]) << 32; [[fallthrough]];
-            case 2: w |= std::uint64_t(u[1]) << 16; [[fallthrough]];
-            default: w |= std::uint64_t(u[0]);
-            }
-            if (!(w & kNotAscii)) {
-                four(w);
-                p += rest;
-                u = end;
-            }
+            if (w & 0xFF80FF80FF80FF80ull) break;
+            breaking |= hasChar(w, u'^') || hasChar(w, u'\r') || hasChar(w, u'\n');
+            p[0] = char(w);
+            p[1] = char(w >> 16);
+            p[2] = char(w >> 32);
+            p[3] = char(w >> 48);
         }
         for (; u != end; ++u) {
             const char16_t c = *u;
@@ -94,7 +71,7 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
             }
         }
     }
-    out.resize(p - base);   // (no caret before field 1 when it is written here)
+    if (first == 0 && need > 0) out.chop(1);   // no caret before field 1
     return breaking;
 }
 
