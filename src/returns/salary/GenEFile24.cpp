@@ -357,7 +357,9 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
         case Item::Salary: {
             const QStringList& row = in.salaryRows[employees[item.index]];
             const QString source =
-                QStringLiteral("Salary row %1 (%2)").arg(employees[item.index] + 1).arg(employeeName(row));
+                etds::originsKept()
+                    ? QStringLiteral("Salary row %1 (%2)").arg(employees[item.index] + 1).arg(employeeName(row))
+                    : QString();
             etds::SalaryContext ctx;
             ctx.yearEnd = yearEnd;
             ctx.category = categories[item.index];
