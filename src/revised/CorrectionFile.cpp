@@ -504,9 +504,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         sctx.kind = kind;
         sctx.category = row.category;
         sctx.lastFieldFromYear = 2019;
-        const QString source = QStringLiteral("Salary row %1 (%2)")
-                                   .arg(int(&row - in.salaryRows.data()) + 1)
-                                   .arg(row.cells.name.trimmed());
+        const QString source = tds::etds::originsKept() ? QStringLiteral("Salary row %1 (%2)")
+                                                              .arg(int(&row - in.salaryRows.data()) + 1)
+                                                              .arg(row.cells.name.trimmed())
+                                                        : QString();
         std::vector<tds::etds::Record> subs;
         if (kind == tds::etds::SalaryDetailKind::Added) subs = tds::etds::buildSalarySubRecords(row.cells, sctx);
         tds::etds::Record sd = tds::etds::buildSalaryDetailRecord(row.cells, sctx, subs);

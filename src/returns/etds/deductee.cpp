@@ -135,7 +135,7 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
     const DeducteeCells& c = cd.cells;
     if (kind == CorrectionDeducteeKind::PanUpdate) {
         Record r(QStringLiteral("DD"), kDeducteeFields);
-        r.setSource(correctionSource(c.name, challanSerial));
+        if (originsKept()) r.setSource(correctionSource(c.name, challanSerial));
         r.set(3, ctx.batchNumber);
         r.set(4, plainNumberField(challanSerial));
         r.set(5, plainNumberField(c.ddRecNo));
@@ -150,7 +150,7 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
     const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
     const int ye = ctx.yearEnd;
     Record r(QStringLiteral("DD"), kDeducteeFields);
-    r.setSource(correctionSource(c.name, challanSerial));
+    if (originsKept()) r.setSource(correctionSource(c.name, challanSerial));
     r.set(3, ctx.batchNumber);
     r.set(4, plainNumberField(challanSerial));
     r.set(5, plainNumberField(c.ddRecNo));

@@ -5,6 +5,15 @@
 
 namespace tds::etds {
 
+namespace {
+thread_local bool tOriginsKept = true;
+} // namespace
+
+bool originsKept() { return tOriginsKept; }
+
+KeptOrigins::KeptOrigins(bool keep) : previous_(tOriginsKept) { tOriginsKept = keep; }
+KeptOrigins::~KeptOrigins() { tOriginsKept = previous_; }
+
 Record::Record(const QString& type, int fieldCount) : type_(type), values_(std::size_t(std::max(fieldCount, 2))) {
     values_[1] = QString(type);
 }
@@ -25,7 +34,12 @@ void Record::set(int field, QString&& value, const QString& origin) {
     addOrigin(field, origin);
 }
 
+void Record::setSource(const QString& source) {
+    if (tOriginsKept) source_ = source;
+}
+
 void Record::addOrigin(int field, const QString& origin) {
+    if (!tOriginsKept) return;
     if (origins_.empty()) origins_.reserve(std::min<std::size_t>(values_.size(), 32));
     origins_.emplace_back(field, origin);
 }

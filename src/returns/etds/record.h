@@ -16,6 +16,24 @@
 
 namespace tds::etds {
 
+// Whether the records built on this thread keep the origins and the source
+// they are given (they do unless a KeptOrigins scope says otherwise). The
+// file writer builds the records of many items without them, since they
+// are read only for a refused record, and builds a refused item again with
+// them; a builder that makes a source text for each record makes it only
+// when they are kept.
+bool originsKept();
+class KeptOrigins {
+public:
+    explicit KeptOrigins(bool keep);
+    ~KeptOrigins();
+    KeptOrigins(const KeptOrigins&) = delete;
+    KeptOrigins& operator=(const KeptOrigins&) = delete;
+
+private:
+    bool previous_;
+};
+
 class Record {
 public:
     // A record of `fieldCount` empty fields with field 2 set to `type`.
@@ -35,12 +53,14 @@ public:
     void set(int field, QString&& value) { values_[std::size_t(index(field))] = std::move(value); }
     void set(int field, QString&& value, const QString& origin);
     const QString& value(int field) const { return values_[std::size_t(index(field))]; }
-    // The name of what the field was taken from; "" when none was given.
+    // The name of what the field was taken from; "" when none was given
+    // (or the record was built while origins were not kept).
     QString origin(int field) const;
 
     // The row or part of the statement the record was built from ("Challan
-    // row 2", "Deductee row 7", "Deductor details").
-    void setSource(const QString& source) { source_ = source; }
+    // row 2", "Deductee row 7", "Deductor details"); not kept while origins
+    // are not.
+    void setSource(const QString& source);
     const QString& source() const { return source_; }
 
     // The fields joined by "^" (no line end).

@@ -72,7 +72,8 @@ Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, cons
     const QString m = addedChallan ? QStringLiteral("A") : cc.mode.left(1).toUpper();
     const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
     Record r(QStringLiteral("DD"), kSalaryDeducteeFields);
-    r.setSource(QStringLiteral("Employee %1 of challan %2").arg(c.name.trimmed(), ctx.challanSerial.trimmed()));
+    if (originsKept())
+        r.setSource(QStringLiteral("Employee %1 of challan %2").arg(c.name.trimmed(), ctx.challanSerial.trimmed()));
     r.set(F::dd::BatchNumber, ctx.batchNumber);
     r.set(F::dd::ChallanSerial, plainNumberField(ctx.challanSerial));
     r.set(F::dd::RecordNo, plainNumberField(c.ddRecNo));

@@ -85,6 +85,9 @@ struct Chunk {
 
 void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::RecordMaker& make) {
     std::vector<Record> records;
+    // The records are built without the names of their fields and rows
+    // (read only for a refused record: a statement builds millions).
+    const KeptOrigins none(false);
     try {
         // Generous room up front (untouched pages cost nothing): the run's
         // bytes are not copied again as they grow. Inside the try: a worker
@@ -93,11 +96,18 @@ void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::Recor
         for (qint64 item = from; item < to; ++item) {
             records.clear();
             make(item, records);
-            for (Record& r : records) {
+            for (std::size_t i = 0; i < records.size(); ++i) {
                 const qsizetype start = chunk.bytes.size();
-                if (appendFields(chunk.bytes, r.values(), 1)) {
+                if (appendFields(chunk.bytes, records[i].values(), 1)) {
                     chunk.bytes.resize(start);
-                    chunk.refused.push_back(std::move(r));
+                    // The refused item built again, with the names its
+                    // message gives.
+                    std::vector<Record> named;
+                    {
+                        const KeptOrigins kept(true);
+                        make(item, named);
+                    }
+                    chunk.refused.push_back(std::move(i < named.size() ? named[i] : records[i]));
                     return;
                 }
                 chunk.bytes.append("\r\n", 2);

@@ -48,8 +48,10 @@ public:
     // one after the other: consecutive line numbers, the first refused value
     // or failure ends the file. The records are built and checked on a few
     // threads at once, so `make` must only read what it shares (rows,
-    // masters, contexts). An exception from `make` abandons the file and is
-    // thrown again here.
+    // masters, contexts). The records are built without origins or source
+    // (see originsKept()); the item of a refused record is built again with
+    // them, so `make` gives the same records each time it is asked. An
+    // exception from `make` abandons the file and is thrown again here.
     using RecordMaker = std::function<void(qint64 item, std::vector<Record>& records)>;
     bool writeItems(qint64 count, const RecordMaker& make);
     // Puts the complete file in place. False when the last writes or the

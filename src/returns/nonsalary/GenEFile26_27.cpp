@@ -304,7 +304,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         const QStringList& d = in.deducteeRows[item.row];
         const etds::DeducteeMaster& master = masters.of(numericValue(cell(d, DdDeCode)).units());
         etds::Record dd = etds::buildDeducteeRecord(deducteeCells(d, cell(row, ChSrNo)), master, ddContext, captions);
-        dd.setSource(rowWord + QString::number(item.row + 1));
+        if (etds::originsKept()) dd.setSource(rowWord + QString::number(item.row + 1));
         out.push_back(std::move(dd));
     });
     if (!written) return outcome();

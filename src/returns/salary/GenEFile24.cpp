@@ -350,14 +350,16 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             dctx.challanSerial = cell(row, ChlCol::SrNo);
             dctx.challanDepositDate = cell(row, ChlCol::DtDeposit);
             etds::Record dd = etds::buildSalaryDeducteeRecord(deducteeCells(in.deducteeRows[item.index]), dctx);
-            dd.setSource(QStringLiteral("Deductee row %1").arg(item.index + 1));
+            if (etds::originsKept()) dd.setSource(QStringLiteral("Deductee row %1").arg(item.index + 1));
             out.push_back(std::move(dd));
             return;
         }
         case Item::Salary: {
             const QStringList& row = in.salaryRows[employees[item.index]];
             const QString source =
-                QStringLiteral("Salary row %1 (%2)").arg(employees[item.index] + 1).arg(employeeName(row));
+                etds::originsKept()
+                    ? QStringLiteral("Salary row %1 (%2)").arg(employees[item.index] + 1).arg(employeeName(row))
+                    : QString();
             etds::SalaryContext ctx;
             ctx.yearEnd = yearEnd;
             ctx.category = categories[item.index];

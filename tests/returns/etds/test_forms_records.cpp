@@ -1,6 +1,7 @@
 // Value forms, records and the all-or-nothing statement file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 #include <QDir>
@@ -304,6 +305,41 @@ TEST(EtdsStatementFile, ItemsBuiltTogetherAreWrittenInTheirOrder) {
 
 // A refused value or a failure of the maker late in a long run leaves
 // nothing at the path, and the refusal names the value and its row.
+// Many items' records are built without the names of their fields and rows;
+// the refused one is built again with them, so its message names both, and
+// the lines written before it are those of the records without names.
+TEST(EtdsStatementFile, ARefusedItemIsBuiltAgainWithItsNames) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.txt"));
+    StatementFile file(path);
+    ASSERT_TRUE(file.open());
+    std::atomic<int> named{0}, namedOther{0};
+    auto make = [&](qint64 i, std::vector<Record>& out) {
+        if (originsKept()) ++(i == 3000 ? named : namedOther);
+        Record r = small(QStringLiteral("DD"), QString::number(i));
+        r.setSource(QStringLiteral("Deductee row %1").arg(i + 1));
+        r.set(3, i == 3000 ? QStringLiteral("A\nB") : QStringLiteral("AB"), QStringLiteral("Deductee Name"));
+        out.push_back(small(QStringLiteral("CD"), QString::number(i)));
+        out.push_back(std::move(r));
+    };
+    EXPECT_FALSE(file.writeItems(5000, make));
+    ASSERT_TRUE(file.badValue());
+    EXPECT_EQ(file.badValue()->source, QStringLiteral("Deductee row 3001"));
+    EXPECT_EQ(file.badValue()->recordType, QStringLiteral("DD"));
+    EXPECT_EQ(file.badValue()->field, 3);
+    EXPECT_EQ(file.badValue()->origin, QStringLiteral("Deductee Name"));
+    EXPECT_EQ(named.load(), 1);
+    EXPECT_EQ(namedOther.load(), 0);
+    // Outside the writer every record keeps what it is given.
+    EXPECT_TRUE(originsKept());
+    Record kept = small(QStringLiteral("DD"));
+    kept.set(3, QStringLiteral("v"), QStringLiteral("Remark"));
+    kept.setSource(QStringLiteral("Deductee row 1"));
+    EXPECT_EQ(kept.origin(3), QStringLiteral("Remark"));
+    EXPECT_EQ(kept.source(), QStringLiteral("Deductee row 1"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(EtdsStatementFile, ItemsStopAtTheFirstRefusedValueOrFailure) {
     for (const bool throws : {false, true}) {
         QTemporaryDir dir;
