@@ -32,8 +32,9 @@ constexpr int kRowsToJudge = 64;
 } // namespace
 
 StoredRowUpdate::StoredRowUpdate(db::Connection& c, const QString& table, const QStringList& columns,
-                                 const QString& where)
-    : c_(c), table_(table), columns_(columns), where_(where) {
+                                 const QString& where, Selects selects)
+    : c_(c), table_(table), columns_(columns), where_(where), selects_(selects),
+      everDiffered_(size_t(columns.size()), false) {
     QStringList untyped, same;
     for (const db::Connection::Column& col : c_.tableColumns(table_))
         if (keepsValueType(col.type)) untyped << col.name;
@@ -46,6 +47,7 @@ StoredRowUpdate::StoredRowUpdate(db::Connection& c, const QString& table, const 
         QString test = name + QStringLiteral(" IS ") + mark + QStringLiteral(" COLLATE BINARY");
         if (untyped.contains(name, Qt::CaseInsensitive))
             test += QStringLiteral(" AND typeof(") + name + QStringLiteral(") = typeof(") + mark + u')';
+        tests_ << test;
         bits << QStringLiteral("((%1) << %2)").arg(test).arg(i % kBitsPerMask);
         if (bits.size() == kBitsPerMask || i + 1 == columns_.size()) {
             masks << bits.join(QStringLiteral(" | "));
@@ -75,6 +77,51 @@ const QString& StoredRowUpdate::updateFor(const std::vector<bool>& differs) {
     return updates_.emplace(differs, sql).first->second;
 }
 
+int StoredRowUpdate::writeUncompared(const db::Params& p) {
+    if (selects_ == Selects::SeveralRows) return c_.execute(fullUpdate_, p);
+    if (!conditionalBuilt_) {
+        conditionalBuilt_ = true;
+        // Setting a column of an index rewrites the row's entry in it; a
+        // column that stores as it stands needs no setting. So the indexed
+        // columns that no compared row changed are left out of the SET list
+        // and put in the condition instead (the other columns cost no more
+        // set than tested). Every column's mark comes before the bare marks
+        // of `where`, so that those number on from the last column's as in
+        // the comparison.
+        const auto names = [&](const QString& pragma, const QString& of) {
+            QStringList out;
+            // The bundled SQLite predates table-valued pragmas; the name is quoted.
+            db::Recordset rs = c_.query(QStringLiteral("PRAGMA %1(%2)").arg(pragma, db::quoteName(of)));
+            for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
+            return out;
+        };
+        QStringList indexed;
+        for (const QString& index : names(QStringLiteral("index_list"), table_))
+            indexed << names(QStringLiteral("index_info"), index);
+        QStringList sets, same;
+        for (int i = 0; i < columns_.size(); ++i) {
+            if (everDiffered_[size_t(i)] || !indexed.contains(columns_[i], Qt::CaseInsensitive))
+                sets << columns_[i] + QStringLiteral(" = ?") + QString::number(i + 1);
+            else
+                same << u'(' + tests_[i] + u')';
+        }
+        if (!sets.isEmpty() && !same.isEmpty())
+            conditional_ = QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
+                           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                           same.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (") + where_ + u')';
+    }
+    if (conditional_.isEmpty() || (conditionalTried_ >= kRowsToJudge && conditionalFailed_ * 4 > conditionalTried_))
+        return c_.execute(fullUpdate_, p);
+    ++conditionalTried_;
+    // The one row either stores the other columns as they stand, so that
+    // setting the differing ones leaves it as the full update would, or is
+    // not selected by the condition and gets the full update.
+    const int rows = c_.execute(conditional_, p);
+    if (rows > 0) return rows;
+    ++conditionalFailed_;
+    return c_.execute(fullUpdate_, p);
+}
+
 int StoredRowUpdate::update(const db::Params& values, const db::Params& whereParams) {
     const size_t n = size_t(columns_.size());
     if (values.size() != n)
@@ -87,7 +134,7 @@ int StoredRowUpdate::update(const db::Params& values, const db::Params& wherePar
     // A save whose rows nearly all differ gains nothing by comparing them
     // first: past the first rows it writes every column, as the UPDATE of
     // every column would.
-    if (compared_ >= kRowsToJudge && unchanged_ * 4 < compared_) return c_.execute(fullUpdate_, p);
+    if (compared_ >= kRowsToJudge && unchanged_ * 4 < compared_) return writeUncompared(p);
     ++compared_;
     int rows = 0;
     std::vector<bool> differs(n, false);
@@ -104,6 +151,8 @@ int StoredRowUpdate::update(const db::Params& values, const db::Params& wherePar
         }
     });
     if (rows > 0 && !any) ++unchanged_;
+    for (size_t i = 0; i < n; ++i)
+        if (differs[i]) everDiffered_[i] = true;
     if (rows == 0 || !any) return rows;
     // Several rows selected: each may differ in its own way.
     if (rows > 1) return c_.execute(fullUpdate_, p);

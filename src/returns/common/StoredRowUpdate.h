@@ -21,15 +21,24 @@ namespace tds::returns {
 
 class StoredRowUpdate {
 public:
+    // Whether `where` can select more than one row (OneRow: it names the
+    // table's key).
+    enum class Selects { SeveralRows, OneRow };
+
     // `columns` are the columns a row's values set, in their order; `where`
     // (the program's own text) selects the row, with its own "?" marks.
-    StoredRowUpdate(db::Connection& c, const QString& table, const QStringList& columns, const QString& where);
+    StoredRowUpdate(db::Connection& c, const QString& table, const QStringList& columns, const QString& where,
+                    Selects selects = Selects::SeveralRows);
 
     // Brings the rows `where` selects (bound to `whereParams`) in line with
     // `values`. Returns the number of rows it selects: what an UPDATE of
     // every column would report. Once 64 rows are compared and fewer than
-    // one in four of them stored as they stood, the rest get the UPDATE of
-    // every column without a comparison. Throws DbError.
+    // one in four of them stored as they stood, the rest are written
+    // without a comparison: where `where` selects one row, by an UPDATE
+    // leaving out the indexed columns that no compared row changed, on the
+    // condition that they store as their values (the UPDATE of every
+    // column where they do not); otherwise by the UPDATE of every column.
+    // Throws DbError.
     int update(const db::Params& values, const db::Params& whereParams);
 
     // The full UPDATE of every column (for tests and the few rows that
@@ -38,11 +47,15 @@ public:
 
 private:
     const QString& updateFor(const std::vector<bool>& differs);
+    int writeUncompared(const db::Params& p);
 
     db::Connection& c_;
     QString table_;
     QStringList columns_;
     QString where_;
+    Selects selects_;
+    // Per column: the test that it stores as its value ("?i" its mark).
+    QStringList tests_;
     QString compare_;
     QString fullUpdate_;
     // The UPDATE texts by the columns they set; kept so that the connection
@@ -51,6 +64,16 @@ private:
     // Rows compared, and those of them that stored as they stood: where
     // fewer than one in four did, the rest are written whole (see update).
     int compared_ = 0, unchanged_ = 0;
+    // The columns that differed in any compared row, and the UPDATE of
+    // every column but the indexed ones among the others, on the condition
+    // that those store as they stand (empty until the compared rows are
+    // judged; empty too where it would set every column). Rows written by
+    // it, and those whose condition failed: where more than one in four
+    // fail, the rest get the UPDATE of every column at once.
+    std::vector<bool> everDiffered_;
+    QString conditional_;
+    bool conditionalBuilt_ = false;
+    int conditionalTried_ = 0, conditionalFailed_ = 0;
 };
 
 } // namespace tds::returns

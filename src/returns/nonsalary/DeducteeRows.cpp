@@ -751,7 +751,8 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                 dd.add(row[0].toInt64(), numericValue(row[1].toText()), wholeNumber(numericValue(row[2].toText())));
         }
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
-        tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"));
+        tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"),
+                                             tds::returns::StoredRowUpdate::Selects::OneRow);
         MasterNumbers masterNumbers;
         masterNumbers.read(g);
 

@@ -569,7 +569,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
                        "ChNo, TotTaxDep, DtDeduct, DtDeposit, FQUARTER, ChSrNo, BSRCode, SecCode, ChInterest, "
                        "ChOthers, AmtPayCredit, TotIncDed, PAN, RowNo, DDRecNo, CertNoIssuedAssngOffc, ChFee, DeRefNo")
             .split(QStringLiteral(", ")),
-        QStringLiteral("SRNO = ? AND ") + kStatementWhere);
+        QStringLiteral("SRNO = ? AND ") + kStatementWhere, tds::returns::StoredRowUpdate::Selects::OneRow);
 
     int done = 0;
     for (int r = 1; r <= last; ++r) {

@@ -145,3 +145,42 @@ TEST_F(StoredRowUpdateTest, RowsDifferingInManyWaysAllEndUpdated) {
 }
 
 } // namespace
+
+namespace {
+
+// Past the compared rows, rows that all differ in one column are written
+// without a comparison, leaving an indexed column out where the compared
+// rows held it as it stood: a later row whose indexed column does differ
+// still ends as the full update leaves it, and a missing row counts none.
+TEST_F(StoredRowUpdateTest, UncomparedRowsStillGetTheIndexedColumnsThatDiffer) {
+    Connection c;
+    open(c);   // Name is indexed
+    constexpr int kRows = 300;
+    for (int r = 1; r <= kRows; ++r)
+        c.execute(QStringLiteral("INSERT INTO [1_T] (SRNO, K, Name, Amt, Num, Code, Dt, Raw, Memo) "
+                                 "VALUES (?, 9, 'n', 0, 0, 0, 'd', 0, 'm')"),
+                  {Value(r)});
+    StoredRowUpdate update(c, QStringLiteral("[1_T]"), kColumns, kWhere, StoredRowUpdate::Selects::OneRow);
+    const auto name = [](int r) { return r > 100 && r % 3 == 0 ? (r % 2 ? QStringLiteral("N") : QStringLiteral("x")) : QStringLiteral("n"); };
+    for (int r = 1; r <= kRows; ++r) {
+        const Params p{Value(name(r)), Value(r), Value(0), Value(0), Value(QStringLiteral("d")), Value(0),
+                       Value(QStringLiteral("m"))};
+        EXPECT_EQ(update.update(p, {Value(r), Value(9)}), 1) << "row " << r;
+    }
+    EXPECT_EQ(update.update({Value(QStringLiteral("n")), Value(1), Value(0), Value(0), Value(QStringLiteral("d")),
+                             Value(0), Value(QStringLiteral("m"))},
+                            {Value(kRows + 1), Value(9)}),
+              0);
+    for (int r = 1; r <= kRows; ++r) {
+        const tds::db::Recordset rs =
+            c.query(QStringLiteral("SELECT Name, Amt FROM [1_T] WHERE SRNO = ? AND Name = ? COLLATE BINARY"),
+                    {Value(r), Value(name(r))});
+        ASSERT_FALSE(rs.eof()) << "row " << r;
+        EXPECT_EQ(rs.field(1).toInt64(), r) << "row " << r;
+    }
+    // The index answers as the table does.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM [1_T] INDEXED BY ix_name WHERE Name = 'x'")).toInt(),
+              c.scalar(QStringLiteral("SELECT count(*) FROM [1_T] NOT INDEXED WHERE Name = 'x'")).toInt());
+}
+
+} // namespace
