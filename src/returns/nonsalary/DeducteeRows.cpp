@@ -66,6 +66,22 @@ QString serialCell(const Value& v) {
     return d.isZero() ? QString() : plainNumber(d);
 }
 
+// The texts one load makes again and again (zero amounts, a challan's
+// serial, a deductee's code, a payment day), each made once and then shared
+// by every cell that shows it: most values of a statement repeat, and a
+// shared string saves the formatting and an allocation per cell. Only for
+// texts that are a function of the key alone.
+template <class Key> class SharedTexts {
+public:
+    template <class Make> QString get(const Key& key, Make&& make) {
+        auto it = texts_.find(key);
+        if (it == texts_.end()) it = texts_.insert(key, make());
+        return *it;
+    }
+private:
+    QHash<Key, QString> texts_;
+};
+
 // ---- grid cells as stored
 
 Value trimmedText(const FlexGrid& g, int r, int c) { return Value(g.TextMatrix(r, c).trimmed()); }
@@ -526,7 +542,30 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         }
         return rs.field(it->second);
     };
-    const auto text = [&](const char* name) { return f(name).toText(); };
+    // Stored numbers (whole numbers and reals) give their texts through the
+    // shared ones, keyed by the number; texts as they stand.
+    SharedTexts<std::int64_t> wholeTexts, amountTexts, serialTexts, plainTexts;
+    SharedTexts<QString> dateTexts;
+    const auto isNumber = [](const Value& v) { return v.type() == Value::Type::Integer || v.type() == Value::Type::Real; };
+    const auto text = [&](const char* name) {
+        const Value& v = f(name);
+        return v.type() == Value::Type::Integer ? wholeTexts.get(v.toInt64(), [&] { return v.toText(); }) : v.toText();
+    };
+    const auto amountText = [&](Decimal d) { return amountTexts.get(d.units(), [&] { return formatAmount(d); }); };
+    const auto amount = [&](const char* name, bool emptyWhenZero = false) {
+        const Value& v = f(name);
+        if (!isNumber(v)) return amountCell(v, emptyWhenZero);
+        const Decimal d = v.toDecimal();
+        return emptyWhenZero && d.isZero() ? QString() : amountText(d);
+    };
+    const auto date = [&](const char* name) {
+        const Value& v = f(name);
+        return v.type() == Value::Type::Text ? dateTexts.get(v.toText(), [&] { return ShownDate(v); }) : ShownDate(v);
+    };
+    const auto serial = [&](const char* name) {
+        const Value& v = f(name);
+        return v.type() == Value::Type::Integer ? serialTexts.get(v.toInt64(), [&] { return serialCell(v); }) : serialCell(v);
+    };
 
     int i = 0;
     for (; !rs.eof(); rs.moveNext(), ++i) {
@@ -550,21 +589,21 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             set(ColDeducteeRefNo, m->second.refNo);
         }
 
-        set(ColAmountPaid, amountCell(f("AMTPAY")));
-        set(ColPaymentDate, ShownDate(f("DtAmtPaid")));
+        set(ColAmountPaid, amount("AMTPAY"));
+        set(ColPaymentDate, date("DtAmtPaid"));
         set(ColRate, text("TaxDed"));
         set(ColGrossingUp, text("GInd").toUpper());
-        set(ColTds, amountCell(f("AmtDed")));
-        set(ColDeductionDate, ShownDate(f("DtTaxDed")));
-        set(ColTaxDepositedDate, ShownDate(f("DtTaxPaid")));
+        set(ColTds, amount("AmtDed"));
+        set(ColDeductionDate, date("DtTaxDed"));
+        set(ColTaxDepositedDate, date("DtTaxPaid"));
         set(ColBankBranchCode, text("BBC"));
         set(ColChallanNo, text("ChNo"));
-        set(ColCertificateDate, ShownDate(f("DtTaxCert")));
+        set(ColCertificateDate, date("DtTaxCert"));
         set(ColRemark, text("NLDed"));
 
         const Decimal secId = numericValue(text("Sec_Id"));
         if (!secId.isZero()) {
-            set(ColSecId, plainNumber(secId));
+            set(ColSecId, plainTexts.get(secId.units(), [&] { return plainNumber(secId); }));
         } else if (const auto s = findSection(tcs ? cells[ColTdsCode] : cells[ColSectionCode])) {
             set(ColSecId, s->first);
             set(ColTdsCode, s->second);
@@ -572,15 +611,15 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
 
         set(ColBookEntry, text("BookEntry"));
         set(ColCertNo, text("CertNo"));
-        set(ColSurcharge, amountCell(f("DEDSCHG"), true));
-        set(ColCess, amountCell(f("DEDCESS"), true));
+        set(ColSurcharge, amount("DEDSCHG", true));
+        set(ColCess, amount("DEDCESS", true));
         const Decimal deducted = numericValue(cells[ColTds]) + numericValue(cells[ColSurcharge]) + numericValue(cells[ColCess]);
-        set(ColTotalTaxDeducted, formatAmount(roundRupees(deducted)));
+        set(ColTotalTaxDeducted, amountText(roundRupees(deducted)));
 
-        set(ColChallanSrNo, serialCell(f("CHSRNO")));
-        set(ColSrNo, serialCell(f("DEDSRNO")));
-        set(ColTotalTaxDeposited, amountCell(f("DEDTOTTAXDEPO")));
-        set(ColTotalValuePurchases, amountCell(f("TOTVALPUR")));
+        set(ColChallanSrNo, serial("CHSRNO"));
+        set(ColSrNo, serial("DEDSRNO"));
+        set(ColTotalTaxDeposited, amount("DEDTOTTAXDEPO"));
+        set(ColTotalValuePurchases, amount("TOTVALPUR"));
         set(ColDDRecNo, f("DDRecNo").isNull() ? QStringLiteral("0") : text("DDRecNo"));
         set(ColCertNoIssuedByAO, text("CertNoIssuedAssngOffc"));
         set(ColRateActOrDtaa, text("TDSRatebyIT_DTAA"));
@@ -591,12 +630,12 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColCountryCode, text("Remit_CtryCode"));
         set(ColCountryName, countryName(cells[ColCountryCode]));
 
-        set(ColCashOver1Cr, amountCell(f("AmtCashWitdrwlExces1Cr")));
-        set(ColCash20LTo1CrA, amountCell(f("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii")));
-        set(ColCashOver1CrB, amountCell(f("AmtCshWitdrwlAcces1CrSubClasBofClasii")));
-        set(ColCashCoopOver3Cr, amountCell(f("AmtCashWitdrwlExces3Cr")));
-        set(ColCash20LTo3CrA, amountCell(f("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii")));
-        set(ColCashOver3CrB, amountCell(f("AmtCshWitdrwlAcces3CrSubClasBofClasii")));
+        set(ColCashOver1Cr, amount("AmtCashWitdrwlExces1Cr"));
+        set(ColCash20LTo1CrA, amount("AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii"));
+        set(ColCashOver1CrB, amount("AmtCshWitdrwlAcces1CrSubClasBofClasii"));
+        set(ColCashCoopOver3Cr, amount("AmtCashWitdrwlExces3Cr"));
+        set(ColCash20LTo3CrA, amount("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"));
+        set(ColCashOver3CrB, amount("AmtCshWitdrwlAcces3CrSubClasBofClasii"));
         set(ColNonResident, text("NonResident"));
         set(ColPermanentEstablishment, text("PermntEstblshmntIndia"));
         set(ColOptOut115BAC, text("CollctOptOutTaxReg115BAC1A"));
