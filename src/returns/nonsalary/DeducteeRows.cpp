@@ -570,10 +570,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     int i = 0;
     for (; !rs.eof(); rs.moveNext(), ++i) {
         if (progress.step) progress.step();
-        QStringList cells;
-        cells.reserve(kDeducteeGridCols);
-        for (int k = 0; k < kDeducteeGridCols; ++k) cells.append(QString());
-        const auto set = [&](int col, const QString& t) { cells[col] = t; };
+        QStringList cells(kDeducteeGridCols);
+        const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
 
         set(ColInternalSrNo, text("SRNO"));
         set(ColSectionCode, text("SECCODE"));
