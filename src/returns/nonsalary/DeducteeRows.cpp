@@ -457,6 +457,29 @@ private:
     QElapsedTimer t_;
 };
 
+// The columns the grid shows, and only those: the load reads no column it
+// does not show (the statement's key, the challan's own amounts).
+const char* const kLoadedColumns[] = {
+    "SRNO", "SECCODE", "DEDUCTCODE", "DECODE", "COLLCODE", "Pan", "AMTPAY", "DtAmtPaid", "TaxDed", "GInd", "AmtDed",
+    "DtTaxDed", "DtTaxPaid", "BBC", "ChNo", "DtTaxCert", "NLDed", "Sec_Id", "BookEntry", "CertNo", "DEDSCHG",
+    "DEDCESS", "CHSRNO", "DEDSRNO", "DEDTOTTAXDEPO", "TOTVALPUR", "DDRecNo", "CertNoIssuedAssngOffc",
+    "TDSRatebyIT_DTAA", "Natr_Remit_ID", "Ack_15CCA", "Remit_CtryCode", "AmtCashWitdrwlExces1Cr",
+    "AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", "AmtCshWitdrwlAcces1CrSubClasBofClasii",
+    "AmtCashWitdrwlExces3Cr", "AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii",
+    "AmtCshWitdrwlAcces3CrSubClasBofClasii", "NonResident", "PermntEstblshmntIndia", "CollctOptOutTaxReg115BAC1A"
+};
+
+const QString& loadSql() {
+    static const QString sql = [] {
+        QStringList names;
+        for (const char* n : kLoadedColumns) names << QString::fromLatin1(n);
+        return QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
+                              "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
+            .arg(names.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
 } // namespace
 
 void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColumns& cc, Connection& c,
@@ -470,9 +493,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     LayOutDeducteeGrid(d, formNo);
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
-    const QString where = QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?");
-    Recordset rs = c.query(QStringLiteral("SELECT * FROM Deductee_Trans") + where +
-                           QStringLiteral(" ORDER BY CHSRNO, DDRecNo, RowNo"), key);
+    Recordset rs = c.query(loadSql(), key);
     if (rs.eof()) {
         LayOutDeducteeGrid(d, formNo);
         return;
