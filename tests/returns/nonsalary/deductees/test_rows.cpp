@@ -163,6 +163,35 @@ TEST_F(DeducteeRows, EveryStoredRowLoadsWithNullsAsEmpty) {
     EXPECT_EQ(grid.TextMatrix(4, ColAmountPaid), QStringLiteral("30.00"));
 }
 
+// One stored number in columns of different formats, on two rows: each
+// cell shows its own column's text however often the number comes again.
+TEST_F(DeducteeRows, ANumberMetAgainShowsInEachColumnsFormat) {
+    const QString insert = QStringLiteral(
+        "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, DEDSRNO, DECODE, "
+        "AMTPAY, TOTVALPUR, DEDSCHG, DEDCESS, DEDTOTTAXDEPO, AmtCashWitdrwlExces1Cr, DtAmtPaid, DtTaxDed) "
+        "VALUES (?, 1, '2024', '26', 'Y', 1, 1, ?, 0, 101, 12.345, 12.345, 0, ?, 0, 1, '2024-06-15', '2024-06-15')");
+    db().execute(insert, {60, 1, 0});
+    db().execute(insert, {61, 2, 1});
+    LoadDeducteeDetails(grid, chl, cc, db(), statement(), QStringLiteral("26"));
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.TextMatrix(r, ColAmountPaid), QStringLiteral("12.35"));
+        EXPECT_EQ(grid.TextMatrix(r, ColTotalValuePurchases), QStringLiteral("12.35"));
+        EXPECT_EQ(grid.TextMatrix(r, ColSurcharge), QString());
+        EXPECT_EQ(grid.TextMatrix(r, ColTotalTaxDeposited), QStringLiteral("0.00"));
+        EXPECT_EQ(grid.TextMatrix(r, ColCashOver1Cr), QStringLiteral("1.00"));
+        EXPECT_EQ(grid.TextMatrix(r, ColChallanSrNo), QStringLiteral("1"));
+        EXPECT_EQ(grid.TextMatrix(r, ColSrNo), QString());
+        EXPECT_EQ(grid.TextMatrix(r, ColDeCode), QStringLiteral("101"));
+        EXPECT_EQ(grid.TextMatrix(r, ColPaymentDate), QStringLiteral("15/06/2024"));
+        EXPECT_EQ(grid.TextMatrix(r, ColDeductionDate), QStringLiteral("15/06/2024"));
+    }
+    EXPECT_EQ(grid.TextMatrix(1, ColDDRecNo), QStringLiteral("1"));
+    EXPECT_EQ(grid.TextMatrix(1, ColCess), QString());
+    EXPECT_EQ(grid.TextMatrix(2, ColDDRecNo), QStringLiteral("2"));
+    EXPECT_EQ(grid.TextMatrix(2, ColCess), QStringLiteral("1.00"));
+}
+
 TEST_F(DeducteeRows, NonResidentFormsShowCodesAndNames) {
     const QString insert = QStringLiteral(
         "INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, CHSRNO, DDRecNo, SECCODE, "
