@@ -2,6 +2,7 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
+#include "returns/common/CellValueMemo.h"
 #include "returns/common/StoredRowUpdate.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "dataaccess/CDataAccess.h"
 #include "masters/frmLister.h"
@@ -598,14 +598,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
     qint64 nextSrNo = db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong();
     int done = 0;
     auto cell = [&flx](int r, int col) { return flx.TextMatrix(r, col); };
-    // A statement's rows carry few distinct dates (pay and deposit dates
-    // repeat row after row): each is turned into its stored value once.
-    std::unordered_map<QString, Value> dates;
-    auto date = [&dates](const QString& text) -> const Value& {
-        auto it = dates.find(text);
-        if (it == dates.end()) it = dates.emplace(text, dateValue(text)).first;
-        return it->second;
-    };
+    tds::returns::CellValueMemo date(&dateValue);
     Params p;   // a new row's values, built in place
     p.reserve(size_t(insertCols.size()));
     for (int r = 1; r <= last; ++r) {
