@@ -2,6 +2,7 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
+#include "returns/common/CellValueMemo.h"
 #include "returns/common/StoredRowUpdate.h"
 
 #include <QApplication>
@@ -597,6 +598,9 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
     qint64 nextSrNo = db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong();
     int done = 0;
     auto cell = [&flx](int r, int col) { return flx.TextMatrix(r, col); };
+    tds::returns::CellValueMemo date(&dateValue);
+    Params p;   // a new row's values, built in place
+    p.reserve(size_t(insertCols.size()));
     for (int r = 1; r <= last; ++r) {
         const QString serialText = cell(r, D::ChSrNo);
         if (serialText.trimmed().isEmpty()) continue;
@@ -622,7 +626,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
         const qint64 srno = whole(cell(r, D::SRNO));
         const Decimal deCode = numericValue(cell(r, D::DeCode));
         const Challan& x = ch->second;
-        const Params shared = {
+        Params shared = {
             Value(deCode),
             Value(key.prevYear),
             Value(key.drCode),
@@ -632,11 +636,11 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
             storedAmount(cell(r, D::TotIncDed)),
             Value(cell(r, D::Remark)),
             storedAmount(cell(r, D::EducationCess)),
-            dateValue(cell(r, D::DtPayCredit)),
+            date(cell(r, D::DtPayCredit)),
             x.chNo,
             Value(numericValue(cell(r, D::TotTaxDep))),
-            dateValue(cell(r, D::DtDeduct)),
-            dateValue(x.dtTrans.toText()),
+            date(cell(r, D::DtDeduct)),
+            date(x.dtTrans.toText()),
             Value(key.fQuarter),
             Value(serial),
             x.bbc,
@@ -663,10 +667,11 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
         if (srno == 0) {
             if (deCode.isZero()) continue;
             const qint64 k = nextSrNo++;
-            Params p{Value(k)};
-            p.insert(p.end(), shared.begin(), shared.end());
+            p.clear();
+            p.push_back(Value(k));
+            p.insert(p.end(), std::make_move_iterator(shared.begin()), std::make_move_iterator(shared.end()));
             for (const HiddenColumn& h : kHidden)
-                p.push_back(h.date ? dateValue(cell(r, h.col)) : storedAmount(cell(r, h.col)));
+                p.push_back(h.date ? date(cell(r, h.col)) : storedAmount(cell(r, h.col)));
             p.push_back(Value(QString()));
             p.push_back(Value(QString()));
             c.execute(insertSql, p);

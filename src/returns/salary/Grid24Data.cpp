@@ -10,6 +10,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
+#include "returns/common/CellValueMemo.h"
 #include "returns/common/StoredRowUpdate.h"
 #include "returns/salary/RowStatements.h"
 #include "returns/salary/Grid24Columns.h"
@@ -571,6 +572,10 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             .split(QStringLiteral(", ")),
         QStringLiteral("SRNO = ? AND ") + kStatementWhere, tds::returns::StoredRowUpdate::Selects::OneRow);
 
+    tds::returns::CellValueMemo date(&storedDate);
+    const ChallanDetails noChallan;
+    Params p;   // a new row's values, built in place
+    p.reserve(28);
     int done = 0;
     for (int r = 1; r <= last; ++r) {
         const QString serialText = cell(flx, r, Ded::ChSrNo);
@@ -579,7 +584,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
         const Decimal serial = num(serialText);
         const auto ch = challans.find(serialKey(serial));
-        const ChallanDetails details = ch == challans.end() ? ChallanDetails{} : ch->second;
+        const ChallanDetails& details = ch == challans.end() ? noChallan : ch->second;
 
         long long dd = whole(cellNumber(flx, r, Ded::DDRecNo));
         if (dd == 0) dd = ++lastDD[serialKey(serial)];
@@ -590,7 +595,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
         const Decimal deCode = cellNumber(flx, r, Ded::HiddenDecode);
 
         // The 27 columns after SRNO, in the insert's order.
-        const Params columns = {
+        Params columns = {
             Value(deCode),
             Value(s.prevYear),
             Value(s.drCode),
@@ -599,10 +604,10 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             storedTextAmount(cell(flx, r, Ded::Surcharge)),
             Value(cell(flx, r, Ded::Remarks)),
             storedTextAmount(cell(flx, r, Ded::Cess)),
-            storedDate(cell(flx, r, Ded::DtPayCredit)),
+            date(cell(flx, r, Ded::DtPayCredit)),
             details.chNo,
             Value(cellNumber(flx, r, Ded::TotDeposited)),
-            storedDate(cell(flx, r, Ded::DtDeduction)),
+            date(cell(flx, r, Ded::DtDeduction)),
             details.dtDeposit,
             Value(s.quarter),
             Value(serial),
@@ -623,10 +628,9 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
         if (key == 0) {
             if (!deCode.isZero()) {
                 const long long srno = nextSrNo++;
-                Params p;
-                p.reserve(columns.size() + 1);
+                p.clear();
                 p.push_back(Value(srno));
-                p.insert(p.end(), columns.begin(), columns.end());
+                p.insert(p.end(), std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
                 c.execute(insertSql, p);
                 writes.push_back({r, Ded::InternalSrNo, QString::number(srno)});
             }
