@@ -55,7 +55,7 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
     // once, so that no bound text moves.
     size_t room = 0;
     for (const Value& v : params)
-        if (v.type() == Value::Type::Text) room += size_t(v.toText().size()) * 3;
+        if (const QString* t = v.textIf()) room += size_t(t->size()) * 3;
     texts.assign(room, '\0');
     size_t used = 0;
     for (int i = 0; i < int(params.size()); ++i) {
@@ -66,7 +66,7 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
         case Value::Type::Integer: rc = sqlite3_bind_int64(s, i + 1, v.toInt64()); break;
         case Value::Type::Real: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
         case Value::Type::Text: {
-            const QString t = v.toText();
+            const QString& t = *v.textIf();
             char* const out = texts.data() + used;
             qsizetype n = 0;
             const QChar* u = t.constData();
@@ -258,6 +258,14 @@ void Connection::fail(const QString& what, int rc) const {
     throw DbError(QStringLiteral("%1 (%2): %3").arg(what, path_, msg), rc);
 }
 
+// The page cache a connection may fill: 32 MiB. A statement of a few
+// thousand rows and its indexes outgrow SQLite's 2 MB, and a save that
+// rewrites rows in the grid's order (not the table's) then writes a page out
+// and reads and decrypts it again several times within one transaction.
+static void keepPagesInMemory(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
+}
+
 static void applyKey(sqlite3* db, const QString& key) {
     QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), k.size());
@@ -302,6 +310,7 @@ void Connection::open(const QString& path, const QString& key) {
     }
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_exec(db_, "PRAGMA foreign_keys = OFF;", nullptr, nullptr, nullptr);
+    keepPagesInMemory(db_);
 }
 
 void Connection::create(const QString& path, const QString& key) {
@@ -318,6 +327,7 @@ void Connection::create(const QString& path, const QString& key) {
     }
     applyKey(db_, key);
     sqlite3_busy_timeout(db_, 5000);
+    keepPagesInMemory(db_);
 }
 
 void Connection::close() {

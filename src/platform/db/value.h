@@ -35,6 +35,8 @@ public:
     // Text of the value: "" for NULL; numbers in their shortest form
     // (11, not 11.0).
     QString toText() const;
+    // The text itself where the value is one (no copy), otherwise null.
+    const QString* textIf() const { return std::get_if<QString>(&v_); }
     std::int64_t toInt64() const;     // 0 for NULL or a text without a number
     int toInt() const { return int(toInt64()); }
     double toDouble() const;
