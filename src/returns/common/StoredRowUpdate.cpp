@@ -122,19 +122,22 @@ int StoredRowUpdate::writeUncompared(const db::Params& p) {
     return c_.execute(fullUpdate_, p);
 }
 
-int StoredRowUpdate::update(const db::Params& values, const db::Params& whereParams) {
+int StoredRowUpdate::update(db::Params values, const db::Params& whereParams) {
     const size_t n = size_t(columns_.size());
     if (values.size() != n)
         throw db::DbError(QStringLiteral("%1: the update sets %2 columns, %3 values were given.")
                               .arg(table_)
                               .arg(n)
                               .arg(values.size()));
-    db::Params p = values;
-    p.insert(p.end(), whereParams.begin(), whereParams.end());
     // A save whose rows nearly all differ gains nothing by comparing them
     // first: past the first rows it writes every column, as the UPDATE of
     // every column would.
-    if (compared_ >= kRowsToJudge && unchanged_ * 4 < compared_) return writeUncompared(p);
+    if (compared_ >= kRowsToJudge && unchanged_ * 4 < compared_) {
+        values.insert(values.end(), whereParams.begin(), whereParams.end());
+        return writeUncompared(values);
+    }
+    db::Params p = values;
+    p.insert(p.end(), whereParams.begin(), whereParams.end());
     ++compared_;
     int rows = 0;
     std::vector<bool> differs(n, false);

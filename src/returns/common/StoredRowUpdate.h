@@ -39,7 +39,7 @@ public:
     // condition that they store as their values (the UPDATE of every
     // column where they do not); otherwise by the UPDATE of every column.
     // Throws DbError.
-    int update(const db::Params& values, const db::Params& whereParams);
+    int update(db::Params values, const db::Params& whereParams);
 
     // The full UPDATE of every column (for tests and the few rows that
     // differ in many ways).

@@ -1,5 +1,6 @@
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/CellValueMemo.h"
 #include "returns/common/StoredRowUpdate.h"
 #include "returns/nonsalary/CellValues.h"
 
@@ -84,8 +85,6 @@ private:
 
 // ---- grid cells as stored
 
-Value trimmedText(const FlexGrid& g, int r, int c) { return Value(g.TextMatrix(r, c).trimmed()); }
-Value numberValue(const FlexGrid& g, int r, int c) { return Value(CellNumber(g, r, c)); }
 
 // A typed date: ISO for a dd/mm/yyyy day, NULL when blank, anything else as
 // it stands (the statement checks report it).
@@ -675,31 +674,68 @@ namespace {
 // The statement's stored DD record numbers per challan serial, kept as the
 // save writes, so that a new number is one above the largest stored one of
 // its challan, the rows this save has written included.
+//
+// The counts are made only when a row needs them (a new number, a row
+// whose serial or number changed, a new row): a save of rows stored as they
+// were, the usual case, only looks each row up among those read.
 class DDNumbers {
 public:
+    // A row as stored before the save; given in SRNO order.
+    void addStored(long long srno, Decimal serial, long long dd) { stored_.push_back({srno, serial, dd}); }
     void add(long long srno, Decimal serial, long long dd) {
+        count();
         byRow_[srno] = {serial, dd};
         ++counts_[serial][dd];
     }
-    void remove(long long srno) {
+    // Records the row's serial and number as stored: a row stored as it was
+    // leaves the counts as they stand.
+    void store(long long srno, Decimal serial, long long dd) {
+        if (!counted_) {
+            const auto it = std::lower_bound(stored_.begin(), stored_.end(), srno,
+                                             [](const Stored& s, long long key) { return s.srno < key; });
+            if (it != stored_.end() && it->srno == srno && it->serial == serial && it->dd == dd) return;
+        }
+        count();
         const auto it = byRow_.find(srno);
-        if (it == byRow_.end()) return;
-        auto& m = counts_[it->second.first];
-        if (--m[it->second.second] == 0) m.erase(it->second.second);
-        byRow_.erase(it);
+        if (it != byRow_.end()) {
+            if (it->second.first == serial && it->second.second == dd) return;
+            auto& m = counts_[it->second.first];
+            if (--m[it->second.second] == 0) m.erase(it->second.second);
+            byRow_.erase(it);
+        }
+        add(srno, serial, dd);
     }
-    bool has(long long srno) const { return byRow_.count(srno) != 0; }
-    long long next(Decimal serial) const {
+    long long next(Decimal serial) {
+        count();
         const auto it = counts_.find(serial);
         if (it == counts_.end() || it->second.empty()) return 1;
         return std::max(0LL, it->second.rbegin()->first) + 1;
     }
+
 private:
+    struct Stored {
+        long long srno;
+        Decimal serial;
+        long long dd;
+    };
+    void count() {
+        if (counted_) return;
+        counted_ = true;
+        byRow_.reserve(stored_.size());
+        for (const Stored& s : stored_) {
+            byRow_[s.srno] = {s.serial, s.dd};
+            ++counts_[s.serial][s.dd];
+        }
+        std::vector<Stored>().swap(stored_);
+    }
+
+    std::vector<Stored> stored_;
+    bool counted_ = false;
     std::unordered_map<long long, std::pair<Decimal, long long>> byRow_;
     std::map<Decimal, std::map<long long, int>> counts_;
 };
 
-// Columns 2 to 53 of a stored row, in the order rowValues gives them.
+// Columns 2 to 53 of a stored row, in the order addRowValues gives them.
 const QStringList& storedColumns() {
     static const QStringList columns = QStringLiteral(
         "SECCODE, DEDUCTCODE, DECODE, AMTPAY, DtAmtPaid, TaxDed, GInd, AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, "
@@ -770,24 +806,38 @@ private:
     std::unordered_map<long long, Numbers> byCode_;
 };
 
-// Columns 2 to 53 of a stored row, in the order of storedColumns().
-Params rowValues(const FlexGrid& g, int r, const DeducteeStatement& st, long long deCode, long long ddRecNo) {
-    const auto t = [&](int col) { return trimmedText(g, r, col); };
-    const auto n = [&](int col) { return numberValue(g, r, col); };
-    const auto date = [&](int col) { return dateValue(g.TextMatrix(r, col)); };
-    return {
-        t(ColSectionCode), t(ColDeducteeCode), Value(deCode), t(ColAmountPaid), date(ColPaymentDate),
-        Value(plainNumber(CellNumber(g, r, ColRate))), t(ColGrossingUp), t(ColTds), date(ColDeductionDate),
-        date(ColTaxDepositedDate), t(ColBankBranchCode), t(ColChallanNo), date(ColCertificateDate), t(ColRemark),
-        Value(st.formTag), Value(st.drCode), Value(st.prevYear), Value(st.quarter), n(ColSecId), t(ColBookEntry),
-        Value(st.fQuarter), t(ColCertNo), n(ColChallanSrNo), dateValue(g.TextMatrix(r, ColChallanDepositDate), false),
-        n(ColChallanTds), n(ColChallanInterest), n(ColChallanOthers), n(ColChallanTotal), n(ColSrNo),
-        n(ColSurcharge), n(ColCess), n(ColTotalTaxDeposited), t(ColPan), n(ColTotalValuePurchases), t(ColTdsCode),
-        Value(r), Value(ddRecNo), t(ColCertNoIssuedByAO), t(ColRateActOrDtaa), t(ColRemittanceCode), t(ColAck15CA),
-        t(ColCountryCode), t(ColDeducteeRefNo), n(ColCashOver1Cr), n(ColCash20LTo1CrA), n(ColCashOver1CrB),
-        t(ColNonResident), t(ColPermanentEstablishment), n(ColCashCoopOver3Cr), n(ColCash20LTo3CrA),
-        n(ColCashOver3CrB), t(ColOptOut115BAC),
-    };
+// A save's dates and rates: few distinct ones, each turned into its stored
+// value once.
+Value typedDate(const QString& cell) { return dateValue(cell); }
+Value depositDate(const QString& cell) { return dateValue(cell, false); }
+Value storedRate(const QString& cell) { return Value(plainNumber(numericValue(cell))); }
+struct SaveMemos {
+    using Memo = tds::returns::CellValueMemo<Value (*)(const QString&)>;
+    Memo typed{&typedDate}, deposit{&depositDate}, rate{&storedRate};
+};
+
+// Appends columns 2 to 53 of a stored row to `out`, in the order of
+// storedColumns(). Each value is made in its place: a row's 52 values built
+// as a list and copied would cost a copy of each for every row saved.
+void addRowValues(Params& out, const FlexGrid& g, int r, const DeducteeStatement& st, long long deCode,
+                  long long ddRecNo, SaveMemos& memos) {
+    out.reserve(out.size() + size_t(storedColumns().size()));
+    const auto t = [&](int col) { out.emplace_back(g.TextMatrix(r, col).trimmed()); };
+    const auto n = [&](int col) { out.emplace_back(CellNumber(g, r, col)); };
+    const auto v = [&](Value value) { out.push_back(std::move(value)); };
+    const auto date = [&](int col) { out.push_back(memos.typed(g.TextMatrix(r, col))); };
+    t(ColSectionCode), t(ColDeducteeCode), v(deCode), t(ColAmountPaid), date(ColPaymentDate);
+    out.push_back(memos.rate(g.TextMatrix(r, ColRate)));
+    t(ColGrossingUp), t(ColTds), date(ColDeductionDate), date(ColTaxDepositedDate), t(ColBankBranchCode);
+    t(ColChallanNo), date(ColCertificateDate), t(ColRemark), v(st.formTag), v(st.drCode), v(st.prevYear);
+    v(st.quarter), n(ColSecId), t(ColBookEntry), v(st.fQuarter), t(ColCertNo), n(ColChallanSrNo);
+    out.push_back(memos.deposit(g.TextMatrix(r, ColChallanDepositDate)));
+    n(ColChallanTds), n(ColChallanInterest), n(ColChallanOthers), n(ColChallanTotal), n(ColSrNo);
+    n(ColSurcharge), n(ColCess), n(ColTotalTaxDeposited), t(ColPan), n(ColTotalValuePurchases), t(ColTdsCode);
+    v(r), v(ddRecNo), t(ColCertNoIssuedByAO), t(ColRateActOrDtaa), t(ColRemittanceCode), t(ColAck15CA);
+    t(ColCountryCode), t(ColDeducteeRefNo), n(ColCashOver1Cr), n(ColCash20LTo1CrA), n(ColCashOver1CrB);
+    t(ColNonResident), t(ColPermanentEstablishment), n(ColCashCoopOver3Cr), n(ColCash20LTo3CrA);
+    n(ColCashOver3CrB), t(ColOptOut115BAC);
 }
 
 } // namespace
@@ -800,19 +850,18 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
     try {
         tds::db::Transaction tx(c);
         DDNumbers dd;
-        {
-            const Recordset rs = c.query(QStringLiteral("SELECT SRNO, CHSRNO, DDRecNo FROM Deductee_Trans WHERE DRCODE = ? "
-                                                        "AND PREV_YEAR = ? AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
-                                         {Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter),
-                                          Value(st.fQuarter)});
-            for (const auto& row : rs.rows())
-                dd.add(row[0].toInt64(), numericValue(row[1].toText()), wholeNumber(numericValue(row[2].toText())));
-        }
+        c.forEachRow(QStringLiteral("SELECT SRNO, CHSRNO, DDRecNo FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
+                                    "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? ORDER BY SRNO"),
+                     {Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)},
+                     [&](const tds::db::RowView& row) {
+                         dd.addStored(row.toInt64(0), numericValue(row.text(1)), wholeNumber(numericValue(row.text(2))));
+                     });
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
         tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"),
                                              tds::returns::StoredRowUpdate::Selects::OneRow);
         MasterNumbers masterNumbers;
         masterNumbers.read(g);
+        SaveMemos memos;
 
         for (int r = 1; r < rows; ++r) {
             if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
@@ -833,19 +882,20 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
             if (ddRecNo == 0) ddRecNo = dd.next(serial);
             g.setTextMatrix(r, ColDDRecNo, QString::number(ddRecNo));
 
-            Params values = rowValues(g, r, st, deCode, ddRecNo);
+            Params values;
             long long srno = wholeNumber(CellNumber(g, r, ColInternalSrNo));
             if (srno == 0) {
                 srno = nextSrNo++;
-                values.insert(values.begin(), Value(srno));
+                values.reserve(size_t(storedColumns().size()) + 1);
+                values.emplace_back(srno);
+                addRowValues(values, g, r, st, deCode, ddRecNo, memos);
                 c.execute(insertSql(), values);
                 g.setTextMatrix(r, ColInternalSrNo, QString::number(srno));
                 dd.add(srno, serial, ddRecNo);
             } else {
-                const bool inStatement = dd.has(srno);
-                if (update.update(values, {Value(srno)}) > 0) {
-                    if (inStatement) dd.remove(srno);
-                    dd.add(srno, serial, ddRecNo);
+                addRowValues(values, g, r, st, deCode, ddRecNo, memos);
+                if (update.update(std::move(values), {Value(srno)}) > 0) {
+                    dd.store(srno, serial, ddRecNo);
                     if (srno >= nextSrNo) nextSrNo = srno + 1;
                 }
             }

@@ -256,6 +256,41 @@ TEST_F(DeducteeRows, AFailedSaveLeavesNothingAndTheGridAsItWas) {
     EXPECT_EQ(grid.TextMatrix(3, ColDDRecNo), QStringLiteral("3"));
 }
 
+// A new row's DD record number follows the stored rows of its challan as
+// the save leaves them: a stored row moved to another challan counts there,
+// no longer in the challan it left, and rows saved as they were count where
+// they stand.
+TEST_F(DeducteeRows, NewRowsAreNumberedAfterTheRowsOfTheirChallanAsSaved) {
+    entry(1, "1", 101, "Arun Traders", "100.00", "10.00");
+    entry(2, "1", 102, "Bharat Steel Ltd", "200.00", "20.00");
+    entry(3, "2", 101, "Arun Traders", "300.00", "30.00");
+    entry(4, "1", 101, "Arun Traders", "400.00", "40.00");
+    SaveDeducteeDetails(grid, db(), statement());
+    ASSERT_EQ(grid.TextMatrix(4, ColDDRecNo), QStringLiteral("3"));
+    ASSERT_EQ(grid.TextMatrix(4, ColInternalSrNo), QStringLiteral("45"));
+
+    // Row 4, challan 1's largest number, moves to challan 2; a new row
+    // follows in each challan.
+    grid.setTextMatrix(4, ColChallanSrNo, QStringLiteral("2"));
+    entry(5, "1", 102, "Bharat Steel Ltd", "500.00", "50.00");
+    entry(6, "2", 102, "Bharat Steel Ltd", "600.00", "60.00");
+    SaveDeducteeDetails(grid, db(), statement());
+    QStringList numbers;
+    for (int r = 1; r <= 6; ++r) numbers << grid.TextMatrix(r, ColDDRecNo);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "1", "3", "3", "4"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT CHSRNO || '/' || DDRecNo FROM Deductee_Trans WHERE SRNO = 45")),
+              QStringLiteral("2/3"));
+
+    // Saved again with every stored row as it stands: new rows come after
+    // the largest numbers of their challans as stored.
+    entry(7, "1", 101, "Arun Traders", "700.00", "70.00");
+    entry(8, "2", 101, "Arun Traders", "800.00", "80.00");
+    SaveDeducteeDetails(grid, db(), statement());
+    EXPECT_EQ(grid.TextMatrix(7, ColDDRecNo), QStringLiteral("4"));
+    EXPECT_EQ(grid.TextMatrix(8, ColDDRecNo), QStringLiteral("5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Deductee_Trans WHERE DRCODE = 1")), 8);
+}
+
 TEST_F(DeducteeRows, ARowWithoutDeducteeCodeFailsTheSaveThroughTheWindow) {
     TestHost host;
     DeducteeGrid dg(host);
