@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 #include <QColor>
-#include <QRegularExpression>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
@@ -35,6 +34,12 @@ const QString kDedTable = QStringLiteral("[24_DEDUCTEE_TRANS]");
 const QString kStatementWhere = QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
 
 Params statementParams(const Statement& s) { return {Value(s.drCode), Value(s.prevYear), Value(s.quarter)}; }
+// A stored date's text as the grids show it (see shownDate).
+QString shownDateText(const QString& t) {
+    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
+    return t;
+}
+
 Params challanStatementParams(const Statement& s) {
     return {Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear), Value(s.quarter)};
 }
@@ -47,10 +52,22 @@ void setIfChanged(FlexGrid& g, int r, int c, const QString& t) {
     if (g.TextMatrix(r, c) != t) g.setTextMatrix(r, c, t);
 }
 
-// "1.5", "-.5", "12." read as numbers; "", "-", "12a" do not.
-bool readsAsNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return re.match(text.trimmed()).hasMatch();
+// "1.5", "-.5", "12." read as numbers; "", "-", "12a" do not (ASCII
+// digits, an optional sign, at most one point with a digit on one side).
+// Read by hand: a load shows thousands of amounts.
+bool readsAsNumber(const QString& textIn) {
+    const QString text = textIn.trimmed();
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    if (p != end && (*p == u'+' || *p == u'-')) ++p;
+    const auto isDigit = [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; };
+    qsizetype before = 0, after = 0;
+    while (p != end && isDigit(*p)) ++p, ++before;
+    if (p != end && *p == u'.') {
+        ++p;
+        while (p != end && isDigit(*p)) ++p, ++after;
+    }
+    return p == end && (before > 0 || after > 0);
 }
 
 // An amount the cell holds as text: NULL when blank, else the trimmed text.
@@ -113,11 +130,7 @@ Value storedDate(const QString& cellText) {
     return iso.isEmpty() ? Value(t) : Value(iso);
 }
 
-QString shownDate(const Value& v) {
-    const QString t = v.toText();
-    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
-    return t;
-}
+QString shownDate(const Value& v) { return shownDateText(v.toText()); }
 
 QString shownAmount(const Value& v) { return v.isNull() ? QString() : amountText(v.toText()); }
 
@@ -322,57 +335,66 @@ void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             challanSections.emplace(serialKey(num(row[0].toText())), row[1].toText());
     }
 
-    const Recordset rs = c.query(
-        QStringLiteral("SELECT t.SRNO, t.DeCode, t.ChSrNo, t.PAN, t.EmpSrNo, t.DeRefNo, t.DtPayCredit, "
-                       "t.AmtPayCredit, t.TDSITax, t.TDSSChg, t.EducationCess, t.TotTaxDep, t.DtDeduct, t.Remark, "
-                       "t.DDRecNo, t.SecCode, t.CertNoIssuedAssngOffc, m.DECODE, m.PAN, m.DNAME, m.Ded_Category, "
-                       "m.DeRefNo "
-                       "FROM [24_DEDUCTEE_TRANS] t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode "
-                       "WHERE t.DrCode = ? AND t.Prev_Year = ? AND t.FQUARTER = ? "
-                       "ORDER BY t.ChSrNo, t.DDRecNo, t.RowNo"),
-        statementParams(s));
+    // The rows are read straight from the statement into their cells, each
+    // value turned into its text once.
+    const QString where = QStringLiteral("WHERE t.DrCode = ? AND t.Prev_Year = ? AND t.FQUARTER = ? ");
+    const Params params = statementParams(s);
+    // Each employee code names one master row at most, so that the count of
+    // the statement's rows is the count of the rows read.
+    const int total =
+        progress ? int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] t ") + where, params).toInt64())
+                 : 0;
     enum {
         fSrNo, fDeCode, fChSrNo, fPan, fEmpSrNo, fDeRefNo, fDtPay, fAmt, fTds, fSur, fCess, fDep, fDtDed, fRemark,
         fDD, fSec, fCert, fMCode, fMPan, fMName, fMCat, fMRef
     };
-    const int total = rs.recordCount();
     std::vector<QStringList> rows;
-    rows.reserve(size_t(total) + 1);
     int n = 0;
-    for (const auto& f : rs.rows()) {
-        ++n;
-        if (progress) progress(n, total);
-        if (f[fChSrNo].isNull() || num(f[fChSrNo].toText()).isZero()) continue;   // challan-less rows stay hidden
-        QStringList r = emptyRow(Ded::Count);
-        r[Ded::HiddenDecode] = f[fDeCode].toText();
-        r[Ded::InternalSrNo] = f[fSrNo].toText();
-        r[Ded::ChSrNo] = f[fChSrNo].toText();
-        r[Ded::PAN] = f[fPan].toText();
-        r[Ded::RefNo] = f[fEmpSrNo].toText();
-        r[Ded::PanRefNo] = f[fDeRefNo].toText();
-        if (!f[fMCode].isNull()) {
-            if (r[Ded::PAN].trimmed().isEmpty() || r[Ded::PAN].size() < 10) r[Ded::PAN] = f[fMPan].toText();
-            r[Ded::Name] = f[fMName].toText();
-            r[Ded::Category] = loadedCategoryText(f[fMCat].toText());
-            r[Ded::PanRefNo] = f[fMRef].toText();
-        }
-        r[Ded::DtPayCredit] = shownDate(f[fDtPay]);
-        r[Ded::AmtPaid] = shownAmount(f[fAmt]);
-        r[Ded::TDS] = shownAmount(f[fTds]);
-        r[Ded::Surcharge] = shownAmount(f[fSur]);
-        r[Ded::Cess] = shownAmount(f[fCess]);
-        r[Ded::TotDeposited] = shownAmount(f[fDep]);
-        r[Ded::DtDeduction] = shownDate(f[fDtDed]);
-        r[Ded::Remarks] = f[fRemark].toText();
-        r[Ded::DDRecNo] = f[fDD].isNull() ? QStringLiteral("0") : f[fDD].toText();
-        r[Ded::SecCode] = f[fSec].toText();
-        if (r[Ded::SecCode].trimmed().isEmpty()) {
-            const auto it = challanSections.find(serialKey(num(r[Ded::ChSrNo])));
-            if (it != challanSections.end()) r[Ded::SecCode] = it->second;
-        }
-        r[Ded::CertNo] = f[fCert].toText();
-        rows.push_back(std::move(r));
-    }
+    c.forEachRow(
+        QStringLiteral("SELECT t.SRNO, t.DeCode, t.ChSrNo, t.PAN, t.EmpSrNo, t.DeRefNo, t.DtPayCredit, "
+                       "t.AmtPayCredit, t.TDSITax, t.TDSSChg, t.EducationCess, t.TotTaxDep, t.DtDeduct, t.Remark, "
+                       "t.DDRecNo, t.SecCode, t.CertNoIssuedAssngOffc, m.DECODE, m.PAN, m.DNAME, m.Ded_Category, "
+                       "m.DeRefNo "
+                       "FROM [24_DEDUCTEE_TRANS] t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode ") +
+            where + QStringLiteral("ORDER BY t.ChSrNo, t.DDRecNo, t.RowNo"),
+        params, [&](const db::RowView& f) {
+            ++n;
+            if (progress) progress(n, total);
+            if (f.isNull(fChSrNo)) return;   // challan-less rows stay hidden
+            QString serial = f.text(fChSrNo);
+            if (num(serial).isZero()) return;
+            QStringList r(Ded::Count);
+            r[Ded::HiddenDecode] = f.text(fDeCode);
+            r[Ded::InternalSrNo] = f.text(fSrNo);
+            r[Ded::PAN] = f.text(fPan);
+            r[Ded::RefNo] = f.text(fEmpSrNo);
+            if (!f.isNull(fMCode)) {
+                if (r[Ded::PAN].trimmed().isEmpty() || r[Ded::PAN].size() < 10) r[Ded::PAN] = f.text(fMPan);
+                r[Ded::Name] = f.text(fMName);
+                r[Ded::Category] = loadedCategoryText(f.text(fMCat));
+                r[Ded::PanRefNo] = f.text(fMRef);
+            } else {
+                r[Ded::PanRefNo] = f.text(fDeRefNo);
+            }
+            const auto amount = [&](int field) { return f.isNull(field) ? QString() : amountText(f.text(field)); };
+            r[Ded::DtPayCredit] = shownDateText(f.text(fDtPay));
+            r[Ded::AmtPaid] = amount(fAmt);
+            r[Ded::TDS] = amount(fTds);
+            r[Ded::Surcharge] = amount(fSur);
+            r[Ded::Cess] = amount(fCess);
+            r[Ded::TotDeposited] = amount(fDep);
+            r[Ded::DtDeduction] = shownDateText(f.text(fDtDed));
+            r[Ded::Remarks] = f.text(fRemark);
+            r[Ded::DDRecNo] = f.isNull(fDD) ? QStringLiteral("0") : f.text(fDD);
+            r[Ded::SecCode] = f.text(fSec);
+            if (r[Ded::SecCode].trimmed().isEmpty()) {
+                const auto it = challanSections.find(serialKey(num(serial)));
+                if (it != challanSections.end()) r[Ded::SecCode] = it->second;
+            }
+            r[Ded::CertNo] = f.text(fCert);
+            r[Ded::ChSrNo] = std::move(serial);
+            rows.push_back(std::move(r));
+        });
     putRows(flx, std::move(rows), Ded::Count);
 }
 
@@ -486,6 +508,15 @@ struct CellWrite {
     QString text;
 };
 
+// A grid row that a save stores, with the cells its numbering needs.
+struct SavedRow {
+    int row;
+    Decimal serial;
+    QString ddText;   // the DD record number as typed
+    long long dd;     // and as a whole number (0 for none)
+    Decimal deCode;
+};
+
 struct ChallanDetails {
     Value chNo = Value(QString());
     Value dtDeposit = Value(QString());
@@ -506,6 +537,19 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     const int last = flx.Rows() - 1;
     if (progress) progress(0, std::max(last, 0));
     std::vector<CellWrite> writes;
+
+    // The rows to store (those with a challan serial), read once: the
+    // numbering below needs every row's DD record number before the first
+    // row is stored.
+    std::vector<SavedRow> saved;
+    for (int r = 1; r <= last; ++r) {
+        const QString serialText = cell(flx, r, Ded::ChSrNo);
+        if (isBlank(serialText)) continue;
+        SavedRow row{r, num(serialText), cell(flx, r, Ded::DDRecNo), 0, cellNumber(flx, r, Ded::HiddenDecode)};
+        row.dd = whole(num(row.ddText));
+        saved.push_back(std::move(row));
+    }
+    writes.reserve(saved.size() * 2);
 
     db::Transaction t(c);
 
@@ -539,10 +583,9 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             long long& m = lastDD[serialKey(num(f[0].toText()))];
             m = std::max(m, whole(num(f[1].toText())));
         }
-        for (int r = 1; r <= last; ++r) {
-            if (isBlank(cell(flx, r, Ded::ChSrNo))) continue;
-            long long& m = lastDD[serialKey(cellNumber(flx, r, Ded::ChSrNo))];
-            m = std::max(m, whole(cellNumber(flx, r, Ded::DDRecNo)));
+        for (const SavedRow& row : saved) {
+            long long& m = lastDD[serialKey(row.serial)];
+            m = std::max(m, row.dd);
         }
     }
 
@@ -551,8 +594,8 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     EmployeeReferences references;
     {
         std::vector<Decimal> codes;
-        for (int r = 1; r <= last; ++r)
-            if (!isBlank(cell(flx, r, Ded::ChSrNo))) codes.push_back(cellNumber(flx, r, Ded::HiddenDecode));
+        codes.reserve(saved.size());
+        for (const SavedRow& row : saved) codes.push_back(row.deCode);
         references.read(c, codes);
     }
 
@@ -574,73 +617,77 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
     tds::returns::CellValueMemo date(&storedDate);
     const ChallanDetails noChallan;
-    Params p;   // a new row's values, built in place
+    // A row's values, built in place in vectors reused row after row: a new
+    // row's SRNO and its 27 columns, or a stored row's columns and its key
+    // with the statement.
+    Params p;
     p.reserve(28);
+    Params where = statementParams(s);
+    where.insert(where.begin(), Value());
     int done = 0;
-    for (int r = 1; r <= last; ++r) {
-        const QString serialText = cell(flx, r, Ded::ChSrNo);
-        if (isBlank(serialText)) continue;
+    for (const SavedRow& row : saved) {
+        const int r = row.row;
         if (progress) progress(++done, last);
 
-        const Decimal serial = num(serialText);
-        const auto ch = challans.find(serialKey(serial));
+        const auto ch = challans.find(serialKey(row.serial));
         const ChallanDetails& details = ch == challans.end() ? noChallan : ch->second;
 
-        long long dd = whole(cellNumber(flx, r, Ded::DDRecNo));
-        if (dd == 0) dd = ++lastDD[serialKey(serial)];
-        const QString ddText = QString::number(dd);
-        if (cell(flx, r, Ded::DDRecNo) != ddText) writes.push_back({r, Ded::DDRecNo, ddText});
+        long long dd = row.dd;
+        if (dd == 0) dd = ++lastDD[serialKey(row.serial)];
+        QString ddText = QString::number(dd);
+        if (row.ddText != ddText) writes.push_back({r, Ded::DDRecNo, std::move(ddText)});
 
         const long long key = whole(cellNumber(flx, r, Ded::InternalSrNo));
-        const Decimal deCode = cellNumber(flx, r, Ded::HiddenDecode);
+        const QString certNo = cell(flx, r, Ded::CertNo).trimmed();
+        const QString panRefNo = cell(flx, r, Ded::PanRefNo).trimmed();
 
         // The 27 columns after SRNO, in the insert's order.
-        Params columns = {
-            Value(deCode),
-            Value(s.prevYear),
-            Value(s.drCode),
-            Value(cell(flx, r, Ded::RefNo)),
-            storedTextAmount(cell(flx, r, Ded::TDS)),
-            storedTextAmount(cell(flx, r, Ded::Surcharge)),
-            Value(cell(flx, r, Ded::Remarks)),
-            storedTextAmount(cell(flx, r, Ded::Cess)),
-            date(cell(flx, r, Ded::DtPayCredit)),
-            details.chNo,
-            Value(cellNumber(flx, r, Ded::TotDeposited)),
-            date(cell(flx, r, Ded::DtDeduction)),
-            details.dtDeposit,
-            Value(s.quarter),
-            Value(serial),
-            details.bsr,
-            Value(cell(flx, r, Ded::SecCode)),
-            Value(details.interest),
-            Value(details.others),
-            Value(cellNumber(flx, r, Ded::AmtPaid)),
-            storedTextAmount(cell(flx, r, Ded::TotDeducted)),
-            Value(cell(flx, r, Ded::PAN).trimmed()),
-            Value(r),
-            Value(dd),
-            Value(cell(flx, r, Ded::CertNo).trimmed()),
-            Value(details.fee),
-            Value(cell(flx, r, Ded::PanRefNo).trimmed()),
+        const auto addColumns = [&] {
+            p.push_back(Value(row.deCode));
+            p.push_back(Value(s.prevYear));
+            p.push_back(Value(s.drCode));
+            p.push_back(Value(cell(flx, r, Ded::RefNo)));
+            p.push_back(storedTextAmount(cell(flx, r, Ded::TDS)));
+            p.push_back(storedTextAmount(cell(flx, r, Ded::Surcharge)));
+            p.push_back(Value(cell(flx, r, Ded::Remarks)));
+            p.push_back(storedTextAmount(cell(flx, r, Ded::Cess)));
+            p.push_back(date(cell(flx, r, Ded::DtPayCredit)));
+            p.push_back(details.chNo);
+            p.push_back(Value(cellNumber(flx, r, Ded::TotDeposited)));
+            p.push_back(date(cell(flx, r, Ded::DtDeduction)));
+            p.push_back(details.dtDeposit);
+            p.push_back(Value(s.quarter));
+            p.push_back(Value(row.serial));
+            p.push_back(details.bsr);
+            p.push_back(Value(cell(flx, r, Ded::SecCode)));
+            p.push_back(Value(details.interest));
+            p.push_back(Value(details.others));
+            p.push_back(Value(cellNumber(flx, r, Ded::AmtPaid)));
+            p.push_back(storedTextAmount(cell(flx, r, Ded::TotDeducted)));
+            p.push_back(Value(cell(flx, r, Ded::PAN).trimmed()));
+            p.push_back(Value(r));
+            p.push_back(Value(dd));
+            p.push_back(Value(certNo));
+            p.push_back(Value(details.fee));
+            p.push_back(Value(panRefNo));
         };
 
+        p.clear();
         if (key == 0) {
-            if (!deCode.isZero()) {
+            if (!row.deCode.isZero()) {
                 const long long srno = nextSrNo++;
-                p.clear();
                 p.push_back(Value(srno));
-                p.insert(p.end(), std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
+                addColumns();
                 c.execute(insertSql, p);
                 writes.push_back({r, Ded::InternalSrNo, QString::number(srno)});
             }
         } else {
-            Params where = statementParams(s);
-            where.insert(where.begin(), Value(key));
-            if (update.update(columns, where) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
+            addColumns();
+            where[0] = Value(key);
+            if (update.update(p, where) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
         }
 
-        references.update(c, deCode, cell(flx, r, Ded::PanRefNo).trimmed(), cell(flx, r, Ded::CertNo).trimmed());
+        references.update(c, row.deCode, panRefNo, certNo);
     }
     t.commit();
 
