@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 #include <QColor>
 #include "platform/core/values.h"
@@ -463,7 +464,7 @@ void UpdateEmployeeReference(Connection& c, const QString& deCode, const QString
 }
 
 struct EmployeeReferences::Stored {
-    std::map<long long, EmployeeReference> byCode;
+    std::unordered_map<long long, EmployeeReference> byCode;
 };
 
 EmployeeReferences::EmployeeReferences() : s_(std::make_unique<Stored>()) {}
@@ -573,9 +574,10 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     }
 
     // DD record numbers go on above every number a challan already has,
-    // stored or in the grid, so that no two rows of a challan share one.
+    // stored or in the grid, so that no two rows of a challan share one
+    // (read only where a row takes a number).
     std::map<SerialKey, long long> lastDD;
-    {
+    if (std::any_of(saved.begin(), saved.end(), [](const SavedRow& row) { return row.dd == 0; })) {
         const Recordset dd = c.query(QStringLiteral("SELECT ChSrNo, MAX(DDRecNo) FROM [24_DEDUCTEE_TRANS] WHERE ") +
                                          kStatementWhere + QStringLiteral(" GROUP BY ChSrNo"),
                                      statementParams(s));
