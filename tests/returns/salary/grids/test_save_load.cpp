@@ -14,7 +14,31 @@ QStringList column(const FlexGrid& g, int col, int rows) {
     return out;
 }
 
+// Every row of the grid, the caption row included, cell by cell.
+std::vector<QStringList> everyCell(const FlexGrid& g) {
+    std::vector<QStringList> out;
+    for (int r = 0; r < g.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.Cols(); ++c) cells << g.TextMatrix(r, c);
+        out.push_back(cells);
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(GridChecks, AmountTextsShowNumbersAsAmountsAndOtherTextAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.5", "1.50"},   {"-.5", "-0.50"}, {"12.", "12.00"}, {"+3", "3.00"}, {" 7 ", "7.00"},
+        {"0012", "12.00"}, {"12a", "12a"},   {"-", "-"},       {".", "."},     {"1e5", "1e5"},
+        {"1.2.3", "1.2.3"}, {"", ""},        {"  ", "  "},     {"- 5", "- 5"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(g24::amountText(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
+    // Digits of other scripts are no number of the grid's.
+    const QString arabicIndic = QString(QChar(0x0661)) + QChar(0x0662);
+    EXPECT_EQ(g24::amountText(arabicIndic), arabicIndic);
+}
 
 TEST(GridChecks, DuplicateNumbersAndRenumbering) {
     struct DupCase {
@@ -215,7 +239,14 @@ TEST_F(GridsTest, LoadShowsTheStatementsRowsCompletedFromTheMasterAndChallans) {
     insert(4, Value(9), Value(1), Value(), 4, Value(QStringLiteral("ZZZPZ0000Z")), Value(), Value(0));   // no master
 
     FlexGrid flx;
+    // The progress counts every stored row of the statement, the hidden
+    // challan-less one too, and changes nothing of what is shown.
+    std::vector<std::pair<int, int>> steps;
+    g24::LoadDeducteeDetails(db, kStatement, flx, [&](int value, int maximum) { steps.emplace_back(value, maximum); });
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    const std::vector<QStringList> withProgress = everyCell(flx);
     g24::LoadDeducteeDetails(db, kStatement, flx);
+    EXPECT_EQ(everyCell(flx), withProgress);
     EXPECT_EQ(flx.Rows(), 20);
     // Ordered by challan serial, then DD record number.
     EXPECT_EQ(column(flx, Ded::InternalSrNo, 4), (QStringList{"4", "2", "1", ""}));
