@@ -120,7 +120,10 @@ QString amountText(const QString& text) {
     return formatAmount(num(text));
 }
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text) {
+    // What trimming would leave empty, without the trimmed copy.
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); });
+}
 
 // ---------------------------------------------------------------- values as stored and as shown
 
@@ -509,6 +512,28 @@ struct CellWrite {
     QString text;
 };
 
+// A number a save writes into a cell, its text made only then.
+struct NumberWrite {
+    int row, col;
+    long long number;
+};
+
+// Whether the text is the number as QString::number writes it.
+bool isNumberText(const QString& text, long long number) {
+    char16_t digits[24];
+    int n = 0;
+    unsigned long long u = number < 0 ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+    do {
+        digits[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (number < 0) digits[n++] = u'-';
+    if (text.size() != n) return false;
+    for (int i = 0; i < n; ++i)
+        if (text[i].unicode() != digits[n - 1 - i]) return false;
+    return true;
+}
+
 // A grid row that a save stores, with the cells its numbering needs.
 struct SavedRow {
     int row;
@@ -537,12 +562,13 @@ QString noRowMessage(const char* what, int gridRow, long long key) {
 void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {
     const int last = flx.Rows() - 1;
     if (progress) progress(0, std::max(last, 0));
-    std::vector<CellWrite> writes;
+    std::vector<NumberWrite> writes;
 
     // The rows to store (those with a challan serial), read once: the
     // numbering below needs every row's DD record number before the first
     // row is stored.
     std::vector<SavedRow> saved;
+    saved.reserve(size_t(std::max(last, 0)));
     for (int r = 1; r <= last; ++r) {
         const QString serialText = cell(flx, r, Ded::ChSrNo);
         if (isBlank(serialText)) continue;
@@ -636,8 +662,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
 
         long long dd = row.dd;
         if (dd == 0) dd = ++lastDD[serialKey(row.serial)];
-        QString ddText = QString::number(dd);
-        if (row.ddText != ddText) writes.push_back({r, Ded::DDRecNo, std::move(ddText)});
+        if (!isNumberText(row.ddText, dd)) writes.push_back({r, Ded::DDRecNo, dd});
 
         const long long key = whole(cellNumber(flx, r, Ded::InternalSrNo));
         const QString certNo = cell(flx, r, Ded::CertNo).trimmed();
@@ -681,7 +706,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
                 p.push_back(Value(srno));
                 addColumns();
                 c.execute(insertSql, p);
-                writes.push_back({r, Ded::InternalSrNo, QString::number(srno)});
+                writes.push_back({r, Ded::InternalSrNo, srno});
             }
         } else {
             addColumns();
@@ -693,7 +718,7 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     }
     t.commit();
 
-    for (const CellWrite& w : writes) flx.setTextMatrix(w.row, w.col, w.text);
+    for (const NumberWrite& w : writes) flx.setTextMatrix(w.row, w.col, QString::number(w.number));
 }
 
 // ---------------------------------------------------------------- deduction rows: checks and numbers
