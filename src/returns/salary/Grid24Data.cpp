@@ -1,9 +1,14 @@
 #include "returns/salary/Grid24Data.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 #include <QColor>
@@ -411,15 +416,17 @@ struct EmployeeReference {
     QString refNo, certNo;
 };
 
+// Whether two numbers differ, compared trimmed and without regard to case.
+bool referenceDiffers(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
 // Brings the master in line with a row's numbers where they differ
 // (trimmed, without regard to case) and notes what it now holds.
 void writeEmployeeReference(Connection& c, const Value& key, EmployeeReference& stored, const QString& refNo,
                             const QString& certNo) {
-    const auto differs = [](const QString& a, const QString& b) {
-        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
-    };
-    const bool refDiffers = differs(stored.refNo, refNo);
-    const bool certDiffers = differs(stored.certNo, certNo);
+    const bool refDiffers = referenceDiffers(stored.refNo, refNo);
+    const bool certDiffers = referenceDiffers(stored.certNo, certNo);
     if (!refDiffers && !certDiffers) return;
     QString sql;
     Params params;
@@ -505,6 +512,13 @@ void EmployeeReferences::update(Connection& c, Decimal deCode, const QString& re
     }
 }
 
+bool EmployeeReferences::differs(Decimal deCode, const QString& refNo, const QString& certNo) const {
+    if (deCode.isZero()) return false;
+    const auto it = s_->byCode.find(serialKey(deCode));
+    const EmployeeReference stored = it == s_->byCode.end() ? EmployeeReference() : it->second;
+    return referenceDiffers(stored.refNo, refNo) || referenceDiffers(stored.certNo, certNo);
+}
+
 namespace {
 
 struct CellWrite {
@@ -557,6 +571,163 @@ QString noRowMessage(const char* what, int gridRow, long long key) {
         .arg(key);
 }
 
+// The values a deduction save stores for its rows, made from the grid's
+// cells ahead of the rows being stored. A long save makes them on a worker
+// thread, so that reading the cells and turning them into values runs
+// beside SQLite's writing of the rows before them. While the worker runs,
+// the grid is only read (the save writes its cells after the commit) and
+// the save's thread runs no event loop (a progress or a message box could
+// let other code change the grid): it calls finish() first.
+class DeductionRowValues {
+public:
+    // A row's values: SRNO (a new row only, left for the save) and the 27
+    // columns after it in the insert's order, DDRecNo left for the save.
+    static constexpr size_t kColumns = 27, kDDColumn = 23;
+    struct Row {
+        Params values;
+        long long key = 0;          // SRNO of the stored row, 0 for a new one
+        QString panRefNo, certNo;   // trimmed
+    };
+
+    DeductionRowValues(const FlexGrid& flx, const Statement& s, const std::map<SerialKey, ChallanDetails>& challans,
+                       const std::vector<SavedRow>& saved)
+        : flx_(flx), s_(s), challans_(challans), saved_(saved), date_(&storedDate) {
+        // Below this many rows a thread costs more than it saves.
+        constexpr size_t kRowsForWorker = 512;
+        if (saved_.size() < kRowsForWorker) {
+            run();
+            return;
+        }
+        worker_ = std::thread([this] {
+            run();
+            // The rows are freed here once the save has stored them.
+            std::unique_lock lock(m_);
+            releasedCv_.wait(lock, [&] { return released_; });
+            std::vector<Row> rows;
+            rows.swap(rows_);
+            lock.unlock();
+        });
+    }
+    ~DeductionRowValues() {
+        stop_.store(true, std::memory_order_relaxed);
+        release();
+        if (worker_.joinable()) worker_.join();
+    }
+    DeductionRowValues(const DeductionRowValues&) = delete;
+    DeductionRowValues& operator=(const DeductionRowValues&) = delete;
+
+    // Row i, once made; rethrows the worker's failure.
+    Row& row(size_t i) {
+        if (i >= ready_) {
+            std::unique_lock lock(m_);
+            madeCv_.wait(lock, [&] { return made_ > i || failure_; });
+            if (failure_) std::rethrow_exception(failure_);
+            ready_ = made_;
+        }
+        return rows_[i];
+    }
+    // Whether every row is made, so that the grid is no longer read.
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+    // Waits until every row is made; rethrows the worker's failure.
+    void finish() {
+        if (!saved_.empty()) row(saved_.size() - 1);
+    }
+    // The rows are no longer needed: the worker frees them (beside the
+    // commit) instead of the save's thread.
+    void release() {
+        {
+            std::lock_guard lock(m_);
+            released_ = true;
+        }
+        releasedCv_.notify_one();
+    }
+
+private:
+    void run() {
+        try {
+            rows_.resize(saved_.size());
+            constexpr size_t kBatch = 64;   // rows made between two reports
+            for (size_t i = 0; i < saved_.size(); ++i) {
+                if (stop_.load(std::memory_order_relaxed)) return;
+                make(i);
+                if ((i + 1) % kBatch == 0 || i + 1 == saved_.size()) report(i + 1);
+            }
+            finished_.store(true, std::memory_order_release);
+        } catch (...) {
+            {
+                std::lock_guard lock(m_);
+                failure_ = std::current_exception();
+            }
+            madeCv_.notify_one();
+        }
+    }
+
+    void report(size_t made) {
+        {
+            std::lock_guard lock(m_);
+            made_ = made;
+        }
+        madeCv_.notify_one();
+    }
+
+    void make(size_t i) {
+        const SavedRow& saved = saved_[i];
+        const int r = saved.row;
+        const auto ch = challans_.find(serialKey(saved.serial));
+        const ChallanDetails& details = ch == challans_.end() ? noChallan_ : ch->second;
+        Row& row = rows_[i];
+        row.key = whole(cellNumber(flx_, r, Ded::InternalSrNo));
+        row.certNo = cell(flx_, r, Ded::CertNo).trimmed();
+        row.panRefNo = cell(flx_, r, Ded::PanRefNo).trimmed();
+        Params& p = row.values;
+        p.reserve(kColumns + 1);
+        if (row.key == 0) p.push_back(Value());   // SRNO
+        p.push_back(Value(saved.deCode));
+        p.push_back(Value(s_.prevYear));
+        p.push_back(Value(s_.drCode));
+        p.push_back(Value(cell(flx_, r, Ded::RefNo)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::TDS)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::Surcharge)));
+        p.push_back(Value(cell(flx_, r, Ded::Remarks)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::Cess)));
+        p.push_back(date_(cell(flx_, r, Ded::DtPayCredit)));
+        p.push_back(details.chNo);
+        p.push_back(Value(cellNumber(flx_, r, Ded::TotDeposited)));
+        p.push_back(date_(cell(flx_, r, Ded::DtDeduction)));
+        p.push_back(details.dtDeposit);
+        p.push_back(Value(s_.quarter));
+        p.push_back(Value(saved.serial));
+        p.push_back(details.bsr);
+        p.push_back(Value(cell(flx_, r, Ded::SecCode)));
+        p.push_back(Value(details.interest));
+        p.push_back(Value(details.others));
+        p.push_back(Value(cellNumber(flx_, r, Ded::AmtPaid)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::TotDeducted)));
+        p.push_back(Value(cell(flx_, r, Ded::PAN).trimmed()));
+        p.push_back(Value(r));
+        p.push_back(Value());   // DDRecNo
+        p.push_back(Value(row.certNo));
+        p.push_back(Value(details.fee));
+        p.push_back(Value(row.panRefNo));
+    }
+
+    const FlexGrid& flx_;
+    const Statement& s_;
+    const std::map<SerialKey, ChallanDetails>& challans_;
+    const std::vector<SavedRow>& saved_;
+    const ChallanDetails noChallan_;
+    tds::returns::CellValueMemo<Value (*)(const QString&)> date_;   // the worker's own
+    std::vector<Row> rows_;
+    std::mutex m_;
+    std::condition_variable madeCv_, releasedCv_;
+    bool released_ = false;      // under m_
+    size_t made_ = 0;            // rows made, under m_
+    size_t ready_ = 0;           // rows made as last seen by the save
+    std::exception_ptr failure_; // under m_
+    std::atomic<bool> stop_{false}, finished_{false};
+    std::thread worker_;
+};
+
 } // namespace
 
 void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {
@@ -598,6 +769,11 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             challans.emplace(serialKey(num(f[0].toText())), d);
         }
     }
+
+    // The rows' values, made ahead of the rows being stored (see
+    // DeductionRowValues: until it is finished nothing here may run the
+    // event loop). The progress is told once it is.
+    DeductionRowValues made(flx, s, challans, saved);
 
     // DD record numbers go on above every number a challan already has,
     // stored or in the grid, so that no two rows of a challan share one
@@ -643,79 +819,48 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             .split(QStringLiteral(", ")),
         QStringLiteral("SRNO = ? AND ") + kStatementWhere, tds::returns::StoredRowUpdate::Selects::OneRow);
 
-    tds::returns::CellValueMemo date(&storedDate);
-    const ChallanDetails noChallan;
-    // A row's values, built in place in vectors reused row after row: a new
-    // row's SRNO and its 27 columns, or a stored row's columns and its key
-    // with the statement.
-    Params p;
-    p.reserve(28);
     Params where = statementParams(s);
     where.insert(where.begin(), Value());
-    int done = 0;
-    for (const SavedRow& row : saved) {
+    int told = 0;
+    const auto tell = [&](int upTo) {
+        if (!progress) return;
+        while (told < upTo) progress(++told, last);
+    };
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const SavedRow& row = saved[i];
         const int r = row.row;
-        if (progress) progress(++done, last);
-
-        const auto ch = challans.find(serialKey(row.serial));
-        const ChallanDetails& details = ch == challans.end() ? noChallan : ch->second;
+        DeductionRowValues::Row& values = made.row(i);
 
         long long dd = row.dd;
         if (dd == 0) dd = ++lastDD[serialKey(row.serial)];
         if (!isNumberText(row.ddText, dd)) writes.push_back({r, Ded::DDRecNo, dd});
 
-        const long long key = whole(cellNumber(flx, r, Ded::InternalSrNo));
-        const QString certNo = cell(flx, r, Ded::CertNo).trimmed();
-        const QString panRefNo = cell(flx, r, Ded::PanRefNo).trimmed();
-
-        // The 27 columns after SRNO, in the insert's order.
-        const auto addColumns = [&] {
-            p.push_back(Value(row.deCode));
-            p.push_back(Value(s.prevYear));
-            p.push_back(Value(s.drCode));
-            p.push_back(Value(cell(flx, r, Ded::RefNo)));
-            p.push_back(storedTextAmount(cell(flx, r, Ded::TDS)));
-            p.push_back(storedTextAmount(cell(flx, r, Ded::Surcharge)));
-            p.push_back(Value(cell(flx, r, Ded::Remarks)));
-            p.push_back(storedTextAmount(cell(flx, r, Ded::Cess)));
-            p.push_back(date(cell(flx, r, Ded::DtPayCredit)));
-            p.push_back(details.chNo);
-            p.push_back(Value(cellNumber(flx, r, Ded::TotDeposited)));
-            p.push_back(date(cell(flx, r, Ded::DtDeduction)));
-            p.push_back(details.dtDeposit);
-            p.push_back(Value(s.quarter));
-            p.push_back(Value(row.serial));
-            p.push_back(details.bsr);
-            p.push_back(Value(cell(flx, r, Ded::SecCode)));
-            p.push_back(Value(details.interest));
-            p.push_back(Value(details.others));
-            p.push_back(Value(cellNumber(flx, r, Ded::AmtPaid)));
-            p.push_back(storedTextAmount(cell(flx, r, Ded::TotDeducted)));
-            p.push_back(Value(cell(flx, r, Ded::PAN).trimmed()));
-            p.push_back(Value(r));
-            p.push_back(Value(dd));
-            p.push_back(Value(certNo));
-            p.push_back(Value(details.fee));
-            p.push_back(Value(panRefNo));
-        };
-
-        p.clear();
-        if (key == 0) {
+        Params& p = values.values;
+        if (values.key == 0) {
             if (!row.deCode.isZero()) {
                 const long long srno = nextSrNo++;
-                p.push_back(Value(srno));
-                addColumns();
+                p[0] = Value(srno);
+                p[1 + DeductionRowValues::kDDColumn] = Value(dd);
                 c.execute(insertSql, p);
                 writes.push_back({r, Ded::InternalSrNo, srno});
             }
         } else {
-            addColumns();
-            where[0] = Value(key);
-            if (update.update(p, where) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
+            p[DeductionRowValues::kDDColumn] = Value(dd);
+            where[0] = Value(values.key);
+            if (update.update(p, where) == 0) throw db::DbError(noRowMessage("deduction row", r, values.key));
         }
 
-        references.update(c, row.deCode, panRefNo, certNo);
+        // The master is written only where it differs; a failing update of
+        // it is told in a message box.
+        if (references.differs(row.deCode, values.panRefNo, values.certNo)) {
+            made.finish();
+            references.update(c, row.deCode, values.panRefNo, values.certNo);
+        }
+        if (progress && made.finished()) tell(int(i) + 1);
     }
+    made.finish();
+    tell(int(saved.size()));
+    made.release();
     t.commit();
 
     for (const NumberWrite& w : writes) flx.setTextMatrix(w.row, w.col, QString::number(w.number));
