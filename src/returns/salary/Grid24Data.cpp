@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -598,15 +599,19 @@ public:
             run();
             return;
         }
-        worker_ = std::thread([this] {
-            run();
-            // The rows are freed here once the save has stored them.
-            std::unique_lock lock(m_);
-            releasedCv_.wait(lock, [&] { return released_; });
-            std::vector<Row> rows;
-            rows.swap(rows_);
-            lock.unlock();
-        });
+        try {
+            worker_ = std::thread([this] {
+                run();
+                // The rows are freed here once the save has stored them.
+                std::unique_lock lock(m_);
+                releasedCv_.wait(lock, [&] { return released_; });
+                std::vector<Row> rows;
+                rows.swap(rows_);
+                lock.unlock();
+            });
+        } catch (const std::system_error&) {
+            run();   // no thread to be had: made here, before the first row is stored
+        }
     }
     ~DeductionRowValues() {
         stop_.store(true, std::memory_order_relaxed);
