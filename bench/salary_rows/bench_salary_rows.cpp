@@ -104,13 +104,15 @@ int main(int argc, char** argv) {
         t.commit();
     }
 
-    const std::vector<QStringList> rows = gridRows();
     tds::ui::FlexGrid flx;
     tds::bench::Best saveNew, saveStored, load, bulk, select;
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 7"));
         g24::SetGrdCols(flx);
-        flx.setData(std::vector<QStringList>(rows));
+        // Rows of the grid's own, as typed or imported rows are: rows shared
+        // with a copy kept here would be copied by the save's first write
+        // into each of them, a cost no window's grid pays.
+        flx.setData(gridRows());
         saveNew.time([&] { g24::SaveDeducteeDetails(c, kStatement, flx); });
         saveStored.time([&] { g24::SaveDeducteeDetails(c, kStatement, flx); });
         load.time([&] { g24::LoadDeducteeDetails(c, kStatement, flx); });

@@ -1,12 +1,18 @@
 #include "returns/salary/Grid24Data.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 #include <QColor>
-#include <QRegularExpression>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
@@ -35,6 +41,12 @@ const QString kDedTable = QStringLiteral("[24_DEDUCTEE_TRANS]");
 const QString kStatementWhere = QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?");
 
 Params statementParams(const Statement& s) { return {Value(s.drCode), Value(s.prevYear), Value(s.quarter)}; }
+// A stored date's text as the grids show it (see shownDate).
+QString shownDateText(const QString& t) {
+    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
+    return t;
+}
+
 Params challanStatementParams(const Statement& s) {
     return {Value(s.formTag.trimmed()), Value(s.drCode), Value(s.prevYear), Value(s.quarter)};
 }
@@ -47,10 +59,22 @@ void setIfChanged(FlexGrid& g, int r, int c, const QString& t) {
     if (g.TextMatrix(r, c) != t) g.setTextMatrix(r, c, t);
 }
 
-// "1.5", "-.5", "12." read as numbers; "", "-", "12a" do not.
-bool readsAsNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    return re.match(text.trimmed()).hasMatch();
+// "1.5", "-.5", "12." read as numbers; "", "-", "12a" do not (ASCII
+// digits, an optional sign, at most one point with a digit on one side).
+// Read by hand: a load shows thousands of amounts.
+bool readsAsNumber(const QString& textIn) {
+    const QString text = textIn.trimmed();
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    if (p != end && (*p == u'+' || *p == u'-')) ++p;
+    const auto isDigit = [](QChar ch) { return ch.unicode() >= u'0' && ch.unicode() <= u'9'; };
+    qsizetype before = 0, after = 0;
+    while (p != end && isDigit(*p)) ++p, ++before;
+    if (p != end && *p == u'.') {
+        ++p;
+        while (p != end && isDigit(*p)) ++p, ++after;
+    }
+    return p == end && (before > 0 || after > 0);
 }
 
 // An amount the cell holds as text: NULL when blank, else the trimmed text.
@@ -102,7 +126,10 @@ QString amountText(const QString& text) {
     return formatAmount(num(text));
 }
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text) {
+    // What trimming would leave empty, without the trimmed copy.
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); });
+}
 
 // ---------------------------------------------------------------- values as stored and as shown
 
@@ -113,11 +140,7 @@ Value storedDate(const QString& cellText) {
     return iso.isEmpty() ? Value(t) : Value(iso);
 }
 
-QString shownDate(const Value& v) {
-    const QString t = v.toText();
-    if (const auto d = tds::values::fromIso(t)) return tds::values::formatDmy(*d);
-    return t;
-}
+QString shownDate(const Value& v) { return shownDateText(v.toText()); }
 
 QString shownAmount(const Value& v) { return v.isNull() ? QString() : amountText(v.toText()); }
 
@@ -322,57 +345,66 @@ void LoadDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             challanSections.emplace(serialKey(num(row[0].toText())), row[1].toText());
     }
 
-    const Recordset rs = c.query(
-        QStringLiteral("SELECT t.SRNO, t.DeCode, t.ChSrNo, t.PAN, t.EmpSrNo, t.DeRefNo, t.DtPayCredit, "
-                       "t.AmtPayCredit, t.TDSITax, t.TDSSChg, t.EducationCess, t.TotTaxDep, t.DtDeduct, t.Remark, "
-                       "t.DDRecNo, t.SecCode, t.CertNoIssuedAssngOffc, m.DECODE, m.PAN, m.DNAME, m.Ded_Category, "
-                       "m.DeRefNo "
-                       "FROM [24_DEDUCTEE_TRANS] t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode "
-                       "WHERE t.DrCode = ? AND t.Prev_Year = ? AND t.FQUARTER = ? "
-                       "ORDER BY t.ChSrNo, t.DDRecNo, t.RowNo"),
-        statementParams(s));
+    // The rows are read straight from the statement into their cells, each
+    // value turned into its text once.
+    const QString where = QStringLiteral("WHERE t.DrCode = ? AND t.Prev_Year = ? AND t.FQUARTER = ? ");
+    const Params params = statementParams(s);
+    // Each employee code names one master row at most, so that the count of
+    // the statement's rows is the count of the rows read.
+    const int total =
+        progress ? int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] t ") + where, params).toInt64())
+                 : 0;
     enum {
         fSrNo, fDeCode, fChSrNo, fPan, fEmpSrNo, fDeRefNo, fDtPay, fAmt, fTds, fSur, fCess, fDep, fDtDed, fRemark,
         fDD, fSec, fCert, fMCode, fMPan, fMName, fMCat, fMRef
     };
-    const int total = rs.recordCount();
     std::vector<QStringList> rows;
-    rows.reserve(size_t(total) + 1);
     int n = 0;
-    for (const auto& f : rs.rows()) {
-        ++n;
-        if (progress) progress(n, total);
-        if (f[fChSrNo].isNull() || num(f[fChSrNo].toText()).isZero()) continue;   // challan-less rows stay hidden
-        QStringList r = emptyRow(Ded::Count);
-        r[Ded::HiddenDecode] = f[fDeCode].toText();
-        r[Ded::InternalSrNo] = f[fSrNo].toText();
-        r[Ded::ChSrNo] = f[fChSrNo].toText();
-        r[Ded::PAN] = f[fPan].toText();
-        r[Ded::RefNo] = f[fEmpSrNo].toText();
-        r[Ded::PanRefNo] = f[fDeRefNo].toText();
-        if (!f[fMCode].isNull()) {
-            if (r[Ded::PAN].trimmed().isEmpty() || r[Ded::PAN].size() < 10) r[Ded::PAN] = f[fMPan].toText();
-            r[Ded::Name] = f[fMName].toText();
-            r[Ded::Category] = loadedCategoryText(f[fMCat].toText());
-            r[Ded::PanRefNo] = f[fMRef].toText();
-        }
-        r[Ded::DtPayCredit] = shownDate(f[fDtPay]);
-        r[Ded::AmtPaid] = shownAmount(f[fAmt]);
-        r[Ded::TDS] = shownAmount(f[fTds]);
-        r[Ded::Surcharge] = shownAmount(f[fSur]);
-        r[Ded::Cess] = shownAmount(f[fCess]);
-        r[Ded::TotDeposited] = shownAmount(f[fDep]);
-        r[Ded::DtDeduction] = shownDate(f[fDtDed]);
-        r[Ded::Remarks] = f[fRemark].toText();
-        r[Ded::DDRecNo] = f[fDD].isNull() ? QStringLiteral("0") : f[fDD].toText();
-        r[Ded::SecCode] = f[fSec].toText();
-        if (r[Ded::SecCode].trimmed().isEmpty()) {
-            const auto it = challanSections.find(serialKey(num(r[Ded::ChSrNo])));
-            if (it != challanSections.end()) r[Ded::SecCode] = it->second;
-        }
-        r[Ded::CertNo] = f[fCert].toText();
-        rows.push_back(std::move(r));
-    }
+    c.forEachRow(
+        QStringLiteral("SELECT t.SRNO, t.DeCode, t.ChSrNo, t.PAN, t.EmpSrNo, t.DeRefNo, t.DtPayCredit, "
+                       "t.AmtPayCredit, t.TDSITax, t.TDSSChg, t.EducationCess, t.TotTaxDep, t.DtDeduct, t.Remark, "
+                       "t.DDRecNo, t.SecCode, t.CertNoIssuedAssngOffc, m.DECODE, m.PAN, m.DNAME, m.Ded_Category, "
+                       "m.DeRefNo "
+                       "FROM [24_DEDUCTEE_TRANS] t LEFT JOIN DEDUCTEE_MASTER m ON m.DECODE = t.DeCode ") +
+            where + QStringLiteral("ORDER BY t.ChSrNo, t.DDRecNo, t.RowNo"),
+        params, [&](const db::RowView& f) {
+            ++n;
+            if (progress) progress(n, total);
+            if (f.isNull(fChSrNo)) return;   // challan-less rows stay hidden
+            QString serial = f.text(fChSrNo);
+            if (num(serial).isZero()) return;
+            QStringList r(Ded::Count);
+            r[Ded::HiddenDecode] = f.text(fDeCode);
+            r[Ded::InternalSrNo] = f.text(fSrNo);
+            r[Ded::PAN] = f.text(fPan);
+            r[Ded::RefNo] = f.text(fEmpSrNo);
+            if (!f.isNull(fMCode)) {
+                if (r[Ded::PAN].trimmed().isEmpty() || r[Ded::PAN].size() < 10) r[Ded::PAN] = f.text(fMPan);
+                r[Ded::Name] = f.text(fMName);
+                r[Ded::Category] = loadedCategoryText(f.text(fMCat));
+                r[Ded::PanRefNo] = f.text(fMRef);
+            } else {
+                r[Ded::PanRefNo] = f.text(fDeRefNo);
+            }
+            const auto amount = [&](int field) { return f.isNull(field) ? QString() : amountText(f.text(field)); };
+            r[Ded::DtPayCredit] = shownDateText(f.text(fDtPay));
+            r[Ded::AmtPaid] = amount(fAmt);
+            r[Ded::TDS] = amount(fTds);
+            r[Ded::Surcharge] = amount(fSur);
+            r[Ded::Cess] = amount(fCess);
+            r[Ded::TotDeposited] = amount(fDep);
+            r[Ded::DtDeduction] = shownDateText(f.text(fDtDed));
+            r[Ded::Remarks] = f.text(fRemark);
+            r[Ded::DDRecNo] = f.isNull(fDD) ? QStringLiteral("0") : f.text(fDD);
+            r[Ded::SecCode] = f.text(fSec);
+            if (r[Ded::SecCode].trimmed().isEmpty()) {
+                const auto it = challanSections.find(serialKey(num(serial)));
+                if (it != challanSections.end()) r[Ded::SecCode] = it->second;
+            }
+            r[Ded::CertNo] = f.text(fCert);
+            r[Ded::ChSrNo] = std::move(serial);
+            rows.push_back(std::move(r));
+        });
     putRows(flx, std::move(rows), Ded::Count);
 }
 
@@ -385,15 +417,17 @@ struct EmployeeReference {
     QString refNo, certNo;
 };
 
+// Whether two numbers differ, compared trimmed and without regard to case.
+bool referenceDiffers(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
 // Brings the master in line with a row's numbers where they differ
 // (trimmed, without regard to case) and notes what it now holds.
 void writeEmployeeReference(Connection& c, const Value& key, EmployeeReference& stored, const QString& refNo,
                             const QString& certNo) {
-    const auto differs = [](const QString& a, const QString& b) {
-        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
-    };
-    const bool refDiffers = differs(stored.refNo, refNo);
-    const bool certDiffers = differs(stored.certNo, certNo);
+    const bool refDiffers = referenceDiffers(stored.refNo, refNo);
+    const bool certDiffers = referenceDiffers(stored.certNo, certNo);
     if (!refDiffers && !certDiffers) return;
     QString sql;
     Params params;
@@ -441,7 +475,7 @@ void UpdateEmployeeReference(Connection& c, const QString& deCode, const QString
 }
 
 struct EmployeeReferences::Stored {
-    std::map<long long, EmployeeReference> byCode;
+    std::unordered_map<long long, EmployeeReference> byCode;
 };
 
 EmployeeReferences::EmployeeReferences() : s_(std::make_unique<Stored>()) {}
@@ -479,11 +513,49 @@ void EmployeeReferences::update(Connection& c, Decimal deCode, const QString& re
     }
 }
 
+bool EmployeeReferences::differs(Decimal deCode, const QString& refNo, const QString& certNo) const {
+    if (deCode.isZero()) return false;
+    const auto it = s_->byCode.find(serialKey(deCode));
+    const EmployeeReference stored = it == s_->byCode.end() ? EmployeeReference() : it->second;
+    return referenceDiffers(stored.refNo, refNo) || referenceDiffers(stored.certNo, certNo);
+}
+
 namespace {
 
 struct CellWrite {
     int row, col;
     QString text;
+};
+
+// A number a save writes into a cell, its text made only then.
+struct NumberWrite {
+    int row, col;
+    long long number;
+};
+
+// Whether the text is the number as QString::number writes it.
+bool isNumberText(const QString& text, long long number) {
+    char16_t digits[24];
+    int n = 0;
+    unsigned long long u = number < 0 ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
+    do {
+        digits[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (number < 0) digits[n++] = u'-';
+    if (text.size() != n) return false;
+    for (int i = 0; i < n; ++i)
+        if (text[i].unicode() != digits[n - 1 - i]) return false;
+    return true;
+}
+
+// A grid row that a save stores, with the cells its numbering needs.
+struct SavedRow {
+    int row;
+    Decimal serial;
+    QString ddText;   // the DD record number as typed
+    long long dd;     // and as a whole number (0 for none)
+    Decimal deCode;
 };
 
 struct ChallanDetails {
@@ -500,12 +572,187 @@ QString noRowMessage(const char* what, int gridRow, long long key) {
         .arg(key);
 }
 
+// The values a deduction save stores for its rows, made from the grid's
+// cells ahead of the rows being stored. A long save makes them on a worker
+// thread, so that reading the cells and turning them into values runs
+// beside SQLite's writing of the rows before them. While the worker runs,
+// the grid is only read (the save writes its cells after the commit) and
+// the save's thread runs no event loop (a progress or a message box could
+// let other code change the grid): it calls finish() first.
+class DeductionRowValues {
+public:
+    // A row's values: SRNO (a new row only, left for the save) and the 27
+    // columns after it in the insert's order, DDRecNo left for the save.
+    static constexpr size_t kColumns = 27, kDDColumn = 23;
+    struct Row {
+        Params values;
+        long long key = 0;          // SRNO of the stored row, 0 for a new one
+        QString panRefNo, certNo;   // trimmed
+    };
+
+    DeductionRowValues(const FlexGrid& flx, const Statement& s, const std::map<SerialKey, ChallanDetails>& challans,
+                       const std::vector<SavedRow>& saved)
+        : flx_(flx), s_(s), challans_(challans), saved_(saved), date_(&storedDate) {
+        // Below this many rows a thread costs more than it saves.
+        constexpr size_t kRowsForWorker = 512;
+        if (saved_.size() < kRowsForWorker) {
+            run();
+            return;
+        }
+        try {
+            worker_ = std::thread([this] {
+                run();
+                // The rows are freed here once the save has stored them.
+                std::unique_lock lock(m_);
+                releasedCv_.wait(lock, [&] { return released_; });
+                std::vector<Row> rows;
+                rows.swap(rows_);
+                lock.unlock();
+            });
+        } catch (const std::system_error&) {
+            run();   // no thread to be had: made here, before the first row is stored
+        }
+    }
+    ~DeductionRowValues() {
+        stop_.store(true, std::memory_order_relaxed);
+        release();
+        if (worker_.joinable()) worker_.join();
+    }
+    DeductionRowValues(const DeductionRowValues&) = delete;
+    DeductionRowValues& operator=(const DeductionRowValues&) = delete;
+
+    // Row i, once made; rethrows the worker's failure.
+    Row& row(size_t i) {
+        if (i >= ready_) {
+            std::unique_lock lock(m_);
+            madeCv_.wait(lock, [&] { return made_ > i || failure_; });
+            if (failure_) std::rethrow_exception(failure_);
+            ready_ = made_;
+        }
+        return rows_[i];
+    }
+    // Whether every row is made, so that the grid is no longer read.
+    bool finished() const { return finished_.load(std::memory_order_acquire); }
+    // Waits until every row is made; rethrows the worker's failure.
+    void finish() {
+        if (!saved_.empty()) row(saved_.size() - 1);
+    }
+    // The rows are no longer needed: the worker frees them (beside the
+    // commit) instead of the save's thread.
+    void release() {
+        {
+            std::lock_guard lock(m_);
+            released_ = true;
+        }
+        releasedCv_.notify_one();
+    }
+
+private:
+    void run() {
+        try {
+            rows_.resize(saved_.size());
+            constexpr size_t kBatch = 64;   // rows made between two reports
+            for (size_t i = 0; i < saved_.size(); ++i) {
+                if (stop_.load(std::memory_order_relaxed)) return;
+                make(i);
+                if ((i + 1) % kBatch == 0 || i + 1 == saved_.size()) report(i + 1);
+            }
+            finished_.store(true, std::memory_order_release);
+        } catch (...) {
+            {
+                std::lock_guard lock(m_);
+                failure_ = std::current_exception();
+            }
+            madeCv_.notify_one();
+        }
+    }
+
+    void report(size_t made) {
+        {
+            std::lock_guard lock(m_);
+            made_ = made;
+        }
+        madeCv_.notify_one();
+    }
+
+    void make(size_t i) {
+        const SavedRow& saved = saved_[i];
+        const int r = saved.row;
+        const auto ch = challans_.find(serialKey(saved.serial));
+        const ChallanDetails& details = ch == challans_.end() ? noChallan_ : ch->second;
+        Row& row = rows_[i];
+        row.key = whole(cellNumber(flx_, r, Ded::InternalSrNo));
+        row.certNo = cell(flx_, r, Ded::CertNo).trimmed();
+        row.panRefNo = cell(flx_, r, Ded::PanRefNo).trimmed();
+        Params& p = row.values;
+        p.reserve(kColumns + 1);
+        if (row.key == 0) p.push_back(Value());   // SRNO
+        p.push_back(Value(saved.deCode));
+        p.push_back(Value(s_.prevYear));
+        p.push_back(Value(s_.drCode));
+        p.push_back(Value(cell(flx_, r, Ded::RefNo)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::TDS)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::Surcharge)));
+        p.push_back(Value(cell(flx_, r, Ded::Remarks)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::Cess)));
+        p.push_back(date_(cell(flx_, r, Ded::DtPayCredit)));
+        p.push_back(details.chNo);
+        p.push_back(Value(cellNumber(flx_, r, Ded::TotDeposited)));
+        p.push_back(date_(cell(flx_, r, Ded::DtDeduction)));
+        p.push_back(details.dtDeposit);
+        p.push_back(Value(s_.quarter));
+        p.push_back(Value(saved.serial));
+        p.push_back(details.bsr);
+        p.push_back(Value(cell(flx_, r, Ded::SecCode)));
+        p.push_back(Value(details.interest));
+        p.push_back(Value(details.others));
+        p.push_back(Value(cellNumber(flx_, r, Ded::AmtPaid)));
+        p.push_back(storedTextAmount(cell(flx_, r, Ded::TotDeducted)));
+        p.push_back(Value(cell(flx_, r, Ded::PAN).trimmed()));
+        p.push_back(Value(r));
+        p.push_back(Value());   // DDRecNo
+        p.push_back(Value(row.certNo));
+        p.push_back(Value(details.fee));
+        p.push_back(Value(row.panRefNo));
+    }
+
+    const FlexGrid& flx_;
+    const Statement& s_;
+    const std::map<SerialKey, ChallanDetails>& challans_;
+    const std::vector<SavedRow>& saved_;
+    const ChallanDetails noChallan_;
+    tds::returns::CellValueMemo<Value (*)(const QString&)> date_;   // the worker's own
+    std::vector<Row> rows_;
+    std::mutex m_;
+    std::condition_variable madeCv_, releasedCv_;
+    bool released_ = false;      // under m_
+    size_t made_ = 0;            // rows made, under m_
+    size_t ready_ = 0;           // rows made as last seen by the save
+    std::exception_ptr failure_; // under m_
+    std::atomic<bool> stop_{false}, finished_{false};
+    std::thread worker_;
+};
+
 } // namespace
 
 void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const Progress& progress) {
     const int last = flx.Rows() - 1;
     if (progress) progress(0, std::max(last, 0));
-    std::vector<CellWrite> writes;
+    std::vector<NumberWrite> writes;
+
+    // The rows to store (those with a challan serial), read once: the
+    // numbering below needs every row's DD record number before the first
+    // row is stored.
+    std::vector<SavedRow> saved;
+    saved.reserve(size_t(std::max(last, 0)));
+    for (int r = 1; r <= last; ++r) {
+        const QString serialText = cell(flx, r, Ded::ChSrNo);
+        if (isBlank(serialText)) continue;
+        SavedRow row{r, num(serialText), cell(flx, r, Ded::DDRecNo), 0, cellNumber(flx, r, Ded::HiddenDecode)};
+        row.dd = whole(num(row.ddText));
+        saved.push_back(std::move(row));
+    }
+    writes.reserve(saved.size() * 2);
 
     db::Transaction t(c);
 
@@ -528,10 +775,16 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
         }
     }
 
+    // The rows' values, made ahead of the rows being stored (see
+    // DeductionRowValues: until it is finished nothing here may run the
+    // event loop). The progress is told once it is.
+    DeductionRowValues made(flx, s, challans, saved);
+
     // DD record numbers go on above every number a challan already has,
-    // stored or in the grid, so that no two rows of a challan share one.
+    // stored or in the grid, so that no two rows of a challan share one
+    // (read only where a row takes a number).
     std::map<SerialKey, long long> lastDD;
-    {
+    if (std::any_of(saved.begin(), saved.end(), [](const SavedRow& row) { return row.dd == 0; })) {
         const Recordset dd = c.query(QStringLiteral("SELECT ChSrNo, MAX(DDRecNo) FROM [24_DEDUCTEE_TRANS] WHERE ") +
                                          kStatementWhere + QStringLiteral(" GROUP BY ChSrNo"),
                                      statementParams(s));
@@ -539,10 +792,9 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             long long& m = lastDD[serialKey(num(f[0].toText()))];
             m = std::max(m, whole(num(f[1].toText())));
         }
-        for (int r = 1; r <= last; ++r) {
-            if (isBlank(cell(flx, r, Ded::ChSrNo))) continue;
-            long long& m = lastDD[serialKey(cellNumber(flx, r, Ded::ChSrNo))];
-            m = std::max(m, whole(cellNumber(flx, r, Ded::DDRecNo)));
+        for (const SavedRow& row : saved) {
+            long long& m = lastDD[serialKey(row.serial)];
+            m = std::max(m, row.dd);
         }
     }
 
@@ -551,8 +803,8 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
     EmployeeReferences references;
     {
         std::vector<Decimal> codes;
-        for (int r = 1; r <= last; ++r)
-            if (!isBlank(cell(flx, r, Ded::ChSrNo))) codes.push_back(cellNumber(flx, r, Ded::HiddenDecode));
+        codes.reserve(saved.size());
+        for (const SavedRow& row : saved) codes.push_back(row.deCode);
         references.read(c, codes);
     }
 
@@ -572,79 +824,51 @@ void SaveDeducteeDetails(Connection& c, const Statement& s, FlexGrid& flx, const
             .split(QStringLiteral(", ")),
         QStringLiteral("SRNO = ? AND ") + kStatementWhere, tds::returns::StoredRowUpdate::Selects::OneRow);
 
-    tds::returns::CellValueMemo date(&storedDate);
-    const ChallanDetails noChallan;
-    Params p;   // a new row's values, built in place
-    p.reserve(28);
-    int done = 0;
-    for (int r = 1; r <= last; ++r) {
-        const QString serialText = cell(flx, r, Ded::ChSrNo);
-        if (isBlank(serialText)) continue;
-        if (progress) progress(++done, last);
+    Params where = statementParams(s);
+    where.insert(where.begin(), Value());
+    int told = 0;
+    const auto tell = [&](int upTo) {
+        if (!progress) return;
+        while (told < upTo) progress(++told, last);
+    };
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const SavedRow& row = saved[i];
+        const int r = row.row;
+        DeductionRowValues::Row& values = made.row(i);
 
-        const Decimal serial = num(serialText);
-        const auto ch = challans.find(serialKey(serial));
-        const ChallanDetails& details = ch == challans.end() ? noChallan : ch->second;
+        long long dd = row.dd;
+        if (dd == 0) dd = ++lastDD[serialKey(row.serial)];
+        if (!isNumberText(row.ddText, dd)) writes.push_back({r, Ded::DDRecNo, dd});
 
-        long long dd = whole(cellNumber(flx, r, Ded::DDRecNo));
-        if (dd == 0) dd = ++lastDD[serialKey(serial)];
-        const QString ddText = QString::number(dd);
-        if (cell(flx, r, Ded::DDRecNo) != ddText) writes.push_back({r, Ded::DDRecNo, ddText});
-
-        const long long key = whole(cellNumber(flx, r, Ded::InternalSrNo));
-        const Decimal deCode = cellNumber(flx, r, Ded::HiddenDecode);
-
-        // The 27 columns after SRNO, in the insert's order.
-        Params columns = {
-            Value(deCode),
-            Value(s.prevYear),
-            Value(s.drCode),
-            Value(cell(flx, r, Ded::RefNo)),
-            storedTextAmount(cell(flx, r, Ded::TDS)),
-            storedTextAmount(cell(flx, r, Ded::Surcharge)),
-            Value(cell(flx, r, Ded::Remarks)),
-            storedTextAmount(cell(flx, r, Ded::Cess)),
-            date(cell(flx, r, Ded::DtPayCredit)),
-            details.chNo,
-            Value(cellNumber(flx, r, Ded::TotDeposited)),
-            date(cell(flx, r, Ded::DtDeduction)),
-            details.dtDeposit,
-            Value(s.quarter),
-            Value(serial),
-            details.bsr,
-            Value(cell(flx, r, Ded::SecCode)),
-            Value(details.interest),
-            Value(details.others),
-            Value(cellNumber(flx, r, Ded::AmtPaid)),
-            storedTextAmount(cell(flx, r, Ded::TotDeducted)),
-            Value(cell(flx, r, Ded::PAN).trimmed()),
-            Value(r),
-            Value(dd),
-            Value(cell(flx, r, Ded::CertNo).trimmed()),
-            Value(details.fee),
-            Value(cell(flx, r, Ded::PanRefNo).trimmed()),
-        };
-
-        if (key == 0) {
-            if (!deCode.isZero()) {
+        Params& p = values.values;
+        if (values.key == 0) {
+            if (!row.deCode.isZero()) {
                 const long long srno = nextSrNo++;
-                p.clear();
-                p.push_back(Value(srno));
-                p.insert(p.end(), std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
+                p[0] = Value(srno);
+                p[1 + DeductionRowValues::kDDColumn] = Value(dd);
                 c.execute(insertSql, p);
-                writes.push_back({r, Ded::InternalSrNo, QString::number(srno)});
+                writes.push_back({r, Ded::InternalSrNo, srno});
             }
         } else {
-            Params where = statementParams(s);
-            where.insert(where.begin(), Value(key));
-            if (update.update(columns, where) == 0) throw db::DbError(noRowMessage("deduction row", r, key));
+            p[DeductionRowValues::kDDColumn] = Value(dd);
+            where[0] = Value(values.key);
+            if (update.update(p, where) == 0) throw db::DbError(noRowMessage("deduction row", r, values.key));
         }
 
-        references.update(c, deCode, cell(flx, r, Ded::PanRefNo).trimmed(), cell(flx, r, Ded::CertNo).trimmed());
+        // The master is written only where it differs; a failing update of
+        // it is told in a message box.
+        if (references.differs(row.deCode, values.panRefNo, values.certNo)) {
+            made.finish();
+            references.update(c, row.deCode, values.panRefNo, values.certNo);
+        }
+        if (progress && made.finished()) tell(int(i) + 1);
     }
+    made.finish();
+    tell(int(saved.size()));
+    made.release();
     t.commit();
 
-    for (const CellWrite& w : writes) flx.setTextMatrix(w.row, w.col, w.text);
+    for (const NumberWrite& w : writes) flx.setTextMatrix(w.row, w.col, QString::number(w.number));
 }
 
 // ---------------------------------------------------------------- deduction rows: checks and numbers

@@ -135,6 +135,8 @@ public:
     ~EmployeeReferences();
     void read(db::Connection& c, const std::vector<Decimal>& codes);
     void update(db::Connection& c, Decimal deCode, const QString& refNo, const QString& certNo);
+    // Whether update would write (and so might tell a failure).
+    bool differs(Decimal deCode, const QString& refNo, const QString& certNo) const;
 
 private:
     struct Stored;

@@ -3,6 +3,7 @@
 // roll back, keys of other statements, and what a load shows.
 #include <vector>
 #include "grids_support.h"
+#include "platform/core/values.h"
 
 using namespace grids_test;
 
@@ -14,7 +15,31 @@ QStringList column(const FlexGrid& g, int col, int rows) {
     return out;
 }
 
+// Every row of the grid, the caption row included, cell by cell.
+std::vector<QStringList> everyCell(const FlexGrid& g) {
+    std::vector<QStringList> out;
+    for (int r = 0; r < g.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.Cols(); ++c) cells << g.TextMatrix(r, c);
+        out.push_back(cells);
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(GridChecks, AmountTextsShowNumbersAsAmountsAndOtherTextAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.5", "1.50"},   {"-.5", "-0.50"}, {"12.", "12.00"}, {"+3", "3.00"}, {" 7 ", "7.00"},
+        {"0012", "12.00"}, {"12a", "12a"},   {"-", "-"},       {".", "."},     {"1e5", "1e5"},
+        {"1.2.3", "1.2.3"}, {"", ""},        {"  ", "  "},     {"- 5", "- 5"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(g24::amountText(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
+    // Digits of other scripts are no number of the grid's.
+    const QString arabicIndic = QString(QChar(0x0661)) + QChar(0x0662);
+    EXPECT_EQ(g24::amountText(arabicIndic), arabicIndic);
+}
 
 TEST(GridChecks, DuplicateNumbersAndRenumbering) {
     struct DupCase {
@@ -167,6 +192,90 @@ TEST_F(GridsTest, ARolledBackSaveLeavesTheGridAndTheNextSaveStoresEveryRowOnce) 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")), 4);
 }
 
+TEST_F(GridsTest, ALongSaveStoresEveryRowInGridOrderAndALongFailedSaveStoresNone) {
+    // Enough rows for the save to make their values beside the writing.
+    constexpr int kRows = 1500;
+    challan(100, 1);
+    challan(101, 2, QStringLiteral("92A"));
+    for (int e = 1; e <= 30; ++e) employee(e, QStringLiteral("Employee %1").arg(e));
+    FlexGrid flx;
+    g24::SetGrdCols(flx);
+    flx.setRows(kRows + 2);
+    const auto tdsOf = [](int r) { return QStringLiteral("%1.50").arg(r); };
+    for (int r = 1; r <= kRows; ++r) {
+        dedRow(flx, r, r % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1"), QString::number(1 + r % 30), tdsOf(r));
+        flx.setTextMatrix(r, Ded::PAN, QStringLiteral(" ABCDE%1F ").arg(r, 4, 10, QLatin1Char('0')));
+        flx.setTextMatrix(r, Ded::RefNo, QStringLiteral("E%1").arg(r));
+        flx.setTextMatrix(r, Ded::AmtPaid, QStringLiteral("%1.25").arg(1000 + r));
+        flx.setTextMatrix(r, Ded::DtPayCredit, QStringLiteral("%1/07/2024").arg(1 + r % 28, 2, 10, QLatin1Char('0')));
+        if (r % 7 == 0) flx.setTextMatrix(r, Ded::Remarks, QStringLiteral("A"));
+    }
+    std::vector<int> steps;
+    g24::SaveDeducteeDetails(db, kStatement, flx, [&](int value, int maximum) {
+        EXPECT_EQ(maximum, kRows + 1);
+        steps.push_back(value);
+    });
+    // Told once a row, in order.
+    ASSERT_EQ(steps.size(), size_t(kRows + 1));
+    for (int i = 0; i <= kRows; ++i) ASSERT_EQ(steps[size_t(i)], i);
+
+    ASSERT_EQ(statementRows(), kRows);
+    int dd[3] = {0, 0, 0};
+    int r = 0;
+    db.forEachRow(QStringLiteral("SELECT SRNO, RowNo, ChSrNo, DDRecNo, DeCode, TDSITax, PAN, EmpSrNo, AmtPayCredit, "
+                                 "DtPayCredit, Remark, ChNo, SecCode FROM [24_DEDUCTEE_TRANS] ORDER BY SRNO"),
+                  {}, [&](const tds::db::RowView& row) {
+                      ++r;
+                      const int serial = r % 3 == 0 ? 2 : 1;
+                      SCOPED_TRACE(r);
+                      EXPECT_EQ(row.toInt64(0), r);
+                      EXPECT_EQ(row.toInt64(1), r);
+                      EXPECT_EQ(row.toInt64(2), serial);
+                      EXPECT_EQ(row.toInt64(3), ++dd[serial]);
+                      EXPECT_EQ(row.toInt64(4), 1 + r % 30);
+                      EXPECT_EQ(row.toDecimal(5), tds::values::numericValue(tdsOf(r)));
+                      EXPECT_EQ(row.text(6), QStringLiteral("ABCDE%1F").arg(r, 4, 10, QLatin1Char('0')));
+                      EXPECT_EQ(row.text(7), QStringLiteral("E%1").arg(r));
+                      EXPECT_EQ(row.toDecimal(8), tds::values::numericValue(QStringLiteral("%1.25").arg(1000 + r)));
+                      EXPECT_EQ(row.text(9), QStringLiteral("2024-07-%1").arg(1 + r % 28, 2, 10, QLatin1Char('0')));
+                      EXPECT_EQ(row.text(10), r % 7 == 0 ? QStringLiteral("A") : QString());
+                      EXPECT_EQ(row.text(11), QStringLiteral("CH%1").arg(serial));
+                      EXPECT_EQ(row.text(12), QString());
+                  });
+    EXPECT_EQ(r, kRows);
+    EXPECT_EQ(flx.TextMatrix(kRows, Ded::InternalSrNo), QString::number(kRows));
+    EXPECT_EQ(flx.TextMatrix(kRows, Ded::DDRecNo), QString::number(kRows / 3));
+
+    // The stored rows again, two of them changed, and new rows below them;
+    // a key far down that names no row fails the save: nothing is stored and
+    // the grid keeps its cells.
+    flx.setTextMatrix(700, Ded::TDS, QStringLiteral("7.00"));
+    flx.setRows(kRows + 12);
+    for (int n = kRows + 1; n <= kRows + 10; ++n) dedRow(flx, n, QStringLiteral("1"), QStringLiteral("3"));
+    const auto table = [&] {
+        return db.scalar(QStringLiteral("SELECT group_concat(SRNO || ':' || DDRecNo || ':' || TDSITax, ',') FROM "
+                                        "(SELECT * FROM [24_DEDUCTEE_TRANS] ORDER BY SRNO)"))
+            .toText();
+    };
+    const QString before = table();
+    const std::vector<QStringList> cells = everyCell(flx);
+    for (const int wrong : {1200, 5}) {   // late, and while the rows below are still being made
+        flx.setTextMatrix(wrong, Ded::InternalSrNo, QStringLiteral("999999"));
+        EXPECT_THROW(g24::SaveDeducteeDetails(db, kStatement, flx), tds::db::DbError);
+        EXPECT_EQ(table(), before);
+        flx.setTextMatrix(wrong, Ded::InternalSrNo, QString::number(wrong));
+        EXPECT_EQ(everyCell(flx), cells);
+    }
+
+    g24::SaveDeducteeDetails(db, kStatement, flx);
+    EXPECT_EQ(statementRows(), kRows + 10);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TDSITax FROM [24_DEDUCTEE_TRANS] WHERE SRNO = 700")).toInt(), 7);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TDSITax FROM [24_DEDUCTEE_TRANS] WHERE SRNO = 701")).toDecimal(),
+              tds::values::numericValue(tdsOf(701)));
+    EXPECT_EQ(flx.TextMatrix(kRows + 10, Ded::InternalSrNo), QString::number(kRows + 10));
+    EXPECT_EQ(flx.TextMatrix(kRows + 10, Ded::DDRecNo), QString::number(kRows - kRows / 3 + 10));
+}
+
 TEST_F(GridsTest, AKeyOfAnotherStatementNeverTouchesItsRow) {
     const g24::Statement otherQuarter{kStatement.drCode, kStatement.prevYear, 3};
     employee(1, QStringLiteral("Asha"));
@@ -215,7 +324,14 @@ TEST_F(GridsTest, LoadShowsTheStatementsRowsCompletedFromTheMasterAndChallans) {
     insert(4, Value(9), Value(1), Value(), 4, Value(QStringLiteral("ZZZPZ0000Z")), Value(), Value(0));   // no master
 
     FlexGrid flx;
+    // The progress counts every stored row of the statement, the hidden
+    // challan-less one too, and changes nothing of what is shown.
+    std::vector<std::pair<int, int>> steps;
+    g24::LoadDeducteeDetails(db, kStatement, flx, [&](int value, int maximum) { steps.emplace_back(value, maximum); });
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    const std::vector<QStringList> withProgress = everyCell(flx);
     g24::LoadDeducteeDetails(db, kStatement, flx);
+    EXPECT_EQ(everyCell(flx), withProgress);
     EXPECT_EQ(flx.Rows(), 20);
     // Ordered by challan serial, then DD record number.
     EXPECT_EQ(column(flx, Ded::InternalSrNo, 4), (QStringList{"4", "2", "1", ""}));
