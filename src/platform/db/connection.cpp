@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <cstring>
 #include <string>
+#include <deque>
 #include <unordered_map>
 #include <QDir>
 #include <QFileInfo>
@@ -41,9 +42,9 @@ const Value& Recordset::field(int index) const {
 namespace {
 
 // The UTF-8 texts of a run's parameters, one after another in one buffer,
-// bound without a copy: held until the statement is reset (declared before
-// its lease). One buffer a run, not one allocation a text: a grid save binds
-// some fifty texts a row.
+// bound without a copy: held until the statement is reset (the buffer is
+// the statement lease's). One buffer a run, not one allocation a text: a
+// grid save binds some fifty texts a row.
 using BoundTexts = std::string;
 
 void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& path, BoundTexts& texts) {
@@ -56,7 +57,8 @@ void bindAll(sqlite3_stmt* s, const Params& params, sqlite3* db, const QString& 
     size_t room = 0;
     for (const Value& v : params)
         if (const QString* t = v.textIf()) room += size_t(t->size()) * 3;
-    texts.assign(room, '\0');
+    // Every byte bound is written below first: no need to clear the buffer.
+    if (texts.size() < room) texts.resize(room);
     size_t used = 0;
     for (int i = 0; i < int(params.size()); ++i) {
         const Value& v = params[size_t(i)];
@@ -138,12 +140,33 @@ struct Connection::StatementCache {
         if (byText.size() >= kMax) byText.clear();
         byText[sql.constData()] = {sql, e};
     }
+    // Makes room for new statements: the idle ones go, a statement still
+    // running (an outer read whose rows run statements of their own) stays.
+    void evictIdle() {
+        byText.clear();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.busy) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->second.stmt);
+            it = entries.erase(it);
+        }
+    }
     void clear() {
         byText.clear();
         for (auto& [sql, e] : entries) sqlite3_finalize(e.stmt);
         entries.clear();
     }
     ~StatementCache() { clear(); }
+
+    // The bound-text buffers of the runs under way, one per level of
+    // nesting (a run inside another's rows takes the next), kept for the
+    // next runs so that a save's rows reuse their memory. A deque: a buffer
+    // added for a deeper run moves none of those the outer runs are bound
+    // from (a short text lives inside its string).
+    std::deque<BoundTexts> texts;
+    size_t textsInUse = 0;
 };
 
 // A prepared statement for one run: taken from the cache (or prepared and
@@ -173,23 +196,36 @@ public:
             c_.fail(what, rc);
         }
         if (!s || it != entries.end()) return;   // empty statement, or the cached one is in use: run uncached
-        if (entries.size() >= Connection::StatementCache::kMax) cache.clear();
+        if (entries.size() >= Connection::StatementCache::kMax) cache.evictIdle();
         entry_ = &entries.emplace(std::move(q), Connection::StatementCache::Entry{s, true}).first->second;
         cache.remember(sql, entry_);
     }
     ~StatementLease() {
-        if (!s) return;
-        if (entry_) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            entry_->busy = false;
-        } else {
-            sqlite3_finalize(s);
+        if (s) {
+            if (entry_) {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+                entry_->busy = false;
+            } else {
+                sqlite3_finalize(s);
+            }
         }
+        // The statement no longer points into the buffer.
+        if (texts_) --c_.cache_->textsInUse;
     }
     StatementLease(const StatementLease&) = delete;
     StatementLease& operator=(const StatementLease&) = delete;
     sqlite3_stmt* s = nullptr;
+
+    // The buffer this run's texts are bound from, until the lease ends.
+    BoundTexts& texts() {
+        if (!texts_) {
+            auto& cache = *c_.cache_;
+            if (cache.texts.size() <= cache.textsInUse) cache.texts.resize(cache.textsInUse + 1);
+            texts_ = &cache.texts[cache.textsInUse++];
+        }
+        return *texts_;
+    }
 
 private:
     void take(Connection::StatementCache::Entry* e) {
@@ -199,6 +235,7 @@ private:
     }
     Connection& c_;
     Connection::StatementCache::Entry* entry_ = nullptr;
+    BoundTexts* texts_ = nullptr;
 };
 
 // -------------------------------------------------------------- Connection
@@ -340,11 +377,10 @@ void Connection::close() {
 
 int Connection::execute(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
-    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Statement failed"));
     int rc = SQLITE_OK;
     if (!st.s) return 0;
-    bindAll(st.s, params, db_, path_, texts);
+    bindAll(st.s, params, db_, path_, st.texts());
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) fail(QStringLiteral("Statement failed"), rc);
     return sqlite3_changes(db_);
@@ -365,11 +401,10 @@ void Connection::executeScript(const QString& sql) {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
-    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     int rc = SQLITE_OK;
     if (!st.s) return Recordset();
-    bindAll(st.s, params, db_, path_, texts);
+    bindAll(st.s, params, db_, path_, st.texts());
     const int n = sqlite3_column_count(st.s);
     QStringList names;
     for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st.s, i));
@@ -386,10 +421,9 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 void Connection::forEachRow(const QString& sql, const Params& params, const std::function<void(const RowView&)>& row) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
-    BoundTexts texts;
     StatementLease st(*this, sql, QStringLiteral("Query failed"));
     if (!st.s) return;
-    bindAll(st.s, params, db_, path_, texts);
+    bindAll(st.s, params, db_, path_, st.texts());
     const RowView view(st.s);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) row(view);

@@ -24,6 +24,7 @@ public:
     // real whose shortest text is the decimal (read back exactly by toDecimal).
     Value(Decimal d);
     Value(const QString& s) : v_(s) {}
+    Value(QString&& s) : v_(std::move(s)) {}
     Value(const char* s) : v_(QString::fromUtf8(s)) {}
     // Dates are stored as ISO text; a null date is NULL.
     Value(const QDate& d);

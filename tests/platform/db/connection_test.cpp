@@ -275,6 +275,35 @@ TEST_F(DbFixture, RepeatedStatementsStayCorrectAcrossErrorsAndSchemaChanges) {
     EXPECT_EQ(seen, 1 + 2 + 3);
 }
 
+// Statements run inside the rows of a read still under way (a look-up per
+// row): they bind texts of their own and, being many, fill the kept
+// statements, while the read goes on with its own bound text and statement.
+TEST_F(DbFixture, RunsInsideAReadsRowsLeaveTheReadIntact) {
+    {
+        Transaction tx(c);
+        for (int i = 1; i <= 40; ++i)
+            c.execute("INSERT INTO [24_T] (SrNo, Name) VALUES (?, ?)", {i, i % 4 == 0 ? QString("skip") : QString("row %1").arg(i)});
+        tx.commit();
+    }
+    // No ORDER BY: each step tests the next row against the bound text.
+    const QString outer = "SELECT SrNo, Name FROM [24_T] WHERE Name <> ?";
+    QList<int> seen;
+    int inner = 0;
+    c.forEachRow(outer, {QStringLiteral("skip")}, [&](const RowView& row) {
+        seen << int(row.toInt64(0));
+        EXPECT_EQ(row.text(1), QString("row %1").arg(row.toInt64(0)));
+        // Ten statements of their own text a row: 300 in all, more than are kept.
+        for (int k = 0; k < 10; ++k, ++inner)
+            EXPECT_EQ(c.scalar(QString("SELECT ? || '-%1'").arg(inner), {QString("a long text that is bound %1").arg(k)})
+                          .toText(),
+                      QString("a long text that is bound %1-%2").arg(k).arg(inner));
+    });
+    QList<int> want;
+    for (int i = 1; i <= 40; ++i)
+        if (i % 4 != 0) want << i;
+    EXPECT_EQ(seen, want);
+}
+
 namespace {
 // A folder no one may write to, root included (root passes over the mode
 // bits, not over the immutable flag); undone when the object ends.
