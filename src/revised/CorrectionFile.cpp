@@ -110,21 +110,48 @@ private:
 };
 
 
+// Asks for the memory of what is read next: a statement's rows are large
+// and far apart, and the processor does not guess the next one.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+template <class T> void prefetchWhole(const T& t) {
+    const char* p = reinterpret_cast<const char*>(&t);
+    for (std::size_t k = 0; k < sizeof(T); k += 64) prefetch(p + k);
+}
+// How many rows ahead the loops over every row ask for theirs.
+constexpr std::size_t kRowsAhead = 16;
+
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
-    std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
+    // Each row's mode is read as the rows are grouped by challan, in one
+    // pass over them.
+    using ModedRow = std::pair<const CorrectionDeducteeRow*, RowMode>;
+    std::unordered_map<double, std::vector<ModedRow>> bySerial;
     SerialNumbers serials;
-    std::vector<const CorrectionDeducteeRow*>* rowsOfLast = nullptr;
+    std::vector<ModedRow>* rowsOfLast = nullptr;
     double last = 0;
-    for (const CorrectionDeducteeRow& d : in.deductees) {
+    const std::size_t rowCount = in.deductees.size();
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        // The row, then (once it is at hand) its serial's text.
+        if (i + kRowsAhead < rowCount) prefetch(&in.deductees[i + kRowsAhead]);
+        if (i + kRowsAhead / 2 < rowCount) {
+            prefetch(in.deductees[i + kRowsAhead / 2].challanSerial.constData());
+            prefetch(in.deductees[i + kRowsAhead / 2].mode.constData());
+        }
+        const CorrectionDeducteeRow& d = in.deductees[i];
         const double s = serials.of(d.challanSerial);
         if (!rowsOfLast || s != last) {
             rowsOfLast = &bySerial[s];
             last = s;
         }
-        rowsOfLast->push_back(&d);
+        rowsOfLast->emplace_back(&d, rowModeOf(d.mode));
     }
-    static const std::vector<const CorrectionDeducteeRow*> none;
+    static const std::vector<ModedRow> none;
     std::unordered_map<double, int> taken;
     for (std::size_t k = 0; k < in.challans.size(); ++k) {
         const CorrectionChallanRow& ch = in.challans[k];
@@ -135,8 +162,7 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         auto found = bySerial.find(s);
         const auto& rows = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
-        for (const CorrectionDeducteeRow* d : rows) {
-            const RowMode dm = rowModeOf(d->mode);
+        for (const auto& [d, dm] : rows) {
             if (!added && changesDeductee(dm)) changed.push_back(d);
             if (dm == RowMode::PanUpdate) pans.push_back(d);
             if (added && dm == RowMode::Add) adds.push_back(d);
@@ -497,7 +523,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     const bool fourthQuarter = in.header.quarterIndex == 3;
     // The SD line of a salary row (with its sub-records when it is added).
     auto salaryLines = [&](const CorrectionSalaryRow& row, tds::etds::SalaryDetailKind kind, const QString& batch,
-                           std::vector<tds::etds::Record>& out) {
+                           tds::etds::ItemLines& out) {
         tds::etds::SalaryContext sctx;
         sctx.batchNumber = batch;
         sctx.yearEnd = yearEnd;
@@ -512,10 +538,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         if (kind == tds::etds::SalaryDetailKind::Added) subs = tds::etds::buildSalarySubRecords(row.cells, sctx);
         tds::etds::Record sd = tds::etds::buildSalaryDetailRecord(row.cells, sctx, subs);
         sd.setSource(source);
-        out.push_back(std::move(sd));
+        out.add(std::move(sd));
         for (tds::etds::Record& sub : subs) {
             sub.setSource(source);
-            out.push_back(std::move(sub));
+            out.add(std::move(sub));
         }
     };
     // Writes a batch of challans, each followed by its rows, and then the
@@ -551,7 +577,16 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         for (const CorrectionSalaryRow* row : salaryRows) items.push_back({0, nullptr, row});
         tds::etds::DeducteeContext ctx = dctx;
         ctx.batchNumber = batch;
-        return file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<tds::etds::Record>& out) {
+        // The deduction rows' lines are written straight into the file's
+        // bytes (a correction writes a line for each of its many rows).
+        return file.writeItemLines(qint64(items.size()), [&](qint64 n, tds::etds::ItemLines& out) {
+            // The items of a run are made one after the other: the row two
+            // on is asked for while this one is made.
+            if (std::size_t(n) + 2 < items.size())
+                if (const CorrectionDeducteeRow* next = items[std::size_t(n) + 2].row) {
+                    prefetchWhole(next->cells);
+                    prefetchWhole(next->master);
+                }
             const Item& item = items[std::size_t(n)];
             if (item.salary) {
                 tds::etds::SalaryDetailKind k = sdKind;
@@ -571,7 +606,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                 cctx.sectionCode = ch.sectionCode;
                 cctx.deducteeCount = qint64(selected[item.challan].second.size());
                 cctx.minorHeadFromYear = salary ? 2014 : 2013;
-                out.push_back(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
+                out.add(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
                 return;
             }
             if (salary) {
@@ -580,11 +615,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                 sctx.yearEnd = yearEnd;
                 sctx.challanSerial = ch.serial;
                 sctx.challanDepositDate = ch.cells.depositDate;
-                out.push_back(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx, ddKind));
+                out.add(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx, ddKind));
                 return;
             }
-            out.push_back(
-                tds::etds::buildCorrectionDeducteeRecord(item.row->cells, ch.serial, item.row->master, ctx, ddKind));
+            tds::etds::addCorrectionDeducteeLine(out, item.row->cells, ch.serial, item.row->master, ctx, ddKind);
         });
     };
     using K = tds::etds::CorrectionBatchKind;
@@ -687,12 +721,25 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
     // its rows (a row whose master is not found keeps none).
     std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
     SerialNumbers serials;
-    for (CorrectionDeducteeRow& d : in.deductees)
+    const std::size_t rowCount = in.deductees.size();
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        if (i + kRowsAhead < rowCount) {
+            prefetch(&in.deductees[i + kRowsAhead]);
+            prefetch(&in.deductees[i + kRowsAhead].master);
+        }
+        if (i + kRowsAhead / 2 < rowCount) {
+            const CorrectionDeducteeRow& next = in.deductees[i + kRowsAhead / 2];
+            prefetch(next.challanSerial.constData());
+            prefetch(next.mode.constData());
+            prefetch(next.deducteeCode.constData());
+        }
+        CorrectionDeducteeRow& d = in.deductees[i];
         if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
             filed.count(serials.of(d.challanSerial))) {
             if (d.master.found) d.master = {};
             rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
         }
+    }
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -704,6 +751,10 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
             auto [from, to] = std::equal_range(rows.begin(), rows.end(), std::make_pair(code, nullptr),
                                                [](const auto& a, const auto& b) { return a.first < b.first; });
             if (from == to) return;
+            // The masters mostly come in the order of their codes: the rows
+            // a few codes on are asked for now.
+            const std::size_t ahead = std::size_t(to - rows.begin()) + 8;
+            if (ahead < rows.size()) prefetchWhole(rows[ahead].second->master);
             for (auto it = from; it + 1 != to; ++it) it->second->master = m;
             (to - 1)->second->master = std::move(m);
         });
