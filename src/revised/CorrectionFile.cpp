@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <span>
+#include <thread>
+#include <exception>
 #include <unordered_map>
 #include <type_traits>
 #include <unordered_set>
@@ -124,34 +126,81 @@ template <class T> void prefetchWhole(const T& t) {
     for (std::size_t k = 0; k < sizeof(T); k += 64) prefetch(p + k);
 }
 // How many rows ahead the loops over every row ask for theirs.
-constexpr std::size_t kRowsAhead = 16;
+constexpr std::size_t kRowsAhead = 32;
+
+constexpr std::size_t kMaxParts = 8;
+// Runs fn(from, to, part) over the rows [0, n) cut into consecutive parts
+// (0, 1, 2 ... in row order), on a few threads at once: a loop that reads
+// every row of a long statement waits mostly for memory, and the threads
+// wait together. Returns the number of parts. What fn throws is thrown
+// again here once every part has ended; a thread the system refuses leaves
+// its part to this one.
+template <class Fn> std::size_t inParts(std::size_t n, const Fn& fn) {
+    constexpr std::size_t kRowsAPart = 8192;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxParts);
+    const std::size_t parts = std::clamp<std::size_t>(n / kRowsAPart, 1, threads);
+    const std::size_t per = (n + parts - 1) / parts;
+    std::vector<std::exception_ptr> errors(parts);
+    auto run = [&](std::size_t part) {
+        try {
+            fn(part * per, std::min(n, (part + 1) * per), part);
+        } catch (...) {
+            errors[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> started;
+    started.reserve(parts);
+    std::size_t part = 1;
+    try {
+        for (; part < parts; ++part) started.emplace_back(run, part);
+    } catch (...) {
+    }
+    run(0);
+    for (std::size_t rest = part; rest < parts; ++rest) run(rest);
+    for (std::thread& t : started) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return parts;
+}
 
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
     // Each row's mode is read as the rows are grouped by challan, in one
     // pass over them.
-    using ModedRow = std::pair<const CorrectionDeducteeRow*, RowMode>;
-    std::unordered_map<double, std::vector<ModedRow>> bySerial;
-    SerialNumbers serials;
-    std::vector<ModedRow>* rowsOfLast = nullptr;
-    double last = 0;
+    // Each row's serial number and mode, read on a few threads at once;
+    // then the rows grouped by serial as runs of rows (the rows of a
+    // challan mostly stand together).
     const std::size_t rowCount = in.deductees.size();
-    for (std::size_t i = 0; i < rowCount; ++i) {
-        // The row, then (once it is at hand) its serial's text.
-        if (i + kRowsAhead < rowCount) prefetch(&in.deductees[i + kRowsAhead]);
-        if (i + kRowsAhead / 2 < rowCount) {
-            prefetch(in.deductees[i + kRowsAhead / 2].challanSerial.constData());
-            prefetch(in.deductees[i + kRowsAhead / 2].mode.constData());
+    std::vector<double> serialOf(rowCount);
+    std::vector<RowMode> modeOf(rowCount);
+    inParts(rowCount, [&](std::size_t from, std::size_t to, std::size_t) {
+        SerialNumbers serials;
+        for (std::size_t i = from; i < to; ++i) {
+            // The row, then (once it is at hand) its serial's text.
+            if (i + kRowsAhead < to) prefetch(&in.deductees[i + kRowsAhead]);
+            if (i + kRowsAhead / 2 < to) {
+                prefetch(in.deductees[i + kRowsAhead / 2].challanSerial.constData());
+                prefetch(in.deductees[i + kRowsAhead / 2].mode.constData());
+            }
+            const CorrectionDeducteeRow& d = in.deductees[i];
+            serialOf[i] = serials.of(d.challanSerial);
+            modeOf[i] = rowModeOf(d.mode);
         }
-        const CorrectionDeducteeRow& d = in.deductees[i];
-        const double s = serials.of(d.challanSerial);
-        if (!rowsOfLast || s != last) {
-            rowsOfLast = &bySerial[s];
+    });
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+    std::unordered_map<double, Runs> bySerial;
+    Runs* runsOfLast = nullptr;
+    double last = 0;
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const double s = serialOf[i];
+        if (!runsOfLast || s != last) {
+            runsOfLast = &bySerial[s];
+            runsOfLast->emplace_back(i, i);
             last = s;
         }
-        rowsOfLast->emplace_back(&d, rowModeOf(d.mode));
+        runsOfLast->back().second = i + 1;
     }
-    static const std::vector<ModedRow> none;
+    static const Runs none;
     std::unordered_map<double, int> taken;
     for (std::size_t k = 0; k < in.challans.size(); ++k) {
         const CorrectionChallanRow& ch = in.challans[k];
@@ -160,9 +209,12 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         const bool added = m == QLatin1String("ADD");
         const double s = number(ch.serial) + 0.0;
         auto found = bySerial.find(s);
-        const auto& rows = found == bySerial.end() ? none : found->second;
+        const Runs& runs = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
-        for (const auto& [d, dm] : rows) {
+        for (const auto& [from, to] : runs)
+        for (std::size_t k = from; k < to; ++k) {
+            const CorrectionDeducteeRow* d = &in.deductees[k];
+            const RowMode dm = modeOf[k];
             if (!added && changesDeductee(dm)) changed.push_back(d);
             if (dm == RowMode::PanUpdate) pans.push_back(d);
             if (added && dm == RowMode::Add) adds.push_back(d);
@@ -719,27 +771,46 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
         if (ch.mode.toUpper() != QLatin1String("ADD")) filed.insert(number(ch.serial) + 0.0);
     // The rows by their deductee's code; each master read goes straight into
     // its rows (a row whose master is not found keeps none).
-    std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
-    SerialNumbers serials;
-    const std::size_t rowCount = in.deductees.size();
-    for (std::size_t i = 0; i < rowCount; ++i) {
-        if (i + kRowsAhead < rowCount) {
-            prefetch(&in.deductees[i + kRowsAhead]);
-            prefetch(&in.deductees[i + kRowsAhead].master);
+    // Each part of the rows (read on a few threads at once) gives its rows
+    // in row order.
+    using CodedRow = std::pair<std::int64_t, CorrectionDeducteeRow*>;
+    std::vector<std::vector<CodedRow>> partRows(kMaxParts);
+    const std::size_t parts = inParts(in.deductees.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
+        std::vector<CodedRow>& found = partRows[part];
+        SerialNumbers serials;
+        // Whether a serial is a filed challan's, remembering the last one
+        // (the rows of a challan stand together).
+        double lastSerial = 0;
+        bool lastFiled = false, known = false;
+        auto isFiled = [&](double serial) {
+            if (!known || serial != lastSerial) {
+                lastSerial = serial;
+                lastFiled = filed.count(serial) > 0;
+                known = true;
+            }
+            return lastFiled;
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + kRowsAhead < to) {
+                prefetch(&in.deductees[i + kRowsAhead]);
+                prefetch(&in.deductees[i + kRowsAhead].master);
+            }
+            if (i + kRowsAhead / 2 < to) {
+                const CorrectionDeducteeRow& next = in.deductees[i + kRowsAhead / 2];
+                prefetch(next.challanSerial.constData());
+                prefetch(next.mode.constData());
+                prefetch(next.deducteeCode.constData());
+            }
+            CorrectionDeducteeRow& d = in.deductees[i];
+            if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
+                isFiled(serials.of(d.challanSerial))) {
+                if (d.master.found) d.master = {};
+                found.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
+            }
         }
-        if (i + kRowsAhead / 2 < rowCount) {
-            const CorrectionDeducteeRow& next = in.deductees[i + kRowsAhead / 2];
-            prefetch(next.challanSerial.constData());
-            prefetch(next.mode.constData());
-            prefetch(next.deducteeCode.constData());
-        }
-        CorrectionDeducteeRow& d = in.deductees[i];
-        if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
-            filed.count(serials.of(d.challanSerial))) {
-            if (d.master.found) d.master = {};
-            rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
-        }
-    }
+    });
+    std::vector<CodedRow> rows;
+    for (std::size_t part = 0; part < parts; ++part) rows.insert(rows.end(), partRows[part].begin(), partRows[part].end());
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

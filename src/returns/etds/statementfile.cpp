@@ -10,6 +10,9 @@
 #include <mutex>
 #include <thread>
 #include <QSaveFile>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace tds::etds {
 
@@ -443,10 +446,18 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
 }
 
 bool StatementFile::flushBuffer() {
-    if (!buffer_.isEmpty() && file_->write(buffer_) != buffer_.size()) {
+    if (buffer_.isEmpty()) return true;
+    if (file_->write(buffer_) != buffer_.size() || !file_->flush()) {
         failIo(QStringLiteral("The file cannot be written"));
         return false;
     }
+#ifdef Q_OS_LINUX
+    // The system starts putting these bytes on the disk now, while the rest
+    // is built: the commit, which makes the file durable, then waits only
+    // for the last of them.
+    ::sync_file_range(file_->handle(), flushed_, buffer_.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+    flushed_ += buffer_.size();
     buffer_.resize(0);
     return true;
 }

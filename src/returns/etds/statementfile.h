@@ -151,6 +151,7 @@ private:
     std::unique_ptr<QSaveFile> file_;
     qint64 lines_ = 0;
     qint64 bytes_ = 0;
+    qint64 flushed_ = 0;   // the bytes handed to the file
     Failure failure_ = Failure::None;
     std::optional<BadValue> bad_;
     QString error_;
