@@ -629,6 +629,9 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         for (const CorrectionSalaryRow* row : salaryRows) items.push_back({0, nullptr, row});
         tds::etds::DeducteeContext ctx = dctx;
         ctx.batchNumber = batch;
+        // Only the filed challans' rows of a 27Q carry their masters' contacts.
+        const bool withMasters = ddKind == tds::etds::CorrectionDeducteeKind::DeducteeDetails &&
+                                 tds::etds::deducteeContactsUsed(ctx.form, ctx.yearEnd);
         // The deduction rows' lines are written straight into the file's
         // bytes (a correction writes a line for each of its many rows).
         return file.writeItemLines(qint64(items.size()), [&](qint64 n, tds::etds::ItemLines& out) {
@@ -637,7 +640,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
             if (std::size_t(n) + 2 < items.size())
                 if (const CorrectionDeducteeRow* next = items[std::size_t(n) + 2].row) {
                     prefetchWhole(next->cells);
-                    prefetchWhole(next->master);
+                    if (withMasters) prefetchWhole(next->master);
                 }
             const Item& item = items[std::size_t(n)];
             if (item.salary) {
