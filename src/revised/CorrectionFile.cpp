@@ -128,6 +128,7 @@ template <class T> void prefetchWhole(const T& t) {
 // How many rows ahead the loops over every row ask for theirs.
 constexpr std::size_t kRowsAhead = 32;
 
+// At most this many threads read the rows together.
 constexpr std::size_t kMaxParts = 8;
 // Runs fn(from, to, part) over the rows [0, n) cut into consecutive parts
 // (0, 1, 2 ... in row order), on a few threads at once: a loop that reads
@@ -165,8 +166,6 @@ template <class Fn> std::size_t inParts(std::size_t n, const Fn& fn) {
 
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
-    // Each row's mode is read as the rows are grouped by challan, in one
-    // pass over them.
     // Each row's serial number and mode, read on a few threads at once;
     // then the rows grouped by serial as runs of rows (the rows of a
     // challan mostly stand together).
@@ -211,13 +210,14 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         auto found = bySerial.find(s);
         const Runs& runs = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
-        for (const auto& [from, to] : runs)
-        for (std::size_t k = from; k < to; ++k) {
-            const CorrectionDeducteeRow* d = &in.deductees[k];
-            const RowMode dm = modeOf[k];
-            if (!added && changesDeductee(dm)) changed.push_back(d);
-            if (dm == RowMode::PanUpdate) pans.push_back(d);
-            if (added && dm == RowMode::Add) adds.push_back(d);
+        for (const auto& [from, to] : runs) {
+            for (std::size_t k = from; k < to; ++k) {
+                const CorrectionDeducteeRow* d = &in.deductees[k];
+                const RowMode dm = modeOf[k];
+                if (!added && changesDeductee(dm)) changed.push_back(d);
+                if (dm == RowMode::PanUpdate) pans.push_back(d);
+                if (added && dm == RowMode::Add) adds.push_back(d);
+            }
         }
         bool takesPart = false;
         if (!changed.empty()) {
