@@ -102,11 +102,27 @@ struct Chunk {
 
 // ---- lines written straight
 
-char* LineFields::more(qsizetype size) {
-    const qsizetype at = bytes_->size();
-    bytes_->resize(at + size);
-    return bytes_->data() + at;
+void LineFields::open(QByteArray* bytes, int fieldCount) {
+    bytes_ = bytes;
+    last_ = 1;
+    count_ = std::max(fieldCount, 2);
+    breaking_ = false;
+    // Room for a line of the usual length: a record's fields, their carets
+    // and some ten characters each.
+    const qsizetype used = bytes_->size();
+    bytes_->resize(used + 12 * qsizetype(count_) + 64);
+    at_ = bytes_->data() + used;
+    end_ = bytes_->data() + bytes_->size();
 }
+
+void LineFields::grow(qsizetype size) {
+    const qsizetype used = at_ - bytes_->constData();
+    bytes_->resize(used + size + 12 * qsizetype(count_) + 64);
+    at_ = bytes_->data() + used;
+    end_ = bytes_->data() + bytes_->size();
+}
+
+void LineFields::close() { bytes_->resize(at_ - bytes_->constData()); }
 
 char* LineFields::room(int field, qsizetype size) {
     if (field <= last_ || field > count_) [[unlikely]]
@@ -115,8 +131,8 @@ char* LineFields::room(int field, qsizetype size) {
     const int carets = field - last_;
     last_ = field;
     char* p = more(carets + size);
-    std::memset(p, '^', std::size_t(carets));
-    return p + carets;
+    for (int i = 0; i < carets; ++i) *p++ = '^';
+    return p;
 }
 
 void LineFields::set(int field, QStringView value, QStringView) {
@@ -153,6 +169,7 @@ void ItemLines::endLine() {
     std::memset(p, '^', std::size_t(carets));
     p[carets] = '\r';
     p[carets + 1] = '\n';
+    line_.close();
     if (refused_ >= 0) return;
     if (line_.breaking_) {
         refused_ = given_ - 1;
@@ -165,11 +182,8 @@ void ItemLines::endLine() {
 LineFields& ItemLines::line(QStringView type, int fieldCount) {
     if (records_) throw std::logic_error("a line written straight while the names of its fields are kept");
     endLine();
-    line_.bytes_ = bytes_;
-    line_.last_ = 1;
-    line_.count_ = std::max(fieldCount, 2);
-    line_.breaking_ = false;
     lineStart_ = bytes_->size();
+    line_.open(bytes_, fieldCount);
     line_.set(2, type);
     open_ = true;
     ++given_;

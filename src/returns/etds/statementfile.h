@@ -52,9 +52,23 @@ private:
     // Room for `size` bytes of `field`'s value (the "^" before each field
     // from the last one set written): where they go.
     char* room(int field, qsizetype size);
-    char* more(qsizetype size);
-    void fill(const char16_t* from, const char16_t* to, char* p);
+    // Room for `size` more bytes: where they go.
+    char* more(qsizetype size) {
+        if (end_ - at_ < size) [[unlikely]] grow(size);
+        char* p = at_;
+        at_ += size;
+        return p;
+    }
+    void grow(qsizetype size);
+    void open(QByteArray* bytes, int fieldCount);
+    // The line's bytes end at the last one written (the room beyond is
+    // given back).
+    void close();
     QByteArray* bytes_ = nullptr;
+    // The line is written into room taken ahead in `bytes_`, not grown
+    // field by field: `at_` is where the next byte goes, `end_` the room's end.
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     int last_ = 0;       // the field set last
     int count_ = 0;
     bool breaking_ = false;

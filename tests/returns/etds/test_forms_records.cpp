@@ -388,7 +388,8 @@ std::vector<CorrectionDeducteeCells> oddDeducteeRows() {
             cd.mode = QString::fromUtf8(mode);
             cd.pan = QStringLiteral("ABCDE1234F");
             cd.lastPan = v == 1 ? QString() : QStringLiteral("ABCDE1234G");
-            cd.lastRefNo = QStringLiteral("R%1").arg(v);
+            // (One far longer than a line's usual room.)
+            cd.lastRefNo = v == 2 ? QString(3000, QChar(0xE9)) + u'R' : QStringLiteral("R%1").arg(v);
             cd.lastTotalDeducted = QStringList{"100", "1,234.5", "", "12.345"}[v];
             cd.lastTotalDeposited = QStringList{"100.5", "-3", "7.25", "abc"}[v];
             cd.bookEntry = QStringList{"", "Y", " ", "n"}[v];
