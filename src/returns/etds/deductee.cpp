@@ -131,6 +131,10 @@ QString modeLetter(const QString& mode) {
 } // namespace
 
 namespace {
+// Whether the text is exactly the one letter (without a comparison call: a
+// correction asks it of every row).
+bool isOneLetter(const QString& text, char16_t letter) { return text.size() == 1 && text.front() == letter; }
+
 // The deductee master's address and PIN in one field.
 void setJoinedAddress(Record& r, int field, const DeducteeMaster& m, const QString& origin) {
     r.set(field, m.joinedAddress(), origin);
@@ -159,7 +163,7 @@ void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const 
     }
     const bool addedChallan = kind == CorrectionDeducteeKind::AddedChallan;
     const QString m = addedChallan ? QStringLiteral("A") : modeLetter(cd.mode);
-    const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
+    const bool add = isOneLetter(m, u'A'), del = isOneLetter(m, u'D');
     const int ye = ctx.yearEnd;
     r.set(3, ctx.batchNumber);
     setPlainNumberField(r, 4, challanSerial);
@@ -191,7 +195,7 @@ void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const 
         r.set(30, c.remark, QStringLiteral("Remark"));
         if (ye >= 2014) {
             r.set(33, c.tdsCode, QStringLiteral("TDS Code"));
-            if (c.remark == QLatin1String("A") || c.remark == QLatin1String("B"))
+            if (isOneLetter(c.remark, u'A') || isOneLetter(c.remark, u'B'))
                 r.set(34, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
             if (ctx.form == Form::Q27) {
                 r.set(35, c.rateActOrDtaa, QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)"));

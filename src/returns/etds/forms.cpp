@@ -199,15 +199,14 @@ void setCellDateField(Record& record, int field, const QString& text, const QStr
     record.set(field, cellDateField(text), origin);
 }
 void setCellDateField(LineFields& line, int field, const QString& text, QStringView origin) {
-    // The text between its "/"s, each piece as it stands.
-    QStringView rest(text);
-    qsizetype cut = rest.indexOf(u'/');
-    line.set(field, rest.left(cut < 0 ? rest.size() : cut), origin);
-    while (cut >= 0) {
-        rest = rest.mid(cut + 1);
-        cut = rest.indexOf(u'/');
-        line.append(rest.left(cut < 0 ? rest.size() : cut));
-    }
+    // The text without its "/"s, through a buffer on the stack (a date cell
+    // is ten characters).
+    char16_t buf[32];
+    if (text.size() > qsizetype(std::size(buf))) return line.set(field, cellDateField(text), origin);
+    qsizetype n = 0;
+    for (QChar c : text)
+        if (c != u'/') buf[n++] = c.unicode();
+    line.set(field, QStringView(buf, n), origin);
 }
 
 void setRateField(Record& record, int field, const QString& text, const QString& origin) {

@@ -166,9 +166,9 @@ void ItemLines::endLine() {
     open_ = false;
     const int carets = line_.count_ - line_.last_;
     char* p = line_.more(carets + 2);
-    std::memset(p, '^', std::size_t(carets));
-    p[carets] = '\r';
-    p[carets + 1] = '\n';
+    for (int i = 0; i < carets; ++i) *p++ = '^';
+    p[0] = '\r';
+    p[1] = '\n';
     line_.close();
     if (refused_ >= 0) return;
     if (line_.breaking_) {
