@@ -622,6 +622,9 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
             const CorrectionSalaryRow* salary = nullptr;
         };
         std::vector<Item> items;
+        std::size_t itemCount = selected.size() + salaryRows.size();
+        for (const auto& cr : selected) itemCount += cr.second.size();
+        items.reserve(itemCount);
         for (std::size_t k = 0; k < selected.size(); ++k) {
             items.push_back({k, nullptr});
             for (const CorrectionDeducteeRow* d : selected[k].second) items.push_back({k, d});
