@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <span>
+#include <thread>
+#include <exception>
 #include <unordered_map>
 #include <type_traits>
 #include <unordered_set>
@@ -110,21 +112,94 @@ private:
 };
 
 
+// Asks for the memory of what is read next: a statement's rows are large
+// and far apart, and the processor does not guess the next one.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+template <class T> void prefetchWhole(const T& t) {
+    const char* p = reinterpret_cast<const char*>(&t);
+    for (std::size_t k = 0; k < sizeof(T); k += 64) prefetch(p + k);
+}
+// How many rows ahead the loops over every row ask for theirs.
+constexpr std::size_t kRowsAhead = 32;
+
+// At most this many threads read the rows together.
+constexpr std::size_t kMaxParts = 8;
+// Runs fn(from, to, part) over the rows [0, n) cut into consecutive parts
+// (0, 1, 2 ... in row order), on a few threads at once: a loop that reads
+// every row of a long statement waits mostly for memory, and the threads
+// wait together. Returns the number of parts. What fn throws is thrown
+// again here once every part has ended; a thread the system refuses leaves
+// its part to this one.
+template <class Fn> std::size_t inParts(std::size_t n, const Fn& fn) {
+    constexpr std::size_t kRowsAPart = 8192;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxParts);
+    const std::size_t parts = std::clamp<std::size_t>(n / kRowsAPart, 1, threads);
+    const std::size_t per = (n + parts - 1) / parts;
+    std::vector<std::exception_ptr> errors(parts);
+    auto run = [&](std::size_t part) {
+        try {
+            fn(part * per, std::min(n, (part + 1) * per), part);
+        } catch (...) {
+            errors[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> started;
+    started.reserve(parts);
+    std::size_t part = 1;
+    try {
+        for (; part < parts; ++part) started.emplace_back(run, part);
+    } catch (...) {
+    }
+    run(0);
+    for (std::size_t rest = part; rest < parts; ++rest) run(rest);
+    for (std::thread& t : started) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    return parts;
+}
+
 CorrectionSelection selectRows(const CorrectionFileInput& in) {
     CorrectionSelection sel;
-    std::unordered_map<double, std::vector<const CorrectionDeducteeRow*>> bySerial;
-    SerialNumbers serials;
-    std::vector<const CorrectionDeducteeRow*>* rowsOfLast = nullptr;
+    // Each row's serial number and mode, read on a few threads at once;
+    // then the rows grouped by serial as runs of rows (the rows of a
+    // challan mostly stand together).
+    const std::size_t rowCount = in.deductees.size();
+    std::vector<double> serialOf(rowCount);
+    std::vector<RowMode> modeOf(rowCount);
+    inParts(rowCount, [&](std::size_t from, std::size_t to, std::size_t) {
+        SerialNumbers serials;
+        for (std::size_t i = from; i < to; ++i) {
+            // The row, then (once it is at hand) its serial's text.
+            if (i + kRowsAhead < to) prefetch(&in.deductees[i + kRowsAhead]);
+            if (i + kRowsAhead / 2 < to) {
+                prefetch(in.deductees[i + kRowsAhead / 2].challanSerial.constData());
+                prefetch(in.deductees[i + kRowsAhead / 2].mode.constData());
+            }
+            const CorrectionDeducteeRow& d = in.deductees[i];
+            serialOf[i] = serials.of(d.challanSerial);
+            modeOf[i] = rowModeOf(d.mode);
+        }
+    });
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+    std::unordered_map<double, Runs> bySerial;
+    Runs* runsOfLast = nullptr;
     double last = 0;
-    for (const CorrectionDeducteeRow& d : in.deductees) {
-        const double s = serials.of(d.challanSerial);
-        if (!rowsOfLast || s != last) {
-            rowsOfLast = &bySerial[s];
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const double s = serialOf[i];
+        if (!runsOfLast || s != last) {
+            runsOfLast = &bySerial[s];
+            runsOfLast->emplace_back(i, i);
             last = s;
         }
-        rowsOfLast->push_back(&d);
+        runsOfLast->back().second = i + 1;
     }
-    static const std::vector<const CorrectionDeducteeRow*> none;
+    static const Runs none;
     std::unordered_map<double, int> taken;
     for (std::size_t k = 0; k < in.challans.size(); ++k) {
         const CorrectionChallanRow& ch = in.challans[k];
@@ -133,13 +208,16 @@ CorrectionSelection selectRows(const CorrectionFileInput& in) {
         const bool added = m == QLatin1String("ADD");
         const double s = number(ch.serial) + 0.0;
         auto found = bySerial.find(s);
-        const auto& rows = found == bySerial.end() ? none : found->second;
+        const Runs& runs = found == bySerial.end() ? none : found->second;
         std::vector<const CorrectionDeducteeRow*> changed, pans, adds;
-        for (const CorrectionDeducteeRow* d : rows) {
-            const RowMode dm = rowModeOf(d->mode);
-            if (!added && changesDeductee(dm)) changed.push_back(d);
-            if (dm == RowMode::PanUpdate) pans.push_back(d);
-            if (added && dm == RowMode::Add) adds.push_back(d);
+        for (const auto& [from, to] : runs) {
+            for (std::size_t k = from; k < to; ++k) {
+                const CorrectionDeducteeRow* d = &in.deductees[k];
+                const RowMode dm = modeOf[k];
+                if (!added && changesDeductee(dm)) changed.push_back(d);
+                if (dm == RowMode::PanUpdate) pans.push_back(d);
+                if (added && dm == RowMode::Add) adds.push_back(d);
+            }
         }
         bool takesPart = false;
         if (!changed.empty()) {
@@ -497,7 +575,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     const bool fourthQuarter = in.header.quarterIndex == 3;
     // The SD line of a salary row (with its sub-records when it is added).
     auto salaryLines = [&](const CorrectionSalaryRow& row, tds::etds::SalaryDetailKind kind, const QString& batch,
-                           std::vector<tds::etds::Record>& out) {
+                           tds::etds::ItemLines& out) {
         tds::etds::SalaryContext sctx;
         sctx.batchNumber = batch;
         sctx.yearEnd = yearEnd;
@@ -512,10 +590,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         if (kind == tds::etds::SalaryDetailKind::Added) subs = tds::etds::buildSalarySubRecords(row.cells, sctx);
         tds::etds::Record sd = tds::etds::buildSalaryDetailRecord(row.cells, sctx, subs);
         sd.setSource(source);
-        out.push_back(std::move(sd));
+        out.add(std::move(sd));
         for (tds::etds::Record& sub : subs) {
             sub.setSource(source);
-            out.push_back(std::move(sub));
+            out.add(std::move(sub));
         }
     };
     // Writes a batch of challans, each followed by its rows, and then the
@@ -544,6 +622,9 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
             const CorrectionSalaryRow* salary = nullptr;
         };
         std::vector<Item> items;
+        std::size_t itemCount = selected.size() + salaryRows.size();
+        for (const auto& cr : selected) itemCount += cr.second.size();
+        items.reserve(itemCount);
         for (std::size_t k = 0; k < selected.size(); ++k) {
             items.push_back({k, nullptr});
             for (const CorrectionDeducteeRow* d : selected[k].second) items.push_back({k, d});
@@ -551,7 +632,19 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         for (const CorrectionSalaryRow* row : salaryRows) items.push_back({0, nullptr, row});
         tds::etds::DeducteeContext ctx = dctx;
         ctx.batchNumber = batch;
-        return file.writeItems(qint64(items.size()), [&](qint64 n, std::vector<tds::etds::Record>& out) {
+        // Only the filed challans' rows of a 27Q carry their masters' contacts.
+        const bool withMasters = ddKind == tds::etds::CorrectionDeducteeKind::DeducteeDetails &&
+                                 tds::etds::deducteeContactsUsed(ctx.form, ctx.yearEnd);
+        // The deduction rows' lines are written straight into the file's
+        // bytes (a correction writes a line for each of its many rows).
+        return file.writeItemLines(qint64(items.size()), [&](qint64 n, tds::etds::ItemLines& out) {
+            // The items of a run are made one after the other: the row two
+            // on is asked for while this one is made.
+            if (std::size_t(n) + 2 < items.size())
+                if (const CorrectionDeducteeRow* next = items[std::size_t(n) + 2].row) {
+                    prefetchWhole(next->cells);
+                    if (withMasters) prefetchWhole(next->master);
+                }
             const Item& item = items[std::size_t(n)];
             if (item.salary) {
                 tds::etds::SalaryDetailKind k = sdKind;
@@ -571,7 +664,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                 cctx.sectionCode = ch.sectionCode;
                 cctx.deducteeCount = qint64(selected[item.challan].second.size());
                 cctx.minorHeadFromYear = salary ? 2014 : 2013;
-                out.push_back(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
+                out.add(tds::etds::buildCorrectionChallanRecord(ch.cells, cctx));
                 return;
             }
             if (salary) {
@@ -580,11 +673,10 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                 sctx.yearEnd = yearEnd;
                 sctx.challanSerial = ch.serial;
                 sctx.challanDepositDate = ch.cells.depositDate;
-                out.push_back(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx, ddKind));
+                out.add(tds::etds::buildSalaryCorrectionDeducteeRecord(item.row->salary, sctx, ddKind));
                 return;
             }
-            out.push_back(
-                tds::etds::buildCorrectionDeducteeRecord(item.row->cells, ch.serial, item.row->master, ctx, ddKind));
+            tds::etds::addCorrectionDeducteeLine(out, item.row->cells, ch.serial, item.row->master, ctx, ddKind);
         });
     };
     using K = tds::etds::CorrectionBatchKind;
@@ -685,14 +777,46 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
         if (ch.mode.toUpper() != QLatin1String("ADD")) filed.insert(number(ch.serial) + 0.0);
     // The rows by their deductee's code; each master read goes straight into
     // its rows (a row whose master is not found keeps none).
-    std::vector<std::pair<std::int64_t, CorrectionDeducteeRow*>> rows;
-    SerialNumbers serials;
-    for (CorrectionDeducteeRow& d : in.deductees)
-        if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
-            filed.count(serials.of(d.challanSerial))) {
-            if (d.master.found) d.master = {};
-            rows.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
+    // Each part of the rows (read on a few threads at once) gives its rows
+    // in row order.
+    using CodedRow = std::pair<std::int64_t, CorrectionDeducteeRow*>;
+    std::vector<std::vector<CodedRow>> partRows(kMaxParts);
+    const std::size_t parts = inParts(in.deductees.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
+        std::vector<CodedRow>& found = partRows[part];
+        SerialNumbers serials;
+        // Whether a serial is a filed challan's, remembering the last one
+        // (the rows of a challan stand together).
+        double lastSerial = 0;
+        bool lastFiled = false, known = false;
+        auto isFiled = [&](double serial) {
+            if (!known || serial != lastSerial) {
+                lastSerial = serial;
+                lastFiled = filed.count(serial) > 0;
+                known = true;
+            }
+            return lastFiled;
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + kRowsAhead < to) {
+                prefetch(&in.deductees[i + kRowsAhead]);
+                prefetch(&in.deductees[i + kRowsAhead].master);
+            }
+            if (i + kRowsAhead / 2 < to) {
+                const CorrectionDeducteeRow& next = in.deductees[i + kRowsAhead / 2];
+                prefetch(next.challanSerial.constData());
+                prefetch(next.mode.constData());
+                prefetch(next.deducteeCode.constData());
+            }
+            CorrectionDeducteeRow& d = in.deductees[i];
+            if (changesDeductee(rowModeOf(d.mode)) && !QStringView(d.deducteeCode).trimmed().isEmpty() &&
+                isFiled(serials.of(d.challanSerial))) {
+                if (d.master.found) d.master = {};
+                found.emplace_back(tds::values::numericValue(d.deducteeCode).units(), &d);
+            }
         }
+    });
+    std::vector<CodedRow> rows;
+    for (std::size_t part = 0; part < parts; ++part) rows.insert(rows.end(), partRows[part].begin(), partRows[part].end());
     if (rows.empty()) return;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -704,6 +828,10 @@ void ReadCorrectionDeducteeMasters(CorrectionFileInput& in, tds::db::Connection&
             auto [from, to] = std::equal_range(rows.begin(), rows.end(), std::make_pair(code, nullptr),
                                                [](const auto& a, const auto& b) { return a.first < b.first; });
             if (from == to) return;
+            // The masters mostly come in the order of their codes: the rows
+            // a few codes on are asked for now.
+            const std::size_t ahead = std::size_t(to - rows.begin()) + 8;
+            if (ahead < rows.size()) prefetchWhole(rows[ahead].second->master);
             for (auto it = from; it + 1 != to; ++it) it->second->master = m;
             (to - 1)->second->master = std::move(m);
         });

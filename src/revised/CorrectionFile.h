@@ -36,11 +36,13 @@ struct CorrectionChallanRow {
     QString sectionCode;   // the record's section code (26Q/27Q: the section's code; 27EQ: the second column)
 };
 struct CorrectionDeducteeRow {
+    // (The three that the selection and the master reads look at for every
+    // row stand first, together.)
     QString challanSerial;
     QString mode;
+    QString deducteeCode;               // DECODE, whose master row `master` is
     tds::etds::CorrectionDeducteeCells cells;
     tds::etds::DeducteeMaster master;   // the row's deductee (read once per deductee)
-    QString deducteeCode;               // DECODE, whose master row `master` is
     tds::etds::SalaryCorrectionCells salary;   // a 24Q deduction row's cells (its mode too)
 };
 

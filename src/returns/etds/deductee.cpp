@@ -3,6 +3,7 @@
 #include "platform/core/values.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
+#include "returns/etds/statementfile.h"
 
 namespace tds::etds {
 
@@ -129,51 +130,64 @@ QString modeLetter(const QString& mode) {
 }
 } // namespace
 
-Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QString& challanSerial,
-                                     const DeducteeMaster& master, const DeducteeContext& ctx,
-                                     CorrectionDeducteeKind kind) {
+namespace {
+// Whether the text is exactly the one letter (without a comparison call: a
+// correction asks it of every row).
+bool isOneLetter(const QString& text, char16_t letter) { return text.size() == 1 && text.front() == letter; }
+
+// The deductee master's address and PIN in one field.
+void setJoinedAddress(Record& r, int field, const DeducteeMaster& m, const QString& origin) {
+    r.set(field, m.joinedAddress(), origin);
+}
+void setJoinedAddress(LineFields& line, int field, const DeducteeMaster& m, QStringView origin) {
+    line.set(field, m.address[0], origin);
+    for (std::size_t i = 1; i < m.address.size(); ++i) line.append(m.address[i]);
+    line.append(m.pin);
+}
+
+// The fields of a correction's DD line, in increasing order, into a Record
+// or straight into a line.
+template <class Fields>
+void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const QString& challanSerial,
+                            const DeducteeMaster& master, const DeducteeContext& ctx, CorrectionDeducteeKind kind) {
     const DeducteeCells& c = cd.cells;
     if (kind == CorrectionDeducteeKind::PanUpdate) {
-        Record r(QStringLiteral("DD"), kDeducteeFields);
-        if (originsKept()) r.setSource(correctionSource(c.name, challanSerial));
         r.set(3, ctx.batchNumber);
-        r.set(4, plainNumberField(challanSerial));
-        r.set(5, plainNumberField(c.ddRecNo));
+        setPlainNumberField(r, 4, challanSerial);
+        setPlainNumberField(r, 5, c.ddRecNo);
         r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
-        r.set(18, amountField(cd.lastTotalDeducted));
-        r.set(20, amountField(cd.lastTotalDeposited));
+        setAmountField(r, 18, cd.lastTotalDeducted);
+        setAmountField(r, 20, cd.lastTotalDeposited);
         if (ctx.form == Form::Q27) r.set(27, c.grossingUp, QStringLiteral("Grossing Up"));
-        return r;
+        return;
     }
     const bool addedChallan = kind == CorrectionDeducteeKind::AddedChallan;
     const QString m = addedChallan ? QStringLiteral("A") : modeLetter(cd.mode);
-    const bool add = m == QLatin1String("A"), del = m == QLatin1String("D");
+    const bool add = isOneLetter(m, u'A'), del = isOneLetter(m, u'D');
     const int ye = ctx.yearEnd;
-    Record r(QStringLiteral("DD"), kDeducteeFields);
-    if (originsKept()) r.setSource(correctionSource(c.name, challanSerial));
     r.set(3, ctx.batchNumber);
-    r.set(4, plainNumberField(challanSerial));
-    r.set(5, plainNumberField(c.ddRecNo));
+    setPlainNumberField(r, 4, challanSerial);
+    setPlainNumberField(r, 5, c.ddRecNo);
     r.set(6, addedChallan ? QStringLiteral("O") : m);
     if (!del) r.set(8, deducteeCodeField(c.deducteeCode, ctx));
     if (!add) r.set(9, cd.lastPan, QStringLiteral("Last PAN of Deductee"));
     r.set(10, cd.pan, QStringLiteral("PAN of Deductee"));
     if (!add) r.set(11, cd.lastRefNo, QStringLiteral("Last Deductee Reference Number"));
     if (!addedChallan) r.set(12, c.refNo, QStringLiteral("Deductee Reference Number"));
-    if (!del) r.set(13, upperField(c.name), QStringLiteral("Deductee Name"));
-    r.set(14, amountField(c.tds));
-    r.set(15, amountField(c.surcharge));
-    r.set(16, amountField(c.cess));
-    r.set(17, amountField(c.totalDeducted));
-    if (!add) r.set(18, amountField(cd.lastTotalDeducted));
-    r.set(19, amountField(c.totalDeposited));
-    if (!add) r.set(20, amountField(cd.lastTotalDeposited));
+    if (!del) setUpperField(r, 13, c.name, QStringLiteral("Deductee Name"));
+    setAmountField(r, 14, c.tds);
+    setAmountField(r, 15, c.surcharge);
+    setAmountField(r, 16, c.cess);
+    setAmountField(r, 17, c.totalDeducted);
+    if (!add) setAmountField(r, 18, cd.lastTotalDeducted);
+    setAmountField(r, 19, c.totalDeposited);
+    if (!add) setAmountField(r, 20, cd.lastTotalDeposited);
     if (!del) {
-        if (ctx.form == Form::Q27E) r.set(21, amountField(c.purchases));
-        r.set(22, amountField(c.amountPaid));
-        r.set(23, cellDateField(c.paymentDate), QStringLiteral("Date of Payment"));
-        r.set(24, cellDateField(c.deductionDate), QStringLiteral("Date of Deduction"));
-        r.set(26, rateField(c.rate), QStringLiteral("Rate at which deducted"));
+        if (ctx.form == Form::Q27E) setAmountField(r, 21, c.purchases);
+        setAmountField(r, 22, c.amountPaid);
+        setCellDateField(r, 23, c.paymentDate, QStringLiteral("Date of Payment"));
+        setCellDateField(r, 24, c.deductionDate, QStringLiteral("Date of Deduction"));
+        setRateField(r, 26, c.rate, QStringLiteral("Rate at which deducted"));
         if (ye < 2014 && ctx.form == Form::Q27) r.set(27, c.grossingUp, QStringLiteral("Grossing Up"));
         if (ye < 2014)
             r.set(28, cd.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : cd.bookEntry,
@@ -181,7 +195,7 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
         r.set(30, c.remark, QStringLiteral("Remark"));
         if (ye >= 2014) {
             r.set(33, c.tdsCode, QStringLiteral("TDS Code"));
-            if (c.remark == QLatin1String("A") || c.remark == QLatin1String("B"))
+            if (isOneLetter(c.remark, u'A') || isOneLetter(c.remark, u'B'))
                 r.set(34, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
             if (ctx.form == Form::Q27) {
                 r.set(35, c.rateActOrDtaa, QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)"));
@@ -193,17 +207,37 @@ Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QS
         if (ctx.form == Form::Q27 && ye >= 2017 && !addedChallan) {
             r.set(39, master.email, QStringLiteral("e-Mail of the deductee master"));
             r.set(40, master.phone, QStringLiteral("Telephone of the deductee master"));
-            r.set(41, master.joinedAddress(), QStringLiteral("Address of the deductee master"));
+            setJoinedAddress(r, 41, master, QStringLiteral("Address of the deductee master"));
             r.set(42, master.taxId, QStringLiteral("Tax identification number of the deductee master"));
         }
     }
-    if (addedChallan) return r;
-    const std::array<bool, 6> cash = cashWithdrawalFields(ctx.form, ye, r.value(33));
+    if (addedChallan) return;
+    // The section code as field 33 carries it.
+    static const QString none;
+    const std::array<bool, 6> cash = cashWithdrawalFields(ctx.form, ye, !del && ye >= 2014 ? c.tdsCode : none);
     for (int i = 0; i < 6; ++i)
-        if (cash[std::size_t(i)]) r.set(43 + i, amountField(c.cashWithdrawal[std::size_t(i)]));
+        if (cash[std::size_t(i)]) setAmountField(r, 43 + i, c.cashWithdrawal[std::size_t(i)]);
     if (ctx.form != Form::Q26 && ye >= 2024)
         r.set(49, c.optOut115BAC, QStringLiteral("Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)"));
+}
+} // namespace
+
+Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& cd, const QString& challanSerial,
+                                     const DeducteeMaster& master, const DeducteeContext& ctx,
+                                     CorrectionDeducteeKind kind) {
+    Record r(QStringLiteral("DD"), kDeducteeFields);
+    if (originsKept()) r.setSource(correctionSource(cd.cells.name, challanSerial));
+    fillCorrectionDeductee(r, cd, challanSerial, master, ctx, kind);
     return r;
+}
+
+void addCorrectionDeducteeLine(ItemLines& out, const CorrectionDeducteeCells& cd, const QString& challanSerial,
+                               const DeducteeMaster& master, const DeducteeContext& ctx, CorrectionDeducteeKind kind) {
+    if (out.keepsNames()) {
+        out.add(buildCorrectionDeducteeRecord(cd, challanSerial, master, ctx, kind));
+        return;
+    }
+    fillCorrectionDeductee(out.line(u"DD", kDeducteeFields), cd, challanSerial, master, ctx, kind);
 }
 
 } // namespace tds::etds

@@ -9,6 +9,8 @@
 
 namespace tds::etds {
 
+class ItemLines;
+
 inline constexpr int kDeducteeFields = 54;
 
 enum class Form { Q24, Q26, Q27, Q27E };
@@ -103,5 +105,10 @@ enum class CorrectionDeducteeKind { DeducteeDetails, PanUpdate, AddedChallan };
 Record buildCorrectionDeducteeRecord(const CorrectionDeducteeCells& c, const QString& challanSerial,
                                      const DeducteeMaster& master, const DeducteeContext& ctx,
                                      CorrectionDeducteeKind kind = CorrectionDeducteeKind::DeducteeDetails);
+// The same line given to an item's lines: written straight into the file's
+// bytes, or, while the names are kept, as the record above.
+void addCorrectionDeducteeLine(ItemLines& out, const CorrectionDeducteeCells& c, const QString& challanSerial,
+                               const DeducteeMaster& master, const DeducteeContext& ctx,
+                               CorrectionDeducteeKind kind = CorrectionDeducteeKind::DeducteeDetails);
 
 } // namespace tds::etds

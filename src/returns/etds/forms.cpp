@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/values.h"
+#include "returns/etds/statementfile.h"
 
 namespace tds::etds {
 
@@ -167,5 +168,62 @@ int yearNumber(const QString& yearEnd) { return int(numericValue(yearEnd).trunca
 QString leftCut(const QString& text, int max) { return max > 0 ? text.left(max) : text; }
 
 QString padRight(const QString& text, int width) { return text.left(width).leftJustified(width, u' '); }
+
+namespace {
+// The text of `have` decimals (see plainDecimals) with `want`, have <=
+// want, written into the line as withDecimals gives it.
+void setWithDecimals(LineFields& line, int field, const QString& text, int have, int want) {
+    line.set(field, text);
+    if (have == want) return;
+    static constexpr char kZeros[] = ".0000";
+    if (have == 0) line.appendLatin1(kZeros, 1 + want);
+    else line.appendLatin1(kZeros + 1, want - have);
+}
+} // namespace
+
+void setAmountField(Record& record, int field, const QString& text) { record.set(field, amountField(text)); }
+void setAmountField(LineFields& line, int field, const QString& text) {
+    if (text.isEmpty()) return line.set(field, u"0.00");
+    const int have = plainDecimals(text);
+    if (have >= 0 && have <= 2) return setWithDecimals(line, field, text, have, 2);
+    line.set(field, amountField(QStringView(text)));
+}
+
+void setPlainNumberField(Record& record, int field, const QString& text) { record.set(field, plainNumberField(text)); }
+void setPlainNumberField(LineFields& line, int field, const QString& text) {
+    if (plainDecimals(text) == 0) return line.set(field, text);
+    line.set(field, plainNumberField(text));
+}
+
+void setCellDateField(Record& record, int field, const QString& text, const QString& origin) {
+    record.set(field, cellDateField(text), origin);
+}
+void setCellDateField(LineFields& line, int field, const QString& text, QStringView origin) {
+    // The text without its "/"s, through a buffer on the stack (a date cell
+    // is ten characters).
+    char16_t buf[32];
+    if (text.size() > qsizetype(std::size(buf))) return line.set(field, cellDateField(text), origin);
+    qsizetype n = 0;
+    for (QChar c : text)
+        if (c != u'/') buf[n++] = c.unicode();
+    line.set(field, QStringView(buf, n), origin);
+}
+
+void setRateField(Record& record, int field, const QString& text, const QString& origin) {
+    record.set(field, rateField(text), origin);
+}
+void setRateField(LineFields& line, int field, const QString& text, QStringView origin) {
+    if (const int have = plainDecimals(text); have >= 0 && have <= 4) return setWithDecimals(line, field, text, have, 4);
+    line.set(field, rateField(text), origin);
+}
+
+void setUpperField(Record& record, int field, const QString& text, const QString& origin) {
+    record.set(field, upperField(text), origin);
+}
+void setUpperField(LineFields& line, int field, const QString& text, QStringView origin) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return line.set(field, text.toUpper(), origin);
+    line.setAsciiUpper(field, text, origin);
+}
 
 } // namespace tds::etds

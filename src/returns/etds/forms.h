@@ -6,8 +6,11 @@
 #include <QDate>
 #include <QString>
 #include "platform/core/decimal.h"
+#include "returns/etds/record.h"
 
 namespace tds::etds {
+
+class LineFields;
 
 // Amount: the number written "#0.00" (1234.5 -> 1234.50; "" -> 0.00).
 QString amountField(const QString& text);
@@ -49,5 +52,20 @@ int yearNumber(const QString& yearEnd);
 QString leftCut(const QString& text, int max);
 // The text cut or filled with blanks on the right to exactly `width`.
 QString padRight(const QString& text, int width);
+
+// The forms above set into a field of a record, or written straight into a
+// line (see LineFields: the same bytes, no string made for a value of the
+// usual form), so that one builder fills either. The origin is the field's
+// (see Record::set).
+void setAmountField(Record& record, int field, const QString& text);
+void setAmountField(LineFields& line, int field, const QString& text);
+void setPlainNumberField(Record& record, int field, const QString& text);
+void setPlainNumberField(LineFields& line, int field, const QString& text);
+void setCellDateField(Record& record, int field, const QString& text, const QString& origin);
+void setCellDateField(LineFields& line, int field, const QString& text, QStringView origin);
+void setRateField(Record& record, int field, const QString& text, const QString& origin);
+void setRateField(LineFields& line, int field, const QString& text, QStringView origin);
+void setUpperField(Record& record, int field, const QString& text, const QString& origin);
+void setUpperField(LineFields& line, int field, const QString& text, QStringView origin);
 
 } // namespace tds::etds

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <QSaveFile>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace tds::etds {
 
@@ -32,6 +37,39 @@ constexpr bool hasChar(std::uint64_t w, char16_t c) {
 }
 static_assert(hasChar(0x0041005E00420043ull, u'^') && !hasChar(0x0041004200430044ull, u'^') &&
               hasChar(0x000D000000000000ull, u'\r') && !hasChar(0x0044000D00430042ull, u'\n'));
+// Writes the characters [u, end) as as many Windows-1252 bytes at `p`.
+// True when they hold "^", CR or LF.
+inline bool convertInto(char* p, const char16_t* u, const char16_t* end) {
+    bool breaking = false;
+    // Four characters at a time while they are plain ASCII (what nearly
+    // every value is): copied as bytes, the separator and line breaks
+    // looked for in all four at once.
+    for (; end - u >= 4; u += 4, p += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, u, sizeof w);
+        if (w & 0xFF80FF80FF80FF80ull) break;
+        breaking |= hasChar(w, u'^') || hasChar(w, u'\r') || hasChar(w, u'\n');
+        p[0] = char(w);
+        p[1] = char(w >> 16);
+        p[2] = char(w >> 32);
+        p[3] = char(w >> 48);
+    }
+    for (; u != end; ++u) {
+        const char16_t c = *u;
+        if (c < 0x80) {
+            breaking |= c == u'^' || c == u'\r' || c == u'\n';
+            *p++ = char(c);
+        } else {
+            *p++ = ansiOf(c);
+        }
+    }
+    return breaking;
+}
+
+// constData(), not utf16(): utf16() copies a literal or empty value to give
+// it a terminating null, one allocation per field.
+inline const char16_t* charsOf(const QString& s) { return reinterpret_cast<const char16_t*>(s.constData()); }
+
 // Appends the fields from `first` on, each after a "^" (so field 1 is
 // written by the caller), as Windows-1252 bytes. True when a value holds
 // "^", CR or LF.
@@ -44,36 +82,15 @@ bool appendFields(QByteArray& out, const std::vector<QString>& values, std::size
     bool breaking = false;
     for (std::size_t i = first; i < values.size(); ++i) {
         if (i) *p++ = '^';
-        // constData(), not utf16(): utf16() copies a literal or empty value
-        // to give it a terminating null, one allocation per field.
-        const char16_t* u = reinterpret_cast<const char16_t*>(values[i].constData());
-        const char16_t* end = u + values[i].size();
-        // Four characters at a time while they are plain ASCII (what nearly
-        // every value is): copied as bytes, the separator and line breaks
-        // looked for in all four at once.
-        for (; end - u >= 4; u += 4, p += 4) {
-            std::uint64_t w;
-            std::memcpy(&w, u, sizeof w);
-            if (w & 0xFF80FF80FF80FF80ull) break;
-            breaking |= hasChar(w, u'^') || hasChar(w, u'\r') || hasChar(w, u'\n');
-            p[0] = char(w);
-            p[1] = char(w >> 16);
-            p[2] = char(w >> 32);
-            p[3] = char(w >> 48);
-        }
-        for (; u != end; ++u) {
-            const char16_t c = *u;
-            if (c < 0x80) {
-                breaking |= c == u'^' || c == u'\r' || c == u'\n';
-                *p++ = char(c);
-            } else {
-                *p++ = ansiOf(c);
-            }
-        }
+        const char16_t* u = charsOf(values[i]);
+        breaking |= convertInto(p, u, u + values[i].size());
+        p += values[i].size();
     }
     if (first == 0 && need > 0) out.chop(1);   // no caret before field 1
     return breaking;
 }
+
+} // namespace
 
 // The records of a run of items, as bytes without their line numbers.
 struct Chunk {
@@ -83,42 +100,155 @@ struct Chunk {
     std::exception_ptr error;          // what `make` threw
 };
 
-void buildChunk(Chunk& chunk, qint64 from, qint64 to, const StatementFile::RecordMaker& make) {
-    std::vector<Record> records;
-    // The records are built without the names of their fields and rows
-    // (read only for a refused record: a statement builds millions).
-    const KeptOrigins none(false);
-    try {
-        // Generous room up front (untouched pages cost nothing): the run's
-        // bytes are not copied again as they grow. Inside the try: a worker
-        // that runs out of memory fails the file instead of the program.
-        chunk.bytes.reserve(qsizetype(to - from) * 1024);
-        for (qint64 item = from; item < to; ++item) {
-            records.clear();
-            make(item, records);
-            for (std::size_t i = 0; i < records.size(); ++i) {
-                const qsizetype start = chunk.bytes.size();
-                if (appendFields(chunk.bytes, records[i].values(), 1)) {
-                    chunk.bytes.resize(start);
-                    // The refused item built again, with the names its
-                    // message gives.
-                    std::vector<Record> named;
-                    {
-                        const KeptOrigins kept(true);
-                        make(item, named);
-                    }
-                    chunk.refused.push_back(std::move(i < named.size() ? named[i] : records[i]));
-                    return;
-                }
-                chunk.bytes.append("\r\n", 2);
-                chunk.lineEnds.push_back(chunk.bytes.size());
-            }
+// ---- lines written straight
+
+void LineFields::open(QByteArray* bytes, int fieldCount) {
+    bytes_ = bytes;
+    last_ = 1;
+    count_ = std::max(fieldCount, 2);
+    breaking_ = false;
+    // Room for a line of the usual length: a record's fields, their carets
+    // and some ten characters each.
+    const qsizetype used = bytes_->size();
+    bytes_->resize(used + 12 * qsizetype(count_) + 64);
+    at_ = bytes_->data() + used;
+    end_ = bytes_->data() + bytes_->size();
+}
+
+void LineFields::grow(qsizetype size) {
+    const qsizetype used = at_ - bytes_->constData();
+    bytes_->resize(used + size + 12 * qsizetype(count_) + 64);
+    at_ = bytes_->data() + used;
+    end_ = bytes_->data() + bytes_->size();
+}
+
+void LineFields::close() { bytes_->resize(at_ - bytes_->constData()); }
+
+char* LineFields::room(int field, qsizetype size) {
+    if (field <= last_ || field > count_) [[unlikely]]
+        throw std::logic_error("field " + std::to_string(field) + " set after field " + std::to_string(last_) +
+                               " of a line of " + std::to_string(count_) + " fields");
+    const int carets = field - last_;
+    last_ = field;
+    char* p = more(carets + size);
+    for (int i = 0; i < carets; ++i) *p++ = '^';
+    return p;
+}
+
+void LineFields::set(int field, QStringView value, QStringView) {
+    char* p = room(field, value.size());
+    breaking_ |= convertInto(p, value.utf16(), value.utf16() + value.size());
+}
+
+void LineFields::append(QStringView value) {
+    char* p = more(value.size());
+    breaking_ |= convertInto(p, value.utf16(), value.utf16() + value.size());
+}
+
+void LineFields::appendLatin1(const char* text, qsizetype size) { std::memcpy(more(size), text, std::size_t(size)); }
+
+void LineFields::setAsciiUpper(int field, QStringView value, QStringView) {
+    char* p = room(field, value.size());
+    const char16_t* u = value.utf16();
+    for (const char16_t* end = u + value.size(); u != end; ++u) {
+        const char16_t c = *u;
+        if (c >= 0x80) {
+            *p++ = ansiOf(c);
+            continue;
         }
-    } catch (...) {
-        chunk.error = std::current_exception();
+        breaking_ |= c == u'^' || c == u'\r' || c == u'\n';
+        *p++ = c >= u'a' && c <= u'z' ? char(c - 32) : char(c);
     }
 }
 
+void ItemLines::endLine() {
+    if (!open_) return;
+    open_ = false;
+    const int carets = line_.count_ - line_.last_;
+    char* p = line_.more(carets + 2);
+    for (int i = 0; i < carets; ++i) *p++ = '^';
+    p[0] = '\r';
+    p[1] = '\n';
+    line_.close();
+    if (refused_ >= 0) return;
+    if (line_.breaking_) {
+        refused_ = given_ - 1;
+        refusedAt_ = lineStart_;
+        return;
+    }
+    lineEnds_->push_back(bytes_->size());
+}
+
+LineFields& ItemLines::line(QStringView type, int fieldCount) {
+    if (records_) throw std::logic_error("a line written straight while the names of its fields are kept");
+    endLine();
+    lineStart_ = bytes_->size();
+    line_.open(bytes_, fieldCount);
+    line_.set(2, type);
+    open_ = true;
+    ++given_;
+    return line_;
+}
+
+void ItemLines::add(Record&& record) {
+    ++given_;
+    if (records_) {
+        records_->push_back(std::move(record));
+        return;
+    }
+    endLine();
+    if (refused_ >= 0) return;
+    const qsizetype start = bytes_->size();
+    if (appendFields(*bytes_, record.values(), 1)) {
+        bytes_->resize(start);
+        refused_ = given_ - 1;
+        refusedAt_ = start;
+        // Kept for a maker that gives fewer records when built again.
+        refusedRecord_ = std::move(record);
+        return;
+    }
+    bytes_->append("\r\n", 2);
+    lineEnds_->push_back(bytes_->size());
+}
+
+struct ChunkBuilder {
+    static void build(Chunk& chunk, qint64 from, qint64 to, const StatementFile::LineMaker& make) {
+        // The records are built without the names of their fields and rows
+        // (read only for a refused record: a statement builds millions).
+        const KeptOrigins none(false);
+        try {
+            // Generous room up front (untouched pages cost nothing): the run's
+            // bytes are not copied again as they grow. Inside the try: a worker
+            // that runs out of memory fails the file instead of the program.
+            chunk.bytes.reserve(qsizetype(to - from) * 1024);
+            for (qint64 item = from; item < to; ++item) {
+                ItemLines lines(&chunk.bytes, &chunk.lineEnds);
+                make(item, lines);
+                lines.endLine();
+                if (lines.refused_ < 0) continue;
+                chunk.bytes.resize(lines.refusedAt_);
+                while (!chunk.lineEnds.empty() && chunk.lineEnds.back() > lines.refusedAt_) chunk.lineEnds.pop_back();
+                // The refused item built again, with the names its message
+                // gives.
+                std::vector<Record> named;
+                {
+                    const KeptOrigins kept(true);
+                    ItemLines again(&named);
+                    make(item, again);
+                }
+                const std::size_t i = std::size_t(lines.refused_);
+                if (i < named.size()) chunk.refused.push_back(std::move(named[i]));
+                else if (lines.refusedRecord_) chunk.refused.push_back(std::move(*lines.refusedRecord_));
+                else throw std::logic_error("an item gave fewer records when built again");
+                return;
+            }
+        } catch (...) {
+            chunk.error = std::current_exception();
+        }
+    }
+};
+
+namespace {
 } // namespace
 
 QByteArray toAnsi(const QString& text) {
@@ -168,6 +298,20 @@ bool StatementFile::refuse(Record& record) {
 }
 
 bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
+    return writeItemLines(count, [&make](qint64 item, ItemLines& lines) {
+        if (lines.records_) {
+            make(item, *lines.records_);
+            return;
+        }
+        // One list a thread, reused item after item.
+        thread_local std::vector<Record> records;
+        records.clear();
+        make(item, records);
+        for (Record& r : records) lines.add(std::move(r));
+    });
+}
+
+bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
     // Runs of items are built on worker threads (and this one) while this
     // thread numbers and writes the runs already built, in order: the writing overlaps the
@@ -206,7 +350,7 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
                 k = next++;
             }
             const qint64 from = k * chunkItems;
-            buildChunk(chunks[std::size_t(k)], from, std::min(count, from + chunkItems), make);
+            ChunkBuilder::build(chunks[std::size_t(k)], from, std::min(count, from + chunkItems), make);
             {
                 std::lock_guard lock(mutex);
                 built[std::size_t(k)] = 1;
@@ -244,7 +388,7 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
                     const qint64 j = next++;
                     lock.unlock();
                     const qint64 from = j * chunkItems;
-                    buildChunk(chunks[std::size_t(j)], from, std::min(count, from + chunkItems), make);
+                    ChunkBuilder::build(chunks[std::size_t(j)], from, std::min(count, from + chunkItems), make);
                     lock.lock();
                     built[std::size_t(j)] = 1;
                     continue;
@@ -316,10 +460,18 @@ bool StatementFile::writeItems(qint64 count, const RecordMaker& make) {
 }
 
 bool StatementFile::flushBuffer() {
-    if (!buffer_.isEmpty() && file_->write(buffer_) != buffer_.size()) {
+    if (buffer_.isEmpty()) return true;
+    if (file_->write(buffer_) != buffer_.size() || !file_->flush()) {
         failIo(QStringLiteral("The file cannot be written"));
         return false;
     }
+#ifdef Q_OS_LINUX
+    // The system starts putting these bytes on the disk now, while the rest
+    // is built: the commit, which makes the file durable, then waits only
+    // for the last of them.
+    ::sync_file_range(file_->handle(), flushed_, buffer_.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+    flushed_ += buffer_.size();
     buffer_.resize(0);
     return true;
 }

@@ -27,6 +27,84 @@ namespace tds::etds {
 
 QByteArray toAnsi(const QString& text);
 
+// One record written straight as the bytes of its line, for the builders
+// of the many lines of a statement (see StatementFile::writeItemLines): no
+// Record and no string per field is made. Fields are numbered as a
+// Record's and set in increasing order (a field set out of order throws
+// std::logic_error); a field not set stays empty. Each value is converted
+// as the file writes it and looked at for "^", CR and LF; such a record is
+// refused, and its item built again as Records that name their fields.
+// The origins a builder gives are not kept (they are only read for a
+// refused record): the parameter lets one builder fill a Record or a line.
+class LineFields {
+public:
+    void set(int field, QStringView value, QStringView origin = {});
+    // Appends to the value of the field set last.
+    void append(QStringView more);
+    void appendLatin1(const char* text, qsizetype size);
+    // The value of plain ASCII text upper-cased ("a".."z" only; a value
+    // holding any other character is the caller's to convert).
+    void setAsciiUpper(int field, QStringView value, QStringView origin = {});
+
+private:
+    friend class ItemLines;
+    LineFields() = default;
+    // Room for `size` bytes of `field`'s value (the "^" before each field
+    // from the last one set written): where they go.
+    char* room(int field, qsizetype size);
+    // Room for `size` more bytes: where they go.
+    char* more(qsizetype size) {
+        if (end_ - at_ < size) [[unlikely]] grow(size);
+        char* p = at_;
+        at_ += size;
+        return p;
+    }
+    void grow(qsizetype size);
+    void open(QByteArray* bytes, int fieldCount);
+    // The line's bytes end at the last one written (the room beyond is
+    // given back).
+    void close();
+    QByteArray* bytes_ = nullptr;
+    // The line is written into room taken ahead in `bytes_`, not grown
+    // field by field: `at_` is where the next byte goes, `end_` the room's end.
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    int last_ = 0;       // the field set last
+    int count_ = 0;
+    bool breaking_ = false;
+};
+
+// Where the maker given to StatementFile::writeItemLines puts the records
+// of one item: records built as Records (add), or lines written straight
+// (line). While the names are kept (keepsNames(): a refused item built
+// again) every record must be added as a Record, with its origins.
+class ItemLines {
+public:
+    bool keepsNames() const { return records_ != nullptr; }
+    void add(Record&& record);
+    // A line of `fieldCount` fields with field 2 set to `type`; it ends with
+    // the next line or record, or the item. Throws std::logic_error while
+    // the names are kept.
+    LineFields& line(QStringView type, int fieldCount);
+
+private:
+    friend class StatementFile;
+    friend struct ChunkBuilder;
+    explicit ItemLines(std::vector<Record>* records) : records_(records) {}
+    ItemLines(QByteArray* bytes, std::vector<qsizetype>* lineEnds) : bytes_(bytes), lineEnds_(lineEnds) {}
+    void endLine();
+    std::vector<Record>* records_ = nullptr;   // keeping the names
+    QByteArray* bytes_ = nullptr;
+    std::vector<qsizetype>* lineEnds_ = nullptr;
+    LineFields line_;
+    bool open_ = false;
+    int given_ = 0;          // records and lines given so far
+    qsizetype lineStart_ = 0;
+    std::optional<Record> refusedRecord_;
+    int refused_ = -1;          // the first of them that holds a breaking value
+    qsizetype refusedAt_ = 0;   // where its bytes began
+};
+
 class StatementFile {
 public:
     enum class Failure { None, BadValue, Io };
@@ -54,6 +132,11 @@ public:
     // exception from `make` abandons the file and is thrown again here.
     using RecordMaker = std::function<void(qint64 item, std::vector<Record>& records)>;
     bool writeItems(qint64 count, const RecordMaker& make);
+    // The same, the records of an item given to an ItemLines: lines written
+    // straight into the file's bytes, or Records. The item of a refused
+    // line or record is built again with the names kept, as Records.
+    using LineMaker = std::function<void(qint64 item, ItemLines& lines)>;
+    bool writeItemLines(qint64 count, const LineMaker& make);
     // Puts the complete file in place. False when the last writes or the
     // rename fail; the temporary file is then removed.
     bool commit();
@@ -82,6 +165,7 @@ private:
     std::unique_ptr<QSaveFile> file_;
     qint64 lines_ = 0;
     qint64 bytes_ = 0;
+    qint64 flushed_ = 0;   // the bytes handed to the file
     Failure failure_ = Failure::None;
     std::optional<BadValue> bad_;
     QString error_;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "etds_support.h"
+#include "returns/etds/deductee.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
 
@@ -370,4 +371,136 @@ TEST(EtdsStatementFile, ItemsStopAtTheFirstRefusedValueOrFailure) {
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
+}
+
+// A correction's deductee lines are written straight into the file's bytes;
+// they must be the bytes the record of the same row gives, whatever the
+// form, year, batch, mode and the values' forms (plain, odd, non-ASCII),
+// and a refused one must name its row, field and origin.
+namespace {
+
+std::vector<CorrectionDeducteeCells> oddDeducteeRows() {
+    std::vector<CorrectionDeducteeCells> rows;
+    const char* modes[] = {"Add", "update", "Delete", "PAN Update", "", "x"};
+    for (int v = 0; v < 4; ++v)
+        for (const char* mode : modes) {
+            CorrectionDeducteeCells cd;
+            cd.mode = QString::fromUtf8(mode);
+            cd.pan = QStringLiteral("ABCDE1234F");
+            cd.lastPan = v == 1 ? QString() : QStringLiteral("ABCDE1234G");
+            // (One far longer than a line's usual room.)
+            cd.lastRefNo = v == 2 ? QString(3000, QChar(0xE9)) + u'R' : QStringLiteral("R%1").arg(v);
+            cd.lastTotalDeducted = QStringList{"100", "1,234.5", "", "12.345"}[v];
+            cd.lastTotalDeposited = QStringList{"100.5", "-3", "7.25", "abc"}[v];
+            cd.bookEntry = QStringList{"", "Y", " ", "n"}[v];
+            DeducteeCells& c = cd.cells;
+            c.challanSerial = QStringList{"3", "03", "3.0", ""}[v];
+            c.ddRecNo = QStringList{"7", "007", "7.50", ""}[v];
+            c.deducteeCode = QStringList{"2", "02", "1.0", "x"}[v];
+            c.name = QStringList{"ANIL", "anil kumar", QString::fromUtf8("Jos\u00e9 M\u00fcller"),
+                                 QString::fromUtf8("stra\u00dfe \u20ac")}[v];
+            c.refNo = QStringLiteral("REF%1").arg(v);
+            c.tds = QStringList{"100", "10.5", "", "1.005"}[v];
+            c.surcharge = QStringList{"0", "0.25", "5.", "-0.5"}[v];
+            c.cess = QStringList{"4", "", "04", "1e3"}[v];
+            c.totalDeducted = QStringList{"104", "10.75", "9", " 9"}[v];
+            c.totalDeposited = QStringList{"104.00", "10.75", "123456789012345", "9 "}[v];
+            c.purchases = QStringList{"5000", "", "50.1", "x"}[v];
+            c.amountPaid = QStringList{"1000", "999.99", "0", ""}[v];
+            c.paymentDate = QStringList{"15/12/2024", "", "1/2/2024", "15122024"}[v];
+            c.deductionDate = QStringList{"16/12/2024", "/", "2024/12/16/", "a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s"}[v];
+            c.rate = QStringList{"10", "7.5", " 10 ", "abc"}[v];
+            c.grossingUp = QStringList{"Y", "", "N", "y"}[v];
+            c.remark = QStringList{"C", "A", "B", ""}[v];
+            c.tdsCode = QStringList{"95", "94N", "4NF", "9FT"}[v];
+            c.certNo197 = QStringLiteral("CERT%1").arg(v);
+            c.rateActOrDtaa = QStringList{"A", "B", "", "a"}[v];
+            c.remittanceCode = QStringList{"16", "21", "", "49"}[v];
+            c.ack15CA = QStringLiteral("ACK%1").arg(v);
+            c.countryCode = QStringList{"1", "", "91", "X"}[v];
+            c.optOut115BAC = QStringList{"Y", "N", "", "y"}[v];
+            for (std::size_t i = 0; i < c.cashWithdrawal.size(); ++i)
+                c.cashWithdrawal[i] = QStringList{"1000", "2.5", "", "x"}[(v + int(i)) % 4];
+            rows.push_back(cd);
+        }
+    return rows;
+}
+
+DeducteeMaster contactsMaster(int v) {
+    DeducteeMaster m;
+    m.found = v != 3;
+    m.pan = QStringLiteral("ABCDE1234F");
+    m.address = {QStringLiteral("1 High Street"), QString(), QString::fromUtf8("Caf\u00e9"), QStringLiteral("x"), QString()};
+    m.pin = v == 1 ? QString() : QStringLiteral("E1");
+    m.email = QStringLiteral("d@example.in");
+    m.phone = QStringLiteral("442012");
+    m.taxId = QStringLiteral("UK%1").arg(v);
+    return m;
+}
+
+} // namespace
+
+TEST(EtdsStatementFile, CorrectionDeducteeLinesWrittenStraightAreTheRecordsBytes) {
+    const std::vector<CorrectionDeducteeCells> rows = oddDeducteeRows();
+    struct Batch { Form form; int yearEnd; CorrectionDeducteeKind kind; };
+    std::vector<Batch> batches;
+    for (Form form : {Form::Q26, Form::Q27, Form::Q27E})
+        for (int yearEnd : {2013, 2016, 2020, 2024})
+            for (CorrectionDeducteeKind kind : {CorrectionDeducteeKind::DeducteeDetails, CorrectionDeducteeKind::PanUpdate,
+                                                CorrectionDeducteeKind::AddedChallan})
+                batches.push_back({form, yearEnd, kind});
+    const qint64 count = qint64(batches.size() * rows.size());
+    auto args = [&](qint64 i, DeducteeContext& ctx) -> const CorrectionDeducteeCells& {
+        const Batch& b = batches[std::size_t(i) / rows.size()];
+        ctx.batchNumber = QString::number(i % 5 + 1);
+        ctx.form = b.form;
+        ctx.yearEnd = b.yearEnd;
+        return rows[std::size_t(i) % rows.size()];
+    };
+    QTemporaryDir dir;
+    const QString straight = dir.filePath(QStringLiteral("straight.txt")), records = dir.filePath(QStringLiteral("records.txt"));
+    {
+        StatementFile file(straight);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.writeItemLines(count, [&](qint64 i, ItemLines& out) {
+            DeducteeContext ctx;
+            const CorrectionDeducteeCells& cd = args(i, ctx);
+            addCorrectionDeducteeLine(out, cd, cd.cells.challanSerial, contactsMaster(int(i % 4)), ctx,
+                                      batches[std::size_t(i) / rows.size()].kind);
+        }));
+        ASSERT_TRUE(file.commit());
+    }
+    {
+        StatementFile file(records);
+        ASSERT_TRUE(file.open());
+        for (qint64 i = 0; i < count; ++i) {
+            DeducteeContext ctx;
+            const CorrectionDeducteeCells& cd = args(i, ctx);
+            Record r = buildCorrectionDeducteeRecord(cd, cd.cells.challanSerial, contactsMaster(int(i % 4)), ctx,
+                                                     batches[std::size_t(i) / rows.size()].kind);
+            ASSERT_TRUE(file.write(r));
+        }
+        ASSERT_TRUE(file.commit());
+    }
+    const QByteArray want = readAll(records);
+    ASSERT_EQ(want.count("\r\n"), count);
+    EXPECT_EQ(readAll(straight), want);
+
+    // A value that breaks the layout, in a line written straight: the item
+    // is built again as its record, which names the row and the field.
+    StatementFile file(dir.filePath(QStringLiteral("refused.txt")));
+    ASSERT_TRUE(file.open());
+    CorrectionDeducteeCells bad = rows.front();
+    bad.cells.name = QStringLiteral("Anil\nKumar");
+    DeducteeContext ctx;
+    ctx.form = Form::Q27;
+    ctx.yearEnd = 2024;
+    EXPECT_FALSE(file.writeItemLines(3000, [&](qint64 i, ItemLines& out) {
+        addCorrectionDeducteeLine(out, i == 2500 ? bad : rows.front(), QStringLiteral("12"), DeducteeMaster{}, ctx);
+    }));
+    ASSERT_TRUE(file.badValue());
+    EXPECT_EQ(file.badValue()->source, QStringLiteral("Deductee Anil\nKumar of challan 12"));
+    EXPECT_EQ(file.badValue()->field, 13);
+    EXPECT_EQ(file.badValue()->origin, QStringLiteral("Deductee Name"));
+    EXPECT_EQ(file.failure(), StatementFile::Failure::BadValue);
 }
