@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -71,6 +72,12 @@ qint64 wholeEven(const QString& text) {
 // An amount cell as stored: NULL when blank, else its number.
 Value storedAmount(const QString& cell) { return blank(cell) ? Value() : Value(numericValue(cell)); }
 bool isAmountText(const QString& t) { return tds::nonsalary::IsValidAmountText(t); }
+// Whether the text is the number as QString::number writes it.
+bool isNumberText(QStringView text, qint64 n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return text == QLatin1StringView(digits, qsizetype(end - digits));
+}
 
 // The hidden salary columns of the older layout: grid column, table column,
 // and whether it holds a date.
@@ -570,6 +577,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
         drawsDD = drawsDD || dd == 0;
         rows.push_back({r, numericValue(serialText), numericValue(flx.TextMatrix(r, D::DeCode)), dd, std::move(ddText)});
     }
+    writes.reserve(rows.size());
     // DD record numbers go on above every number the challan has, stored or
     // in the grid, so a drawn number never meets a typed one (read only
     // where a row needs one drawn).
@@ -677,8 +685,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
                               .arg(cell(r, D::ChSrNo).trimmed()));
         qint64 dd = g.dd;
         if (dd == 0) dd = ++lastDD[g.serial];
-        const QString ddText = QString::number(dd);
-        if (g.ddText != ddText) writes.push_back({r, D::DDRecNo, ddText});
+        if (!isNumberText(g.ddText, dd)) writes.push_back({r, D::DDRecNo, QString::number(dd)});
 
         const qint64 srno = whole(cell(r, D::SRNO));
         if (srno == 0 && g.deCode.isZero()) continue;
