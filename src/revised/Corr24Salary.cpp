@@ -150,7 +150,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
                   iGr = f("GrInc");
         const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, names,
                                                    Corr24SalColumnOf);
-        out.rows.reserve(size_t(total));
+        out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
         std::vector<Value> v;
         c.forEachRow(QStringLiteral("SELECT * FROM ") + *table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p,
                      [&](const tds::db::RowView& row) {
