@@ -235,15 +235,17 @@ int main(int argc, char** argv) {
         flx.setData(ownRows(rows));
         saveNew.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
         saveStored.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
+        // As the window loads: the grid laid out afresh (its rows dropped),
+        // the rows read, then shown.
         load.time([&] {
-            auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
             tds::revised::SetCorr24DeducteeCols(flx);
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
         seed.time([&] {
-            auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
             tds::revised::SetCorr24DeducteeCols(flx);
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (seeding gave %d grid rows)\n", flx.Rows());
@@ -268,8 +270,8 @@ int main(int argc, char** argv) {
         });
         salStored.time([&] { tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal); });
         salLoad.time([&] {
-            auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::SetCorr24SalaryCols(flxSal);
+            auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::PutCorrRows(flxSal, std::move(read.rows), S::Count);
         });
         if (flxSal.Rows() != kRows + 2) std::printf("  (salary load gave %d grid rows)\n", flxSal.Rows());
