@@ -103,6 +103,17 @@ double bulkInsert(tds::db::Connection& c, int drCode) {
     return insert.commitMs();
 }
 
+// A grid's copy of the rows that shares no row with them, as a load or the
+// user's typing leaves a grid: the save's writes of keys and numbers then
+// copy no row (a row shared with the bench's own would be copied whole at
+// its first write).
+std::vector<QStringList> ownRows(const std::vector<QStringList>& rows) {
+    std::vector<QStringList> out;
+    out.reserve(rows.size());
+    for (const QStringList& r : rows) out.emplace_back(r.begin(), r.end());
+    return out;
+}
+
 // Every column of the statement's rows, read as text.
 double plainSelect(tds::db::Connection& c, const char* sql) { return tds::bench::plainSelectMs(c, sql, kRows); }
 
@@ -221,18 +232,20 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE DrCode = 7"));
         tds::revised::SetCorr24DeducteeCols(flx);
-        flx.setData(std::vector<QStringList>(rows));
+        flx.setData(ownRows(rows));
         saveNew.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
         saveStored.time([&] { tds::revised::SaveCorr24DeducteeRows(c, kKey, flx); });
+        // As the window loads: the grid laid out afresh (its rows dropped),
+        // the rows read, then shown.
         load.time([&] {
-            auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
             tds::revised::SetCorr24DeducteeCols(flx);
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, kKey);
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (load gave %d grid rows)\n", flx.Rows());
         seed.time([&] {
-            auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
             tds::revised::SetCorr24DeducteeCols(flx);
+            auto read = tds::revised::ReadCorr24DeducteeRows(c, {8, QStringLiteral("2025"), 2});
             tds::revised::PutCorrRows(flx, std::move(read.rows), D::Count);
         });
         if (flx.Rows() != kRows + 2) std::printf("  (seeding gave %d grid rows)\n", flx.Rows());
@@ -251,14 +264,14 @@ int main(int argc, char** argv) {
         c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = 7"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DrCode = 7"));
         tds::revised::SetCorr24SalaryCols(flxSal);
-        flxSal.setData(std::vector<QStringList>(sal));
+        flxSal.setData(ownRows(sal));
         salNew.time([&] {
             if (tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal) != -1) std::printf("  (salary save refused)\n");
         });
         salStored.time([&] { tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal); });
         salLoad.time([&] {
-            auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::SetCorr24SalaryCols(flxSal);
+            auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::PutCorrRows(flxSal, std::move(read.rows), S::Count);
         });
         if (flxSal.Rows() != kRows + 2) std::printf("  (salary load gave %d grid rows)\n", flxSal.Rows());

@@ -128,56 +128,69 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
     const Params p = keyParams(key);
     std::vector<qint64> codes;
 
-    db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ") + kCorrTable + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p);
+    // The correction's rows, else the filed ones, each handed on as it is
+    // read into one reused row of values: a statement's rows held whole as
+    // values would take far more memory than the grid's texts they become.
+    auto count = [&](const QString& table) { return int(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + kWhere, p).toInt64()); };
+    const QString* table = &kCorrTable;
     out.source = Corr24SalarySource::Correction;
-    if (rs.recordCount() == 0) {
-        rs = c.query(QStringLiteral("SELECT * FROM ") + kFiledTable + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p);
+    int total = count(kCorrTable);
+    if (total == 0) {
+        table = &kFiledTable;
         out.source = Corr24SalarySource::Filed;
+        total = count(kFiledTable);
     }
-    if (rs.recordCount() > 0) {
+    if (total > 0) {
         const bool corr = out.source == Corr24SalarySource::Correction;
-        const Fields f(rs.fieldNames());
+        // The names of the columns "SELECT *" gives, in its order.
+        const QStringList names = c.columnNames(*table);
+        const Fields f(names);
         const int iDeCode = f("DeCode"), iEmpSrNo = f("EmpSrNo"), iSd = f("SDRecNo"), iMode = f("Updt_Code"),
                   iSrNo = f("SRNO"), iLastPan = f("LastPAN"), iLastGr = f("LastGrInc"), iPan = f("PAN"),
                   iGr = f("GrInc");
-        const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, rs.fieldNames(),
+        const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, names,
                                                    Corr24SalColumnOf);
-        const int total = rs.recordCount();
-        out.rows.reserve(size_t(total));
-        for (const auto& v : rs.rows()) {
-            QStringList r(S::Count, QString());
-            r[S::DeCode] = at(v, iDeCode).toText();
-            r[S::EmpSrNo] = at(v, iEmpSrNo).toText();
-            cells.fill(v, r);
-            r[S::HiddenYearTDS] = r[S::TDS_WholeYear];
-            r[S::SDRecNo] = recNoOf(at(v, iSd));
-            if (corr) {
-                r[S::Updt_Code] = at(v, iMode).toText();
-                r[S::SRNO] = at(v, iSrNo).toText();
-                r[S::LastPAN] = at(v, iLastPan).toText();
-                r[S::LastGrInc] = amountOf(at(v, iLastGr));
-            } else {
-                r[S::LastPAN] = at(v, iPan).toText();
-                r[S::LastGrInc] = amountOf(at(v, iGr));
-                fillGrossFromDeductions(r);
-            }
-            codes.push_back(wholeOf(r[S::DeCode]));
-            out.rows.push_back(std::move(r));
-            if (progress) progress(int(out.rows.size()), total);
-        }
+        out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
+        std::vector<Value> v;
+        c.forEachRow(QStringLiteral("SELECT * FROM ") + *table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p,
+                     [&](const tds::db::RowView& row) {
+                         v.resize(size_t(row.count()));
+                         for (int i = 0; i < row.count(); ++i) v[size_t(i)] = row.value(i);
+                         QStringList r;
+                         r.resize(S::Count);
+                         r[S::DeCode] = at(v, iDeCode).toText();
+                         r[S::EmpSrNo] = at(v, iEmpSrNo).toText();
+                         cells.fill(v, r);
+                         r[S::HiddenYearTDS] = r[S::TDS_WholeYear];
+                         r[S::SDRecNo] = recNoOf(at(v, iSd));
+                         if (corr) {
+                             r[S::Updt_Code] = at(v, iMode).toText();
+                             r[S::SRNO] = at(v, iSrNo).toText();
+                             r[S::LastPAN] = at(v, iLastPan).toText();
+                             r[S::LastGrInc] = amountOf(at(v, iLastGr));
+                         } else {
+                             r[S::LastPAN] = at(v, iPan).toText();
+                             r[S::LastGrInc] = amountOf(at(v, iGr));
+                             fillGrossFromDeductions(r);
+                         }
+                         codes.push_back(wholeOf(r[S::DeCode]));
+                         out.rows.push_back(std::move(r));
+                         if (progress) progress(int(out.rows.size()), total);
+                     });
         putMasters(c, out.rows, codes, false);
         return out;
     }
 
     // Neither a correction nor a filed salary row: the deduction rows that
     // carry a salary, in challan order.
-    rs = c.query(QStringLiteral("SELECT * FROM ") + kDeductionTable + kWhere + QStringLiteral(" ORDER BY CHSRNO"), p);
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT * FROM ") + kDeductionTable + kWhere + QStringLiteral(" ORDER BY CHSRNO"), p);
     out.source = rs.recordCount() > 0 ? Corr24SalarySource::Seeded : Corr24SalarySource::None;
     const Fields f(rs.fieldNames());
     const int iDeCode = f("DeCode"), iAmtSal = f("AmtSal"), iGr = f("GrInc"), iDd = f("DDRecNo");
     const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::DeductionRow, rs.fieldNames(),
                                                seededColumnOf);
-    const int total = rs.recordCount();
+    total = rs.recordCount();
     int n = 0;
     for (const auto& v : rs.rows()) {
         if (progress) progress(++n, total);
@@ -205,47 +218,58 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
 
 namespace {
 
-// The employee's FORM_16_CORR row of the statement from one salary row.
-tds::salary::DerivedForm16Row corrForm16Of(const Corr24Key& key, const QStringList& r) {
-    auto n = [&](int col) { return numericValue(r.value(col)); };
-    auto amount = [&](int col) { return Value(n(col).roundHalfAway(2)); };
-    const qint64 deCode = wholeOf(r.value(S::DeCode));
-    const Value tax(n(S::IncTaxonTot) + n(S::IncSChg) + n(S::IncEdCess));
-    tds::salary::DerivedForm16Row f;
-    f.table = QStringLiteral("FORM_16_CORR");
-    f.key = {{QStringLiteral("DRCODE"), Value(key.drCode)},
-             {QStringLiteral("DECODE"), Value(deCode)},
-             {QStringLiteral("PREV_YEAR"), Value(key.prevYear.trimmed())},
-             {QStringLiteral("FQUARTER"), Value(key.fQuarter)}};
-    f.insertOnly = {{QStringLiteral("f80C"), Value(QStringLiteral("(a) Section 80C"))},
-                    {QStringLiteral("f80CCC"), Value(QStringLiteral("(b) Section 80CCC"))},
-                    {QStringLiteral("f80CCD"), Value(QStringLiteral("(c) Section 80CCD"))},
-                    {QStringLiteral("SEX"), Value(QStringLiteral("-1"))},
-                    {QStringLiteral("RETRN"), Value(QStringLiteral("-1"))},
-                    {QStringLiteral("TDSCIRC"), Value(QString())},
-                    {QStringLiteral("PERFROM"), Value(r.value(S::DtEmpFrom))},
-                    {QStringLiteral("PERTO"), Value(r.value(S::DtEmpTo))}};
-    // The cess within the tax deducted is the row's cess on insert and
-    // update alike.
-    const std::vector<tds::salary::DerivedForm16Column> figures{
-        {QStringLiteral("f80C3"), amount(S::Ded_80C)},
-        {QStringLiteral("f80CCC3"), amount(S::Ded_80CCC)},
-        {QStringLiteral("f80CCD3"), amount(S::Ded_80CCD)},
-        {QStringLiteral("f80Other3"), amount(S::Ded_80CCE)},
-        {QStringLiteral("f12"), amount(S::IncTaxonTot)},
-        {QStringLiteral("Surchrg"), Value(n(S::IncSChg))},
-        {QStringLiteral("IncSChg"), Value(n(S::IncSChg))},
-        {QStringLiteral("IncEdCess"), Value(n(S::IncEdCess))},
-        {QStringLiteral("IncTot"), tax},
-        {QStringLiteral("TDSEDCESS"), Value(n(S::IncEdCess))},
-    };
-    f.onInsert = figures;
-    f.onInsert.push_back({QStringLiteral("f1a"), amount(S::TaxableCurrEmplr)});
-    f.onUpdate = figures;
-    f.onUpdate.push_back({QStringLiteral("f1a"), Value(n(S::TaxableCurrEmplr))});
-    f.mayInsert = deCode != 0;
-    return f;
-}
+// The employee's FORM_16_CORR row of the statement from one salary row:
+// its columns laid out once a save, its values set row by row.
+class CorrForm16 {
+public:
+    explicit CorrForm16(const Corr24Key& key) {
+        f_.table = QStringLiteral("FORM_16_CORR");
+        f_.key = {{QStringLiteral("DRCODE"), Value(key.drCode)},
+                  {QStringLiteral("DECODE"), Value()},
+                  {QStringLiteral("PREV_YEAR"), Value(key.prevYear.trimmed())},
+                  {QStringLiteral("FQUARTER"), Value(key.fQuarter)}};
+        f_.insertOnly = {{QStringLiteral("f80C"), Value(QStringLiteral("(a) Section 80C"))},
+                         {QStringLiteral("f80CCC"), Value(QStringLiteral("(b) Section 80CCC"))},
+                         {QStringLiteral("f80CCD"), Value(QStringLiteral("(c) Section 80CCD"))},
+                         {QStringLiteral("SEX"), Value(QStringLiteral("-1"))},
+                         {QStringLiteral("RETRN"), Value(QStringLiteral("-1"))},
+                         {QStringLiteral("TDSCIRC"), Value(QString())},
+                         {QStringLiteral("PERFROM"), Value()},
+                         {QStringLiteral("PERTO"), Value()}};
+        // The cess within the tax deducted is the row's cess on insert and
+        // update alike; f1a, last, is the one figure they store apart.
+        for (const char* column : {"f80C3", "f80CCC3", "f80CCD3", "f80Other3", "f12", "Surchrg", "IncSChg", "IncEdCess",
+                                   "IncTot", "TDSEDCESS", "f1a"})
+            f_.onInsert.push_back({QString::fromLatin1(column), Value()});
+        f_.onUpdate = f_.onInsert;
+    }
+
+    const tds::salary::DerivedForm16Row& of(const QStringList& r) {
+        auto n = [&](int col) { return numericValue(r.value(col)); };
+        auto amount = [&](int col) { return Value(n(col).roundHalfAway(2)); };
+        const qint64 deCode = wholeOf(r.value(S::DeCode));
+        f_.key[1].value = Value(deCode);
+        f_.insertOnly[6].value = Value(r.value(S::DtEmpFrom));
+        f_.insertOnly[7].value = Value(r.value(S::DtEmpTo));
+        const Value figures[] = {amount(S::Ded_80C),     amount(S::Ded_80CCC),
+                                 amount(S::Ded_80CCD),   amount(S::Ded_80CCE),
+                                 amount(S::IncTaxonTot), Value(n(S::IncSChg)),
+                                 Value(n(S::IncSChg)),   Value(n(S::IncEdCess)),
+                                 Value(n(S::IncTaxonTot) + n(S::IncSChg) + n(S::IncEdCess)),
+                                 Value(n(S::IncEdCess))};
+        for (size_t i = 0; i < std::size(figures); ++i) {
+            f_.onInsert[i].value = figures[i];
+            f_.onUpdate[i].value = figures[i];
+        }
+        f_.onInsert.back().value = amount(S::TaxableCurrEmplr);
+        f_.onUpdate.back().value = Value(n(S::TaxableCurrEmplr));
+        f_.mayInsert = deCode != 0;
+        return f_;
+    }
+
+private:
+    tds::salary::DerivedForm16Row f_;
+};
 
 } // namespace
 
@@ -287,13 +311,20 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
         qint64 nextSd = wholeOf(db::getNextNoWhere(c, QStringLiteral("SDRecNo"), kCorrTable,
                                                    QStringLiteral("DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"),
                                                    keyParams(key)));
+        CorrForm16 form16Row(key);
+        // One row of cells and one of values for every row, set in place.
+        QStringList cells;
+        cells.resize(S::Count);
+        Params p;
+        p.reserve(cols.size());
+        Params where{Value()};
+        const Params kp = keyParams(key);
+        where.insert(where.end(), kp.begin(), kp.end());
         int done = 0;
         for (int r = 1; r <= last; ++r) {
             if (!named(r)) continue;
             if (progress) progress(++done, last);
-            QStringList cells;
-            cells.reserve(S::Count);
-            for (int col = 0; col < S::Count; ++col) cells << g.TextMatrix(r, col);
+            for (int col = 0; col < S::Count; ++col) cells[col] = g.TextMatrix(r, col);
 
             qint64 sd = wholeOf(cells[S::SDRecNo]);
             if (sd == 0) sd = nextSd;
@@ -306,24 +337,22 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
             qint64 srNo = wholeOf(cells[S::SRNO]);
             bool stored = false;
             if (srNo != 0) {
-                Params p;
+                p.clear();
                 for (const Column& m : cols)
                     if (!m.insertOnly()) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
-                Params where{Value(srNo)};
-                const Params kp = keyParams(key);
-                where.insert(where.end(), kp.begin(), kp.end());
+                where[0] = Value(srNo);
                 stored = update.update(p, where) > 0;
             }
             // A key that names no row of the statement (its row deleted
             // meanwhile) is stored anew rather than lost.
             if (!stored) {
                 srNo = nextSrNo++;
-                Params p;
+                p.clear();
                 for (const Column& m : cols) p.push_back(tds::salary::StoredSalaryValue(m, cells, sk, srNo, r, category));
                 c.execute(insert, p);
                 writes.push_back({r, S::SRNO, QString::number(srNo)});
             }
-            form16.write(corrForm16Of(key, cells));
+            form16.write(form16Row.of(cells));
         }
         t.commit();
     }

@@ -69,6 +69,12 @@ Value dateValue(const QString& typed) {
 
 qint64 whole(const QString& text) { return qint64(tds::values::numericValueDouble(text)); }
 
+bool blank(QStringView t) {
+    for (QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
 int dedTypeNo(const QString& code) {
     const tds::db::Recordset rs =
         Connection().query(QStringLiteral("SELECT Srno FROM DeductorType_Master WHERE dtypCode = ?"), {code});

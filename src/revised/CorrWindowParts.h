@@ -60,6 +60,8 @@ QString shownDate(const tds::db::Value& v);
 tds::db::Value dateValue(const QString& typed);
 // The whole part of a typed number (0 for no number).
 qint64 whole(const QString& text);
+// What trimmed().isEmpty() tells, without the trimmed copy.
+bool blank(QStringView t);
 
 // The deductor type's serial for its code: -1 for no such code, 0 when its
 // serial is empty.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -52,6 +53,7 @@ using corrwin::runStep;
 using corrwin::errorText;
 using corrwin::keyAsciiOf;
 using corrwin::whole;
+using corrwin::blank;
 
 namespace {
 
@@ -68,10 +70,14 @@ qint64 wholeEven(const QString& text) {
 }
 
 // An amount cell as stored: NULL when blank, else its number.
-Value storedAmount(const QString& cell) {
-    return cell.trimmed().isEmpty() ? Value() : Value(numericValue(cell));
-}
+Value storedAmount(const QString& cell) { return blank(cell) ? Value() : Value(numericValue(cell)); }
 bool isAmountText(const QString& t) { return tds::nonsalary::IsValidAmountText(t); }
+// Whether the text is the number as QString::number writes it.
+bool isNumberText(QStringView text, qint64 n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return text == QLatin1StringView(digits, qsizetype(end - digits));
+}
 
 // The hidden salary columns of the older layout: grid column, table column,
 // and whether it holds a date.
@@ -532,11 +538,12 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
     std::vector<CellWrite> writes;
     db::Transaction t(c);
     const Params kp = keyParams(key);
+    tds::returns::CellValueMemo date(&dateValue);
+    auto dateOfCell = [&date](const QString& text) { return blank(text) ? Value() : date(text); };
 
-    // The statement's challans by serial.
+    // The statement's challans by serial, with the values their rows take.
     struct Challan {
-        Value dtTrans, chNo, secCode, bbc;
-        Decimal interest, others, fee;
+        Value serial, chNo, dtDeposit, secCode, bbc, interest, others, fee;
     };
     std::map<Decimal, Challan> challans;
     {
@@ -545,15 +552,37 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
                            "WHERE DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ? AND FMNO = ? ORDER BY SRNO"),
             {Value(key.drCode), Value(key.prevYear), Value(key.fQuarter), Value(QStringLiteral("24"))});
         for (const auto& f : ch.rows()) {
-            Challan x{Value(f[1].toText()), Value(f[2].toText()), Value(f[3].toText()), Value(f[4].toText()),
-                      f[5].toDecimal(), f[6].toDecimal(), f[7].toDecimal()};
-            challans.emplace(f[0].toDecimal(), x);
+            const Decimal serial = f[0].toDecimal();
+            Challan x{Value(serial),           Value(f[2].toText()),      dateOfCell(f[1].toText()),
+                      Value(f[3].toText()),    Value(f[4].toText()),      Value(f[5].toDecimal()),
+                      Value(f[6].toDecimal()), Value(f[7].toDecimal())};
+            challans.emplace(serial, std::move(x));
         }
     }
+
+    // The rows of a challan, with the cells the passes below share, read once.
+    struct GridRow {
+        int row;
+        Decimal serial, deCode;
+        qint64 dd;
+        QString ddText;
+    };
+    std::vector<GridRow> rows;
+    bool drawsDD = false;
+    for (int r = 1; r <= last; ++r) {
+        const QString serialText = flx.TextMatrix(r, D::ChSrNo);
+        if (blank(serialText)) continue;
+        QString ddText = flx.TextMatrix(r, D::DDRecNo);
+        const qint64 dd = wholeEven(ddText);
+        drawsDD = drawsDD || dd == 0;
+        rows.push_back({r, numericValue(serialText), numericValue(flx.TextMatrix(r, D::DeCode)), dd, std::move(ddText)});
+    }
+    writes.reserve(rows.size());
     // DD record numbers go on above every number the challan has, stored or
-    // in the grid, so a drawn number never meets a typed one.
+    // in the grid, so a drawn number never meets a typed one (read only
+    // where a row needs one drawn).
     std::map<Decimal, qint64> lastDD;
-    {
+    if (drawsDD) {
         const db::Recordset dd = c.query(QStringLiteral("SELECT ChSrNo, MAX(DDRecNo) FROM [24_Deductee_Trans_CORR] WHERE ") +
                                              kKeyWhere + QStringLiteral(" GROUP BY ChSrNo"),
                                          kp);
@@ -561,10 +590,9 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
             qint64& m = lastDD[f[0].toDecimal()];
             m = std::max(m, qint64(f[1].toDecimal().units() / Decimal::kUnit));
         }
-        for (int r = 1; r <= last; ++r) {
-            if (flx.TextMatrix(r, D::ChSrNo).trimmed().isEmpty()) continue;
-            qint64& m = lastDD[numericValue(flx.TextMatrix(r, D::ChSrNo))];
-            m = std::max(m, wholeEven(flx.TextMatrix(r, D::DDRecNo)));
+        for (const GridRow& g : rows) {
+            qint64& m = lastDD[g.serial];
+            m = std::max(m, g.dd);
         }
     }
 
@@ -581,111 +609,154 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
                               QStringLiteral("LastEducationCess"), QStringLiteral("RowNo"), QStringLiteral("DDRecNo"),
                               QStringLiteral("CertNoIssuedAssngOffc"), QStringLiteral("ChFee"), QStringLiteral("DeRefNo"),
                               QStringLiteral("LastDeRefNo"), QStringLiteral("PAN")};
-    insertCols << sharedCols;
+    insertCols << sharedCols << QStringLiteral("FlgOI") << QStringLiteral("FlgTaxPay");
+    auto insertOf = [](const QStringList& cols) {
+        return QStringLiteral("INSERT INTO [24_Deductee_Trans_CORR] (%1) VALUES (?%2)")
+            .arg(cols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(cols.size()) - 1));
+    };
+    // A new row whose hidden salary cells are all blank is inserted without
+    // them: they are NULL all the same (the columns have no default), and
+    // binding their NULLs would cost more than the row's own values.
+    const QString insertLead = insertOf(insertCols);
+    const size_t leadCount = size_t(insertCols.size());
     for (const HiddenColumn& h : kHidden) insertCols << QString::fromLatin1(h.name);
-    insertCols << QStringLiteral("FlgOI") << QStringLiteral("FlgTaxPay");
-    const QString insertSql = QStringLiteral("INSERT INTO [24_Deductee_Trans_CORR] (%1) VALUES (?%2)")
-                                  .arg(insertCols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(insertCols.size()) - 1));
+    const QString insertAll = insertOf(insertCols);
     tds::returns::StoredRowUpdate update(c, kDedTable, sharedCols, QStringLiteral("SRNO = ? AND ") + kKeyWhere);
 
     grid24::EmployeeReferences references;
     {
         std::vector<Decimal> codes;
-        for (int r = 1; r <= last; ++r)
-            if (!flx.TextMatrix(r, D::ChSrNo).trimmed().isEmpty()) codes.push_back(numericValue(flx.TextMatrix(r, D::DeCode)));
+        codes.reserve(rows.size());
+        for (const GridRow& g : rows) codes.push_back(g.deCode);
         references.read(c, codes);
     }
     qint64 nextSrNo = db::getNextNo(c, QStringLiteral("SRNO"), kDedTable).toLongLong();
     int done = 0;
     auto cell = [&flx](int r, int col) { return flx.TextMatrix(r, col); };
-    tds::returns::CellValueMemo date(&dateValue);
-    Params p;   // a new row's values, built in place
-    p.reserve(size_t(insertCols.size()));
-    for (int r = 1; r <= last; ++r) {
-        const QString serialText = cell(r, D::ChSrNo);
-        if (serialText.trimmed().isEmpty()) continue;
+
+    // One vector for a new row's values and one for a stored row's, each
+    // value set in place: the statement's own once, a challan's when the
+    // challan changes, the rest row by row.
+    constexpr int kShared = 35;
+    enum Shared {
+        SDeCode, SYear, SDrCode, SEmpSrNo, STds, SSchg, STotIncDed, SRemark, SCess, SDtPay, SChNo, STotDep, SDtDed,
+        SDtDeposit, SQuarter, SSerial, SBsr, SSecCode, SInterest, SOthers, SAmtPay, SLastPan, SLastDed, SLastDep, SMode,
+        SLastTds, SLastSchg, SLastCess, SRowNo, SDD, SCert, SFee, SRefNo, SLastRefNo, SPan
+    };
+    static_assert(SPan + 1 == kShared);
+    Params newRow(leadCount), storedRow(kShared);
+    newRow.reserve(size_t(insertCols.size()));
+    Params where{Value()};
+    where.insert(where.end(), kp.begin(), kp.end());
+    for (Params* p : {&newRow, &storedRow}) {
+        Value* s = p == &newRow ? p->data() + 1 : p->data();
+        s[SYear] = Value(key.prevYear);
+        s[SDrCode] = Value(key.drCode);
+        s[SQuarter] = Value(key.fQuarter);
+    }
+    newRow[1 + kShared] = Value(QString());       // FlgOI
+    newRow[1 + kShared + 1] = Value(QString());   // FlgTaxPay
+    Value hidden[std::size(kHidden)];
+    const Challan* challanOf[2] = {nullptr, nullptr};   // whose values each vector holds
+
+    const int amountCols[] = {D::AmtPayCredit, D::TDSITax, D::TDSSChg, D::EducationCess, D::TotTaxDep};
+    QString amounts[std::size(amountCols)];
+    for (const GridRow& g : rows) {
+        const int r = g.row;
         if (progress) progress(++done, last);
-        for (int col : {D::AmtPayCredit, D::TDSITax, D::TDSSChg, D::EducationCess, D::TotTaxDep})
-            if (!isAmountText(cell(r, col)))
+        for (size_t i = 0; i < std::size(amountCols); ++i) {
+            amounts[i] = cell(r, amountCols[i]);
+            if (!isAmountText(amounts[i]))
                 throw DbError(QStringLiteral("Row %1, \"%2\": \"%3\" is not an amount.")
                                   .arg(r)
-                                  .arg(flx.TextMatrix(0, col), cell(r, col)));
-        const Decimal serial = numericValue(serialText);
-        const auto ch = challans.find(serial);
+                                  .arg(flx.TextMatrix(0, amountCols[i]), amounts[i]));
+        }
+        const QString& amtPay = amounts[0];
+        const QString& tds = amounts[1];
+        const QString& schg = amounts[2];
+        const QString& cess = amounts[3];
+        const QString& totDep = amounts[4];
+        const auto ch = challans.find(g.serial);
         // A row of no stored challan would carry another challan's values.
         if (ch == challans.end())
             throw DbError(QStringLiteral("Row %1: challan Sr. No. %2 is not a challan of this statement; save the "
                                          "challans first or correct the row.")
                               .arg(r)
-                              .arg(serialText.trimmed()));
-        qint64 dd = wholeEven(cell(r, D::DDRecNo));
-        if (dd == 0) dd = ++lastDD[serial];
-        const QString ddText = QString::number(dd);
-        if (cell(r, D::DDRecNo) != ddText) writes.push_back({r, D::DDRecNo, ddText});
+                              .arg(cell(r, D::ChSrNo).trimmed()));
+        qint64 dd = g.dd;
+        if (dd == 0) dd = ++lastDD[g.serial];
+        if (!isNumberText(g.ddText, dd)) writes.push_back({r, D::DDRecNo, QString::number(dd)});
 
         const qint64 srno = whole(cell(r, D::SRNO));
-        const Decimal deCode = numericValue(cell(r, D::DeCode));
+        if (srno == 0 && g.deCode.isZero()) continue;
+        const bool isNew = srno == 0;
+        Params& p = isNew ? newRow : storedRow;
+        Value* const s = isNew ? p.data() + 1 : p.data();
         const Challan& x = ch->second;
-        Params shared = {
-            Value(deCode),
-            Value(key.prevYear),
-            Value(key.drCode),
-            Value(cell(r, D::EmpSrNo)),
-            storedAmount(cell(r, D::TDSITax)),
-            storedAmount(cell(r, D::TDSSChg)),
-            storedAmount(cell(r, D::TotIncDed)),
-            Value(cell(r, D::Remark)),
-            storedAmount(cell(r, D::EducationCess)),
-            date(cell(r, D::DtPayCredit)),
-            x.chNo,
-            Value(numericValue(cell(r, D::TotTaxDep))),
-            date(cell(r, D::DtDeduct)),
-            date(x.dtTrans.toText()),
-            Value(key.fQuarter),
-            Value(serial),
-            x.bbc,
-            x.secCode,
-            Value(x.interest),
-            Value(x.others),
-            Value(numericValue(cell(r, D::AmtPayCredit))),
-            Value(cell(r, D::LastPAN).trimmed()),
-            Value(numericValue(cell(r, D::LasttotDed))),
-            Value(numericValue(cell(r, D::LasttotDep))),
-            Value(cell(r, D::Updt_Code).trimmed()),
-            Value(numericValue(cell(r, D::LastTDSITax))),
-            Value(numericValue(cell(r, D::LastTDSSChg))),
-            Value(numericValue(cell(r, D::LastEducationCess))),
-            Value(r),
-            Value(dd),
-            Value(cell(r, D::CertNoIssuedAssngOffc).trimmed()),
-            Value(x.fee),
-            Value(cell(r, D::DeRefNo).trimmed()),
-            Value(cell(r, D::LastDeRefNo).trimmed()),
-            // A "PAN Update" row's new PAN, read back by the loader.
-            Value(cell(r, D::PAN).trimmed()),
-        };
-        if (srno == 0) {
-            if (deCode.isZero()) continue;
+        if (challanOf[isNew] != &x) {
+            challanOf[isNew] = &x;
+            s[SChNo] = x.chNo;
+            s[SDtDeposit] = x.dtDeposit;
+            s[SSerial] = x.serial;
+            s[SBsr] = x.bbc;
+            s[SSecCode] = x.secCode;
+            s[SInterest] = x.interest;
+            s[SOthers] = x.others;
+            s[SFee] = x.fee;
+        }
+        const QString refNo = cell(r, D::DeRefNo).trimmed();
+        const QString certNo = cell(r, D::CertNoIssuedAssngOffc).trimmed();
+        s[SDeCode] = Value(g.deCode);
+        s[SEmpSrNo] = Value(cell(r, D::EmpSrNo));
+        s[STds] = storedAmount(tds);
+        s[SSchg] = storedAmount(schg);
+        s[STotIncDed] = storedAmount(cell(r, D::TotIncDed));
+        s[SRemark] = Value(cell(r, D::Remark));
+        s[SCess] = storedAmount(cess);
+        s[SDtPay] = dateOfCell(cell(r, D::DtPayCredit));
+        s[STotDep] = Value(numericValue(totDep));
+        s[SDtDed] = dateOfCell(cell(r, D::DtDeduct));
+        s[SAmtPay] = Value(numericValue(amtPay));
+        s[SLastPan] = Value(cell(r, D::LastPAN).trimmed());
+        s[SLastDed] = Value(numericValue(cell(r, D::LasttotDed)));
+        s[SLastDep] = Value(numericValue(cell(r, D::LasttotDep)));
+        s[SMode] = Value(cell(r, D::Updt_Code).trimmed());
+        s[SLastTds] = Value(numericValue(cell(r, D::LastTDSITax)));
+        s[SLastSchg] = Value(numericValue(cell(r, D::LastTDSSChg)));
+        s[SLastCess] = Value(numericValue(cell(r, D::LastEducationCess)));
+        s[SRowNo] = Value(r);
+        s[SDD] = Value(dd);
+        s[SCert] = Value(certNo);
+        s[SRefNo] = Value(refNo);
+        s[SLastRefNo] = Value(cell(r, D::LastDeRefNo).trimmed());
+        // A "PAN Update" row's new PAN, read back by the loader.
+        s[SPan] = Value(cell(r, D::PAN).trimmed());
+        if (isNew) {
             const qint64 k = nextSrNo++;
-            p.clear();
-            p.push_back(Value(k));
-            p.insert(p.end(), std::make_move_iterator(shared.begin()), std::make_move_iterator(shared.end()));
-            for (const HiddenColumn& h : kHidden)
-                p.push_back(h.date ? date(cell(r, h.col)) : storedAmount(cell(r, h.col)));
-            p.push_back(Value(QString()));
-            p.push_back(Value(QString()));
-            c.execute(insertSql, p);
+            p[0] = Value(k);
+            bool anyHidden = false;
+            for (size_t i = 0; i < std::size(kHidden); ++i) {
+                const QString text = cell(r, kHidden[i].col);
+                hidden[i] = kHidden[i].date ? dateOfCell(text) : storedAmount(text);
+                anyHidden = anyHidden || !hidden[i].isNull();
+            }
+            if (anyHidden) {
+                p.insert(p.end(), std::begin(hidden), std::end(hidden));
+                c.execute(insertAll, p);
+                p.resize(leadCount);
+            } else {
+                c.execute(insertLead, p);
+            }
             writes.push_back({r, D::SRNO, QString::number(k)});
         } else {
-            Params where{Value(srno)};
-            where.insert(where.end(), kp.begin(), kp.end());
-            if (update.update(shared, where) != 1)
+            where[0] = Value(srno);
+            if (update.update(p, where) != 1)
                 throw DbError(QStringLiteral("Row %1: the stored deduction row %2 is not one of this statement's rows; "
                                              "reload the statement.")
                                   .arg(r)
                                   .arg(srno));
         }
-        references.update(c, deCode, cell(r, D::DeRefNo).trimmed(), cell(r, D::CertNoIssuedAssngOffc).trimmed());
+        references.update(c, g.deCode, refNo, certNo);
     }
     t.commit();
     for (const CellWrite& w : writes) flx.setTextMatrix(w.row, w.col, w.text);

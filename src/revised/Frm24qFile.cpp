@@ -13,6 +13,7 @@
 #include "returns/nonsalary/DeducteeMasterRows.h"
 #include "returns/salary/EFile24Command.h"
 #include "returns/salary/GenEFile24.h"
+#include "revised/CorrWindowParts.h"
 #include "revised/Frm24qColumns.h"
 #include "revised/RevisedServices.h"
 #include "shell/ValidationUtility.h"
@@ -34,12 +35,7 @@ const QString& at(const QStringList& row, int col) {
     return col < row.size() ? row[col] : none;
 }
 Decimal num(const QString& t) { return tds::values::numericValue(t); }
-// What trimmed().isEmpty() tells, without the trimmed copy.
-bool blank(QStringView t) {
-    for (QChar c : t)
-        if (!c.isSpace()) return false;
-    return true;
-}
+using corrwin::blank;
 
 FileResult outcome(Outcome o, const QString& writer, const QString& why) {
     FileResult r;
