@@ -25,8 +25,6 @@ constexpr int kRows = 10000;
 constexpr int kChallans = 20;
 constexpr int kDeductees = 2000;
 
-using tds::bench::Clock;
-using tds::bench::msSince;
 
 const DeducteeStatement kStatement{1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1};
 
@@ -143,38 +141,37 @@ int main(int argc, char** argv) {
         challans.setTextMatrix(r, cc.challanNo, QString::number(10000 + r));
     }
 
-    FlexGrid grid;
-    fillGrid(grid);
-
-    auto t0 = Clock::now();
-    bulkInsert(c, grid);
-    const double insertMs = msSince(t0);
-
-    t0 = Clock::now();
-    const tds::db::Recordset rs = c.query(QStringLiteral("SELECT * FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
-                                                         "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
-                                                         "ORDER BY CHSRNO, DDRecNo, RowNo"),
-                                          {1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1});
-    const double selectMs = msSince(t0);
-    const int selected = rs.recordCount();
-    c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
-
-    t0 = Clock::now();
-    SaveDeducteeDetails(grid, c, kStatement);
-    const double saveNewMs = msSince(t0);
-
-    FlexGrid loaded;
-    t0 = Clock::now();
-    LoadDeducteeDetails(loaded, challans, cc, c, kStatement, QStringLiteral("26"));
-    const double loadMs = msSince(t0);
-
-    t0 = Clock::now();
-    SaveDeducteeDetails(loaded, c, kStatement);
-    const double saveStoredMs = msSince(t0);
+    // Best of three rounds for every figure, the baselines included, so that
+    // one slow moment of a busy machine decides no ratio. Each round starts
+    // from an empty table and a grid of typed rows of its own.
+    constexpr int kRounds = 3;
+    tds::bench::Best insert, select, saveNew, load, saveStored;
+    int selected = 0, loadedRows = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+        FlexGrid grid;
+        fillGrid(grid);
+        insert.time([&] { bulkInsert(c, grid); });
+        select.time([&] {
+            const tds::db::Recordset rs = c.query(QStringLiteral("SELECT * FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
+                                                                 "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? "
+                                                                 "ORDER BY CHSRNO, DDRecNo, RowNo"),
+                                                  {1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1});
+            selected = rs.recordCount();
+        });
+        c.execute(QStringLiteral("DELETE FROM Deductee_Trans"));
+        saveNew.time([&] { SaveDeducteeDetails(grid, c, kStatement); });
+        FlexGrid loaded;
+        load.time([&] { LoadDeducteeDetails(loaded, challans, cc, c, kStatement, QStringLiteral("26")); });
+        saveStored.time([&] { SaveDeducteeDetails(loaded, c, kStatement); });
+        loadedRows = loaded.Rows() - 1;
+    }
+    const double insertMs = insert.ms, selectMs = select.ms, saveNewMs = saveNew.ms, loadMs = load.ms,
+                 saveStoredMs = saveStored.ms;
 
     const int stored = c.scalar(QStringLiteral("SELECT count(*) FROM Deductee_Trans")).toInt();
-    std::printf("deductee rows: %d (selected %d, stored %d, loaded into %d grid rows)\n", kRows, selected, stored,
-                loaded.Rows() - 1);
+    std::printf("deductee rows: %d (selected %d, stored %d, loaded into %d grid rows; best of %d rounds)\n", kRows,
+                selected, stored, loadedRows, kRounds);
     std::printf("%-44s %10.1f ms\n", "baseline: bulk insert (bound, one transaction)", insertMs);
     std::printf("%-44s %10.1f ms  (%.1fx)\n", "save, every row new", saveNewMs, saveNewMs / insertMs);
     std::printf("%-44s %10.1f ms  (%.1fx)\n", "save, every row stored (updates)", saveStoredMs, saveStoredMs / insertMs);

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <functional>
 #include <QHash>
 #include <map>
 #include <stdexcept>
@@ -675,27 +676,18 @@ namespace {
 // save writes, so that a new number is one above the largest stored one of
 // its challan, the rows this save has written included.
 //
-// The counts are made only when a row needs them (a new number, a row
-// whose serial or number changed, a new row): a save of rows stored as they
-// were, the usual case, only looks each row up among those read.
+// Nothing is read until a row needs a new number: the statement's rows are
+// then read as they stand within the save's transaction (the rows written so
+// far included, as they were written), and the rows written after that are
+// counted as they are written. A save of rows that all keep their numbers,
+// the usual case, reads none.
 class DDNumbers {
 public:
-    // A row as stored before the save; given in SRNO order.
-    void addStored(long long srno, Decimal serial, long long dd) { stored_.push_back({srno, serial, dd}); }
-    void add(long long srno, Decimal serial, long long dd) {
-        count();
-        byRow_[srno] = {serial, dd};
-        ++counts_[serial][dd];
-    }
-    // Records the row's serial and number as stored: a row stored as it was
-    // leaves the counts as they stand.
+    explicit DDNumbers(std::function<void(DDNumbers&)> read) : read_(std::move(read)) {}
+
+    // A row as the save stores it (new, or stored again).
     void store(long long srno, Decimal serial, long long dd) {
-        if (!counted_) {
-            const auto it = std::lower_bound(stored_.begin(), stored_.end(), srno,
-                                             [](const Stored& s, long long key) { return s.srno < key; });
-            if (it != stored_.end() && it->srno == srno && it->serial == serial && it->dd == dd) return;
-        }
-        count();
+        if (!counted_) return;   // the read finds it in the table
         const auto it = byRow_.find(srno);
         if (it != byRow_.end()) {
             if (it->second.first == serial && it->second.second == dd) return;
@@ -703,33 +695,25 @@ public:
             if (--m[it->second.second] == 0) m.erase(it->second.second);
             byRow_.erase(it);
         }
-        add(srno, serial, dd);
+        count(srno, serial, dd);
     }
     long long next(Decimal serial) {
-        count();
+        if (!counted_) {
+            counted_ = true;
+            read_(*this);
+        }
         const auto it = counts_.find(serial);
         if (it == counts_.end() || it->second.empty()) return 1;
         return std::max(0LL, it->second.rbegin()->first) + 1;
     }
-
-private:
-    struct Stored {
-        long long srno;
-        Decimal serial;
-        long long dd;
-    };
-    void count() {
-        if (counted_) return;
-        counted_ = true;
-        byRow_.reserve(stored_.size());
-        for (const Stored& s : stored_) {
-            byRow_[s.srno] = {s.serial, s.dd};
-            ++counts_[s.serial][s.dd];
-        }
-        std::vector<Stored>().swap(stored_);
+    // A row of the statement as the table holds it (for the read).
+    void count(long long srno, Decimal serial, long long dd) {
+        byRow_[srno] = {serial, dd};
+        ++counts_[serial][dd];
     }
 
-    std::vector<Stored> stored_;
+private:
+    std::function<void(DDNumbers&)> read_;
     bool counted_ = false;
     std::unordered_map<long long, std::pair<Decimal, long long>> byRow_;
     std::map<Decimal, std::map<long long, int>> counts_;
@@ -849,13 +833,14 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
     std::vector<Written> written;
     try {
         tds::db::Transaction tx(c);
-        DDNumbers dd;
-        c.forEachRow(QStringLiteral("SELECT SRNO, CHSRNO, DDRecNo FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
-                                    "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ? ORDER BY SRNO"),
-                     {Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)},
-                     [&](const tds::db::RowView& row) {
-                         dd.addStored(row.toInt64(0), numericValue(row.text(1)), wholeNumber(numericValue(row.text(2))));
-                     });
+        DDNumbers dd([&](DDNumbers& into) {
+            c.forEachRow(QStringLiteral("SELECT SRNO, CHSRNO, DDRecNo FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? "
+                                        "AND FMNo = ? AND QUARTER = ? AND FQUARTER = ?"),
+                         {Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)},
+                         [&](const tds::db::RowView& row) {
+                             into.count(row.toInt64(0), numericValue(row.text(1)), wholeNumber(numericValue(row.text(2))));
+                         });
+        });
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
         tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"),
                                              tds::returns::StoredRowUpdate::Selects::OneRow);
@@ -891,7 +876,7 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                 addRowValues(values, g, r, st, deCode, ddRecNo, memos);
                 c.execute(insertSql(), values);
                 g.setTextMatrix(r, ColInternalSrNo, QString::number(srno));
-                dd.add(srno, serial, ddRecNo);
+                dd.store(srno, serial, ddRecNo);
             } else {
                 addRowValues(values, g, r, st, deCode, ddRecNo, memos);
                 if (update.update(std::move(values), {Value(srno)}) > 0) {
