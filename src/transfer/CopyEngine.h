@@ -83,6 +83,12 @@ struct CopySpec {
     // and a target column the source lacks keeps the target's default (the
     // conversion of an older file).
     bool nullBySourceType = false;
+    // The conditions take most of the source table (a file that holds little
+    // else): a numbered copy reads the table once in its stored order and
+    // the program sorts the rows, rather than reaching them through an index
+    // and sorting them in SQL. The rows, their order and their numbers are
+    // the same.
+    bool storedOrder = false;
 
 };
 

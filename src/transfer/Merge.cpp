@@ -247,15 +247,19 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
         QString name;
     };
     std::vector<Source> bring;
+    int sourceDeductors = 0;
     try {
         for (Recordset rs = db_.query(QStringLiteral("SELECT DrCode, DName, PAN, GCode FROM %1 ORDER BY rowid").arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))));
-             !rs.eof(); rs.moveNext())
+             !rs.eof(); rs.moveNext(), ++sourceDeductors)
             if (wanted.count(pairKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN")))))
                 bring.push_back({rs.field(QStringLiteral("DrCode")).toInt(), rs.field(QStringLiteral("GCode")).toInt(), rs.text(QStringLiteral("DName"))});
     } catch (const DbError&) {
         return out;   // the deductors cannot be read: nothing is changed
     }
     if (bring.empty()) return out;
+    // A file of one deductor (a backup of it, most often) holds little but
+    // its rows: each table is read in its stored order.
+    wholeSource_ = sourceDeductors == 1;
 
     db::Transaction t(db_);
     try {
@@ -482,6 +486,7 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     c.dropped = m.dropped;
     c.keepSerialsAs = m.keepSerialsAs;
     c.nullDefaults = true;
+    c.storedOrder = wholeSource_;
     s.copy(c);
     status(QStringLiteral("Processing Data..."));
 }
