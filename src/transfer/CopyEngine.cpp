@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 #include <sqlite3.h>
 #include "platform/core/values.h"
@@ -346,6 +347,40 @@ void CopySession::startPairs(const QString& name) { makeKept(name); }
 void CopySession::keepPair(const QString& name, const db::Value& old, const db::Value& now) {
     if (!kept_.contains(name)) makeKept(name);
     target_.execute(keepPairSql_.at(name), {old, now, old});
+}
+
+void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs) {
+    if (!kept_.contains(name)) makeKept(name);
+    // Up to 200 pairs a statement. Its rows are checked against the pairs
+    // kept before it, so a pair whose old value may equal one earlier in
+    // the statement (numbers by value) begins the next: the first stays.
+    constexpr std::size_t kRows = 200;
+    std::size_t from = 0;
+    while (from < pairs.size()) {
+        std::set<QString> olds;
+        std::size_t to = from;
+        for (; to < pairs.size() && to - from < kRows; ++to) {
+            const db::Value& old = pairs[to].first;
+            const db::Value::Type type = old.type();
+            if (type == db::Value::Type::Null) continue;
+            const QString k = type == db::Value::Type::Integer || type == db::Value::Type::Real
+                                  ? QStringLiteral("n") + QString::number(old.toDouble(), 'g', 17)
+                                  : (type == db::Value::Type::Text ? QStringLiteral("t") : QStringLiteral("b")) + old.toText();
+            if (!olds.insert(k).second) break;
+        }
+        Params p;
+        QStringList rows;
+        for (std::size_t i = from; i < to; ++i) {
+            rows << (i == from ? QStringLiteral("SELECT ? AS o, ? AS n") : QStringLiteral("SELECT ?, ?"));
+            p.push_back(pairs[i].first);
+            p.push_back(pairs[i].second);
+        }
+        target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT o, n FROM (%2) "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM temp.%1 WHERE old = o)")
+                            .arg(keptTable(name), rows.join(QStringLiteral(" UNION ALL "))),
+                        p);
+        from = to;
+    }
 }
 
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {

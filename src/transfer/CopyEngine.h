@@ -147,6 +147,8 @@ public:
     // (their rowid), for a child copy's order.
     void startPairs(const QString& name);
     void keepPair(const QString& name, const db::Value& old, const db::Value& now);
+    // keepPair for each pair in turn, in a few statements.
+    void keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs);
 
     // The table's name as the source's / target's file spells it (letter
     // case ignored in `table`); "" when the file has no such table.

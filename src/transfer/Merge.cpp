@@ -389,6 +389,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         const QString fresh = QStringLiteral("new deductees");
         s.startPairs(fresh);
         std::vector<std::pair<int, int>> matched;   // (row of the walk, current deductee)
+        std::vector<std::pair<Value, Value>> freshPairs, allPairs;
         std::set<long long> seen;
         Recordset walk = rows;
         int at = 0;
@@ -401,13 +402,15 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
             if (it == held.end()) {
                 newDe = int(next++);
                 held.emplace(key, newDe);
-                s.keepPair(fresh, sourceDe, newDe);
+                freshPairs.emplace_back(sourceDe, newDe);
             } else {
                 newDe = it->second;
                 matched.emplace_back(at, newDe);
             }
-            s.keepPair(kDeducteePairs, sourceDe, newDe);
+            allPairs.emplace_back(sourceDe, newDe);
         }
+        s.keepPairs(fresh, freshPairs);
+        s.keepPairs(kDeducteePairs, allPairs);
         CopySpec c;
         c.table = table;
         c.where = {{scope, byGroup ? sourceGroup : d.sourceCode}};

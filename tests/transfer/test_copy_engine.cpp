@@ -233,7 +233,9 @@ TEST_F(CopyEngineTest, StoredOrderGivesTheRowsTheSqlOrderGives) {
             ASSERT_EQ(s.copy(c), 11);
             (stored ? byStored : bySql)[0] = db().scalar(rows).toText();
             (stored ? byStored : bySql)[1] = db().scalar(kept).toText();
-            if (stored) EXPECT_EQ(db().scalar("SELECT count(*) FROM temp.copy_order").toInt() == 0, k.inProgram);
+            if (stored) {
+                EXPECT_EQ(db().scalar("SELECT count(*) FROM temp.copy_order").toInt() == 0, k.inProgram);
+            }
             db().execute("ROLLBACK TO each_way");
             db().execute("RELEASE each_way");
         }
@@ -252,6 +254,32 @@ TEST_F(CopyEngineTest, StoredOrderGivesTheRowsTheSqlOrderGives) {
     EXPECT_EQ(db().scalar("SELECT group_concat(SrNo || ':' || ChSrNo, ' ') FROM (SELECT * FROM CHALLAN_TRANS WHERE DrCode = 2 ORDER BY rowid)")
                   .toText(),
               "41:30 42:70 43:120");
+}
+
+// Pairs kept many at a time are kept as one at a time keeps them: in order,
+// an old value kept already (a whole number and its real alike) keeping its
+// first new value, NULLs each kept.
+TEST_F(CopyEngineTest, PairsKeptTogetherAreKeptAsOneByOne) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.close();
+    CopySession s(db(), p, key_);
+    std::vector<std::pair<db::Value, db::Value>> pairs = {{8, 30}, {7, 20}, {8, 99}, {8.0, 98}, {db::Value(), 1},
+                                                          {db::Value(), 2}, {"8", 97}, {"8", 96}, {7.5, 95}};
+    for (int i = 0; i < 450; ++i) pairs.emplace_back(100 + i % 300, i);   // more than one statement takes
+    s.startPairs("together");
+    s.keepPair("together", 7, 10);
+    s.keepPairs("together", pairs);
+    s.startPairs("alone");
+    s.keepPair("alone", 7, 10);
+    for (const auto& [old, now] : pairs) s.keepPair("alone", old, now);
+    auto kept = [&](const char* name) {
+        return db().scalar(QString("SELECT group_concat(quote(old) || '>' || new, ' ') FROM (SELECT * FROM temp.serials_%1 ORDER BY rowid)")
+                               .arg(name))
+            .toText();
+    };
+    EXPECT_EQ(kept("together"), kept("alone"));
+    EXPECT_TRUE(kept("alone").startsWith("7>10 8>30 NULL>1 NULL>2 '8'>97 7.5>95 100>0 101>1")) << kept("alone").left(80).toStdString();
 }
 
 // A copy as one unit inside the caller's transaction: a refused row keeps
