@@ -526,7 +526,12 @@ bool orderInProgram(Connection& c, const CopySpec& spec, const QString& from, co
         if (!fits) return false;
     }
 
+    // The sort compares the pair's place and the first key held in the row
+    // itself, further keys (rare) where they were read.
     struct Row {
+        std::int64_t place;
+        OrderKey key;
+        std::int64_t rid;
         std::size_t at;
         const Pair* pair;
     };
@@ -540,19 +545,20 @@ bool orderInProgram(Connection& c, const CopySpec& spec, const QString& from, co
             if (it == pairs.end()) continue;
             pair = &it->second;
         }
-        rows.push_back({i, pair});
+        rows.push_back({pairsFirst ? pair->place : 0, nKeys > 0 ? keys[i * nKeys] : OrderKey{}, rid[i], i, pair});
     }
     std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        if (pairsFirst && a.pair->place != b.pair->place) return a.pair->place < b.pair->place;
-        for (int i = 0; i < nKeys; ++i)
+        if (a.place != b.place) return a.place < b.place;
+        if (const int d = compareKeys(a.key, b.key)) return d < 0;
+        for (int i = 1; i < nKeys; ++i)
             if (const int d = compareKeys(keys[a.at * nKeys + i], keys[b.at * nKeys + i])) return d < 0;
-        return rid[a.at] < rid[b.at];
+        return a.rid < b.rid;
     });
     out.rid.resize(rows.size());
     out.parent.assign(rows.size(), 0);
     out.parentNull.assign(rows.size(), 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        out.rid[i] = rid[rows[i].at];
+        out.rid[i] = rows[i].rid;
         if (rows[i].pair && !rows[i].pair->nowNull) {
             out.parent[i] = rows[i].pair->now;
             out.parentNull[i] = 0;
