@@ -13,6 +13,20 @@ namespace {
 
 class CopyEngineTest : public transfer_test::TransferTest {};
 
+// Deductor 5's salary deduction rows under deductor 2, numbered, each under
+// its deductee's pair kept as "deductees".
+CopySpec deductionRowsOfPairs(const char* order) {
+    CopySpec c;
+    c.table = "24_DEDUCTEE_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 2}};
+    c.parentColumn = "DeCode";
+    c.parentSerials = "deductees";
+    c.serial = "SrNo";
+    c.order = order;
+    return c;
+}
+
 TEST_F(CopyEngineTest, AttachTakesTheKeyBoundAndRefusesAnotherKey) {
     db::Connection other;
     const QString p = makeDataFile(other, "other's 'file.mdb", "another-key-0001");
@@ -168,15 +182,7 @@ TEST_F(CopyEngineTest, NumberedRowsOfKeptPairsFollowThePairsAndTakeTheirNewCodes
     s.keepPair("deductees", 8, 30);
     s.keepPair("deductees", 7, 20);
     s.keepPair("deductees", 8, 99);
-    CopySpec c;
-    c.table = "24_DEDUCTEE_TRANS";
-    c.where = {{"DrCode", 5}};
-    c.fixed = {{"DrCode", 2}};
-    c.parentColumn = "DeCode";
-    c.parentSerials = "deductees";
-    c.serial = "SrNo";
-    c.order = "k.rowid, leading_number(s.EmpSrNo)";
-    ASSERT_EQ(s.copy(c), 5);
+    ASSERT_EQ(s.copy(deductionRowsOfPairs("k.rowid, leading_number(s.EmpSrNo)")), 5);
     EXPECT_EQ(db().scalar("SELECT group_concat(SrNo || ':' || DeCode || ':' || EmpSrNo, ' ') FROM "
                           "(SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2 ORDER BY rowid)")
                   .toText(),
@@ -217,15 +223,8 @@ TEST_F(CopyEngineTest, StoredOrderGivesTheRowsTheSqlOrderGives) {
     for (const Case& k : {Case{"k.rowid, leading_number(s.EmpSrNo)", true}, Case{"k.rowid", true},
                           Case{"leading_number(s.EmpSrNo)", true}, Case{"s.EmpSrNo", false}}) {
         SCOPED_TRACE(k.order);
-        CopySpec c;
-        c.table = "24_DEDUCTEE_TRANS";
-        c.where = {{"DrCode", 5}};
-        c.fixed = {{"DrCode", 2}};
-        c.parentColumn = "DeCode";
-        c.parentSerials = "deductees";
-        c.serial = "SrNo";
+        CopySpec c = deductionRowsOfPairs(k.order);
         c.keepSerialsAs = "lines";
-        c.order = k.order;
         QString bySql[2], byStored[2];
         for (bool stored : {false, true}) {
             db().execute("SAVEPOINT each_way");
