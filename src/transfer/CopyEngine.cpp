@@ -547,13 +547,34 @@ bool orderInProgram(Connection& c, const CopySpec& spec, const QString& from, co
         }
         rows.push_back({pairsFirst ? pair->place : 0, nKeys > 0 ? keys[i * nKeys] : OrderKey{}, rid[i], i, pair});
     }
-    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        if (a.place != b.place) return a.place < b.place;
+    auto byKeys = [&](const Row& a, const Row& b) {
         if (const int d = compareKeys(a.key, b.key)) return d < 0;
         for (int i = 1; i < nKeys; ++i)
             if (const int d = compareKeys(keys[a.at * nKeys + i], keys[b.at * nKeys + i])) return d < 0;
         return a.rid < b.rid;
-    });
+    };
+    // By the pairs' places first: their rowids, few and close together, so
+    // the rows are dealt out by place and each place's few rows sorted.
+    std::int64_t low = 0, high = -1;
+    for (const Row& r : rows) {
+        low = high < low ? r.place : std::min(low, r.place);
+        high = std::max(high, r.place);
+    }
+    if (pairsFirst && !rows.empty() && std::uint64_t(high - low) < 4 * rows.size() + 1024) {
+        std::vector<std::size_t> start(std::size_t(high - low) + 2, 0);
+        for (const Row& r : rows) ++start[std::size_t(r.place - low) + 1];
+        for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<Row> dealt(rows.size());
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (const Row& r : rows) dealt[next[std::size_t(r.place - low)]++] = r;
+        for (std::size_t i = 0; i + 1 < start.size(); ++i)
+            std::sort(dealt.begin() + std::ptrdiff_t(start[i]), dealt.begin() + std::ptrdiff_t(start[i + 1]), byKeys);
+        rows.swap(dealt);
+    } else {
+        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            return a.place != b.place ? a.place < b.place : byKeys(a, b);
+        });
+    }
     out.rid.resize(rows.size());
     out.parent.assign(rows.size(), 0);
     out.parentNull.assign(rows.size(), 1);
