@@ -3,7 +3,8 @@
 // main database, printed beside the least the database can do with the same
 // rows in the same run: one INSERT ... SELECT of the deduction rows from the
 // other file into a copy of the main database as it was before the merge.
-// Each is run three times on fresh copies; the least times are compared.
+// Each is run five times on fresh copies, in turn; the least times are
+// compared (the machine is shared: three rounds left the ratio to chance).
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@ using namespace tds;
 namespace {
 constexpr int kEmployees = 2000;
 constexpr int kRows = 100000;
+constexpr int kRounds = 5;
 using tds::bench::Clock;
 using tds::bench::msSince;
 }
@@ -57,12 +59,12 @@ int main(int argc, char** argv) {
         c.execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) VALUES (1, 'Here', 'CCCCC0001C', 0)"));
     }
 
-    // Three rounds on fresh copies of the main database, the least time of
+    // Five rounds on fresh copies of the main database, the least time of
     // each kept (the machine is shared). Baseline: the rows alone, in one
     // statement between the same two files.
     bench::Best baseline, merge;
     db::Connection c;
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= kRounds; ++round) {
         const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(round));
         const QString target = dir.filePath(QStringLiteral("target%1.mdb").arg(round));
         QFile::copy(main, base);

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <unordered_map>
 #include <sqlite3.h>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -71,11 +76,13 @@ const Condition* findFixed(const std::vector<Condition>& fixed, const QString& n
     return nullptr;
 }
 
-QString conditions(const std::vector<Condition>& where, const QString& alias, Params& params) {
+// `stored`: no test may lead to an index, so the table is read in its
+// stored order (a copy that takes most of it).
+QString conditions(const std::vector<Condition>& where, const QString& alias, Params& params, bool stored = false) {
     QStringList parts;
     for (const Condition& c : where) {
         if (c.anyOf.empty()) {
-            parts << QStringLiteral("%1.%2 = ?").arg(alias, quoteName(c.column));
+            parts << QStringLiteral("%1%2.%3 = ?").arg(stored ? QStringLiteral("+") : QString(), alias, quoteName(c.column));
             params.push_back(c.value);
             continue;
         }
@@ -92,6 +99,162 @@ QString conditions(const std::vector<Condition>& where, const QString& alias, Pa
     return parts.join(QStringLiteral(" AND "));
 }
 
+
+// The rows of a numbered copy in their new order when the program worked it
+// out (see orderInProgram): the insert reads them from the table
+// copy_engine_rows (seq, rid, parent), a virtual table over this list, in
+// seq order, as it reads temp.copy_order otherwise.
+struct OrderedRows {
+    std::vector<std::int64_t> rid;
+    std::vector<std::int64_t> parent;
+    std::vector<char> parentNull;
+};
+
+// One per connection: the list its current copy reads (none between copies).
+struct RowsHolder {
+    const OrderedRows* rows = nullptr;
+};
+
+std::mutex& holdersMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<sqlite3*, RowsHolder*>& holders() {
+    static std::map<sqlite3*, RowsHolder*> m;
+    return m;
+}
+
+// Called by SQLite when the connection closes.
+void dropHolder(void* p) {
+    std::lock_guard<std::mutex> lock(holdersMutex());
+    auto& m = holders();
+    for (auto it = m.begin(); it != m.end();) it = it->second == p ? m.erase(it) : std::next(it);
+    delete static_cast<RowsHolder*>(p);
+}
+
+struct RowsTable {
+    sqlite3_vtab base;
+    RowsHolder* holder;
+};
+struct RowsCursor {
+    sqlite3_vtab_cursor base;
+    RowsHolder* holder;
+    std::size_t at;
+};
+
+int rowsConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(seq INTEGER, rid INTEGER, parent)");
+    if (rc != SQLITE_OK) return rc;
+    auto* t = new RowsTable{};
+    t->holder = static_cast<RowsHolder*>(aux);
+    *out = &t->base;
+    return SQLITE_OK;
+}
+int rowsDisconnect(sqlite3_vtab* v) {
+    delete reinterpret_cast<RowsTable*>(v);
+    return SQLITE_OK;
+}
+int rowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    // The rows come in seq order: an ORDER BY seq needs no sort.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == 0 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
+    info->estimatedCost = 1e6;
+    return SQLITE_OK;
+}
+int rowsOpen(sqlite3_vtab* v, sqlite3_vtab_cursor** out) {
+    auto* c = new RowsCursor{};
+    c->holder = reinterpret_cast<RowsTable*>(v)->holder;
+    *out = &c->base;
+    return SQLITE_OK;
+}
+int rowsClose(sqlite3_vtab_cursor* c) {
+    delete reinterpret_cast<RowsCursor*>(c);
+    return SQLITE_OK;
+}
+int rowsFilter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**) {
+    reinterpret_cast<RowsCursor*>(c)->at = 0;
+    return SQLITE_OK;
+}
+int rowsNext(sqlite3_vtab_cursor* c) {
+    ++reinterpret_cast<RowsCursor*>(c)->at;
+    return SQLITE_OK;
+}
+int rowsEof(sqlite3_vtab_cursor* c) {
+    const auto* r = reinterpret_cast<RowsCursor*>(c);
+    return !r->holder->rows || r->at >= r->holder->rows->rid.size();
+}
+int rowsColumn(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int column) {
+    const auto* r = reinterpret_cast<RowsCursor*>(c);
+    const OrderedRows& rows = *r->holder->rows;
+    switch (column) {
+    case 0: sqlite3_result_int64(ctx, sqlite3_int64(r->at + 1)); break;
+    case 1: sqlite3_result_int64(ctx, rows.rid[r->at]); break;
+    default:
+        if (rows.parentNull[r->at]) sqlite3_result_null(ctx);
+        else sqlite3_result_int64(ctx, rows.parent[r->at]);
+    }
+    return SQLITE_OK;
+}
+int rowsRowid(sqlite3_vtab_cursor* c, sqlite3_int64* id) {
+    *id = sqlite3_int64(reinterpret_cast<RowsCursor*>(c)->at + 1);
+    return SQLITE_OK;
+}
+
+// No CREATE VIRTUAL TABLE (no xCreate): the table is the module's own.
+sqlite3_module makeRowsModule() {
+    sqlite3_module m{};
+    m.xConnect = rowsConnect;
+    m.xBestIndex = rowsBestIndex;
+    m.xDisconnect = rowsDisconnect;
+    m.xDestroy = rowsDisconnect;
+    m.xOpen = rowsOpen;
+    m.xClose = rowsClose;
+    m.xFilter = rowsFilter;
+    m.xNext = rowsNext;
+    m.xEof = rowsEof;
+    m.xColumn = rowsColumn;
+    m.xRowid = rowsRowid;
+    return m;
+}
+sqlite3_module rowsModule = makeRowsModule();
+
+// The connection's holder, the table made on first use.
+RowsHolder* rowsHolder(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(holdersMutex());
+    auto& m = holders();
+    if (auto it = m.find(db); it != m.end()) return it->second;
+    auto* h = new RowsHolder;
+    if (sqlite3_create_module_v2(db, "copy_engine_rows", &rowsModule, h, &dropHolder) != SQLITE_OK) {
+        delete h;
+        return nullptr;
+    }
+    m.emplace(db, h);
+    return h;
+}
+
+// Whether a declared type gives a column numeric affinity (SQLite's rules:
+// INT, then the text kinds, then BLOB or none, then everything else numeric).
+bool numericAffinity(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return true;
+    for (const char* k : {"CHAR", "CLOB", "TEXT", "BLOB"})
+        if (t.contains(QLatin1String(k))) return false;
+    return !t.isEmpty();
+}
+
+// An order key as SQL compares it: NULL first, then numbers by value (two
+// whole numbers exactly, otherwise as reals).
+struct OrderKey {
+    enum : char { Null, Int, Real } kind = Null;
+    std::int64_t i = 0;
+    double d = 0;
+};
+int compareKeys(const OrderKey& a, const OrderKey& b) {
+    if (a.kind == OrderKey::Null || b.kind == OrderKey::Null) return int(b.kind == OrderKey::Null) - int(a.kind == OrderKey::Null);
+    if (a.kind == OrderKey::Int && b.kind == OrderKey::Int) return a.i < b.i ? -1 : a.i > b.i;
+    const double x = a.kind == OrderKey::Int ? double(a.i) : a.d;
+    const double y = b.kind == OrderKey::Int ? double(b.i) : b.d;
+    return x < y ? -1 : x > y;
+}
 } // namespace
 
 CopySession::CopySession(Connection& target, const QString& sourcePath, const QString& key, const QString& schema)
@@ -186,6 +349,40 @@ void CopySession::keepPair(const QString& name, const db::Value& old, const db::
     target_.execute(keepPairSql_.at(name), {old, now, old});
 }
 
+void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs) {
+    if (!kept_.contains(name)) makeKept(name);
+    // Up to 200 pairs a statement. Its rows are checked against the pairs
+    // kept before it, so a pair whose old value may equal one earlier in
+    // the statement (numbers by value) begins the next: the first stays.
+    constexpr std::size_t kRows = 200;
+    std::size_t from = 0;
+    while (from < pairs.size()) {
+        std::set<QString> olds;
+        std::size_t to = from;
+        for (; to < pairs.size() && to - from < kRows; ++to) {
+            const db::Value& old = pairs[to].first;
+            const db::Value::Type type = old.type();
+            if (type == db::Value::Type::Null) continue;
+            const QString k = type == db::Value::Type::Integer || type == db::Value::Type::Real
+                                  ? QStringLiteral("n") + QString::number(old.toDouble(), 'g', 17)
+                                  : (type == db::Value::Type::Text ? QStringLiteral("t") : QStringLiteral("b")) + old.toText();
+            if (!olds.insert(k).second) break;
+        }
+        Params p;
+        QStringList rows;
+        for (std::size_t i = from; i < to; ++i) {
+            rows << (i == from ? QStringLiteral("SELECT ? AS o, ? AS n") : QStringLiteral("SELECT ?, ?"));
+            p.push_back(pairs[i].first);
+            p.push_back(pairs[i].second);
+        }
+        target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT o, n FROM (%2) "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM temp.%1 WHERE old = o)")
+                            .arg(keptTable(name), rows.join(QStringLiteral(" UNION ALL "))),
+                        p);
+        from = to;
+    }
+}
+
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
     const QString k = (schema + u'.' + table).toLower();
     auto it = columns_.find(k);
@@ -237,6 +434,161 @@ long long CopySession::clear(const QString& table, const std::vector<Condition>&
         throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
     }
 }
+
+namespace {
+
+// Works out the new order of a numbered copy's rows in the program, for a
+// copy that takes most of the source table (CopySpec::storedOrder): the rows
+// are read in one pass in their stored order, their pairs looked up in
+// memory and the rows sorted here, rather than joined through an index and
+// sorted by SQL. It gives what the SQL order gives or declines (false): it
+// takes whole-number pairs on a numeric column and order keys that are
+// numbers or NULL; a text or binary value, a descending or collated order,
+// or an order by the pairs other than their own order leave it to SQL.
+bool orderInProgram(Connection& c, const CopySpec& spec, const QString& from, const QString& kept, const QString& parentType,
+                    const QString& whereSql, const Params& whereParams, OrderedRows& out) {
+    const bool withPairs = !spec.parentColumn.isEmpty();
+    QString rest = spec.order;
+    bool pairsFirst = false;
+    if (withPairs && (rest == QLatin1String("k.rowid") || rest.startsWith(QLatin1String("k.rowid, ")))) {
+        pairsFirst = true;
+        rest = rest.mid(int(std::strlen("k.rowid, "))).trimmed();   // "" after "k.rowid" alone
+    }
+    const QString lower = rest.toLower();
+    if (lower.contains(QLatin1String("k.")) || lower.contains(QLatin1String("desc")) || lower.contains(QLatin1String("collate")))
+        return false;
+    if (withPairs && !numericAffinity(parentType)) return false;
+
+    // The source rows the conditions take, with the whole number their
+    // parent column holds (a real that is one counts; NULL, a text or a
+    // fraction matches no pair) and their order keys.
+    const int first = withPairs ? 2 : 1;   // the first order key's column
+    std::vector<std::int64_t> rid, parent;
+    std::vector<char> hasParent;
+    std::vector<OrderKey> keys;
+    int nKeys = -1;
+    bool fits = true;
+    QString sql = QStringLiteral("SELECT s.rowid");
+    if (withPairs) sql += QStringLiteral(", s.") + quoteName(spec.parentColumn);
+    if (!rest.isEmpty()) sql += QStringLiteral(", ") + rest;
+    c.forEachRow(sql + QStringLiteral(" FROM %1 s%2").arg(from, whereSql), whereParams, [&](const db::RowView& r) {
+        if (!fits) return;
+        if (nKeys < 0) nKeys = r.count() - first;
+        std::int64_t p = 0;
+        bool whole = false;
+        if (withPairs) {
+            const db::Value v = r.value(1);
+            if (v.type() == db::Value::Type::Integer) {
+                p = v.toInt64();
+                whole = true;
+            } else if (v.type() == db::Value::Type::Real) {
+                const double d = v.toDouble();
+                whole = d == std::floor(d) && std::fabs(d) < 9e15;
+                p = whole ? std::int64_t(d) : 0;
+            }
+        }
+        for (int i = 0; i < nKeys; ++i) {
+            const db::Value v = r.value(first + i);
+            OrderKey k;
+            switch (v.type()) {
+            case db::Value::Type::Null: break;
+            case db::Value::Type::Integer: k.kind = OrderKey::Int; k.i = v.toInt64(); break;
+            case db::Value::Type::Real: k.kind = OrderKey::Real; k.d = v.toDouble(); break;
+            default: fits = false; return;
+            }
+            keys.push_back(k);
+        }
+        rid.push_back(r.toInt64(0));
+        parent.push_back(p);
+        hasParent.push_back(whole);
+    });
+    if (!fits) return false;
+    if (nKeys < 0) nKeys = 0;
+
+    // The pairs (old, new) with their place, read only when rows came: the
+    // join keeps the pairs whose old value is neither NULL nor 0.
+    struct Pair {
+        std::int64_t place, now;
+        bool nowNull;
+    };
+    std::unordered_map<std::int64_t, Pair> pairs;
+    if (withPairs && !rid.empty()) {
+        c.forEachRow(QStringLiteral("SELECT rowid, old, new FROM temp.%1").arg(kept), {}, [&](const db::RowView& r) {
+            const db::Value old = r.value(1), now = r.value(2);
+            if (old.isNull() || !fits) return;
+            if (old.type() != db::Value::Type::Integer || (now.type() != db::Value::Type::Integer && !now.isNull())) {
+                fits = false;
+                return;
+            }
+            if (old.toInt64() == 0) return;
+            if (!pairs.emplace(old.toInt64(), Pair{r.toInt64(0), now.toInt64(), now.isNull()}).second) fits = false;
+        });
+        if (!fits) return false;
+    }
+
+    // The sort compares the pair's place and the first key held in the row
+    // itself, further keys (rare) where they were read.
+    struct Row {
+        std::int64_t place;
+        OrderKey key;
+        std::int64_t rid;
+        std::size_t at;
+        const Pair* pair;
+    };
+    std::vector<Row> rows;
+    rows.reserve(rid.size());
+    for (std::size_t i = 0; i < rid.size(); ++i) {
+        const Pair* pair = nullptr;
+        if (withPairs) {
+            if (!hasParent[i]) continue;
+            const auto it = pairs.find(parent[i]);
+            if (it == pairs.end()) continue;
+            pair = &it->second;
+        }
+        rows.push_back({pairsFirst ? pair->place : 0, nKeys > 0 ? keys[i * nKeys] : OrderKey{}, rid[i], i, pair});
+    }
+    auto byKeys = [&](const Row& a, const Row& b) {
+        if (const int d = compareKeys(a.key, b.key)) return d < 0;
+        for (int i = 1; i < nKeys; ++i)
+            if (const int d = compareKeys(keys[a.at * nKeys + i], keys[b.at * nKeys + i])) return d < 0;
+        return a.rid < b.rid;
+    };
+    // By the pairs' places first: their rowids, few and close together, so
+    // the rows are dealt out by place and each place's few rows sorted.
+    std::int64_t low = 0, high = -1;
+    for (const Row& r : rows) {
+        low = high < low ? r.place : std::min(low, r.place);
+        high = std::max(high, r.place);
+    }
+    if (pairsFirst && !rows.empty() && std::uint64_t(high - low) < 4 * rows.size() + 1024) {
+        std::vector<std::size_t> start(std::size_t(high - low) + 2, 0);
+        for (const Row& r : rows) ++start[std::size_t(r.place - low) + 1];
+        for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<Row> dealt(rows.size());
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (const Row& r : rows) dealt[next[std::size_t(r.place - low)]++] = r;
+        for (std::size_t i = 0; i + 1 < start.size(); ++i)
+            std::sort(dealt.begin() + std::ptrdiff_t(start[i]), dealt.begin() + std::ptrdiff_t(start[i + 1]), byKeys);
+        rows.swap(dealt);
+    } else {
+        std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            return a.place != b.place ? a.place < b.place : byKeys(a, b);
+        });
+    }
+    out.rid.resize(rows.size());
+    out.parent.assign(rows.size(), 0);
+    out.parentNull.assign(rows.size(), 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out.rid[i] = rows[i].rid;
+        if (rows[i].pair && !rows[i].pair->nowNull) {
+            out.parent[i] = rows[i].pair->now;
+            out.parentNull[i] = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 long long CopySession::copy(const CopySpec& spec) {
     const QString table = quoteName(spec.table);
@@ -327,26 +679,55 @@ long long CopySession::copy(const CopySpec& spec) {
             // parent each hangs on; the insert walks that order (CROSS JOIN
             // keeps it outermost), reaches each source row by its rowid and
             // numbers the rows by their place, so nothing is sorted again.
-            target_.execute(QStringLiteral("DELETE FROM temp.copy_order"));
-            // A copy that takes no row ends there (most of a merge's
-            // tables for one deductor): its insert is not even prepared.
-            const long long ordered =
-                target_.execute(QStringLiteral("INSERT INTO temp.copy_order (rid, parent) SELECT s.rowid, %1%2%3 ORDER BY %4")
-                                    .arg(spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("k.new"), joins,
-                                         whereSql, orderSql),
-                                whereParams);
+            // For a copy of most of the source table the program works the
+            // order out (the table copy_engine_rows); otherwise, or when it
+            // declines, SQL fixes it in temp.copy_order.
+            OrderedRows inProgram;
+            RowsHolder* holder = rowsHolder(target_.handle());
+            QString parentType;
+            for (const auto& col : src)
+                if (col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) parentType = col.type;
+            bool byProgram = false;
+            if (spec.storedOrder && holder) {
+                Params storedParams;
+                const QString stored = conditions(spec.where, QStringLiteral("s"), storedParams, true);
+                byProgram = orderInProgram(target_, spec, from, keptTable(spec.parentSerials), parentType,
+                                           stored.isEmpty() ? QString() : QStringLiteral(" WHERE ") + stored, storedParams,
+                                           inProgram);
+            }
+            struct Release {
+                RowsHolder* h;
+                ~Release() { if (h) h->rows = nullptr; }
+            } release{byProgram ? holder : nullptr};
+            long long ordered = 0;
+            QString rows;
+            if (byProgram) {
+                holder->rows = &inProgram;
+                ordered = static_cast<long long>(inProgram.rid.size());
+                rows = QStringLiteral("copy_engine_rows");
+            } else {
+                target_.execute(QStringLiteral("DELETE FROM temp.copy_order"));
+                // A copy that takes no row ends there (most of a merge's
+                // tables for one deductor): its insert is not even prepared.
+                ordered = target_.execute(
+                    QStringLiteral("INSERT INTO temp.copy_order (rid, parent) SELECT s.rowid, %1%2%3 ORDER BY %4")
+                        .arg(spec.parentColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("k.new"), joins, whereSql,
+                             orderSql),
+                    whereParams);
+                rows = QStringLiteral("temp.copy_order");
+            }
             if (ordered > 0) {
-                const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.copy_order q CROSS JOIN %4 s "
+                const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 q CROSS JOIN %5 s "
                                                    "ON s.rowid = q.rid ORDER BY q.seq")
-                                        .arg(table, names.join(u','), exprs.join(u','), from);
+                                        .arg(table, names.join(u','), exprs.join(u','), rows, from);
                 inserted = target_.execute(sql, valueParams);
             }
             if (!spec.keepSerialsAs.isEmpty()) {
                 makeKept(spec.keepSerialsAs);
                 if (ordered > 0)
                     target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) SELECT s.%2, ? + q.seq - 1 "
-                                                   "FROM temp.copy_order q CROSS JOIN %3 s ON s.rowid = q.rid ORDER BY q.seq")
-                                        .arg(keptTable(spec.keepSerialsAs), quoteName(spec.serial), from),
+                                                   "FROM %3 q CROSS JOIN %4 s ON s.rowid = q.rid ORDER BY q.seq")
+                                        .arg(keptTable(spec.keepSerialsAs), quoteName(spec.serial), rows, from),
                                     {base});
             }
         } else {
@@ -395,6 +776,7 @@ long long CopySession::copyWhole(const CopySpec& spec) {
                     p);
                 rows = ids.recordCount();
                 CopySpec one = spec;
+                one.storedOrder = false;   // one row, found by its rowid
                 one.where.push_back({QStringLiteral("rowid"), db::Value()});
                 for (long long n = 1; !ids.eof() && row == 0; ids.moveNext(), ++n) {
                     one.where.back().value = ids.field(0);

@@ -83,6 +83,12 @@ struct CopySpec {
     // and a target column the source lacks keeps the target's default (the
     // conversion of an older file).
     bool nullBySourceType = false;
+    // The conditions take most of the source table (a file that holds little
+    // else): a numbered copy reads the table once in its stored order and
+    // the program sorts the rows, rather than reaching them through an index
+    // and sorting them in SQL. The rows, their order and their numbers are
+    // the same.
+    bool storedOrder = false;
 
 };
 
@@ -141,6 +147,8 @@ public:
     // (their rowid), for a child copy's order.
     void startPairs(const QString& name);
     void keepPair(const QString& name, const db::Value& old, const db::Value& now);
+    // keepPair for each pair in turn, in a few statements.
+    void keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs);
 
     // The table's name as the source's / target's file spells it (letter
     // case ignored in `table`); "" when the file has no such table.

@@ -247,15 +247,19 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
         QString name;
     };
     std::vector<Source> bring;
+    int sourceDeductors = 0;
     try {
         for (Recordset rs = db_.query(QStringLiteral("SELECT DrCode, DName, PAN, GCode FROM %1 ORDER BY rowid").arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))));
-             !rs.eof(); rs.moveNext())
+             !rs.eof(); rs.moveNext(), ++sourceDeductors)
             if (wanted.count(pairKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN")))))
                 bring.push_back({rs.field(QStringLiteral("DrCode")).toInt(), rs.field(QStringLiteral("GCode")).toInt(), rs.text(QStringLiteral("DName"))});
     } catch (const DbError&) {
         return out;   // the deductors cannot be read: nothing is changed
     }
     if (bring.empty()) return out;
+    // A file of one deductor (a backup of it, most often) holds little but
+    // its rows: each table is read in its stored order.
+    wholeSource_ = sourceDeductors == 1;
 
     db::Transaction t(db_);
     try {
@@ -385,6 +389,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         const QString fresh = QStringLiteral("new deductees");
         s.startPairs(fresh);
         std::vector<std::pair<int, int>> matched;   // (row of the walk, current deductee)
+        std::vector<std::pair<Value, Value>> freshPairs, allPairs;
         std::set<long long> seen;
         Recordset walk = rows;
         int at = 0;
@@ -397,13 +402,15 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
             if (it == held.end()) {
                 newDe = int(next++);
                 held.emplace(key, newDe);
-                s.keepPair(fresh, sourceDe, newDe);
+                freshPairs.emplace_back(sourceDe, newDe);
             } else {
                 newDe = it->second;
                 matched.emplace_back(at, newDe);
             }
-            s.keepPair(kDeducteePairs, sourceDe, newDe);
+            allPairs.emplace_back(sourceDe, newDe);
         }
+        s.keepPairs(fresh, freshPairs);
+        s.keepPairs(kDeducteePairs, allPairs);
         CopySpec c;
         c.table = table;
         c.where = {{scope, byGroup ? sourceGroup : d.sourceCode}};
@@ -482,6 +489,7 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     c.dropped = m.dropped;
     c.keepSerialsAs = m.keepSerialsAs;
     c.nullDefaults = true;
+    c.storedOrder = wholeSource_;
     s.copy(c);
     status(QStringLiteral("Processing Data..."));
 }

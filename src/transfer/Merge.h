@@ -109,6 +109,7 @@ private:
     QString path_, key_;
     Hooks hooks_;
     QString deductor_, table_;   // where the merge is, for a failure's report
+    bool wholeSource_ = false;   // the source file holds one deductor only
 };
 
 } // namespace tds::transfer

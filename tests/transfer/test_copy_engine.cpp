@@ -13,6 +13,20 @@ namespace {
 
 class CopyEngineTest : public transfer_test::TransferTest {};
 
+// Deductor 5's salary deduction rows under deductor 2, numbered, each under
+// its deductee's pair kept as "deductees".
+CopySpec deductionRowsOfPairs(const char* order) {
+    CopySpec c;
+    c.table = "24_DEDUCTEE_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 2}};
+    c.parentColumn = "DeCode";
+    c.parentSerials = "deductees";
+    c.serial = "SrNo";
+    c.order = order;
+    return c;
+}
+
 TEST_F(CopyEngineTest, AttachTakesTheKeyBoundAndRefusesAnotherKey) {
     db::Connection other;
     const QString p = makeDataFile(other, "other's 'file.mdb", "another-key-0001");
@@ -168,19 +182,103 @@ TEST_F(CopyEngineTest, NumberedRowsOfKeptPairsFollowThePairsAndTakeTheirNewCodes
     s.keepPair("deductees", 8, 30);
     s.keepPair("deductees", 7, 20);
     s.keepPair("deductees", 8, 99);
-    CopySpec c;
-    c.table = "24_DEDUCTEE_TRANS";
-    c.where = {{"DrCode", 5}};
-    c.fixed = {{"DrCode", 2}};
-    c.parentColumn = "DeCode";
-    c.parentSerials = "deductees";
-    c.serial = "SrNo";
-    c.order = "k.rowid, leading_number(s.EmpSrNo)";
-    ASSERT_EQ(s.copy(c), 5);
+    ASSERT_EQ(s.copy(deductionRowsOfPairs("k.rowid, leading_number(s.EmpSrNo)")), 5);
     EXPECT_EQ(db().scalar("SELECT group_concat(SrNo || ':' || DeCode || ':' || EmpSrNo, ' ') FROM "
                           "(SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2 ORDER BY rowid)")
                   .toText(),
               "41:30:1 42:30:9 43:30:10 44:20:1 45:20:2");
+}
+
+// A copy of most of the source (storedOrder) orders its rows in the program:
+// every row, value, number and kept serial as the SQL order gives them, for
+// pairs of odd kinds (none, 0, NULL, a fraction, a text, a pair to NULL) and
+// employee serials of every kind; a text order key leaves it to SQL.
+TEST_F(CopyEngineTest, StoredOrderGivesTheRowsTheSqlOrderGives) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode, EmpSrNo, PAN) VALUES "
+                "(1, 5, 7, '2', 'A'), (2, 5, 8, '10', 'B'), (3, 5, 7, ' 3', 'C'), (4, 5, 9, '1', 'D'), (5, 5, 0, '1', 'E'), "
+                "(6, 5, NULL, '1', 'F'), (7, 5, 8.5, '1', 'G'), (8, 5, '8x', '1', 'H'), (9, 5, 8, '1 0', 'I'), "
+                "(10, 5, 8, 'abc', 'J'), (11, 5, 8, NULL, 'K'), (12, 5, 8, '2.5', 'L'), (13, 5, 8, 2, 'M'), "
+                "(14, 6, 8, '1', 'N'), (15, 5, 4, '7', 'O'), (16, 5, 8, '9', 'P'), (17, 5, 7, '2', 'Q')");
+    for (int sr : {7, 3, 12}) addChallan(src, sr, 5, "2024", 1);
+    addChallan(src, 9, 6, "2024", 1);
+    src.close();
+    db().execute("INSERT INTO [24_DEDUCTEE_TRANS] (SrNo, DrCode, DeCode) VALUES (40, 1, 1)");
+    addChallan(db(), 40, 1, "2024", 1);
+
+    CopySession s(db(), p, key_);
+    s.startPairs("deductees");
+    s.keepPair("deductees", 8, 30);
+    s.keepPair("deductees", 7, 20);
+    s.keepPair("deductees", 0, 50);
+    s.keepPair("deductees", 4, db::Value());
+    const QString rows = "SELECT group_concat(SrNo || ':' || quote(DeCode) || ':' || quote(EmpSrNo) || ':' || PAN, ' ') FROM "
+                         "(SELECT * FROM [24_DEDUCTEE_TRANS] WHERE DrCode = 2 ORDER BY rowid)";
+    const QString kept = "SELECT group_concat(quote(old) || '>' || new, ' ') FROM (SELECT * FROM temp.serials_lines ORDER BY rowid)";
+    struct Case {
+        const char* order;
+        bool inProgram;
+    };
+    for (const Case& k : {Case{"k.rowid, leading_number(s.EmpSrNo)", true}, Case{"k.rowid", true},
+                          Case{"leading_number(s.EmpSrNo)", true}, Case{"s.EmpSrNo", false}}) {
+        SCOPED_TRACE(k.order);
+        CopySpec c = deductionRowsOfPairs(k.order);
+        c.keepSerialsAs = "lines";
+        QString bySql[2], byStored[2];
+        for (bool stored : {false, true}) {
+            db().execute("SAVEPOINT each_way");
+            c.storedOrder = stored;
+            ASSERT_EQ(s.copy(c), 11);
+            (stored ? byStored : bySql)[0] = db().scalar(rows).toText();
+            (stored ? byStored : bySql)[1] = db().scalar(kept).toText();
+            if (stored) {
+                EXPECT_EQ(db().scalar("SELECT count(*) FROM temp.copy_order").toInt() == 0, k.inProgram);
+            }
+            db().execute("ROLLBACK TO each_way");
+            db().execute("RELEASE each_way");
+        }
+        EXPECT_EQ(byStored[0], bySql[0]);
+        EXPECT_EQ(byStored[1], bySql[1]);
+    }
+    // Rows without pairs, in the order of a column.
+    CopySpec c;
+    c.table = "CHALLAN_TRANS";
+    c.where = {{"DrCode", 5}};
+    c.fixed = {{"DrCode", 2}};
+    c.serial = "SrNo";
+    c.order = "s.SrNo";
+    c.storedOrder = true;
+    EXPECT_EQ(s.copy(c), 3);
+    EXPECT_EQ(db().scalar("SELECT group_concat(SrNo || ':' || ChSrNo, ' ') FROM (SELECT * FROM CHALLAN_TRANS WHERE DrCode = 2 ORDER BY rowid)")
+                  .toText(),
+              "41:30 42:70 43:120");
+}
+
+// Pairs kept many at a time are kept as one at a time keeps them: in order,
+// an old value kept already (a whole number and its real alike) keeping its
+// first new value, NULLs each kept.
+TEST_F(CopyEngineTest, PairsKeptTogetherAreKeptAsOneByOne) {
+    db::Connection src;
+    const QString p = makeDataFile(src, "src.mdb");
+    src.close();
+    CopySession s(db(), p, key_);
+    std::vector<std::pair<db::Value, db::Value>> pairs = {{8, 30}, {7, 20}, {8, 99}, {8.0, 98}, {db::Value(), 1},
+                                                          {db::Value(), 2}, {"8", 97}, {"8", 96}, {7.5, 95}};
+    for (int i = 0; i < 450; ++i) pairs.emplace_back(100 + i % 300, i);   // more than one statement takes
+    s.startPairs("together");
+    s.keepPair("together", 7, 10);
+    s.keepPairs("together", pairs);
+    s.startPairs("alone");
+    s.keepPair("alone", 7, 10);
+    for (const auto& [old, now] : pairs) s.keepPair("alone", old, now);
+    auto kept = [&](const char* name) {
+        return db().scalar(QString("SELECT group_concat(quote(old) || '>' || new, ' ') FROM (SELECT * FROM temp.serials_%1 ORDER BY rowid)")
+                               .arg(name))
+            .toText();
+    };
+    EXPECT_EQ(kept("together"), kept("alone"));
+    EXPECT_TRUE(kept("alone").startsWith("7>10 8>30 NULL>1 NULL>2 '8'>97 7.5>95 100>0 101>1")) << kept("alone").left(80).toStdString();
 }
 
 // A copy as one unit inside the caller's transaction: a refused row keeps
