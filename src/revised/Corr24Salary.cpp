@@ -142,8 +142,23 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
     }
     if (total > 0) {
         const bool corr = out.source == Corr24SalarySource::Correction;
-        // The names of the columns "SELECT *" gives, in its order.
-        const QStringList names = c.columnNames(*table);
+        // Only the columns the rows take are selected: of the names "SELECT
+        // *" gives, those the cells fill from and those read here.
+        const QStringList all = c.columnNames(*table);
+        std::vector<bool> wanted(size_t(all.size()), false);
+        for (int i : tds::salary::StoredSalaryCells(tds::salary::StoredSalaryCells::Source::SalaryRow, all,
+                                                    Corr24SalColumnOf)
+                         .fields())
+            wanted[size_t(i)] = true;
+        const Fields fa(all);
+        for (const char* name : {"DeCode", "EmpSrNo", "SDRecNo", "Updt_Code", "SRNO", "LastPAN", "LastGrInc", "PAN", "GrInc"})
+            if (const int i = fa(name); i >= 0) wanted[size_t(i)] = true;
+        QStringList names, selected;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!wanted[size_t(i)]) continue;
+            names << all[i];
+            selected << u'[' + all[i] + u']';
+        }
         const Fields f(names);
         const int iDeCode = f("DeCode"), iEmpSrNo = f("EmpSrNo"), iSd = f("SDRecNo"), iMode = f("Updt_Code"),
                   iSrNo = f("SRNO"), iLastPan = f("LastPAN"), iLastGr = f("LastGrInc"), iPan = f("PAN"),
@@ -151,26 +166,27 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
         const tds::salary::StoredSalaryCells cells(tds::salary::StoredSalaryCells::Source::SalaryRow, names,
                                                    Corr24SalColumnOf);
         out.rows.reserve(size_t(total) + 1);   // and the empty row the grid adds
-        std::vector<Value> v;
-        c.forEachRow(QStringLiteral("SELECT * FROM ") + *table + kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"), p,
-                     [&](const tds::db::RowView& row) {
-                         v.resize(size_t(row.count()));
-                         for (int i = 0; i < row.count(); ++i) v[size_t(i)] = row.value(i);
+        c.forEachRow(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + *table +
+                         kWhere + QStringLiteral(" ORDER BY SDRecNo, RowNo"),
+                     p, [&](const tds::db::RowView& row) {
+                         // Each value read where it is used, straight from the row.
+                         auto text = [&](int i) { return i >= 0 ? row.text(i) : QString(); };
+                         auto value = [&](int i) { return i >= 0 ? row.value(i) : Value(); };
                          QStringList r;
                          r.resize(S::Count);
-                         r[S::DeCode] = at(v, iDeCode).toText();
-                         r[S::EmpSrNo] = at(v, iEmpSrNo).toText();
-                         cells.fill(v, r);
+                         r[S::DeCode] = text(iDeCode);
+                         r[S::EmpSrNo] = text(iEmpSrNo);
+                         cells.fill(row, r);
                          r[S::HiddenYearTDS] = r[S::TDS_WholeYear];
-                         r[S::SDRecNo] = recNoOf(at(v, iSd));
+                         r[S::SDRecNo] = recNoOf(value(iSd));
                          if (corr) {
-                             r[S::Updt_Code] = at(v, iMode).toText();
-                             r[S::SRNO] = at(v, iSrNo).toText();
-                             r[S::LastPAN] = at(v, iLastPan).toText();
-                             r[S::LastGrInc] = amountOf(at(v, iLastGr));
+                             r[S::Updt_Code] = text(iMode);
+                             r[S::SRNO] = text(iSrNo);
+                             r[S::LastPAN] = text(iLastPan);
+                             r[S::LastGrInc] = amountOf(value(iLastGr));
                          } else {
-                             r[S::LastPAN] = at(v, iPan).toText();
-                             r[S::LastGrInc] = amountOf(at(v, iGr));
+                             r[S::LastPAN] = text(iPan);
+                             r[S::LastGrInc] = amountOf(value(iGr));
                              fillGrossFromDeductions(r);
                          }
                          codes.push_back(wholeOf(r[S::DeCode]));

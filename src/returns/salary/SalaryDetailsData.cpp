@@ -2,6 +2,8 @@
 #include "returns/salary/SalaryDetailsData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "returns/salary/RowStatements.h"
@@ -36,9 +38,43 @@ void ensureRowAfter(SalaryRows& rows, int r) {
 
 // ---- conversions of stored values into cells
 
+// The whole rupees of a stored number that formats as its own digits: an
+// integer within the range of amounts, or a whole real below 9 * 10^14 (as
+// Decimal::fromDouble takes it); nullopt for any other value.
+std::optional<long long> storedWholeAmount(const Value& v) {
+    constexpr long long kLimit = std::numeric_limits<std::int64_t>::max() / Decimal::kUnit;
+    if (v.type() == Value::Type::Integer) {
+        const long long n = v.toInt64();
+        if (n >= -kLimit && n <= kLimit) return n;
+    } else if (v.type() == Value::Type::Real) {
+        const double d = v.toDouble();
+        if (std::fabs(d) < 9e14 && d == std::trunc(d)) return static_cast<long long>(d);
+    }
+    return std::nullopt;
+}
+
+// "#0.00" of whole rupees, what V::formatAmount gives for them, written
+// from the digits: a load formats every stored amount of every row.
+QString wholeAmountText(long long n) {
+    char16_t buf[32];
+    char16_t* const end = buf + std::size(buf);
+    char16_t* p = end;
+    *--p = u'0';
+    *--p = u'0';
+    *--p = u'.';
+    unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (n < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
 // An amount: NULL or an empty text gives an empty cell, a number "#0.00",
 // a text that is no number stays as it is.
 QString amountCell(const Value& v) {
+    if (const auto n = storedWholeAmount(v)) return wholeAmountText(*n);
     switch (v.type()) {
     case Value::Type::Null: return {};
     case Value::Type::Integer:
@@ -155,7 +191,14 @@ const LoadMap kDeductionRowMap[] = {
     {"Ded80_Total", SD::C80Family, Conv::Amount},
 };
 
+// The cell of a stored value. A zero that shows blank is known as zero
+// without its text where the value is a whole number.
 QString convertedCell(const Value& v, Conv conv) {
+    if (conv == Conv::Amount || conv == Conv::AmountZ) {
+        if (const auto n = storedWholeAmount(v)) return conv == Conv::AmountZ && *n == 0 ? QString() : wholeAmountText(*n);
+    } else if (conv == Conv::TextZ && v.type() == Value::Type::Integer && v.toInt64() == 0) {
+        return {};
+    }
     QString t = conv == Conv::Amount || conv == Conv::AmountZ ? amountCell(v) : textCell(v);
     if ((conv == Conv::AmountZ || conv == Conv::TextZ) && V::numericValue(t).isZero()) t.clear();
     return t;
@@ -345,12 +388,12 @@ const StoreMap kStore[] = {
 
 bool insertOnly(Kind k) { return k == Kind::SrNo || k == Kind::Year || k == Kind::DrCode || k == Kind::Quarter; }
 
-Value storedValue(const StoreMap& m, const SalaryRow& row, const StatementKey& key, long long srNo, int gridRow,
+Value storedValue(Kind kind, int col, const SalaryRow& row, const StatementKey& key, long long srNo, int gridRow,
                   const QString& category) {
-    switch (m.kind) {
-    case Kind::Number: return Value(num(row, m.col));
-    case Kind::Text: return Value(row.value(m.col));
-    case Kind::Trimmed: return Value(row.value(m.col).trimmed());
+    switch (kind) {
+    case Kind::Number: return Value(num(row, col));
+    case Kind::Text: return Value(row.value(col));
+    case Kind::Trimmed: return Value(row.value(col).trimmed());
     case Kind::SrNo: return Value(srNo);
     case Kind::Year: return Value(key.prevYear);
     case Kind::DrCode: return Value(key.drCode);
@@ -368,7 +411,7 @@ void insertSalaryRow(db::Connection& c, const StatementKey& key, const SalaryRow
     Params params;
     for (const StoreMap& m : kStore) {
         names << QString::fromLatin1(m.column);
-        params.push_back(storedValue(m, row, key, srNo, gridRow, category));
+        params.push_back(storedValue(m.kind, m.col, row, key, srNo, gridRow, category));
     }
     c.execute(InsertStatement(kSalaryTable, names), params);
 }
@@ -381,7 +424,7 @@ int updateSalaryRow(db::Connection& c, const StatementKey& key, const SalaryRow&
     for (const StoreMap& m : kStore) {
         if (insertOnly(m.kind)) continue;
         names << QString::fromLatin1(m.column);
-        params.push_back(storedValue(m, row, key, srNo, gridRow, category));
+        params.push_back(storedValue(m.kind, m.col, row, key, srNo, gridRow, category));
     }
     params.push_back(Value(srNo));
     return c.execute(UpdateStatement(kSalaryTable, names, QStringLiteral("SRNO = ?")), params);
@@ -600,9 +643,27 @@ StoredSalaryCells::StoredSalaryCells(Source source, const QStringList& fieldName
     }
 }
 
+std::vector<int> StoredSalaryCells::fields() const {
+    std::vector<int> out;
+    for (const Step& s : steps_) out.push_back(int(s.field));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 void StoredSalaryCells::fill(const std::vector<Value>& values, QStringList& row) const {
     for (const Step& s : steps_)
         if (s.field < values.size() && s.col < row.size()) row[s.col] = convertedCell(values[s.field], Conv(s.conv));
+}
+
+void StoredSalaryCells::fill(const db::RowView& values, QStringList& row) const {
+    const size_t count = size_t(values.count());
+    for (const Step& s : steps_) {
+        if (s.field >= count || s.col >= row.size()) continue;
+        // A text cell straight from the result: the same text without a value.
+        row[s.col] = Conv(s.conv) == Conv::Text ? values.text(int(s.field))
+                                                : convertedCell(values.value(int(s.field)), Conv(s.conv));
+    }
 }
 
 bool StoredSalaryColumn::insertOnly() const { return tds::salary::insertOnly(form); }
@@ -621,8 +682,7 @@ std::vector<StoredSalaryColumn> StoredSalaryColumns(const TargetColumn& target) 
 
 Value StoredSalaryValue(const StoredSalaryColumn& m, const QStringList& row, const StatementKey& key, long long srNo,
                         int gridRow, const QString& category) {
-    const QByteArray name = m.column.toLatin1();
-    return storedValue(StoreMap{name.constData(), m.form, m.col, Conv::None}, row, key, srNo, gridRow, category);
+    return storedValue(m.form, m.col, row, key, srNo, gridRow, category);
 }
 
 QString categoryCode(const QString& text) {

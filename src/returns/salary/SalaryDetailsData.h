@@ -106,7 +106,12 @@ class StoredSalaryCells {
 public:
     enum class Source { SalaryRow, DeductionRow };
     StoredSalaryCells(Source source, const QStringList& fieldNames, const TargetColumn& target);
+    // The fields the cells are filled from (indices into the field names),
+    // ascending: a load may select these alone.
+    std::vector<int> fields() const;
     void fill(const std::vector<db::Value>& values, QStringList& row) const;
+    // The same straight from a result's row, reading only those fields.
+    void fill(const db::RowView& values, QStringList& row) const;
 
 private:
     struct Step {

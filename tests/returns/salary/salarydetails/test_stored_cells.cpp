@@ -1,0 +1,113 @@
+// The cells a stored salary value becomes: amounts "#0.00" (blank when zero
+// where the layout blanks it), counts blank when zero, for every kind of
+// stored value, whether the cells are filled from a recordset's values or
+// straight from a result's row.
+#include "salary_details_support.h"
+
+#include <limits>
+#include "platform/core/values.h"
+#include "returns/salary/SalaryDetailsData.h"
+
+using namespace salary_test;
+using tds::Decimal;
+using tds::salary::StoredSalaryCells;
+
+namespace {
+
+// The cells as a stored value always gave them: the amount formatted from
+// the value's decimal, a text read strictly, the blank zeros found by
+// reading the cell's text back.
+QString amountAsBefore(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null: return {};
+    case Value::Type::Integer:
+    case Value::Type::Real: return tds::values::formatAmount(v.toDecimal());
+    default: break;
+    }
+    const QString t = v.toText();
+    if (t.trimmed().isEmpty()) return {};
+    if (auto d = Decimal::parse(t.trimmed())) return tds::values::formatAmount(*d);
+    return t;
+}
+QString blankZero(const QString& t) { return tds::values::numericValue(t).isZero() ? QString() : t; }
+
+// An amount column, an amount blank when zero, a count blank when zero and
+// a text column of the stored salary row.
+const QStringList kFields{QStringLiteral("AmtSal"), QStringLiteral("AmntRepdSAF"), QStringLiteral("CntOfPANLanlord"),
+                          QStringLiteral("DtEmpFrom")};
+
+struct Expected {
+    QString amount, amountZ, countZ, text;
+};
+Expected expectedOf(const Value& v) {
+    return {amountAsBefore(v), blankZero(amountAsBefore(v)), blankZero(v.toText()), v.toText()};
+}
+Expected cellsOf(const tds::salary::SalaryRow& row) {
+    return {row[SD::Sal17_1], row[SD::SAFRepaid], row[SD::LandlordCount], row[SD::EmpFrom]};
+}
+
+const long long kLargestAmount = std::numeric_limits<std::int64_t>::max() / Decimal::kUnit;
+
+std::vector<Value> storedValues() {
+    std::vector<Value> v{Value()};
+    for (long long n : {0LL, 1LL, -1LL, 7LL, 10LL, -10LL, 1250LL, 600000LL, -600000LL, 123456789012LL,
+                        kLargestAmount, -kLargestAmount})
+        v.push_back(Value(n));
+    for (double d : {0.0, -0.0, 1250.0, -1250.0, 12.5, -12.5, 12.345, 12.355, -2.345, 0.004, -0.004, 0.005, -0.005,
+                     0.0001, 1e-9, 99999.995, 8.99e14, -8.99e14, 8.999999999999e14, 9e14, -9e14, 9.1e14})
+        v.push_back(Value(d));
+    for (const char* t : {"", "  ", "0", "0.00", "-0", "12.5", " 1250 ", "-7.005", "1.23456", "abc", "12abc", "0abc",
+                          "1,250", "१२", "99999999999999"})
+        v.push_back(Value(QString::fromUtf8(t)));
+    return v;
+}
+
+std::string shown(const Value& v) {
+    return (v.type() == Value::Type::Null ? QStringLiteral("NULL")
+                                          : QStringLiteral("%1 (type %2)").arg(v.toText()).arg(int(v.type())))
+        .toStdString();
+}
+
+} // namespace
+
+TEST_F(SalaryTest, StoredValuesGiveTheCellsTheirFormatsAlwaysGave) {
+    const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, kFields, {});
+    EXPECT_EQ(cells.fields(), (std::vector<int>{0, 1, 2, 3}));
+    for (const Value& v : storedValues()) {
+        tds::salary::SalaryRow row = tds::salary::emptySalaryRow();
+        cells.fill(std::vector<Value>(size_t(kFields.size()), v), row);
+        const Expected want = expectedOf(v), got = cellsOf(row);
+        EXPECT_EQ(got.amount, want.amount) << shown(v);
+        EXPECT_EQ(got.amountZ, want.amountZ) << shown(v);
+        EXPECT_EQ(got.countZ, want.countZ) << shown(v);
+        EXPECT_EQ(got.text, want.text) << shown(v);
+    }
+}
+
+TEST_F(SalaryTest, CellsFilledStraightFromAResultRowAreThoseOfItsValues) {
+    // Columns without a type keep each value as it was bound.
+    db.execute(QStringLiteral("CREATE TABLE stored_cells (n INTEGER, AmtSal, AmntRepdSAF, CntOfPANLanlord, DtEmpFrom)"));
+    const std::vector<Value> values = storedValues();
+    for (size_t i = 0; i < values.size(); ++i)
+        db.execute(QStringLiteral("INSERT INTO stored_cells VALUES (?, ?, ?, ?, ?)"),
+                   {Value(qint64(i)), values[i], values[i], values[i], values[i]});
+    QStringList names{QStringLiteral("n")};
+    names += kFields;
+    const StoredSalaryCells cells(StoredSalaryCells::Source::SalaryRow, names, {});
+    EXPECT_EQ(cells.fields(), (std::vector<int>{1, 2, 3, 4}));
+    const tds::db::Recordset rs = db.query(QStringLiteral("SELECT * FROM stored_cells ORDER BY n"));
+    size_t i = 0;
+    db.forEachRow(QStringLiteral("SELECT * FROM stored_cells ORDER BY n"), {}, [&](const tds::db::RowView& r) {
+        ASSERT_LT(i, rs.rows().size());
+        tds::salary::SalaryRow fromRow = tds::salary::emptySalaryRow(), fromValues = tds::salary::emptySalaryRow();
+        cells.fill(r, fromRow);
+        cells.fill(rs.rows()[i], fromValues);
+        EXPECT_EQ(fromRow, fromValues) << shown(values[i]);
+        const Expected want = expectedOf(rs.rows()[i][1]), got = cellsOf(fromRow);
+        EXPECT_EQ(got.amount, want.amount) << shown(values[i]);
+        EXPECT_EQ(got.amountZ, want.amountZ) << shown(values[i]);
+        EXPECT_EQ(got.countZ, want.countZ) << shown(values[i]);
+        ++i;
+    });
+    EXPECT_EQ(i, values.size());
+}
