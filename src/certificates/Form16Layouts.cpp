@@ -37,8 +37,8 @@ Layout quarterlyLayout() {
     y.lines = {
         L(1, "1.  Gross Salary"),
         L(2, "    (a) Salary as per provisions contained in section 17(1)", {nullptr, nullptr, R}, "2"),
-        L(3, "    (b) Value of perquisites u/s 17(2) as per Form No. 12BA, whereever applicable", {nullptr, nullptr, R}, "2"),
-        L(4, "    (c) Profits in lieu of salary u/s 17(3) (as per Form No. 12BA, whereever applicable)",
+        L(3, "    (b) Value of perquisites u/s 17(2) as per Form No. 12BA, wherever applicable", {nullptr, nullptr, R}, "2"),
+        L(4, "    (c) Profits in lieu of salary u/s 17(3) (as per Form No. 12BA, wherever applicable)",
           {nullptr, nullptr, R}, "2"),
         L(5, "    (d) Total", {nullptr, nullptr, nullptr, R}),
         L(6, "2.  Less: Allowance to the extent exempt u/s 10"),

@@ -100,8 +100,8 @@ Worksheet::Worksheet(WorksheetParams params, Key key, EmployeeSource source, QWi
     SetGrdCols();
     SetGrdCols1();
     LoadDeducteesFromGrid();
-    Text1[1]->setText(QStringLiteral("01/04/%1").arg(year - 1));
-    Text1[2]->setText(QStringLiteral("31/03/") + key_.prevYear);
+    setOwnBox(1, QStringLiteral("01/04/%1").arg(year - 1));
+    setOwnBox(2, QStringLiteral("31/03/") + key_.prevYear);
     Color_Schemes::ApplyColorScheme(this, false, false);
     DIZO_Main::ApplySkin(this);
 }
@@ -209,7 +209,7 @@ void Worksheet::build() {
     fraRebate->resize(tds::ui::pixelsFromTwips(4200, this), tds::ui::pixelsFromTwips(3200, this, Qt::Vertical));
     fraRebate->hide();
 
-    outer->addWidget(new QLabel(QStringLiteral("DETAILS OF TAX AND DEPOSITED INTO CENTRAL GOVERNMENT ACCOUNT"), this));
+    outer->addWidget(new QLabel(QStringLiteral("DETAILS OF TAX DEDUCTED AND DEPOSITED IN THE CENTRAL GOVERNMENT ACCOUNT"), this));
     Flx1 = new tds::ui::FlexGrid(this);
     Flx1->setObjectName(QStringLiteral("Flx1"));
     outer->addWidget(Flx1, 1);
@@ -408,6 +408,9 @@ void Worksheet::LoadDeducteesFromGrid() {
         const std::vector<EmployeeEntry> rows = source_ ? source_() : std::vector<EmployeeEntry>{};
         for (const EmployeeEntry& r : rows) {
             if (r.chSrNo.trimmed().isEmpty()) break;
+            // An employee with several deduction rows is listed once: the
+            // worksheet is filled from the employee's first row either way.
+            if (std::find(listed_.begin(), listed_.end(), r.deCode) != listed_.end()) continue;
             const tds::db::Recordset rs = conn().query(
                 QStringLiteral("SELECT DNAME, DECODE FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(r.deCode)});
             if (rs.eof()) continue;
@@ -419,6 +422,13 @@ void Worksheet::LoadDeducteesFromGrid() {
         logFailure(e, " - LoadDeducteesFromGrid");
     }
 }
+
+void Worksheet::setOwnBox(int i, const QString& text) {
+    Text1[size_t(i)]->setText(text);
+    ownBoxSet_[size_t(i)] = Text1[size_t(i)]->text();
+}
+
+bool Worksheet::typedIntoOwnBox(int i) const { return Text1[size_t(i)]->text() != ownBoxSet_[size_t(i)]; }
 
 std::optional<EmployeeEntry> Worksheet::entryOf(long long deCode) const {
     if (!source_) return std::nullopt;
@@ -540,9 +550,9 @@ void Worksheet::loadStored(long long deCode) {
     for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
         box(b)->setText(QStringLiteral("0.00"));
     if (rs.eof()) {
-        Text1[0]->clear();
-        Text1[1]->setText(from);
-        Text1[2]->setText(to);
+        defaultOwnBox(0, QString());
+        defaultOwnBox(1, from);
+        defaultOwnBox(2, to);
         incTot_ = 0;
         loadDeposits(t.deposits);
         return;
@@ -558,14 +568,25 @@ void Worksheet::loadStored(long long deCode) {
             case Stored::AsStored: setCell(c.cell, v.isNull() ? QStringLiteral("0.00") : v.toText()); break;
             }
         }
+        const Box own[] = {Box::Circle, Box::PeriodFrom, Box::PeriodTo};
         for (const BoxColumn& b : p_.layout.boxes) {
             if (!rs.hasField(b.column)) continue;
             const Value& v = rs.field(b.column);
-            if (b.kind == Stored::Amount) box(b.box)->setText(fmt(v.isNull() ? Decimal() : v.toDecimal()));
-            else box(b.box)->setText(v.toText());
+            const auto o = std::find(std::begin(own), std::end(own), b.box);
+            if (o != std::end(own)) {
+                // The stored worksheet's own text wins; without one, what
+                // the user typed stays.
+                const int i = int(o - std::begin(own));
+                if (!v.toText().trimmed().isEmpty()) setOwnBox(i, v.toText());
+                else defaultOwnBox(i, QString());
+            } else if (b.kind == Stored::Amount) {
+                box(b.box)->setText(fmt(v.isNull() ? Decimal() : v.toDecimal()));
+            } else {
+                box(b.box)->setText(v.toText());
+            }
         }
-        if (Text1[1]->text().trimmed().isEmpty()) Text1[1]->setText(from);
-        if (Text1[2]->text().trimmed().isEmpty()) Text1[2]->setText(to);
+        if (Text1[1]->text().trimmed().isEmpty()) setOwnBox(1, from);
+        if (Text1[2]->text().trimmed().isEmpty()) setOwnBox(2, to);
         incTot_ = rs.hasField(QStringLiteral("IncTot")) ? tds::values::numericValueDouble(fmt(
                       rs.field(QStringLiteral("IncTot")).isNull() ? Decimal() : rs.field(QStringLiteral("IncTot")).toDecimal()))
                                                         : 0;
@@ -601,8 +622,8 @@ void Worksheet::loadStored(long long deCode) {
 void Worksheet::seedWorksheet(long long deCode) {
     const int year = yearEnd();
     shownSrNo_ = 0;
-    Text1[1]->setText(QStringLiteral("01/04/%1").arg(year - 1));
-    Text1[2]->setText(QStringLiteral("31/03/") + key_.prevYear);
+    defaultOwnBox(1, QStringLiteral("01/04/%1").arg(year - 1));
+    defaultOwnBox(2, QStringLiteral("31/03/") + key_.prevYear);
     for (Box b : {Box::Surcharge, Box::EdCess, Box::TDS, Box::TDSSurcharge, Box::TDSCess})
         box(b)->setText(QStringLiteral("0.00"));
     if (p_.seed) {
@@ -1344,7 +1365,7 @@ bool Worksheet::SaveAll() {
 
 void Worksheet::ClearDetails() {
     try {
-        for (QLineEdit* b : Text1) b->clear();
+        for (int i = 0; i < int(Text1.size()); ++i) setOwnBox(i, QString());
         Text2->clear();
         Text3->setText(QStringLiteral("0.00"));
         const QSignalBlocker quiet(cmbDeductee);

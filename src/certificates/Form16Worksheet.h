@@ -420,6 +420,14 @@ private:
     void logFailure(const std::exception& e, const char* place) const;
     void loadStored(long long deCode);
     void seedWorksheet(long long deCode);
+    // The window's own boxes (TDS circle, period from, period to): what the
+    // user typed there stays when another employee is chosen; what the
+    // window wrote there for the employee before is replaced.
+    void setOwnBox(int i, const QString& text);
+    bool typedIntoOwnBox(int i) const;
+    void defaultOwnBox(int i, const QString& text) {
+        if (!typedIntoOwnBox(i)) setOwnBox(i, text);
+    }
     bool runAction(Cell at);
     void takeOver(const EmployeeEntry* entry);
     void fillByCaption(const EmployeeEntry& entry, const std::vector<CaptionFill>& fills);
@@ -454,6 +462,7 @@ private:
     bool committing_ = false;
     bool committingDeposit_ = false;
     std::array<QString, 3> copyBuffer_{};
+    std::array<QString, 3> ownBoxSet_{};   // what the window last wrote into Text1[0..2]
 };
 
 } // namespace tds::certificates::form16

@@ -292,7 +292,7 @@ void FrmDedtr::layoutFull() {
     line("DDO Code", text_[18]);
     line("DDO Registration No", text_[21], "AIN of PAO/TO/CDDO", text_[28]);
     lineLayout("STD Code - Phone No", pair(text_[15], text_[10], label(QStringLiteral("-"))), "User ID", text_[22]);
-    lineLayout("Altenate STD Code - Phone No", pair(text_[25], text_[26], label(QStringLiteral("-"))), "Password",
+    lineLayout("Alternate STD Code - Phone No", pair(text_[25], text_[26], label(QStringLiteral("-"))), "Password",
                text_[23]);
     line("Fax", text_[11]);
     line("e-Mail ID", text_[13]);

@@ -23,7 +23,11 @@ namespace S = Corr24Sal;
 
 namespace {
 
-QString norm(const QString& t) { return t.simplified().toUpper(); }
+// Workbooks exported before the salary headings were spelt right say
+// "Dedction"; they are read as they always were.
+QString norm(const QString& t) {
+    return t.simplified().toUpper().replace(QStringLiteral("DEDCTION"), QStringLiteral("DEDUCTION"));
+}
 
 // The caption of a grid heading and, for a salary column, its field number.
 QStringList namesOf(const QString& heading) {

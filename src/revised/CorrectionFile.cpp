@@ -1068,7 +1068,7 @@ void runCorrectionEFile(const CorrectionEFile& c) {
     QWidget* w = c.window;
     try {
         SetDeductorCategory(c.drCode);
-        if (msgBox(QStringLiteral("Do you have Downlaoded Consolidated file from NSDL site?"), MsgButtons::YesNo,
+        if (msgBox(QStringLiteral("Do you have Downloaded Consolidated file from NSDL site?"), MsgButtons::YesNo,
                    MsgIcon::Question, kQuestionTitle, w) != MsgResult::Yes) {
             msgBox(QStringLiteral("Without Consolidated File you can not file Revised File."), MsgButtons::OK,
                    MsgIcon::Exclamation, kQuestionTitle, w);

@@ -221,10 +221,10 @@ void SetCorr24SalaryCols(FlexGrid& flxSal) {
         {"Last Gross Total Income", "", ""},   // 46
         {"Deduction 80C (Gross Amount)", "356(1)", "28"},   // 47
         {"Deduction 80C", "356(2)", "29"},   // 48
-        {"Dedction 80CCC (Gross Amount)", "357(1)", "30"},   // 49
-        {"Dedction 80CCC", "357(2)", "31"},   // 50
-        {"Dedction 80CCD(1)", "358(1)", "32"},   // 51
-        {"Dedction 80CCD(1)", "358(2)", "33"},   // 52
+        {"Deduction 80CCC (Gross Amount)", "357(1)", "30"},   // 49
+        {"Deduction 80CCC", "357(2)", "31"},   // 50
+        {"Deduction 80CCD(1)", "358(1)", "32"},   // 51
+        {"Deduction 80CCD(1)", "358(2)", "33"},   // 52
         {"Deduction 80CCE", "", "34"},   // 53
         {"Aggregate amount of deductions under sections 80C, 80CCC and 80CCD(1) (Total to be limited to amount specified in section 80CCE)", "", "35"},   // 54
         {"Deduction 80CCD(1B) (Gross Amount)", "359(1)", "36"},   // 55

@@ -198,9 +198,10 @@ QWidget* Frm24_Q_NewLatest::buildEntryPage(const EntryPage& p) {
     FlexGrid* grid = p.grid;
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QHBoxLayout;
+    // Each total's label carries its own caption before the figure (the
+    // totals are written "Total TDS : 66000.00"), so no caption stands beside it.
     for (const auto& [caption, label] : p.totals) {
-        totals->addWidget(new QLabel(QString::fromLatin1(caption), page));
-        *label = new QLabel(page);
+        *label = new QLabel(QString::fromLatin1(caption), page);
         totals->addWidget(*label);
     }
     totals->addStretch(1);
@@ -252,13 +253,11 @@ QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     QVBoxLayout* l = nullptr;
     QWidget* page = GridPage(l, Flx1, QStringLiteral("Flx1"), TxtGrd1, 1);
     l->addWidget(new QLabel(kHint, page));
-    auto* totals = new QGridLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details"), page), 0, 0);
-    lblChTDSTot = new QLabel(page);
-    totals->addWidget(lblChTDSTot, 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details"), page), 1, 0);
-    lblChTotDed = new QLabel(page);
-    totals->addWidget(lblChTotDed, 1, 1);
+    auto* totals = new QVBoxLayout;
+    lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details : "), page);
+    totals->addWidget(lblChTDSTot);
+    lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details : "), page);
+    totals->addWidget(lblChTotDed);
     l->addLayout(totals);
     auto* b = new QHBoxLayout;
     ChkChallanClear = new QCheckBox(QStringLiteral("Clear Entries"), page);

@@ -128,7 +128,7 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColDeRefNo, "Deductee Reference Number", "Buyer Reference Number", 2000, L},
             {ColDeducteeCode, "Deductee Code", "Buyer Code", 1200, C},
             {ColPurchaseValue, "Total Value of Purchases", nullptr, tcs ? 1500 : 0, R},
-            {ColAmtPaid, "Amount of Payment/ Credited", "Amount of Payment/ Dedited", 1500, R},
+            {ColAmtPaid, "Amount of Payment/ Credited", "Amount of Payment/ Debited", 1500, R},
             {ColDtPaid, "Date of Payment", "Date of Receipt", 1000, L},
             {ColBookEntry, "Paid by Book Entry", nullptr, 1000, C},
             {ColRate, "Rate at which deducted", "Rate at which Collected", 1000, R},
@@ -150,7 +150,7 @@ void CorrectionDeducteePage::SetGrdCols() {
             {ColInternalSrNo, "InternalSrNo", nullptr, 0, G},
             {ColRateAct, f27 ? "Whether TDS rate of TDS is IT act (a) and DTAA (b)" : none, none, f27 ? 1500 : 0, C},
             {ColRemitName, f27 ? "Nature of Remittance" : none, none, f27 ? 3000 : 0, L},
-            {ColAck15CA, f27 ? "Unique Acknowledgement of the Corrosponding Form No 15CA (if available)" : none, none,
+            {ColAck15CA, f27 ? "Unique Acknowledgement of the Corresponding Form No 15CA (if available)" : none, none,
              f27 ? 2500 : 0, L},
             {ColCountryName, f27 ? "Country of Residence of the Deductee" : none, none, f27 ? 3000 : 0, L},
             {ColOpt115BAC, f27 ? "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)" : none,
@@ -332,14 +332,23 @@ int CorrectionDeducteePage::readRows() {
         r[ColDtCertFurnished] = shownDate(f("DtTaxCert"));
         r[ColGrossingUp] = t("GInd").toUpper();
         r[ColRemark] = t("NLDed");
-        // The section by its code (27EQ) or its section text.
+        // The section by its code (27EQ) or its section text. One section
+        // text has several codes (194I: 94I, 4IA, 4IB), so a row that
+        // stored its code is matched by text and code and keeps that code;
+        // the first row of the text only names the code of a row that has none.
         const bool tcs = tag == QLatin1String("27E");
-        const QString sKey = tcs ? r[ColTdsCode] : r[ColSecCode];
+        const QString storedCode = r[ColTdsCode].trimmed();
+        const QString sKey = tcs ? r[ColTdsCode] : r[ColSecCode] + u'\n' + storedCode;
         if (!sectionFound.count(sKey)) {
-            const tds::db::Recordset ss = Connection().query(
-                tcs ? QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE Tds_Code = ?")
-                    : QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ?"),
-                {sKey});
+            tds::db::Recordset ss =
+                tcs ? Connection().query(QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE Tds_Code = ?"),
+                                         {r[ColTdsCode]})
+                    : Connection().query(QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ? "
+                                                        "AND TRIM(Tds_Code) = ?"),
+                                         {r[ColSecCode], storedCode});
+            if (!tcs && ss.eof())
+                ss = Connection().query(QStringLiteral("SELECT SEC_ID, TDS_Code FROM NTR_PAY_Master WHERE m_section = ?"),
+                                        {r[ColSecCode]});
             sectionFound[sKey] = !ss.eof();
             if (!ss.eof()) {
                 const Value id = ss.field(QStringLiteral("SEC_ID"));
@@ -348,7 +357,7 @@ int CorrectionDeducteePage::readRows() {
         }
         if (sectionFound[sKey]) {
             r[ColSecID] = sections[sKey].first;
-            r[ColTdsCode] = sections[sKey].second;
+            if (tcs || storedCode.isEmpty()) r[ColTdsCode] = sections[sKey].second;
         }
         r[ColBookEntry] = t("BookEntry");
         r[ColCertNo] = t("CertNo");
@@ -692,7 +701,6 @@ void CorrectionDeducteePage::CopyChallanToDeductees() {
         g->setTextMatrix(r, ColBSRCode, ch->TextMatrix(i, w_.ChColBSRCode));
         g->setTextMatrix(r, ColDtTaxDep, ch->TextMatrix(i, w_.ChColDtChallan));
         g->setTextMatrix(r, ColChNo, ch->TextMatrix(i, w_.ChColChNo));
-        g->setTextMatrix(r, ColSecCode, ch->TextMatrix(i, w_.ChColSecCode));
         const Decimal alloc = numericValue(ch->TextMatrix(i, w_.ChColTDS)) + numericValue(ch->TextMatrix(i, w_.ChColSurcharge)) +
                               numericValue(ch->TextMatrix(i, w_.ChColCess));
         g->setTextMatrix(r, ColTotAlloc, formatAmount(alloc));
@@ -1138,7 +1146,7 @@ bool CorrectionDeducteePage::commitEditor() {
                 return keep();
             }
             if (!tds::values::parseDmy(text.trimmed())) {
-                msgBox(col == ColDtPaid || col == ColDtTaxDed ? QStringLiteral("Invalid Date ") : QStringLiteral("Invlid Date"),
+                msgBox(col == ColDtPaid || col == ColDtTaxDed ? QStringLiteral("Invalid Date ") : QStringLiteral("Invalid Date"),
                        MsgButtons::OK, MsgIcon::Information, QString(), &w_);
                 return keep();
             }

@@ -210,6 +210,41 @@ TEST_F(Form16LastQ, BlankStartAndAStoredRowLoaded) {
     EXPECT_EQ(w().txtTDS->text(), QStringLiteral("-100.00"));
 }
 
+// An employee with three deduction rows is one entry of the list; what the
+// user typed into the circle and period boxes stays when the next employee
+// is picked from the list by the keys, unless that employee's stored
+// worksheet has its own.
+TEST_F(Form16LastQ, EachEmployeeIsListedOnceAndTypedBoxesStay) {
+    rows = {entry(11, "1", "500"), entry(11, "2", "300"), entry(11, "3", "200"), entry(12, "4", "0")};
+    ASSERT_EQ(w().cmbDeductee->count(), 2);
+    EXPECT_EQ(w().cmbDeductee->itemText(0), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(w().cmbDeductee->itemText(1), QStringLiteral("Sita Rao"));
+    auto next = [this] {
+        w().cmbDeductee->setFocus();
+        QTest::keyClick(w().cmbDeductee, Qt::Key_Down);
+    };
+    next();
+    ASSERT_EQ(w().cmbDeductee->currentText(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(w().txtTDS->text(), QStringLiteral("500.00"));   // the first row's
+    w().Text1[0]->setFocus();
+    QTest::keyClicks(w().Text1[0], QStringLiteral("Ward 2(1), Pune"));
+    next();
+    ASSERT_EQ(w().cmbDeductee->currentText(), QStringLiteral("Sita Rao"));
+    EXPECT_EQ(w().Text1[0]->text(), QStringLiteral("Ward 2(1), Pune"));
+    EXPECT_EQ(w().Text1[1]->text(), QStringLiteral("01/04/2023"));
+
+    // A stored worksheet brings its own circle; the next employee without
+    // one does not inherit it.
+    storeRow(11);
+    QTest::keyClick(w().cmbDeductee, Qt::Key_Up);
+    ASSERT_EQ(w().cmbDeductee->currentText(), QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(w().Text1[0]->text(), QStringLiteral("Circle 3"));
+    EXPECT_EQ(w().Text1[2]->text(), QStringLiteral("30/09/2023"));
+    next();
+    EXPECT_EQ(w().Text1[0]->text(), QString());
+    EXPECT_EQ(w().Text1[2]->text(), QStringLiteral("31/03/2024"));
+}
+
 TEST_F(Form16LastQ, TakeOverOnlyOfTheFiguresTheCallerGives) {
     storeRow(11);
     choose(QStringLiteral("Ravi Kumar"));

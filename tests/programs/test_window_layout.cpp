@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "shell/frmYearSel.h"
+#include "support/misspellings.h"
 #include "support/testsupport.h"
 #include "validator/CValidateDlg.h"
 #include "certgen/frm16_Annual_New.h"
@@ -94,12 +97,21 @@ public:
         QStringList texts{w->window()->windowTitle()};
         for (auto* l : w->window()->findChildren<QLabel*>()) texts << l->text();
         for (auto* b : w->window()->findChildren<QAbstractButton*>()) texts << b->text();
+        for (auto* g : w->window()->findChildren<QGroupBox*>()) texts << g->title();
+        for (auto* t : w->window()->findChildren<QTabBar*>())
+            for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+        for (auto* c : w->window()->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
         for (auto* g : w->window()->findChildren<tds::ui::FlexGrid*>())
             for (int c = 0; c < g->Cols(); ++c) texts << g->TextMatrix(0, c);
-        for (const QString& t : texts)
-            for (const char* wrong : {"Certficate", "Cerificate", "Permanant", "Dedcutor", "Correction. "})
-                if (t.contains(QLatin1String(wrong)))
-                    ADD_FAILURE() << where.toStdString() << ": \"" << t.toStdString() << "\" misspelt";
+        for (auto* x : w->window()->findChildren<QWidget*>()) texts << x->toolTip();
+        for (const QString& t : texts) {
+            QStringList wrong = tds::test::misspeltIn(t);
+            if (t.contains(QLatin1String("Correction. "))) wrong << QStringLiteral("Correction. ");
+            if (!wrong.isEmpty())
+                ADD_FAILURE() << where.toStdString() << ": \"" << t.toStdString() << "\" misspelt ("
+                              << wrong.join(u',').toStdString() << ")";
+        }
         // TDS_LAYOUT_SHOTS=<folder> keeps a picture of each page to look at.
         const QString shots = qEnvironmentVariable("TDS_LAYOUT_SHOTS");
         if (!shots.isEmpty()) {

@@ -185,6 +185,41 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
     EXPECT_EQ(g->TextMatrix(1, page().ColLastTotTaxDed), QStringLiteral("104.00"));
 }
 
+// A challan of one section pays rows of several: each row shows, and a
+// saved correction keeps, the section and code its filed row has. 194I's
+// text has three codes; the filed 4IB stays 4IB.
+TEST_F(CorrDeductees, EachRowShowsAndKeepsItsOwnSectionAndCode) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, StDed, "
+                                "ACKNO, RESPSTATE) VALUES (5, 70000, '2024', '26', 'Y', 1, 'K', 'MUMA01234B', '27')"));
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                "SecCode, AmtDed, TotDeposit, BBC, DtTrans, ChNo) VALUES (11, 70000, '2024', '26', 'Y', 1, "
+                                "1, '194C', 400, 400, '0510001', '2023-05-07', '00021')"));
+    struct Filed { int srno; const char* section; const char* code; const char* secId; };
+    const Filed filed[] = {{21, "194C", "94C", "14"}, {22, "194J", "94J", "26"}, {23, "194H", "94H", "20"},
+                           {24, "194I", "4IB", "23"}};
+    for (const Filed& f : filed)
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, SECCODE, COLLCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, PAN) VALUES "
+                                    "(?, 70000, '2024', '26', 'Y', 1, 1, ?, ?, ?, ?, '01', 502, 1000, 100, 'AABCB1234L')"),
+                     {f.srno, f.srno - 20, f.srno - 20, QString::fromLatin1(f.section), QString::fromLatin1(f.code)});
+    Dialogs d;
+    toDeductees(d, QStringLiteral("26"), false);
+    auto& p = page();
+    auto* g = w->Flx;
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->TextMatrix(r, p.ColSecCode), QString::fromLatin1(filed[r - 1].section));
+        EXPECT_EQ(g->TextMatrix(r, p.ColTdsCode), QString::fromLatin1(filed[r - 1].code));
+        EXPECT_EQ(g->TextMatrix(r, p.ColSecID), QString::fromLatin1(filed[r - 1].secId));
+        EXPECT_EQ(g->TextMatrix(r, p.ColBSRCode), QStringLiteral("0510001"));   // the challan's own values still come in
+    }
+    g->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Update"));
+    w->CmdSaveDed->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(SECCODE || ':' || COLLCODE || ':' || Sec_Id, ' ') FROM "
+                                   "(SELECT * FROM Deductee_Trans_CORR ORDER BY RowNo)")),
+              QStringLiteral("194C:94C:14 194J:94J:26 194H:94H:20 194I:4IB:23"));
+}
+
 TEST_F(CorrDeductees, ChallanTotalsByMode) {
     Dialogs d;
     State().FormNo = QStringLiteral("26");

@@ -141,6 +141,31 @@ FlexGrid& laidOutChallans(FlexGrid& g) {
     return g;
 }
 
+// Each total of the deductee and challan tabs is one label, its caption
+// before its figure: never the caption twice ("Total TDS :  Total TDS : ...").
+TEST_F(Corr24Grids, EachTotalShowsItsCaptionOnceBeforeItsFigure) {
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    auto shown = [this](const QString& caption) {
+        QStringList found;
+        for (QLabel* l : w->SSTab->currentWidget()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(caption)) found << l->text();
+        return found;
+    };
+    const QStringList tds = shown(QStringLiteral("Total TDS :"));
+    ASSERT_EQ(tds.size(), 1) << tds.join(u'|').toStdString();
+    EXPECT_EQ(tds[0].count(QStringLiteral("Total TDS")), 1) << tds[0].toStdString();
+    EXPECT_TRUE(tds[0].startsWith(QStringLiteral("Total TDS : "))) << tds[0].toStdString();
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    for (const char* caption : {"Total Amount of TDS as per Deductee Details", "Total Amount Deposited as per Challan Details"}) {
+        const QStringList t = shown(QString::fromLatin1(caption));
+        ASSERT_EQ(t.size(), 1) << caption << ": " << t.join(u'|').toStdString();
+        EXPECT_EQ(t[0].count(QString::fromLatin1(caption)), 1) << t[0].toStdString();
+    }
+}
+
 // ---- challans
 
 TEST_F(Corr24Grids, ChallansAreSeededFromTheFiledRowsThenReadBackFromTheCorrection) {

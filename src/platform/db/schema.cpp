@@ -140,6 +140,21 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
             added << QStringLiteral("index ") + name;
         }
     }
+    // Shipped names that older layouts carried misspelt are shown spelt
+    // right; rows are matched by their codes, never by these names, and a
+    // name the user changed is left alone.
+    struct Respelt { const char* table; const char* key; const char* code; const char* column; const char* was; const char* is; };
+    static const Respelt kRespelt[] = {
+        {"MASTER_STATE", "STCODE", "33", "STNAME", "CHHATISHGARH", "CHHATTISGARH"},
+    };
+    for (const Respelt& r : kRespelt) {
+        const QString table = QString::fromLatin1(r.table);
+        if (!c.hasTable(table)) continue;
+        if (c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ? COLLATE BINARY")
+                          .arg(quoteName(table), quoteName(QString::fromLatin1(r.column)), quoteName(QString::fromLatin1(r.key))),
+                      {Value(QString::fromLatin1(r.is)), Value(QString::fromLatin1(r.code)), Value(QString::fromLatin1(r.was))}) > 0)
+            added << QStringLiteral("spelling of %1 in %2").arg(QString::fromLatin1(r.is), table);
+    }
     t.commit();
     return added;
 }

@@ -39,7 +39,7 @@ struct DeducteeCaptions {
     QString remark = QStringLiteral("Remark");
     QString certNo197 = QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197");
     QString rateActOrDtaa = QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)");
-    QString ack15CA = QStringLiteral("Unique Acknowledgement of the Corrosponding Form No 15CA (if available)");
+    QString ack15CA = QStringLiteral("Unique Acknowledgement of the Corresponding Form No 15CA (if available)");
     QString optOut115BAC = QStringLiteral("Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)");
     QString remittanceCode = QStringLiteral("Nature of Remittance Code");
     QString countryCode = QStringLiteral("Country Code of Residence of the Deductee");

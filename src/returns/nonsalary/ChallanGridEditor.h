@@ -125,7 +125,7 @@ struct ChallanGridSetup {
     // `leaveGrid`, and a refused date says `invalidDateMessage`.
     bool sectionTakesCode = false;
     std::function<void()> leaveGrid;
-    QString invalidDateMessage = QStringLiteral("Invlid Date");
+    QString invalidDateMessage = QStringLiteral("Invalid Date");
 
 private:
     ChallanGridSetup(QWidget* w, const QString& name, tds::ui::FlexGrid* g, tds::ui::CellEditor* ed,

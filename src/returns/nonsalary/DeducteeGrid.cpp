@@ -104,7 +104,7 @@ constexpr ColumnSpec kNonResident[] = {
     {ColRateActOrDtaa, "Whether TDS rate of TDS is IT act (a) and DTAA (b)"},
     {ColRemittanceName, "Nature of Remittance"},
     {ColRemittanceCode, "Nature of Remittance Code"},
-    {ColAck15CA, "Unique Acknowledgement of the Corrosponding Form No 15CA (if available)"},
+    {ColAck15CA, "Unique Acknowledgement of the Corresponding Form No 15CA (if available)"},
     {ColCountryName, "Country of Residence of the Deductee"},
     {ColCountryCode, "Country Code of Residence of the Deductee"},
     {ColOptOut115BAC, "Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)"},
@@ -114,7 +114,7 @@ constexpr ColumnSpec kTcs[] = {
     {ColChallanTds, "Total TCS Allocated among buyers"},
     {ColDeducteeName, "Buyer Name"},
     {ColDeducteeCode, "Buyer Code"},
-    {ColAmountPaid, "Amount of Payment/ Dedited"},
+    {ColAmountPaid, "Amount of Payment/ Debited"},
     {ColTds, "TCS"},
     {ColTotalTaxDeducted, "Total Tax Collected"},
     {ColDeductionDate, "Date of Collection"},
@@ -687,10 +687,10 @@ QString DeducteeGrid::TipText(int col) const {
                       "the Income-tax Act 1961",
                       "10 - Others"});
     case ColAmountPaid: return QStringLiteral("Amount of Payment / Credit");
-    case ColPaymentDate: return QStringLiteral("Date of Paid in dd/mm/yyyy format");
+    case ColPaymentDate: return QStringLiteral("Date of Payment in dd/mm/yyyy format");
     case ColBookEntry: return QStringLiteral("If Government Deductor then Type 'Y' Otherwise 'N'");
     case ColRate:
-        return lines({"Only two digits after decimal ", "Eg.: 5.25, 10.5", "Not specify the perecentage ('%') character ",
+        return lines({"Only two digits after decimal ", "Eg.: 5.25, 10.5", "Not specify the percentage ('%') character ",
                       "", "Press Ctrl+F1 to load Rates from Master"});
     case ColTds: return QStringLiteral("TDS - Income tax for the period");
     case ColSurcharge: return QStringLiteral("TDS - Surcharge for the period");
@@ -716,7 +716,7 @@ QString DeducteeGrid::TipText(int col) const {
         return lines({"Whether TDS rate of TDS is IT act (a) and DTAA (b)", "", "A - If TDS rate is as per Income Tax Act",
                       "", "B - If TDS rate is as per DTAA"});
     case ColRemittanceName: return QStringLiteral("Nature of remittance");
-    case ColAck15CA: return QStringLiteral("Unique acknowledgement of the corrosponding form no 15CA (if available)");
+    case ColAck15CA: return QStringLiteral("Unique acknowledgement of the corresponding form no 15CA (if available)");
     case ColCountryName: return QStringLiteral("Country of residence of the deductee");
     case ColOptOut115BAC: return QStringLiteral("Select value either 'Y' or 'N'");
     default: return QString();
@@ -833,7 +833,7 @@ bool DeducteeGrid::checkDate(const QString& text, int col) {
     if (text.size() < 10) message = QStringLiteral("Enter Date in dd/mm/yyyy format");
     else if (!tds::values::parseDmy(text))
         message = (col == ColPaymentDate || col == ColDeductionDate) ? QStringLiteral("Invalid Date ")
-                                                                      : QStringLiteral("Invlid Date");
+                                                                      : QStringLiteral("Invalid Date");
     if (message.isEmpty()) return true;
     tds::ui::msgBox(message, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
     return false;

@@ -458,7 +458,7 @@ QString Frm2627_Q_NewLatest::ChallanTip(int col) const {
     const QString nl = QStringLiteral("\n");
     const QString sr = Flx1->TextMatrix(Flx1->Row(), ChlColSrNo);
     const QString tag = Tag();
-    if (col == ChlColSrNo) return QStringLiteral("Serial Number") + nl + QStringLiteral("Compulsory required");
+    if (col == ChlColSrNo) return QStringLiteral("Serial Number") + nl + QStringLiteral("Compulsory");
     if (col == ChlColSection) {
         if (tag == QLatin1String("26"))
             return QStringList{QStringLiteral("Section No"), QString(), QStringLiteral("193"), QStringLiteral("194"),

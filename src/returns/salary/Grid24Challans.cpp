@@ -49,7 +49,7 @@ EditRule columnRule(int col) {
 }
 
 const char* const kTips[Chl::Count] = {
-    /* 0 */ "Serial Number\rCompulsory required",
+    /* 0 */ "Serial Number\rCompulsory",
     /* 1 */ "Section Code",
     /* 2 */ "Amount of TDS -Incometax as shown in Challan",
     /* 3 */ "Amount of TDS - Surcharge as shown in Challan",

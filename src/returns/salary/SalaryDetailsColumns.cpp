@@ -65,14 +65,14 @@ const ColumnSpec kColumns[kSalaryCols] = {
     {{"Gross Total Income (25+26+27)"}, "355", "28", 1600, 'R'},  // 44
     {{"Deduction 80C (Gross Amount)"}, "356(1)", "29", 1600, 'R'},  // 45
     {{"Deduction 80C (Deductible Amount)"}, "356(2)", "30", 1600, 'R'},  // 46
-    {{"Dedction 80CCC (Gross Amount)"}, "357(1)", "31", 1600, 'R'},  // 47
-    {{"Dedction 80CCC (Deductible Amount)"}, "357(2)", "32", 1600, 'R'},  // 48
-    {{"Dedction 80CCD(1) (Gross Amount)"}, "358(1)", "33", 1600, 'R'},  // 49
-    {{"Dedction 80CCD(1) (Deductible Amount)"}, "358(2)", "34", 1600, 'R'},  // 50
-    {{"Dedction 80CCH (Gross Amount)"}, "359(1)", "35", 1600, 'R'},  // 51
-    {{"Dedction 80CCH (Deductible Amount)"}, "359(2)", "36", 1600, 'R'},  // 52
-    {{"Dedction 80CCH(1) (Gross Amount)"}, "360(1)", "37", 1600, 'R'},  // 53
-    {{"Dedction 80CCH(1) (Deductible Amount)"}, "360(2)", "38", 1600, 'R'},  // 54
+    {{"Deduction 80CCC (Gross Amount)"}, "357(1)", "31", 1600, 'R'},  // 47
+    {{"Deduction 80CCC (Deductible Amount)"}, "357(2)", "32", 1600, 'R'},  // 48
+    {{"Deduction 80CCD(1) (Gross Amount)"}, "358(1)", "33", 1600, 'R'},  // 49
+    {{"Deduction 80CCD(1) (Deductible Amount)"}, "358(2)", "34", 1600, 'R'},  // 50
+    {{"Deduction 80CCH (Gross Amount)"}, "359(1)", "35", 1600, 'R'},  // 51
+    {{"Deduction 80CCH (Deductible Amount)"}, "359(2)", "36", 1600, 'R'},  // 52
+    {{"Deduction 80CCH(1) (Gross Amount)"}, "360(1)", "37", 1600, 'R'},  // 53
+    {{"Deduction 80CCH(1) (Deductible Amount)"}, "360(2)", "38", 1600, 'R'},  // 54
     {{"Deduction 80CCE"}, "", "39", 1600, 'R'},  // 55
     {{"Aggregate amount of deductions under sections 80C, 80CCC, 80CCD(1), 80CCH and 80CCH(1) (Total to be limited to amount specified in section 80CCE)"}, "", "40", 2650, 'R'},  // 56
     {{"Deduction 80CCD(1B) (Gross Amount)"}, "359(1)", "41", 1600, 'R'},  // 57

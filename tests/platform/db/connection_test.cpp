@@ -248,6 +248,22 @@ TEST(Schema, UpgradeAddsShippedRowsByTheirKeyKeepingTheFilesOwn) {
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
 }
 
+// A state's name shipped misspelt by older files is shown spelt right after
+// the next build; the row keeps its code, and a name the user changed stays.
+TEST(Schema, UpgradeSpellsAShippedStateNameRight) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    EXPECT_EQ(c.scalar("SELECT STNAME FROM MASTER_STATE WHERE STCODE = '33'").toText(), "CHHATTISGARH");
+    c.execute("UPDATE MASTER_STATE SET STNAME = 'CHHATISHGARH' WHERE STCODE = '33'");
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main), QStringList{"spelling of CHHATTISGARH in MASTER_STATE"});
+    EXPECT_EQ(c.scalar("SELECT STNAME FROM MASTER_STATE WHERE STCODE = '33'").toText(), "CHHATTISGARH");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM MASTER_STATE WHERE STCODE = '33'").toInt(), 1);
+    c.execute("UPDATE MASTER_STATE SET STNAME = 'Chhattisgarh (own)' WHERE STCODE = '33'");
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+    EXPECT_EQ(c.scalar("SELECT STNAME FROM MASTER_STATE WHERE STCODE = '33'").toText(), "Chhattisgarh (own)");
+}
+
 TEST_F(DbFixture, RepeatedStatementsStayCorrectAcrossErrorsAndSchemaChanges) {
     // The same statement text runs many times, with different values,
     // after a failure, and after the table it reads is changed.

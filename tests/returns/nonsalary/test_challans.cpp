@@ -261,7 +261,7 @@ TEST_F(ChallanTest, CellEditorRefusesBadAmountsAndDates) {
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColChallanDate), QString());
     ok();
     typeCell(w, 1, w->ChlColChallanDate, QStringLiteral("31022023"));
-    EXPECT_EQ(lastMessage(), QStringLiteral("Invlid Date"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Invalid Date"));
     QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
 
     w->Flx1->setFocus();

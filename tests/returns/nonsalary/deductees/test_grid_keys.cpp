@@ -278,7 +278,7 @@ TEST_F(DeducteeGridKeys, DatesAreCheckedBeforeTheyAreStored) {
     } cases[] = {
         {ColPaymentDate, "1/6/2024", "Enter Date in dd/mm/yyyy format"},
         {ColPaymentDate, "31/02/2024", "Invalid Date "},
-        {ColTaxDepositedDate, "31/02/2024", "Invlid Date"},
+        {ColTaxDepositedDate, "31/02/2024", "Invalid Date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

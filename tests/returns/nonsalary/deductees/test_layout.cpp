@@ -69,7 +69,7 @@ TEST(DeducteeLayout, CaptionsFollowTheForm) {
         {QStringLiteral("27E"), ColDeducteeName, QStringLiteral("Buyer Name")},
         {QStringLiteral("27E"), ColDeducteeRefNo, QStringLiteral("Buyer Reference Number")},
         {QStringLiteral("27E"), ColTdsCode, QStringLiteral("TCS Code")},
-        {QStringLiteral("27E"), ColAmountPaid, QStringLiteral("Amount of Payment/ Dedited")},
+        {QStringLiteral("27E"), ColAmountPaid, QStringLiteral("Amount of Payment/ Debited")},
         {QStringLiteral("27E"), ColPermanentEstablishment,
          QStringLiteral("Deductee is having Permanent Establishment in India")},
         {QStringLiteral("27E"), ColCashOver1Cr, QString()},
