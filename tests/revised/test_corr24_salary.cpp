@@ -553,11 +553,11 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
     EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("3200"));
-    State().PrevEnd = QStringLiteral("2026");
+    State().PrevEnd = QStringLiteral("2027");
     d.ok();
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(d.messages().size(), 1);
-    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2026")));
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2027")));
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
 }
 
