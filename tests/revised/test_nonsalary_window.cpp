@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QLabel>
 #include <QMenu>
 #include <QComboBox>
 #include <QFile>
