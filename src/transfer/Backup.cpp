@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <QDir>
@@ -46,42 +47,55 @@ QString NoBackupMessage(const QString& table, const QString& why, int code, cons
     return QStringLiteral("No backup has been made: the table %1 could not be copied (%2).").arg(table, why);
 }
 
+// Gives the file `from` the name `to` on one disk, never replacing a file
+// of that name: a link (then the old name goes), or on a file system
+// without links a rename while the name is free. 0 or the errno.
+int placeAs(const QByteArray& from, const QByteArray& to) {
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    const int err = errno;
+    if (err == EEXIST || err == EXDEV || err == ENOENT || err == EACCES || err == ENOSPC) return err;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 // Moves the finished file to its name, never replacing a file there and
-// never leaving part of a file under that name: a link within one disk, or
-// a copy beside it under a name of its own, written out, then linked.
+// never leaving part of a file under that name: on another disk it is
+// copied beside it under a name of its own, written out, then placed.
 bool MoveIntoPlace(const QString& from, const QString& to, QString* why) {
     const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
-    if (::link(src.constData(), dst.constData()) == 0) {
-        ::unlink(src.constData());
-        return true;
-    }
-    if (errno != EXDEV) {
-        *why = QString::fromLocal8Bit(std::strerror(errno));
+    const QString folder = QFileInfo(to).absolutePath();
+    auto failed = [&](int err) {
+        *why = err == ENOSPC || QStorageInfo(folder).bytesAvailable() < QFileInfo(from).size()
+                   ? QStringLiteral("the disk of the folder %1 is full").arg(QDir::toNativeSeparators(folder))
+                   : QString::fromLocal8Bit(std::strerror(err));
         return false;
-    }
+    };
+    int err = placeAs(src, dst);
+    if (err == 0) return true;
+    if (err != EXDEV) return failed(err);
     const QString part = to + QStringLiteral(".part");
     const QByteArray partName = QFile::encodeName(part);
-    QFile::remove(part);
     QFile in(from), out(part);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!in.open(QIODevice::ReadOnly)) return failed(EIO);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failed(EEXIST);   // not ours to remove
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    bool ok = true;
     while (ok && !in.atEnd()) {
         const QByteArray block = in.read(1 << 20);
         ok = !block.isEmpty() && out.write(block) == block.size();
     }
     ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    err = ok ? 0 : (errno ? errno : EIO);
     out.close();
-    ok = ok && ::link(partName.constData(), dst.constData()) == 0;
-    const int err = errno;
-    if (!ok) {
-        const QString folder = QFileInfo(to).absolutePath();
-        *why = QStorageInfo(folder).bytesAvailable() < QFileInfo(from).size()
-                   ? QStringLiteral("the disk of the folder %1 is full").arg(QDir::toNativeSeparators(folder))
-                   : QString::fromLocal8Bit(std::strerror(err));
+    if (ok) err = placeAs(partName, dst);
+    if (err != 0) {
         ::unlink(partName.constData());
-        return false;
+        return failed(err);
     }
-    ::unlink(partName.constData());
     ::unlink(src.constData());
     return true;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <sqlite3.h>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include "masters/DeductorRecord.h"
@@ -253,37 +254,67 @@ bool numberText(const unsigned char* t, int n) {
     return ok && std::isfinite(v);
 }
 
+// An ISO date (a leading "yyyy-mm-dd" with a time part or nothing after
+// it) read from the bytes, without a text of the program.
+bool isoDate(const unsigned char* t, int n) {
+    auto digits = [t](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    if (n < 10 || t[4] != '-' || t[7] != '-' || (n > 10 && t[10] != 'T' && t[10] != ' ')) return false;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    return y > 0 && m > 0 && d > 0 && QDate::isValid(y, m, d);
+}
+
+// The BadValue of a value in a column of the kind.
+int classify(ColumnKind kind, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return Fine;
+    case SQLITE_BLOB: return Binary;
+    case SQLITE_INTEGER: return kind == ColumnKind::Date ? NumberForDate : Fine;
+    case SQLITE_FLOAT:
+        if (kind == ColumnKind::Date) return NumberForDate;
+        return std::isfinite(sqlite3_value_double(v)) ? Fine : NotFinite;
+    default: break;
+    }
+    const unsigned char* t = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    for (int i = 0; i < n; ++i) {
+        // C0 controls, DEL, and the C1 controls (U+0080-U+009F).
+        if (t[i] < 0x20 || t[i] == 0x7f || (t[i] == 0xc2 && i + 1 < n && t[i + 1] >= 0x80 && t[i + 1] <= 0x9f))
+            return ControlCharacter;
+    }
+    if (kind == ColumnKind::Text || blankText(t, n)) return Fine;
+    if (kind == ColumnKind::Number) return numberText(t, n) ? Fine : TextForNumber;
+    if (isoDate(t, n)) return Fine;
+    const QString d = QString::fromUtf8(reinterpret_cast<const char*>(t), n).trimmed();
+    return values::fromIso(d) || values::parseDmy(d) ? Fine : NoDate;
+}
+
 // tds_bad_value(kind, x): the BadValue of x in a column of the kind
 // (ColumnKind as a number).
 void badValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto kind = static_cast<ColumnKind>(sqlite3_value_int(argv[0]));
-    sqlite3_value* v = argv[1];
-    int bad = Fine;
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: break;
-    case SQLITE_BLOB: bad = Binary; break;
-    case SQLITE_INTEGER: bad = kind == ColumnKind::Date ? NumberForDate : Fine; break;
-    case SQLITE_FLOAT:
-        if (kind == ColumnKind::Date) bad = NumberForDate;
-        else if (!std::isfinite(sqlite3_value_double(v))) bad = NotFinite;
-        break;
-    default: {
-        const unsigned char* t = sqlite3_value_text(v);
-        const int n = sqlite3_value_bytes(v);
-        for (int i = 0; i < n && bad == Fine; ++i) {
-            // C0 controls, DEL, and the C1 controls (U+0080-U+009F).
-            if (t[i] < 0x20 || t[i] == 0x7f || (t[i] == 0xc2 && i + 1 < n && t[i + 1] >= 0x80 && t[i + 1] <= 0x9f))
-                bad = ControlCharacter;
-        }
-        if (bad != Fine || blankText(t, n)) break;
-        if (kind == ColumnKind::Number && !numberText(t, n)) bad = TextForNumber;
-        if (kind == ColumnKind::Date) {
-            const QString d = QString::fromUtf8(reinterpret_cast<const char*>(t), n).trimmed();
-            if (!values::fromIso(d) && !values::parseDmy(d)) bad = NoDate;
+    sqlite3_result_int(ctx, classify(static_cast<ColumnKind>(sqlite3_value_int(argv[0])), argv[1]));
+}
+
+// tds_bad_row(kinds, x1, x2, ...): the place (from 1) of the first value at
+// fault, 0 when none is; `kinds` holds one letter a value: N a number, D a
+// date, T a text. One call a row costs less than one a value.
+void badRow(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const unsigned char* kinds = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    for (int i = 1; i < argc && i <= n; ++i) {
+        const ColumnKind kind = kinds[i - 1] == 'N' ? ColumnKind::Number : kinds[i - 1] == 'D' ? ColumnKind::Date : ColumnKind::Text;
+        if (classify(kind, argv[i]) != Fine) {
+            sqlite3_result_int(ctx, i);
+            return;
         }
     }
-    }
-    sqlite3_result_int(ctx, bad);
+    sqlite3_result_int(ctx, 0);
 }
 
 QString badValueText(int bad, const QString& shown) {
@@ -325,6 +356,9 @@ QString CheckDataFileLayout(Connection& c, const QString& schema, const QString&
 QString Merge::checkRows(CopySession& s, const std::vector<Value>& codes, const std::vector<Value>& groups) {
     sqlite3_create_function(db_.handle(), "tds_bad_value", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &badValue, nullptr,
                             nullptr);
+    sqlite3_create_function(db_.handle(), "tds_bad_row", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &badRow, nullptr,
+                            nullptr);
+    const int argLimit = std::min(sqlite3_limit(db_.handle(), SQLITE_LIMIT_FUNCTION_ARG, -1), 1000);
     auto marks = [](std::size_t n) { return QStringLiteral("?,").repeated(int(n)).chopped(1); };
     const QString inCodes = QStringLiteral("s.DrCode IN (%1)").arg(marks(codes.size()));
     db::Params codeParams(codes.begin(), codes.end());
@@ -368,17 +402,30 @@ QString Merge::checkRows(CopySession& s, const std::vector<Value>& codes, const 
         // current database holds in it.
         const auto targetColumns = db_.tableColumns(sc.table, QStringLiteral("main"));
         const QStringList sourceColumns = s.sourceColumns(sc.table);
-        QStringList names, tests;
+        QStringList names, tests, scan;
+        QString kinds;
+        QStringList args;
+        // The scan: one call a row with up to the values a function takes.
+        auto endScan = [&] {
+            if (!args.isEmpty()) scan << QStringLiteral("tds_bad_row('%1', %2) <> 0").arg(kinds, args.join(u','));
+            kinds.clear();
+            args.clear();
+        };
         for (const auto& col : targetColumns) {
             if (!sourceColumns.contains(col.name, Qt::CaseInsensitive) || sc.dropped.contains(col.name, Qt::CaseInsensitive)) continue;
             const ColumnKind kind = DeclaredKind(col.type);
             if (kind == ColumnKind::Other) continue;
             names << col.name;
-            tests << QStringLiteral("tds_bad_value(%1, s.%2)").arg(int(kind)).arg(db::quoteName(col.name));
+            const QString value = QStringLiteral("s.") + db::quoteName(col.name);
+            tests << QStringLiteral("tds_bad_value(%1, %2)").arg(int(kind)).arg(value);
+            if (args.size() + 1 >= argLimit) endScan();
+            kinds += kind == ColumnKind::Number ? u'N' : kind == ColumnKind::Date ? u'D' : u'T';
+            args << value;
         }
+        endScan();
         if (tests.isEmpty()) continue;
-        const Value rowid = db_.scalar(QStringLiteral("SELECT s.rowid FROM %1 s WHERE %2 AND (%3 <> 0) ORDER BY s.rowid LIMIT 1")
-                                           .arg(s.sourceTable(sc.table), sc.where, tests.join(QStringLiteral(" <> 0 OR "))),
+        const Value rowid = db_.scalar(QStringLiteral("SELECT s.rowid FROM %1 s WHERE %2 AND (%3) ORDER BY s.rowid LIMIT 1")
+                                           .arg(s.sourceTable(sc.table), sc.where, scan.join(QStringLiteral(" OR "))),
                                        sc.params);
         if (rowid.isNull()) continue;
         // The first column of that row at fault, and where the row stands.

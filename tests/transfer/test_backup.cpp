@@ -1,6 +1,7 @@
 // The backup: what a backup holds per kind of table, its file name and
 // marker row, the template left as it was, NULLs kept, a failing table
 // reported, and the window driven through its widgets.
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <QComboBox>
 #include <QLineEdit>
@@ -261,6 +262,25 @@ TEST_F(BackupTest, AFullDiskLeavesNoBackupAndSaysSo) {
     EXPECT_EQ(outFiles(), QStringList());
     EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
     EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const StatusLine& l) { return l.written == "Error"; }), lines.end());
+}
+
+// A folder on another disk than the program's: the file arrives whole under
+// its name, and no part of it is left under another.
+TEST_F(BackupTest, AFolderOnAnotherDiskGetsTheWholeFile) {
+    QTemporaryDir other(QStringLiteral("/dev/shm/backup-XXXXXX"));
+    struct stat a {}, b {};
+    if (!other.isValid() || ::stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(path("out")).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system to write to";
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    const auto out = BackupRun(DIZO_Main::DatabasePath, key_, {}).run(sel, other.path());
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"eBackUp_7_3_2025_41_AllQtrs_AllYears.mdb"});
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    db::Connection c;
+    c.open(out.file, key_);
+    EXPECT_EQ(c.scalar("SELECT group_concat(DrCode) FROM DEDUCTOR_MASTER").toText(), "3");
 }
 
 // Empty tables are copied tables: 0 rows, no warning, no "Failed." line.
