@@ -202,6 +202,7 @@ QWidget* Frm24_Q_NewLatest::buildEntryPage(const EntryPage& p) {
     // totals are written "Total TDS : 66000.00"), so no caption stands beside it.
     for (const auto& [caption, label] : p.totals) {
         *label = new QLabel(QString::fromLatin1(caption), page);
+        (*label)->setObjectName(QStringLiteral("total%1").arg(totals->count()));
         totals->addWidget(*label);
     }
     totals->addStretch(1);
@@ -255,8 +256,10 @@ QWidget* Frm24_Q_NewLatest::buildChallanPage() {
     l->addWidget(new QLabel(kHint, page));
     auto* totals = new QVBoxLayout;
     lblChTDSTot = new QLabel(QStringLiteral("Total Amount of TDS as per Deductee Details : "), page);
+    lblChTDSTot->setObjectName(QStringLiteral("lblChTDSTot"));
     totals->addWidget(lblChTDSTot);
     lblChTotDed = new QLabel(QStringLiteral("Total Amount Deposited as per Challan Details : "), page);
+    lblChTotDed->setObjectName(QStringLiteral("lblChTotDed"));
     totals->addWidget(lblChTotDed);
     l->addLayout(totals);
     auto* b = new QHBoxLayout;

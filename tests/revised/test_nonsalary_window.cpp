@@ -631,7 +631,7 @@ TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
     // A date that is no day is told and the editor stays.
     d.ok();
     typeCell(1, w->ChColDtChallan, QStringLiteral("31022024"));
-    EXPECT_EQ(d.messages().value(0), QStringLiteral("Invlid Date"));
+    EXPECT_EQ(d.messages().value(0), QStringLiteral("Invalid Date"));
     EXPECT_TRUE(w->TxtGrd1->isOpen());
     QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(g->TextMatrix(1, w->ChColDtChallan), QStringLiteral("07/07/2023"));
