@@ -83,9 +83,10 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
         d += utf16String(s.name, true);
         record(g, 0x0085, d);
     }
-    // A record no reader knows, so that the stream is past the size below
-    // which a compound file keeps streams in its mini stream.
-    record(g, 0x0999, QByteArray(4200, '\0'));
+    // A drawing group record the readers pass over, so that the stream is
+    // past the size below which a compound file keeps streams in its mini
+    // stream.
+    record(g, 0x00EB, QByteArray(4200, '\0'));
     record(g, 0x000A, {});
 
     QByteArray out = g;
