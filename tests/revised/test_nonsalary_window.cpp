@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QDir>
 #include <QLineEdit>

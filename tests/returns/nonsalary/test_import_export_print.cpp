@@ -43,8 +43,16 @@ int col(const char* letters) {
     return c - 1;
 }
 
-tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
-    return tds::test::sheets::headedSheet(name, std::move(rows), QStringLiteral("Heading "));
+// A sheet headed as a workbook made for the import heads it: the challan
+// layout, or the deductee layout of the form `tag`.
+tds::files::Sheet sheet(const char* name, std::vector<Row> rows, const char* tag = "26") {
+    using L = tds::test::sheets::Layout;
+    const QLatin1String t(tag);
+    const L layout = QLatin1String(name) == QLatin1String("CHALLAN") ? L::Challan
+                     : t == QLatin1String("27")                      ? L::Deductee27
+                     : t == QLatin1String("27E")                     ? L::Deductee27E
+                                                                     : L::Deductee26;
+    return tds::test::sheets::layoutSheet(name, layout, std::move(rows));
 }
 
 // The same sheet as an Excel 97-2003 file.
@@ -199,10 +207,11 @@ protected:
             "DEDUCTEEDETAILS",
             {deducteeRow(f, 1, "  arun traders ", "aaapa1234a", "400001", ""),
              deducteeRow(f, 2, "New Party", "aaapn5678q", "400002", ""),
-             deducteeRow(f, 3, "Foreign Co", "", "999999", "12"),
+             deducteeRow(f, 3, "Foreign Co", "PANNOTAVBL", "999999", "12"),
              deducteeRow(f, 4, "NEW PARTY", "AAAPN5678Q", "400002", ""),
              deducteeRow(f, 5, "Group Member", "AAAPG7777G", "110001", ""),
-             {t(""), n(6), t("after the end")}, deducteeRow(f, 7, "Never Read", "ZZZZZ9999Z", "1", "")});
+             {t(""), n(6), t("after the end")}, deducteeRow(f, 7, "Never Read", "ZZZZZ9999Z", "1", "")},
+            f.tag);
         const QString file = path(f.xls ? "deductees.xls" : "deductees.xlsx");
         if (f.xls) writeXls(file, s);
         else tds::files::writeXlsx(file, {s});

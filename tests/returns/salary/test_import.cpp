@@ -26,10 +26,17 @@ using tds::test::sheets::n;
 using tds::test::sheets::Row;
 using tds::test::sheets::t;
 
-// A sheet with a heading row over the given rows.
+using tds::test::sheets::Layout;
+
+// A sheet headed as a workbook made for the import of that sheet heads it.
 tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
-    return tds::test::sheets::headedSheet(name, std::move(rows), QStringLiteral("Col"));
+    const QString n = QString::fromLatin1(name).toLower();
+    const Layout layout = n == u"challan" ? Layout::Challan : n == u"salary" ? Layout::Salary24 : Layout::Deductee24;
+    return tds::test::sheets::layoutSheet(name, layout, std::move(rows));
 }
+
+// The challan sheet's heading of a column.
+QString challanHeading(int column) { return tds::test::sheets::headings(Layout::Challan, 22)[size_t(column)].toText(); }
 
 class Salary24Import : public SalaryEditorTest {
 protected:
@@ -40,7 +47,7 @@ protected:
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
             "(5, 'Kiran P', 'ABCPK1234M', 1, 'w'), (6, 'Other Employer', 'AAAPN5678Q', 2, 'M'), "
-            "(8, 'Sita Iyer', 'AAAPS1111S', 1, 'WS'), (9, 'No Pan Yet', '', 1, 'G')"));
+            "(8, 'Sita Iyer', 'AAAPS1111S', 1, 'WS'), (9, 'No Pan Yet', 'PANNOTAVBL', 1, 'G')"));
         db().execute(QStringLiteral("INSERT INTO XLInfo (SrNo, rValue, DeductiImprted, ChallanImprted) "
                                     "VALUES (1, '', '1', '1')"));
         w().hooks.SetTotals = [this] { totals << QStringLiteral("SetTotals"); };
@@ -128,7 +135,7 @@ TEST_F(Salary24Import, ChallanSheetFromAnXlsWorkbook) {
     openChallans();
     using K = tds::test::XlsCell::Kind;
     std::vector<tds::test::XlsCell> cells;
-    for (int c = 0; c < 22; ++c) cells.push_back({K::Text, 0, c, QStringLiteral("H%1").arg(c), 0});
+    for (int c = 0; c < 22; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
     auto row = [&cells](int r, std::vector<std::pair<int, tds::test::XlsCell>> values) {
         for (auto& [c, cell] : values) {
             cell.row = r;
@@ -186,8 +193,8 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     tds::files::writeXlsx(path("salary.xlsx"),
                           {sheet("Salary", {salaryRow("E001", "abcpk1234m", "Kiran Patel", "w"),
                                             salaryRow("E002", "AAAPS1111S", "Sita Iyer", "S"),
-                                            salaryRow("E003", "", "No Pan One", "s"),
-                                            salaryRow("E004", "", "No Pan Two", "x")})});
+                                            salaryRow("E003", "PANNOTAVBL", "No Pan One", "s"),
+                                            salaryRow("E004", "PANNOTAVBL", "No Pan Two", "x")})});
     DialogScript::answerOpenFile(path("salary.xlsx"));
     w().cmdImportSalary->click();
 
@@ -207,7 +214,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     EXPECT_EQ(employee(5).text(QStringLiteral("Ded_Category")), QStringLiteral("W"));
     EXPECT_EQ(employee(8).text(QStringLiteral("Ded_Category")), QStringLiteral("WS"));
     EXPECT_EQ(g->TextMatrix(2, SalCol::Category), QStringLiteral("Woman Senior"));
-    // Rows without a PAN match nobody, not even each other.
+    // Rows without a PAN (its status word) match nobody, not even each other.
     const QString third = g->TextMatrix(3, SalCol::HiddenDecode);
     const QString fourth = g->TextMatrix(4, SalCol::HiddenDecode);
     EXPECT_EQ(third, QStringLiteral("10"));
@@ -221,6 +228,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     EXPECT_EQ(employee(11).text(QStringLiteral("Ded_Category")), QStringLiteral("G"));
     EXPECT_EQ(g->TextMatrix(4, SalCol::Category), QStringLiteral("Others"));
     EXPECT_EQ(employee(9).text(QStringLiteral("DNAME")), QStringLiteral("No Pan Yet"));
+    EXPECT_EQ(employee(9).text(QStringLiteral("Ded_Category")), QStringLiteral("G"));
 }
 
 TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
@@ -345,7 +353,7 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         if (k.challan) {
             using K = tds::test::XlsCell::Kind;
             std::vector<tds::test::XlsCell> cells;
-            for (int c = 0; c < 8; ++c) cells.push_back({K::Text, 0, c, QStringLiteral("H%1").arg(c), 0});
+            for (int c = 0; c < 21; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
             for (int r = 1; r <= 2; ++r) {
                 cells.push_back({K::Number, r, 0, QString(), double(r)});
                 cells.push_back({K::Text, r, 1, QStringLiteral("92B"), 0});
@@ -412,6 +420,7 @@ TEST_F(Salary24Import, TheDeducteeIndexFindsWhatTheSingleLookUpFinds) {
         match(1, 3, true, "ABCPK1234M", "KIRAN P", true), match(7, 3, true, "ABCPK1234M", "kiran p", true),
         match(2, 0, true, "AAAPN5678Q", "", false),    match(1, 3, false, "", "", false),
         match(1, 3, true, "AAAPZ0000Z", "", false),    match(7, 3, true, "ABCPK1234M", "", false),
+        match(1, 3, false, "PANNOTAVBL", "", false),   match(1, 3, true, "PANNOTAVBL", "No Pan Yet", true),
     };
     auto same = [&](const char* when) {
         for (const DeducteeMatch& m : cases) {
