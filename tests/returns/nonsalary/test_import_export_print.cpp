@@ -220,6 +220,14 @@ protected:
         w->cmdDeducteeImport->click();
     }
 
+    // Every row of every table, in stored order.
+    std::map<QString, std::vector<std::vector<Value>>> everyTable() {
+        std::map<QString, std::vector<std::vector<Value>>> out;
+        for (const QString& t : db().tableNames())
+            out[t] = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
+        return out;
+    }
+
     std::unique_ptr<tds::process::RecordingScope> recording_;
 };
 
@@ -339,23 +347,19 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
     EXPECT_EQ(w->flx->Rows(), deducteeRows);
 }
 
-// A number or date that no column takes, in the second data row of a
-// deductee sheet (.xlsx, and .xls for the numbers): the import is refused
-// naming the file, the sheet, the row and the column, and neither the grid
-// nor any table changes. They once reached the grid as "nan", "inf", a
-// 309-digit amount and 26/12/1899.
-TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+// A cell that no column takes, in the second data row of a deductee sheet
+// (.xlsx, and .xls for some): the import is refused naming the file, the
+// sheet, the row and the column, and neither the grid nor any table
+// changes. Numbers and dates once reached the grid as "nan", "inf", a
+// 309-digit amount and 26/12/1899; control characters (U+0001, tab, line
+// breaks) and negative amounts were taken as they stood, and a PAN or PIN
+// of the wrong form went into the deductee master.
+TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
     Frm2627_Q_NewLatest* w = openStatement(4010);
     ASSERT_NE(w, nullptr);
     w->EnableTab(1);
     tds::ui::FlexGrid* g = w->flx;
     auto gridText = [g] { return tds::test::gridText(g); };
-    auto everyTable = [this] {
-        std::map<QString, std::vector<std::vector<Value>>> out;
-        for (const QString& t : db().tableNames())
-            out[t] = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
-        return out;
-    };
     struct Case { const char* what; const char* column; Cell cell; bool xls; const char* why; };
     const Case cases[] = {
         {"NaN", "O", n(std::nan("")), false, "row 3, column 15 (O3) holds NaN"},
@@ -364,6 +368,16 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         {"negative date serial", "P", Cell::dateSerial(-5), false, "row 3, column 16 (P3) holds the date serial -5"},
         {"NaN in an .xls", "O", n(std::nan("")), true, "row 3, column 15 (O3) holds NaN"},
         {"1e15 in an .xls", "T", n(1e15), true, "row 3, column 20 (T3) holds 1e+15"},
+        {"U+0001 in the name", "G", t("Bad\x01Row"), false, "row 3, column 7 (G3) holds the control character U+0001"},
+        {"a tab in an address line, .xls", "H", t("Street\t2"), true, "row 3, column 8 (H3) holds the control character U+0009"},
+        {"a carriage return in the reference", "F", t("REF\r1"), false, "(F3) holds the control character U+000D"},
+        {"a line feed in the name, .xls", "G", t("Bad\nRow"), true, "(G3) holds the control character U+000A"},
+        {"a negative deposit", "X", n(-5000), false, "row 3, column 24 (X3) holds -5000, an amount below zero"},
+        {"a negative amount as text, .xls", "O", t("-100"), true, "(O3) holds -100, an amount below zero"},
+        {"a section for a PAN", "E", t("206C"), false, "(E3) holds \"206C\", which is no PAN"},
+        {"no PAN", "E", t(""), false, "(E3) holds no PAN"},
+        {"a name for a PIN", "M", t("KULKAR"), false, "(M3) holds \"KULKAR\", which is no PIN code"},
+        {"no name", "G", t(""), false, "(G3) holds no name"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -396,6 +410,46 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
     EXPECT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
     EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000"));
+}
+
+// A workbook of another layout is refused at its heading row, naming the
+// column, before any row is taken: nothing reaches the grid or the deductee
+// master. A 26Q sheet read by the 27EQ editor once came in shifted (a
+// buyer named "150500" with PAN "206C"), and its deductees stayed in the
+// master after the editor was closed unsaved.
+TEST_F(ImportExportPrint, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoDeductee) {
+    const struct { const char* what; int command; tds::files::Sheet sheet; const char* why; } cases[] = {
+        {"a 26Q sheet in the 27EQ editor", 4013,
+         sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "New Buyer", "AAAPN1111N", "400001", "")}, "26"),
+         "column O (O1) is headed \"Amount Paid/Credited\" where the layout has \"Total Value of Purchases\""},
+        {"the challan sheet under the deductee sheet's name", 4010,
+         tds::test::sheets::layoutSheet("DEDUCTEEDETAILS", tds::test::sheets::Layout::Challan,
+                                        {challanRow("194C", 1, 200, 2, true)}),
+         "column B (B1) is headed \"Section\" where the layout has \"Sr. No.\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Frm2627_Q_NewLatest* w = openStatement(k.command);
+        ASSERT_NE(w, nullptr);
+        w->EnableTab(1);
+        const QString file = path("other-layout.xlsx");
+        QFile::remove(file);
+        tds::files::writeXlsx(file, {k.sheet});
+        const auto gridBefore = tds::test::gridText(w->flx);
+        const auto tablesBefore = everyTable();
+        DialogScript::answerOpenFile(file);
+        ok();
+        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = lastMessage();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
+        EXPECT_EQ(tds::test::gridText(w->flx), gridBefore);
+        EXPECT_TRUE(everyTable() == tablesBefore) << "a table changed";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
+        closeEditor(w);
+    }
 }
 
 TEST_F(ImportExportPrint, PasteAddsARowPerLineBreakAndFillsTheCurrentColumn) {

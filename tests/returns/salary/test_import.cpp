@@ -328,11 +328,13 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
     EXPECT_FALSE(w().lblStat->isVisibleTo(&w()));
 }
 
-// A number or date that no column takes, in the second row of the deductee
-// sheet (.xlsx) or the challan sheet (.xls): the import is refused naming
-// the file, the sheet, the row and the column, before the first row's new
-// employee is written; no table and no grid row changes.
-TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+// A cell that no column takes, in the second row of the deductee sheet
+// (.xlsx) or the challan sheet (.xls): the import is refused naming the
+// file, the sheet, the row and the column, before the first row's new
+// employee is written; no table and no grid row changes. Negative amounts
+// (a deposit of -5000), control characters and a PAN or PIN of the wrong
+// form were once taken as they stood, into the grid and the master.
+TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
     openChallans();
     struct Case { const char* what; bool challan; int column; Cell cell; const char* why; };
     // The challan page first (the page the editor opens on), then the
@@ -340,6 +342,14 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     const Case cases[] = {
         {"NaN challan amount", true, 2, n(std::nan("")), "row 3, column 3 (C3) holds NaN"},
         {"infinite interest", true, 5, n(-HUGE_VAL), "row 3, column 6 (F3) holds an infinite number"},
+        {"negative challan tax", true, 2, n(-5000), "row 3, column 3 (C3) holds -5000, an amount below zero"},
+        {"negative deposit", false, 19, n(-5000), "row 3, column 20 (T3) holds -5000, an amount below zero"},
+        {"U+0001 in the name", false, 5, t("Bad\x01Row"), "row 3, column 6 (F3) holds the control character U+0001"},
+        {"a tab in the reference", false, 2, t("EMP\t2"), "(C3) holds the control character U+0009"},
+        {"a line feed in an address line", false, 6, t("Flat\n1"), "(G3) holds the control character U+000A"},
+        {"a carriage return in the remarks", false, 21, t("A\r"), "(V3) holds the control character U+000D"},
+        {"a section for a PAN", false, 3, t("206C"), "(D3) holds \"206C\", which is no PAN"},
+        {"a name for a PIN", false, 12, t("KULKAR"), "(M3) holds \"KULKAR\", which is no PIN code"},
         {"NaN amount", false, 14, n(std::nan("")), "row 3, column 15 (O3) holds NaN"},
         {"infinite tax", false, 15, n(HUGE_VAL), "row 3, column 16 (P3) holds an infinite number"},
         {"1e308 amount", false, 18, n(1e308), "row 3, column 19 (S3) holds 1e+308"},
@@ -392,6 +402,34 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
         EXPECT_EQ(tds::test::gridText(g), gridBefore);
     }
+    EXPECT_EQ(employees(), 4);
+}
+
+// A sheet of another layout under the page's sheet name is refused at its
+// heading row, naming the column, before any row is taken: no employee is
+// added and no grid row changes.
+TEST_F(Salary24Import, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoEmployee) {
+    openChallans();
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    // The salary sheet's rows under the name "deductee".
+    tds::files::writeXlsx(path("other.xlsx"),
+                          {tds::test::sheets::layoutSheet("deductee", Layout::Salary24,
+                                                          {{t("E001"), t("AAAPN1111N"), t("New Employee"), t("W")}})});
+    const auto tablesBefore = everyTable(db());
+    const auto gridBefore = tds::test::gridText(w().flx);
+    DialogScript::answerOpenFile(path("other.xlsx"));
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+    ASSERT_FALSE(DialogScript::log().isEmpty());
+    EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+    const QString shown = DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path("other.xlsx")))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("column A (A1) is headed \"Employee Ref No\" where the layout has "
+                                              "\"Challan Sr.No.\"")))
+        << shown.toStdString();
+    EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
+    EXPECT_EQ(tds::test::gridText(w().flx), gridBefore);
     EXPECT_EQ(employees(), 4);
 }
 
