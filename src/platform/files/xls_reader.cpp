@@ -1,11 +1,13 @@
-// The .xls (Excel 97-2003) reader, over FreeXL.
+// The .xls (Excel 97-2003) reader, over FreeXL, which runs in a child
+// process of its own (isolated.h) after the stream has been walked here.
 #include <algorithm>
+#include <cstring>
 #include <map>
-#include <optional>
 #include <set>
 #include <vector>
 #include <QFile>
 #include <freexl.h>
+#include "platform/files/isolated.h"
 #include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
 
@@ -43,18 +45,9 @@ QString freexlError(int rc) {
     }
 }
 
-struct Handle {
-    const void* h = nullptr;
-    ~Handle() { if (h) freexl_close(h); }
-};
-
 struct Failure {
     int rc;
 };
-
-void check(int rc) {
-    if (rc != FREEXL_OK) throw Failure{rc};
-}
 
 // The reader takes a sheet that ends before the rows its dimension record
 // declares as it comes: the cells after a damaged record are simply empty.
@@ -449,6 +442,112 @@ StreamCheck checkStream(const QByteArray& s) {
     return out;
 }
 
+// What FreeXL gives for the workbook at `path`, written for the parent:
+// 'E' and the reader's error, 'P' for a protected workbook, or per sheet
+// 'S' (name, rows, columns) and its cells 'C' (row, column, kind, value),
+// then 'Z'. A sheet beyond the bound is named and not read.
+void readRaw(const char* path, IsolatedOutput& out) {
+    const void* h = nullptr;
+    auto text = [&out](const char* t) {
+        const std::size_t n = t ? std::strlen(t) : 0;
+        out.u32(std::uint32_t(n));
+        out.bytes(t, n);
+    };
+    auto failed = [&out](int rc) {
+        if (rc == FREEXL_OK) return false;
+        out.u8('E');
+        out.u32(std::uint32_t(rc));
+        return true;
+    };
+    if (failed(freexl_open(path, &h))) return;
+    unsigned int info = 0;
+    if (failed(freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info))) return;
+    if (info == FREEXL_BIFF_OBFUSCATED) {
+        out.u8('P');
+        return;
+    }
+    unsigned int sheets = 0;
+    if (failed(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets))) return;
+    for (unsigned short i = 0; i < sheets; ++i) {
+        const char* name = nullptr;
+        if (failed(freexl_get_worksheet_name(h, i, &name)) || failed(freexl_select_active_worksheet(h, i))) return;
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (failed(freexl_worksheet_dimensions(h, &rows, &cols))) return;
+        out.u8('S');
+        text(name);
+        out.u32(rows);
+        out.u16(cols);
+        if (rows > unsigned(kMaxImportRows) || cols > unsigned(kMaxImportColumns)) break;
+        for (unsigned int r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                if (failed(freexl_get_cell_value(h, r, c, &v))) return;
+                if (v.type == FREEXL_CELL_NULL) continue;
+                out.u8('C');
+                out.u32(r);
+                out.u16(c);
+                out.u8(std::uint8_t(v.type));
+                if (v.type == FREEXL_CELL_INT) out.u32(std::uint32_t(v.value.int_value));
+                else if (v.type == FREEXL_CELL_DOUBLE) out.f64(v.value.double_value);
+                else text(v.value.text_value);
+            }
+    }
+    freexl_close(h);
+    out.u8('Z');
+}
+
+// The parent's reading of what readRaw wrote.
+class RawReader {
+public:
+    explicit RawReader(const QByteArray& b) : b_(b) {}
+    bool atEnd() const { return at_ >= b_.size(); }
+    template <typename T> T take() {
+        if (at_ + qsizetype(sizeof(T)) > b_.size()) throw Failure{FREEXL_CRAFTED_FILE};
+        T v;
+        std::memcpy(&v, b_.constData() + at_, sizeof v);
+        at_ += sizeof v;
+        return v;
+    }
+    QString text() {
+        const std::uint32_t n = take<std::uint32_t>();
+        if (at_ + qsizetype(n) > b_.size()) throw Failure{FREEXL_CRAFTED_FILE};
+        const QString t = QString::fromUtf8(b_.constData() + at_, qsizetype(n));
+        at_ += n;
+        return t;
+    }
+
+private:
+    const QByteArray& b_;
+    qsizetype at_ = 0;
+};
+
+// A cell as FreeXL gives it.
+Cell cellOf(std::uint8_t type, RawReader& in) {
+    switch (type) {
+    case FREEXL_CELL_INT: return Cell::number(std::int32_t(in.take<std::uint32_t>()));
+    case FREEXL_CELL_DOUBLE: return Cell::number(in.take<double>());
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME: {
+        // FreeXL gives "yyyy-mm-dd[ hh:mm:ss]"; the cell keeps the serial
+        // number a workbook stores.
+        const QString t = in.text();
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!d.isValid()) return Cell::text(t);
+        double serial = Cell::date(d).toNumber();
+        if (t.size() >= 19) {
+            const QTime tm = QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss"));
+            if (tm.isValid()) serial += tm.msecsSinceStartOfDay() / 86400000.0;
+        }
+        return Cell::dateSerial(serial);
+    }
+    default: {
+        const QString t = in.text();
+        return type == FREEXL_CELL_TEXT || type == FREEXL_CELL_SST_TEXT || type == FREEXL_CELL_TIME ? Cell::text(t) : Cell();
+    }
+    }
+}
+
 } // namespace
 
 Workbook readXls(const QString& path) {
@@ -461,7 +560,6 @@ Workbook readXls(const QString& path) {
                                               "%4 columns, beyond the %5 an import reads.")
                                    .arg(path, sheet).arg(rows).arg(cols).arg(importBoundText()));
     };
-    Handle h;
     try {
         // The whole stream is checked before the reader opens the file.
         QByteArray stream;
@@ -480,64 +578,41 @@ Workbook readXls(const QString& path) {
                                                  "save it again as an Excel 97-2003 workbook.").arg(path));
         if (!walked.oversized.isEmpty()) throw oversized(walked.oversized, walked.claimedRows, walked.claimedColumns);
         if (!walked.damage.isEmpty()) throw damaged(walked.damage);
-        check(freexl_open(local.constData(), &h.h));
-        unsigned int info = 0;
-        check(freexl_get_info(h.h, FREEXL_BIFF_PASSWORD, &info));
-        if (info == FREEXL_BIFF_OBFUSCATED)
-            throw FileError(path, QStringLiteral("The workbook %1 cannot be read: it is protected with a password.").arg(path));
-        unsigned int sheets = 0;
-        check(freexl_get_info(h.h, FREEXL_BIFF_SHEET_COUNT, &sheets));
+
+        // The reader itself runs in a child: should a damage the walk does
+        // not know still make it fail, the child ends, not the program.
+        const IsolatedRun run = runIsolated([&local](IsolatedOutput& out) { readRaw(local.constData(), out); });
+        switch (run.end) {
+        case IsolatedRun::End::Finished: break;
+        case IsolatedRun::End::Crashed:
+            throw damaged(run.signal ? QStringLiteral("the Excel reader ended on it with signal %1").arg(run.signal)
+                                     : QStringLiteral("the Excel reader ended on it"));
+        case IsolatedRun::End::Hung: throw damaged(QStringLiteral("the Excel reader did not finish it"));
+        case IsolatedRun::End::NotStarted:
+            throw FileError(path, QStringLiteral("The workbook %1 cannot be read: the Excel reader cannot be started.").arg(path));
+        }
 
         Workbook wb;
         wb.path_ = path;
-        for (unsigned short i = 0; i < sheets; ++i) {
-            const char* name = nullptr;
-            check(freexl_get_worksheet_name(h.h, i, &name));
-            check(freexl_select_active_worksheet(h.h, i));
-            unsigned int rows = 0;
-            unsigned short cols = 0;
-            check(freexl_worksheet_dimensions(h.h, &rows, &cols));
-            Sheet s;
-            s.name = QString::fromUtf8(name ? name : "");
-            if (rows > unsigned(kMaxImportRows) || cols > unsigned(kMaxImportColumns)) throw oversized(s.name, rows, cols);
-            // Rows end at their last cell with a value and the sheet at its
-            // last row with one, as the .xlsx reader leaves them.
-            for (unsigned int r = 0; r < rows; ++r) {
-                std::vector<Cell> out;
-                for (unsigned short c = 0; c < cols; ++c) {
-                    FreeXL_CellValue v;
-                    check(freexl_get_cell_value(h.h, r, c, &v));
-                    if (v.type == FREEXL_CELL_NULL) continue;
-                    if (out.size() <= c) out.resize(size_t(c) + 1);
-                    switch (v.type) {
-                    case FREEXL_CELL_INT: out[c] = Cell::number(v.value.int_value); break;
-                    case FREEXL_CELL_DOUBLE: out[c] = Cell::number(v.value.double_value); break;
-                    case FREEXL_CELL_TEXT:
-                    case FREEXL_CELL_SST_TEXT: out[c] = Cell::text(QString::fromUtf8(v.value.text_value)); break;
-                    case FREEXL_CELL_DATE:
-                    case FREEXL_CELL_DATETIME: {
-                        // FreeXL gives "yyyy-mm-dd[ hh:mm:ss]"; the cell keeps
-                        // the serial number a workbook stores.
-                        const QString t = QString::fromUtf8(v.value.text_value);
-                        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-                        if (!d.isValid()) { out[c] = Cell::text(t); break; }
-                        double serial = Cell::date(d).toNumber();
-                        if (t.size() >= 19) {
-                            const QTime tm = QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss"));
-                            if (tm.isValid()) serial += tm.msecsSinceStartOfDay() / 86400000.0;
-                        }
-                        out[c] = Cell::dateSerial(serial);
-                        break;
-                    }
-                    case FREEXL_CELL_TIME: out[c] = Cell::text(QString::fromUtf8(v.value.text_value)); break;
-                    default: break;
-                    }
-                }
+        RawReader in(run.output);
+        std::vector<std::vector<Cell>> grid;   // the sheet being read, by row
+        Sheet s;
+        unsigned int rows = 0;
+        bool open = false;
+        // The sheet read: rows end at their last cell with a value and the
+        // sheet at its last row with one, as the .xlsx reader leaves them;
+        // then it is held against the records the walk found.
+        auto finish = [&]() {
+            if (!open) return;
+            open = false;
+            for (size_t r = 0; r < grid.size(); ++r) {
+                std::vector<Cell>& out = grid[r];
                 while (!out.empty() && out.back().isEmpty()) out.pop_back();
                 if (out.empty()) continue;
-                s.rows.resize(size_t(r));
+                s.rows.resize(r);
                 s.rows.push_back(std::move(out));
             }
+            grid.clear();
             const SheetRecords* records = nullptr;
             for (const SheetRecords& w : walked.sheets)
                 if (w.name == s.name) {
@@ -562,11 +637,38 @@ Workbook readXls(const QString& path) {
                 if (records->lastCellRow + 1 != qint64(rows) || records->lastValueRow >= int(s.rows.size()) ||
                     records->announced.empty() || records->announced != records->withCells)
                     throw FileError(path, QStringLiteral("The workbook %1 cannot be read: the sheet \"%2\" ends at row %3 "
-                                                     "although it declares %4 rows; the file is damaged.")
+                                                         "although it declares %4 rows; the file is damaged.")
                                               .arg(path, s.name).arg(s.rows.size()).arg(rows));
             }
             wb.sheets_.push_back(std::move(s));
+            s = Sheet();
+        };
+        for (;;) {
+            const char tag = char(in.take<std::uint8_t>());
+            if (tag == 'E') throw Failure{int(in.take<std::uint32_t>())};
+            if (tag == 'P')
+                throw FileError(path, QStringLiteral("The workbook %1 cannot be read: it is protected with a password.").arg(path));
+            if (tag == 'Z') break;
+            if (tag == 'S') {
+                finish();
+                s.name = in.text();
+                rows = in.take<std::uint32_t>();
+                const unsigned cols = in.take<std::uint16_t>();
+                if (rows > unsigned(kMaxImportRows) || cols > unsigned(kMaxImportColumns)) throw oversized(s.name, rows, int(cols));
+                open = true;
+                continue;
+            }
+            if (tag != 'C' || !open) throw Failure{FREEXL_CRAFTED_FILE};
+            const std::uint32_t r = in.take<std::uint32_t>();
+            const std::uint16_t c = in.take<std::uint16_t>();
+            const std::uint8_t type = in.take<std::uint8_t>();
+            if (r >= rows || c >= kMaxImportColumns) throw Failure{FREEXL_CRAFTED_FILE};
+            if (grid.size() <= r) grid.resize(size_t(r) + 1);
+            std::vector<Cell>& row = grid[r];
+            if (row.size() <= c) row.resize(size_t(c) + 1);
+            row[c] = cellOf(type, in);
         }
+        finish();
         return wb;
     } catch (const Failure& f) {
         throw FileError(path, QStringLiteral("The workbook %1 cannot be read: %2.").arg(path, freexlError(f.rc)));
