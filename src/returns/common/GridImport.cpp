@@ -109,6 +109,15 @@ SheetColumn sheetColumn(int column, const char* heading, const char* words, Cell
     return c;
 }
 
+std::vector<SheetColumn> addressSheetColumns(int first) {
+    // Templates word them as the address lines' own names.
+    const char* words = "ADD|FLAT|DOOR|BLOCK|PREMISES|BUILDING|ROAD|STREET|LANE|AREA|LOCALITY|TOWN|CITY|DISTRICT";
+    std::vector<SheetColumn> out;
+    for (int i = 0; i < 5; ++i)
+        out.push_back(sheetColumn(first + i, QStringLiteral("Address line %1").arg(i + 1).toUtf8().constData(), words));
+    return out;
+}
+
 const std::vector<SheetColumn>& challanSheetColumns() {
     using R = CellRule;
     static const std::vector<SheetColumn> columns = {
@@ -203,9 +212,11 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
                  tds::files::columnLetters(c) + QString::number(r + 1));
     };
 
-    // A sheet of another layout is refused at its heading row: its rows
-    // would land in the wrong columns.
-    for (const SheetColumn& col : import.columns) {
+    // A sheet of another layout is refused at its heading row, at its first
+    // column of another heading: its rows would land in the wrong columns.
+    std::vector<SheetColumn> layout = import.columns;
+    std::sort(layout.begin(), layout.end(), [](const SheetColumn& a, const SheetColumn& b) { return a.column < b.column; });
+    for (const SheetColumn& col : layout) {
         if (col.words.isEmpty()) continue;
         const QString head = sheet.cell(0, col.column).toText().trimmed();
         const QString key = headingKey(head);
@@ -229,7 +240,7 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
             if (why.isEmpty() && cells[c].type() == tds::files::Cell::Type::Text) why = controlCharacter(cells[c].toText());
             if (!why.isEmpty()) throw refuse(cellName(r, int(c)) + QLatin1Char(' ') + why);
         }
-        for (const SheetColumn& col : import.columns) {
+        for (const SheetColumn& col : layout) {
             const QString why = brokenRule(sheet.cell(r, col.column), col.rule);
             if (!why.isEmpty()) throw refuse(cellName(r, col.column) + QLatin1Char(' ') + why);
         }

@@ -61,6 +61,9 @@ struct SheetColumn {
 // A column from a heading and its words separated by "|".
 SheetColumn sheetColumn(int column, const char* heading, const char* words, CellRule rule = CellRule::Text);
 
+// The five address columns of a deductee sheet from `first` on.
+std::vector<SheetColumn> addressSheetColumns(int first);
+
 // The challan sheet the statement editors read, columns A to U: serial
 // number, section, the six amounts and their total, then the cheque, bank
 // and challan columns.

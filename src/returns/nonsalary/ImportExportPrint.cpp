@@ -204,7 +204,6 @@ std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetL
     using tds::returns::sheetColumn;
     using R = tds::returns::CellRule;
     const bool tcs = layout.tag == QLatin1String("27E");
-    const char* address = "ADD|FLAT|DOOR|BLOCK|PREMISES|BUILDING|ROAD|STREET|LANE|AREA|LOCALITY|TOWN|CITY|DISTRICT";
     std::vector<tds::returns::SheetColumn> c = {
         sheetColumn(0, "Challan SrNo.", "CHALLAN"),
         sheetColumn(1, "Sr. No.", "SR|SERIAL|SL"),
@@ -214,14 +213,10 @@ std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetL
         sheetColumn(4, "PAN", "PAN", R::Pan),
         sheetColumn(5, tcs ? "Buyer Reference Number" : "Deductee Reference Number", "REF"),
         sheetColumn(6, tcs ? "Buyer Name" : "Deductee Name", "NAME", R::Name),
-        sheetColumn(7, "Address line 1", address),
-        sheetColumn(8, "Address line 2", address),
-        sheetColumn(9, "Address line 3", address),
-        sheetColumn(10, "Address line 4", address),
-        sheetColumn(11, "Address line 5", address),
         sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
         sheetColumn(13, "Country Code", "COUNTRY"),
     };
+    for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(7)) c.push_back(std::move(a));
     if (layout.totalValuePurchases >= 0)
         c.push_back(sheetColumn(layout.totalValuePurchases, "Total Value of Purchases", "PURCHASE|VALUE", R::Amount));
     // The run of fifteen columns, in the order of deducteeRunColumns().

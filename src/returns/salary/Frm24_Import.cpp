@@ -97,7 +97,6 @@ QString categoryText(const QString& code) {
 std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
     using tds::returns::sheetColumn;
     using R = tds::returns::CellRule;
-    const char* address = "ADD|FLAT|DOOR|BLOCK|PREMISES|BUILDING|ROAD|STREET|LANE|AREA|LOCALITY|TOWN|CITY|DISTRICT";
     if (older && kind == 1)
         return {sheetColumn(0, "Challan SrNo", "CHALLAN"),
                 sheetColumn(1, "Employee Reference Number", "REF|EMPLOYEE|SR"),
@@ -112,37 +111,29 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
                 sheetColumn(10, "Total Tax Deposited", "DEPOSIT", R::Amount),
                 sheetColumn(11, "Date of Deduction", "DATE"),
                 sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK")};
-    if (older)
-        return {sheetColumn(0, "Sr. No.", "SR|SERIAL|SL|CHALLAN"),
-                sheetColumn(1, "Section Code", "SECTION|CODE"),
-                sheetColumn(2, "TDS Rs", "TDS|TAX", R::Amount),
-                sheetColumn(3, "SurCharge Rs", "SURCHARGE", R::Amount),
-                sheetColumn(4, "Education Cess", "CESS", R::Amount),
-                sheetColumn(5, "Interest", "INTEREST", R::Amount),
-                sheetColumn(6, "Others", "OTHER", R::Amount),
-                sheetColumn(7, "Total Tax Deposit", "TOTAL|DEPOSIT", R::Amount),
-                sheetColumn(8, "Cheque / DD No.", "CHEQUE|CHQ|DD"),
-                sheetColumn(9, "BSR Code", "BSR|BRANCH|BANK"),
-                sheetColumn(10, "Date on which Tax Deposited", "DATE"),
-                sheetColumn(11, "Challan No.", "CHALLAN|VOUCHER|SERIAL"),
-                sheetColumn(12, "TDS deposited by Book Entry", "BOOK")};
+    if (older) {
+        // The older challan sheet is the common one's first fourteen
+        // columns without "Fee".
+        std::vector<tds::returns::SheetColumn> c;
+        for (tds::returns::SheetColumn col : tds::returns::challanSheetColumns()) {
+            if (col.column == 6 || col.column > 13) continue;
+            if (col.column > 6) --col.column;
+            c.push_back(std::move(col));
+        }
+        return c;
+    }
     if (kind == 2) return tds::returns::challanSheetColumns();
     if (kind == 3)
         return {sheetColumn(0, "Employee Reference Number", "REF|EMPLOYEE|SR|SERIAL|SL"),
                 sheetColumn(1, "Employee PAN", "PAN", R::Pan),
                 sheetColumn(2, "Employee Name", "NAME", R::Name),
                 sheetColumn(3, "Category", "CATEGORY|GENDER|SEX|WOMAN|SENIOR")};
-    return {sheetColumn(0, "Challan Sr.No.", "CHALLAN"),
+    std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan Sr.No.", "CHALLAN"),
             sheetColumn(1, "Section Code", "SECTION|CODE"),
             sheetColumn(2, "Employee Reference Number", "REF|EMPLOYEE|SR"),
             sheetColumn(3, "Employee PAN Number", "PAN", R::Pan),
             sheetColumn(4, "PAN Ref Number", "REF"),
             sheetColumn(5, "Employee Name", "NAME", R::Name),
-            sheetColumn(6, "Address line 1", address),
-            sheetColumn(7, "Address line 2", address),
-            sheetColumn(8, "Address line 3", address),
-            sheetColumn(9, "Address line 4", address),
-            sheetColumn(10, "Address line 5", address),
             sheetColumn(11, "State Code", "STATE"),
             sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
             sheetColumn(13, "Date of Payment / credit", "DATE"),
@@ -155,6 +146,8 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
             sheetColumn(20, "Date of Deduction", "DATE"),
             sheetColumn(21, "Remarks", "REMARK|REASON"),
             sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197")};
+    for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(6)) c.push_back(std::move(a));
+    return c;
 }
 
 } // namespace

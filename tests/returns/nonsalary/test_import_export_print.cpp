@@ -220,6 +220,24 @@ protected:
         w->cmdDeducteeImport->click();
     }
 
+    // The deductee import of `file` through the page's "&Import" button is
+    // refused with a message naming the file and holding each of `texts`;
+    // neither the grid nor any table changes.
+    void importRefused(Frm2627_Q_NewLatest* w, const QString& file, std::initializer_list<const char*> texts) {
+        const auto gridBefore = tds::test::gridText(w->flx);
+        const auto tablesBefore = everyTable();
+        DialogScript::answerOpenFile(file);
+        ok();
+        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = lastMessage();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+        for (const char* text : texts) EXPECT_TRUE(shown.contains(QLatin1String(text))) << shown.toStdString();
+        EXPECT_EQ(tds::test::gridText(w->flx), gridBefore);
+        EXPECT_TRUE(everyTable() == tablesBefore) << "a table changed";
+    }
+
     // Every row of every table, in stored order.
     std::map<QString, std::vector<std::vector<Value>>> everyTable() {
         std::map<QString, std::vector<std::vector<Value>>> out;
@@ -359,7 +377,6 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
     ASSERT_NE(w, nullptr);
     w->EnableTab(1);
     tds::ui::FlexGrid* g = w->flx;
-    auto gridText = [g] { return tds::test::gridText(g); };
     struct Case { const char* what; const char* column; Cell cell; bool xls; const char* why; };
     const Case cases[] = {
         {"NaN", "O", n(std::nan("")), false, "row 3, column 15 (O3) holds NaN"},
@@ -389,19 +406,7 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
         QFile::remove(file);
         if (k.xls) writeXls(file, s);
         else tds::files::writeXlsx(file, {s});
-        const auto gridBefore = gridText();
-        const auto tablesBefore = everyTable();
-        DialogScript::answerOpenFile(file);
-        ok();
-        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
-        ASSERT_FALSE(DialogScript::log().isEmpty());
-        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
-        const QString shown = lastMessage();
-        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QStringLiteral("the sheet \"DEDUCTEEDETAILS\""))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
-        EXPECT_EQ(gridText(), gridBefore);
-        EXPECT_TRUE(everyTable() == tablesBefore);
+        importRefused(w, file, {"the sheet \"DEDUCTEEDETAILS\"", k.why});
     }
     // The same sheet with the cell set right imports.
     const tds::files::Sheet good = sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", "")});
@@ -435,18 +440,7 @@ TEST_F(ImportExportPrint, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoDe
         const QString file = path("other-layout.xlsx");
         QFile::remove(file);
         tds::files::writeXlsx(file, {k.sheet});
-        const auto gridBefore = tds::test::gridText(w->flx);
-        const auto tablesBefore = everyTable();
-        DialogScript::answerOpenFile(file);
-        ok();
-        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
-        ASSERT_FALSE(DialogScript::log().isEmpty());
-        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
-        const QString shown = lastMessage();
-        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
-        EXPECT_EQ(tds::test::gridText(w->flx), gridBefore);
-        EXPECT_TRUE(everyTable() == tablesBefore) << "a table changed";
+        importRefused(w, file, {k.why});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
         closeEditor(w);
     }
