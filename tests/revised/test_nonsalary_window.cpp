@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
 #include <QDir>
 #include <QLineEdit>
