@@ -88,10 +88,7 @@ QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
                QStringLiteral(": a PAN is five letters, four digits and a letter (XXXXX9999X), or one of "
                               "PANNOTAVBL, PANAPPLIED, PANINVALID");
     case CellRule::Pin:
-        if (text.isEmpty() || (text.size() == 6 && std::all_of(text.begin(), text.end(), [](QChar c) {
-                                   return c >= u'0' && c <= u'9';
-                               })))
-            return QString();
+        if (text.isEmpty() || DIZO_Main::IsValidPIN(text)) return QString();
         return QStringLiteral("holds \"%1\", which is no PIN code: a PIN code is six digits").arg(text);
     case CellRule::Name: return text.isEmpty() ? QStringLiteral("holds no name") : QString();
     }
