@@ -297,7 +297,8 @@ StreamCheck checkStream(const QByteArray& s) {
             const bool wide = quint8(s[d + 7]) & 1;
             for (int i = 0; i < chars; ++i)
                 sheet.name += wide ? QChar(u16(s, d + 8 + 2 * i)) : QChar(quint8(s[d + 8 + i]));
-            sheets.push_back(std::move(sheet));
+            // A Visual Basic module (kind 6) has no part in this stream.
+            if (quint8(s[d + 5]) != 6) sheets.push_back(std::move(sheet));
             break;
         }
         case 0x00FC:
@@ -305,7 +306,7 @@ StreamCheck checkStream(const QByteArray& s) {
             if (bad) break;
             sst = true;
             uniqueTexts = u32(s, d + 4);
-            if (uniqueTexts > u32(s, d) || sharedTexts(s, pos, uniqueTexts) != qint64(uniqueTexts))
+            if (sharedTexts(s, pos, uniqueTexts) != qint64(uniqueTexts))
                 return fail(QStringLiteral("its shared texts are cut short %1").arg(at(pos)));
             break;
         default: break;
