@@ -293,7 +293,7 @@ TEST_F(StatementPrints, AFailedStepStopsThePrint) {
     DialogScript::answerMessage(MsgResult::OK);
     f.cmdOk->click();
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"), Qt::CaseInsensitive)) << lastMessage().toStdString();
     EXPECT_TRUE(f.isVisible());
 }
 

@@ -82,7 +82,7 @@ QStringList statementSections(tds::db::Connection& conn, const StatementScope& s
     }
     tds::db::Params p = one;
     p.insert(p.end(), one.begin(), one.end());
-    tds::db::Recordset rs = conn.query(QStringLiteral("SELECT SecCode COLLATE BINARY AS SecCode FROM CHALLAN_TRANS") + where +
+    tds::db::Recordset rs = conn.query(QStringLiteral("SELECT SecCode COLLATE BINARY AS SecCode FROM Challan_Trans") + where +
                                            QStringLiteral(" UNION SELECT SecCode COLLATE BINARY FROM Deductee_Trans") + where +
                                            QStringLiteral(" ORDER BY 1"),
                                        p);
