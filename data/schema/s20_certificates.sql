@@ -100,7 +100,8 @@ CREATE TABLE Z_16A (
   AckQ2         TEXT COLLATE NOCASE,
   AckQ3         TEXT COLLATE NOCASE,
   AckQ4         TEXT COLLATE NOCASE,
-  AmtInwords    TEXT COLLATE NOCASE
+  AmtInwords    TEXT COLLATE NOCASE,
+  CollCode      TEXT COLLATE NOCASE   -- the collection code of a 27EQ row (6CA, 6CE, ...)
 );
 CREATE INDEX ix_Z_16A_Srno ON Z_16A (Srno);
 

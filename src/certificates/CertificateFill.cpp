@@ -110,8 +110,8 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
         "AmtDed, DtTaxDed, DtTaxPaid, BBC, ChNo, DtTaxCert, NLDed, FMNo, Sec_Id, BookEntry, FQuarter, CertNo, TDS_Circle, "
         "From_Period, To_Period, ChDtTaxDepo, ChTotTDS, ChInterest, ChOthers, ChTotal, DedSrNo, DedSChg, DedCess, "
         "DedTotTaxDepo, PerName, Desig, Fname, Place, CITAddr, CITCity, CITPin, Dedchqno, RecNo24G, DDOSeqNo, AckQ1, AckQ2, "
-        "AckQ3, AckQ4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "AckQ3, AckQ4, CollCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
     long long srno = 0;
     int done = 0;
@@ -174,7 +174,7 @@ long long FillCertificateWorkTable(const CertificateFill& f, const std::vector<C
                         copied("ChTotal", true), copied("DedSrNo", true), num("DedSChg"), num("DedCess"),
                         num("DedTotTaxDepo"), stv("PerName"), stv("Desig"), stv("FName"), stv("Place"), stv("CITAddr"),
                         stv("CITCity"), stv("CITPin"), chv("ChqNo"), chv("RecNo24G"), chv("DDOSeqNo"), Value(ack[0]),
-                        Value(ack[1]), Value(ack[2]), Value(ack[3])});
+                        Value(ack[1]), Value(ack[2]), Value(ack[3]), kept("COLLCODE")});
         }
         // The words of this certificate's own total reach its own rows.
         if (srno >= first)

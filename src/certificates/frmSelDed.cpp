@@ -259,23 +259,15 @@ StatementReport frmSelDed::BuildReport() const {
                   QStringLiteral("YrHead= ") + quoted(yr)};
     const bool summary = f26 && !annual && ChkSummary->isChecked();
     if (!summary) {
-        QString sql = QStringLiteral("SELECT DISTINCT SecCode COLLATE BINARY AS SecCode FROM CHALLAN_TRANS WHERE FMNo = ? "
-                                     "AND Prev_Year = ? AND DrCode = ?");
-        tds::db::Params p{Value(t), Value(yr), Value(dr)};
+        tds::returns::StatementScope scope{t, yr, dr, QString(), -1};
         if (!annual && f26) {
-            sql += QStringLiteral(" AND Quarter = 'Y'");
-            if (!all) {
-                sql += QStringLiteral(" AND FQuarter = ?");
-                p.push_back(Value(q));
-            }
+            scope.quarterText = QStringLiteral("Y");
+            if (!all) scope.fQuarter = q;
         } else if (!annual && !all) {
-            sql += QStringLiteral(" AND Quarter = ? AND FQuarter = ?");
-            p.push_back(Value(QStringLiteral("Q%1").arg(q)));
-            p.push_back(Value(q));
+            scope.quarterText = QStringLiteral("Q%1").arg(q);
+            scope.fQuarter = q;
         }
-        tds::db::Recordset rs = conn().query(sql + QStringLiteral(" ORDER BY 1"), p);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString code = rs.text(QStringLiteral("SecCode"));
+        for (const QString& code : tds::returns::statementSections(conn(), scope)) {
             const QString flag = f26 ? form26Flag(code, annual) : form27Flag(code);
             if (!flag.isEmpty() && !r.formulas.contains(flag)) r.formulas << flag;
         }

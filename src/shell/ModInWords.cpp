@@ -10,8 +10,7 @@ const char* const kUnits[20] = {"Zero",    "One",     "Two",       "Three",    "
                                 "Five",    "Six",     "Seven",     "Eight",    "Nine",
                                 "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
                                 "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-// "Fourty" is the spelling the printed forms have always carried.
-const char* const kTens[10] = {"",      "Ten",   "Twenty",  "Thirty", "Fourty",
+const char* const kTens[10] = {"",      "Ten",   "Twenty",  "Thirty", "Forty",
                                "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
 // 1 to 99.

@@ -2,6 +2,7 @@
 // engine): driven offscreen through its cells and boxes, stored into
 // FORM_16, FORM_16_REB and F16_GRD1 and read back, a failed save, the print.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -576,4 +577,37 @@ TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
             if (line.trimmed().startsWith(QStringLiteral("Total "))) total = line;
         EXPECT_TRUE(total.contains(QStringLiteral("150000.00"))) << total.toStdString() << "\n" << text.toStdString();
     }
+}
+
+TEST_F(Form16LastQ, PrintedLineFifteenShowsItsTaxSurchargeAndCessAndTheLinesHeadingTopsEveryPage) {
+    // Tax on total income 1250, rebates 100 (13 II), surcharge 10 and cess
+    // 5 typed in the tax panel: line 15 is 1165, and the certificate shows
+    // the 1150 of tax, the surcharge and the cess it is made of.
+    storeRow(12);
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16_Q.html")));
+    const QString pdf = dir_->file(QStringLiteral("f16.pdf"));
+    choose(QStringLiteral("Sita Rao"));
+    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    QTest::mouseClick(w().cmdPrint, Qt::LeftButton);
+    const QString text = tds::test::pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+    const auto line = [&text](const QString& starts) {
+        for (const QString& l : text.split(u'\n'))
+            if (l.simplified().startsWith(starts)) return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(line(QStringLiteral("(a) Income tax (12-14)")), QStringLiteral("(a) Income tax (12-14) 1150.00")) << text.toStdString();
+    EXPECT_EQ(line(QStringLiteral("(b) Surcharge")), QStringLiteral("(b) Surcharge 10.00"));
+    EXPECT_EQ(line(QStringLiteral("(c) Education Cess")), QStringLiteral("(c) Education Cess 5.00 1165.00"));
+    // The lines table runs onto a second page, under its heading there too.
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    int withLines = 0;
+    for (const QString& page : pages) {
+        static const QRegularExpression aLine(QStringLiteral("(^|\\n)\\s*(1?[0-9])\\. "));
+        if (!aLine.match(page).hasMatch()) continue;
+        ++withLines;
+        EXPECT_TRUE(page.contains(QStringLiteral("Particulars"))) << page.toStdString();
+    }
+    EXPECT_GE(withLines, 2) << text.toStdString();
 }

@@ -407,3 +407,61 @@ TEST_F(Form16A, TwoHundredCertificatesOnTheWorkersPrintOnceEachInOrder) {
         EXPECT_TRUE(page.trimmed().endsWith(QString::number(k))) << "page " << k;
     }
 }
+
+TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) {
+    // A collectee's two collections of quarter 2 under 206C, one of scrap
+    // (6CE) and one of liquor (6CA), 2540 collected in all; a non-resident
+    // in Belgium paid under 195 in a 27Q, the master's state the list's
+    // "Outside India" and its PIN 999999.
+    db().executeScript(QStringLiteral(
+        "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, ADD1, STATE, PIN, CntryCode) VALUES "
+        "(104, 'Hans Weber', 'AAAPW1234W', 1, 'Hauptstrasse 5', '99', '999999', '25');"
+        "INSERT INTO Deductee_Trans (SRNO, DeCode, SecCode, COLLCODE, DtTaxCert, FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, "
+        "CHSRNO, DEDSRNO, AMTPAY, DtAmtPaid, TaxDed, AmtDed, DtTaxDed, DEDTOTTAXDEPO) VALUES "
+        "(31, 102, '206C', '6CE', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 1, '150000', '2024-07-18', '1', '1500', "
+        "'2024-07-18', '1500'),"
+        "(32, 102, '206C', '6CA', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 2, '104000', '2024-08-20', '1', '1040', "
+        "'2024-08-20', '1040'),"
+        "(33, 104, '195', '', '2024-11-15', '27', 1, '2024', 'Q2', 2, 1, 1, '100000', '2024-08-20', '20', '20000', "
+        "'2024-08-20', '20000')"));
+    for (const char* f : {"f27DQ_New.html", "f16A_Selected_Q.html"}) ASSERT_TRUE(session_->dir().copyLayout(QLatin1String(f)));
+    const auto print = [&](const char* tag, const char* quarter) {
+        QFile::remove(pdf());
+        frm16A_Q* w = frm16A_Q::Show_16A(1, QStringLiteral("2024"), QLatin1String(tag), QLatin1String(quarter),
+                                         QStringLiteral("ACME TRADERS"), 2);
+        if (!w) return QString();
+        w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
+        QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        return tds::test::pdfText(pdf());
+    };
+    const QString collected = print("27E", "Y");
+    ASSERT_FALSE(collected.isEmpty()) << "the printed PDF could not be read back as text";
+    QString heading, foot, scrap, liquor;
+    for (const QString& line : collected.split(u'\n')) {
+        if (line.contains(QStringLiteral("Collection code:"))) heading = line;
+        if (line.contains(QStringLiteral("payment(s)"))) foot = line;
+        if (line.contains(QStringLiteral("150000.00"))) scrap = line;
+        if (line.contains(QStringLiteral("104000.00"))) liquor = line;
+    }
+    // The heading names the codes, each row its own, at a rate of two decimals.
+    EXPECT_TRUE(heading.contains(QStringLiteral("6CE")) && heading.contains(QStringLiteral("6CA"))) << collected.toStdString();
+    const auto words = [](const QString& line) { return line.simplified().split(u' '); };
+    EXPECT_TRUE(words(scrap).contains(QStringLiteral("6CE")) && words(scrap).contains(QStringLiteral("1.00"))) << scrap.toStdString();
+    EXPECT_TRUE(words(liquor).contains(QStringLiteral("6CA")) && !words(liquor).contains(QStringLiteral("6CE")))
+        << liquor.toStdString();
+    // The foot totals the amounts received, the tax collected and deposited.
+    EXPECT_TRUE(words(foot).contains(QStringLiteral("254000.00"))) << foot.toStdString();
+    EXPECT_EQ(words(foot).count(QStringLiteral("2540.00")), 2) << foot.toStdString();
+    // The words of the total are spelt right.
+    EXPECT_TRUE(collected.contains(QStringLiteral("Two Thousand Five Hundred Forty Only"))) << collected.toStdString();
+    EXPECT_FALSE(collected.contains(QStringLiteral("Fourty")));
+
+    // The non-resident's certificate names the country of residence.
+    const QString abroad = print("27", "Q2");
+    ASSERT_FALSE(abroad.isEmpty());
+    EXPECT_TRUE(abroad.contains(QStringLiteral("Hauptstrasse 5 BELGIUM"))) << abroad.toStdString();
+    EXPECT_FALSE(abroad.contains(QStringLiteral("Outside India")) || abroad.contains(QStringLiteral("999999"))) << abroad.toStdString();
+    EXPECT_TRUE(abroad.contains(QStringLiteral("20.00"))) << abroad.toStdString();
+}

@@ -293,8 +293,42 @@ TEST_F(StatementPrints, AFailedStepStopsThePrint) {
     DialogScript::answerMessage(MsgResult::OK);
     f.cmdOk->click();
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("CHALLAN_TRANS"), Qt::CaseInsensitive)) << lastMessage().toStdString();
     EXPECT_TRUE(f.isVisible());
 }
 
 } // namespace
+
+TEST_F(StatementPrints, AQuartersPrintTicksEverySectionItsRowsHoldAndNamesTheirCountry) {
+    // Quarter 3: one challan paid under 194C whose rows were deducted under
+    // 194H, 194I and 194J, each in India (country code 113).
+    db().executeScript(QStringLiteral(
+        "INSERT INTO CHALLAN_TRANS (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, SecCode, AmtDed, TotDeposit, BBC, "
+        "ChNo, DtTrans) VALUES ('26', 1, '2010', 'Y', 3, 1, '194C', 900, 900, '0510001', '00031', '2009-11-07');"
+        "INSERT INTO Deductee_Trans (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, DECODE, SECCODE, AMTPAY, "
+        "AmtDed, DEDTOTTAXDEPO, Pan, DtAmtPaid, Remit_CtryCode) VALUES "
+        "('26', 1, '2010', 'Y', 3, 1, 1, 11, '194H', 5000, 250, 250, 'ABCPK1234M', '2009-10-15', '113'),"
+        "('26', 1, '2010', 'Y', 3, 1, 2, 12, '194I', 20000, 400, 400, 'ABCPR1234S', '2009-10-20', '113'),"
+        "('26', 1, '2010', 'Y', 3, 1, 3, 11, '194J', 2500, 250, 250, 'ABCPK1234M', '2009-10-25', '113');"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("dos/f26Q.html")));
+    frmSelDed& f = w(QStringLiteral("26"));
+    f.txtYrEnd->clear();
+    QTest::keyClicks(f.txtYrEnd, QStringLiteral("2010"));
+    f.cmbQuarter->setFocus();
+    QTest::keyClick(f.cmbQuarter, Qt::Key_Down);
+    QTest::keyClick(f.cmbQuarter, Qt::Key_Down);
+    ASSERT_EQ(f.cmbQuarter->currentIndex(), 2);
+    chooseDeductor(f, QStringLiteral("1"));
+    const QString pdf = session_->dir().file(QStringLiteral("q3.pdf"));
+    f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+    const auto& formulas = frmMain::instance()->crpt().request().formulas;
+    for (const char* section : {"194C", "194H", "194-I", "194J"})
+        EXPECT_TRUE(formulas.contains(QLatin1String(section))) << section;
+    const QString text = tds::test::pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+    EXPECT_EQ(text.count(QStringLiteral("[X]")), 4) << text.toStdString();
+    const QStringList words = text.simplified().split(u' ');
+    EXPECT_EQ(words.count(QStringLiteral("INDIA")), 3) << text.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("113"))) << text.toStdString();
+}

@@ -4,6 +4,8 @@
 #include <kainjow/mustache.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -20,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -267,10 +270,12 @@ qreal screenDpi() {
 struct PageFrame {
     qreal margin = 0;
     qreal numberMargin = 0;
+    qreal screenDpi = 96;   // the resolution the HTML's lengths are given at
 };
 PageFrame pageFrame() {
-    const qreal margin = int(2 / 2.54 * screenDpi());
-    return {margin, margin * layoutDpi() / screenDpi()};
+    const qreal dpi = screenDpi();
+    const qreal margin = int(2 / 2.54 * dpi);
+    return {margin, margin * layoutDpi() / dpi, dpi};
 }
 
 void setInnerMargins(QTextDocument& doc, qreal m) {
@@ -409,6 +414,25 @@ public:
     void print(const std::vector<PaintedPage>& pages) {
         for (const PaintedPage& page : pages) print(page);
     }
+    // A document's pages: drawn straight onto a device of the documents'
+    // resolution (a PDF file: fonts resolve as they were measured), else
+    // painted at that resolution and replayed scaled.
+    void print(const QTextDocument& doc) {
+        if (device_.logicalDpiY() != int(layoutDpi())) {
+            print(paintPages(doc));
+            return;
+        }
+        const qreal scale = scaleTo(device_, doc.pageSize());
+        const PageSpan span = printedSpan(doc);
+        for (int i = span.first; i < span.end; ++i) {
+            if (printed_++ > 0 && !device_.newPage()) throw ReportError(QStringLiteral("The report cannot be printed: no new page."));
+            p_.save();
+            p_.scale(scale, scale);
+            drawPage(p_, doc, i);
+            drawPageNumber(p_, doc.pageSize(), doc.defaultFont(), doc.property(kNumberMarginProp).toReal(), printed_);
+            p_.restore();
+        }
+    }
 
 private:
     QPagedPaintDevice& device_;
@@ -419,20 +443,13 @@ private:
 } // namespace
 
 void printDocuments(const std::vector<const QTextDocument*>& docs, QPagedPaintDevice& device) {
-    if (docs.size() == 1 && !docs.front()->property(kPagedProp).toBool()) {
-        docs.front()->print(&device);
-        return;
-    }
     PagePrinter printer(device);
-    for (const QTextDocument* d : docs) printer.print(paintPages(*d));
+    for (const QTextDocument* d : docs) printer.print(*d);
 }
 
 void printReport(const PrintedReport& report, QPagedPaintDevice& device) {
-    if (report.document) {
-        report.document->print(&device);
-        return;
-    }
     PagePrinter printer(device);
+    if (report.document) printer.print(*report.document);
     printer.print(report.pages);
 }
 
@@ -735,34 +752,165 @@ void markRowPages(QTextDocument& doc, RowPlace place) {
     if (place.beforeRow) doc.setProperty(kEndPageProp, pageOf(doc.lastBlock()));
 }
 
-// A layout without "pages:" is one document that the printers lay out
-// afresh at their resolution (QTextDocument::print); each document of a
-// paged layout is laid out here, once, into its pages, on `device` (the
-// calling thread's when null), with the margins of `frame`, as its row
-// printed in the one document of all the rows.
+// Keeping table rows whole. Qt moves a table row to the next page only
+// when none of its cells' first lines fits above the page's foot; a row
+// whose one cell wraps onto two lines is cut, its first line ending a page
+// and the rest beginning the next, while the other cells stay above. So
+// every cell of a row that holds more than one line begins with an empty
+// block as tall as the row's tallest cell, and the cell's own text is
+// pulled back up over it: when the row does not fit, none of its spacers
+// does, and Qt moves the whole row (with the table's heading, for its
+// first row) to the next page; when it fits, nothing moves.
+struct RowKeep {
+    int table = 0;      // the table's place among the document's tables
+    int row = 0;
+    qreal height = 0;   // the row's tallest cell, in the document's units
+};
+struct RowKeeps {
+    std::vector<RowKeep> rows;
+    bool cut = false;   // some row was cut across a page
+};
+
+// Every table of the document, nested ones too, in the order they begin.
+std::vector<QTextTable*> tablesOf(const QTextDocument& doc) {
+    std::vector<QTextTable*> out;
+    const std::function<void(QTextFrame*)> walk = [&](QTextFrame* f) {
+        for (QTextFrame* c : f->childFrames()) {
+            if (auto* t = qobject_cast<QTextTable*>(c)) out.push_back(t);
+            walk(c);
+        }
+    };
+    walk(doc.rootFrame());
+    return out;
+}
+
+// A cell's lines, top to bottom, in the document's units; false when the
+// cell holds a table of its own (its rows are kept whole by themselves).
+struct LineSpan {
+    qreal top = 0, bottom = 0;
+};
+bool cellLines(const QTextDocument& doc, const QTextTableCell& cell, std::vector<LineSpan>& lines) {
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) return false;
+        const QTextBlock b = it.currentBlock();
+        const QTextLayout* tl = b.layout();
+        if (!tl || tl->lineCount() == 0) continue;
+        const qreal origin = layout->blockBoundingRect(b).top() - tl->boundingRect().top();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine l = tl->lineAt(i);
+            lines.push_back({origin + l.y(), origin + l.y() + l.height()});
+        }
+    }
+    return true;
+}
+
+// The rows of a laid-out paged document that hold more than one line, with
+// their heights as they stand on one page, and whether any was cut.
+RowKeeps rowsToKeep(const QTextDocument& doc) {
+    RowKeeps out;
+    doc.pageCount();   // the whole document laid out (Qt lays out lazily)
+    const qreal pageHeight = doc.pageSize().height();
+    const auto pageOf = [pageHeight](qreal y) { return int(y / pageHeight); };
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    for (int ti = 0; ti < int(tables.size()); ++ti) {
+        QTextTable* table = tables[size_t(ti)];
+        for (int r = 0; r < table->rows(); ++r) {
+            bool keepable = true;
+            size_t most = 0;
+            qreal height = 0;
+            int first = INT_MAX, last = -1;
+            for (int c = 0; c < table->columns() && keepable; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.column() != c) continue;   // spanned from the left
+                if (cell.row() != r || cell.rowSpan() > 1) { keepable = false; break; }
+                std::vector<LineSpan> lines;
+                if (!cellLines(doc, cell, lines)) { keepable = false; break; }
+                if (lines.empty()) continue;
+                most = std::max(most, lines.size());
+                // The cell's height on one page: a line that a page's foot
+                // moved on counts its own height, not the jump.
+                qreal h = lines.front().bottom - lines.front().top;
+                for (size_t i = 1; i < lines.size(); ++i)
+                    h += pageOf(lines[i].top) == pageOf(lines[i - 1].top) ? lines[i].bottom - lines[i - 1].bottom
+                                                                          : lines[i].bottom - lines[i].top;
+                height = std::max(height, h);
+                first = std::min(first, pageOf(lines.front().top));
+                last = std::max(last, pageOf(lines.back().top));
+            }
+            // A row taller than a page is left to run on.
+            if (!keepable || most < 2 || height >= pageHeight / 2) continue;
+            out.rows.push_back({ti, r, height});
+            if (last > first) out.cut = true;
+        }
+    }
+    return out;
+}
+
+// Puts the spacers of `keeps` into a document that is not laid out yet:
+// `scale` is the layout device's dots per screen dot (a fixed line height
+// is given in screen dots and scaled; a negative margin is taken as it
+// stands, in the device's dots).
+void keepRowsWhole(QTextDocument& doc, const RowKeeps& keeps, qreal scale) {
+    const std::vector<QTextTable*> tables = tablesOf(doc);
+    for (const RowKeep& k : keeps.rows) {
+        if (k.table >= int(tables.size())) continue;
+        QTextTable* table = tables[size_t(k.table)];
+        if (k.row >= table->rows()) continue;
+        const qreal h = std::ceil(k.height) + 1;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(k.row, c);
+            if (cell.column() != c || cell.row() != k.row) continue;
+            QTextCursor cur = cell.firstCursorPosition();
+            QTextBlockFormat text = cur.blockFormat();
+            text.setTopMargin(-h);
+            cur.insertBlock(text, cur.charFormat());   // the cell's text moves into a block of its own
+            cur.movePosition(QTextCursor::PreviousBlock);
+            QTextBlockFormat spacer = text;
+            spacer.setTopMargin(0);
+            spacer.setBottomMargin(-h);
+            spacer.setLineHeight(h / scale, QTextBlockFormat::FixedHeight);
+            cur.setBlockFormat(spacer);
+        }
+    }
+}
+
+// Every document is laid out here, once, into its pages, on `device` (the
+// calling thread's when null), with the margins of `frame` (the screen's
+// page frame for a layout without "pages:"), and printed from that layout
+// on every device; each document of a paged layout as its row printed in
+// the one document of all the rows. A document with a table row cut
+// across a page is laid out again with its rows kept whole.
 std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString& html, const QString& title, bool paged,
                                           const PageFrame& frame = {}, QPaintDevice* device = nullptr,
                                           RowPlace place = {}) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setProperty(kPageSizeProp, int(t.pageSize));
-    doc->setProperty(kOrientationProp, int(t.orientation));
-    doc->setProperty(kPagedProp, paged);
-    QFont f = doc->defaultFont();
-    f.setPointSizeF(9.5);
-    doc->setDefaultFont(f);
-    // A paged document is laid out once, when its page is given: its
-    // contents, margins and device first (no page, no layout).
-    if (paged) doc->setPageSize(QSizeF(0, 0));
-    doc->setHtml(html);
-    if (paged) {
-        setInnerMargins(*doc, frame.margin);   // the HTML brings margins of its own
-        doc->setProperty(kNumberMarginProp, frame.numberMargin);
+    const PageFrame pf = paged ? frame : pageFrame();
+    QPaintDevice* dev = device ? device : layoutDevice();
+    const auto make = [&](const RowKeeps* keeps) {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setProperty(kPageSizeProp, int(t.pageSize));
+        doc->setProperty(kOrientationProp, int(t.orientation));
+        doc->setProperty(kPagedProp, true);
+        QFont f = doc->defaultFont();
+        f.setPointSizeF(9.5);
+        doc->setDefaultFont(f);
+        // A document is laid out once, when its page is given: its contents,
+        // margins and device first (no page, no layout).
+        doc->setPageSize(QSizeF(0, 0));
+        doc->setHtml(html);
+        setInnerMargins(*doc, pf.margin);   // the HTML brings margins of its own
+        doc->setProperty(kNumberMarginProp, pf.numberMargin);
         placeRow(*doc, place);
-        doc->documentLayout()->setPaintDevice(device ? device : layoutDevice());
+        if (keeps) keepRowsWhole(*doc, *keeps, dev->logicalDpiY() / pf.screenDpi);
+        doc->documentLayout()->setPaintDevice(dev);
         doc->setPageSize(pageSizeOf(layoutOf(*doc)));
         markRowPages(*doc, place);
-    }
-    doc->setMetaInformation(QTextDocument::DocumentTitle, title);
+        doc->setMetaInformation(QTextDocument::DocumentTitle, title);
+        return doc;
+    };
+    auto doc = make(nullptr);
+    const RowKeeps keeps = rowsToKeep(*doc);
+    if (keeps.cut) doc = make(&keeps);
     return doc;
 }
 
@@ -1127,7 +1275,7 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
     const ReportTemplate t = loadLayout(request.reportFile);
     if (t.pagesOf.isEmpty()) {
         withPdfFile(path, pageLayoutOf(t), request.title, [&](QPdfWriter& writer) {
-            renderInto(t, request, {})->print(&writer);
+            printDocuments({renderInto(t, request, {}).get()}, writer);
         });
         return;
     }
@@ -1147,7 +1295,7 @@ void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {
         if (!pages) pages.emplace(printer);
         pages->print(painted);
     });
-    if (doc) doc->print(&printer);
+    if (doc) printDocuments({doc.get()}, printer);
 }
 
 PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) const {

@@ -69,6 +69,29 @@ QStringList form27AFormulas(const Form27AFigures& f) {
             quoted(QStringLiteral("FRMNAME = "), f.formTag + QLatin1Char('Q'))};
 }
 
+QStringList statementSections(tds::db::Connection& conn, const StatementScope& s) {
+    QString where = QStringLiteral(" WHERE FMNo = ? AND Prev_Year = ? AND DrCode = ?");
+    tds::db::Params one{Value(s.form), Value(s.yearEnd), Value(s.drCode)};
+    if (!s.quarterText.isEmpty()) {
+        where += QStringLiteral(" AND Quarter = ?");
+        one.push_back(Value(s.quarterText));
+    }
+    if (s.fQuarter >= 0) {
+        where += QStringLiteral(" AND FQuarter = ?");
+        one.push_back(Value(s.fQuarter));
+    }
+    tds::db::Params p = one;
+    p.insert(p.end(), one.begin(), one.end());
+    tds::db::Recordset rs = conn.query(QStringLiteral("SELECT SecCode COLLATE BINARY AS SecCode FROM Challan_Trans") + where +
+                                           QStringLiteral(" UNION SELECT SecCode COLLATE BINARY FROM Deductee_Trans") + where +
+                                           QStringLiteral(" ORDER BY 1"),
+                                       p);
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext())
+        if (const QString code = rs.text(QStringLiteral("SecCode")); !code.isEmpty()) out << code;
+    return out;
+}
+
 QString assessmentYearOf(const QString& yearEnd) {
     const long long y = int(tds::values::numericValueDouble(yearEnd));
     return yearEnd + QLatin1Char('-') + QStringLiteral("%1").arg((y + 1) % 100, 2, 10, QLatin1Char('0'));

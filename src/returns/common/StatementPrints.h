@@ -72,6 +72,20 @@ struct Itns281Challan {
     QString minorHeadCode;    // "200", "400", ...
 };
 
+// The statement a print covers: deductor, year end and form, narrowed to a
+// quarter text and quarter number where given.
+struct StatementScope {
+    QString form;             // "24", "26", "27", "27E"
+    QString yearEnd;
+    qint64 drCode = 0;
+    QString quarterText;      // "" for any
+    int fQuarter = -1;        // -1 for any
+};
+// Every section the statement holds, as stored, in order: those of its
+// challans and those of its deductee rows (a challan paid under one section
+// may carry rows of several). Throws on a database failure.
+QStringList statementSections(tds::db::Connection& conn, const StatementScope& s);
+
 // The assessment year that follows the financial year ending in `yearEnd`:
 // "2024-25" for 2024.
 QString assessmentYearOf(const QString& yearEnd);

@@ -425,21 +425,15 @@ void CmdPrint27(Frm2627_Q_NewLatest& w) {
                                 QStringLiteral("Prev_Year= ") + q(w.CurPrevYear),
                                 QStringLiteral("Qtr= ") + q(w.CurQuarterCode),
                                 QStringLiteral("YrHead= ") + q(w.CurPrevYear)};
-        // The statement's sections, compared exactly as stored: a flag
-        // missing would print the statement wrong, so a failed query stops
-        // the print.
-        tds::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT DISTINCT SECCODE COLLATE BINARY AS SECCODE FROM Challan_Trans WHERE FMNO = ? AND "
-                           "Prev_year = ? AND Drcode = ? AND QUARTER = ? AND FQuarter = ?"),
-            {Value(w.Tag()), Value(w.CurPrevYear), Value(w.CurDrCode), Value(w.CurQuarterCode),
-             Value(int(w.CurFQuarter))});
+        // The statement's sections (its challans' and its rows'), compared
+        // exactly as stored: a flag missing would print the statement
+        // wrong, so a failed query stops the print.
         static const QStringList flagged = {QStringLiteral("194E"), QStringLiteral("195"),  QStringLiteral("196A"),
                                             QStringLiteral("196B"), QStringLiteral("196C"), QStringLiteral("196D"),
                                             QStringLiteral("194LBC")};
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString code = rs.text(QStringLiteral("SECCODE"));
+        const tds::returns::StatementScope scope{w.Tag(), w.CurPrevYear, w.CurDrCode, w.CurQuarterCode, int(w.CurFQuarter)};
+        for (const QString& code : tds::returns::statementSections(conn(), scope))
             if (flagged.contains(code)) formulas << code + QStringLiteral("=1");
-        }
         formulas << QStringLiteral("FQuarter = ") + QString::number(w.CurFQuarter);
         tds::returns::runReport(QStringLiteral("\\Report\\dos\\f27Q.rpt"), QStringLiteral("Form No. 27"), formulas,
                                 true, w.ReportTarget, &w);

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include "platform/core/settings.h"
 #include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
@@ -638,4 +641,63 @@ TEST(PdfMerge, JoinsTheWritersFilesPageByPageInOrder) {
         << text.toStdString();
 
     EXPECT_THROW(mergePdfFiles({written({"A"}), QByteArray("not a PDF file")}), ReportError);
+}
+
+TEST_F(ReportFixture, TableRowsStayWholeOnOnePageAndHeadingsRepeatOnEveryPage) {
+    // Ninety rows of one, two, three or four lines (the middle cell wraps),
+    // in a layout printed as one document and in a paged one: every row's
+    // words stand on one page, and the table's heading tops every page the
+    // table runs onto. Each row's cells are marked aN (first), bN and zN
+    // (the wrapped text's first and last words) and mN (last).
+    conn.execute("CREATE TABLE Z_ROWS (n INTEGER, cap TEXT)");
+    {
+        db::Transaction tx(conn);
+        for (int n = 1; n <= 90; ++n) {
+            QStringList words{QStringLiteral("b%1").arg(n)};
+            for (int w = 0; w < 9 * (n % 4); ++w) words << QStringLiteral("caption");
+            words << QStringLiteral("z%1").arg(n);
+            conn.execute("INSERT INTO Z_ROWS VALUES (?, ?)", {db::Value(n), db::Value(words.join(u' '))});
+        }
+        tx.commit();
+    }
+    const QString table = QStringLiteral(
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\"><thead><tr><th width=\"20%\">Heading</th>"
+        "<th width=\"40%\">Caption</th><th width=\"40%\">Amount</th></tr></thead>"
+        "{{#rows}}<tr><td>a{{n}}</td><td>{{cap}}</td><td>m{{n}}</td></tr>{{/rows}}</table>");
+    writeFile(dir.file("Report/Rows.html"),
+              "<!--report\nquery rows: SELECT n, cap FROM Z_ROWS ORDER BY n\n-->\n<html><body><p>Rows</p>" + table +
+                  "</body></html>");
+    writeFile(dir.file("Report/RowsPaged.html"),
+              "<!--report\nquery docs: SELECT 1 AS k UNION SELECT 2 ORDER BY 1\n"
+              "query rows in docs: SELECT n, cap FROM Z_ROWS WHERE {.k} > 0 ORDER BY n\npages: docs\n-->\n"
+              "<html><body>{{#docs}}<div{{^_first}} style=\"page-break-before: always\"{{/_first}}><p>Rows</p>" +
+                  table + "</div>{{/docs}}</body></html>");
+    ReportHost host(conn);
+    for (const char* layout : {"Rows", "RowsPaged"}) {
+        SCOPED_TRACE(layout);
+        ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(layout));
+        const QString pdf = dir.file("rows.pdf");
+        host.writePdf(r, pdf);
+        const QStringList words = test::pdfWords(pdf);
+        if (words.isEmpty()) GTEST_SKIP() << "no pdftotext";
+        // Each word's pages; a row's marks are printed once a document.
+        QMap<QString, QList<int>> pages;
+        QSet<int> rowPages, headed;
+        for (const QString& line : words) {
+            const QStringList f = line.split(u' ');
+            const int page = f[0].toInt();
+            pages[f[3]] << page;
+            if (f[3] == u"Heading") headed << page;
+            if (QRegularExpression(QStringLiteral("^[abzm]\\d+$")).match(f[3]).hasMatch()) rowPages << page;
+        }
+        ASSERT_GE(rowPages.size(), 3);
+        for (int n = 1; n <= 90; ++n) {
+            const QList<int> first = pages.value(QStringLiteral("a%1").arg(n));
+            ASSERT_FALSE(first.isEmpty()) << n;
+            for (const char* mark : {"b", "z", "m"})
+                EXPECT_EQ(pages.value(QLatin1String(mark) + QString::number(n)), first) << "row " << n << " " << mark;
+        }
+        EXPECT_EQ(headed, rowPages);
+    }
 }

@@ -15,7 +15,7 @@ TEST(AmountInWords, WholeAmountsInIndianGroups) {
         {"15", "Fifteen"},
         {"21", "Twenty One"},
         {"30", "Thirty"},
-        {"40", "Fourty"},
+        {"40", "Forty"},
         {"99", "Ninety Nine"},
         {"100", "One Hundred"},
         {"105", "One Hundred Five"},
@@ -35,11 +35,11 @@ TEST(AmountInWords, WholeAmountsInIndianGroups) {
         {"100000005", "Ten Crore Five"},
         {"123456789", "Twelve Crore Thirty Four Lac Fifty Six Thousand Seven Hundred Eighty Nine"},
         {"1234567890",
-         "One Hundred Twenty Three Crore Fourty Five Lac Sixty Seven Thousand Eight Hundred Ninety"},
+         "One Hundred Twenty Three Crore Forty Five Lac Sixty Seven Thousand Eight Hundred Ninety"},
         {"9999999999",
          "Nine Hundred Ninety Nine Crore Ninety Nine Lac Ninety Nine Thousand Nine Hundred Ninety Nine"},
         {"10000000000", ""},   // eleven digits: no rupee words
-        {"0040", "Fourty"},
+        {"0040", "Forty"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModInWords::AmountInWords(QString::fromLatin1(c.amount)), QString::fromLatin1(c.words)) << c.amount;
@@ -55,7 +55,7 @@ TEST(AmountInWords, PaiseAndOnly) {
         {"0.5", "Zero And Fifty Paise Only"},
         {"0.25", "Zero And Twenty Five Paise Only"},
         {"7.19", "Seven And Nineteen Paise Only"},
-        {"40.40", "Fourty And Fourty Paise Only"},
+        {"40.40", "Forty And Forty Paise Only"},
         {"10000000000.5", "And Fifty Paise Only"},
         {"10000000000.00", "Only"},
         {"12.345", "Twelve And Thirty Four Paise Only"},   // beyond two places ignored
