@@ -37,23 +37,6 @@ QString quoted(const QString& t) {
     return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-// The section a challan carries, as its flag formula; codes compared as
-// stored. The quarterly Form 26 spells section 194-I without the dash.
-QString form26Flag(const QString& code, bool annual) {
-    static const QStringList both = {"193",  "194",   "194A",   "194B",  "194BB", "194C",  "194D",
-                                     "194EE", "194F", "194G",   "194H",  "194J",  "194K",  "194LA",
-                                     "194LBA", "194DA", "194IA", "194LBC"};
-    if (both.contains(code)) return code + QStringLiteral("=1");
-    if (code == (annual ? QLatin1String("194-I") : QLatin1String("194I"))) return QStringLiteral("194-I=1");
-    if (!annual && code == QLatin1String("194N")) return QStringLiteral("194N=1");
-    return {};
-}
-
-QString form27Flag(const QString& code) {
-    static const QStringList codes = {"194E", "195", "196A", "196B", "196C", "194D", "194LBC"};
-    return codes.contains(code) ? code + QStringLiteral("=1") : QString();
-}
-
 // The period end of a quarter list position of the year ending in `ye`.
 QString periodEnd(int index, int ye) {
     switch (index) {
@@ -267,10 +250,7 @@ StatementReport frmSelDed::BuildReport() const {
             scope.quarterText = QStringLiteral("Q%1").arg(q);
             scope.fQuarter = q;
         }
-        for (const QString& code : tds::returns::statementSections(conn(), scope)) {
-            const QString flag = f26 ? form26Flag(code, annual) : form27Flag(code);
-            if (!flag.isEmpty() && !r.formulas.contains(flag)) r.formulas << flag;
-        }
+        r.formulas << tds::returns::sectionFlagFormulas(t, tds::returns::statementSections(conn(), scope), annual);
     }
     const QString fq = QStringLiteral("FQuarter = ");
     if (annual) {

@@ -61,25 +61,13 @@ QStringList CorrStatementFormulas(Frm2627_Q_NewLatest& w) {
                   QStringLiteral("Prev_Year= ") + quoted(w.CurPrevYear), QStringLiteral("Qtr= ") + quoted(w.CurQtr),
                   QStringLiteral("YrHead= ") + quoted(w.CurPrevYear)};
     if (f26 || f27) {
-        // The sections of the correction's challans, compared exactly as
-        // stored; a failed read sets no flag and the print goes on.
-        static const std::map<QString, QString> flags26 = {
-            {"193", "193"},   {"194", "194"},   {"194A", "194A"},   {"194B", "194B"},     {"194BB", "194BB"},
-            {"194C", "194C"}, {"194D", "194D"}, {"194EE", "194EE"}, {"194F", "194F"},     {"194G", "194G"},
-            {"194H", "194H"}, {"194I", "194-I"}, {"194J", "194J"},  {"194K", "194K"},     {"194LA", "194LA"},
-            {"194LBC", "194LBC"}};
-        static const std::map<QString, QString> flags27 = {{"194E", "194E"}, {"195", "195"},   {"196A", "196A"},
-                                                           {"196B", "196B"}, {"196C", "196C"}, {"196D", "196D"}};
-        const auto& flags = f26 ? flags26 : flags27;
+        // The sections the correction holds, its challans' and its rows'
+        // (a challan of one section pays rows of several); a failed read
+        // sets no flag and the print goes on.
         try {
-            tds::db::Recordset rs = Connection().query(
-                QStringLiteral("SELECT DISTINCT SECCODE COLLATE BINARY AS SECCODE FROM CHALLAN_TRANS_CORR WHERE FMNO = ? "
-                               "AND Prev_Year = ? AND DrCode = ? AND QUARTER = ? AND FQuarter = ?"),
-                {Value(tag), Value(w.CurPrevYear), Value(w.CurDrCode), Value(w.CurQtr), Value(w.CurFQuarter)});
-            for (; !rs.eof(); rs.moveNext()) {
-                auto it = flags.find(rs.text(QStringLiteral("SECCODE")));
-                if (it != flags.end()) f << it->second + QStringLiteral("=1");
-            }
+            tds::returns::StatementScope scope{tag, w.CurPrevYear, w.CurDrCode, w.CurQtr, int(w.CurFQuarter)};
+            scope.correction = true;
+            f << tds::returns::sectionFlagFormulas(tag, tds::returns::statementSections(Connection(), scope), false);
         } catch (const std::exception&) {
         }
     }

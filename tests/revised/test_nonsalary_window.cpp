@@ -916,6 +916,12 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
                                     "DtAmtPaid) VALUES (31, 70000, '2024', ?, ?, 2, 1, 1, 1, '194C', '02', 801, 12345, "
                                     "250, 250, 'ABCPR1234K', '2023-07-01')"),
                      {tag, QString::fromLatin1(c.quarter)});
+        // A 26Q challan of 194C pays a 194H row too: both are ticked.
+        if (tag == QLatin1String("26"))
+            db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, "
+                                        "CHSRNO, DDRecNo, RowNo, SECCODE, COLLCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, "
+                                        "DEDTOTTAXDEPO, PAN, DtAmtPaid) VALUES (32, 70000, '2024', '26', 'Y', 2, 1, 2, 2, "
+                                        "'194H', '94H', '02', 801, 1000, 50, 50, 'ABCPR1234K', '2023-07-02')"));
         Dialogs d;
         open(tag);
         pick();
@@ -936,6 +942,7 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
                                              QStringLiteral("Qtr= '%1'").arg(QString::fromLatin1(c.quarter)),
                                              "YrHead= '2024'"}));
         if (c.flag) EXPECT_TRUE(f.contains(QString::fromLatin1(c.flag)));
+        if (tag == QLatin1String("26")) EXPECT_TRUE(f.contains(QStringLiteral("194H=1"))) << f.join(u'|').toStdString();
         if (tag == QLatin1String("27")) {
             EXPECT_TRUE(f.contains(QStringLiteral("195=1")));
             EXPECT_FALSE(f.join(u' ').contains(QStringLiteral("FYear")));

@@ -82,13 +82,40 @@ QStringList statementSections(tds::db::Connection& conn, const StatementScope& s
     }
     tds::db::Params p = one;
     p.insert(p.end(), one.begin(), one.end());
-    tds::db::Recordset rs = conn.query(QStringLiteral("SELECT SecCode COLLATE BINARY AS SecCode FROM Challan_Trans") + where +
-                                           QStringLiteral(" UNION SELECT SecCode COLLATE BINARY FROM Deductee_Trans") + where +
+    const QString challans = s.correction ? QStringLiteral("CHALLAN_TRANS_CORR") : QStringLiteral("Challan_Trans");
+    const QString rows = s.correction ? QStringLiteral("Deductee_Trans_CORR") : QStringLiteral("Deductee_Trans");
+    tds::db::Recordset rs = conn.query(QStringLiteral("SELECT SecCode COLLATE BINARY AS SecCode FROM ") + challans + where +
+                                           QStringLiteral(" UNION SELECT SecCode COLLATE BINARY FROM ") + rows + where +
                                            QStringLiteral(" ORDER BY 1"),
                                        p);
     QStringList out;
     for (; !rs.eof(); rs.moveNext())
         if (const QString code = rs.text(QStringLiteral("SecCode")); !code.isEmpty()) out << code;
+    return out;
+}
+
+QStringList sectionFlagFormulas(const QString& form, const QStringList& sections, bool annual) {
+    // The boxes of the layouts' section tables (parts/stmt_flags26.html and
+    // parts/stmt_flags27.html).
+    static const QStringList form26 = {"193",  "194",  "194A",  "194B",  "194BB",  "194C",  "194D",
+                                       "194EE", "194F", "194G",  "194H",  "194J",   "194K",  "194LA",
+                                       "194LBA", "194DA", "194IA", "194LBC"};
+    static const QStringList form27 = {"194E", "195", "196A", "196B", "196C", "196D", "194D", "194LBC"};
+    const bool f26 = form == QLatin1String("26");
+    QStringList out;
+    for (const QString& code : sections) {
+        QString flag;
+        if (!f26) {
+            if (form27.contains(code)) flag = code;
+        } else if (form26.contains(code)) {
+            flag = code;
+        } else if (code == (annual ? QLatin1String("194-I") : QLatin1String("194I"))) {
+            flag = QStringLiteral("194-I");
+        } else if (!annual && code == QLatin1String("194N")) {
+            flag = code;
+        }
+        if (!flag.isEmpty() && !out.contains(flag + QStringLiteral("=1"))) out << flag + QStringLiteral("=1");
+    }
     return out;
 }
 

@@ -80,11 +80,18 @@ struct StatementScope {
     qint64 drCode = 0;
     QString quarterText;      // "" for any
     int fQuarter = -1;        // -1 for any
+    bool correction = false;  // the correction statement's tables
 };
 // Every section the statement holds, as stored, in order: those of its
 // challans and those of its deductee rows (a challan paid under one section
 // may carry rows of several). Throws on a database failure.
 QStringList statementSections(tds::db::Connection& conn, const StatementScope& s);
+
+// The "Payments under the sections" flags ("194C=1") that the Form 26 and
+// Form 27 statement layouts tick for `sections` (as statementSections gives
+// them), each once; a section the layout has no box for gives none. The
+// annual Form 26 spells 194I as stored "194-I", the quarterly one "194I".
+QStringList sectionFlagFormulas(const QString& form, const QStringList& sections, bool annual);
 
 // The assessment year that follows the financial year ending in `yearEnd`:
 // "2024-25" for 2024.

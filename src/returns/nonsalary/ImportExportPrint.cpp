@@ -428,12 +428,8 @@ void CmdPrint27(Frm2627_Q_NewLatest& w) {
         // The statement's sections (its challans' and its rows'), compared
         // exactly as stored: a flag missing would print the statement
         // wrong, so a failed query stops the print.
-        static const QStringList flagged = {QStringLiteral("194E"), QStringLiteral("195"),  QStringLiteral("196A"),
-                                            QStringLiteral("196B"), QStringLiteral("196C"), QStringLiteral("196D"),
-                                            QStringLiteral("194LBC")};
         const tds::returns::StatementScope scope{w.Tag(), w.CurPrevYear, w.CurDrCode, w.CurQuarterCode, int(w.CurFQuarter)};
-        for (const QString& code : tds::returns::statementSections(conn(), scope))
-            if (flagged.contains(code)) formulas << code + QStringLiteral("=1");
+        formulas << tds::returns::sectionFlagFormulas(w.Tag(), tds::returns::statementSections(conn(), scope), false);
         formulas << QStringLiteral("FQuarter = ") + QString::number(w.CurFQuarter);
         tds::returns::runReport(QStringLiteral("\\Report\\dos\\f27Q.rpt"), QStringLiteral("Form No. 27"), formulas,
                                 true, w.ReportTarget, &w);
