@@ -18,18 +18,16 @@
 #include "platform/ui/dialogs.h"
 #include "support/testsupport.h"
 #include "jet_fixture.h"
+#include "dbconvert_files.h"
 
 using namespace tds;
+using dbconvertfiles::readAll;
+using dbconvertfiles::writeAll;
 using tds::dbconvert::SourceKind;
 using tds::ui::DialogScript;
 using tds::ui::MsgResult;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

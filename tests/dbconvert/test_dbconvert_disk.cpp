@@ -24,24 +24,17 @@
 #include "support/child_process.h"
 #include "support/testsupport.h"
 #include "jet_fixture.h"
+#include "dbconvert_files.h"
 
 using namespace tds;
+using dbconvertfiles::readAll;
+using dbconvertfiles::writeAll;
 
 namespace {
 
 const QDate kDay(2026, 12, 19);
 // The small disk: room for the old file, the new one and the backup.
 constexpr int kDiskKb = 12 * 1024;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QStringList leftOver() {
     return QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files);
