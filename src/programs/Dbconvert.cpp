@@ -2,10 +2,13 @@
 // (Data/VDB.mdb) into the current layout, keeping a dated backup of the old
 // file. Started by hand while Tdsdesk is closed; no command line.
 #include <QApplication>
+#include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 #include "dbconvert/frmUpdateData.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: a core file would hold the database key.
+    tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
     tds::dbconvert::frmUpdateData window;

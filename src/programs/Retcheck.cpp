@@ -2,11 +2,14 @@
 // writes its response file, PAN report and upload file. One window; the
 // program ends when it closes.
 #include <QApplication>
+#include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 #include "validator/CValidateDlg.h"
 #include "validator/CValidationSession.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: a core file would hold the database key.
+    tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
     tds::validator::CValidateDlg dialog;

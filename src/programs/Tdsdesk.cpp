@@ -1,6 +1,7 @@
 // Tdsdesk: the main program. Start-up opens the database, asks for the year
 // end and shows the main window; the ribbon's commands open the rest.
 #include <QApplication>
+#include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 
 #include "platform/core/product.h"
@@ -33,6 +34,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Before anything else: a core file would hold the database key.
+    tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
     QApplication::setApplicationName(QStringLiteral("Tdsdesk"));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -13,6 +14,8 @@
 using namespace tds;
 
 int main(int argc, char** argv) {
+    // Before anything else: a core file would hold the database key.
+    tds::protect::noCoreDumps();
     QCoreApplication app(argc, argv);
     if (argc > 1) settings::setProgramDir(QString::fromLocal8Bit(argv[1]));
     QString err;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include "platform/core/protect.h"
 
 #include "platform/core/regularfile.h"
 
@@ -135,8 +136,14 @@ bool TextWriter::create(const QString& path, Background background) {
     threadFailed_ = false;
     position_ = 0;
     used_ = 0;
-    file_ = openFile(path, "wb");
-    if (!file_) return false;
+    // Reports and upload files hold taxpayers' names, PANs and amounts:
+    // readable by their owner only.
+    const int fd = path.isEmpty() ? -1 : protect::createOwnerOnly(path);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file_) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     // Whole buffers go to the file in one write each.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);

@@ -18,18 +18,16 @@
 #include "platform/ui/dialogs.h"
 #include "support/testsupport.h"
 #include "jet_fixture.h"
+#include "dbconvert_files.h"
 
 using namespace tds;
+using dbconvertfiles::readAll;
+using dbconvertfiles::writeAll;
 using tds::dbconvert::SourceKind;
 using tds::ui::DialogScript;
 using tds::ui::MsgResult;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -151,6 +149,7 @@ TEST(DbconvertTables, FixedListInOrder) {
 }
 
 TEST(DbconvertRun, OldLayoutConvertedWithBackupAndSwap) {
+    const test::UsualUmask umask;
     OldInstallation inst;
     const QByteArray oldBytes = readAll(settings::mainDatabasePath());
     int shippedCodes = 0;
@@ -166,6 +165,8 @@ TEST(DbconvertRun, OldLayoutConvertedWithBackupAndSwap) {
     const QString backup = inst.data(QStringLiteral("UpdBKUP19-12-2026.MDB"));
     EXPECT_EQ(r.backupPath, backup);
     EXPECT_EQ(readAll(backup), oldBytes) << "the backup is the old file byte for byte";
+    // A plain copy of the user's data: the owner's only, under the usual umask.
+    EXPECT_EQ(test::fileMode(backup), 0600);
     EXPECT_FALSE(QFileInfo::exists(settings::newDatabasePath()));
     EXPECT_EQ(r.copy.tables, 6);
     EXPECT_EQ(r.copy.rows, 6);
@@ -397,6 +398,17 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
         b[qsizetype(page) * jetfixture::kPageSize + 13] = 0;
         return b;
     };
+    // One byte of a name in the file changed: the high byte of its last
+    // character (a Jet file keeps names as UTF-16), "gAddress" read as
+    // "gAddres" + U+E573. Names of data files are printable ASCII.
+    auto nameDamaged = [&](const QString& name) {
+        QByteArray b = jet, utf16;
+        for (QChar c : name) utf16 += QByteArray(1, char(c.unicode() & 0xff)) + QByteArray(1, char(c.unicode() >> 8));
+        const qsizetype at = b.indexOf(utf16);
+        if (at < 0) ADD_FAILURE() << name.toStdString() << " is not in the fixture";
+        else b[at + utf16.size() - 1] = char(0xe5);
+        return b;
+    };
     struct Case { std::string what; std::function<void(const QString&, const QString&)> make; QString inMessage; };
     std::vector<Case> cases;
     for (int k = 1; k < pages; ++k)
@@ -415,6 +427,25 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
                                           "INSERT INTO Deductor_Master VALUES (1);"
                                           "CREATE TABLE GroupMaster (GCode INTEGER);")),
                      QStringLiteral("lacks the tables DEDUCTOR_TRANS, CHALLAN_TRANS, DEDUCTEE_TRANS")});
+    // (A damaged column name once converted "successfully": the column was
+    // added to the new file under the damaged name and gAddress left empty.)
+    cases.push_back({"Jet column name with a byte changed", bytes(nameDamaged(QStringLiteral("gAddress"))),
+                     QStringLiteral("is damaged: its table GroupMaster holds a column named \"gAddres<U+E573>\"")});
+    cases.push_back({"Jet table name with a byte changed", bytes(nameDamaged(QStringLiteral("GroupMaster"))),
+                     QStringLiteral("is damaged: it holds a table named \"GroupMaste<U+E572>\"")});
+    cases.push_back({"keyed file with a column name beyond ASCII",
+                     keyed(QStringLiteral("CREATE TABLE Deductor_Master (DrCode INTEGER, [DNam\u00e9] TEXT);"
+                                          "CREATE TABLE Deductor_Trans (SrNo INTEGER);"
+                                          "CREATE TABLE Challan_Trans (SrNo INTEGER);"
+                                          "CREATE TABLE Deductee_Trans (SrNo INTEGER);")),
+                     QStringLiteral("its table Deductor_Master holds a column named \"DNam<U+00E9>\"")});
+    cases.push_back({"keyed file with a control character in a table name",
+                     keyed(QStringLiteral("CREATE TABLE Deductor_Master (DrCode INTEGER);"
+                                          "CREATE TABLE Deductor_Trans (SrNo INTEGER);"
+                                          "CREATE TABLE Challan_Trans (SrNo INTEGER);"
+                                          "CREATE TABLE Deductee_Trans (SrNo INTEGER);"
+                                          "CREATE TABLE [Group\u0001Master] (GCode INTEGER);")),
+                     QStringLiteral("holds a table named \"Group<U+0001>Master\"")});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         test::TempProgramDir dir;

@@ -16,8 +16,11 @@
 #include "platform/db/schema.h"
 #include "support/child_process.h"
 #include "support/testsupport.h"
+#include "dbconvert_files.h"
 
 using namespace tds;
+using dbconvertfiles::readAll;
+using dbconvertfiles::writeAll;
 
 // The swap is one rename; no callback of the run reaches it, so the test
 // program takes the C library's rename itself: a child asked to ("rename",
@@ -38,16 +41,6 @@ extern "C" int rename(const char* from, const char* to) {
 namespace {
 
 const QDate kDay(2026, 12, 19);
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QString data(const QString& name) { return QDir(settings::dataDir()).filePath(name); }
 

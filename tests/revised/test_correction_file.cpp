@@ -718,6 +718,7 @@ protected:
 };
 
 TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
+    const tds::test::UsualUmask umask;
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
     const CorrectionFileInput in = input();
     const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
@@ -757,6 +758,9 @@ TEST_F(CorrectionCancellation, CancellationAndItsStatementUnderTheNewTan) {
     EXPECT_EQ(lines[1].split('^').value(12), QByteArray("MUMN05555C"));
     EXPECT_EQ(lines[3].split('^').value(9), QByteArray("ABCPR1234K"));   // the master's PAN
     EXPECT_FALSE(QFile::exists(r.companionPath + QStringLiteral(".new")));
+    // Both hold taxpayers' data: their owner's only.
+    EXPECT_EQ(tds::test::fileMode(path), 0600);
+    EXPECT_EQ(tds::test::fileMode(r.companionPath), 0600);
 }
 
 // Challans of serials 5, 6, 7 (and a deduction row of serial 2, which no

@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -123,6 +124,15 @@ QString sourceDir() {
 QString builtProgramDir() {
     QByteArray env = qgetenv("TDS_BUILT_PROGRAM_DIR");
     return env.isEmpty() ? QStringLiteral(TDS_BUILT_PROGRAM_DIR) : QString::fromLocal8Bit(env);
+}
+
+UsualUmask::UsualUmask() : was_(::umask(022)) {}
+UsualUmask::~UsualUmask() { ::umask(mode_t(was_)); }
+
+int fileMode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
 }
 
 bool limitAddressSpace(unsigned long long bytes) {

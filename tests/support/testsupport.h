@@ -52,6 +52,20 @@ QString firstWordApart(const QStringList& printed, const QStringList& expected);
 // The build's program folder (Report/ templates, Styles/ as shipped).
 QString builtProgramDir();
 
+// The usual umask (022) for the life of the object, so that a file meant to
+// be its owner's only is checked as a user's session creates it.
+class UsualUmask {
+public:
+    UsualUmask();
+    ~UsualUmask();
+    UsualUmask(const UsualUmask&) = delete;
+    UsualUmask& operator=(const UsualUmask&) = delete;
+private:
+    unsigned was_;
+};
+// A file's permission bits (0644, 0600, ...); -1 when it is not there.
+int fileMode(const QString& path);
+
 // Limits the test process's address space to `bytes` (a corpus of damaged
 // files must end in errors, not in runaway allocations); a tighter limit
 // already in force stays. False when the limit could not be set.

@@ -3,6 +3,7 @@
 // the integrity values of the documented functions.
 #include <gtest/gtest.h>
 #include "statements.h"
+#include "support/testsupport.h"
 
 using namespace rc;
 
@@ -37,6 +38,7 @@ std::vector<ValidCase> validCases() {
 }
 
 TEST(RetcheckValidFiles, EachTypePassesWithSummaryPanReportAndUpload) {
+    const tds::test::UsualUmask umask;
     for (const ValidCase& c : validCases()) {
         SCOPED_TRACE(c.type);
         QTemporaryDir dir;
@@ -53,6 +55,8 @@ TEST(RetcheckValidFiles, EachTypePassesWithSummaryPanReportAndUpload) {
                                            "Please Check " + up + " for Upload File details",
                                            "The Number of Missing/Incorrect Pans is 0",
                                            "Please Check " + pan + " for Missing/Incorrect Pan Details"}));
+        // They hold the deductees' names, PANs and amounts: their owner's only.
+        for (const QString& written : {resp, up, pan}) EXPECT_EQ(tds::test::fileMode(written), 0600) << written.toStdString();
     }
 }
 

@@ -303,6 +303,26 @@ static void keepPagesInMemory(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
 }
 
+// How long a statement waits for another program's lock on the file
+// before it gives up: the same for opening as for every later statement.
+constexpr int kBusyWaitMs = 5000;
+
+// A file that another program holds locked (a write under way) cannot be
+// read, so its key cannot be proved: that is not a wrong password, and a
+// user told it is might restore a backup over good data.
+static QString inUseText(const QString& path) {
+    return QStringLiteral("The database file %1 cannot be opened: it is in use by another program, which has held "
+                          "it locked for longer than %2 seconds. Close the other program (or let it finish its work) "
+                          "and try again.").arg(path).arg(kBusyWaitMs / 1000);
+}
+
+static bool lockedByAnother(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool DbError::diskFull() const { return (code_ & 0xFF) == SQLITE_FULL; }
+
 static void applyKey(sqlite3* db, const QString& key) {
     QByteArray k = key.toUtf8();
     sqlite3_key(db, k.constData(), k.size());
@@ -335,17 +355,19 @@ void Connection::open(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg), rc);
     }
     applyKey(db_, key);
+    // Another program's lock is waited for here as by every statement.
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     // Reading the schema proves the key: a wrong one (or a file that is not
     // a database) fails here.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
+        if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       rc);
     }
-    sqlite3_busy_timeout(db_, 5000);
     sqlite3_exec(db_, "PRAGMA foreign_keys = OFF;", nullptr, nullptr, nullptr);
     keepPagesInMemory(db_);
 }
@@ -363,7 +385,7 @@ void Connection::create(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 cannot be created: %2").arg(path, msg), rc);
     }
     applyKey(db_, key);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     keepPagesInMemory(db_);
 }
 
@@ -520,6 +542,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     try {
         execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
     } catch (const DbError& e) {
+        if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
     }
     // Reading its schema proves the key, as on opening.
@@ -527,6 +550,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
         scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
     } catch (const DbError& e) {
         try { detach(schema); } catch (...) {}
+        if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       e.code());

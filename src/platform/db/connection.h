@@ -28,6 +28,8 @@ public:
         : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
     const QString& message() const { return message_; }
     int code() const { return code_; }
+    // The file system holding the file (or its journal) had no room left.
+    bool diskFull() const;
 private:
     QString message_;
     int code_;

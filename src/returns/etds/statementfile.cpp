@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <QSaveFile>
+#include "platform/core/protect.h"
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
@@ -270,6 +271,9 @@ bool StatementFile::open() {
         failIo(QStringLiteral("The file cannot be created"));
         return false;
     }
+    // Taxpayers' data: readable by the owner only, set on the new file
+    // before its first byte (the complete file is renamed into place with it).
+    protect::ownerOnly(file_->handle());
     return true;
 }
 

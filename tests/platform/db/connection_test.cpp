@@ -1,4 +1,6 @@
+#include <future>
 #include <map>
+#include <thread>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -12,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbutil.h"
 #include "platform/db/schema.h"
+#include "support/child_process.h"
 #include "support/testsupport.h"
 
 using namespace tds;
@@ -433,5 +436,81 @@ TEST_F(DbFixture, RowsOfKeysAreFoundWhetherCloseOrScattered) {
             const bool stored = key % 3 == 0 && key >= 3 && key <= 9000;
             EXPECT_EQ(seen.count(key) ? seen[key] : 0, stored ? 1 : 0) << k.name << " " << key;
         }
+    }
+}
+
+// The child of the test below: another program that holds a write
+// transaction on the file its parent names (an exclusive lock, as a large
+// save holds it) for the time named, then lets go.
+TEST(ConnectionLockChild, HoldsTheFileLocked) {
+    const QString path = test::childSetting("TDS_LOCK_FILE");
+    if (path.isEmpty()) GTEST_SKIP() << "started by the lock test only";
+    Connection c;
+    c.open(path, test::kTestKey);
+    c.execute("BEGIN EXCLUSIVE");
+    c.execute("INSERT INTO T (A) VALUES (2)");
+    QFile held(path + ".held");
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    held.close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(test::childSetting("TDS_LOCK_MS").toInt()));
+    c.rollbackTrans();
+}
+
+// A file that another program holds locked is waited for as by any
+// statement, and opens when the lock clears within the wait; a lock that
+// does not clear is told as the file being in use, never as a wrong
+// password (a user told that might restore a backup over good data). The
+// same when the file is attached to another connection.
+TEST(Connection, AFileLockedByAnotherProgramIsWaitedForThenToldInUse) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VDB.mdb"), other = dir.filePath("other.mdb");
+    for (const QString& p : {path, other}) {
+        Connection c;
+        c.create(p, test::kTestKey);
+        c.executeScript("CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);");
+    }
+    struct Case { int holdMs; bool opens; };
+    for (const Case& k : {Case{1500, true}, Case{8000, false}}) {
+        SCOPED_TRACE(k.holdMs);
+        QFile::remove(path + ".held");
+        test::ChildEnd end = test::ChildEnd::Hung;
+        std::thread holder([&] {
+            end = test::runChild("ConnectionLockChild.HoldsTheFileLocked",
+                                 {{"TDS_LOCK_FILE", path}, {"TDS_LOCK_MS", QString::number(k.holdMs)}});
+        });
+        for (int i = 0; i < 3000 && !QFileInfo::exists(path + ".held"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(QFileInfo::exists(path + ".held"));
+        // Opened, and attached beside another file, both while it is held.
+        auto attached = std::async(std::launch::async, [&]() -> QString {
+            Connection c;
+            c.open(other, test::kTestKey);
+            try {
+                c.attach(path, test::kTestKey, "held");
+                return QString::number(c.scalar("SELECT count(*) FROM held.T").toInt());
+            } catch (const DbError& e) {
+                return e.message();
+            }
+        });
+        QString opened;
+        try {
+            Connection c;
+            c.open(path, test::kTestKey);
+            opened = QString::number(c.scalar("SELECT count(*) FROM T").toInt());
+        } catch (const DbError& e) {
+            opened = e.message();
+        }
+        const QString viaAttach = attached.get();
+        for (const QString& got : {opened, viaAttach}) {
+            if (k.opens) {
+                EXPECT_EQ(got.toStdString(), "1") << "the other program's row was rolled back";
+            } else {
+                EXPECT_TRUE(got.contains("in use by another program")) << got.toStdString();
+                EXPECT_TRUE(got.contains(path)) << got.toStdString();
+                EXPECT_FALSE(got.contains("password")) << got.toStdString();
+            }
+        }
+        holder.join();
+        EXPECT_EQ(end, test::ChildEnd::Passed);
     }
 }

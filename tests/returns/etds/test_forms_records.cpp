@@ -12,6 +12,7 @@
 #include "returns/etds/deductee.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
+#include "support/testsupport.h"
 
 using namespace tds::etds;
 using etdstest::line;
@@ -140,6 +141,30 @@ TEST(EtdsStatementFile, WritesNumberedLinesEachEndedByCrLfAndPutsTheFileInPlaceO
     EXPECT_EQ(file.linesWritten(), 4);
     EXPECT_EQ(file.bytesWritten(), want.size());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+// A statement file holds taxpayers' names, PANs and amounts: it is its
+// owner's only under the usual umask, also where it replaces a file of the
+// name that everyone could read.
+TEST(EtdsStatementFile, IsReadableByItsOwnerOnly) {
+    const tds::test::UsualUmask umask;
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.txt")), replaced = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile earlier(replaced);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier statement");
+    }
+    ASSERT_EQ(tds::test::fileMode(replaced), 0644);
+    for (const QString& path : {fresh, replaced}) {
+        SCOPED_TRACE(path.toStdString());
+        StatementFile file(path);
+        ASSERT_TRUE(file.open());
+        Record fh(QStringLiteral("FH"), 18);
+        ASSERT_TRUE(file.write(fh));
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(tds::test::fileMode(path), 0600);
+    }
 }
 
 TEST(EtdsStatementFile, CharactersOutsideTheCodePageBecomeQuestionMarks) {
