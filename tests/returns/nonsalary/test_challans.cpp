@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "editor_fixture.h"
+#include "support/typing.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
@@ -398,10 +399,7 @@ TEST_F(ChallanTest, TipsNameTheTaxOfTheForm) {
         for (const Tip& t : tips) {
             const int col = w->*t.col;
             SCOPED_TRACE(col);
-            w->Flx1->showCell(1, col);
-            const QRect cell = w->Flx1->cellRect(1, col);
-            ASSERT_FALSE(cell.isEmpty());
-            QTest::mouseClick(w->Flx1->viewport(), Qt::LeftButton, {}, w->Flx1->viewport()->mapFrom(w->Flx1, cell.center()));
+            tds::test::clickCell(*w->Flx1, 1, col);
             ASSERT_EQ(w->Flx1->Col(), col);
             EXPECT_EQ(w->lblTip->text(), QString::fromLatin1(collects ? t.collection : t.deduction));
         }

@@ -10,6 +10,7 @@
 #include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
+#include "support/typing.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -181,10 +182,7 @@ TEST_F(DeducteeTabInTheWindow, TipsNameThePartiesOfTheForm) {
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         for (const Tip& t : tips) {
             SCOPED_TRACE(t.col);
-            w->flx->showCell(1, t.col);
-            const QRect cell = w->flx->cellRect(1, t.col);
-            ASSERT_FALSE(cell.isEmpty());
-            QTest::mouseClick(w->flx->viewport(), Qt::LeftButton, {}, w->flx->viewport()->mapFrom(w->flx, cell.center()));
+            tds::test::clickCell(*w->flx, 1, t.col);
             ASSERT_EQ(w->flx->Col(), t.col);
             EXPECT_TRUE(w->picTip->isVisible());
             EXPECT_EQ(w->lblTip->text(), QString::fromLatin1(collects ? t.collection : t.deduction));
