@@ -25,7 +25,8 @@ struct PartyWords {
 
     // A text written in the deductor's words, in these: the whole words
     // Deductor, Deductee, TDS, deducted and Deduction (capitalised or not)
-    // become this set's; everything else stays as written.
+    // become this set's; everything else stays as written. A text that
+    // already names both (the "TDS/TCS" minor heads) is shown as it is.
     QString reword(const QString& text) const;
 };
 
