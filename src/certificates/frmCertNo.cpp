@@ -32,6 +32,7 @@
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 
@@ -101,12 +102,14 @@ frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
     top->addLayout(quarter, 0, 3);
     txtDeductor = new QLineEdit(this);
     chkRevised = new QCheckBox(QStringLiteral("&Revised"), this);
-    top->addWidget(new QLabel(QStringLiteral("Deductor Name "), this), 1, 0);
+    // Every non-salary form's certificates are numbered here: the shared words.
+    const tds::shell::PartyWords& words = tds::shell::sharedWords();
+    top->addWidget(new QLabel(words.reword(QStringLiteral("Deductor Name ")), this), 1, 0);
     top->addWidget(txtDeductor, 1, 1, 1, 2);
     top->addWidget(chkRevised, 1, 3);
     txtDeductee = new QLineEdit(this);
     CmdShow = new QPushButton(QStringLiteral("&Show"), this);
-    top->addWidget(new QLabel(QStringLiteral("Deductee Name "), this), 2, 0);
+    top->addWidget(new QLabel(words.reword(QStringLiteral("Deductee Name ")), this), 2, 0);
     top->addWidget(txtDeductee, 2, 1, 1, 2);
     top->addWidget(CmdShow, 2, 3);
 

@@ -23,6 +23,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/PartyWords.h"
 #include "shell/Startup.h"
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
@@ -77,9 +78,10 @@ int codeOf(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? -1 : combo->itemData(combo->currentIndex()).toInt();
 }
 
-void tell(const char* text, tds::ui::MsgIcon icon = tds::ui::MsgIcon::None) {
-    tds::ui::msgBox(QString::fromUtf8(text), tds::ui::MsgButtons::OK, icon);
+void tell(const QString& text, tds::ui::MsgIcon icon = tds::ui::MsgIcon::None) {
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, icon);
 }
+void tell(const char* text, tds::ui::MsgIcon icon = tds::ui::MsgIcon::None) { tell(QString::fromUtf8(text), icon); }
 
 // The jurisdiction page for an identifier of the right shape; otherwise the
 // shape is told and the box takes the focus again.
@@ -92,6 +94,10 @@ void verifyOnPortal(bool valid, const char* shape, QLineEdit* box) {
     box->setFocus();
 }
 
+// The full window serves every form of the program: its words are the
+// shared ones.
+const tds::shell::PartyWords& words() { return tds::shell::sharedWords(); }
+
 int twipsX(int px) { return tds::ui::twipsFromPixels(px, nullptr, Qt::Horizontal); }
 int twipsY(int px) { return tds::ui::twipsFromPixels(px, nullptr, Qt::Vertical); }
 
@@ -101,7 +107,7 @@ FrmDedtr::FrmDedtr(QWidget* owner, DeductorLayout layout)
     : QWidget(owner, layout == DeductorLayout::Short ? Qt::Widget : Qt::Window), layout_(layout) {
     setObjectName(QStringLiteral("FrmDedtr"));
     setWindowTitle(layout == DeductorLayout::Short ? QStringLiteral("Deductor/Seller Master")
-                                                   : QStringLiteral("Deductor Master"));
+                                                   : words().reword(QStringLiteral("Deductor Master")));
     build();
     load();
 }
@@ -251,8 +257,8 @@ void FrmDedtr::layoutFull() {
         if (b) h->addWidget(b);
         return h;
     };
-    auto line = [&](const char* caption, QWidget* w, const char* right = nullptr, QWidget* rw = nullptr) {
-        grid->addWidget(label(QString::fromUtf8(caption)), row, 0);
+    auto line = [&](const QString& caption, QWidget* w, const char* right = nullptr, QWidget* rw = nullptr) {
+        grid->addWidget(label(caption), row, 0);
         grid->addWidget(w, row, 1);
         if (right) {
             QLabel* l = label(QString::fromUtf8(right));
@@ -262,8 +268,8 @@ void FrmDedtr::layoutFull() {
         }
         ++row;
     };
-    auto lineLayout = [&](const char* caption, QLayout* l, const char* right = nullptr, QWidget* rw = nullptr) {
-        grid->addWidget(label(QString::fromUtf8(caption)), row, 0);
+    auto lineLayout = [&](const QString& caption, QLayout* l, const char* right = nullptr, QWidget* rw = nullptr) {
+        grid->addWidget(label(caption), row, 0);
         grid->addLayout(l, row, 1);
         if (right) {
             grid->addWidget(label(QString::fromUtf8(right)), row, 3);
@@ -272,7 +278,7 @@ void FrmDedtr::layoutFull() {
         ++row;
     };
     line("Name of the Organisation", text_[0]);
-    line("Deductor Type", cmbDedType_);
+    line(words().reword(QStringLiteral("Deductor Type")), cmbDedType_);
     line("Name of the Group", text_[12]);
     line("Address  :  Flat / Door / Block No.", text_[1]);
     line("Name of Premises / Building.", text_[2]);
@@ -281,7 +287,7 @@ void FrmDedtr::layoutFull() {
     line("Town / District / City.", text_[5]);
     lineLayout("State", pair(combo1_, text_[6]));
     line("PIN", text_[7], "Acknowledge No", text_[14]);
-    lineLayout("TAN of Deductor", pair(text_[8], cmdTanVerify_), "GST No", text_[29]);
+    lineLayout(words().reword(QStringLiteral("TAN of Deductor")), pair(text_[8], cmdTanVerify_), "GST No", text_[29]);
     line("TAN Registration No", text_[24]);
     lineLayout("PAN Number of TAN", pair(text_[9], cmdPanVerify_));
     lineLayout("State Name", pair(cmbStName_, text_[16]));
@@ -754,12 +760,12 @@ void FrmDedtr::CmdDelete_Click() {
     try {
         if (text_[0]->property(kTag).toString().isEmpty()) return;
         const QString question = QStringLiteral("Are you sure you want to delete '") + text_[0]->text().trimmed() +
-                                 QStringLiteral("'\nAll the related entries to this Deductor will be deleted "
-                                                "(Eg:- Deductees of this Deductor and all the entries).");
+                                 words().reword(QStringLiteral("'\nAll the related entries to this Deductor will be deleted "
+                                                               "(Eg:- Deductees of this Deductor and all the entries)."));
         if (tds::ui::msgBox(question, tds::ui::MsgButtons::YesNo, tds::ui::MsgIcon::Question, QStringLiteral("Delete")) !=
             tds::ui::MsgResult::Yes)
             return;
-        if (DeleteDeductor(db(), tagNumber(0)) > 0) tell("Selected Deductor deleted.");
+        if (DeleteDeductor(db(), tagNumber(0)) > 0) tell(words().reword(QStringLiteral("Selected Deductor deleted.")));
         SetControls(QStringLiteral("CANCEL"));
         ClearControls();
     } catch (const std::exception& e) {

@@ -52,6 +52,7 @@
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/PartyWords.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
 #include "shell/modError.h"
@@ -114,8 +115,10 @@ void Frm2627_Q_NewLatest::buildControls() {
                 return pages;
             });
     addStatusLine(outer);
-    addMoveButtons(outer, QStringLiteral("C&hallan"), QStringLiteral("&Deductee"), false,
-                   {{&cmdDeductorDet, QStringLiteral("D&eductor"), [this] { cmdDeductorDet_Click(); }}}, {});
+    // The deductor's button keeps its access key on the second letter.
+    const tds::shell::PartyWords& words = tds::shell::wordsOfForm(tag_);
+    addMoveButtons(outer, QStringLiteral("C&hallan"), words.reword(QStringLiteral("&Deductee")), false,
+                   {{&cmdDeductorDet, QString(words.deductor).insert(1, u'&'), [this] { cmdDeductorDet_Click(); }}}, {});
 
     // The tip panel of the grids' columns, shown on the page of its grid.
     picTip = tds::returns::MakeTipPanel(this, lblTip, QColor(255, 255, 225));
@@ -146,7 +149,11 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     Text1[21]->setReadOnly(true);
 
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { addCaptionRow(g, inner, row, caption, w, w2); };
+    // The captions name the parties in the form's words.
+    const tds::shell::PartyWords& words = tds::shell::wordsOfForm(tag_);
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        addCaptionRow(g, inner, row, words.reword(caption), w, w2);
+    };
     add(QStringLiteral("Previous Year Ended on 31-03- "), Text1[3]);
     add(QStringLiteral("Select Quarter "), Combo1[3]);
     add(QStringLiteral("Name of Company / Person "), Text1[0]);
@@ -157,7 +164,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Last PAN "), Text1[21]);
     add(QStringLiteral("Change of Address of TAN since last Return "), Combo1[0]);
     add(QStringLiteral("Branch / Division (if any) "), Text1[17]);
-    addCaptionRow(g, inner, row, QStringLiteral("Status of Deductor "), Combo1[1], Combo1[7], QStringLiteral("Last :"));
+    addCaptionRow(g, inner, row, words.reword(QStringLiteral("Status of Deductor ")), Combo1[1], Combo1[7],
+                  QStringLiteral("Last :"));
     add(QStringLiteral("Change of Address of Responsible  Person's since last Return "), Combo1[5]);
     add(QStringLiteral("Name of the Person responsible for deduction "), Text1[10]);
     add(QStringLiteral("Father's Name of the Person responsible for deduction "), Text1[14]);

@@ -23,6 +23,7 @@
 #include "platform/ui/ribbon.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "shell/PartyWords.h"
 #include "shell/Startup.h"
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
@@ -125,6 +126,19 @@ QColor lookColor(frmMain::Look look, const QColor& ownBlue) {
     case frmMain::Look::Aqua: return QColor(209, 216, 232);
     }
     return ownBlue;
+}
+
+// The non-salary certificate button names the certificates its window
+// prints: Form 16A, and Form 27D too where the program files collections.
+struct ButtonText {
+    QString caption, tooltip;
+};
+ButtonText buttonText(const ButtonDef& b) {
+    if (b.command != 4020) return {QString::fromUtf8(b.caption), QString::fromUtf8(b.tooltip)};
+    const tds::shell::PartyWords& w = tds::shell::sharedWords();
+    QString caption = w.certificate;
+    caption.replace(QLatin1String("16A"), QLatin1String("16&A"));
+    return {caption + QStringLiteral(" Certificate"), w.tax + QStringLiteral(" Certificate")};
 }
 
 } // namespace
@@ -256,9 +270,10 @@ void frmMain::BuildRibbon() {
         for (const GroupDef& g : t.groups) {
             if (g.tcsOnly && !DIZO_Main::TCSEnabled) continue;
             const int group = ribbon_->addGroup(tab, QString::fromUtf8(g.caption));
-            for (const ButtonDef& b : g.buttons)
-                ribbon_->addButton(tab, group, QString::fromUtf8(b.caption), b.command, QString::fromUtf8(b.tooltip),
-                                   QString::fromUtf8(b.description));
+            for (const ButtonDef& b : g.buttons) {
+                const ButtonText text = buttonText(b);
+                ribbon_->addButton(tab, group, text.caption, b.command, text.tooltip, QString::fromUtf8(b.description));
+            }
         }
     }
     ribbon_->setCurrentTab(0);

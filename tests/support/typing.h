@@ -38,6 +38,14 @@ inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QStri
     return shown;
 }
 
+// A click on a cell, scrolled into view first, as the user points at it.
+inline void clickCell(tds::ui::FlexGrid& g, int row, int col) {
+    g.showCell(row, col);
+    const QRect cell = g.cellRect(row, col);
+    ASSERT_FALSE(cell.isEmpty()) << "cell " << row << ", " << col << " is not shown";
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.viewport()->mapFrom(&g, cell.center()));
+}
+
 // A cell with the grid's own drop-down list: each key goes where the focus
 // is (the grid, then the list it opened), then Enter.
 inline void typeIntoDropDown(tds::ui::FlexGrid& g, int row, int col, const QString& typed) {

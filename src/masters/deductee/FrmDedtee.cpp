@@ -25,6 +25,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/PartyWords.h"
 #include "shell/Startup.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
@@ -61,6 +62,9 @@ int entryOfCode(const QComboBox* combo, const QString& code) {
         if (combo->itemData(i).toLongLong() == want && !combo->itemText(i).isEmpty()) return i;
     return -1;
 }
+
+// The master serves every form of the program: its words are the shared ones.
+const tds::shell::PartyWords& words() { return tds::shell::sharedWords(); }
 
 QString descriptionOf(const std::exception& e) {
     if (const auto* db = dynamic_cast<const tds::db::DbError*>(&e)) return db->message();
@@ -144,7 +148,7 @@ void FrmDedtee::ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode) {
 FrmDedtee::FrmDedtee(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmDedtee"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Deductee Master"));
+    setWindowTitle(words().reword(QStringLiteral("Deductee Master")));
     BuildControls();
     Form_Load();
 }
@@ -165,7 +169,7 @@ void FrmDedtee::BuildControls() {
     auto addBox = [&](const BoxRow& r) {
         QLineEdit* b = Text1[r.index];
         if (r.maxLength > 0) tds::ui::setTypingLimit(b, r.maxLength);
-        grid->addWidget(new QLabel(QString::fromLatin1(r.label), this), row, 0);
+        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(r.label)), this), row, 0);
         grid->addWidget(b, row, 1, 1, 2);
         ++row;
     };
@@ -173,7 +177,7 @@ void FrmDedtee::BuildControls() {
         combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(name));
         combo->setEditable(false);
-        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(label)), this), row, 0);
         grid->addWidget(combo, row, 1, 1, 2);
         ++row;
     };
@@ -614,7 +618,7 @@ void FrmDedtee::CmdDelete_Click() {
                             this) != tds::ui::MsgResult::Yes)
             return;
         if (deleteDeductee(DIZO_Main::Connection(), codeOf(tagOf(Text1[0]))) > 0)
-            tds::ui::msgBox(QStringLiteral("Selected Deductee deleted."), tds::ui::MsgButtons::OK,
+            tds::ui::msgBox(words().reword(QStringLiteral("Selected Deductee deleted.")), tds::ui::MsgButtons::OK,
                             tds::ui::MsgIcon::Information, DIZO_Main::ProductName, this);
         setControls(QStringLiteral("CANCEL"));
         ClearControls();

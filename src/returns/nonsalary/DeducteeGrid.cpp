@@ -21,6 +21,7 @@
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/frmFind.h"
 #include "shell/modError.h"
 
@@ -645,8 +646,10 @@ void DeducteeGrid::SetToolTip_Flx(int col, bool visible) {
     }
 }
 
-QString DeducteeGrid::TipText(int col) const {
-    const QString t = tag();
+namespace {
+
+// The tip of a column, in the deductor's words.
+QString deductorTip(int col, const QString& t) {
     const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27");
     const auto lines = [](std::initializer_list<const char*> l) {
         QStringList out;
@@ -674,7 +677,7 @@ QString DeducteeGrid::TipText(int col) const {
     case ColDeducteeName: return QStringLiteral("Enter Deductee Name");
     case ColPan: return QStringLiteral("PAN No of Deductee");
     case ColDeducteeRefNo:
-        return lines({"Deductee Ref. No - The PAN Ref No is a unique identifier to identify an deductee Assessee where "
+        return lines({"Deductee Ref. No - The PAN Ref No is a unique identifier to identify a deductee Assessee where "
                       "PAN is not available.",
                       "This is quoted by the deductor. (A deductee may have multiple entries in a Statement)."});
     case ColDeducteeCode:
@@ -721,6 +724,15 @@ QString DeducteeGrid::TipText(int col) const {
     case ColOptOut115BAC: return QStringLiteral("Select value either 'Y' or 'N'");
     default: return QString();
     }
+}
+
+} // namespace
+
+// The tips name the parties and the tax in the form's words; the reasons
+// for a lower or no deduction keep theirs.
+QString DeducteeGrid::TipText(int col) const {
+    const QString text = deductorTip(col, tag());
+    return col == ColRemark ? text : tds::shell::wordsOfForm(tag()).reword(text);
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
@@ -529,7 +530,13 @@ void Frm2627_Q_NewLatest::SetToolTip1_Flx1() {
     try {
         if (SSTab->currentIndex() != 2) return;
         picTip->hide();
-        const QString text = ChallanTip(Flx1->Col());
+        // The tips name the tax and the parties in the form's words; the
+        // minor heads name both taxes as they are.
+        const int col = Flx1->Col();
+        const QString tip = ChallanTip(col);
+        const QString text = col == ChlColMinorHead || col == ChlColMinorHeadCode
+                                 ? tip
+                                 : tds::shell::wordsOfForm(Tag()).reword(tip);
         const QRect cell = Flx1->cellRect(Flx1->Row(), Flx1->Col());
         // On the challan page, in its free room nearest the cell: over no
         // cell and no other control.

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "editor_fixture.h"
+#include "support/typing.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
@@ -371,4 +372,38 @@ TEST(ChallanAmountText, DigitsWithAtMostTwoDecimals) {
     };
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(tds::nonsalary::IsValidAmountText(QString::fromUtf8(text)), ok) << text;
+}
+
+// The tip under a clicked challan cell names the tax as the form does: TCS
+// and buyers in Form 27EQ, TDS and deductees in 26Q; the minor heads name
+// both taxes in either.
+TEST_F(ChallanTest, TipsNameTheTaxOfTheForm) {
+    DIZO_Main::TCSEnabled = true;
+    struct Tip {
+        short Frm2627_Q_NewLatest::*col;
+        const char* deduction;
+        const char* collection;
+    } tips[] = {
+        {&Frm2627_Q_NewLatest::ChlColTax, "Amount of TDS -Incometax as shown in Challan",
+         "Amount of TCS -Incometax as shown in Challan"},
+        {&Frm2627_Q_NewLatest::ChlColDedIncomeTax, "Total TDS Incometax as per Deductee Entries against the Serial Number ",
+         "Total TCS Incometax as per Buyer Entries against the Serial Number "},
+        {&Frm2627_Q_NewLatest::ChlColMinorHead,
+         "Minor Head of Challan \n\n200 - TDS/TCS payable by taxpayer \n400 - TDS/TCS regular assessment",
+         "Minor Head of Challan \n\n200 - TDS/TCS payable by taxpayer \n400 - TDS/TCS regular assessment"},
+    };
+    for (const auto& [command, collects] : {std::pair{4010, false}, std::pair{4013, true}}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
+        ASSERT_NE(w, nullptr);
+        for (const Tip& t : tips) {
+            const int col = w->*t.col;
+            SCOPED_TRACE(col);
+            tds::test::clickCell(*w->Flx1, 1, col);
+            ASSERT_EQ(w->Flx1->Col(), col);
+            EXPECT_EQ(w->lblTip->text(), QString::fromLatin1(collects ? t.collection : t.deduction));
+        }
+        closeEditor(w);
+    }
+    DIZO_Main::TCSEnabled = false;
 }

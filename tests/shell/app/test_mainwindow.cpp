@@ -97,6 +97,9 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
     const QString cert16aa = QStringLiteral(
         "Certificate for tax deducted at sources from  income chargeable under the head \"Salaries\" - cum - "
         "Rerurn of  income");
+    // With collections filed too, the non-salary certificate button names Form 27D beside Form 16A.
+    const Btn cert16aButton = tcs ? Btn{"Form 16&A/27D Certificate", 4020, "TDS/TCS Certificate", cert16a}
+                                  : Btn{"Form 16&A Certificate", 4020, "TDS Certificate", cert16a};
     QList<Grp> forms = {
         {"Salary", {{"Form No. 2&4Q", 4009, "Form No. 24Q", "Quarter TDS Return for Employee"},
                     {"Form No. 12BA", 5008, "Form No. 12BA", "Perquisites"}}},
@@ -114,7 +117,7 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
                       {"Deductee", {{"D&eductee", 4017, "", ""}}},
                       {"TDS", {{"&TDS Rates", 4018, "", ""}}}}},
         {"&Print", {{"Print Certificate", {{"Form &16 Certificate", 4019, "TDS Certificate for Employee", cert16},
-                                          {"Form 16&A Certificate", 4020, "TDS Certificate", cert16a},
+                                          cert16aButton,
                                           {"Form &16AA Certificate", 5007, "TDS Certificate for Employee", cert16aa}}},
                     {"TDS Forms", {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},
                                    {"Form No. 2&6Q", 5005, "TDS Non Salary Form", "TDS Non Salary Form"},

@@ -10,6 +10,7 @@
 #include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
+#include "support/typing.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -143,4 +144,50 @@ TEST_F(DeducteeTabInTheWindow, TheChallanSerialTypedChoosesItsChallan) {
     key(w, 1, ColChallanSrNo, Qt::Key_2);
     EXPECT_EQ(w->flx->TextMatrix(1, ColChallanSrNo), QStringLiteral("2"));
     closeEditor(w);
+}
+
+// The tip under a clicked cell names the parties and the tax as the form
+// does: buyers, sellers and TCS in Form 27EQ, deductees and TDS in 26Q; the
+// reasons for a lower deduction keep their words.
+TEST_F(DeducteeTabInTheWindow, TipsNameThePartiesOfTheForm) {
+    DIZO_Main::TCSEnabled = true;
+    struct Tip {
+        int col;
+        const char* deduction;
+        const char* collection;
+    } tips[] = {
+        {ColDeducteeName, "Enter Deductee Name", "Enter Buyer Name"},
+        {ColPan, "PAN No of Deductee", "PAN No of Buyer"},
+        {ColDeducteeRefNo,
+         "Deductee Ref. No - The PAN Ref No is a unique identifier to identify a deductee Assessee where PAN is not "
+         "available.\nThis is quoted by the deductor. (A deductee may have multiple entries in a Statement).",
+         "Buyer Ref. No - The PAN Ref No is a unique identifier to identify a buyer Assessee where PAN is not "
+         "available.\nThis is quoted by the seller. (A buyer may have multiple entries in a Statement)."},
+        {ColTds, "TDS - Income tax for the period", "TCS - Income tax for the period"},
+        {ColTotalTaxDeducted, "Amount of Tax deducted.", "Amount of Tax collected."},
+        {ColCertificateDate, "Date of Furnishing Tax Deduction Certificate.\n\nDate must be in dd/mm/yyyy format",
+         "Date of Furnishing Tax Collection Certificate.\n\nDate must be in dd/mm/yyyy format"},
+        {ColRemark, "Reason for Non-Deduction / Lower Deduction/ Higher Deduction\nLeave Blank for Normal Deduction",
+         "Reason for Non-Deduction / Lower Deduction/ Higher Deduction\nLeave Blank for Normal Deduction"},
+    };
+    for (const auto& [command, collects] : {std::pair{4010, false}, std::pair{4013, true}}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = open(command);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        for (const Tip& t : tips) {
+            SCOPED_TRACE(t.col);
+            tds::test::clickCell(*w->flx, 1, t.col);
+            ASSERT_EQ(w->flx->Col(), t.col);
+            EXPECT_TRUE(w->picTip->isVisible());
+            EXPECT_EQ(w->lblTip->text(), QString::fromLatin1(collects ? t.collection : t.deduction));
+        }
+        closeEditor(w);
+    }
+    DIZO_Main::TCSEnabled = false;
 }
