@@ -152,6 +152,7 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
             Combo1[1]->setFocusPolicy(Qt::NoFocus);
         }
         DIZO_Main::SetDeductorCategory(DeductorCode);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - Text1_KeyDown");
     }

@@ -46,6 +46,7 @@
 #include <QString>
 #include <QWidget>
 #include "platform/report/reporthost.h"
+#include "shell/UnsavedChanges.h"
 
 class QCheckBox;
 class QFrame;
@@ -330,8 +331,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closing (Close, the workspace's tab, the main window) asks about the
+    // unsaved edits of the page showing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The page showing: its name in the question about unsaved edits, what
+    // it shows kept (just loaded or stored), its store as the moves do it
+    // (false: refused or failed, told), and the question before it is left
+    // (false: the user stays).
+    QString shownPageName() const;
+    void keepShownPage();
+    bool saveShownPage();
+    bool leaveShownPage();
+    DIZO_Main::KeptPage keptPage_;
     // The row gap of the two form pages: the screen's, made smaller where
     // the window is too low for all the rows with it.
     void fitRowGaps();

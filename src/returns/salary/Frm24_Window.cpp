@@ -5,6 +5,7 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include <algorithm>
+#include <QCloseEvent>
 #include <QAction>
 #include <QMdiArea>
 #include <QResizeEvent>
@@ -40,6 +41,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/UnsavedChanges.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "shell/modError.h"
@@ -694,13 +696,13 @@ void Frm24_Q_NewLatest::wireControls() {
 
     // The pages' own Save buttons check and store without moving.
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupDDRecNo)) check(hooks.SaveDeducteeDetails);
+        if (check(hooks.CheckDupDDRecNo) && check(hooks.SaveDeducteeDetails)) keepShownPage();
     });
     connect(CmdSavechl, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupChSrNo)) check(hooks.SaveChallanDetails);
+        if (check(hooks.CheckDupChSrNo) && check(hooks.SaveChallanDetails)) keepShownPage();
     });
     connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupSDRecNo)) check(hooks.SaveSalaryDetails);
+        if (check(hooks.CheckDupSDRecNo) && check(hooks.SaveSalaryDetails)) keepShownPage();
     });
     connect(CmdNewD, &QPushButton::clicked, this, [this] { call(hooks.CmdNewD_Click); });
     connect(cmdEFile, &QPushButton::clicked, this, [this] { call(hooks.cmdEFile_Click); });
@@ -768,6 +770,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         DIZO_Main::ApplySkin(this);
     } catch (...) {
     }
+    keepShownPage();
 }
 
 // ---------------------------------------------------------------- pages
@@ -883,6 +886,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         call(hooks.SetTotals_Challan);
         focusGrid(Flx1, ChlCol::SrNo);
         call(hooks.SetChlDedTotals);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - CmdPrevious_Click");
     }
@@ -933,6 +937,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         focusGrid(flx, DedCol::ChSrNo);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - CmdNext_Click");
     }
@@ -949,6 +954,9 @@ void Frm24_Q_NewLatest::olderPrevious() {
         CmdNext->setEnabled(true);
         break;
     case 1:
+        // The deductees are not stored by this move: their unsaved edits
+        // are asked about.
+        if (!leaveShownPage()) return;
         break;
     case 3:
         if (!Update27ADetails()) return;
@@ -961,6 +969,7 @@ void Frm24_Q_NewLatest::olderPrevious() {
     call(hooks.SetTotals_Challan);
     focusGrid(Flx1, cols().chlSrNo);
     pumpEvents();
+    keepShownPage();
 }
 
 void Frm24_Q_NewLatest::showOlderDeductees() {
@@ -999,9 +1008,11 @@ void Frm24_Q_NewLatest::olderNext() {
         showOlderDeductees();
         break;
     default:
-        break;
+        pumpEvents();
+        return;
     }
     pumpEvents();
+    keepShownPage();
 }
 
 // "Generate FV&U..." of the older deduction page: the rows are stored
@@ -1054,6 +1065,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             flxSal->setFocus();
             flxSal->setCol(SalCol::Name);
             if (from == 1) cmd27ANew->setEnabled(true);
+            keepShownPage();
         }
         if (hooks.SetTotals_Salary) hooks.SetTotals_Salary(-1);
         pumpEvents();
@@ -1065,9 +1077,12 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
 void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
     const int page = currentPage();
     if (page != 1 && page != 2 && page != 3 && page != 6) return;
+    // The page left is stored only when the user says so.
+    if (!leaveShownPage()) return;
     EnableTab(0);
     CmdNext->setEnabled(false);
     CmdSalary->setEnabled(false);
+    keepShownPage();
 }
 
 void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
@@ -1083,6 +1098,7 @@ void Frm24_Q_NewLatest::showForm27APage(bool (Frm24_Q_NewLatest::*store)(), cons
         if (!(this->*store)()) return;
         EnableTab(3);
         loadForm27APage();
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, place);
     }
@@ -1090,19 +1106,59 @@ void Frm24_Q_NewLatest::showForm27APage(bool (Frm24_Q_NewLatest::*store)(), cons
 
 void Frm24_Q_NewLatest::CmdDone_Click() {
     try {
-        // Either 24Q editor's close ends what the workspace's "&New" began.
-        DIZO_Main::FromSalaryReturn = false;
-        TxtGrd->widget()->setEnabled(true);
-        // Unsaved edits of the page showing go with the window.
+        // The window goes whole, with its frame in the workspace; the
+        // unsaved edits of the page showing are asked about first.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->close();
-        } else {
-            close();
+        } else if (close()) {
             deleteLater();
         }
     } catch (const std::exception& e) {
         logError(e, " - CmdDone_Click");
     }
+}
+
+void Frm24_Q_NewLatest::closeEvent(QCloseEvent* event) {
+    if (!leaveShownPage()) {
+        event->ignore();
+        return;
+    }
+    // Either 24Q editor's close ends what the workspace's "&New" began.
+    DIZO_Main::FromSalaryReturn = false;
+    TxtGrd->widget()->setEnabled(true);
+    event->accept();
+}
+
+QString Frm24_Q_NewLatest::shownPageName() const {
+    switch (currentPage()) {
+    case 0: return QStringLiteral("Deductor");
+    case 1: return QStringLiteral("Deductee");
+    case 2: return QStringLiteral("Challan");
+    case 3: return QStringLiteral("Form 27A");
+    case 6: return QStringLiteral("Salary Details");
+    default: return QStringLiteral("Perquisite");
+    }
+}
+
+void Frm24_Q_NewLatest::keepShownPage() { keptPage_.keep(Frame[size_t(currentPage())]); }
+
+bool Frm24_Q_NewLatest::saveShownPage() {
+    switch (currentPage()) {
+    case 0: return storeDeductorPage();
+    case 1: return storeDeducteePage();
+    case 2: return check(hooks.CheckDupChSrNo) && check(hooks.SaveChallanDetails);
+    case 3: return Update27ADetails();
+    case 6: return storeSalaryPage();
+    default: return true;
+    }
+}
+
+bool Frm24_Q_NewLatest::leaveShownPage() {
+    if (!DIZO_Main::LeavePage(this, keptPage_, Frame[size_t(currentPage())], shownPageName(),
+                              [this] { return saveShownPage(); }))
+        return false;
+    keptPage_.forget();
+    return true;
 }
 
 // ---------------------------------------------------------------- keys
