@@ -143,8 +143,6 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
             return;
         }
         QuarterNo = cmbQuarter->currentIndex() + 1;
-        // The deductee page's buttons follow the quarter just chosen.
-        layoutQuarter_ = QuarterNo;
         SetControlSize();
         LoadDeductorDetails();
         if (!older()) {

@@ -191,7 +191,7 @@ public:
     // (or the one above when empty), replaced by the typed character unless
     // it is a space.
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAligned);
-    // The row gap and the deductee page's buttons by the screen and quarter.
+    // The row gap of the form pages by the screen.
     void SetControlSize();
     // Row gap between the fields of the deductor page, in twips, for a
     // screen of that many pixels in height (Form 27A rows take 5 more).
@@ -345,8 +345,7 @@ private:
     bool saveShownPage();
     bool leaveShownPage();
     DIZO_Main::KeptPage keptPage_;
-    // The row gap of the two form pages: the screen's, made smaller where
-    // the window is too low for all the rows with it.
+    // The row gap of the two form pages: the screen's, on every visit.
     void fitRowGaps();
     void buildPages();
     void applyOlderEdition();
@@ -380,7 +379,7 @@ private:
     static void focusGrid(tds::ui::FlexGrid* grid, int col);
     // A new window's tag and caption, shown inside the main window.
     static void showInMainWindow(Frm24_Q_NewLatest* w, const QString& tag, const QString& caption);
-    void arrangeDeducteeButtons(bool quarter4);
+    void arrangeDeducteeButtons();
     void clearForm27A();
     void runPrint(const QString& reportFile, const QString& title, const QStringList& formulas,
                   bool reset);
@@ -392,7 +391,6 @@ private:
     Frm24Edition edition_ = Frm24Edition::Quarterly;
     const Frm24WindowColumns* cols_ = nullptr;
     int loadHeight_ = 0;
-    int layoutQuarter_ = 0;       // the quarter the deductee page's buttons follow
     int importKind_ = 0;          // the older editor's last import button (1 or 2)
     QGridLayout* deductorRows_ = nullptr;
     QGridLayout* form27ARows_ = nullptr;

@@ -513,7 +513,7 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
         cmdImport = button(QStringLiteral("&Import"), "cmdImport", page);
         dedButtons1_ = row({});
         dedButtons2_ = row({});
-        arrangeDeducteeButtons(false);
+        arrangeDeducteeButtons();
         break;
     case 2:
         grid->setObjectName(QStringLiteral("Flx1"));
@@ -570,22 +570,18 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
     return page;
 }
 
-void Frm24_Q_NewLatest::arrangeDeducteeButtons(bool quarter4) {
+void Frm24_Q_NewLatest::arrangeDeducteeButtons() {
+    // One arrangement in every quarter, so that a button stays under the
+    // pointer: the Form 27A button keeps its place between Save and the
+    // export (quarter 4 leads on to the salary page and greys it).
     for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel, cmdDedGenFVU, cmdImport}) {
         dedButtons1_->removeWidget(b);
         dedButtons2_->removeWidget(b);
     }
-    if (quarter4) {
-        // One row ending at the grid's right edge; no Form 27A button.
-        cmdDed27ANew->hide();
-        for (QPushButton* b : {CmdSaveDed, cmdDeducteeExportExcel, cmdImport}) dedButtons1_->addWidget(b);
-        dedButtons2_->addWidget(cmdDedGenFVU);
-    } else {
-        cmdDed27ANew->show();
-        for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel}) dedButtons1_->addWidget(b);
-        dedButtons2_->addWidget(cmdDedGenFVU);
-        dedButtons2_->addWidget(cmdImport);
-    }
+    cmdDed27ANew->show();
+    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel}) dedButtons1_->addWidget(b);
+    dedButtons2_->addWidget(cmdDedGenFVU);
+    dedButtons2_->addWidget(cmdImport);
     cmdDedGenFVU->setVisible(older());
 }
 
@@ -598,13 +594,11 @@ int Frm24_Q_NewLatest::rowGapTwips(int pixels) {
 void Frm24_Q_NewLatest::SetControlSize() {
     try {
         // The pages follow the window through their layouts; what remains
-        // is the row gap of the two form pages by the screen's height and the
-        // deductee page's buttons by the quarter.
+        // is the row gap of the two form pages by the screen's height.
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const int pixels = s ? s->size().height() : 768;
         rowGapPixels_ = tds::ui::pixelsFromTwips(rowGapTwips(pixels), this, Qt::Vertical);
         fitRowGaps();
-        arrangeDeducteeButtons(layoutQuarter_ == 4);
     } catch (const std::exception& e) {
         logError(e, " - SetControlSize");
     }
@@ -613,21 +607,14 @@ void Frm24_Q_NewLatest::SetControlSize() {
 void Frm24_Q_NewLatest::fitRowGaps() {
     if (!deductorRows_ || !form27ARows_ || !layout() || fittingRows_) return;
     fittingRows_ = true;
-    // The height the window has: inside the main window's workspace, what
-    // the workspace leaves it (it cannot be made lower than its rows need).
+    // The gap is the screen's, the same on every visit of the two pages,
+    // whatever page, quarter or deductor shows: a gap measured against the
+    // page showing would lay each visit out anew.
+    deductorRows_->setVerticalSpacing(rowGapPixels_);
+    form27ARows_->setVerticalSpacing(rowGapPixels_ + tds::ui::pixelsFromTwips(5, this, Qt::Vertical));
+    // A child window held at its old, taller size takes the workspace again.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* workspace = sub ? sub->mdiArea() : nullptr;
-    const int room = workspace ? workspace->viewport()->height() - (sub->height() - height()) : height();
-    // Within a window shown at its size, the gap shrinks a pixel at a time
-    // until every row of the taller page fits; never below none.
-    const int extra = tds::ui::pixelsFromTwips(5, this, Qt::Vertical);
-    for (int gap = rowGapPixels_; gap >= 0; --gap) {
-        deductorRows_->setVerticalSpacing(gap);
-        form27ARows_->setVerticalSpacing(gap + extra);
-        layout()->invalidate();
-        if (!isVisible() || layout()->minimumSize().height() <= room) break;
-    }
-    // A child window held at its old, taller size takes the workspace again.
     if (workspace && isVisible() && sub->height() > workspace->viewport()->height())
         sub->setGeometry(workspace->viewport()->rect());
     fittingRows_ = false;

@@ -173,8 +173,8 @@ TEST_F(Salary24Navigation, TheFourthQuarterLeadsToTheSalaryDetails) {
     ASSERT_EQ(w().currentPage(), 1);
     EXPECT_TRUE(w().CmdSalary->isEnabled());
     EXPECT_FALSE(w().cmdDed27ANew->isEnabled());
-    // The deductee page's buttons follow the quarter: no Form 27A button.
-    EXPECT_FALSE(w().cmdDed27ANew->isVisibleTo(&w()));
+    // The Form 27A button keeps its place in every quarter, greyed here.
+    EXPECT_TRUE(w().cmdDed27ANew->isVisibleTo(&w()));
 
     calls.log.clear();
     w().CmdSalary->click();
