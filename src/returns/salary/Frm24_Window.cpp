@@ -1067,8 +1067,12 @@ void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
     // The page left is stored only when the user says so.
     if (!leaveShownPage()) return;
     EnableTab(0);
-    CmdNext->setEnabled(false);
-    CmdSalary->setEnabled(false);
+    // The page shows the deductor chosen, whole: the moves on from it stay
+    // as they follow from it (the deductor page is checked and stored again
+    // when it is left).
+    const bool chosen = DeductorCode != 0 && !Text1[0]->property("Tag").toString().isEmpty();
+    CmdNext->setEnabled(chosen && !older());
+    CmdSalary->setEnabled(chosen && QuarterNo == 4 && !older());
     keepShownPage();
 }
 

@@ -238,3 +238,39 @@ TEST_F(EditorWindows, F5InsertsInTheGridAndChangesTheYearOnlyWithTheEditorsClose
 }
 
 }  // namespace
+
+namespace {
+
+// Back on the 24Q deductor page, the deductor is chosen whole (name, TAN,
+// PAN, and the Deductee button that follows from it) or, once the quarter
+// list is opened for another statement, cleared whole.
+TEST_F(EditorWindows, The24QDeductorPageKeepsOrClearsTheDeductorWhole) {
+    auto* w = open24Q();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Text1[0]->text().toStdString(), "ACME TRADERS");
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    QTest::mouseClick(w->cmdDed27ANew, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 3);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 0);
+    EXPECT_EQ(w->Text1[0]->text().toStdString(), "ACME TRADERS");
+    EXPECT_EQ(w->Text1[14]->text().toStdString(), "MUMA01234B");
+    EXPECT_EQ(w->Text1[17]->text().toStdString(), "AAACA1234F");
+    EXPECT_TRUE(w->CmdNext->isEnabled()) << "the deductor is chosen: the Deductee button follows";
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 1);
+
+    // The quarter list opened: the page waits for a deductor, nothing of the
+    // last one stays.
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    QTest::mouseClick(w->cmbQuarter, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    for (int box : {0, 14, 17, 10, 2})
+        EXPECT_EQ(w->Text1[size_t(box)]->text().toStdString(), "") << "box " << box;
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
+    EXPECT_FALSE(w->CmdNext->isEnabled());
+    EXPECT_FALSE(w->CmdSalary->isEnabled());
+}
+
+}  // namespace
