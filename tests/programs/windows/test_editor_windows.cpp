@@ -274,3 +274,41 @@ TEST_F(EditorWindows, The24QDeductorPageKeepsOrClearsTheDeductorWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 24Q editor's challan edits: "D&eductor" asks before it leaves them
+// (Cancel stays with them, No leaves them and the page reads the stored
+// challans again), and so does Close.
+TEST_F(EditorWindows, The24QEditorAsksBeforeChallanEditsAreLeft) {
+    auto* w = open24Q();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 2);
+    ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, 1, tds::salary::ChlCol::SrNo, QStringLiteral("1")));
+    const QString typed = w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo);
+    ASSERT_FALSE(typed.isEmpty());
+
+    DialogScript::answerMessage(MsgResult::Cancel);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::pending(), 0) << "nothing asked";
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo), typed);
+
+    DialogScript::answerMessage(MsgResult::Cancel);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::pending(), 0) << "nothing asked";
+    EXPECT_EQ(children().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 0);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo).toStdString(), "") << "the edit left was kept";
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_TRUE(children().isEmpty());
+}
+
+}  // namespace
