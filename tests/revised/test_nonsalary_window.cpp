@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
