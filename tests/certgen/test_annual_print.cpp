@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <QTextDocument>
 #include <QRegularExpression>
-#include <QTextDocument>
 
 #include "certgen/AnnualDeposits.h"
 #include "certgen_support.h"

@@ -4,7 +4,6 @@
 // tables, the challan grid's mode rules, duplicate checks, a failed save and
 // the refused challan delete.
 #include <gtest/gtest.h>
-#include <QLabel>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
