@@ -51,6 +51,8 @@ private:
 // F5 is the grids' "Insert Row": a key pressed inside a grid (or its cell
 // editor) stays with the grid instead of opening Change Year.
 class GridKeepsF5 : public QObject {
+public:
+    using QObject::QObject;
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
@@ -246,7 +248,7 @@ frmMain::frmMain() {
     InitCommandBars();
     BuildRibbon();
     ribbon_->bindKey(QKeySequence(Qt::Key_F5), 4014);
-    qApp->installEventFilter(new GridKeepsF5);
+    qApp->installEventFilter(new GridKeepsF5(this));
     workspace_->setViewMode(QMdiArea::TabbedView);
     workspace_->setTabsClosable(true);
     workspace_->setTabsMovable(true);
