@@ -97,6 +97,11 @@ void CorrWindowFrame::Text1_KeyDown(int index, int key) {
 }
 
 void CorrWindowFrame::ChooseDeductor(const QString& code) {
+    // The page as the deductor's statement shows it, however the choice ends.
+    struct KeepPage {
+        CorrWindowFrame* w;
+        ~KeepPage() { w->keepShownPage(); }
+    } keep{this};
     const DeductorBoxes& at = deductor_;
     QLineEdit* name = text1_[0];
     try {
@@ -299,6 +304,8 @@ void CorrWindowFrame::clearPage(QCheckBox* box, const QString& question, const Q
     if (!reload()) return;
     box->setChecked(false);
     if (focus) focus->setFocus();
+    // The page shows what is stored again.
+    keepShownPage();
 }
 
 void CorrWindowFrame::clearDeductorPage(QCheckBox* box, const QString& title, const std::function<bool()>& clear,
@@ -319,6 +326,20 @@ void CorrWindowFrame::reject() {
     closing_ = true;
     CmdDone_Click();
     closing_ = false;
+}
+
+void CorrWindowFrame::keepShownPage() {
+    if (SSTab) keptPage_.keep(SSTab->currentWidget());
+}
+
+bool CorrWindowFrame::leaveShownPage() {
+    if (!SSTab) return true;
+    QWidget* page = SSTab->currentWidget();
+    QString name = SSTab->tabText(SSTab->currentIndex()).remove(u'&');
+    if (name.endsWith(QLatin1String(" Details"))) name.chop(8);
+    if (!DIZO_Main::LeavePage(this, keptPage_, page, name, [this] { return saveShownPage(); })) return false;
+    keptPage_.forget();
+    return true;
 }
 
 void CorrWindowFrame::closeWindow() {

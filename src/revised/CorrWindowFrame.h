@@ -22,6 +22,7 @@
 
 #include "revised/CorrHeader.h"
 #include "revised/CorrWindowParts.h"
+#include "shell/UnsavedChanges.h"
 
 // (the Qt classes and the grids are declared by CorrWindowParts.h)
 class QCheckBox;
@@ -266,6 +267,17 @@ protected:
     void clearDeductorPage(QCheckBox* box, const QString& title, const std::function<bool()>& clear,
                            const std::function<void()>& emptyBoxes);
     static QString clearQuestion();
+
+    // ---- unsaved edits of the page showing
+    // What the page showing holds kept (just loaded or stored); the page
+    // stored as leaving it stores it (false: a check refused or the store
+    // failed, told; a window without a store of the page has nothing to
+    // lose); the question before the page is left or the window closed
+    // (false: the user stays).
+    void keepShownPage();
+    virtual bool saveShownPage() { return true; }
+    bool leaveShownPage();
+    DIZO_Main::KeptPage keptPage_;
 
     // ---- closing
     // Esc and the window's close box close as the Close button does.

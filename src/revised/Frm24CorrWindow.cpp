@@ -571,10 +571,10 @@ bool Frm24_Q_NewLatest::askDiscard() {
     if (!gridDirty_) return true;
     FlexGrid* grid = currentGrid();
     if (!grid) return true;
-    if (msgBox(QStringLiteral("The rows typed since the last save are not stored. Store them now?"), MsgButtons::YesNo,
-               MsgIcon::Question, QString(), this) != MsgResult::Yes) {
-        gridDirty_ = false;
-        return true;
+    switch (DIZO_Main::AskToSaveChanges(this, SSTab->tabText(SSTab->currentIndex()).remove(u'&'))) {
+    case DIZO_Main::UnsavedAnswer::Stay: return false;
+    case DIZO_Main::UnsavedAnswer::Discard: gridDirty_ = false; return true;
+    case DIZO_Main::UnsavedAnswer::Save: break;
     }
     const bool ok = storeGrid(grid);
     if (ok) gridDirty_ = false;

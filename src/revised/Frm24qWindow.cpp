@@ -371,6 +371,7 @@ void Frm24_q::leaveForm27A() {
     if (!Update27ADetails()) return;
     EnableTab(1);
     SetTotals();
+    keepShownPage();
 }
 
 // Which statement a loaded grid belongs to.
@@ -397,12 +398,14 @@ void Frm24_q::CmdNext_Click() {
     case 0:
         if (!leaveDeductorPage() || !LoadDeducteeDetails()) return;
         showDeducteeTab();
+        keepShownPage();
         return;
     case 2:
         if (!CheckDupChSrNo()) return;
         if (!SaveChallanDetails()) return;
         if (!LoadDeducteeDetails()) return;
         showDeducteeTab();
+        keepShownPage();
         return;
     case 3: leaveForm27A(); return;
     default: return;
@@ -430,12 +433,14 @@ void Frm24_q::CmdPrevious_Click() {
         if (!SaveChallanDetails()) return;
         EnableTab(0);
         lblHint->hide();
+        keepShownPage();
         return;
     case 3: leaveForm27A(); return;
     default: return;
     }
     Flx1->setFocus();
     if (Flx1->Rows() > 1) Flx1->select(1, Chl::Mode);
+    keepShownPage();
 }
 
 void Frm24_q::cmd27ANew_Click() {
@@ -445,11 +450,21 @@ void Frm24_q::cmd27ANew_Click() {
     EnableTab(3);
     Load27ADetails();
     txtF27[0]->setText(GetQtrEndDate(cmbQuarter->currentIndex()));
+    keepShownPage();
 }
 
 void Frm24_q::CmdSaveChl_Click() {
-    if (!CheckDupChSrNo()) return;
-    SaveChallanDetails();
+    if (CheckDupChSrNo() && SaveChallanDetails()) keepShownPage();
+}
+
+bool Frm24_q::saveShownPage() {
+    switch (SSTab->currentIndex()) {
+    case 0: return leaveDeductorPage();
+    case 1: return SaveDeducteeDetails();
+    case 2: return CheckDupChSrNo() && SaveChallanDetails();
+    case 3: return Update27ADetails();
+    default: return true;
+    }
 }
 
 void Frm24_q::CmdDone_Click() {
@@ -461,6 +476,8 @@ void Frm24_q::CmdDone_Click() {
             accept();
         return;
     }
+    // The unsaved edits of the page showing are asked about first.
+    if (CmdDone->text() == QLatin1String("&Close") && !leaveShownPage()) return;
     CancelOrClose();
 }
 

@@ -76,6 +76,7 @@ public:
     void cmd27ANew_Click();
     void CmdSaveChl_Click();
     void CmdDone_Click() override;
+    bool saveShownPage() override;
     void cmdCertgen_Click();
     void cmdEFile_Click();
     void CmdAdd_Click();

@@ -283,7 +283,7 @@ void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAs
 
 void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
     runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
-        saveChallanPage();
+        if (saveChallanPage()) keepShownPage();
     });
 }
 

@@ -225,7 +225,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
                                   ChkDedClear, QStringLiteral("ChkDedClear"), &Frm2627_Q_NewLatest::ChkDedClear_Click, false);
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (hooks_->CheckDupDDRecNo()) hooks_->SaveDeducteeDetails();
+        if (hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails()) keepShownPage();
     });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::ExportDeductee); });
     return page;
@@ -329,6 +329,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             EnableTab(2);
             Flx1->setFocus();
             Flx1->select(1, ChColSrNo);
+            keepShownPage();
         } else if (page == 1) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (!hooks_->CheckDupDDRecNo()) return;
@@ -337,10 +338,12 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             SetTotals_Challan();
             SetGrdColor();
             EnableTab(2);
+            keepShownPage();
         } else if (page == 3) {
             Update27ADetails();
             SetTotals_Challan();
             EnableTab(2);
+            keepShownPage();
         } else {
             SetTotals_Challan();
         }
@@ -370,9 +373,11 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             cmd27ANew->setEnabled(true);
             EnableTab(1);
             Flx->setFocus();
+            keepShownPage();
         } else if (page == 3) {
             Update27ADetails();
             EnableTab(1);
+            keepShownPage();
         }
         hooks_->SetTotals_Deductee();
         SetTotals_Challan();
@@ -389,19 +394,35 @@ void Frm2627_Q_NewLatest::cmd27ANew_Click() {
         if (!hooks_->SaveDeducteeDetails()) return;
         EnableTab(3);
         Load27ADetails();
+        keepShownPage();
     });
 }
 
 void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
     const int page = SSTab->currentIndex();
     if (page < 1 || page > 3) return;
+    // The page left is stored only when the user says so.
+    if (!leaveShownPage()) return;
     EnableTab(0);
     CmdNext->setEnabled(false);
+    keepShownPage();
 }
 
-// Nothing is saved on closing.
+// The unsaved edits of the page showing are asked about first.
 void Frm2627_Q_NewLatest::CmdDone_Click() {
-    if (CmdDone->text() == QLatin1String("&Close")) closeWindow();
+    if (CmdDone->text() != QLatin1String("&Close")) return;
+    if (!leaveShownPage()) return;
+    closeWindow();
+}
+
+bool Frm2627_Q_NewLatest::saveShownPage() {
+    switch (SSTab->currentIndex()) {
+    case 0: return leaveDeductorPage();
+    case 1: return hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails();
+    case 2: return saveChallanPage();
+    case 3: return Update27ADetails();
+    default: return true;
+    }
 }
 
 std::vector<const QWidget*> Frm2627_Q_NewLatest::gridParts() const {

@@ -128,6 +128,7 @@ public:
     void cmdDeductorDet_Click();
     void cmd27ANew_Click();
     void CmdDone_Click() override;
+    bool saveShownPage() override;
     void SetGrdColor() override;
 
     // ---- deductor and Form 27A pages

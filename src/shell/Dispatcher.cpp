@@ -228,7 +228,13 @@ bool runOwnRow(int id) {
         openEditor(Dispatcher::Editor::NonSalary, r);
         return true;
     }
-    case 4014: step([] { frmYearSel::ShowForm(); }); return true;
+    case 4014:
+        // No statement stays open on the year it was opened for: the open
+        // editors close first (each asking about its unsaved changes); one
+        // kept open keeps the year as it is.
+        if (frmMain* main = frmMain::existing(); main && !main->closeEditors()) return true;
+        step([] { frmYearSel::ShowForm(); });
+        return true;
     case 4024:
         step([] { DIZO_Main::StartFileValidationUtility(DIZO_Main::PrevEnd, mainWindow()); });
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/report/previewwindow.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/ribbon.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
@@ -29,6 +31,43 @@
 #include "shell/modError.h"
 
 namespace {
+
+// A child window goes whole with the editor it holds: an editor that closes
+// itself (its own Close button, Esc) takes its frame and tab with it.
+class ClosesWithEditor : public QObject {
+public:
+    ClosesWithEditor(QMdiSubWindow* sub, QWidget* editor) : QObject(sub), sub_(sub) { editor->installEventFilter(this); }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Hidden on its own (not with its frame, when it is still shown):
+        // the editor was closed.
+        if (event->type() == QEvent::Hide && watched == sub_->widget() && static_cast<QWidget*>(watched)->isHidden())
+            sub_->close();
+        return QObject::eventFilter(watched, event);
+    }
+private:
+    QMdiSubWindow* sub_;
+};
+
+// F5 is the grids' "Insert Row": a key pressed inside a grid (or its cell
+// editor) stays with the grid instead of opening Change Year.
+class GridKeepsF5 : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier)
+                for (QObject* o = watched; o; o = o->parent())
+                    if (qobject_cast<tds::ui::FlexGrid*>(o)) {
+                        event->accept();
+                        return true;
+                    }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QPointer<frmMain>& theWindow() {
     static QPointer<frmMain> w;
@@ -223,6 +262,7 @@ frmMain::frmMain() {
     InitCommandBars();
     BuildRibbon();
     ribbon_->bindKey(QKeySequence(Qt::Key_F5), 4014);
+    qApp->installEventFilter(new GridKeepsF5(this));
     workspace_->setViewMode(QMdiArea::TabbedView);
     workspace_->setTabsClosable(true);
     workspace_->setTabsMovable(true);
@@ -302,6 +342,7 @@ QMdiSubWindow* frmMain::showChild(QWidget* editor) {
     if (centralWidget()->layout()) centralWidget()->layout()->activate();
     QMdiSubWindow* sub = workspace_->addSubWindow(editor);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    new ClosesWithEditor(sub, editor);
     connect(sub, &QObject::destroyed, this, [this] { ShowBottomPanel(); });
     editor->show();
     sub->show();
@@ -359,6 +400,15 @@ void frmMain::Set_Report(const QString& reportFile, const QString& title, bool p
 }
 
 void frmMain::CommandBars_Execute(int commandId) { tds::shell::Dispatcher::execute(commandId); }
+
+bool frmMain::closeEditors() {
+    // Each asks about its own unsaved changes; one kept open keeps the rest
+    // of the question for later.
+    for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+        if (!sub->close()) return false;
+    }
+    return true;
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing the main window closes its child windows with it; one that

@@ -54,6 +54,9 @@ public:
     // Shows an editor as a child window of the workspace (owned by it), or
     // brings it forward when it is there already.
     QMdiSubWindow* showChild(QWidget* editor);
+    // Closes every child window of the workspace, each asking about its
+    // unsaved changes; false when one was kept open.
+    bool closeEditors();
     QFrame* bottomPanel() const { return Picture1; }
     QLabel* statusLabel() const { return statusText_; }
 

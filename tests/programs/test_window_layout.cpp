@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <QMap>
 #include <memory>
 
 #include "layout_check.h"
@@ -267,6 +269,80 @@ std::function<void(Look&)> modalByCommand(int command) {
         look.modal();
         Dispatcher::execute(command);
     };
+}
+
+// Where each control a page shows stands in its window, by name (or by
+// class and place among the page's controls): the grids' own parts and the
+// tip panel, which follow the cell, left out.
+QMap<QString, QRect> placesOnPage(QWidget* window, QWidget* page) {
+    QMap<QString, QRect> out;
+    int n = 0;
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+        ++n;
+        if (!c->isVisibleTo(window)) continue;
+        bool part = false;
+        for (QWidget* p = c->parentWidget(); p && p != page; p = p->parentWidget())
+            if (qobject_cast<tds::ui::FlexGrid*>(p) || p->objectName() == QLatin1String("picTip")) part = true;
+        if (part || c->objectName() == QLatin1String("picTip")) continue;
+        const QString key = c->objectName().isEmpty()
+                                ? QStringLiteral("%1 #%2").arg(QLatin1String(c->metaObject()->className())).arg(n)
+                                : c->objectName();
+        out.insert(key, QRect(c->mapTo(window, QPoint()), c->size()));
+    }
+    return out;
+}
+
+// The 24Q editor's pages, each entered twice in each quarter by the window's
+// own buttons: every control stands where it stood when its page was first
+// seen.
+void pagesKeepTheirLayout(tds::salary::Frm24_Q_NewLatest* w) {
+    std::map<int, QMap<QString, QRect>> first;
+    auto seen = [&](const QString& visit) {
+        const int page = w->currentPage();
+        const QMap<QString, QRect> now = placesOnPage(w, w->Frame[size_t(page)]);
+        auto [it, isFirst] = first.emplace(page, now);
+        if (isFirst) return;
+        for (auto at = it->second.cbegin(); at != it->second.cend(); ++at) {
+            if (!now.contains(at.key()))
+                ADD_FAILURE() << "page " << page << ", " << visit.toStdString() << ": " << at.key().toStdString()
+                              << " no longer shows";
+            else if (now.value(at.key()) != at.value())
+                ADD_FAILURE() << "page " << page << ", " << visit.toStdString() << ": " << at.key().toStdString()
+                              << " moved";
+        }
+        for (auto at = now.cbegin(); at != now.cend(); ++at)
+            if (!it->second.contains(at.key()))
+                ADD_FAILURE() << "page " << page << ", " << visit.toStdString() << ": " << at.key().toStdString()
+                              << " shows only now";
+    };
+    auto click = [&](QPushButton* b, int page) {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(w->currentPage(), page) << "after " << b->objectName().toStdString();
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        w->cmbQuarter->setCurrentIndex(quarter);
+        w->DeductorPicked(QStringLiteral("1"));
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(0);
+        for (int round = 1; round <= 2; ++round) {
+            const QString visit = QStringLiteral("quarter %1, visit %2").arg(quarter + 1).arg(round);
+            seen(visit);
+            click(w->CmdPrevious, 2);
+            seen(visit);
+            click(w->CmdNext, 1);
+            seen(visit);
+            if (quarter == 3) {
+                click(w->CmdSalary, 6);
+                seen(visit);
+                click(w->cmd27ANew, 3);
+            } else {
+                click(w->cmdDed27ANew, 3);
+            }
+            seen(visit);
+            click(w->cmdDeductorDet, 0);
+        }
+    }
 }
 
 struct WindowCase {
@@ -575,6 +651,8 @@ const WindowCase kWindows[] = {
              grid->select(1, grid->FixedCols() + 2);
              look(w, QString::fromLatin1(pages[page]) + QStringLiteral(", tip shown"));
          }
+         w->EnableTab(0);
+         pagesKeepTheirLayout(w);
      }},
 };
 

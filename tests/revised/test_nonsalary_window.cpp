@@ -983,3 +983,34 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
     }
 }
+
+namespace {
+
+// Challan edits not saved: the window's close box and Close ask first;
+// Cancel keeps the window with the edits, No closes it with nothing stored.
+// (Esc belongs to the cell editors here: it closes nothing.)
+TEST_F(CorrWindow, ClosingAsksAboutEditsNotSaved) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    ASSERT_EQ(page(), 2);
+    w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    typeCell(1, w->ChColTDS, QStringLiteral("300"));
+    ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChColTDS), QStringLiteral("300.00"));
+    const int stored = count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR"));
+
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
+    w->close();   // the window's close box
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0) << "the close box asked nothing";
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_TRUE(d.messages().last().contains(QLatin1String("holds changes"))) << d.messages().last().toStdString();
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColTDS), QStringLiteral("300.00"));
+
+    d.no();
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), stored);
+}
+
+}  // namespace

@@ -782,3 +782,35 @@ TEST_F(Older24, AChallanCellTypedWithNoChallansSavedSaysWhy) {
         << tds::ui::DialogScript::messages().last().toStdString();
     EXPECT_EQ(g->TextMatrix(1, Ded::ChSrNo), before);
 }
+
+namespace {
+
+// An edit typed and not saved: Close asks first; Cancel keeps the window
+// with the edit, No closes it and stores nothing.
+TEST_F(Older24, CloseAsksAboutAnEditNotSaved) {
+    fileStatement();
+    toDeductees();
+    Dialogs d;
+    const int stored = count(QStringLiteral("[24_Deductee_Trans_CORR]"));
+    w->Flx->setTextMatrix(2, Ded::Mode, QStringLiteral("Update"));
+    w->Flx->setFocus();
+    w->Flx->select(2, Ded::TDS);
+    QTest::keyClick(w->Flx, Qt::Key_1);
+    ASSERT_TRUE(w->TxtGrd->isOpen());
+    QTest::keyClicks(w->TxtGrd->lineEdit(), QStringLiteral("200"));
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(w->Flx->TextMatrix(2, Ded::TDS), QStringLiteral("1200.00"));
+
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0) << "Close asked nothing";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Flx->TextMatrix(2, Ded::TDS), QStringLiteral("1200.00"));
+
+    d.no();
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), stored);
+}
+
+}  // namespace

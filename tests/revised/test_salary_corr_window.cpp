@@ -385,6 +385,15 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     ASSERT_EQ(tab(), 2);
     w->Flx1->setTextMatrix(1, 1, QStringLiteral("5"));
     EXPECT_TRUE(w->GridChanged());
+    // Cancel stays with the rows, on the tab and in the window.
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
+    w->cmdDeductorDet->click();
+    EXPECT_EQ(tab(), 2);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Cancel);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->GridChanged());
+    EXPECT_FALSE(calls.contains(QStringLiteral("SaveChl")));
     // Yes saves through the tab's check and save; a failing save stays.
     hooks->failing = QStringLiteral("SaveChl");
     calls.clear();
@@ -397,7 +406,7 @@ TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {
     w->cmdDeductorDet->click();
     EXPECT_EQ(tab(), 0);
     EXPECT_FALSE(w->GridChanged());
-    EXPECT_EQ(d.messages().size(), 2);
+    EXPECT_EQ(d.messages().size(), 4);
 }
 
 TEST_F(Corr24Window, AFailedHeaderSaveLeavesTableAndTagAsTheyWere) {

@@ -24,7 +24,6 @@ DeducteeTab::~DeducteeTab() = default;
 void DeducteeTab::attach() {
     grid_->attach();
     QObject::connect(w_.CmdNewD, &QPushButton::clicked, grid_.get(), [this] { grid_->CmdNewD_Click(); });
-    QObject::connect(w_.CmdSaveDed, &QPushButton::clicked, grid_.get(), [this] { grid_->CmdSaveDed_Click(); });
     if (w_.mnuVerifyPan)
         QObject::connect(w_.mnuVerifyPan, &QAction::triggered, grid_.get(), [this] { grid_->mnuVerifyPan_Click(); });
     if (w_.mnuFunc) {

@@ -25,8 +25,9 @@ public:
 
     // Called once, after the window has built all its controls and before
     // its first load: connect the grid's and the buttons' signals here
-    // (CmdNewD, CmdSaveDed, cmdDeducteeImport, cmdExportDeductee are the
-    // tab's own; cmd27ANew and cmdGenFVU are run by the window).
+    // (CmdNewD, cmdDeducteeImport, cmdExportDeductee are the tab's own;
+    // CmdSaveDed, cmd27ANew and cmdGenFVU are run by the window, which
+    // calls CheckDupDDRecNo and SaveDeducteeDetails for its Save).
     virtual void attach() {}
 
     // Lays `flx` out for the form code in DIZO_Main::FormNo (the window

@@ -416,7 +416,7 @@ void Frm2627_Q_NewLatest::Flx1_MouseDown(Qt::MouseButton button, int x, int y) {
 
 void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
     try {
-        saveChallanPage();
+        if (saveChallanPage()) keepShownPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }

@@ -34,6 +34,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "shell/UnsavedChanges.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "shell/modError.h"
@@ -266,6 +267,11 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QWidget(parent) {
     if (deducteeFactory()) deducteeTab_ = deducteeFactory()(*this);
     if (!deducteeTab_) deducteeTab_ = std::make_unique<DeducteeTabHooks>();
     deducteeTab_->attach();
+    // The deductee page's Save: its check and store, and the page then kept
+    // as stored.
+    connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
+        if (deducteeTab_->CheckDupDDRecNo() && deducteeTab_->SaveDeducteeDetails()) keepShownPage();
+    });
 }
 
 Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() {
@@ -273,10 +279,49 @@ Frm2627_Q_NewLatest::~Frm2627_Q_NewLatest() {
     deducteeTab_.reset();
 }
 
+static void copyStatementKey(Frm2627_Q_NewLatest& w);
+
 void Frm2627_Q_NewLatest::closeEvent(QCloseEvent* event) {
-    // Nothing is asked and nothing is saved on closing.
+    // Edits of the page showing that were not saved are asked about.
+    if (!leaveShownPage()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     RepaintCovered();
+}
+
+QString Frm2627_Q_NewLatest::shownPageName() const {
+    const bool tcs = tag_ == QLatin1String("27E");
+    switch (SSTab->currentIndex()) {
+    case 0: return tcs ? QStringLiteral("Seller") : QStringLiteral("Deductor");
+    case 1: return tcs ? QStringLiteral("Buyer") : QStringLiteral("Deductee");
+    case 2: return QStringLiteral("Challan");
+    case 3: return tcs ? QStringLiteral("Form 27B") : QStringLiteral("Form 27A");
+    default: return QStringLiteral("Error Checking");
+    }
+}
+
+void Frm2627_Q_NewLatest::keepShownPage() { keptPage_.keep(SSTab->currentWidget()); }
+
+bool Frm2627_Q_NewLatest::saveShownPage() {
+    switch (SSTab->currentIndex()) {
+    case 0:
+        if (!CheckDeductor()) return false;
+        copyStatementKey(*this);
+        return SaveDeductorDetails();
+    case 1: return deducteeTab_->CheckDupDDRecNo() && deducteeTab_->SaveDeducteeDetails();
+    case 2: return saveChallanPage();
+    case 3: return CheckForm27ADates() && Update27ADetails();
+    default: return true;
+    }
+}
+
+bool Frm2627_Q_NewLatest::leaveShownPage() {
+    if (!DIZO_Main::LeavePage(this, keptPage_, SSTab->currentWidget(), shownPageName(), [this] { return saveShownPage(); }))
+        return false;
+    keptPage_.forget();
+    return true;
 }
 
 void Frm2627_Q_NewLatest::RepaintCovered() {
@@ -858,6 +903,7 @@ void Frm2627_Q_NewLatest::Form_Load() {
     } catch (...) {
     }
     loading_ = false;
+    keepShownPage();
 }
 
 void Frm2627_Q_NewLatest::SetErrGrdCols() {
@@ -1198,7 +1244,8 @@ bool Frm2627_Q_NewLatest::leaveForm27APage(short tab) {
 void Frm2627_Q_NewLatest::CmdNext_Click() {
     try {
         QCoreApplication::processEvents();
-        switch (SSTab->currentIndex()) {
+        const int from = SSTab->currentIndex();
+        switch (from) {
         case 0:
             if (!leaveDeductorPage(1)) return;
             deducteeTab_->LoadDeducteeDetails();
@@ -1228,6 +1275,9 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
         deducteeTab_->SetChlDedTotals();
         SetGrdColor();
         QCoreApplication::processEvents();
+        // A page entered is kept as loaded; the deductee page's own edits
+        // stay edits when the button only refreshed its totals.
+        if (from != 1) keepShownPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdNext_Click"));
     }
@@ -1236,7 +1286,8 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
 void Frm2627_Q_NewLatest::CmdPrevious_Click() {
     try {
         QCoreApplication::processEvents();
-        switch (SSTab->currentIndex()) {
+        const int from = SSTab->currentIndex();
+        switch (from) {
         case 0:
             if (!leaveDeductorPage(2)) return;
             LoadChallanDetails();
@@ -1265,6 +1316,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             break;
         }
         QCoreApplication::processEvents();
+        if (from != 2) keepShownPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- CmdPrevious_Click"));
     }
@@ -1272,10 +1324,13 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
 
 void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
     if (SSTab->currentIndex() == 0) return;
-    // The page left is not saved.
+    // The page left is saved only when the user says so: its unsaved edits
+    // are asked about.
+    if (!leaveShownPage()) return;
     TxtGrd1->hide();
     EnableTab(0);
     CmdNext->setEnabled(false);
+    keepShownPage();
 }
 
 void Frm2627_Q_NewLatest::CmdDone_Click() {
@@ -1301,12 +1356,14 @@ void Frm2627_Q_NewLatest::CmdAdd_Click() {
 void Frm2627_Q_NewLatest::cmd27ANew_Click() {
     if (commandHandlers().count(int(Command::Form27ADetails))) {
         runCommand(Command::Form27ADetails);
+        keepShownPage();
         return;
     }
     if (!deducteeTab_->CheckDupDDRecNo()) return;
     deducteeTab_->SaveDeducteeDetails();
     EnableTab(3);
     Load27ADetails();
+    keepShownPage();
 }
 
 void Frm2627_Q_NewLatest::cmdGenFVU_Click() {

@@ -48,6 +48,7 @@
 #include "returns/common/StatementPrints.h"
 #include "returns/nonsalary/DeducteeTabHooks.h"
 #include "returns/nonsalary/StatementChallanPage.h"
+#include "shell/UnsavedChanges.h"
 
 class QAction;
 class QGroupBox;
@@ -344,6 +345,15 @@ private:
     void connectChallanGrid();
     void installKeyPreview();
     void resetState();
+    // The page showing: its name in the question about unsaved edits, what
+    // it shows kept (just loaded or stored), its store as the moves do it
+    // (false: a check refused or the store failed, told), and the question
+    // before it is left (false: the user stays).
+    QString shownPageName() const;
+    void keepShownPage();
+    bool saveShownPage();
+    bool leaveShownPage();
+    DIZO_Main::KeptPage keptPage_;
     void clearDeductorPage();
     void clearForm27APage();
     void applyRequest(const tds::shell::EditorRequest& request);

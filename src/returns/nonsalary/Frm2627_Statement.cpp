@@ -130,6 +130,8 @@ void Frm2627_Q_NewLatest::ChooseDeductor(const QString& code) {
             Combo1[1]->setFocusPolicy(Qt::NoFocus);
             DIZO_Main::SetDeductorCategory(CurDrCode);
         }
+        // The page as the deductor's statement shows it.
+        keepShownPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - Text1_KeyDown"));
     }
@@ -322,7 +324,7 @@ bool Frm2627_Q_NewLatest::CheckForm27ADates() {
 void Frm2627_Q_NewLatest::txtAckQtr_LostFocus() {
     try {
         if (!CheckForm27ADates()) return;
-        Update27ADetails();
+        if (Update27ADetails()) keepShownPage();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral(" - txtAckQtr_LostFocus"));
     }

@@ -22,9 +22,8 @@ void StatementChallanPage::startChallanGrid(ChallanGridSetup setup, QObject* par
     challanGrid_->connectSignals();
 }
 
-void StatementChallanPage::saveChallanPage() {
-    if (!CheckDupChSrNo()) return;
-    SaveChallanDetails();
+bool StatementChallanPage::saveChallanPage() {
+    return CheckDupChSrNo() && SaveChallanDetails();
 }
 
 StatementGridMenuSetup StatementChallanPage::challanMenuSetup() {

@@ -41,7 +41,7 @@ protected:
     // are the routines above, its row copy and cell left the page's own.
     void startChallanGrid(ChallanGridSetup setup, QObject* parent);
     // The save button: the serial check, then the save.
-    void saveChallanPage();
+    bool saveChallanPage();
     // The grid menu's setup with the challan page's part filled in: the
     // window, the challan grid and its amount check, the totals, and the
     // challans' delete row by row (DeleteChallan) with the totals after it.

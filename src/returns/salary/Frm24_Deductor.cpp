@@ -6,6 +6,7 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -143,8 +144,6 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
             return;
         }
         QuarterNo = cmbQuarter->currentIndex() + 1;
-        // The deductee page's buttons follow the quarter just chosen.
-        layoutQuarter_ = QuarterNo;
         SetControlSize();
         LoadDeductorDetails();
         if (!older()) {
@@ -152,17 +151,28 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
             Combo1[1]->setFocusPolicy(Qt::NoFocus);
         }
         DIZO_Main::SetDeductorCategory(DeductorCode);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - Text1_KeyDown");
     }
 }
 
 void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
-    // Another quarter is another statement: the deductor is picked again.
-    Text1[0]->clear();
+    // Another quarter is another statement: the deductor is picked again,
+    // and nothing of the last one stays on the page (its name, TAN, PAN,
+    // status, the statement's particulars and Form 27A, the moves that
+    // follow from a chosen deductor).
+    for (size_t i = 0; i < Text1.size(); ++i)
+        if (Text1[i] && i != 1 && i != 3) Text1[i]->clear();
     setTag(Text1[0], QString());
-    Text1[14]->clear();
+    for (QComboBox* c : Combo1)
+        if (c) c->setCurrentIndex(-1);
+    clearForm27A();
     DeductorCode = 0;
+    GroupCode = 0;
+    CmdNext->setEnabled(false);
+    CmdSalary->setEnabled(false);
+    keepShownPage();
 }
 
 bool Frm24_Q_NewLatest::CheckQtrEntry() {

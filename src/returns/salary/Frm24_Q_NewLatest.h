@@ -46,6 +46,7 @@
 #include <QString>
 #include <QWidget>
 #include "platform/report/reporthost.h"
+#include "shell/UnsavedChanges.h"
 
 class QCheckBox;
 class QFrame;
@@ -190,7 +191,7 @@ public:
     // (or the one above when empty), replaced by the typed character unless
     // it is a space.
     void Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int keyAscii, bool rightAligned);
-    // The row gap and the deductee page's buttons by the screen and quarter.
+    // The row gap of the form pages by the screen.
     void SetControlSize();
     // Row gap between the fields of the deductor page, in twips, for a
     // screen of that many pixels in height (Form 27A rows take 5 more).
@@ -330,10 +331,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Closing (Close, the workspace's tab, the main window) asks about the
+    // unsaved edits of the page showing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The row gap of the two form pages: the screen's, made smaller where
-    // the window is too low for all the rows with it.
+    // The page showing: its name in the question about unsaved edits, what
+    // it shows kept (just loaded or stored), its store as the moves do it
+    // (false: refused or failed, told), and the question before it is left
+    // (false: the user stays).
+    QString shownPageName() const;
+    void keepShownPage();
+    bool saveShownPage();
+    bool leaveShownPage();
+    DIZO_Main::KeptPage keptPage_;
+    // The row gap of the two form pages: the screen's, on every visit.
     void fitRowGaps();
     void buildPages();
     void applyOlderEdition();
@@ -367,7 +379,7 @@ private:
     static void focusGrid(tds::ui::FlexGrid* grid, int col);
     // A new window's tag and caption, shown inside the main window.
     static void showInMainWindow(Frm24_Q_NewLatest* w, const QString& tag, const QString& caption);
-    void arrangeDeducteeButtons(bool quarter4);
+    void arrangeDeducteeButtons();
     void clearForm27A();
     void runPrint(const QString& reportFile, const QString& title, const QStringList& formulas,
                   bool reset);
@@ -379,7 +391,6 @@ private:
     Frm24Edition edition_ = Frm24Edition::Quarterly;
     const Frm24WindowColumns* cols_ = nullptr;
     int loadHeight_ = 0;
-    int layoutQuarter_ = 0;       // the quarter the deductee page's buttons follow
     int importKind_ = 0;          // the older editor's last import button (1 or 2)
     QGridLayout* deductorRows_ = nullptr;
     QGridLayout* form27ARows_ = nullptr;

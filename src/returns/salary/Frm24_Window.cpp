@@ -5,6 +5,7 @@
 #include "returns/salary/Frm24_Q_NewLatest.h"
 
 #include <algorithm>
+#include <QCloseEvent>
 #include <QAction>
 #include <QMdiArea>
 #include <QResizeEvent>
@@ -40,6 +41,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/UnsavedChanges.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "shell/modError.h"
@@ -511,7 +513,7 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
         cmdImport = button(QStringLiteral("&Import"), "cmdImport", page);
         dedButtons1_ = row({});
         dedButtons2_ = row({});
-        arrangeDeducteeButtons(false);
+        arrangeDeducteeButtons();
         break;
     case 2:
         grid->setObjectName(QStringLiteral("Flx1"));
@@ -568,22 +570,18 @@ QWidget* Frm24_Q_NewLatest::buildGridPage(int pageNo) {
     return page;
 }
 
-void Frm24_Q_NewLatest::arrangeDeducteeButtons(bool quarter4) {
+void Frm24_Q_NewLatest::arrangeDeducteeButtons() {
+    // One arrangement in every quarter, so that a button stays under the
+    // pointer: the Form 27A button keeps its place between Save and the
+    // export (quarter 4 leads on to the salary page and greys it).
     for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel, cmdDedGenFVU, cmdImport}) {
         dedButtons1_->removeWidget(b);
         dedButtons2_->removeWidget(b);
     }
-    if (quarter4) {
-        // One row ending at the grid's right edge; no Form 27A button.
-        cmdDed27ANew->hide();
-        for (QPushButton* b : {CmdSaveDed, cmdDeducteeExportExcel, cmdImport}) dedButtons1_->addWidget(b);
-        dedButtons2_->addWidget(cmdDedGenFVU);
-    } else {
-        cmdDed27ANew->show();
-        for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel}) dedButtons1_->addWidget(b);
-        dedButtons2_->addWidget(cmdDedGenFVU);
-        dedButtons2_->addWidget(cmdImport);
-    }
+    cmdDed27ANew->show();
+    for (QPushButton* b : {CmdSaveDed, cmdDed27ANew, cmdDeducteeExportExcel}) dedButtons1_->addWidget(b);
+    dedButtons2_->addWidget(cmdDedGenFVU);
+    dedButtons2_->addWidget(cmdImport);
     cmdDedGenFVU->setVisible(older());
 }
 
@@ -596,13 +594,11 @@ int Frm24_Q_NewLatest::rowGapTwips(int pixels) {
 void Frm24_Q_NewLatest::SetControlSize() {
     try {
         // The pages follow the window through their layouts; what remains
-        // is the row gap of the two form pages by the screen's height and the
-        // deductee page's buttons by the quarter.
+        // is the row gap of the two form pages by the screen's height.
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         const int pixels = s ? s->size().height() : 768;
         rowGapPixels_ = tds::ui::pixelsFromTwips(rowGapTwips(pixels), this, Qt::Vertical);
         fitRowGaps();
-        arrangeDeducteeButtons(layoutQuarter_ == 4);
     } catch (const std::exception& e) {
         logError(e, " - SetControlSize");
     }
@@ -611,21 +607,14 @@ void Frm24_Q_NewLatest::SetControlSize() {
 void Frm24_Q_NewLatest::fitRowGaps() {
     if (!deductorRows_ || !form27ARows_ || !layout() || fittingRows_) return;
     fittingRows_ = true;
-    // The height the window has: inside the main window's workspace, what
-    // the workspace leaves it (it cannot be made lower than its rows need).
+    // The gap is the screen's, the same on every visit of the two pages,
+    // whatever page, quarter or deductor shows: a gap measured against the
+    // page showing would lay each visit out anew.
+    deductorRows_->setVerticalSpacing(rowGapPixels_);
+    form27ARows_->setVerticalSpacing(rowGapPixels_ + tds::ui::pixelsFromTwips(5, this, Qt::Vertical));
+    // A child window held at its old, taller size takes the workspace again.
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* workspace = sub ? sub->mdiArea() : nullptr;
-    const int room = workspace ? workspace->viewport()->height() - (sub->height() - height()) : height();
-    // Within a window shown at its size, the gap shrinks a pixel at a time
-    // until every row of the taller page fits; never below none.
-    const int extra = tds::ui::pixelsFromTwips(5, this, Qt::Vertical);
-    for (int gap = rowGapPixels_; gap >= 0; --gap) {
-        deductorRows_->setVerticalSpacing(gap);
-        form27ARows_->setVerticalSpacing(gap + extra);
-        layout()->invalidate();
-        if (!isVisible() || layout()->minimumSize().height() <= room) break;
-    }
-    // A child window held at its old, taller size takes the workspace again.
     if (workspace && isVisible() && sub->height() > workspace->viewport()->height())
         sub->setGeometry(workspace->viewport()->rect());
     fittingRows_ = false;
@@ -694,13 +683,13 @@ void Frm24_Q_NewLatest::wireControls() {
 
     // The pages' own Save buttons check and store without moving.
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupDDRecNo)) check(hooks.SaveDeducteeDetails);
+        if (check(hooks.CheckDupDDRecNo) && check(hooks.SaveDeducteeDetails)) keepShownPage();
     });
     connect(CmdSavechl, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupChSrNo)) check(hooks.SaveChallanDetails);
+        if (check(hooks.CheckDupChSrNo) && check(hooks.SaveChallanDetails)) keepShownPage();
     });
     connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupSDRecNo)) check(hooks.SaveSalaryDetails);
+        if (check(hooks.CheckDupSDRecNo) && check(hooks.SaveSalaryDetails)) keepShownPage();
     });
     connect(CmdNewD, &QPushButton::clicked, this, [this] { call(hooks.CmdNewD_Click); });
     connect(cmdEFile, &QPushButton::clicked, this, [this] { call(hooks.cmdEFile_Click); });
@@ -768,6 +757,7 @@ void Frm24_Q_NewLatest::Form_Load() {
         DIZO_Main::ApplySkin(this);
     } catch (...) {
     }
+    keepShownPage();
 }
 
 // ---------------------------------------------------------------- pages
@@ -883,6 +873,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         call(hooks.SetTotals_Challan);
         focusGrid(Flx1, ChlCol::SrNo);
         call(hooks.SetChlDedTotals);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - CmdPrevious_Click");
     }
@@ -933,6 +924,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         focusGrid(flx, DedCol::ChSrNo);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - CmdNext_Click");
     }
@@ -949,6 +941,9 @@ void Frm24_Q_NewLatest::olderPrevious() {
         CmdNext->setEnabled(true);
         break;
     case 1:
+        // The deductees are not stored by this move: their unsaved edits
+        // are asked about.
+        if (!leaveShownPage()) return;
         break;
     case 3:
         if (!Update27ADetails()) return;
@@ -961,6 +956,7 @@ void Frm24_Q_NewLatest::olderPrevious() {
     call(hooks.SetTotals_Challan);
     focusGrid(Flx1, cols().chlSrNo);
     pumpEvents();
+    keepShownPage();
 }
 
 void Frm24_Q_NewLatest::showOlderDeductees() {
@@ -999,9 +995,11 @@ void Frm24_Q_NewLatest::olderNext() {
         showOlderDeductees();
         break;
     default:
-        break;
+        pumpEvents();
+        return;
     }
     pumpEvents();
+    keepShownPage();
 }
 
 // "Generate FV&U..." of the older deduction page: the rows are stored
@@ -1054,6 +1052,7 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             flxSal->setFocus();
             flxSal->setCol(SalCol::Name);
             if (from == 1) cmd27ANew->setEnabled(true);
+            keepShownPage();
         }
         if (hooks.SetTotals_Salary) hooks.SetTotals_Salary(-1);
         pumpEvents();
@@ -1065,9 +1064,16 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
 void Frm24_Q_NewLatest::cmdDeductorDet_Click() {
     const int page = currentPage();
     if (page != 1 && page != 2 && page != 3 && page != 6) return;
+    // The page left is stored only when the user says so.
+    if (!leaveShownPage()) return;
     EnableTab(0);
-    CmdNext->setEnabled(false);
-    CmdSalary->setEnabled(false);
+    // The page shows the deductor chosen, whole: the moves on from it stay
+    // as they follow from it (the deductor page is checked and stored again
+    // when it is left).
+    const bool chosen = DeductorCode != 0 && !Text1[0]->property("Tag").toString().isEmpty();
+    CmdNext->setEnabled(chosen && !older());
+    CmdSalary->setEnabled(chosen && QuarterNo == 4 && !older());
+    keepShownPage();
 }
 
 void Frm24_Q_NewLatest::cmdDed27ANew_Click() {
@@ -1083,6 +1089,7 @@ void Frm24_Q_NewLatest::showForm27APage(bool (Frm24_Q_NewLatest::*store)(), cons
         if (!(this->*store)()) return;
         EnableTab(3);
         loadForm27APage();
+        keepShownPage();
     } catch (const std::exception& e) {
         logError(e, place);
     }
@@ -1090,19 +1097,59 @@ void Frm24_Q_NewLatest::showForm27APage(bool (Frm24_Q_NewLatest::*store)(), cons
 
 void Frm24_Q_NewLatest::CmdDone_Click() {
     try {
-        // Either 24Q editor's close ends what the workspace's "&New" began.
-        DIZO_Main::FromSalaryReturn = false;
-        TxtGrd->widget()->setEnabled(true);
-        // Unsaved edits of the page showing go with the window.
+        // The window goes whole, with its frame in the workspace; the
+        // unsaved edits of the page showing are asked about first.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->close();
-        } else {
-            close();
+        } else if (close()) {
             deleteLater();
         }
     } catch (const std::exception& e) {
         logError(e, " - CmdDone_Click");
     }
+}
+
+void Frm24_Q_NewLatest::closeEvent(QCloseEvent* event) {
+    if (!leaveShownPage()) {
+        event->ignore();
+        return;
+    }
+    // Either 24Q editor's close ends what the workspace's "&New" began.
+    DIZO_Main::FromSalaryReturn = false;
+    TxtGrd->widget()->setEnabled(true);
+    event->accept();
+}
+
+QString Frm24_Q_NewLatest::shownPageName() const {
+    switch (currentPage()) {
+    case 0: return QStringLiteral("Deductor");
+    case 1: return QStringLiteral("Deductee");
+    case 2: return QStringLiteral("Challan");
+    case 3: return QStringLiteral("Form 27A");
+    case 6: return QStringLiteral("Salary Details");
+    default: return QStringLiteral("Perquisite");
+    }
+}
+
+void Frm24_Q_NewLatest::keepShownPage() { keptPage_.keep(Frame[size_t(currentPage())]); }
+
+bool Frm24_Q_NewLatest::saveShownPage() {
+    switch (currentPage()) {
+    case 0: return storeDeductorPage();
+    case 1: return storeDeducteePage();
+    case 2: return check(hooks.CheckDupChSrNo) && check(hooks.SaveChallanDetails);
+    case 3: return Update27ADetails();
+    case 6: return storeSalaryPage();
+    default: return true;
+    }
+}
+
+bool Frm24_Q_NewLatest::leaveShownPage() {
+    if (!DIZO_Main::LeavePage(this, keptPage_, Frame[size_t(currentPage())], shownPageName(),
+                              [this] { return saveShownPage(); }))
+        return false;
+    keptPage_.forget();
+    return true;
 }
 
 // ---------------------------------------------------------------- keys

@@ -294,6 +294,8 @@ TEST_F(ChallanTest, RowKeysAndTips) {
     EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChlColSection), QString());
     EXPECT_EQ(w->Flx1->TextMatrix(3, w->ChlColSection), QStringLiteral("194C"));
 
+    // The rows typed are left unsaved.
+    DialogScript::answerMessage(MsgResult::No);
     w->cmdDeductorDet->click();
     EXPECT_FALSE(w->picTip->isVisible());
 }
@@ -354,6 +356,7 @@ TEST_F(ChallanTest, ListCellsTakeTheValueTypedFromItsFirstKey) {
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHead), QString::fromLatin1(c.head));
         EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColMinorHeadCode), QString::fromLatin1(c.code));
     }
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
     closeEditor(w);
 }
 

@@ -502,6 +502,7 @@ TEST_F(EditorTest, TheWheelChangesAComboOnlyOnceTheUserHasChosenIt) {
     const int index = state->currentIndex();
     turnWheel(state, -120);
     EXPECT_EQ(state->currentIndex(), index + 1);
+    DialogScript::answerMessage(MsgResult::No);   // the state chosen is left unsaved
     closeEditor(w);
 }
 

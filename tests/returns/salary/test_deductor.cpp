@@ -148,7 +148,7 @@ TEST_F(Salary24DeductorPage, LeavingThePageStoresTheStatementRowThenUpdatesIt) {
     w().cmdDeductorDet->click();
     w().Text1[10]->setText(QStringLiteral("Meera Iyer"));
     w().Combo1[0]->setCurrentIndex(0);
-    EXPECT_FALSE(w().CmdNext->isEnabled());   // "D&eductor" closed the way to the deductions
+    EXPECT_TRUE(w().CmdNext->isEnabled());   // the deductor stays chosen, the way on with it
     w().CmdPrevious->click();
     EXPECT_EQ(w().currentPage(), 2);
     EXPECT_EQ(rows(), 2);

@@ -155,7 +155,9 @@ TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAn
 
     w().cmdDeductorDet->click();
     EXPECT_EQ(w().currentPage(), 0);
-    EXPECT_FALSE(w().CmdNext->isEnabled());
+    // The deductor stays chosen whole: the Deductee button with it; Salary
+    // belongs to the fourth quarter.
+    EXPECT_TRUE(w().CmdNext->isEnabled());
     EXPECT_FALSE(w().CmdSalary->isEnabled());
     for (int page = 1; page < 7; ++page) EXPECT_FALSE(w().SSTab->TabEnabled(page)) << page;
     EXPECT_TRUE(w().Frame[0]->isEnabled());
@@ -173,8 +175,8 @@ TEST_F(Salary24Navigation, TheFourthQuarterLeadsToTheSalaryDetails) {
     ASSERT_EQ(w().currentPage(), 1);
     EXPECT_TRUE(w().CmdSalary->isEnabled());
     EXPECT_FALSE(w().cmdDed27ANew->isEnabled());
-    // The deductee page's buttons follow the quarter: no Form 27A button.
-    EXPECT_FALSE(w().cmdDed27ANew->isVisibleTo(&w()));
+    // The Form 27A button keeps its place in every quarter, greyed here.
+    EXPECT_TRUE(w().cmdDed27ANew->isVisibleTo(&w()));
 
     calls.log.clear();
     w().CmdSalary->click();

@@ -143,6 +143,7 @@ TEST_F(DeducteeTabInTheWindow, TheChallanSerialTypedChoosesItsChallan) {
     });
     key(w, 1, ColChallanSrNo, Qt::Key_2);
     EXPECT_EQ(w->flx->TextMatrix(1, ColChallanSrNo), QStringLiteral("2"));
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
     closeEditor(w);
 }
 

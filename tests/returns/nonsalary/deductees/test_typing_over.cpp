@@ -101,6 +101,7 @@ TEST_F(TypingOver, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
             EXPECT_EQ(w->Flx1->TextMatrix(2, c.col).toStdString(), c.stored);
             EXPECT_EQ(w->Flx1->TextMatrix(1, c.col).toStdString(), c.above);
         }
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
         closeEditor(w);
 
         // The deductee page, behind one well-formed challan.
@@ -122,6 +123,7 @@ TEST_F(TypingOver, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
             EXPECT_EQ(w->flx->TextMatrix(2, c.col).toStdString(), c.stored);
             EXPECT_EQ(w->flx->TextMatrix(1, c.col).toStdString(), c.above);
         }
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
         closeEditor(w);
     }
     DIZO_Main::TCSEnabled = false;

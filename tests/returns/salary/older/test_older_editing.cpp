@@ -159,6 +159,7 @@ TEST_F(OlderEditing, EnterFollowsEachGridsEntryOrder) {
     EXPECT_NE(QApplication::focusWidget(), &g);
 
     FlexGrid& c = *w().Flx1;
+    DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
     w().CmdPrevious->click();
     ASSERT_EQ(w().currentPage(), 2);
     namespace C = O::Chl;
@@ -414,6 +415,7 @@ TEST_F(OlderEditing, DateCellsTakeDatesTypedWithOrWithoutSlashesOverWhatTheyHold
     namespace C = O::Chl;
     tds::test::typeDatesIntoCells(*w().flx, *w().TxtGrd, 1, {D::PayDate, D::DedDate, D::C330, D::C330_1},
                                   QStringLiteral("05/2023"));
+    DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
     w().CmdPrevious->click();
     ASSERT_EQ(w().currentPage(), 2);
     tds::test::typeDatesIntoCells(*w().Flx1, *w().TxtGrd1, 1, {C::DepDate}, QStringLiteral("05/2023"));
@@ -432,6 +434,7 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
     namespace C = O::Chl;
     // The challan list opens on the stored challans: a second one.
     auto& c = *w().Flx1;
+    DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
     w().CmdPrevious->click();
     c.setTextMatrix(2, C::SrNo, QStringLiteral("2"));
     c.setTextMatrix(2, C::Section, QStringLiteral("192"));
@@ -447,6 +450,7 @@ TEST_F(OlderEditing, ListCellsChooseTheRowTheTypedValueBegins) {
         {D::ChSrNo, "2", "2"},       {D::ChSrNo, "1", "1"},        {D::ChSrNo, "7", nullptr},
         {D::Name, "bi", "Bina Sen"}, {D::Name, "asha", "Asha Rao"}, {D::Name, "z", nullptr},
     });
+    DialogScript::answerMessage(MsgResult::No);   // "C&hallan" leaves the deductions typed unsaved
     w().CmdPrevious->click();
     ASSERT_EQ(w().currentPage(), 2);
     tds::test::typeChoicesIntoPickLists(*w().Flx1, 1, {{C::Section, "92b", "92B"}, {C::Section, "x", nullptr}});

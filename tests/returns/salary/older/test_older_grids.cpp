@@ -203,6 +203,7 @@ TEST_F(OlderGrids, WhatTheTablesWouldStoreWronglyIsRefusedWithNothingStored) {
     EXPECT_EQ(w().flx->TextMatrix(1, O::Ded::SrNo), QString());   // no key for a row not stored
 
     // Two challan rows with one serial: the save refuses them.
+    DialogScript::answerMessage(MsgResult::No);   // the refused rows are left unsaved
     w().CmdPrevious->click();
     challan(3, "1", "70", "07/06/2023", "00103");
     O::Statement s{1, QStringLiteral("2024"), 1, QStringLiteral("24")};

@@ -1,0 +1,314 @@
+// The statement editors as windows of the main window, driven by the keys
+// and clicks a user gives them: closing asks about rows typed and not saved
+// and takes the whole window with it, a statement opened twice is one
+// window, F5 in a grid inserts a row while F5 elsewhere changes the year only
+// once no editor is left on the old one, and the 24Q deductor page keeps the
+// deductor chosen whole.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <memory>
+
+#include "masters/PickListWindow.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "program_commands.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/salary/Frm24Columns.h"
+#include "returns/salary/Frm24_Q_NewLatest.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+#include "shell/frmMain.h"
+#include "support/program_session.h"
+#include "support/typing.h"
+
+using tds::shell::Dispatcher;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
+
+namespace {
+
+class EditorWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2024"));
+        DIZO_Main::TCSEnabled = true;
+        DIZO_Main::ResetEnding();
+        DIZO_Main::SetEndProgramHandler([] {});
+        programtest::registerEveryCommand();
+        auto& s = tds::nonsalary::editorServices();
+        s.showDeductors = [](int, int, bool) { return QStringLiteral("1"); };
+        s.showSection = [](int, int, const QString&, const QString&) { return QStringLiteral("14"); };
+        DIZO_Main::Connection().execute(QStringLiteral(
+            "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD5, STATE, PIN, PHONE, EMAIL, "
+            "STDCode, DedType) VALUES (1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', '12 MG Road', 'Fort', "
+            "'Mumbai', '27', '400001', '22001100', 'accounts@acme.in', '022', 9)"));
+        main_ = frmMain::instance();
+        main_->show();
+        QApplication::setActiveWindow(main_);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    }
+    void TearDown() override {
+        tds::nonsalary::editorServices() = {};
+        DIZO_Main::SetEndProgramHandler({});
+        DIZO_Main::ResetEnding();
+        session_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QList<QMdiSubWindow*> children() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return main_->workspace()->subWindowList();
+    }
+    int challansStored() {
+        return DIZO_Main::Connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")).toInt();
+    }
+
+    // The non-salary editor of the command, its deductor picked by a key in
+    // the name box, the lists of the deductor page answered.
+    Frm2627_Q_NewLatest* openNonSalary(int command) {
+        Dispatcher::execute(command);
+        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+        if (!w) return nullptr;
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(0);
+        return w;
+    }
+    // On the challan page, a challan typed: serial, section, tax.
+    void typeChallan(Frm2627_Q_NewLatest* w) {
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, 1, w->ChlColSrNo, QStringLiteral("1")));
+        w->Flx1->setFocus();
+        w->Flx1->select(1, w->ChlColSection);
+        QTest::keyClicks(w->Flx1, QStringLiteral("s"));
+        ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, 1, w->ChlColTax, QStringLiteral("1500")));
+        ASSERT_EQ(w->Flx1->TextMatrix(1, w->ChlColSrNo).toStdString(), "1");
+    }
+    // The close box of the editor's tab in the workspace, clicked.
+    void clickTabCloseBox() {
+        auto* bar = main_->workspace()->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->count(), 1);
+        QWidget* box = bar->tabButton(0, QTabBar::RightSide);
+        if (!box) box = bar->tabButton(0, QTabBar::LeftSide);
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+    }
+
+    // The 24Q editor with its deductor picked from the pick list by a key
+    // in the name box, in the quarter at `quarter` of the list.
+    tds::salary::Frm24_Q_NewLatest* open24Q(int quarter = 0) {
+        Dispatcher::execute(4009);
+        auto* w = tds::salary::Frm24_Q_NewLatest::openWindow();
+        if (!w) return nullptr;
+        w->cmbQuarter->setCurrentIndex(quarter);
+        DialogScript::answerModal([](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        });
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(0);
+        return w;
+    }
+
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    frmMain* main_ = nullptr;
+};
+
+// Rows typed and not saved: Close and the tab's close box ask; Cancel keeps
+// the window and the rows, No closes it whole with nothing stored, Yes
+// stores the rows and closes it whole.
+TEST_F(EditorWindows, ClosingAskAboutTypedRowsAndTakesTheWholeWindow) {
+    struct Case {
+        int command;
+        MsgResult answer;
+        bool byTabBox;
+    };
+    const Case cases[] = {{4013, MsgResult::Cancel, false}, {4013, MsgResult::No, true}, {4013, MsgResult::Yes, false},
+                          {4010, MsgResult::Yes, true},     {4012, MsgResult::No, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " answer " + std::to_string(int(c.answer)) + (c.byTabBox ? " tab box" : " Close"));
+        DIZO_Main::Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        Frm2627_Q_NewLatest* w = openNonSalary(c.command);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w);
+        const qsizetype asked = DialogScript::messages().size();
+        DialogScript::answerMessage(c.answer);
+        if (c.byTabBox) clickTabCloseBox();
+        else QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::pending(), 0) << "nothing asked";
+        ASSERT_EQ(DialogScript::messages().size(), asked + 1);
+        EXPECT_TRUE(DialogScript::messages().last().contains(QLatin1String("Challan page"))) << DialogScript::messages().last().toStdString();
+        if (c.answer == MsgResult::Cancel) {
+            ASSERT_EQ(Frm2627_Q_NewLatest::instance(), w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSrNo).toStdString(), "1");
+            EXPECT_EQ(children().size(), 1);
+            EXPECT_EQ(challansStored(), 0);
+            DialogScript::answerMessage(MsgResult::No);
+            QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+        } else {
+            EXPECT_EQ(challansStored(), c.answer == MsgResult::Yes ? 1 : 0);
+        }
+        EXPECT_TRUE(children().isEmpty()) << "an empty frame stayed in the workspace";
+        EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
+    }
+}
+
+// Nothing typed: one Close closes the window whole without a question, and
+// a statement opened while it is open is the same window brought forward.
+TEST_F(EditorWindows, OneCloseClosesWholeAndASecondOpenIsTheSameWindow) {
+    for (int command : {4010, 4013, 4009}) {
+        SCOPED_TRACE(command);
+        Dispatcher::execute(command);
+        Dispatcher::execute(command);
+        ASSERT_EQ(children().size(), 1) << "opened twice, two windows";
+        QWidget* editor = children().front()->widget();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(main_->workspace()->activeSubWindow(), children().front());
+        auto* close = editor->findChild<QPushButton*>(QStringLiteral("CmdDone"));
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(children().isEmpty()) << "an empty frame stayed after Close";
+        // Opened again after the close: one window again.
+        Dispatcher::execute(command);
+        EXPECT_EQ(children().size(), 1);
+        close = children().front()->widget()->findChild<QPushButton*>(QStringLiteral("CmdDone"));
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(children().isEmpty());
+    }
+}
+
+// F5 in a grid is its "Insert Row"; F5 elsewhere changes the year, but only
+// after the open editors are closed (asking about their unsaved rows).
+TEST_F(EditorWindows, F5InsertsInTheGridAndChangesTheYearOnlyWithTheEditorsClosed) {
+    Frm2627_Q_NewLatest* w = openNonSalary(4010);
+    ASSERT_NE(w, nullptr);
+    typeChallan(w);
+    w->Flx1->setFocus();
+    w->Flx1->select(1, w->ChlColSrNo);
+    QTest::keyClick(w->Flx1, Qt::Key_F5);   // no year window may open here
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSrNo).toStdString(), "");
+    EXPECT_EQ(w->Flx1->TextMatrix(2, w->ChlColSrNo).toStdString(), "1");
+
+    // Outside the grid: the editor is asked about first; Cancel keeps it
+    // and the year window does not open.
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    DialogScript::answerMessage(MsgResult::Cancel);
+    w->cmdDeductorDet->setFocus();
+    QTest::keyClick(w->cmdDeductorDet, Qt::Key_F5);
+    EXPECT_EQ(DialogScript::pending(), 0);
+    ASSERT_EQ(Frm2627_Q_NewLatest::instance(), w);
+    EXPECT_EQ(children().size(), 1);
+    EXPECT_EQ(DIZO_Main::PrevEnd.toStdString(), "2024");
+
+    // No: the editor closes, then the year window takes the new year.
+    DialogScript::answerMessage(MsgResult::No);
+    bool yearShown = false;
+    DialogScript::answerModal([this, &yearShown](QDialog& d) {
+        yearShown = true;
+        for (QMdiSubWindow* sub : main_->workspace()->subWindowList())
+            EXPECT_FALSE(sub->isVisible()) << "an editor still open on the old year";
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtYear"));
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("2025"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(w->cmdDeductorDet, Qt::Key_F5);
+    EXPECT_TRUE(yearShown);
+    EXPECT_EQ(DIZO_Main::PrevEnd.toStdString(), "2025");
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Back on the 24Q deductor page, the deductor is chosen whole (name, TAN,
+// PAN, and the Deductee button that follows from it) or, once the quarter
+// list is opened for another statement, cleared whole.
+TEST_F(EditorWindows, The24QDeductorPageKeepsOrClearsTheDeductorWhole) {
+    auto* w = open24Q();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Text1[0]->text().toStdString(), "ACME TRADERS");
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    QTest::mouseClick(w->cmdDed27ANew, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 3);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 0);
+    EXPECT_EQ(w->Text1[0]->text().toStdString(), "ACME TRADERS");
+    EXPECT_EQ(w->Text1[14]->text().toStdString(), "MUMA01234B");
+    EXPECT_EQ(w->Text1[17]->text().toStdString(), "AAACA1234F");
+    EXPECT_TRUE(w->CmdNext->isEnabled()) << "the deductor is chosen: the Deductee button follows";
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 1);
+
+    // The quarter list opened: the page waits for a deductor, nothing of the
+    // last one stays.
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    QTest::mouseClick(w->cmbQuarter, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    for (int box : {0, 14, 17, 10, 2})
+        EXPECT_EQ(w->Text1[size_t(box)]->text().toStdString(), "") << "box " << box;
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
+    EXPECT_FALSE(w->CmdNext->isEnabled());
+    EXPECT_FALSE(w->CmdSalary->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The 24Q editor's challan edits: "D&eductor" asks before it leaves them
+// (Cancel stays with them, No leaves them and the page reads the stored
+// challans again), and so does Close.
+TEST_F(EditorWindows, The24QEditorAsksBeforeChallanEditsAreLeft) {
+    auto* w = open24Q();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 2);
+    ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, 1, tds::salary::ChlCol::SrNo, QStringLiteral("1")));
+    const QString typed = w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo);
+    ASSERT_FALSE(typed.isEmpty());
+
+    DialogScript::answerMessage(MsgResult::Cancel);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::pending(), 0) << "nothing asked";
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo), typed);
+
+    DialogScript::answerMessage(MsgResult::Cancel);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::pending(), 0) << "nothing asked";
+    EXPECT_EQ(children().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 0);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, tds::salary::ChlCol::SrNo).toStdString(), "") << "the edit left was kept";
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    EXPECT_TRUE(children().isEmpty());
+}
+
+}  // namespace
