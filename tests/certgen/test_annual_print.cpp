@@ -5,6 +5,7 @@
 // showAck, and the total in words.
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include "certgen/AnnualDeposits.h"
 #include "certgen_support.h"

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>

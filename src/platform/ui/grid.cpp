@@ -525,10 +525,30 @@ bool typesSomething(const QKeyEvent* e) {
     case Qt::Key_Escape:
     case Qt::Key_Backspace:
         return true;
+    case Qt::Key_Delete:
+        // An X server sends Delete with the text "\x7f": it types nothing.
+        return false;
     default:
         return !e->text().isEmpty();
     }
 }
+
+// The cell editors' default text box: a key it does not use goes no further.
+// The box lies on the grid's viewport, and Qt hands a key a widget leaves to
+// its parent, so without this a key the box passed over (a control character)
+// reached the grid, whose handler opened the editor and typed the same key
+// into it again, without end.
+class CellLineEdit : public QLineEdit {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QLineEdit::keyPressEvent(e);
+        e->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        QLineEdit::keyReleaseEvent(e);
+        e->accept();
+    }
+};
 
 } // namespace
 
@@ -1098,6 +1118,17 @@ private:
 QString FlexGrid::takeTypedKey() { return std::exchange(typedKey(), QString()); }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
+    // A key reaching the grid while its handlers run for another came from
+    // a box over it that passed the key on: it is not typed twice.
+    if (inKeyPress_) {
+        e->accept();
+        return;
+    }
+    inKeyPress_ = true;
+    struct Leave {
+        bool& b;
+        ~Leave() { b = false; }
+    } leave{inKeyPress_};
     const TypedKeyScope typing(e->text().size() == 1 && e->text().at(0).isPrint() ? e->text() : QString());
     keyCancelled_ = false;
     emit keyDown(e->key(), e->modifiers());
@@ -1164,7 +1195,7 @@ void FlexGrid::focusOutEvent(QFocusEvent* e) {
 // --- CellEditor ------------------------------------------------------------
 
 CellEditor::CellEditor(FlexGrid* grid, QWidget* editor) : QObject(grid), grid_(grid), editor_(editor) {
-    if (!editor_) editor_ = new QLineEdit;
+    if (!editor_) editor_ = new CellLineEdit;
     editor_->setParent(grid->viewport());
     editor_->hide();
     editor_->installEventFilter(this);

@@ -205,6 +205,7 @@ private:
     FlexGridModel* model_;
     bool silent_ = false;
     bool keyCancelled_ = false;
+    bool inKeyPress_ = false;     // the grid's key handlers are running
     bool editable_ = false;
     bool reportingPrevious_ = false;
     int prevRow_ = -1, prevCol_ = -1;

@@ -17,8 +17,10 @@
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "shell/DIZO_Main.h"
+#include "support/child_process.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/typing.h"
 
 namespace Ded = tds::salary::grid24::Ded;
 namespace Chl = tds::salary::grid24::Chl;
@@ -143,4 +145,32 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
     EXPECT_EQ(again->flx->TextMatrix(1, Ded::TotDeducted), QStringLiteral("100.00"));
     EXPECT_EQ(again->Flx1->TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("100.00"));
     EXPECT_EQ(again->lblTotChallan->text(), QStringLiteral("Total Challan Deposited : 100.00"));
+}
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the window's deduction, challan and salary detail grids, the keys sent as
+// an X server sends them, in a child process so that a crash is reported.
+TEST_F(WindowPagesTest, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    auto w = window();
+    w->QuarterNo = 4;
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (int page : {2, 1, 6}) {
+        SCOPED_TRACE(page);
+        w->EnableTab(page);
+        tds::ui::FlexGrid* g = page == 1 ? w->flx : page == 2 ? w->Flx1 : w->flxSal;
+        ASSERT_NE(g, nullptr);
+        if (g->Rows() < 3) g->setRows(3);
+        for (int c = 0; c < g->Cols(); ++c) g->setTextMatrix(1, c, QStringLiteral("12"));
+        tds::test::pressKeysOnEveryColumn(*g, 1);
+    }
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfTheSalaryEditorsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("WindowPagesTest.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
 }
