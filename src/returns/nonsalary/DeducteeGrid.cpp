@@ -301,7 +301,9 @@ const std::vector<int>& DeducteeGrid::CarriedColumns() {
     static const std::vector<int> cols = [] {
         std::vector<int> v;
         for (int c = 0; c < kDeducteeGridCols; ++c)
-            if (c != ColTdsCode && c != ColTotalValuePurchases && c != ColInternalSrNo && c != ColDDRecNo) v.push_back(c);
+            // The TDS code goes with the section it belongs to: a pasted
+            // row without it would be written with an empty section code.
+            if (c != ColTotalValuePurchases && c != ColInternalSrNo && c != ColDDRecNo) v.push_back(c);
         return v;
     }();
     return cols;

@@ -138,7 +138,7 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     setRow(grid(), 1, {{ColDeducteeName, "Kept?"}, {ColTdsCode, "94C"}});
     key(1, ColAmountPaid, Qt::Key_F4);
     EXPECT_EQ(grid().TextMatrix(1, ColDeducteeName), QString());
-    EXPECT_EQ(grid().TextMatrix(1, ColTdsCode), QStringLiteral("94C"));
+    EXPECT_EQ(grid().TextMatrix(1, ColTdsCode), QString());
 
     setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}, {ColTdsCode, "94C"},
                        {ColAmountPaid, "100.00"}, {ColInternalSrNo, "9"}, {ColDDRecNo, "4"}, {ColCountryCode, "11"}});
@@ -148,7 +148,7 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     EXPECT_EQ(grid().TextMatrix(3, ColDeducteeName), QStringLiteral("Arun Traders"));
     EXPECT_EQ(grid().TextMatrix(3, ColDeCode), QStringLiteral("101"));
     EXPECT_EQ(grid().TextMatrix(3, ColCountryCode), QStringLiteral("11"));
-    EXPECT_EQ(grid().TextMatrix(3, ColTdsCode), QStringLiteral("OWN"));
+    EXPECT_EQ(grid().TextMatrix(3, ColTdsCode), QStringLiteral("94C"));   // with its section
     EXPECT_EQ(grid().TextMatrix(3, ColTotalValuePurchases), QStringLiteral("5.00"));
     EXPECT_EQ(grid().TextMatrix(3, ColInternalSrNo), QStringLiteral("12"));
     EXPECT_EQ(grid().TextMatrix(3, ColDDRecNo), QStringLiteral("7"));
