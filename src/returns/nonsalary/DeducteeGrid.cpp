@@ -255,8 +255,8 @@ namespace {
 int editorLengthOf(int col) {
     switch (col) {
     case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
-    case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
-    case ColCash20LTo3CrA: case ColCashOver3CrB: case ColAck15CA:
+    case ColTotalTaxDeposited: case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB:
+    case ColCashCoopOver3Cr: case ColCash20LTo3CrA: case ColCashOver3CrB: case ColAck15CA:
         return 15;
     case ColRate: return 5;
     case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:
@@ -777,9 +777,11 @@ void DeducteeGrid::TxtGrd_KeyPress(int& keyAscii) {
         }
         const int col = ed->col();
         switch (col) {
+        // Every amount takes digits and one decimal point, the total tax
+        // deposited too.
         case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
-        case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
-        case ColCash20LTo3CrA: case ColCashOver3CrB: case ColRate:
+        case ColTotalTaxDeposited: case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB:
+        case ColCashCoopOver3Cr: case ColCash20LTo3CrA: case ColCashOver3CrB: case ColRate:
             DIZO_Main::NumericKey(keyAscii, 1, ed->text(), 0);
             break;
         case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:

@@ -74,7 +74,9 @@ EditRule columnRule(int col) {
     case Ded::EmpFrom:
     case Ded::EmpTo: return {true, 10, Keys::Date, -1};
     default:
-        if (hiddenAmountColumn(col) && !in(col, {48, 49, 53})) return {true, 15, Keys::Amount, -1};
+        // Every amount cell takes digits and one decimal point, the surcharge,
+        // cess and whole year's tax too.
+        if (hiddenAmountColumn(col)) return {true, 15, Keys::Amount, -1};
         return {};
     }
 }

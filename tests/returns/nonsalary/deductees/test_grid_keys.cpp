@@ -360,3 +360,19 @@ TEST_F(DeducteeGridKeys, SaveRefusesDuplicateRecordNumbersAndNewDeducteeOpensThe
     dg->CmdNewD_Click();
     EXPECT_EQ(lists.masterOpened, (QStringList{"1/101", "1/0"}));
 }
+
+// Every amount cell takes digits and one decimal point only: letters and a
+// second point typed among the digits are refused, key by key.
+TEST_F(DeducteeGridKeys, AmountCellsTakeDigitsAndOnePointOnly) {
+    for (const char* form : {"26", "27", "27E"}) {
+        host->st.formTag = QString::fromLatin1(form);
+        dg->SetGrdCols();
+        for (int col : {int(ColTotalValuePurchases), int(ColAmountPaid), int(ColTds), int(ColSurcharge), int(ColCess),
+                        int(ColTotalTaxDeposited), int(ColCashOver1Cr), int(ColCashOver3CrB)}) {
+            SCOPED_TRACE(std::string(form) + " column " + std::to_string(col));
+            grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+            type(1, col, QStringLiteral("1SS2.3.4x"));
+            EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("12.34"));
+        }
+    }
+}
