@@ -170,6 +170,7 @@ private:
     bool committing_ = false;
     bool busy_ = false;         // a load or save runs
     int editSerial_ = 0;        // counts the openings of the editor
+    bool listChose_ = false;    // the list a key opened gave back an entry
 };
 
 } // namespace tds::nonsalary

@@ -3,6 +3,7 @@
 // grid (cell and row buffers, row insert and delete, Delete), the Round
 // command and the Save and New Deductee buttons.
 #include "deductee_grid_fixture.h"
+#include "support/typing.h"
 
 using namespace deductee_grid_test;
 
@@ -313,7 +314,7 @@ TEST_F(DeducteeGridKeys, EnterFollowsThePathOfTheForm) {
     } cases[] = {
         {"26", 3, ColChallanSrNo, 3, ColSectionCode},
         {"26", 3, ColCess, 3, ColTotalTaxDeposited},
-        {"26", 3, ColCashOver3CrB, 4, ColChallanSrNo},
+        {"26", 3, ColCashOver3CrB, 3, ColDDRecNo},
         {"27", 3, ColCashOver3CrB, 3, ColOptOut115BAC},
         {"27", 3, ColCertNoIssuedByAO, 3, ColRateActOrDtaa},
         {"27E", 3, ColDeducteeCode, 3, ColTotalValuePurchases},
@@ -375,4 +376,53 @@ TEST_F(DeducteeGridKeys, AmountCellsTakeDigitsAndOnePointOnly) {
             EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("12.34"));
         }
     }
+}
+
+// Enter alone walks a whole row through every column the form shows that
+// takes typing or a list, the 27Q country of residence and every column
+// after it included, then goes on to the next row's challan.
+TEST_F(DeducteeGridKeys, EnterAloneWalksEveryEntryColumnOfTheRow) {
+    const struct {
+        const char* form;
+        std::vector<int> walk;
+    } forms[] = {
+        {"26", {0, 4, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 36, 42, 43, 44, 45, 46, 47, 49}},
+        {"27", {0, 4, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 36, 38, 39, 40, 41, 42, 43, 44,
+                45, 46, 47, 48, 49}},
+        {"27E", {0, 4, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 34, 35, 36, 48, 49}},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        host->st.formTag = QString::fromLatin1(f.form);
+        dg->SetGrdCols();
+        setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+        grid().setFocus();
+        grid().select(2, ColChallanSrNo);
+        std::vector<int> walked{grid().Col()};
+        while (grid().Row() == 2 && walked.size() < 60) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::sendPostedEvents();
+            if (grid().Row() == 2) walked.push_back(grid().Col());
+        }
+        EXPECT_EQ(walked, f.walk);
+        EXPECT_EQ(grid().Row(), 3);
+        EXPECT_EQ(grid().Col(), int(ColChallanSrNo));
+        for (int col : f.walk) EXPECT_FALSE(grid().ColHidden(col)) << col;
+    }
+}
+
+// Right walks the row past "Grossing Up" too, whatever the cell was given.
+TEST_F(DeducteeGridKeys, RightGoesOnPastGrossingUp) {
+    host->st.formTag = QStringLiteral("27");
+    dg->SetGrdCols();
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}});
+    tds::test::typeIntoDropDown(grid(), 1, ColGrossingUp, QStringLiteral("y"));
+    EXPECT_EQ(grid().TextMatrix(1, ColGrossingUp), QStringLiteral("Y"));
+    grid().setFocus();
+    grid().select(1, ColGrossingUp);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(grid().Col(), int(ColRemark));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(grid().Col(), int(ColCertNoIssuedByAO));
 }
