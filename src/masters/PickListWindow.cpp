@@ -1,5 +1,6 @@
 #include "masters/PickListWindow.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,8 +190,19 @@ void PickListWindow::chooseTyped() {
 }
 
 void PickListWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) opener_ = QApplication::focusWidget();
     QDialog::setVisible(visible);
-    if (!visible) return;
+    if (!visible) {
+        // The control the list was opened from takes the keys again at once
+        // (its window made active again), so that the Enter or the digits
+        // typed right after a choice reach it, not a window between.
+        if (QWidget* back = opener_.data(); back && back->isVisible()) {
+            back->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        }
+        opener_.clear();
+        return;
+    }
     const QString key = tds::ui::FlexGrid::takeTypedKey();
     if (!key.trimmed().isEmpty()) {
         txtFind_->setFocus();

@@ -16,6 +16,7 @@
 // the find box. Delete and Backspace never complete the text again.
 #include <exception>
 #include <QDialog>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,7 @@ private:
     QLineEdit* txtFind_ = nullptr;
     QTreeWidget* lstList_ = nullptr;
     QSet<QString> keys_;
+    QPointer<QWidget> opener_;   // had the focus when the list opened
 };
 
 } // namespace tds::masters
