@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include "platform/ui/dialogs.h"
-#include "platform/ui/grid.h"
+#include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 #include "shell/Color_Schemes.h"
 #include "shell/WindowHelpers.h"
@@ -203,7 +203,7 @@ void PickListWindow::setVisible(bool visible) {
         opener_.clear();
         return;
     }
-    const QString key = tds::ui::FlexGrid::takeTypedKey();
+    const QString key = tds::ui::takeOpeningKey();
     if (!key.trimmed().isEmpty()) {
         txtFind_->setFocus();
         txtFind_->insert(key.toUpper());

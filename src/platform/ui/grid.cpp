@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include "platform/core/values.h"
+#include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 
 namespace tds::ui {
@@ -1093,29 +1094,7 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return indexOf(row, col);
 }
 
-namespace {
-
-QString& typedKey() {
-    static QString key;
-    return key;
-}
-
-// The key typed into a grid while its handlers run (a nested one, from a
-// window they open, is its own).
-class TypedKeyScope {
-public:
-    explicit TypedKeyScope(const QString& text) : saved_(typedKey()) { typedKey() = text; }
-    ~TypedKeyScope() { typedKey() = saved_; }
-    TypedKeyScope(const TypedKeyScope&) = delete;
-    TypedKeyScope& operator=(const TypedKeyScope&) = delete;
-
-private:
-    QString saved_;
-};
-
-} // namespace
-
-QString FlexGrid::takeTypedKey() { return std::exchange(typedKey(), QString()); }
+QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     // A key reaching the grid while its handlers run for another came from
@@ -1129,7 +1108,6 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         bool& b;
         ~Leave() { b = false; }
     } leave{inKeyPress_};
-    const TypedKeyScope typing(e->text().size() == 1 && e->text().at(0).isPrint() ? e->text() : QString());
     keyCancelled_ = false;
     emit keyDown(e->key(), e->modifiers());
     if (keyCancelled_) {

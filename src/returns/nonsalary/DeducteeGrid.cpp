@@ -475,6 +475,26 @@ bool DeducteeGrid::DeleteRow(int row) {
     }
 }
 
+void DeducteeGrid::rateFromMaster(int row) {
+    FlexGrid& grid = g();
+    const QString year = host_.rateYear();
+    if (!ReadDeducteeRate(host_.connection(), CellNumber(grid, row, ColSecId), year,
+                          IsCompanyDeducteeCode(grid.TextMatrix(row, ColDeducteeCode)))) {
+        // Nothing to load: the user is told which rate is missing and where
+        // it is entered, and the row keeps what it holds.
+        const QString section = grid.TextMatrix(row, ColSectionCode).trimmed();
+        const int yearEnd = year.trimmed().toInt();
+        tds::ui::msgBox(QStringLiteral("The rate master holds no rate of section %1 for the year %2-%3.\n"
+                                       "Enter it under Masters, TDS Rates, then press Ctrl+F1 again.")
+                            .arg(section.isEmpty() ? QStringLiteral("(none chosen)") : section)
+                            .arg(yearEnd - 1)
+                            .arg(yearEnd % 100, 2, 10, QLatin1Char('0')),
+                        MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
+        return;
+    }
+    CalcDeducteeTax(row);
+}
+
 void DeducteeGrid::CalcDeducteeTax(int row) {
     LastRatePercents = tds::nonsalary::CalcDeducteeTax(g(), row, host_.connection(), host_.rateYear());
 }
@@ -965,7 +985,7 @@ void DeducteeGrid::flx_KeyDown(int& keyCode, int shift) {
             SetDedDetRecNo(grid, int(tds::values::roundRupees(CellNumber(grid, now, ColChallanSrNo)).units() / Decimal::kUnit));
         };
         s.recomputeTotal = [&grid](int row) { RecomputeTotalTaxDeducted(grid, row); };
-        s.rateKey = [this](int row) { CalcDeducteeTax(row); };
+        s.rateKey = [this](int row) { rateFromMaster(row); };
         s.totals = [this] { SetTotals_Deductee(); };
         s.colours = [this] { SetGrdColor(); };
         DeducteeGridKeyDown(s, keyCode, shift);

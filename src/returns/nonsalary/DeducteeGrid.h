@@ -156,6 +156,9 @@ private:
     void sectionCheck(int row, bool setSecId);
     DeducteeLookupContext lookupContext();
     void moveOnEnter(int row, int col);
+    // Ctrl+F1 on the rate: the row's rate and tax from the rate master, or
+    // a message naming the rate it lacks.
+    void rateFromMaster(int row);
 
     // the editor
     void Set_Text(int keyAscii, bool rightAlign);

@@ -426,3 +426,24 @@ TEST_F(DeducteeGridKeys, RightGoesOnPastGrossingUp) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(grid().Col(), int(ColCertNoIssuedByAO));
 }
+
+// Ctrl+F1 on the rate loads it from the rate master; with no rate there for
+// the row's section and year it says which rate is missing and where it is
+// entered, and the row keeps what it holds.
+TEST_F(DeducteeGridKeys, CtrlF1WithoutARateSaysWhichRateIsMissing) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColSectionCode, "194C"}, {ColSecId, QString::number(14)},
+                       {ColDeducteeCode, "02"}, {ColAmountPaid, "1000.00"}});
+    key(1, ColRate, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(1, ColRate), QStringLiteral("10.00"));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+
+    setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColSectionCode, "194J"}, {ColSecId, QString::number(secIdOf("194J"))},
+                       {ColDeducteeCode, "02"}, {ColAmountPaid, "1000.00"}, {ColRate, "7.5"}});
+    ok();
+    key(2, ColRate, Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("The rate master holds no rate of section 194J for the year 2023-24.\n"
+                             "Enter it under Masters, TDS Rates, then press Ctrl+F1 again."));
+    EXPECT_EQ(grid().TextMatrix(2, ColRate), QStringLiteral("7.5"));
+}
