@@ -378,7 +378,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
 
 tds::salary::SalaryTaxColumns Corr24TaxColumns() {
     return {S::Ded_Category, S::WhthrOptTx_1115BAC, S::TotTaxInc, S::IncTaxonTot, S::IncSChg, S::IncEdCess,
-            QStringLiteral("Above 80")};
+            QStringLiteral("Above 80"), S::RebateSec_87A};
 }
 
 bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
@@ -387,7 +387,7 @@ bool CalculateCorr24Tax(tds::ui::FlexGrid& g, int row, const QString& yearEnd) {
     cells.reserve(S::Count);
     for (int col = 0; col < S::Count; ++col) cells << g.TextMatrix(row, col);
     if (!tds::salary::CalculateTax(cells, yearEnd, Corr24TaxColumns())) return false;
-    for (int col : {S::IncTaxonTot, S::IncSChg, S::IncEdCess}) g.setTextMatrix(row, col, cells[col]);
+    for (int col : {S::IncTaxonTot, S::IncSChg, S::IncEdCess, S::RebateSec_87A}) g.setTextMatrix(row, col, cells[col]);
     return true;
 }
 

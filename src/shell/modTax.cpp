@@ -1,5 +1,6 @@
 #include "shell/modTax.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct Ladder {
 
 constexpr double kOpen = -1;
 
-// Ladders 1 to 29 (index 0 unused). A slab whose base is above the tax at the
+// Ladders 1 to 30 (index 0 unused). A slab whose base is above the tax at the
 // top of the slab below makes the tax step up at that bound (ladders 18-24:
 // the rebate that stopped at 5 lakh or 3.5 lakh).
 const std::vector<Ladder>& ladders() {
@@ -56,25 +57,93 @@ const std::vector<Ladder>& ladders() {
                            {1200000, 1500000, 90000, 0.2}, {1500000, kOpen, 150000, 0.3}}},
         /* 29 */ {300000, {{300000, 700000, 0, 0.05}, {700000, 1000000, 20000, 0.1}, {1000000, 1200000, 50000, 0.15},
                            {1200000, 1500000, 80000, 0.2}, {1500000, kOpen, 140000, 0.3}}},
+        // 30: the new regime of the year end 2026, section 115BAC(1A) as the
+        // Finance Act 2025 amended it: nil up to 4 lakh, then 5, 10, 15, 20 and
+        // 25 percent on each further 4 lakh and 30 percent above 24 lakh.
+        /* 30 */ {400000, {{400000, 800000, 0, 0.05}, {800000, 1200000, 20000, 0.1}, {1200000, 1600000, 60000, 0.15},
+                           {1600000, 2000000, 120000, 0.2}, {2000000, 2400000, 200000, 0.25},
+                           {2400000, kOpen, 300000, 0.3}}},
     };
     return l;
 }
 
+// Surcharge bands: the rate applies to the tax of a total income above
+// `above`; the highest band the income passes applies alone. Rates of the
+// income-tax on individuals as Part I (tax on salaries: Part III) of the
+// First Schedule of each year's Finance Act set them:
+//   2008, 2009: 10% above 10 lakh (Finance Acts 2007 and 2008);
+//   2010 to 2013: none (Finance (No. 2) Act 2009 ended it for individuals);
+//   2014, 2015: 10% above 1 crore (Finance Act 2013, Finance (No. 2) Act 2014);
+//   2016: 12% above 1 crore (Finance Act 2015);
+//   2017: 15% above 1 crore (Finance Act 2016);
+//   2018, 2019: 10% above 50 lakh, 15% above 1 crore (Finance Acts 2017, 2018);
+//   from 2020: 10% above 50 lakh, 15% above 1 crore, 25% above 2 crore and
+//   37% above 5 crore (Finance (No. 2) Act 2019 onwards); from 2024 the new
+//   regime of section 115BAC(1A) stops at 25% (Finance Act 2023 onwards,
+//   Finance Act 2025 for the year end 2026).
+struct Band {
+    double above;
+    double rate;
+};
+using Bands = std::vector<Band>;
+
+const Bands kNoSurcharge{};
+const Bands kAbove10Lakh{{1000000, 0.10}};
+const Bands kAbove1Crore10{{10000000, 0.10}};
+const Bands kAbove1Crore12{{10000000, 0.12}};
+const Bands kAbove1Crore15{{10000000, 0.15}};
+const Bands kTwoBands{{5000000, 0.10}, {10000000, 0.15}};
+const Bands kFourBands{{5000000, 0.10}, {10000000, 0.15}, {20000000, 0.25}, {50000000, 0.37}};
+const Bands kCappedAt25{{5000000, 0.10}, {10000000, 0.15}, {20000000, 0.25}};
+
+// Rebate under section 87A that the tables compute: the tax, up to `most`,
+// of a total income up to `upTo`; with `marginal`, a total income just
+// above it pays no more tax than the income above `upTo`. Years whose
+// tables carry none (upTo 0) leave the rebate to be typed.
+struct Rebate {
+    double upTo;
+    double most;
+    bool marginal;
+};
+constexpr Rebate kNoRebate{0, 0, false};
+// Year end 2026 (Finance Act 2025): old regime 12,500 up to 5 lakh; new
+// regime 60,000 up to 12 lakh with the relief of the proviso for a total
+// income just above 12 lakh.
+constexpr Rebate kOldRebate2026{500000, 12500, false};
+constexpr Rebate kNewRebate2026{1200000, 60000, true};
+
 // Ladders by year end: regime, senior, above 80, woman, general; 0 = that
 // flag is not looked at in the year. From 2024 everyone without the regime
-// flag is on the year's new-regime ladder, whatever the age.
+// flag is on the year's new-regime ladder, whatever the age. Then the
+// surcharge bands and rebates of the old and of the new regime.
 struct YearRow {
     const char* year;
     int regime, senior, above80, woman, general;
+    const Bands* oldBands;
+    const Bands* newBands;
+    Rebate oldRebate, newRebate;
 };
 
 const YearRow kYears[] = {
-    {"2008", 0, 3, 0, 2, 1},      {"2009", 0, 6, 0, 5, 4},      {"2010", 0, 9, 0, 8, 7},
-    {"2011", 0, 12, 0, 11, 10},   {"2012", 0, 12, 14, 11, 13},  {"2013", 0, 16, 17, 0, 15},
-    {"2014", 0, 19, 17, 0, 18},   {"2015", 0, 20, 17, 0, 19},   {"2016", 0, 20, 17, 0, 19},
-    {"2017", 0, 22, 17, 0, 21},   {"2018", 0, 24, 17, 0, 23},   {"2019", 0, 24, 17, 0, 23},
-    {"2020", 0, 24, 17, 23, 25},  {"2021", 27, 26, 17, 0, 25},  {"2022", 27, 26, 17, 0, 25},
-    {"2023", 27, 26, 17, 0, 25},  {"2024", 25, 0, 0, 0, 28},    {"2025", 25, 0, 0, 0, 29},
+    {"2008", 0, 3, 0, 2, 1, &kAbove10Lakh, &kAbove10Lakh, kNoRebate, kNoRebate},
+    {"2009", 0, 6, 0, 5, 4, &kAbove10Lakh, &kAbove10Lakh, kNoRebate, kNoRebate},
+    {"2010", 0, 9, 0, 8, 7, &kNoSurcharge, &kNoSurcharge, kNoRebate, kNoRebate},
+    {"2011", 0, 12, 0, 11, 10, &kNoSurcharge, &kNoSurcharge, kNoRebate, kNoRebate},
+    {"2012", 0, 12, 14, 11, 13, &kNoSurcharge, &kNoSurcharge, kNoRebate, kNoRebate},
+    {"2013", 0, 16, 17, 0, 15, &kNoSurcharge, &kNoSurcharge, kNoRebate, kNoRebate},
+    {"2014", 0, 19, 17, 0, 18, &kAbove1Crore10, &kAbove1Crore10, kNoRebate, kNoRebate},
+    {"2015", 0, 20, 17, 0, 19, &kAbove1Crore10, &kAbove1Crore10, kNoRebate, kNoRebate},
+    {"2016", 0, 20, 17, 0, 19, &kAbove1Crore12, &kAbove1Crore12, kNoRebate, kNoRebate},
+    {"2017", 0, 22, 17, 0, 21, &kAbove1Crore15, &kAbove1Crore15, kNoRebate, kNoRebate},
+    {"2018", 0, 24, 17, 0, 23, &kTwoBands, &kTwoBands, kNoRebate, kNoRebate},
+    {"2019", 0, 24, 17, 0, 23, &kTwoBands, &kTwoBands, kNoRebate, kNoRebate},
+    {"2020", 0, 24, 17, 23, 25, &kFourBands, &kFourBands, kNoRebate, kNoRebate},
+    {"2021", 27, 26, 17, 0, 25, &kFourBands, &kFourBands, kNoRebate, kNoRebate},
+    {"2022", 27, 26, 17, 0, 25, &kFourBands, &kFourBands, kNoRebate, kNoRebate},
+    {"2023", 27, 26, 17, 0, 25, &kFourBands, &kFourBands, kNoRebate, kNoRebate},
+    {"2024", 25, 0, 0, 0, 28, &kFourBands, &kCappedAt25, kNoRebate, kNoRebate},
+    {"2025", 25, 0, 0, 0, 29, &kFourBands, &kCappedAt25, kNoRebate, kNoRebate},
+    {"2026", 25, 0, 0, 0, 30, &kFourBands, &kCappedAt25, kOldRebate2026, kNewRebate2026},
 };
 
 const YearRow* yearRow(const QString& year) {
@@ -84,6 +153,13 @@ const YearRow* yearRow(const QString& year) {
 }
 
 int yearNumber(const QString& year) { return yearRow(year) ? year.toInt() : 0; }
+
+// Whether the employee is taxed under the year's new regime: in 2021 to
+// 2023 by choosing it (the flag set), from 2024 by not opting out of it.
+bool onNewRegime(const YearRow& r, int regime) {
+    if (!r.regime) return false;
+    return QString::fromLatin1(r.year).toInt() >= 2024 ? !regime : regime != 0;
+}
 
 } // namespace
 
@@ -124,22 +200,37 @@ double CalcIncomeTax(const QString& year, double income, int woman, int senior, 
 
 double CalcSurcharge(const QString& year, double tax, double income, int senior, int woman, int above80,
                      int regime) {
-    const int y = yearNumber(year);
-    if (y == 0) return 0;
-    const double reliefBase = senior ? 236000 : woman ? 245500 : 249000;
-    double rate = 0;
-    double threshold = 0;
-    if (y == 2008 || y == 2009 || (y >= 2019 && y <= 2024)) {
-        if (income > 5000000) { rate = 0.10; threshold = 1000000; }
-    } else if (y == 2025) {
-        if (income > 20000000) { rate = 0.25; threshold = 5000000; }
-        else if (income > 10000000) { rate = 0.15; threshold = 5000000; }
-        else if (income > 5000000) { rate = 0.10; threshold = 1000000; }
-    }
-    if (rate == 0) return 0;
-    const double withSurcharge = tax * (1 + rate);
-    const double cap = reliefBase + (income - threshold);
-    return std::min(withSurcharge, cap) - tax;
+    const YearRow* r = yearRow(year);
+    if (!r) return 0;
+    const Bands& bands = *(onNewRegime(*r, regime) ? r->newBands : r->oldBands);
+    int band = -1;
+    for (int i = 0; i < int(bands.size()); ++i)
+        if (income > bands[size_t(i)].above) band = i;
+    if (band < 0) return 0;
+    // Marginal relief: tax and surcharge together exceed what the band's own
+    // threshold income pays (its tax with the band below's surcharge) by no
+    // more than the income above the threshold.
+    const double threshold = bands[size_t(band)].above;
+    const double below = band > 0 ? bands[size_t(band - 1)].rate : 0;
+    const double atThreshold = CalcIncomeTax(year, threshold, woman, senior, above80, regime) * (1 + below);
+    const double withSurcharge = tax * (1 + bands[size_t(band)].rate);
+    const double cap = atThreshold + (income - threshold);
+    return std::max(0.0, std::min(withSurcharge, cap) - tax);
+}
+
+bool HasRebateTable(const QString& year) {
+    const YearRow* r = yearRow(year);
+    return r && (r->oldRebate.upTo > 0 || r->newRebate.upTo > 0);
+}
+
+double CalcRebate87A(const QString& year, double tax, double income, int regime) {
+    const YearRow* r = yearRow(year);
+    if (!r || tax <= 0) return 0;
+    const Rebate& rebate = onNewRegime(*r, regime) ? r->newRebate : r->oldRebate;
+    if (rebate.upTo <= 0) return 0;
+    if (income <= rebate.upTo) return std::min(tax, rebate.most);
+    if (rebate.marginal) return std::max(0.0, tax - (income - rebate.upTo));
+    return 0;
 }
 
 double CalcEducationCess(const QString& year, double amount, int regime) {

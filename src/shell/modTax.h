@@ -1,7 +1,8 @@
 #pragma once
 // Income tax of one employee for the salary annexure: the slab ladder of the
 // year end and the employee's category, surcharge with marginal relief, and
-// education cess. Pure functions; a year end outside "2008" to "2025" gives 0.
+// education cess; from 2026 the rebate under section 87A. Pure functions; a
+// year end outside "2008" to "2026" gives 0.
 #include <QString>
 
 namespace modTax {
@@ -15,7 +16,7 @@ struct Slab {
     double rate;
 };
 
-// Ladder number (1 to 29) of a year end and category; 0 for a year end the
+// Ladder number (1 to 30) of a year end and category; 0 for a year end the
 // program has no ladder for. The first flag looked at in that year wins: the
 // regime flag, then senior, above 80, woman; no flag picks the general ladder.
 // For 2021 to 2023 the regime flag means the employee chose the new regime;
@@ -33,13 +34,25 @@ double LadderTax(int ladder, double income);
 // The ladder's tax on the income, rounded by RoundToTen.
 double CalcIncomeTax(const QString& year, double income, int woman, int senior, int above80, int regime);
 
-// Surcharge on `tax` for the income, not rounded; tax plus surcharge never
-// exceeds the relief base (236000 senior, 245500 woman, else 249000) plus the
-// income above the band's threshold. The last two flags do not matter.
+// Surcharge on `tax` for the income, not rounded, by the bands of the year
+// and regime. Marginal relief: tax plus surcharge exceed what the band's
+// threshold income pays (its ladder tax with the surcharge of the band
+// below) by no more than the income above the threshold; never below 0.
 double CalcSurcharge(const QString& year, double tax, double income, int senior, int woman, int above80,
                      int regime);
 
-// 3% (2008 to 2018) or 4% (2019 to 2025) of tax plus surcharge, not rounded.
+// Whether the year's tables give the rebate under section 87A (2026 on);
+// for the other years it is typed.
+bool HasRebateTable(const QString& year);
+
+// The rebate under section 87A on `tax` for the total income and regime:
+// the tax, up to the year's most, of an income up to the limit; just above
+// it, where the regime has marginal relief, what keeps the tax down to the
+// income above the limit. 0 where the year's tables give none.
+double CalcRebate87A(const QString& year, double tax, double income, int regime);
+
+// 3% (2008 to 2018) or 4% (2019 to 2026) of the amount (tax and surcharge,
+// less the rebate where the tables give it), not rounded.
 double CalcEducationCess(const QString& year, double amount, int regime);
 
 // To a whole multiple of ten: the fraction is dropped (towards minus

@@ -4,6 +4,7 @@
 // own Part B lines and figures, the receipt numbers with and without
 // showAck, and the total in words.
 #include <gtest/gtest.h>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QTextDocument>
 

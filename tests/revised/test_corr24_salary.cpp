@@ -522,6 +522,9 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
         {"2025", "No", "Male Senior", "1300000", "75000", "", "", "1225000.00", "85000", "0", "3400", "88400"},
         {"2025", "Yes", "Male Senior", "800000", "50000", "100000", "25000", "625000.00", "35000", "0", "1400", "36400"},
         {"2025", "No", "Woman", "6075000", "75000", "", "", "6000000.00", "1490000", "149000", "65560", "1704560"},
+        // 2026, new regime, 12,10,000: 61,500 less the rebate of 51,500 that
+        // leaves the 10,000 above 12 lakh; cess 4% of it.
+        {"2026", "No", "Male", "1285000", "75000", "", "", "1210000.00", "61500", "0", "400", "61900"},
     };
     Dialogs d;
     for (const Case& t : cases) {
@@ -538,6 +541,7 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
         EXPECT_EQ(tab.cell(1, S::IncSChg), QString::fromLatin1(t.surcharge));
         EXPECT_EQ(tab.cell(1, S::IncEdCess), QString::fromLatin1(t.cess));
         EXPECT_EQ(tab.cell(1, S::IncTotal), QString::fromLatin1(t.payable));
+        if (QLatin1String(t.year) == QLatin1String("2026")) EXPECT_EQ(tab.cell(1, S::RebateSec_87A), QStringLiteral("51500"));
         // Ctrl+F1 gives the same.
         tab.g->setTextMatrix(1, S::IncTaxonTot, QStringLiteral("1"));
         tab.key(1, S::IncEdCess, Qt::Key_F1, Qt::ControlModifier);
@@ -553,11 +557,11 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
     EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("3200"));
-    State().PrevEnd = QStringLiteral("2026");
+    State().PrevEnd = QStringLiteral("2027");
     d.ok();
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(d.messages().size(), 1);
-    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2026")));
+    EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2027")));
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
 }
 

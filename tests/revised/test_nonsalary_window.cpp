@@ -5,6 +5,7 @@
 // the refused challan delete.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>

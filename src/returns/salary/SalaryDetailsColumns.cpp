@@ -310,6 +310,18 @@ QString tipText(int col) {
     return QString::fromUtf8(kTips[col]);
 }
 
+QString tipText(int col, int yearEnd) {
+    // From the year end 2024 the new regime is the default and "Yes" opts
+    // out of it; the old tip (opting for section 115BAC, nothing to enter
+    // when "Yes") would send an old-regime employee's exemptions away.
+    if (col == Regime && yearEnd >= 2024)
+        return QStringLiteral("Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)\r"
+                              "Yes = opting out: Old Tax Regime\r"
+                              "No = New Tax Regime u/s 115BAC(1A), the default\r"
+                              "Negative value is not allowed in Column 352");
+    return tipText(col);
+}
+
 bool isYesNoColumn(int col) {
     return col == Regime || col == HigherRate || col == RentAbove1Lac || col == LenderInterest || col == SAF;
 }

@@ -136,6 +136,9 @@ QString serial(int col);
 // The fixed tip text of a column, lines joined by carriage returns ("" for
 // none). Column 96's tip is built from the row (see the grid).
 QString tipText(int col);
+// The tip of a column in a year end: the regime column's from 2024 says that
+// "Yes" opts out of the new regime; every other tip is the fixed one.
+QString tipText(int col, int yearEnd);
 
 // The columns whose cell offers "Yes|No".
 bool isYesNoColumn(int col);

@@ -200,12 +200,17 @@ bool HasTaxTable(const QString& yearEnd);
 struct SalaryTaxColumns {
     int category, regime, taxableIncome, incomeTax, surcharge, cess;
     QString above80Text;
+    // The rebate under section 87A, written where the year's tables give it
+    // (-1: the grid has none to write, the cess is then on tax and surcharge).
+    int rebate = -1;
     static SalaryTaxColumns regular();
 };
 bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& cols);
 // Income tax, surcharge and cess of the row into columns 80, 86 and 87 from
-// its taxable income (79), category (14) and regime (3). False, with nothing
-// written, for a year end without a slab table.
+// its taxable income (79), category (14) and regime (3); where the year's
+// tables give the rebate under section 87A, it goes into column 89 and the
+// cess is on the tax less it. False, with nothing written, for a year end
+// without a slab table.
 bool CalculateTax(SalaryRow& row, const QString& yearEnd);
 // The categories whose tax is computed by itself after an entry.
 bool isAutoTaxCategory(const QString& categoryText);

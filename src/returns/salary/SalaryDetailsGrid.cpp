@@ -491,6 +491,8 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
                            QStringLiteral("Col. 53 = ") + grid_->TextMatrix(row, SD::TotalTDS)}
             .join(QLatin1Char('\r'));
     }
+    if (layout_.columns == SD::Count && col == SD::Regime)
+        return SD::tipText(col, int(V::numericValue(host_.taxYear()).toDouble()));
     return layout_.tipText ? layout_.tipText(col) : QString();
 }
 

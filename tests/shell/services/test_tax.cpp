@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 #include "shell/modTax.h"
 
 namespace {
@@ -227,6 +228,19 @@ const LadderCase kLadderEdges[] = {
     {29, 1500000, 140000.0},
     {29, 1501000, 140300.0},
     {29, 5000000, 1190000.0},
+    {30, 400000, 0},
+    {30, 401000, 50.0},
+    {30, 800000, 20000.0},
+    {30, 801000, 20100.0},
+    {30, 1200000, 60000.0},
+    {30, 1201000, 60150.0},
+    {30, 1600000, 120000.0},
+    {30, 1601000, 120200.0},
+    {30, 2000000, 200000.0},
+    {30, 2001000, 200250.0},
+    {30, 2400000, 300000.0},
+    {30, 2401000, 300300.0},
+    {30, 5000000, 1080000.0},
 };
 
 TEST(Tax, EveryLadderAtItsBandEdges) {
@@ -235,7 +249,7 @@ TEST(Tax, EveryLadderAtItsBandEdges) {
 }
 
 TEST(Tax, IncomesUpToTheExemptionLimitPayNothing) {
-    for (int ladder = 1; ladder <= 29; ++ladder) {
+    for (int ladder = 1; ladder <= 30; ++ladder) {
         const double limit = ExemptionLimit(ladder);
         ASSERT_GT(limit, 0) << ladder;
         EXPECT_EQ(LadderTax(ladder, 0), 0) << ladder;
@@ -243,8 +257,8 @@ TEST(Tax, IncomesUpToTheExemptionLimitPayNothing) {
         EXPECT_GT(LadderTax(ladder, limit + 1), 0) << ladder;
     }
     EXPECT_EQ(ExemptionLimit(0), -1);
-    EXPECT_EQ(ExemptionLimit(30), -1);
-    EXPECT_EQ(LadderTax(30, 1000000), 0);
+    EXPECT_EQ(ExemptionLimit(31), -1);
+    EXPECT_EQ(LadderTax(31, 1000000), 0);
 }
 
 struct PickCase {
@@ -280,7 +294,9 @@ TEST(Tax, LadderByYearAndCategory) {
         {"2024", 0, 0, 0, 1, 25}, {"2024", 0, 1, 0, 1, 26}, {"2024", 0, 0, 1, 1, 17}, {"2024", 1, 0, 0, 1, 25},
         {"2025", 0, 0, 0, 0, 29}, {"2025", 0, 1, 0, 0, 29}, {"2025", 0, 0, 1, 0, 29},
         {"2025", 0, 0, 0, 1, 25}, {"2025", 0, 1, 0, 1, 26}, {"2025", 0, 0, 1, 1, 17},
-        {"2026", 0, 0, 0, 0, 0},  {"2007", 0, 0, 0, 0, 0},  {"", 0, 0, 0, 0, 0},      {" 2024", 0, 0, 0, 0, 0},
+        {"2026", 0, 0, 0, 0, 30}, {"2026", 0, 1, 0, 0, 30}, {"2026", 0, 0, 1, 0, 30},
+        {"2026", 0, 0, 0, 1, 25}, {"2026", 0, 1, 0, 1, 26}, {"2026", 0, 0, 1, 1, 17},
+        {"2027", 0, 0, 0, 0, 0},  {"2007", 0, 0, 0, 0, 0},  {"", 0, 0, 0, 0, 0},      {" 2024", 0, 0, 0, 0, 0},
         {"2008", 0, 0, 0, -1, 1}, {"2021", 0, 0, 0, -1, 27},   // any non-zero flag counts
     };
     for (const PickCase& c : cases)
@@ -321,7 +337,7 @@ TEST(Tax, IncomeTaxRoundedToTen) {
         {"2008", 110144, 0, 0, 0, 0, 10},       // 14.4
         {"2008", 110146, 0, 0, 0, 0, 10},       // 14.6: the fraction is dropped first
         {"2008", 110150, 0, 0, 0, 0, 20},       // 15
-        {"2026", 5000000, 0, 0, 0, 0, 0},
+        {"2027", 5000000, 0, 0, 0, 0, 0},
         {"", 5000000, 0, 0, 0, 0, 0},
     };
     for (const TaxCase& c : cases)
@@ -344,6 +360,9 @@ struct SurchargeCase {
     double surcharge;
 };
 
+// The bands of each year's Finance Act, and marginal relief measured from
+// the tax at the band's own threshold (with the surcharge of the band
+// below). Taxes are the ladders' for the income unless said otherwise.
 TEST(Tax, SurchargeBandsAndRelief) {
     const SurchargeCase cases[] = {
         {"2019", 1312500, 5000000, 0, 0, 0},
@@ -351,29 +370,68 @@ TEST(Tax, SurchargeBandsAndRelief) {
         {"2008", 1000000, 5000001, 0, 0, 100000},
         {"2009", 1000000, 5000001, 0, 0, 100000},
         {"2024", 1000000, 5000001, 0, 0, 100000},
-        {"2010", 1612500, 6000000, 0, 0, 0},
-        {"2015", 5000000, 90000000, 0, 0, 0},
-        {"2018", 1612500, 6000000, 0, 0, 0},
-        {"2026", 1612500, 6000000, 0, 0, 0},
+        {"2010", 1612500, 6000000, 0, 0, 0},             // none 2010 to 2013
+        {"2013", 30000000, 100000000, 0, 0, 0},
+        {"2015", 5000000, 90000000, 0, 0, 500000},       // 10% above 1 crore
+        {"2014", 2825000, 10000000, 0, 0, 0},
+        {"2016", 5000000, 90000000, 0, 0, 600000},       // 12%
+        {"2017", 5000000, 90000000, 0, 0, 750000},       // 15%
+        {"2017", 1612500, 6000000, 0, 0, 0},             // nothing below 1 crore yet
+        {"2018", 1612500, 6000000, 0, 0, 161250},        // 10% above 50 lakh
+        {"2027", 1612500, 6000000, 0, 0, 0},
         {"2025", 1000000, 10000000, 0, 0, 100000},      // top of the 10% band
         {"2025", 1000000, 10000000.5, 0, 0, 150000},    // 15%
         {"2025", 1000000, 20000000, 0, 0, 150000},
-        {"2025", 1000000, 20000001, 0, 0, 250000},      // 25%
-        // Relief: tax plus surcharge stop at the relief base plus the income
-        // above the band's threshold (the taxes here are made up to reach it).
-        {"2019", 4000000, 5000100, 0, 0, 249100},   // 249000 + 4000100 - 4000000
-        {"2019", 4000000, 5000100, 1, 0, 236100},
-        {"2019", 4000000, 5000100, 0, 1, 245600},
-        {"2019", 4000000, 5000100, 1, 1, 236100},   // senior before woman
-        {"2025", 4000000, 20000001, 0, 0, 1000000}, // 25% is below 249000 + 15000001
-        {"2025", 5000000, 10000001, 0, 0, 249001},  // 15%: 750000 against 249000 + 5000001 - 5000000
+        {"2025", 1000000, 20000001, 0, 0, 250000},      // 25%, the new regime's last band
+        {"2025", 1000000, 60000000, 0, 0, 250000},
+        {"2023", 17812500, 60000000, 0, 0, 6590625},     // 37% above 5 crore before 2024
+        // Relief. 2008, 10,10,000: tax 24000 + 30% of 7,60,000 = 2,52,000;
+        // tax at 10 lakh 2,49,000 (woman 2,45,500, senior 2,36,000), so at
+        // most 2,59,000 with the surcharge: 7,000 (10% would be 25,200).
+        {"2008", 252000, 1010000, 0, 0, 7000},
+        {"2008", 248500, 1010000, 0, 1, 7000},           // 20500 + 228000; at 10 lakh 245500
+        {"2008", 239000, 1010000, 1, 0, 7000},           // 11000 + 228000; at 10 lakh 236000
+        {"2008", 239000, 1010000, 1, 1, 7000},           // senior before woman
+        // 2015, 1,00,10,000: 125000 + 30% of 90,10,000 = 28,28,000; at
+        // 1 crore 28,25,000: 10,000 above it, 7,000 of surcharge.
+        {"2015", 2828000, 10010000, 0, 0, 7000},
+        // 2018, 1,00,10,000: 112500 + 30% of 90,10,000 = 28,15,500; at
+        // 1 crore 28,12,500 + 10% = 30,93,750; + 10,000 = 31,03,750.
+        {"2018", 2815500, 10010000, 0, 0, 288250},
+        // The relief against a tax typed lower than the ladder's.
+        {"2019", 1000000, 5000100, 0, 0, 100000},
+        // A tax typed far above what the relief allows gets no negative surcharge.
+        {"2019", 4000000, 5000100, 0, 0, 0},
     };
     for (const SurchargeCase& c : cases)
         EXPECT_NEAR(CalcSurcharge(QString::fromLatin1(c.year), c.tax, c.income, c.senior, c.woman, 0, 0), c.surcharge,
                     1e-6)
             << c.year << " tax " << c.tax << " income " << c.income;
-    // The above-80 and regime flags do not change it.
-    EXPECT_NEAR(CalcSurcharge("2019", 1612500, 6000000, 0, 0, 1, 1), 161250, 1e-6);
+    // 2025, new regime (ladder 29): at 50 lakh 1,40,000 + 30% of 35 lakh =
+    // 11,90,000; 50,10,000 pays 11,93,000, at most 12,00,000: 7,000. At
+    // 1 crore 26,90,000 x 1.10 = 29,59,000; 1,00,10,000 pays 26,93,000, at
+    // most 29,69,000: 2,76,000 (15% would be 4,03,950). At 2 crore 56,90,000
+    // x 1.15 = 65,43,500; 2,00,10,000 pays 56,93,000, at most 65,53,500:
+    // 8,60,500 (25% would be 14,23,250).
+    EXPECT_NEAR(CalcSurcharge("2025", 1193000, 5010000, 0, 0, 0, 0), 7000, 1e-6);
+    EXPECT_NEAR(CalcSurcharge("2025", 2693000, 10010000, 0, 0, 0, 0), 276000, 1e-6);
+    EXPECT_NEAR(CalcSurcharge("2025", 5693000, 20010000, 0, 0, 0, 0), 860500, 1e-6);
+    // 2025, old regime, 1,00,10,000: 1,12,500 + 30% of 90,10,000 = 28,15,500;
+    // at 1 crore 28,12,500 x 1.10 = 30,93,750, + 10,000: 2,88,250.
+    EXPECT_NEAR(CalcSurcharge("2025", 2815500, 10010000, 0, 0, 0, 1), 288250, 1e-6);
+    // The regime and above-80 flags pick the ladder the relief is measured
+    // on: 2025, 50,10,000 in the old regime (the flag set), ladder 25: tax
+    // 112500 + 30% of 40,10,000 = 13,15,500, at 50 lakh 13,12,500, so the
+    // surcharge is 13,22,500 - 13,15,500 = 7,000, not 10% (1,31,550).
+    EXPECT_NEAR(CalcSurcharge("2025", 1315500, 5010000, 0, 0, 0, 1), 7000, 1e-6);
+    // Above 80 in 2019 (ladder 17): at 50 lakh 13,00,000; 50,10,000 pays
+    // 13,03,000, so 7,000 again.
+    EXPECT_NEAR(CalcSurcharge("2019", 1303000, 5010000, 0, 0, 1, 0), 7000, 1e-6);
+    // 2023, old regime (flag clear): above 5 crore 37%, relief from the tax
+    // at 5 crore with 25%. At 5 crore: 112500 + 30% of 4,90,00,000 =
+    // 1,48,12,500, x 1.25 = 1,85,15,625. 5,00,10,000 pays 1,48,15,500
+    // (37% more would be 2,02,97,235) and at most 1,85,25,625: 37,10,125.
+    EXPECT_NEAR(CalcSurcharge("2023", 14815500, 50010000, 0, 0, 0, 0), 3710125, 1e-6);
 }
 
 TEST(Tax, EducationCess) {
@@ -382,9 +440,78 @@ TEST(Tax, EducationCess) {
     EXPECT_NEAR(CalcEducationCess("2019", 100000, 0), 4000, 1e-9);
     EXPECT_NEAR(CalcEducationCess("2025", 100000, 1), 4000, 1e-9);
     EXPECT_NEAR(CalcEducationCess("2021", 12345, 0), 493.8, 1e-9);
-    EXPECT_EQ(CalcEducationCess("2026", 100000, 0), 0);
+    EXPECT_NEAR(CalcEducationCess("2026", 100000, 0), 4000, 1e-9);
+    EXPECT_EQ(CalcEducationCess("2027", 100000, 0), 0);
     EXPECT_EQ(CalcEducationCess("2007", 100000, 0), 0);
     EXPECT_EQ(CalcEducationCess("", 100000, 0), 0);
+}
+
+struct Year2026Case {
+    double income;
+    int oldRegime;   // the regime flag: the employee opted out of the new regime
+    int senior;
+    double tax, rebate, surcharge, cess;
+};
+
+// The year end 2026 in both regimes, worked by hand.
+// New regime (section 115BAC(1A), Finance Act 2025): nil to 4 lakh, 5% to
+// 8 lakh (20,000), 10% to 12 lakh (60,000), 15% to 16 lakh (1,20,000),
+// 20% to 20 lakh (2,00,000), 25% to 24 lakh (3,00,000), then 30%; rebate
+// under section 87A of the whole tax (up to 60,000) to 12 lakh, and above
+// it the tax kept down to the income above 12 lakh; surcharge 10% above
+// 50 lakh, 15% above 1 crore, 25% above 2 crore and no more.
+// Old regime (as in 2025): nil to 2.5 lakh, 5% to 5 lakh (12,500), 20% to
+// 10 lakh (1,12,500), then 30%; rebate up to 12,500 to 5 lakh only;
+// surcharge 10/15/25/37%. Cess 4% of tax and surcharge less the rebate.
+TEST(Tax, YearEnd2026InBothRegimes) {
+    const Year2026Case cases[] = {
+        // income   old  sen  tax       rebate  surcharge  cess
+        {400000, 0, 0, 0, 0, 0, 0},
+        {410000, 0, 0, 500, 500, 0, 0},                 // 5% of 10,000, all rebated
+        {1200000, 0, 0, 60000, 60000, 0, 0},            // the whole 60,000 rebated
+        {1210000, 0, 0, 61500, 51500, 0, 400},          // 60,000 + 1,500; pays only the 10,000 above 12 lakh
+        {1270000, 0, 0, 70500, 500, 0, 2800},           // relief ends near 12,70,588: pays 70,000
+        {1280000, 0, 0, 72000, 0, 0, 2880},             // 72,000 below the 80,000 above 12 lakh
+        {1200000, 0, 1, 60000, 60000, 0, 0},            // a senior: the same ladder
+        {2400000, 0, 0, 300000, 0, 0, 12000},
+        {2410000, 0, 0, 303000, 0, 0, 12120},           // + 30% of 10,000
+        {5000000, 0, 0, 1080000, 0, 0, 43200},          // 3,00,000 + 30% of 26 lakh
+        {5010000, 0, 0, 1083000, 0, 7000, 43600},       // at most 10,80,000 + 10,000 with surcharge
+        {10000000, 0, 0, 2580000, 0, 258000, 113520},   // + 30% of 50 lakh; 10%
+        {10010000, 0, 0, 2583000, 0, 265000, 113920},   // at most 25,80,000 x 1.10 + 10,000 = 28,48,000
+        {60000000, 0, 0, 17580000, 0, 4395000, 879000}, // 25%, not 37%
+        {400000, 1, 0, 7500, 7500, 0, 0},               // 5% of 1,50,000, rebated
+        {410000, 1, 0, 8000, 8000, 0, 0},
+        {500000, 1, 0, 12500, 12500, 0, 0},
+        {500000, 1, 1, 10000, 10000, 0, 0},             // a senior: nil to 3 lakh
+        {510000, 1, 0, 14500, 0, 0, 580},               // no rebate above 5 lakh, no relief
+        {1200000, 1, 0, 172500, 0, 0, 6900},            // 1,12,500 + 30% of 2 lakh
+        {1210000, 1, 0, 175500, 0, 0, 7020},
+        {2400000, 1, 0, 532500, 0, 0, 21300},
+        {2410000, 1, 0, 535500, 0, 0, 21420},
+        {5000000, 1, 0, 1312500, 0, 0, 52500},
+        {5010000, 1, 0, 1315500, 0, 7000, 52900},       // at most 13,12,500 + 10,000
+        {10000000, 1, 0, 2812500, 0, 281250, 123750},
+        {10010000, 1, 0, 2815500, 0, 288250, 124150},   // at most 28,12,500 x 1.10 + 10,000 = 31,03,750
+        {60000000, 1, 0, 17812500, 0, 6590625, 976125}, // 37% above 5 crore
+    };
+    const QString y = QStringLiteral("2026");
+    EXPECT_TRUE(HasRebateTable(y));
+    for (const Year2026Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.income) + (c.oldRegime ? " old" : " new") + (c.senior ? " senior" : ""));
+        const double tax = CalcIncomeTax(y, c.income, 0, c.senior, 0, c.oldRegime);
+        EXPECT_EQ(tax, c.tax);
+        const double rebate = CalcRebate87A(y, tax, c.income, c.oldRegime);
+        EXPECT_NEAR(rebate, c.rebate, 1e-6);
+        const double surcharge = CalcSurcharge(y, tax, c.income, c.senior, 0, 0, c.oldRegime);
+        EXPECT_NEAR(surcharge, c.surcharge, 1e-6);
+        EXPECT_NEAR(CalcEducationCess(y, tax + surcharge - rebate, c.oldRegime), c.cess, 1e-6);
+    }
+    // The years before leave the rebate to be typed.
+    for (const char* year : {"2025", "2020", "2027"}) {
+        EXPECT_FALSE(HasRebateTable(QString::fromLatin1(year))) << year;
+        EXPECT_EQ(CalcRebate87A(QString::fromLatin1(year), 12500, 500000, 1), 0) << year;
+    }
 }
 
 } // namespace

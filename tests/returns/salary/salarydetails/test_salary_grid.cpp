@@ -4,6 +4,8 @@
 #include "salary_details_support.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <utility>
 #include "platform/ui/dialogs.h"
 
 using namespace salary_test;
@@ -178,11 +180,11 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     EXPECT_EQ(w.cell(1, SD::TaxPayable), QStringLiteral("83200"));
 
     // A year end the tax module has no rates for: told, nothing written.
-    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    DIZO_Main::PrevEnd = QStringLiteral("2027");
     DialogScript::answerMessage(MsgResult::OK);
     w.key(1, SD::IncomeTax, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("2026")));
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("2027")));
     EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
 
     // After an entry it is told once, not at every commit.
@@ -192,6 +194,73 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     w.type(2, SD::Perq17_2, QStringLiteral("1000"));
     EXPECT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(w.cell(2, SD::IncomeTax), QString());
+}
+
+// The year end 2026 (the year the year window proposes from April 2025) is
+// taxed as typed, in both regimes, with no word of missing rates (any box
+// would fail the test): the rebate under section 87A and its marginal
+// relief go into the rebate column, the cess is on the tax less it.
+TEST_F(SalaryGridTest, TheYearEnd2026IsTaxedInBothRegimes) {
+    struct Case {
+        const char* regime;
+        const char* salary;
+        const char* stdDeduction;
+        const char* taxable;
+        const char* tax, *rebate, *cess, *payable, *net;
+    };
+    const Case cases[] = {
+        // New regime: 12,75,000 - 75,000 = 12 lakh: 60,000, all rebated.
+        {"No", "1275000", "75000", "1200000.00", "60000", "60000", "0", "60000", ""},   // 0 shows blank
+        // 12,10,000: 61,500, of which only the 10,000 above 12 lakh is paid;
+        // cess 4% of 10,000.
+        {"No", "1285000", "75000", "1210000.00", "61500", "51500", "400", "61900", "10400.00"},
+        // Old regime: 7,20,000 - 50,000 = 6,70,000: 12,500 + 20% of 1,70,000.
+        {"Yes", "720000", "50000", "670000.00", "46500", "0", "1860", "48360", "48360.00"},
+        // 5 lakh: 12,500, all rebated.
+        {"Yes", "550000", "50000", "500000.00", "12500", "12500", "0", "12500", ""},
+    };
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.regime) + " " + t.salary);
+        PageWindow w(db, StatementKey{5, QStringLiteral("2026"), 4});
+        auto& g = *w.grid;
+        g.setTextMatrix(1, SD::Name, QStringLiteral("Employee"));
+        g.setTextMatrix(1, SD::HiddenDecode, QStringLiteral("11"));
+        g.setTextMatrix(1, SD::Category, QStringLiteral("Male"));
+        g.setTextMatrix(1, SD::Regime, QString::fromLatin1(t.regime));
+        w.type(1, SD::Ded16_ia, QString::fromLatin1(t.stdDeduction));
+        w.type(1, SD::Sal17_1, QString::fromLatin1(t.salary));
+        EXPECT_EQ(w.cell(1, SD::TaxableIncome), QString::fromLatin1(t.taxable));
+        EXPECT_EQ(w.cell(1, SD::IncomeTax), QString::fromLatin1(t.tax));
+        EXPECT_EQ(w.cell(1, SD::Rebate87A), QString::fromLatin1(t.rebate));
+        EXPECT_EQ(w.cell(1, SD::Surcharge), QStringLiteral("0"));
+        EXPECT_EQ(w.cell(1, SD::Cess), QString::fromLatin1(t.cess));
+        EXPECT_EQ(w.cell(1, SD::TaxPayable), QString::fromLatin1(t.payable));
+        EXPECT_EQ(w.cell(1, SD::NetTax), QString::fromLatin1(t.net));
+    }
+}
+
+// The regime column's tip, shown when the cell is entered: from 2024 "Yes"
+// opts out of the new regime, before it "Yes" opted for it.
+TEST_F(SalaryGridTest, TheRegimeTipSaysWhatYesMeansInTheYear) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2023", "Whether opting for taxation u/s 115BAC (Select Yes/No)"},
+        {"2024", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
+        {"2026", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
+    };
+    for (const auto& [year, tip] : cases) {
+        SCOPED_TRACE(year);
+        DIZO_Main::PrevEnd = QString::fromLatin1(year);
+        PageWindow w(db, StatementKey{5, QString::fromLatin1(year), 4});
+        w.grid->setTextMatrix(1, SD::Name, QStringLiteral("Employee"));
+        w.key(1, SD::Name, Qt::Key_Right);
+        ASSERT_EQ(w.grid->Col(), SD::Regime);
+        ASSERT_NE(w.page->tipLabel(), nullptr);
+        const QString shown = w.page->tipLabel()->text();
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(tip))) << shown.toStdString();
+        EXPECT_EQ(shown.contains(QStringLiteral("Old Tax Regime")), QLatin1String(year) >= QLatin1String("2024"))
+            << shown.toStdString();
+    }
 }
 
 TEST_F(SalaryGridTest, CellEditorRules) {

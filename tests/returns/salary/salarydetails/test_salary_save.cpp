@@ -203,6 +203,46 @@ TEST_F(SalarySaveTest, OtherChapterVIARowsByYearEnd) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Form_16_Deduct_Others_Annual")), 1);
 }
 
+// The annual row carries the certificate's aggregate of chapter VI-A and its
+// total taxable income, worked from the amounts the row stores as the
+// certificate's lines of the year class add them, whatever the tax cells hold.
+TEST_F(SalarySaveTest, TheAnnualRowCarriesTheChapterVIAAggregateAndTheTaxableIncome) {
+    struct Case {
+        const char* year;
+        const char* salary, *c80, *d80, *aggregate, *taxable;
+    };
+    const Case cases[] = {
+        // 9,00,000 - 50,000 (16(ia)) - 20,000 (section 10) + 10,000 other
+        // income = 8,40,000; 80C + 80D + 5,000 other chapter VI-A.
+        {"2025", "900000", "100000", "25000", "130000", "710000"},
+        // Before 2019 the certificate's lines count 80C and the other
+        // provisions only: 1,05,000.
+        {"2018", "900000", "100000", "25000", "105000", "735000"},
+        // Deductions above the gross total: no taxable income.
+        {"2025", "100000", "150000", "0", "155000", "-115000"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.year) + " " + t.salary);
+        db.execute(QStringLiteral("DELETE FROM FORM_16_Annual"));
+        PageWindow w(db, StatementKey{5, QString::fromLatin1(t.year), 4});
+        auto& g = *w.grid;
+        employeeRow(g, 1, 13, QStringLiteral("Kamala"), QStringLiteral("Woman"));
+        g.setTextMatrix(1, SD::Sal17_1, QString::fromLatin1(t.salary));
+        g.setTextMatrix(1, SD::Ded16_ia, QStringLiteral("50000"));
+        g.setTextMatrix(1, SD::Other10, QStringLiteral("20000"));
+        g.setTextMatrix(1, SD::Sec10Total, QStringLiteral("20000"));
+        g.setTextMatrix(1, SD::IncomeOther, QStringLiteral("10000"));
+        g.setTextMatrix(1, SD::C80, QString::fromLatin1(t.c80));
+        g.setTextMatrix(1, SD::D80, QString::fromLatin1(t.d80));
+        g.setTextMatrix(1, SD::VIA, QStringLiteral("5000"));
+        g.setTextMatrix(1, SD::IncomeTax, QStringLiteral("99999"));   // typed, plays no part
+        ASSERT_TRUE(w.page->SaveSalaryDetails());
+        EXPECT_EQ(annual("TotalDedChaptrVIA", 13), QString::fromLatin1(t.aggregate));
+        const QString taxable = QString::fromLatin1(t.taxable);
+        EXPECT_EQ(annual("TotalTaxableIncome", 13), taxable.startsWith(u'-') ? QStringLiteral("0") : taxable);
+    }
+}
+
 TEST_F(SalarySaveTest, AFailedSaveStoresNothingAndGivesTheNumbersBack) {
     PageWindow w(db, k2018);
     auto& g = *w.grid;
