@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -182,6 +183,29 @@ inline void pressKeysOnEveryColumn(tds::ui::FlexGrid& g, int row, const QString&
             escape();
         }
     }
+}
+
+// The next pick list that opens is answered by choosing its third entry, by
+// the mouse (a click on it, then Enter in the find box) or by the arrow keys
+// (down from the second, then Enter); `chosen` gets the entry's text.
+inline void chooseThirdEntry(bool mouse, QString* chosen) {
+    tds::ui::DialogScript::answerModal([mouse, chosen](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr);
+        QTreeWidget* entries = list->list();
+        ASSERT_GT(entries->topLevelItemCount(), 2);
+        QTreeWidgetItem* item = entries->topLevelItem(2);
+        *chosen = item->text(0);
+        if (mouse) {
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(item).center());
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(list->findBox(), Qt::Key_Down);
+            entries->setCurrentItem(entries->topLevelItem(1));
+            QTest::keyClick(entries, Qt::Key_Down);
+            QTest::keyClick(entries, Qt::Key_Return);
+        }
+    });
 }
 
 } // namespace tds::test

@@ -11,6 +11,7 @@
 #include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
+#include "support/typing.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -163,24 +164,7 @@ TEST_F(DeducteeTabInTheWindow, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
     for (bool mouse : {true, false}) {
         SCOPED_TRACE(mouse ? "mouse" : "arrow keys");
         QString chosen;
-        DialogScript::answerModal([mouse, &chosen](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            QTreeWidget* entries = list->list();
-            ASSERT_GT(entries->topLevelItemCount(), 3);
-            QTreeWidgetItem* item = entries->topLevelItem(2);
-            chosen = item->text(0);
-            if (mouse) {
-                QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(item).center());
-                QTest::keyClick(list->findBox(), Qt::Key_Return);
-            } else {
-                list->findBox()->setFocus();
-                QTest::keyClick(list->findBox(), Qt::Key_Down);
-                entries->setCurrentItem(entries->topLevelItem(1));
-                QTest::keyClick(entries, Qt::Key_Down);
-                QTest::keyClick(entries, Qt::Key_Return);
-            }
-        });
+        tds::test::chooseThirdEntry(mouse, &chosen);
         w->flx->setFocus();
         w->flx->select(1, ColSectionCode);
         QTest::keyClick(w->flx, Qt::Key_Space);

@@ -165,23 +165,7 @@ TEST_F(WindowPagesTest, AChosenSectionEndsTheCellAndEnterWalksTheRow) {
     for (bool mouse : {true, false}) {
         SCOPED_TRACE(mouse ? "mouse" : "arrow keys");
         QString chosen;
-        DialogScript::answerModal([mouse, &chosen](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            QTreeWidget* entries = list->list();
-            ASSERT_GT(entries->topLevelItemCount(), 2);
-            QTreeWidgetItem* item = entries->topLevelItem(2);
-            chosen = item->text(0);
-            if (mouse) {
-                QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(item).center());
-                QTest::keyClick(list->findBox(), Qt::Key_Return);
-            } else {
-                QTest::keyClick(list->findBox(), Qt::Key_Down);
-                entries->setCurrentItem(entries->topLevelItem(1));
-                QTest::keyClick(entries, Qt::Key_Down);
-                QTest::keyClick(entries, Qt::Key_Return);
-            }
-        });
+        tds::test::chooseThirdEntry(mouse, &chosen);
         flx.setFocus();
         flx.select(1, Ded::SecCode);
         QTest::keyClick(&flx, Qt::Key_Space);
