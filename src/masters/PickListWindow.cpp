@@ -1,11 +1,12 @@
 #include "masters/PickListWindow.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include "platform/ui/dialogs.h"
-#include "platform/ui/grid.h"
+#include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 #include "shell/Color_Schemes.h"
 #include "shell/WindowHelpers.h"
@@ -189,9 +190,20 @@ void PickListWindow::chooseTyped() {
 }
 
 void PickListWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) opener_ = QApplication::focusWidget();
     QDialog::setVisible(visible);
-    if (!visible) return;
-    const QString key = tds::ui::FlexGrid::takeTypedKey();
+    if (!visible) {
+        // The control the list was opened from takes the keys again at once
+        // (its window made active again), so that the Enter or the digits
+        // typed right after a choice reach it, not a window between.
+        if (QWidget* back = opener_.data(); back && back->isVisible()) {
+            back->activateWindow();
+            back->setFocus(Qt::OtherFocusReason);
+        }
+        opener_.clear();
+        return;
+    }
+    const QString key = tds::ui::takeOpeningKey();
     if (!key.trimmed().isEmpty()) {
         txtFind_->setFocus();
         txtFind_->insert(key.toUpper());

@@ -10,12 +10,14 @@
 // Keys: Enter in the list (or a double click) chooses; Enter in the find box
 // chooses the entry the typed text begins, and refuses with a message a text
 // that begins none (never the first entry in its place). A list opened by a
-// key typed into a grid cell takes that key as its first character. Down
+// key typed into a grid cell or a box takes that key as its first character
+// (platform/ui/openingkey.h). Down
 // in the find box goes to the list, Up on the first entry back to the find
 // box; typed letters become capitals; clicking an entry puts its text into
 // the find box. Delete and Backspace never complete the text again.
 #include <exception>
 #include <QDialog>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -91,8 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 public:
-    // A list opened by a key typed into a grid cell starts its find text
-    // with that key (once shown, so that the focus given then keeps it).
+    // A list opened by a key typed into a grid cell or a box starts its find
+    // text with that key (once shown, so that the focus given then keeps it).
     void setVisible(bool visible) override;
 
 protected:
@@ -108,6 +110,7 @@ private:
     QLineEdit* txtFind_ = nullptr;
     QTreeWidget* lstList_ = nullptr;
     QSet<QString> keys_;
+    QPointer<QWidget> opener_;   // had the focus when the list opened
 };
 
 } // namespace tds::masters

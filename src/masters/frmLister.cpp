@@ -6,6 +6,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/openingkey.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
@@ -46,7 +47,7 @@ QString shown(const tds::db::Value& v) {
 // A list that has no rows opens no window; the user who typed into its
 // cell is told why nothing was chosen (the key typed is dropped with it).
 bool nothingToChoose(const QString& why) {
-    tds::ui::FlexGrid::takeTypedKey();
+    tds::ui::takeOpeningKey();
     tds::ui::msgBox(why, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), owner());
     return false;
 }

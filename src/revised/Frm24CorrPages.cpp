@@ -1364,7 +1364,7 @@ void Corr24Pages::editorKey(QKeyEvent* e) {
     else if (col == D::DtPayCredit || col == D::DtDeduct || col == D::DtEmpFrom || col == D::DtEmpTo)
         DIZO_Main::DateMaskKey(le, k);
     else if (col == D::DDRecNo) DIZO_Main::NumericKey(k, 0, le->text());
-    else if (isDedAmountColumn(col) && col != 49 && col != 50 && col != 54) DIZO_Main::NumericKey(k, 1, le->text());
+    else if (isDedAmountColumn(col)) DIZO_Main::NumericKey(k, 1, le->text());
     if (k == 13) {
         ed->cancelKey();
         w_.Flx->setRow(ed->row());

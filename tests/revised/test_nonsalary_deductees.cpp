@@ -23,6 +23,7 @@
 #include "revised/Frm2627CorrDeductees.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "revised_support.h"
+#include "support/child_process.h"
 #include "support/typing.h"
 
 using namespace tds::revised;
@@ -730,4 +731,26 @@ TEST_F(CorrDeductees, DateAndListCellsTakeWhatIsTyped) {
         {p.ColDeName, "be", "Beta Ltd"}, {p.ColDeName, "z", nullptr},      {p.ColDeName, "sun", "Sunil Rao"},
         {p.ColRemark, "a", "A"},         {p.ColRemark, "q", nullptr},
     });
+}
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the correction's deductee and challan grids, the keys sent as an X server
+// sends them, in a child process so that a crash is reported.
+TEST_F(CorrDeductees, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto* g = w->Flx;
+    g->setTextMatrix(1, page().ColUpdtMode, QStringLiteral("Update"));
+    tds::test::pressKeysOnEveryColumn(*g, 1);
+    tds::test::pressKeysOnEveryColumn(*g, 2);
+    w->SSTab->setCurrentIndex(2);
+    tds::test::pressKeysOnEveryColumn(*w->Flx1, 1);
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfTheCorrectionsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("CorrDeductees.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -132,6 +134,86 @@ inline void typeDatesIntoBox(QLineEdit* box, const char* last = "18/05/2024") {
     SCOPED_TRACE(std::string(last) + "/9 over " + box->text().toStdString());
     typeOver(QString::fromLatin1(last) + QStringLiteral("/9"));
     EXPECT_EQ(box->text().toStdString(), last);
+}
+
+// A key as an X server sends it, with the text it types (Delete "\x7f",
+// Backspace "\b", Enter "\r", Esc "\x1b", a character itself), pressed and
+// released on the widget that has the focus (`fallback` when none has).
+inline void pressAsTyped(QWidget* fallback, Qt::Key key, const QString& text,
+                         Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QTest::sendKeyEvent(QTest::Press, w, key, text, m);
+    w = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QTest::sendKeyEvent(QTest::Release, w, key, text, m);
+}
+
+// Delete, Backspace, a digit and a letter on every shown data column of
+// `row`, each on the cell chosen with the grid holding the focus, as an X
+// server sends them; Esc after each closes what the key opened. Before each
+// key the row holds what it held at the start, an empty cell `filled`;
+// `afterDelete(col)` checks what Delete left. Meant for a child process (child_process.h), where a key that ends
+// the program is reported: the boxes and lists the keys open, asked for by
+// no script, take their neutral answers unreported.
+inline void pressKeysOnEveryColumn(tds::ui::FlexGrid& g, int row, const QString& filled = QStringLiteral("12"),
+                                   const std::function<void(int col)>& afterDelete = {}) {
+    tds::ui::DialogScript::setFailureHandler([](const QString&) {});
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Backspace, QStringLiteral("\b")},
+                                                {Qt::Key_1, QStringLiteral("1")},
+                                                {Qt::Key_A, QStringLiteral("a")}};
+    auto choose = [&](int col) {
+        g.setFocus();
+        if (g.Row() != row || g.Col() != col) g.select(row, col);
+        g.setFocus();
+    };
+    auto escape = [&] {
+        if (QApplication::focusWidget() && QApplication::focusWidget() != &g)
+            pressAsTyped(&g, Qt::Key_Escape, QStringLiteral("\x1b"));
+        QCoreApplication::sendPostedEvents();
+    };
+    QStringList cells;
+    for (int col = 0; col < g.Cols(); ++col) cells << g.TextMatrix(row, col);
+    auto restore = [&] {
+        for (int col = 0; col < g.Cols(); ++col) g.setTextMatrix(row, col, cells.at(col));
+    };
+    for (int col = g.FixedCols(); col < g.Cols(); ++col) {
+        if (g.ColHidden(col) || row >= g.Rows()) continue;
+        SCOPED_TRACE("column " + std::to_string(col));
+        restore();
+        choose(col);
+        if (g.TextMatrix(row, col).isEmpty()) g.setTextMatrix(row, col, filled);
+        pressAsTyped(&g, Qt::Key_Delete, QStringLiteral("\x7f"));
+        if (afterDelete) afterDelete(col);
+        escape();
+        for (const auto& [key, text] : keys) {
+            restore();
+            choose(col);
+            pressAsTyped(&g, key, text);
+            escape();
+        }
+    }
+}
+
+// The next pick list that opens is answered by choosing its third entry, by
+// the mouse (a click on it, then Enter in the find box) or by the arrow keys
+// (down from the second, then Enter); `chosen` gets the entry's text.
+inline void chooseThirdEntry(bool mouse, QString* chosen) {
+    tds::ui::DialogScript::answerModal([mouse, chosen](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr);
+        QTreeWidget* entries = list->list();
+        ASSERT_GT(entries->topLevelItemCount(), 2);
+        QTreeWidgetItem* item = entries->topLevelItem(2);
+        *chosen = item->text(0);
+        if (mouse) {
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(item).center());
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(list->findBox(), Qt::Key_Down);
+            entries->setCurrentItem(entries->topLevelItem(1));
+            QTest::keyClick(entries, Qt::Key_Down);
+            QTest::keyClick(entries, Qt::Key_Return);
+        }
+    });
 }
 
 } // namespace tds::test

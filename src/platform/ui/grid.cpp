@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include "platform/core/values.h"
+#include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 
 namespace tds::ui {
@@ -525,10 +526,30 @@ bool typesSomething(const QKeyEvent* e) {
     case Qt::Key_Escape:
     case Qt::Key_Backspace:
         return true;
+    case Qt::Key_Delete:
+        // An X server sends Delete with the text "\x7f": it types nothing.
+        return false;
     default:
         return !e->text().isEmpty();
     }
 }
+
+// The cell editors' default text box: a key it does not use goes no further.
+// The box lies on the grid's viewport, and Qt hands a key a widget leaves to
+// its parent, so without this a key the box passed over (a control character)
+// reached the grid, whose handler opened the editor and typed the same key
+// into it again, without end.
+class CellLineEdit : public QLineEdit {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QLineEdit::keyPressEvent(e);
+        e->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        QLineEdit::keyReleaseEvent(e);
+        e->accept();
+    }
+};
 
 } // namespace
 
@@ -1073,32 +1094,20 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return indexOf(row, col);
 }
 
-namespace {
-
-QString& typedKey() {
-    static QString key;
-    return key;
-}
-
-// The key typed into a grid while its handlers run (a nested one, from a
-// window they open, is its own).
-class TypedKeyScope {
-public:
-    explicit TypedKeyScope(const QString& text) : saved_(typedKey()) { typedKey() = text; }
-    ~TypedKeyScope() { typedKey() = saved_; }
-    TypedKeyScope(const TypedKeyScope&) = delete;
-    TypedKeyScope& operator=(const TypedKeyScope&) = delete;
-
-private:
-    QString saved_;
-};
-
-} // namespace
-
-QString FlexGrid::takeTypedKey() { return std::exchange(typedKey(), QString()); }
+QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
-    const TypedKeyScope typing(e->text().size() == 1 && e->text().at(0).isPrint() ? e->text() : QString());
+    // A key reaching the grid while its handlers run for another came from
+    // a box over it that passed the key on: it is not typed twice.
+    if (inKeyPress_) {
+        e->accept();
+        return;
+    }
+    inKeyPress_ = true;
+    struct Leave {
+        bool& b;
+        ~Leave() { b = false; }
+    } leave{inKeyPress_};
     keyCancelled_ = false;
     emit keyDown(e->key(), e->modifiers());
     if (keyCancelled_) {
@@ -1164,7 +1173,7 @@ void FlexGrid::focusOutEvent(QFocusEvent* e) {
 // --- CellEditor ------------------------------------------------------------
 
 CellEditor::CellEditor(FlexGrid* grid, QWidget* editor) : QObject(grid), grid_(grid), editor_(editor) {
-    if (!editor_) editor_ = new QLineEdit;
+    if (!editor_) editor_ = new CellLineEdit;
     editor_->setParent(grid->viewport());
     editor_->hide();
     editor_->installEventFilter(this);

@@ -153,10 +153,8 @@ public:
     // In a keyDown/keyPress handler: the key goes no further.
     void cancelKey();
 
-    // The character typed into a grid whose key handlers are running now,
-    // given once: a pick list that such a key opens takes it as the first
-    // character of its find text, so the key that opened it counts. Empty
-    // outside those handlers, and once taken.
+    // The character of the key press being handled, given once (the one
+    // routine of platform/ui/openingkey.h, for boxes and grids alike).
     static QString takeTypedKey();
 
 signals:
@@ -205,6 +203,7 @@ private:
     FlexGridModel* model_;
     bool silent_ = false;
     bool keyCancelled_ = false;
+    bool inKeyPress_ = false;     // the grid's key handlers are running
     bool editable_ = false;
     bool reportingPrevious_ = false;
     int prevRow_ = -1, prevCol_ = -1;

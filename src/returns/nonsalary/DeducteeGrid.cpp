@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "masters/frmLister.h"
@@ -256,8 +257,8 @@ namespace {
 int editorLengthOf(int col) {
     switch (col) {
     case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
-    case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
-    case ColCash20LTo3CrA: case ColCashOver3CrB: case ColAck15CA:
+    case ColTotalTaxDeposited: case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB:
+    case ColCashCoopOver3Cr: case ColCash20LTo3CrA: case ColCashOver3CrB: case ColAck15CA:
         return 15;
     case ColRate: return 5;
     case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:
@@ -278,6 +279,56 @@ bool isDropDownColumn(int col) {
            col == ColRateActOrDtaa || col == ColOptOut115BAC;
 }
 
+
+// The columns a row is entered in, in the order Enter walks them (in the
+// grid and in the cell editor alike): every column the form shows that takes
+// typing or a list, the 27Q country of residence too. After the last comes
+// the next row's challan.
+const std::vector<int>& entryOrder(const QString& tag) {
+    static const std::vector<int> q26{ColChallanSrNo, ColSectionCode, ColDeducteeName, ColDeducteeRefNo,
+                                      ColDeducteeCode, ColAmountPaid, ColPaymentDate, ColBookEntry, ColRate, ColTds,
+                                      ColSurcharge, ColCess, ColTotalTaxDeposited, ColDeductionDate,
+                                      ColTaxDepositedDate, ColCertificateDate, ColGrossingUp, ColRemark,
+                                      ColCertNoIssuedByAO, ColCashOver1Cr, ColCash20LTo1CrA, ColCashOver1CrB,
+                                      ColCashCoopOver3Cr, ColCash20LTo3CrA, ColCashOver3CrB, ColDDRecNo};
+    static const std::vector<int> q27{ColChallanSrNo, ColSectionCode, ColDeducteeName, ColDeducteeRefNo,
+                                      ColDeducteeCode, ColAmountPaid, ColPaymentDate, ColBookEntry, ColRate, ColTds,
+                                      ColSurcharge, ColCess, ColTotalTaxDeposited, ColDeductionDate,
+                                      ColTaxDepositedDate, ColCertificateDate, ColGrossingUp, ColRemark,
+                                      ColCertNoIssuedByAO, ColRateActOrDtaa, ColRemittanceName, ColAck15CA,
+                                      ColCountryName, ColCashOver1Cr, ColCash20LTo1CrA, ColCashOver1CrB,
+                                      ColCashCoopOver3Cr, ColCash20LTo3CrA, ColCashOver3CrB, ColOptOut115BAC,
+                                      ColDDRecNo};
+    static const std::vector<int> q27e{ColChallanSrNo, ColSectionCode, ColDeducteeName, ColDeducteeRefNo,
+                                       ColDeducteeCode, ColTotalValuePurchases, ColAmountPaid, ColPaymentDate,
+                                       ColBookEntry, ColRate, ColTds, ColSurcharge, ColCess, ColTotalTaxDeposited,
+                                       ColDeductionDate, ColTaxDepositedDate, ColCertificateDate, ColGrossingUp,
+                                       ColRemark, ColNonResident, ColPermanentEstablishment, ColCertNoIssuedByAO,
+                                       ColOptOut115BAC, ColDDRecNo};
+    if (tag == QLatin1String("27")) return q27;
+    if (tag == QLatin1String("27E")) return q27e;
+    return q26;
+}
+
+constexpr int kNextRow = -1;   // Enter goes on to the next row's challan
+constexpr int kStay = -2;      // Enter does not move
+
+// Where Enter goes from `col`: the next entry column, the next row after the
+// last, and the challan's own columns on to the next of them.
+int enterTarget(const QString& tag, int col) {
+    const std::vector<int>& order = entryOrder(tag);
+    const auto at = std::find(order.begin(), order.end(), col);
+    if (at != order.end()) return at + 1 == order.end() ? kNextRow : *(at + 1);
+    switch (col) {
+    case ColBankBranchCode: case ColChallanDepositDate: case ColTdsCode: case ColChallanTds: case ColChallanInterest:
+    case ColChallanFee: case ColChallanOthers:
+        return col + 1;
+    case ColChallanNo: return ColSectionCode;
+    case ColChallanTotal: return ColDeducteeName;
+    case ColTotalTaxDeducted: return ColTotalTaxDeposited;
+    default: return kStay;
+    }
+}
 
 // A text that reads as a number written "#0.00"; any other as it stands.
 QString asAmount(const QString& text) {
@@ -302,7 +353,9 @@ const std::vector<int>& DeducteeGrid::CarriedColumns() {
     static const std::vector<int> cols = [] {
         std::vector<int> v;
         for (int c = 0; c < kDeducteeGridCols; ++c)
-            if (c != ColTdsCode && c != ColTotalValuePurchases && c != ColInternalSrNo && c != ColDDRecNo) v.push_back(c);
+            // The TDS code goes with the section it belongs to: a pasted
+            // row without it would be written with an empty section code.
+            if (c != ColTotalValuePurchases && c != ColInternalSrNo && c != ColDDRecNo) v.push_back(c);
         return v;
     }();
     return cols;
@@ -423,6 +476,26 @@ bool DeducteeGrid::DeleteRow(int row) {
     }
 }
 
+void DeducteeGrid::rateFromMaster(int row) {
+    FlexGrid& grid = g();
+    const QString year = host_.rateYear();
+    if (!ReadDeducteeRate(host_.connection(), CellNumber(grid, row, ColSecId), year,
+                          IsCompanyDeducteeCode(grid.TextMatrix(row, ColDeducteeCode)))) {
+        // Nothing to load: the user is told which rate is missing and where
+        // it is entered, and the row keeps what it holds.
+        const QString section = grid.TextMatrix(row, ColSectionCode).trimmed();
+        const int yearEnd = year.trimmed().toInt();
+        tds::ui::msgBox(QStringLiteral("The rate master holds no rate of section %1 for the year %2-%3.\n"
+                                       "Enter it under Masters, TDS Rates, then press Ctrl+F1 again.")
+                            .arg(section.isEmpty() ? QStringLiteral("(none chosen)") : section)
+                            .arg(yearEnd - 1)
+                            .arg(yearEnd % 100, 2, 10, QLatin1Char('0')),
+                        MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
+        return;
+    }
+    CalcDeducteeTax(row);
+}
+
 void DeducteeGrid::CalcDeducteeTax(int row) {
     LastRatePercents = tds::nonsalary::CalcDeducteeTax(g(), row, host_.connection(), host_.rateYear());
 }
@@ -444,27 +517,21 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
     if (row < 1) return;
     const bool guardP = !grid.TextMatrix(row - 1, ColChallanSrNo).trimmed().isEmpty();
     const bool guardC = !grid.TextMatrix(row, ColChallanSrNo).trimmed().isEmpty();
+    // The look-ups run the totals themselves when they do not end early; an
+    // entry chosen from the list ends the cell, and the cursor goes on by
+    // the Enter order as after typing.
+    const auto look = [&](bool guard, void (DeducteeGrid::*lookup)(int)) {
+        if (!guard) return;
+        listChose_ = false;
+        (this->*lookup)(row);
+        if (listChose_ && grid.Row() == row && grid.Col() == col) moveOnEnter(row, col);
+    };
     switch (col) {
-    case ColChallanSrNo:
-        if (!guardP) return;
-        challanLookup(row);
-        return;   // the look-up runs the totals itself when it does not end early
-    case ColSectionCode:
-        if (!guardP) return;
-        sectionLookup(row);
-        return;
-    case ColDeducteeName:
-        if (!guardC) return;
-        deducteeLookup(row);
-        return;
-    case ColRemark:
-        if (!guardP) return;
-        reasonLookup(row);
-        return;
-    case ColRemittanceName:
-        if (!guardP) return;
-        remittanceLookup(row);
-        return;
+    case ColChallanSrNo: look(guardP, &DeducteeGrid::challanLookup); return;
+    case ColSectionCode: look(guardP, &DeducteeGrid::sectionLookup); return;
+    case ColDeducteeName: look(guardC, &DeducteeGrid::deducteeLookup); return;
+    case ColRemark: look(guardP, &DeducteeGrid::reasonLookup); return;
+    case ColRemittanceName: look(guardP, &DeducteeGrid::remittanceLookup); return;
     case ColDeducteeRefNo:
     case ColDeducteeCode:
     case ColPaymentDate:
@@ -505,62 +572,16 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
 
 void DeducteeGrid::moveOnEnter(int row, int col) {
     FlexGrid& grid = g();
-    const QString t = tag();
-    const bool q27 = t == QLatin1String("27"), q27e = t == QLatin1String("27E");
-    int to = -1;
-    bool nextRow = false;
-    switch (col) {
-    case ColChallanSrNo: to = ColSectionCode; break;
-    case ColBankBranchCode: to = ColChallanDepositDate; break;
-    case ColChallanDepositDate: to = ColChallanNo; break;
-    case ColChallanNo: to = ColSectionCode; break;
-    case ColSectionCode: to = ColDeducteeName; break;
-    case ColTdsCode: case ColChallanTds: case ColChallanInterest: case ColChallanFee: case ColChallanOthers:
-        to = col + 1;
-        break;
-    case ColChallanTotal: to = ColDeducteeName; break;
-    case ColDeducteeName:
-        if (!grid.TextMatrix(row, col).trimmed().isEmpty()) {
-            to = ColDeducteeCode;
-        } else {
-            // A Tab keystroke: the grid's tab setting decides where it goes.
-            QKeyEvent* tab = new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-            QCoreApplication::postEvent(&grid, tab);
-            return;
-        }
-        break;
-    case ColDeducteeRefNo: to = ColDeducteeCode; break;
-    case ColDeducteeCode: to = q27e ? ColTotalValuePurchases : ColAmountPaid; break;
-    case ColTotalValuePurchases: to = ColAmountPaid; break;
-    case ColAmountPaid: case ColPaymentDate: case ColBookEntry: case ColRate: case ColTds: case ColSurcharge:
-        to = col + 1;
-        break;
-    case ColCess: to = ColTotalTaxDeposited; break;
-    case ColTotalTaxDeposited: case ColDeductionDate: case ColTaxDepositedDate: to = col + 1; break;
-    case ColCertificateDate: to = ColGrossingUp; break;
-    case ColGrossingUp: to = ColRemark; break;
-    case ColRemark: to = q27e ? ColNonResident : ColCertNoIssuedByAO; break;
-    case ColNonResident: to = ColPermanentEstablishment; break;
-    case ColPermanentEstablishment: to = ColCertNoIssuedByAO; break;
-    case ColCertNoIssuedByAO: to = q27 ? ColRateActOrDtaa : q27e ? ColOptOut115BAC : ColCashOver1Cr; break;
-    case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr: case ColCash20LTo3CrA:
-        to = col + 1;
-        break;
-    case ColCashOver3CrB:
-        if (q27) to = ColOptOut115BAC;
-        else nextRow = true;
-        break;
-    case ColRateActOrDtaa: to = ColRemittanceName; break;
-    case ColRemittanceName: to = ColAck15CA; break;
-    case ColAck15CA: case ColOptOut115BAC: case ColDDRecNo: nextRow = true; break;
-    default: return;
+    if (col == ColDeducteeName && grid.TextMatrix(row, col).trimmed().isEmpty()) {
+        // A Tab keystroke: the grid's tab setting decides where it goes.
+        QKeyEvent* tab = new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::postEvent(&grid, tab);
+        return;
     }
-    if (nextRow) {
-        const int r = row < grid.Rows() - 1 ? row + 1 : row;
-        grid.select(r, ColChallanSrNo);
-    } else if (to >= 0) {
-        grid.setCol(to);
-    }
+    const int to = enterTarget(tag(), col);
+    if (to == kStay) return;
+    if (to == kNextRow) grid.select(row < grid.Rows() - 1 ? row + 1 : row, ColChallanSrNo);
+    else grid.setCol(to);
     grid.showCell(grid.Row(), grid.Col());
 }
 
@@ -579,6 +600,7 @@ DeducteeLookupContext DeducteeGrid::lookupContext() {
     ctx.statement = host_.statement();
     lookupPlace(ctx.left, ctx.top);
     ctx.calcTax = [this](int row) { CalcDeducteeTax(row); };
+    ctx.chosen = [this] { listChose_ = true; };
     return ctx;
 }
 
@@ -787,9 +809,11 @@ void DeducteeGrid::TxtGrd_KeyPress(int& keyAscii) {
         }
         const int col = ed->col();
         switch (col) {
+        // Every amount takes digits and one decimal point, the total tax
+        // deposited too.
         case ColTotalValuePurchases: case ColAmountPaid: case ColTds: case ColSurcharge: case ColCess:
-        case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr:
-        case ColCash20LTo3CrA: case ColCashOver3CrB: case ColRate:
+        case ColTotalTaxDeposited: case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB:
+        case ColCashCoopOver3Cr: case ColCash20LTo3CrA: case ColCashOver3CrB: case ColRate:
             DIZO_Main::NumericKey(keyAscii, 1, ed->text(), 0);
             break;
         case ColPaymentDate: case ColDeductionDate: case ColTaxDepositedDate: case ColCertificateDate:
@@ -806,31 +830,13 @@ void DeducteeGrid::TxtGrd_KeyPress(int& keyAscii) {
         }
         if (keyAscii != 13) return;
         keyAscii = 0;
-        const QString t = tag();
-        int to = -1;
-        switch (col) {
-        case ColSrNo: return;   // the editor keeps the focus
-        case ColDeducteeRefNo: to = ColDeducteeCode; break;
-        case ColDeducteeCode: to = t == QLatin1String("27E") ? ColTotalValuePurchases : ColAmountPaid; break;
-        case ColTotalValuePurchases: to = ColAmountPaid; break;
-        case ColAmountPaid: to = ColPaymentDate; break;
-        case ColPaymentDate: to = ColBookEntry; break;
-        case ColRate: case ColTds: case ColSurcharge: to = col + 1; break;
-        case ColCess: to = ColTotalTaxDeposited; break;
-        case ColTotalTaxDeposited: case ColDeductionDate: case ColTaxDepositedDate: to = col + 1; break;
-        case ColCertificateDate: to = ColGrossingUp; break;
-        case ColCertNoIssuedByAO:
-            to = t == QLatin1String("27") ? ColRateActOrDtaa : t == QLatin1String("27E") ? ColOptOut115BAC : ColCashOver1Cr;
-            break;
-        case ColAck15CA: to = ColChallanSrNo; break;
-        case ColCashOver1Cr: case ColCash20LTo1CrA: case ColCashOver1CrB: case ColCashCoopOver3Cr: case ColCash20LTo3CrA:
-            to = col + 1;
-            break;
-        case ColCashOver3CrB: to = t == QLatin1String("27") ? ColOptOut115BAC : ColChallanSrNo; break;
-        case ColDDRecNo: to = ColChallanSrNo; break;
-        default: break;
-        }
-        if (to >= 0) grid.setCol(to);
+        if (col == ColSrNo) return;   // the editor keeps the focus
+        // The grid's Enter order: the cursor moves first, the commit then
+        // writes into the editor's own cell.
+        const int row = ed->row();
+        const int to = enterTarget(tag(), col);
+        if (to == kNextRow) grid.select(row < grid.Rows() - 1 ? row + 1 : row, ColChallanSrNo);
+        else if (to >= 0) grid.setCol(to);
         if (TxtGrd_LostFocus()) {
             grid.setFocus();
             if (!grid.ColIsVisible(grid.Col())) grid.setLeftCol(grid.Col());
@@ -939,15 +945,11 @@ bool DeducteeGrid::TxtGrd_LostFocus() {
             if (col == ColPaymentDate) grid.setTextMatrix(row, ColDeductionDate, text);
             newRow();
             break;
-        case ColCertNoIssuedByAO:
+        case ColCertNoIssuedByAO: case ColDDRecNo:
+            // Enter goes on along the row (after the last column to the next
+            // row) by the grid's order; a commit moves no cursor.
             grid.setTextMatrix(row, col, text);
             newRow();
-            if (tag() != QLatin1String("27") && grid.Row() + 1 < grid.Rows()) grid.setRow(grid.Row() + 1);
-            break;
-        case ColDDRecNo:
-            grid.setTextMatrix(row, col, text);
-            newRow();
-            if (grid.Row() + 1 < grid.Rows()) grid.setRow(grid.Row() + 1);
             break;
         default:
             break;
@@ -995,7 +997,7 @@ void DeducteeGrid::flx_KeyDown(int& keyCode, int shift) {
             SetDedDetRecNo(grid, int(tds::values::roundRupees(CellNumber(grid, now, ColChallanSrNo)).units() / Decimal::kUnit));
         };
         s.recomputeTotal = [&grid](int row) { RecomputeTotalTaxDeducted(grid, row); };
-        s.rateKey = [this](int row) { CalcDeducteeTax(row); };
+        s.rateKey = [this](int row) { rateFromMaster(row); };
         s.totals = [this] { SetTotals_Deductee(); };
         s.colours = [this] { SetGrdColor(); };
         DeducteeGridKeyDown(s, keyCode, shift);

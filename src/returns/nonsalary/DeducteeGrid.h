@@ -94,7 +94,7 @@ public:
     // ---- window state
     int EditRow = 0, EditCol = 0;       // the cell the editor commits into
     TaxPercents LastRatePercents;       // SurPerc / EdCessPerc of the last rate look-up
-    QStringList CopiedDeducteeRow;      // the row copied with F3 (48 carried columns)
+    QStringList CopiedDeducteeRow;      // the row copied with F3 (49 carried columns)
 
     // ---- layout, rows and totals
     void SetGrdCols();
@@ -137,7 +137,8 @@ public:
     void CmdNewD_Click();
     void CmdSaveDed_Click();
 
-    // The 48 columns that F3 copies and F4 pastes.
+    // The 49 columns that F3 copies and F4 pastes: every one but the
+    // purchase value, the stored key and the DD record number.
     static const std::vector<int>& CarriedColumns();
 
 private:
@@ -155,6 +156,9 @@ private:
     void sectionCheck(int row, bool setSecId);
     DeducteeLookupContext lookupContext();
     void moveOnEnter(int row, int col);
+    // Ctrl+F1 on the rate: the row's rate and tax from the rate master, or
+    // a message naming the rate it lacks.
+    void rateFromMaster(int row);
 
     // the editor
     void Set_Text(int keyAscii, bool rightAlign);
@@ -169,6 +173,7 @@ private:
     bool committing_ = false;
     bool busy_ = false;         // a load or save runs
     int editSerial_ = 0;        // counts the openings of the editor
+    bool listChose_ = false;    // the list a key opened gave back an entry
 };
 
 } // namespace tds::nonsalary

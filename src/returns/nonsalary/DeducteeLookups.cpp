@@ -47,6 +47,7 @@ bool ChallanLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns
     const QString key = show ? show(ctx.left, ctx.top, st.drCode, st.prevYear, QString::number(st.fQuarter), st.formTag)
                              : QString();
     if (key.isEmpty()) return false;
+    if (ctx.chosen) ctx.chosen();
     try {
         const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM %1 WHERE SRNO = ?").arg(ctx.challanTable),
                                                    {Value(numericValue(key))});
@@ -86,6 +87,7 @@ bool DeducteeLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumn
     const auto& show = deducteePickLists().showDeductees;
     const QString key = show ? show(ctx.left, ctx.top, true, ctx.statement.drCode) : QString();
     if (key.isEmpty()) return false;
+    if (ctx.chosen) ctx.chosen();
     try {
         const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
                                                    {Value(numericValue(key))});
@@ -116,6 +118,7 @@ bool SectionLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns
     const auto& show = deducteePickLists().showSection;
     const QString key = show ? show(ctx.left, ctx.top, QString(), tag(ctx)) : QString();
     if (key.isEmpty()) return false;
+    if (ctx.chosen) ctx.chosen();
     try {
         const Decimal id = numericValue(key);
         const Recordset rs = ctx.connection->query(QStringLiteral("SELECT * FROM NTR_PAY_Master WHERE Sec_Id = ?"), {Value(id)});
@@ -141,7 +144,10 @@ bool ReasonLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns&
     const auto& show = deducteePickLists().showReasonCodes;
     const QString code = show ? show(ctx.left, ctx.top, tag(ctx)) : QString();
     FlexGrid& g = *ctx.grid;
-    if (!code.isEmpty()) g.setTextMatrix(row, k.remark, code);
+    if (!code.isEmpty()) {
+        g.setTextMatrix(row, k.remark, code);
+        if (ctx.chosen) ctx.chosen();
+    }
     else if (g.TextMatrix(row, k.remark).trimmed().isEmpty()) g.setTextMatrix(row, k.remark, QString());
     return true;
 }
@@ -151,6 +157,7 @@ bool RemittanceLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColu
     const auto& show = deducteePickLists().showRemittances;
     const QString key = show ? show(ctx.left, ctx.top) : QString();
     if (key.isEmpty()) return false;
+    if (ctx.chosen) ctx.chosen();
     try {
         const Recordset rs = ctx.connection->query(
             QStringLiteral("SELECT * FROM NTR_REMITTANCES_Master WHERE remitCode = ?"), {Value(numericValue(key))});

@@ -43,6 +43,8 @@ struct DeducteeLookupContext {
     bool correctionRules = false;
     // The rate look-up and tax of the row (the rate step).
     std::function<void(int row)> calcTax;
+    // Told when the list gave back an entry (the window then moves on).
+    std::function<void()> chosen;
 };
 
 // Each returns false when the list was closed without a choice (the window

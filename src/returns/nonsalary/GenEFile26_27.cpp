@@ -207,6 +207,22 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
     }
 
+    // Every row written from 2014 on names its section by its code: a row
+    // without one is refused, naming it, before anything is written.
+    const etds::DeducteeCaptions captions = collection ? etds::DeducteeCaptions::buyer() : etds::DeducteeCaptions{};
+    if (yearEnd >= 2014) {
+        for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
+            const QStringList& d = in.deducteeRows[i];
+            const Decimal serial = numericValue(cell(d, DdChallanSrNo));
+            if (serial.isZero() || !bySerial.count(serial.units()) || !cell(d, DdTdsCode).trimmed().isEmpty()) continue;
+            return refused(QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. "
+                                          "Choose the row's section again, or paste the row again with F4 after F3.")
+                               .arg(rowWord)
+                               .arg(i + 1)
+                               .arg(captions.tdsCode, cell(d, DdName).trimmed(), cell(d, DdSection).trimmed()));
+        }
+    }
+
     DeducteeMasterRows masters;
     std::vector<QString> sectionCodes(challans.size());
     try {
@@ -255,7 +271,6 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         challanStyle.captions.receiptNo = QStringLiteral("BAMS Number given by PAO/CDDO/TO");
         challanStyle.captions.section = QStringLiteral("Section Code");
     }
-    const etds::DeducteeCaptions captions = collection ? etds::DeducteeCaptions::buyer() : etds::DeducteeCaptions{};
     etds::DeducteeContext ddContext;
     ddContext.form = form;
     ddContext.yearEnd = yearEnd;

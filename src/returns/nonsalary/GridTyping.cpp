@@ -20,6 +20,7 @@ int KeyAsciiOf(const QKeyEvent* e) {
     case Qt::Key_Enter: return 13;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 0;   // its "\x7f" types nothing
     default: break;
     }
     const QString t = e->text();

@@ -68,13 +68,15 @@ EditRule columnRule(int col) {
     case Ded::Cess: return {true, 15, Keys::Amount, Ded::TotDeposited};
     case Ded::TotDeposited: return {true, 15, Keys::Amount, Ded::DtDeduction};
     case Ded::DtDeduction: return {true, 10, Keys::Date, Ded::Remarks};
-    case Ded::CertNo: return {true, 100, Keys::Free, Ded::ChSrNo};
+    case Ded::CertNo: return {true, 100, Keys::Free, Ded::DDRecNo};
     case Ded::PanRefNo: return {true, 10, Keys::Free, Ded::DtPayCredit};
     case Ded::DDRecNo: return {true, 9, Keys::Whole, Ded::ChSrNo};
     case Ded::EmpFrom:
     case Ded::EmpTo: return {true, 10, Keys::Date, -1};
     default:
-        if (hiddenAmountColumn(col) && !in(col, {48, 49, 53})) return {true, 15, Keys::Amount, -1};
+        // Every amount cell takes digits and one decimal point, the surcharge,
+        // cess and whole year's tax too.
+        if (hiddenAmountColumn(col)) return {true, 15, Keys::Amount, -1};
         return {};
     }
 }
@@ -288,11 +290,18 @@ void Grid24Deductees::typed(int code) {
         enterMove();
         return;
     }
-    switch (actionOf(c_.flx->Col())) {
-    case Action::Challan: challanLookup(); return;
-    case Action::Section: listLookup(Ded::SecCode, &Grid24Host::pickSection); return;
-    case Action::Employee: employeeLookup(); return;
-    case Action::Reason: listLookup(Ded::Remarks, &Grid24Host::pickReason); return;
+    // An entry chosen from a list ends the cell: the cursor goes on by the
+    // Enter order, as after typing.
+    FlexGrid& g = *c_.flx;
+    const int row = g.Row(), col = g.Col();
+    const auto moveOn = [&](bool chosen) {
+        if (chosen && g.Row() == row && g.Col() == col) enterMove();
+    };
+    switch (actionOf(col)) {
+    case Action::Challan: moveOn(challanLookup()); return;
+    case Action::Section: moveOn(listLookup(Ded::SecCode, &Grid24Host::pickSection)); return;
+    case Action::Employee: moveOn(employeeLookup()); return;
+    case Action::Reason: moveOn(listLookup(Ded::Remarks, &Grid24Host::pickReason)); return;
     case Action::EditLeft: openEditor(code, false); break;
     case Action::EditRight: openEditor(code, true); break;
     case Action::None: break;
@@ -312,7 +321,7 @@ void Grid24Deductees::enterMove() {
     case Ded::SecCode: g.setCol(Ded::Name); return;
     case Ded::Name:
     case Ded::RefNo:
-    case Ded::PAN:
+    case Ded::PAN: g.setCol(Ded::PanRefNo); return;
     case Ded::PanRefNo: g.setCol(Ded::DtPayCredit); return;
     case Ded::DtPayCredit: g.setCol(Ded::AmtPaid); return;
     case Ded::AmtPaid: g.setCol(Ded::TDS); return;
@@ -323,7 +332,7 @@ void Grid24Deductees::enterMove() {
     case Ded::TotDeposited: g.setCol(Ded::DtDeduction); return;
     case Ded::DtDeduction: g.setCol(Ded::Remarks); return;
     case Ded::Remarks: g.setCol(Ded::CertNo); return;
-    case Ded::CertNo:
+    case Ded::CertNo: g.setCol(Ded::DDRecNo); return;
     case Ded::DDRecNo: g.select(row < g.Rows() - 1 ? row + 1 : row, Ded::ChSrNo); return;
     default: return;
     }
@@ -332,16 +341,16 @@ void Grid24Deductees::enterMove() {
 // ---------------------------------------------------------------- look-ups
 // A step that fails is passed over: the row keeps what it was not given.
 
-void Grid24Deductees::challanLookup() {
+bool Grid24Deductees::challanLookup() {
     FlexGrid& g = *c_.flx;
     const int row = g.Row();
-    if (!rowAboveHasChallan(row)) return;   // rows take their challans in order
+    if (!rowAboveHasChallan(row)) return false;   // rows take their challans in order
     QString picked;
     try {
         picked = pickAt(g, [this](int left, int top) { return host_.pickChallan(left, top); }).trimmed();
     } catch (...) {
     }
-    if (picked.isEmpty()) return;
+    if (picked.isEmpty()) return false;
     try {
         const db::Recordset rs = host_.connection().query(
             QStringLiteral("SELECT chsrno, SecCode FROM CHALLAN_TRANS WHERE SRNO = ?"), {db::Value(numericValue(picked))});
@@ -354,18 +363,19 @@ void Grid24Deductees::challanLookup() {
     } catch (...) {
     }
     SetTotals();
+    return true;
 }
 
-void Grid24Deductees::employeeLookup() {
+bool Grid24Deductees::employeeLookup() {
     FlexGrid& g = *c_.flx;
     const int row = g.Row();
-    if (isBlank(g.TextMatrix(row, Ded::ChSrNo))) return;   // an employee only for a row with its challan
+    if (isBlank(g.TextMatrix(row, Ded::ChSrNo))) return false;   // an employee only for a row with its challan
     QString picked;
     try {
         picked = pickAt(g, [this](int left, int top) { return host_.pickEmployee(left, top); }).trimmed();
     } catch (...) {
     }
-    if (picked.isEmpty()) return;
+    if (picked.isEmpty()) return false;
     const Statement s = host_.statement();
     db::Connection& c = host_.connection();
     try {
@@ -406,18 +416,22 @@ void Grid24Deductees::employeeLookup() {
     } catch (...) {
     }
     SetTotals();
+    return true;
 }
 
-void Grid24Deductees::listLookup(int col, QString (Grid24Host::*pick)(int left, int top)) {
+bool Grid24Deductees::listLookup(int col, QString (Grid24Host::*pick)(int left, int top)) {
     FlexGrid& g = *c_.flx;
     const int row = g.Row();
-    if (!rowAboveHasChallan(row)) return;
+    if (!rowAboveHasChallan(row)) return false;
+    bool chosen = false;
     try {
         const QString picked = pickAt(g, [&](int left, int top) { return (host_.*pick)(left, top); });
-        if (!picked.isEmpty()) g.setTextMatrix(row, col, picked);
+        chosen = !picked.isEmpty();
+        if (chosen) g.setTextMatrix(row, col, picked);
     } catch (...) {
     }
     SetTotals();
+    return chosen;
 }
 
 // ---------------------------------------------------------------- the editor

@@ -71,11 +71,12 @@ protected:
 
 private:
     void enterMove();
-    void challanLookup();
-    void employeeLookup();
+    // Each look-up: whether an entry was chosen.
+    bool challanLookup();
+    bool employeeLookup();
     // The section or reason list for the column, on a row whose row above
     // has its challan.
-    void listLookup(int col, QString (Grid24Host::*pick)(int left, int top));
+    bool listLookup(int col, QString (Grid24Host::*pick)(int left, int top));
     void growAfterWrite();
     void taxAmountsFromRates();
     void copyRow();

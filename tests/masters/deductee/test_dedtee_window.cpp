@@ -417,3 +417,25 @@ TEST_F(DedteeWindow, PrintOpensTheClientReportsOverAnUnchangedWindow) {
     EXPECT_EQ(caption(w, "CmdNew"), QStringLiteral("&Save"));
     EXPECT_EQ(w->box(0)->text(), QStringLiteral("KEPT"));
 }
+
+// The key that opens the deductor list is the first character of its find
+// text: "SAR" typed into the deductor box finds SARASWATI STEEL TRADERS.
+TEST_F(DedteeWindow, TheKeyThatOpensTheDeductorListIsItsFirstCharacter) {
+    addDeductor(3, QStringLiteral("SARASWATI STEEL TRADERS"), 7);
+    addDeductor(4, QStringLiteral("ARUN TEXTILES"), 7);
+    resetPickLists();   // the program's own list
+    FrmDedtee* w = open();
+    click(w, "CmdNew");
+    tds::ui::DialogScript::answerModal([](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->findBox()->text().left(1), QStringLiteral("S"));
+        QTest::keyClicks(list->findBox(), QStringLiteral("ar"));
+        EXPECT_TRUE(list->findBox()->text().startsWith(QStringLiteral("SAR"))) << list->findBox()->text().toStdString();
+        QTest::keyClick(list->findBox(), Qt::Key_Return);
+    });
+    w->box(10)->setFocus();
+    QTest::keyClick(w->box(10), Qt::Key_S);
+    EXPECT_EQ(w->box(10)->text(), QStringLiteral("SARASWATI STEEL TRADERS"));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
@@ -191,4 +192,37 @@ TEST_F(DeducteeTabInTheWindow, TipsNameThePartiesOfTheForm) {
         closeEditor(w);
     }
     DIZO_Main::TCSEnabled = false;
+}
+
+// A section chosen from the open list, by the mouse (a click, then Enter)
+// or by the arrow keys (then Enter), ends the cell: the cursor goes on by
+// the Enter order, and the digits typed next go to the cell after it, not
+// to the list again.
+TEST_F(DeducteeTabInTheWindow, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    w->CmdPrevious->click();
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+    for (bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "arrow keys");
+        QString chosen;
+        tds::test::chooseThirdEntry(mouse, &chosen);
+        w->flx->setFocus();
+        w->flx->select(1, ColSectionCode);
+        QTest::keyClick(w->flx, Qt::Key_Space);
+        EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), chosen);
+        EXPECT_EQ(w->flx->Col(), int(ColDeducteeName));
+        ASSERT_EQ(QApplication::focusWidget(), w->flx);   // the keys go to the grid at once
+        deducteePicks << QStringLiteral("101");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        EXPECT_EQ(w->flx->TextMatrix(1, ColDeducteeName), QStringLiteral("Arun Traders"));
+        EXPECT_EQ(w->flx->Col(), int(ColDeducteeRefNo));   // the deductee chosen moves on too
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    closeEditor(w);
 }

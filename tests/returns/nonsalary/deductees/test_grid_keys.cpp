@@ -3,6 +3,7 @@
 // grid (cell and row buffers, row insert and delete, Delete), the Round
 // command and the Save and New Deductee buttons.
 #include "deductee_grid_fixture.h"
+#include "support/typing.h"
 
 using namespace deductee_grid_test;
 
@@ -138,7 +139,7 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     setRow(grid(), 1, {{ColDeducteeName, "Kept?"}, {ColTdsCode, "94C"}});
     key(1, ColAmountPaid, Qt::Key_F4);
     EXPECT_EQ(grid().TextMatrix(1, ColDeducteeName), QString());
-    EXPECT_EQ(grid().TextMatrix(1, ColTdsCode), QStringLiteral("94C"));
+    EXPECT_EQ(grid().TextMatrix(1, ColTdsCode), QString());
 
     setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}, {ColTdsCode, "94C"},
                        {ColAmountPaid, "100.00"}, {ColInternalSrNo, "9"}, {ColDDRecNo, "4"}, {ColCountryCode, "11"}});
@@ -148,7 +149,7 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     EXPECT_EQ(grid().TextMatrix(3, ColDeducteeName), QStringLiteral("Arun Traders"));
     EXPECT_EQ(grid().TextMatrix(3, ColDeCode), QStringLiteral("101"));
     EXPECT_EQ(grid().TextMatrix(3, ColCountryCode), QStringLiteral("11"));
-    EXPECT_EQ(grid().TextMatrix(3, ColTdsCode), QStringLiteral("OWN"));
+    EXPECT_EQ(grid().TextMatrix(3, ColTdsCode), QStringLiteral("94C"));   // with its section
     EXPECT_EQ(grid().TextMatrix(3, ColTotalValuePurchases), QStringLiteral("5.00"));
     EXPECT_EQ(grid().TextMatrix(3, ColInternalSrNo), QStringLiteral("12"));
     EXPECT_EQ(grid().TextMatrix(3, ColDDRecNo), QStringLiteral("7"));
@@ -313,7 +314,7 @@ TEST_F(DeducteeGridKeys, EnterFollowsThePathOfTheForm) {
     } cases[] = {
         {"26", 3, ColChallanSrNo, 3, ColSectionCode},
         {"26", 3, ColCess, 3, ColTotalTaxDeposited},
-        {"26", 3, ColCashOver3CrB, 4, ColChallanSrNo},
+        {"26", 3, ColCashOver3CrB, 3, ColDDRecNo},
         {"27", 3, ColCashOver3CrB, 3, ColOptOut115BAC},
         {"27", 3, ColCertNoIssuedByAO, 3, ColRateActOrDtaa},
         {"27E", 3, ColDeducteeCode, 3, ColTotalValuePurchases},
@@ -359,4 +360,90 @@ TEST_F(DeducteeGridKeys, SaveRefusesDuplicateRecordNumbersAndNewDeducteeOpensThe
     grid().select(5, ColPan);
     dg->CmdNewD_Click();
     EXPECT_EQ(lists.masterOpened, (QStringList{"1/101", "1/0"}));
+}
+
+// Every amount cell takes digits and one decimal point only: letters and a
+// second point typed among the digits are refused, key by key.
+TEST_F(DeducteeGridKeys, AmountCellsTakeDigitsAndOnePointOnly) {
+    for (const char* form : {"26", "27", "27E"}) {
+        host->st.formTag = QString::fromLatin1(form);
+        dg->SetGrdCols();
+        for (int col : {int(ColTotalValuePurchases), int(ColAmountPaid), int(ColTds), int(ColSurcharge), int(ColCess),
+                        int(ColTotalTaxDeposited), int(ColCashOver1Cr), int(ColCashOver3CrB)}) {
+            SCOPED_TRACE(std::string(form) + " column " + std::to_string(col));
+            grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+            type(1, col, QStringLiteral("1SS2.3.4x"));
+            EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("12.34"));
+        }
+    }
+}
+
+// Enter alone walks a whole row through every column the form shows that
+// takes typing or a list, the 27Q country of residence and every column
+// after it included, then goes on to the next row's challan.
+TEST_F(DeducteeGridKeys, EnterAloneWalksEveryEntryColumnOfTheRow) {
+    const struct {
+        const char* form;
+        std::vector<int> walk;
+    } forms[] = {
+        {"26", {0, 4, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 36, 42, 43, 44, 45, 46, 47, 49}},
+        {"27", {0, 4, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 36, 38, 39, 40, 41, 42, 43, 44,
+                45, 46, 47, 48, 49}},
+        {"27E", {0, 4, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 32, 33, 34, 35, 36, 48, 49}},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        host->st.formTag = QString::fromLatin1(f.form);
+        dg->SetGrdCols();
+        setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+        grid().setFocus();
+        grid().select(2, ColChallanSrNo);
+        std::vector<int> walked{grid().Col()};
+        while (grid().Row() == 2 && walked.size() < 60) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::sendPostedEvents();
+            if (grid().Row() == 2) walked.push_back(grid().Col());
+        }
+        EXPECT_EQ(walked, f.walk);
+        EXPECT_EQ(grid().Row(), 3);
+        EXPECT_EQ(grid().Col(), int(ColChallanSrNo));
+        for (int col : f.walk) EXPECT_FALSE(grid().ColHidden(col)) << col;
+    }
+}
+
+// Right walks the row past "Grossing Up" too, whatever the cell was given.
+TEST_F(DeducteeGridKeys, RightGoesOnPastGrossingUp) {
+    host->st.formTag = QStringLiteral("27");
+    dg->SetGrdCols();
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}});
+    tds::test::typeIntoDropDown(grid(), 1, ColGrossingUp, QStringLiteral("y"));
+    EXPECT_EQ(grid().TextMatrix(1, ColGrossingUp), QStringLiteral("Y"));
+    grid().setFocus();
+    grid().select(1, ColGrossingUp);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(grid().Col(), int(ColRemark));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(grid().Col(), int(ColCertNoIssuedByAO));
+}
+
+// Ctrl+F1 on the rate loads it from the rate master; with no rate there for
+// the row's section and year it says which rate is missing and where it is
+// entered, and the row keeps what it holds.
+TEST_F(DeducteeGridKeys, CtrlF1WithoutARateSaysWhichRateIsMissing) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColSectionCode, "194C"}, {ColSecId, QString::number(14)},
+                       {ColDeducteeCode, "02"}, {ColAmountPaid, "1000.00"}});
+    key(1, ColRate, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(1, ColRate), QStringLiteral("10.00"));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+
+    setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColSectionCode, "194J"}, {ColSecId, QString::number(secIdOf("194J"))},
+                       {ColDeducteeCode, "02"}, {ColAmountPaid, "1000.00"}, {ColRate, "7.5"}});
+    ok();
+    key(2, ColRate, Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("The rate master holds no rate of section 194J for the year 2023-24.\n"
+                             "Enter it under Masters, TDS Rates, then press Ctrl+F1 again."));
+    EXPECT_EQ(grid().TextMatrix(2, ColRate), QStringLiteral("7.5"));
 }

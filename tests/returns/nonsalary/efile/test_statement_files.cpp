@@ -6,6 +6,7 @@
 
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "shell/ValidationUtility.h"
+#include "support/typing.h"
 
 namespace efile_test {
 namespace {
@@ -52,32 +53,37 @@ void fill26Q(Frm2627_Q_NewLatest* w) {
                                   {26, "0.50"}, {27, "30/09/2024"}, {49, "2"}}});
 }
 
-QByteArray expected26Q() {
+// With `pasted`, a fourth row pasted with F4 from the third, with the DD
+// record number 3.
+QByteArray expected26Q(bool pasted = false) {
     const Fields zeroAmounts = {{22, "0.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, "0.00"},
                                 {29, "0.00"}, {30, "0.00"}, {31, "0.00"}, {32, "0.00"}, {33, "0.00"}, {34, "0.00"},
                                 {35, "0.00"}, {39, "0.00"}};
     const Fields dd = {{2, "DD"}, {3, "1"}, {6, "O"}, {15, "0.00"}, {16, "0.00"}};
-    return fileOf({
-        line(18, fileHeader("NS1")),
-        line(72, batchHeader26("26Q", "2", "1210.50")),
-        line(41, with(zeroAmounts, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "N"}, {12, "00123"},
-                                    {16, "0510308"}, {18, "07102024"}, {22, "1000.00"}, {25, "10.00"},
-                                    {27, "1010.00"}, {29, "1000.50"}, {30, "1000.50"}, {33, "1000.50"},
-                                    {34, "10.00"}, {37, "N"}, {40, "200"}})),
-        line(54, with(dd, {{1, "4"}, {4, "1"}, {5, "1"}, {8, "02"}, {10, "AAAPR1111A"}, {13, "RAVI TRANSPORT"},
-                           {14, "1000.00"}, {17, "1000.00"}, {19, "1000.00"}, {22, "50000.00"}, {23, "15092024"},
-                           {24, "15092024"}, {26, "2.0000"}, {33, "94C"}})),
-        line(54, with(dd, {{1, "5"}, {4, "1"}, {5, "2"}, {8, "01"}, {13, "KIRAN CARRIERS"}, {14, "0.50"},
-                           {17, "0.50"}, {19, "0.50"}, {22, "50.00"}, {23, "30092024"}, {24, "30092024"},
-                           {26, "1.0000"}, {33, "94C"}})),
-        line(41, with(zeroAmounts, {{1, "6"}, {2, "CD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "N"}, {12, "00456"},
-                                    {16, "6390340"}, {18, "07112024"}, {22, "200.00"}, {27, "200.00"},
-                                    {29, "200.00"}, {30, "200.00"}, {33, "200.00"}, {37, "N"}, {38, "Q3 fees"},
-                                    {40, "200"}})),
-        line(54, with(dd, {{1, "7"}, {4, "2"}, {5, "1"}, {8, "02"}, {10, "AAAPA2222B"}, {13, "ASHA CONSULTANTS"},
-                           {14, "200.00"}, {17, "200.00"}, {19, "200.00"}, {22, "2000.00"}, {23, "20102024"},
-                           {24, "20102024"}, {26, "10.0000"}, {33, "94J"}})),
-    });
+    const Fields kiran = {{4, "1"}, {8, "01"}, {13, "KIRAN CARRIERS"}, {14, "0.50"}, {17, "0.50"}, {19, "0.50"},
+                          {22, "50.00"}, {23, "30092024"}, {24, "30092024"}, {26, "1.0000"}, {33, "94C"}};
+    // The challan's deductee sums, the pasted row's tax added in whole rupees.
+    const QString annexure = pasted ? QStringLiteral("1001.00") : QStringLiteral("1000.50");
+    int n = 3;
+    const auto at = [&n] { return QString::number(n++); };
+    QStringList lines{line(18, fileHeader("NS1")), line(72, batchHeader26("26Q", "2", "1210.50"))};
+    lines << line(41, with(zeroAmounts, {{1, at()}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, pasted ? "3" : "2"}, {6, "N"},
+                                         {12, "00123"}, {16, "0510308"}, {18, "07102024"}, {22, "1000.00"},
+                                         {25, "10.00"}, {27, "1010.00"}, {29, annexure}, {30, annexure},
+                                         {33, annexure}, {34, "10.00"}, {37, "N"}, {40, "200"}}));
+    lines << line(54, with(dd, {{1, at()}, {4, "1"}, {5, "1"}, {8, "02"}, {10, "AAAPR1111A"}, {13, "RAVI TRANSPORT"},
+                                {14, "1000.00"}, {17, "1000.00"}, {19, "1000.00"}, {22, "50000.00"}, {23, "15092024"},
+                                {24, "15092024"}, {26, "2.0000"}, {33, "94C"}}));
+    lines << line(54, with(with(dd, kiran), {{1, at()}, {5, "2"}}));
+    if (pasted) lines << line(54, with(with(dd, kiran), {{1, at()}, {5, "3"}}));
+    lines << line(41, with(zeroAmounts, {{1, at()}, {2, "CD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "N"}, {12, "00456"},
+                                         {16, "6390340"}, {18, "07112024"}, {22, "200.00"}, {27, "200.00"},
+                                         {29, "200.00"}, {30, "200.00"}, {33, "200.00"}, {37, "N"}, {38, "Q3 fees"},
+                                         {40, "200"}}));
+    lines << line(54, with(dd, {{1, at()}, {4, "2"}, {5, "1"}, {8, "02"}, {10, "AAAPA2222B"}, {13, "ASHA CONSULTANTS"},
+                                {14, "200.00"}, {17, "200.00"}, {19, "200.00"}, {22, "2000.00"}, {23, "20102024"},
+                                {24, "20102024"}, {26, "10.0000"}, {33, "94J"}}));
+    return fileOf(lines);
 }
 
 } // namespace
@@ -132,6 +138,51 @@ TEST_F(EFileTest, Form26QWithTwoChallansAndThreeDeducteesIsWrittenLoggedAndHande
     answerThrough(out_ + QStringLiteral("/again.txt"));
     clickEFile(w);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE SRNO = 2 AND GENFILE = 'again.txt'")), 1);
+}
+
+// A row pasted with F4 carries the section code of the row F3 copied, so
+// its deductee record names the section as the others do; a row left
+// without a section code is refused by row before the file is written.
+TEST_F(EFileTest, ARowPastedWithF4IsWrittenWithItsSectionCode) {
+    addDeductor();
+    addDeductee(11, QStringLiteral("aaapr1111a"));
+    addDeductee(12, QStringLiteral("AAAPA2222B"));
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_TRUE(w);
+    fillPages(w);
+    fill26Q(w);
+    w->EnableTab(1);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    tds::ui::FlexGrid& g = *w->flx;
+    g.setFocus();
+    g.select(3, 12);
+    QTest::keyClick(&g, Qt::Key_F3);
+    g.select(4, 12);
+    QTest::keyClick(&g, Qt::Key_F4);
+    ASSERT_TRUE(tds::test::typeIntoCell(g, *w->TxtGrd, 4, 49, QStringLiteral("3")));
+    EXPECT_EQ(g.TextMatrix(4, 5), QStringLiteral("94C"));
+
+    const QString output = out_ + QStringLiteral("/pasted.txt");
+    answerThrough(output);
+    clickEFile(w);
+    EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+    EXPECT_EQ(readAll(output).toStdString(), expected26Q(true).toStdString());
+
+    // Without its section code the row is refused by its number, and no
+    // file is written.
+    w->EnableTab(1);
+    g.setFocus();
+    g.select(4, 5);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    const QString refused = out_ + QStringLiteral("/refused.txt");
+    answerThrough(refused);
+    clickEFile(w);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Deductee row 4: \"TDS Code\" is empty (Kiran Carriers")))
+        << messages().join(QStringLiteral(" | ")).toStdString()
+        << messages().last().toStdString();
+    EXPECT_FALSE(QFile::exists(refused));
 }
 
 TEST_F(EFileTest, Form27QOfANonResidentCarriesRemittanceAndResidenceFields) {

@@ -308,3 +308,21 @@ TEST_F(EditingTest, PopUpCommandsWorkOnTheSelection) {
     w.pages->menu()->mnufuncRound_Click();
     EXPECT_EQ(w.flx1().TextMatrix(1, Chl::TDS), QStringLiteral("10.50"));
 }
+
+// Every amount cell takes digits and one decimal point only, the surcharge,
+// cess and whole year's tax cells of the older layout too.
+TEST_F(EditingTest, AmountCellsTakeDigitsAndOnePointOnly) {
+    PagesWindow w(db);
+    FlexGrid& g = w.flx();
+    g.setTextMatrix(1, Ded::ChSrNo, QStringLiteral("1"));
+    for (int col : {int(Ded::AmtPaid), int(Ded::TDS), int(Ded::TotDeposited), 48, 49, int(Ded::WholeYearTDS)}) {
+        SCOPED_TRACE(col);
+        g.setFocus();
+        g.select(1, col);
+        QTest::keyClick(&g, Qt::Key_1);
+        ASSERT_TRUE(w.deductees().editor()->isOpen());
+        QTest::keyClicks(w.deductees().editor()->lineEdit(), QStringLiteral("SS2.3.4x"));
+        EXPECT_EQ(w.deductees().editor()->text(), QStringLiteral("12.34"));
+        QTest::keyClick(w.deductees().editor()->lineEdit(), Qt::Key_Escape);
+    }
+}

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include "masters/PickListWindow.h"
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
@@ -17,8 +18,10 @@
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "shell/DIZO_Main.h"
+#include "support/child_process.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/typing.h"
 
 namespace Ded = tds::salary::grid24::Ded;
 namespace Chl = tds::salary::grid24::Chl;
@@ -143,4 +146,77 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
     EXPECT_EQ(again->flx->TextMatrix(1, Ded::TotDeducted), QStringLiteral("100.00"));
     EXPECT_EQ(again->Flx1->TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("100.00"));
     EXPECT_EQ(again->lblTotChallan->text(), QStringLiteral("Total Challan Deposited : 100.00"));
+}
+
+// A section chosen from the open list, by the mouse (a click, then Enter)
+// or by the arrow keys (then Enter), ends the cell: the cursor goes on by
+// the Enter order, and what is typed next goes to the cell after it, not to
+// the section list again. Enter alone then walks the rest of the row
+// through every entry column on to the next row.
+TEST_F(WindowPagesTest, AChosenSectionEndsTheCellAndEnterWalksTheRow) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->EnableTab(1);
+    tds::ui::FlexGrid& flx = *w->flx;
+    flx.setTextMatrix(1, Ded::ChSrNo, QStringLiteral("1"));
+    for (bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "arrow keys");
+        QString chosen;
+        tds::test::chooseThirdEntry(mouse, &chosen);
+        flx.setFocus();
+        flx.select(1, Ded::SecCode);
+        QTest::keyClick(&flx, Qt::Key_Space);
+        EXPECT_EQ(flx.TextMatrix(1, Ded::SecCode), chosen);
+        EXPECT_EQ(flx.Col(), Ded::Name);
+        ASSERT_EQ(QApplication::focusWidget(), &flx);   // the keys go to the grid at once
+        DialogScript::answerModal([](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Enter Deductee/Buyer Name"));
+            d.reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    flx.setTextMatrix(1, Ded::Name, QStringLiteral("Meena"));
+    flx.select(1, Ded::ChSrNo);
+    std::vector<int> walked{flx.Col()};
+    while (flx.Row() == 1 && walked.size() < 30) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (flx.Row() == 1) walked.push_back(flx.Col());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{Ded::ChSrNo, Ded::SecCode, Ded::Name, Ded::PanRefNo, Ded::DtPayCredit,
+                                        Ded::AmtPaid, Ded::TDS, Ded::Surcharge, Ded::Cess, Ded::TotDeposited,
+                                        Ded::DtDeduction, Ded::Remarks, Ded::CertNo, Ded::DDRecNo}));
+    EXPECT_EQ(flx.Row(), 2);
+    EXPECT_EQ(flx.Col(), Ded::ChSrNo);
+}
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the window's deduction, challan and salary detail grids, the keys sent as
+// an X server sends them, in a child process so that a crash is reported.
+TEST_F(WindowPagesTest, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    auto w = window();
+    w->QuarterNo = 4;
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (int page : {2, 1, 6}) {
+        SCOPED_TRACE(page);
+        w->EnableTab(page);
+        tds::ui::FlexGrid* g = page == 1 ? w->flx : page == 2 ? w->Flx1 : w->flxSal;
+        ASSERT_NE(g, nullptr);
+        if (g->Rows() < 3) g->setRows(3);
+        for (int c = 0; c < g->Cols(); ++c) g->setTextMatrix(1, c, QStringLiteral("12"));
+        tds::test::pressKeysOnEveryColumn(*g, 1);
+    }
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfTheSalaryEditorsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("WindowPagesTest.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
 }
