@@ -224,5 +224,6 @@ TEST_F(DeducteeTabInTheWindow, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
         EXPECT_EQ(w->flx->Col(), int(ColDeducteeRefNo));   // the deductee chosen moves on too
         EXPECT_EQ(DialogScript::pending(), 0);
     }
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
     closeEditor(w);
 }
