@@ -21,6 +21,8 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
+#include "support/child_process.h"
+#include "support/typing.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -696,3 +698,33 @@ TEST_F(Corr24Salary, TheUpdateModeGatesTheRowsKeys) {
     EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 1);
     EXPECT_EQ(tab.cell(1, S::DNAME), QString());
 }
+
+namespace {
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the 24Q correction's salary, deductee and challan grids, the keys sent as
+// an X server sends them, in a child process so that a crash is reported.
+TEST_F(Corr24Salary, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    fileHeader();
+    fileDeductionRows();
+    fileSalaryRow();
+    Dialogs d;
+    toSalary();
+    w->flxSal->setTextMatrix(1, S::Updt_Code, QStringLiteral("Update"));
+    tds::test::pressKeysOnEveryColumn(*w->flxSal, 1);
+    w->SSTab->setCurrentIndex(1);
+    w->Flx->setTextMatrix(1, Corr24Ded::Updt_Code, QStringLiteral("Update"));
+    tds::test::pressKeysOnEveryColumn(*w->Flx, 1);
+    tds::test::pressKeysOnEveryColumn(*w->Flx, 2);
+    w->SSTab->setCurrentIndex(2);
+    tds::test::pressKeysOnEveryColumn(*w->Flx1, 1);
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfThe24QCorrectionsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("Corr24Salary.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
+}
+
+} // namespace

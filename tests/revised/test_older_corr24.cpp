@@ -25,6 +25,7 @@
 #include "revised/clsDIZO.h"
 #include "revised_support.h"
 #include "shell/Dispatcher.h"
+#include "support/child_process.h"
 #include "support/typing.h"
 
 using namespace tds::revised;
@@ -814,3 +815,27 @@ TEST_F(Older24, CloseAsksAboutAnEditNotSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the older correction's deductee, perquisite and challan grids, the keys
+// sent as an X server sends them, in a child process so that a crash is
+// reported.
+TEST_F(Older24, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    Dialogs d;
+    toDeducteesUpdatingRow1();
+    tds::test::pressKeysOnEveryColumn(*w->Flx, 1);
+    tds::test::pressKeysOnEveryColumn(*w->Flx2, 1);
+    w->SSTab->setCurrentIndex(2);
+    tds::test::pressKeysOnEveryColumn(*w->Flx1, 1);
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfTheOlderCorrectionsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("Older24.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
+}
+
+} // namespace

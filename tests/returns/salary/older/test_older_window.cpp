@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 #include "older_fixture.h"
+#include "support/child_process.h"
+#include "support/typing.h"
 #include "shell/Dispatcher.h"
 
 using namespace oldertest;
@@ -329,3 +331,27 @@ TEST_F(OlderWindow, ABadDateOnTheChallansKeepsThePageAndStoresNothing) {
 }
 
 TEST_F(OlderWindow, TheForm27ADateBoxesTakeDatesTypedWithOrWithoutSlashes) { typeTheForm27ADateBoxes(); }
+
+namespace {
+
+// No key ends the program: Delete, Backspace and typing on every column of
+// the older editor's deduction and challan grids, the keys sent as an X
+// server sends them, in a child process so that a crash is reported.
+TEST_F(OlderWindow, EveryKeyOnEveryColumnChild) {
+    if (tds::test::childSetting("TDS_EVERY_KEY_CHILD").isEmpty()) GTEST_SKIP() << "run by NoKeyOnAnyColumnEndsTheProgram";
+    for (int page : {2, 1}) {
+        SCOPED_TRACE(page);
+        w().EnableTab(page);
+        tds::ui::FlexGrid* g = page == 1 ? w().flx : w().Flx1;
+        for (int c = 0; c < g->Cols(); ++c) g->setTextMatrix(1, c, QStringLiteral("12"));
+        tds::test::pressKeysOnEveryColumn(*g, 1);
+    }
+}
+
+TEST(EveryKey, NoKeyOnAnyColumnOfTheOlderEditorsGridsEndsTheProgram) {
+    EXPECT_EQ(tds::test::runChild(QStringLiteral("OlderWindow.EveryKeyOnEveryColumnChild"),
+                                  {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
+              tds::test::ChildEnd::Passed);
+}
+
+} // namespace
