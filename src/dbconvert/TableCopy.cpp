@@ -2,41 +2,23 @@
 
 #include <QDir>
 #include "transfer/CopyEngine.h"
+#include "transfer/DataTables.h"
 
 namespace tds::dbconvert {
 
-namespace {
-
-const char* const kTables[] = {
-    "GroupMaster", "Deductor_Master", "Deductee_Master", "Deductor_Trans", "Challan_Trans", "Deductee_Trans",
-    "16AA_Manul_Dedun_Trans", "16AA_Manul_Empr_Master", "16AA_Manul_Emyee_Master", "16AA_Manul_Rebate_Trans",
-    "16AA_Manul_TaxDeposit_Trans", "16AA_Manul_Trans", "24_Deductee_Trans", "24_Deductee_Trans_CORR",
-    "24_Salary_Trans", "24_Salary_Trans_CORR", "24_Perq_Trans", "24_Perq_Trans_CORR", "26QA", "ChallanDets",
-    "Challan_Trans_Corr", "ChalMan", "ChalMan1", "Collection_Code", "Deductee_Trans_Corr", "Deductor_Trans_Annual",
-    "Deductor_Trans_Corr", "SysParam", "Form_12BA", "F12BA_Grd", "F16AA_Grd", "F16AA_Grd_Annual", "F16AA_Grd_CORR",
-    "F16_Grd1", "F16_Grd1_Annual", "F16_Grd1_CORR", "FileLog", "Form_16", "Form_16A", "Form_16A_Annual",
-    "Form_16A_CORR", "Form_16_Annual", "Form_16_CORR", "Form_16_Deduct_Annual", "Form_16_Deduct_Others_Annual",
-    "Form_16_GridDet_Annual", "Form_16_Reb", "Form_16_Reb_Annual", "Form_16_Reb_CORR", "ITNS281", "Rates_Master",
-    "SalaryDet", "transaction_26QA", "XLInfo",
-};
-
-} // namespace
-
 QString GetTableName(int position) {
-    constexpr int n = int(sizeof(kTables) / sizeof(kTables[0]));
-    if (position < 1 || position > n) return QString();
-    return QString::fromLatin1(kTables[position - 1]);
+    const QStringList tables = tableList();
+    if (position < 1 || position > tables.size()) return QString();
+    return tables.at(position - 1);
 }
 
-QStringList requiredTables() {
-    return {QStringLiteral("Deductor_Master"), QStringLiteral("Deductor_Trans"), QStringLiteral("Challan_Trans"),
-            QStringLiteral("Deductee_Trans")};
-}
+QStringList requiredTables() { return transfer::TablesWith(transfer::InEveryFile); }
 
 QStringList tableList() {
-    QStringList out;
-    for (int i = 1; !GetTableName(i).isEmpty(); ++i) out << GetTableName(i);
-    return out;
+    // The one list of a data file's tables, as the backup and the restore
+    // check read it.
+    static const QStringList tables = transfer::TablesWith(transfer::Converted);
+    return tables;
 }
 
 CopySummary TransferData(db::Connection& target, const QString& sourcePath, const QString& key,

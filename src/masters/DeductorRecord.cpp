@@ -260,7 +260,7 @@ QStringList DeductorDependentTables(Connection& c) {
     return out;
 }
 
-void DeleteDeductorRows(Connection& c, int drCode) {
+void DeleteDeductorRows(Connection& c, int drCode, const std::function<bool(const QString& table)>& within) {
     // Rows that hang on a deductor's row by its serial alone (rebate lines
     // of a Form 16, grid lines of a Form 12BA) go with it, so a row given
     // that serial later adopts none of them. A serial that another
@@ -269,7 +269,9 @@ void DeleteDeductorRows(Connection& c, int drCode) {
         {"FORM_16", "FORM_16_REB"}, {"FORM_16_CORR", "FORM_16_REB_CORR"},
         {"FORM_16_Annual", "FORM_16_REB_Annual"}, {"FORM_12BA", "F12BA_GRD"}};
     const QStringList tables = c.tableNames();
-    auto has = [&](const char* t) { return tables.contains(QString::fromLatin1(t), Qt::CaseInsensitive); };
+    auto has = [&](const char* t) {
+        return tables.contains(QString::fromLatin1(t), Qt::CaseInsensitive) && (!within || within(QString::fromLatin1(t)));
+    };
     for (const auto& [parent, child] : children) {
         if (!has(parent) || !has(child)) continue;
         const QString p = tds::db::quoteName(QString::fromLatin1(parent));
@@ -279,7 +281,8 @@ void DeleteDeductorRows(Connection& c, int drCode) {
                   {drCode, drCode});
     }
     for (const QString& table : DeductorDependentTables(c))
-        c.execute(QStringLiteral("DELETE FROM main.%1 WHERE DRCODE = ?").arg(tds::db::quoteName(table)), {drCode});
+        if (!within || within(table))
+            c.execute(QStringLiteral("DELETE FROM main.%1 WHERE DRCODE = ?").arg(tds::db::quoteName(table)), {drCode});
 }
 
 int DeleteDeductor(Connection& c, int drCode) {

@@ -115,7 +115,10 @@ QStringList DeductorDependentTables(tds::db::Connection& c);
 int DeleteDeductor(tds::db::Connection& c, int drCode);
 // The dependent tables' rows of the code alone (the deductor's own row
 // stays), inside the caller's transaction: the merge clears what a removed
-// deductor left under a code before the code is given out again.
-void DeleteDeductorRows(tds::db::Connection& c, int drCode);
+// deductor left under a code before the code is given out again. With
+// `within`, only the tables it accepts are cleared (the merge clears only
+// the tables it copies into).
+void DeleteDeductorRows(tds::db::Connection& c, int drCode,
+                        const std::function<bool(const QString& table)>& within = nullptr);
 
 } // namespace tds::masters

@@ -73,6 +73,11 @@ bool IsValidPAN(const QString& text, PanRule rule) {
     const bool component = rule == PanRule::Component;
     // The component knows the first six words only.
     if (component ? words.mid(0, 6).contains(text) : words.contains(text)) return true;
+    return IsPanForm(text, rule);
+}
+
+bool IsPanForm(const QString& text, PanRule rule) {
+    const bool component = rule == PanRule::Component;
     if (text.size() != 10) return false;
     for (int i = 0; i < 10; ++i) {
         const QChar c = text.at(i);
@@ -96,6 +101,8 @@ bool IsValidTAN(const QString& text) {
     }
     return true;
 }
+
+bool IsValidPIN(const QString& text) { return text.size() == 6 && digitsOnly(text); }
 
 bool IsValidEmail(const QString& text) {
     if (text.contains(u'.') && text.contains(u'@')) return true;

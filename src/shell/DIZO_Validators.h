@@ -25,10 +25,15 @@ enum class PanRule {
     Component,   // the revised returns: six status words or AAAAA9999A, any fourth letter
 };
 bool IsValidPAN(const QString& text, PanRule rule = PanRule::Program);
+// The ten-character form of a PAN alone, without the status words.
+bool IsPanForm(const QString& text, PanRule rule = PanRule::Program);
 
 // A TAN (four letters, five digits, a letter) or one of the TAN status words.
 // Never shows a message.
 bool IsValidTAN(const QString& text);
+
+// A PIN code: six digits. Never shows a message.
+bool IsValidPIN(const QString& text);
 
 // True when the text holds both "." and "@"; else the "Invalid E-mail ID"
 // warning and false.

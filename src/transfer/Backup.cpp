@@ -1,12 +1,20 @@
 #include "transfer/Backup.h"
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "shell/Startup.h"
 #include "transfer/CopyEngine.h"
+#include "transfer/DataTables.h"
 
 namespace tds::transfer {
 
@@ -26,6 +34,71 @@ QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy
 
 // The rates are the user's own: the backup carries them whole.
 const char* const kRates = "Rates_Master";
+
+// Why a run left no backup: a full disk said so plainly, with the folder
+// whose disk it is.
+QString NoBackupMessage(const QString& table, const QString& why, int code, const QString& folder) {
+    if ((code & 0xff) == SQLITE_FULL)
+        return QStringLiteral("No backup has been made: the disk is full. The backup is built in the folder %1, "
+                              "and its disk has no room left%2. Free some space on that disk and take the backup again.")
+            .arg(QDir::toNativeSeparators(folder),
+                 table.isEmpty() ? QString() : QStringLiteral(" for the rows of %1").arg(table));
+    if (table.isEmpty()) return QStringLiteral("No backup has been made: %1").arg(why);
+    return QStringLiteral("No backup has been made: the table %1 could not be copied (%2).").arg(table, why);
+}
+
+// Gives the file `from` the name `to` on one disk, never replacing a file
+// of that name: a link (then the old name goes), or on a file system
+// without links a rename while the name is free. 0 or the errno.
+int placeAs(const QByteArray& from, const QByteArray& to) {
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    const int err = errno;
+    if (err == EEXIST || err == EXDEV || err == ENOENT || err == EACCES || err == ENOSPC) return err;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Moves the finished file to its name, never replacing a file there and
+// never leaving part of a file under that name: on another disk it is
+// copied beside it under a name of its own, written out, then placed.
+bool MoveIntoPlace(const QString& from, const QString& to, QString* why) {
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    const QString folder = QFileInfo(to).absolutePath();
+    auto failed = [&](int err) {
+        *why = err == ENOSPC || QStorageInfo(folder).bytesAvailable() < QFileInfo(from).size()
+                   ? QStringLiteral("the disk of the folder %1 is full").arg(QDir::toNativeSeparators(folder))
+                   : QString::fromLocal8Bit(std::strerror(err));
+        return false;
+    };
+    int err = placeAs(src, dst);
+    if (err == 0) return true;
+    if (err != EXDEV) return failed(err);
+    const QString part = to + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    QFile in(from), out(part);
+    if (!in.open(QIODevice::ReadOnly)) return failed(EIO);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failed(EEXIST);   // not ours to remove
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        ok = !block.isEmpty() && out.write(block) == block.size();
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    err = ok ? 0 : (errno ? errno : EIO);
+    out.close();
+    if (ok) err = placeAs(partName, dst);
+    if (err != 0) {
+        ::unlink(partName.constData());
+        return failed(err);
+    }
+    ::unlink(src.constData());
+    return true;
+}
 
 } // namespace
 
@@ -54,10 +127,8 @@ QString FreeBackupPath(const QString& folder, const QString& name) {
 }
 
 bool IsGeneralTable(const QString& table) {
-    for (const char* t : {"Deductor_Master", "Deductee_Master", "Form_12BA", "NTR_PAY_Master", "Rates_Master",
-                          "DeductorMinistry_Master", "DeductorType_Master", "GroupMaster", "eBackUp"})
-        if (sameName(table, t)) return false;
-    return true;
+    const DataTable* t = FindDataTable(table);
+    return !t || !(t->roles & (BackupMaster | TemplateRows));
 }
 
 BackupRun::BackupRun(QString mainPath, QString key, Hooks hooks)
@@ -99,27 +170,47 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
     out_.started = true;
 
     auto yield = [&] { if (hooks_.yield) hooks_.yield(); };
-    auto failed = [&](const QString& table, const QString& why) {
+    // A backup missing one table's rows is no backup: the first table that
+    // cannot be copied ends the run, and the working copy is thrown away.
+    struct Stop {
+        QString table, why;
+        int code;
+    };
+    std::optional<Stop> stopped;
+    auto noBackup = [&](const QString& table, const DbError& e) {
+        target.close();
+        QFile::remove(work);
         ++out_.failures;
-        status({table, QStringLiteral("Error"), why, StatusLine::Colour::Red, true});
-        if (hooks_.failureBox) hooks_.failureBox(why);
+        out_.error = NoBackupMessage(table, e.message(), e.code(), QFileInfo(work).absolutePath());
+        status({table, QStringLiteral("Error"), e.message(), StatusLine::Colour::Red, true});
+        status({stamp(clock()()) + QStringLiteral(" Ends.."), QStringLiteral("Ending Process"), out_.error,
+                StatusLine::Colour::Red});
+        return out_;
     };
 
     try {
         CopySession session(target, mainPath_, key_);
-        QStringList tables = target.tableNames();
-        tables.removeIf([](const QString& t) { return sameName(t, "eBackUp"); });
+        // The tables of the list that the template holds, as it spells them.
+        QStringList tables;
+        for (const DataTable& t : DataTables()) {
+            const QString name = session.targetTableName(t.name);
+            if (!name.isEmpty()) tables << name;
+        }
 
         status({stamp(clock()()) + QStringLiteral(" Starts.."), QStringLiteral("Catching Tables.."),
                 QStringLiteral("Backing up the Data of %1 Deductor(s)").arg(sel.deductors.size())});
 
         // One table of one deductor: one transaction of the working copy.
         // With progress lines it is the replace of the old row job, without
-        // them the copy when absent.
+        // them the copy when absent. A failure ends the backup (Stop).
         auto job = [&](const QString& table, std::vector<Condition> where, bool withProgress) {
             yield();
             if (!session.sourceHasTable(table)) {
-                if (withProgress) failed(table, QStringLiteral("The table is not in the database %1.").arg(QDir::toNativeSeparators(mainPath_)));
+                // Nothing to take: the backup holds the template's empty table.
+                if (withProgress)
+                    status({table, QStringLiteral("Record : 0"),
+                            QStringLiteral("The table is not in the database %1.").arg(QDir::toNativeSeparators(mainPath_)),
+                            StatusLine::Colour::Plain, true});
                 return;
             }
             CopySpec spec;
@@ -131,74 +222,72 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
                 const long long n = session.copy(spec);
                 t.commit();
                 if (!withProgress) return;
-                if (n == 0) {
-                    status({table, QStringLiteral("Failed."), QStringLiteral("There are no records found, which to be written!"),
-                            StatusLine::Colour::Red, true});
-                    return;
-                }
+                // An empty table is copied as well as a full one: 0 rows.
                 status({table, QStringLiteral("Record : %1").arg(n), QStringLiteral("Collecting Records....")});
                 status({table, QStringLiteral("Taken..."), QStringLiteral("Written Successfully.."), StatusLine::Colour::Blue});
             } catch (const DbError& e) {
-                failed(table, e.message());
+                throw Stop{table, e.message(), e.code()};
             }
         };
 
-        // The user's rates, whole.
-        for (const QString& t : tables)
-            if (sameName(t, kRates)) job(t, {}, true);
+        try {
+            // The user's rates, whole.
+            for (const QString& t : tables)
+                if (sameName(t, kRates)) job(t, {}, true);
 
-        // Pass 1: groups and deductors; pass 2: deductees and Form 12BA.
-        auto masterFilter = [](const BackupDeductor& d) {
-            return d.gCode > 0 ? std::vector<Condition>{{QStringLiteral("GCode"), d.gCode}}
-                               : std::vector<Condition>{{QStringLiteral("DrCode"), d.drCode}};
-        };
-        for (const BackupDeductor& d : sel.deductors) {
-            if (d.gCode > 0) job(QStringLiteral("GroupMaster"), {{QStringLiteral("GCode"), d.gCode}}, false);
-            job(QStringLiteral("Deductor_Master"), masterFilter(d), false);
-        }
-        for (const BackupDeductor& d : sel.deductors) {
-            job(QStringLiteral("Deductee_Master"), masterFilter(d), false);
-            job(QStringLiteral("Form_12BA"), {{QStringLiteral("DrCode"), d.drCode}}, false);
-        }
-
-        // Pass 3: every other table, by the deductor, year and quarter
-        // columns it has: the rows of all chosen deductors in one statement
-        // per table (a table without a deductor column holds the same rows
-        // for every deductor).
-        std::vector<db::Value> codes;
-        for (const BackupDeductor& d : sel.deductors) codes.push_back(d.drCode);
-        QStringList general;
-        for (const QString& t : tables)
-            if (IsGeneralTable(t)) general << t;
-        int done = 0;
-        for (const QString& t : general) {
-            const QStringList cols = session.sourceColumns(t);
-            std::vector<Condition> where;
-            if (cols.contains(QStringLiteral("DrCode"), Qt::CaseInsensitive)) {
-                if (codes.empty()) continue;
-                where.push_back({QStringLiteral("DrCode"), {}, codes});
+            // Pass 1: groups and deductors; pass 2: deductees and Form 12BA.
+            auto masterFilter = [](const BackupDeductor& d) {
+                return d.gCode > 0 ? std::vector<Condition>{{QStringLiteral("GCode"), d.gCode}}
+                                   : std::vector<Condition>{{QStringLiteral("DrCode"), d.drCode}};
+            };
+            for (const BackupDeductor& d : sel.deductors) {
+                if (d.gCode > 0) job(QStringLiteral("GroupMaster"), {{QStringLiteral("GCode"), d.gCode}}, false);
+                job(QStringLiteral("Deductor_Master"), masterFilter(d), false);
             }
-            if (sel.yearEnd != 0 && cols.contains(QStringLiteral("Prev_Year"), Qt::CaseInsensitive))
-                where.push_back({QStringLiteral("Prev_Year"), QString::number(sel.yearEnd)});
-            if (sel.quarter != 0 && cols.contains(QStringLiteral("FQuarter"), Qt::CaseInsensitive))
-                where.push_back({QStringLiteral("FQuarter"), sel.quarter});
-            job(t, std::move(where), true);
-            if (hooks_.progress) hooks_.progress(++done, int(general.size()));
-        }
+            for (const BackupDeductor& d : sel.deductors) {
+                job(QStringLiteral("Deductee_Master"), masterFilter(d), false);
+                job(QStringLiteral("Form_12BA"), {{QStringLiteral("DrCode"), d.drCode}}, false);
+            }
 
-        QString closing = QStringLiteral("BackUp has been taken successfully.");
-        if (out_.failures > 0)
-            closing = QStringLiteral("BackUp has been taken, but %1 table(s) could not be copied (%2 warning(s)); see the status details.")
-                          .arg(out_.failures).arg(out_.warnings);
-        else if (out_.warnings > 0)
-            closing = QStringLiteral("BackUp has been taken with %1 warning(s); see the status details.").arg(out_.warnings);
-        status({stamp(clock()()) + QStringLiteral(" Ends.."), QStringLiteral("Ending Process"), closing});
+            // Pass 3: every other table, by the deductor, year and quarter
+            // columns it has: the rows of all chosen deductors in one statement
+            // per table (a table without a deductor column holds the same rows
+            // for every deductor).
+            std::vector<db::Value> codes;
+            for (const BackupDeductor& d : sel.deductors) codes.push_back(d.drCode);
+            QStringList general;
+            for (const QString& t : tables)
+                if (IsGeneralTable(t)) general << t;
+            int done = 0;
+            for (const QString& t : general) {
+                const QStringList cols = session.sourceColumns(t);
+                std::vector<Condition> where;
+                if (cols.contains(QStringLiteral("DrCode"), Qt::CaseInsensitive)) {
+                    if (codes.empty()) continue;
+                    where.push_back({QStringLiteral("DrCode"), {}, codes});
+                }
+                if (sel.yearEnd != 0 && cols.contains(QStringLiteral("Prev_Year"), Qt::CaseInsensitive))
+                    where.push_back({QStringLiteral("Prev_Year"), QString::number(sel.yearEnd)});
+                if (sel.quarter != 0 && cols.contains(QStringLiteral("FQuarter"), Qt::CaseInsensitive))
+                    where.push_back({QStringLiteral("FQuarter"), sel.quarter});
+                job(t, std::move(where), true);
+                if (hooks_.progress) hooks_.progress(++done, int(general.size()));
+            }
+        } catch (const Stop& stop) {
+            stopped = stop;
+        }
+        if (!stopped) {
+                QString closing = QStringLiteral("BackUp has been taken successfully.");
+            if (out_.warnings > 0)
+                closing = QStringLiteral("BackUp has been taken with %1 warning(s); see the status details.").arg(out_.warnings);
+            status({stamp(clock()()) + QStringLiteral(" Ends.."), QStringLiteral("Ending Process"), closing});
+        }
     } catch (const DbError& e) {
-        target.close();
-        QFile::remove(work);
-        out_.error = e.message();
-        return out_;
+        stopped = Stop{QString(), e.message(), e.code()};
     }
+    // The session is gone (the main database detached) before the working
+    // copy is thrown away.
+    if (stopped) return noBackup(stopped->table, DbError(stopped->why, stopped->code));
 
     // The marker table, then the file goes to its folder under a name of
     // its own.
@@ -215,10 +304,7 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         t.commit();
         target.close();
     } catch (const DbError& e) {
-        target.close();
-        QFile::remove(work);
-        out_.error = QStringLiteral("The backup could not be finished: ") + e.message();
-        return out_;
+        return noBackup(QStringLiteral("eBackUp"), e);
     }
     if (!QFileInfo(destinationFolder).isDir()) {
         QFile::remove(work);
@@ -227,10 +313,11 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
         return out_;
     }
     const QString dest = FreeBackupPath(destinationFolder, BackupFileName(finished, sel.quarter, sel.yearEnd));
-    // rename never replaces an existing file.
-    if (!QFile::rename(work, dest)) {
+    QString why;
+    if (!MoveIntoPlace(work, dest, &why)) {
         QFile::remove(work);
-        out_.error = QStringLiteral("The backup could not be finished: it cannot be written as %1.").arg(QDir::toNativeSeparators(dest));
+        out_.error = QStringLiteral("No backup has been made: it cannot be written as %1 (%2).")
+                         .arg(QDir::toNativeSeparators(dest), why);
         return out_;
     }
     out_.finished = true;

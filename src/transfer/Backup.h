@@ -9,6 +9,10 @@
 // "Data/BlankVDB.mdb" is the target and the main database is attached to it
 // as the source, so nothing is written into the main database. Each table
 // (for all chosen deductors at once) is one transaction of the working copy.
+// A backup lacking one table's rows is no backup: the first table that
+// cannot be copied (a full disk among the causes) ends the run, the working
+// copy is removed and nothing is put into the folder. An empty table is
+// copied like any other, with 0 rows.
 #include <functional>
 #include <vector>
 #include <QDateTime>
@@ -44,8 +48,8 @@ QString FreeBackupPath(const QString& folder, const QString& name);
 
 // The tables whose rows the backup takes from the main database deductor by
 // deductor in the third pass: all but the masters of the first two passes
-// and the reference tables that keep the template's rows (names compared
-// without regard to case, as the database compares them).
+// and the reference tables that keep the template's rows (by the one list
+// of DataTables.h; names compared without regard to case).
 bool IsGeneralTable(const QString& table);
 
 // The template and the working copy in the program folder.
@@ -60,16 +64,15 @@ public:
     struct Hooks {
         std::function<void(const StatusLine&)> status;    // a line for the status grid
         std::function<void(int done, int total)> progress;   // tables done
-        std::function<void(const QString&)> failureBox;  // a table that failed (critical box)
         std::function<void()> yield;                     // let the window repaint
     };
     struct Outcome {
         bool started = false;   // the working copy was made and opened
         bool finished = false;  // the file is in its folder
         QString file;           // where it is
-        QString error;          // why it did not start or finish
-        int warnings = 0;       // warning lines (failures included)
-        int failures = 0;       // tables that could not be copied
+        QString error;          // why it did not start or finish: no backup was made
+        int warnings = 0;       // warning lines (a failure included)
+        int failures = 0;       // 1 when a table could not be copied (the run ended there)
     };
 
     // `mainPath` and `key`: the main database and the installation's key.

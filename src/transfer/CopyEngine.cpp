@@ -52,21 +52,22 @@ void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
 }
 
-// The kind of value a declared column type holds, for the null rule:
-// numbers and yes/no take 0, texts take "", dates, binary and unknown kinds
-// keep NULL (no made-up date).
-enum class Kind { Number, Text, Other };
-Kind kindOf(const QString& declared) {
+} // namespace
+
+ColumnKind DeclaredKind(const QString& declared) {
     const QString t = declared.toUpper();
     for (const char* k : {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "MONEY", "CURR", "BIT", "BOOL", "BYTE", "SINGLE", "YESNO"})
-        if (t.contains(QLatin1String(k))) return Kind::Number;
-    for (const char* k : {"DATE", "TIME", "BLOB"})
-        if (t.contains(QLatin1String(k))) return Kind::Other;
-    if (t.isEmpty()) return Kind::Text;
+        if (t.contains(QLatin1String(k))) return ColumnKind::Number;
+    for (const char* k : {"DATE", "TIME"})
+        if (t.contains(QLatin1String(k))) return ColumnKind::Date;
+    if (t.contains(QLatin1String("BLOB"))) return ColumnKind::Other;
+    if (t.isEmpty()) return ColumnKind::Text;
     for (const char* k : {"CHAR", "TEXT", "CLOB", "MEMO"})
-        if (t.contains(QLatin1String(k))) return Kind::Text;
-    return Kind::Other;
+        if (t.contains(QLatin1String(k))) return ColumnKind::Text;
+    return ColumnKind::Other;
 }
+
+namespace {
 
 bool listed(const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); }
 
@@ -386,7 +387,12 @@ void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db:
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
     const QString k = (schema + u'.' + table).toLower();
     auto it = columns_.find(k);
-    if (it == columns_.end()) it = columns_.emplace(k, target_.tableColumns(table, schema)).first;
+    if (it == columns_.end()) {
+        // A view under a table's name is no table: nothing is read from it.
+        std::vector<Connection::Column> cols;
+        if (!tableName(schema, table).isEmpty()) cols = target_.tableColumns(table, schema);
+        it = columns_.emplace(k, std::move(cols)).first;
+    }
     return it->second;
 }
 
@@ -662,10 +668,12 @@ long long CopySession::copy(const CopySpec& spec) {
             } else if (!spec.nullDefaults || bySource) {
                 continue;   // the target's default
             }
-            const Kind kind = kindOf(bySource && inSource ? source->type : col.type);
-            if (spec.nullDefaults && !isSerial && kind != Kind::Other) {
+            // The null rule: numbers and yes/no take 0, texts "", dates,
+            // binary and unknown kinds keep NULL (no made-up date).
+            const ColumnKind kind = DeclaredKind(bySource && inSource ? source->type : col.type);
+            if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
                 if (e.isEmpty()) e = QStringLiteral("NULL");
-                e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == Kind::Number ? QStringLiteral("0") : QStringLiteral("''"));
+                e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
             }
             if (e.isEmpty()) continue;   // a date the source lacks: none
             names << quoteName(col.name);

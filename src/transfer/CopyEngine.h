@@ -31,6 +31,11 @@
 
 namespace tds::transfer {
 
+// The kind of value a column's declared type holds: numbers (yes/no among
+// them), texts, dates, and binary or unknown kinds.
+enum class ColumnKind { Number, Text, Date, Other };
+ColumnKind DeclaredKind(const QString& declared);
+
 // One equality test on a column of the source (and, for the Replace and
 // WhenAbsent modes, of the target). The value is bound.
 struct Condition {

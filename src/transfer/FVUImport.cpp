@@ -27,6 +27,8 @@ namespace F = tds::etds::fields;
 namespace {
 
 const QString kInvalidFile = QStringLiteral("This is not a valid FVU file or the file has been corrupted.");
+const QString kCorrectionMessage = QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
+                                                  "It could be Correction/Revise Return's FVU file.");
 
 // A field the record loop needs lies beyond the end of its line.
 struct MissingField : std::runtime_error {
@@ -63,6 +65,43 @@ tds::etds::StatementChecker::SectionKnown sectionLists(Connection& c) {
         if (form == QLatin1String("27Q")) return !salary && !collection;
         return !salary && !collection && !nonResident;
     };
+}
+
+// The rows of one statement (deductor, form, year end, quarter) that an
+// import replaces, table by table. Its challans are the ones its editor
+// shows: a 24Q's by deductor, year and quarter whatever their quarter text,
+// the other forms' with the quarter text as well.
+struct StatementScope {
+    struct Rows {
+        QString table, where;
+        Params params;
+    };
+    Rows challans, deductions;
+    std::optional<Rows> salaries;   // 24Q only
+    std::vector<const Rows*> all() const {
+        std::vector<const Rows*> r{&challans, &deductions};
+        if (salaries) r.push_back(&*salaries);
+        return r;
+    }
+};
+
+StatementScope statementScope(const FVUHeader& h, qint64 drCode) {
+    StatementScope s;
+    if (h.formNo == QLatin1String("24")) {
+        s.challans = {QStringLiteral("CHALLAN_TRANS"), QStringLiteral("DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND PREV_YEAR = ?"),
+                      {drCode, h.formNo, h.quarterNo, h.loginYear}};
+        s.deductions = {QStringLiteral("[24_DEDUCTEE_TRANS]"), QStringLiteral("DrCode = ? AND FQUARTER = ? AND Prev_Year = ?"),
+                        {drCode, h.quarterNo, h.loginYear}};
+        s.salaries = StatementScope::Rows{QStringLiteral("[24_Salary_Trans]"),
+                                          QStringLiteral("DrCode = ? AND FQuarter = ? AND Prev_Year = ?"),
+                                          {drCode, h.quarterNo, h.loginYear}};
+    } else {
+        const QString where = QStringLiteral("DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND PREV_YEAR = ? AND QUARTER = ?");
+        const Params p{drCode, h.formNo, h.quarterNo, h.loginYear, h.quarterText};
+        s.challans = {QStringLiteral("CHALLAN_TRANS"), where, p};
+        s.deductions = {QStringLiteral("Deductee_Trans"), where, p};
+    }
+    return s;
 }
 
 QString lookup(Connection& c, const QString& sql, const QString& code, const QString& none) {
@@ -141,25 +180,19 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         // correction, another form, an older format) is refused for it;
         // anything else it finds wrong the whole-file check names exactly.
         auto invalid = [&]() { return fail(V::Invalid, fault ? faultText : kInvalidFile); };
+        // A file that could not be read at all (a named pipe, a device, no
+        // such file) is told as such: nothing of it was read.
+        if (fault && fault->unreadable && fhLine.isNull()) return fail(V::Invalid, fault->describe(path));
         if (fhLine.isEmpty() && fault && fault->line == 0) return fail(V::Invalid, faultText);
-        const QStringList lines = bhLine.isNull() ? QStringList{fhLine} : QStringList{fhLine, bhLine};
-        if (lines.size() < 2) {
-            const QStringList fh = fhLine.split(u'^');
-            if (fh.size() >= F::fh::UploadType && fh[F::fh::UploadType - 1] == QLatin1String("C"))
-                return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
-                                                          "It could be Correction/Revise Return's FVU file.") +
-                                               at(1, "FH", F::fh::UploadType, "Upload Type", QStringLiteral("C")));
-            return invalid();
-        }
-        const QStringList fh = lines[0].split(u'^');
-        const QStringList bh = lines[1].split(u'^');
         auto field = [](const QStringList& l, int n) { return n <= l.size() ? l[n - 1] : QString(); };
-
+        const QStringList fh = fhLine.split(u'^');
+        // The upload type comes first: a correction statement is told as
+        // one, whatever the check of a regular statement finds in it.
         h.uploadType = field(fh, F::fh::UploadType);
         if (h.uploadType == QLatin1String("C"))
-            return fail(V::Correction, QStringLiteral("This is not a valid FVU file of Regular Return.\r\n"
-                                                      "It could be Correction/Revise Return's FVU file.") +
-                                           at(1, "FH", F::fh::UploadType, "Upload Type", h.uploadType));
+            return fail(V::Correction, kCorrectionMessage + QStringLiteral("\r\n") + path);
+        if (bhLine.isNull()) return invalid();
+        const QStringList bh = bhLine.split(u'^');
         if (h.uploadType != QLatin1String("R")) return invalid();
         if (fh.size() >= F::fh::Created) h.created = dmy(field(fh, F::fh::Created));
         for (int n : {F::fh::UtilityA, F::fh::UtilityB})
@@ -263,6 +296,38 @@ QString fvuDate(const QString& field) {
 }
 
 bool needsSalaryWarning(const FVUHeader& h) { return h.formNo == QLatin1String("24") && h.quarterNo == 4; }
+
+ReplacedRows RowsToReplace(const FVUHeader& h, Connection& c) {
+    ReplacedRows r;
+    const DeductorMatch m = FindDeductor(c, h.pan, h.tan, h.deductorName);
+    if (m.drCode == 0) return r;
+    r.drCode = m.drCode;
+    r.deductorName = c.scalar(QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {m.drCode}).toText();
+    const StatementScope scope = statementScope(h, m.drCode);
+    auto count = [&](const StatementScope::Rows& rows) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + rows.table + QStringLiteral(" WHERE ") + rows.where,
+                        rows.params).toInt64();
+    };
+    r.challans = count(scope.challans);
+    r.deductions = count(scope.deductions);
+    if (scope.salaries) r.salaries = count(*scope.salaries);
+    return r;
+}
+
+QString replaceQuestion(const FVUHeader& h, const ReplacedRows& rows) {
+    auto some = [](qint64 n, const char* what) {
+        return QStringLiteral("%1 %2 row%3").arg(n).arg(QLatin1String(what), QLatin1String(n == 1 ? "" : "s"));
+    };
+    QStringList parts{some(rows.challans, "challan"), some(rows.deductions, "deduction")};
+    if (rows.salaries > 0) parts << some(rows.salaries, "salary detail");
+    const QString last = parts.takeLast();
+    const int yearEnd = h.loginYear.toInt();
+    const QString year = QStringLiteral("%1-%2").arg(yearEnd - 1).arg(yearEnd % 100, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1 already holds the %2 statement of the %3 of %4: %5 and %6.\r\n"
+                          "Importing this file replaces all of them with the rows of the file.\r\n\r\n"
+                          "Do you want to replace them?")
+        .arg(rows.deductorName, h.formLabel, h.quarterCaption(), year, parts.join(QStringLiteral(", ")), last);
+}
 
 QStringList FVUStatistics::labels() const {
     auto amount = [](Decimal d) { return d.roundHalfEven(2).toString(2); };
@@ -444,7 +509,7 @@ private:
 
         const std::vector<std::pair<QString, Value>> header = {
             {QStringLiteral("ChAddr"), f(AddressChanged)},   {QStringLiteral("StDed"), f(TypeCode)},           {QStringLiteral("PerName"), f(ResponsibleName)},
-            {QStringLiteral("Desig"), f(Designation)}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
+            {QStringLiteral("Desig"), f(Designation).toUpper()}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
             {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
             {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
             {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
@@ -484,38 +549,18 @@ private:
     // quarter text, the other forms' with the quarter text as well.
     void clearStatement() {
         nextNo_.clear();   // the numbers are drawn afresh after the rows go
-        const bool q24 = h_.formNo == QLatin1String("24");
+        const StatementScope scope = statementScope(h_, drCode_);
         // What the editor keeps of a challan that the file does not carry
         // (the type of tax, the bank and the cheque's date) stays with the
         // challan of the same serial.
         kept_.clear();
-        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt FROM CHALLAN_TRANS WHERE DRCODE = ? AND "
-                                     "FMNo = ? AND FQUARTER = ? AND PREV_YEAR = ?") +
-                          (q24 ? QString() : QStringLiteral(" AND QUARTER = ?")),
-                      q24 ? Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear}
-                          : Params{drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText},
-                      [&](const tds::db::RowView& r) {
+        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt FROM CHALLAN_TRANS WHERE ") + scope.challans.where,
+                      scope.challans.params, [&](const tds::db::RowView& r) {
                           const qint64 serial = r.toInt64(0);
                           if (!kept_.contains(serial)) kept_.insert(serial, {r.value(1), r.value(2), r.value(3)});
                       });
-        if (q24)
-            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
-                                      "PREV_YEAR = ?"),
-                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear});
-        else
-            c_.execute(QStringLiteral("DELETE FROM CHALLAN_TRANS WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
-                                      "PREV_YEAR = ? AND QUARTER = ?"),
-                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText});
-        if (q24) {
-            c_.execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND FQUARTER = ? AND Prev_Year = ?"),
-                       {drCode_, h_.quarterNo, h_.loginYear});
-            c_.execute(QStringLiteral("DELETE FROM [24_Salary_Trans] WHERE DrCode = ? AND FQuarter = ? AND Prev_Year = ?"),
-                       {drCode_, h_.quarterNo, h_.loginYear});
-        } else {
-            c_.execute(QStringLiteral("DELETE FROM Deductee_Trans WHERE DRCODE = ? AND FMNo = ? AND FQUARTER = ? AND "
-                                      "PREV_YEAR = ? AND QUARTER = ?"),
-                       {drCode_, h_.formNo, h_.quarterNo, h_.loginYear, h_.quarterText});
-        }
+        for (const StatementScope::Rows* rows : scope.all())
+            c_.execute(QStringLiteral("DELETE FROM ") + rows->table + QStringLiteral(" WHERE ") + rows->where, rows->params);
     }
 
     Value typeNo(const QString& code) {

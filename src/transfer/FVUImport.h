@@ -115,6 +115,20 @@ inline const QString kSalaryWarning = QStringLiteral(
 // True when the salary warning is shown before the import (24Q, quarter 4).
 bool needsSalaryWarning(const FVUHeader& h);
 
+// The rows an import of the accepted file `h` replaces: those the file's
+// deductor (as FindDeductor finds it) holds already for the file's form,
+// year end and quarter. Nothing when the deductor is new.
+struct ReplacedRows {
+    qint64 drCode = 0;
+    QString deductorName;
+    qint64 challans = 0, deductions = 0, salaries = 0;
+    bool any() const { return challans + deductions + salaries > 0; }
+};
+ReplacedRows RowsToReplace(const FVUHeader& h, tds::db::Connection& c);
+// The question the window asks before it replaces them: the deductor, the
+// form, the quarter and year, and how many rows of each kind go.
+QString replaceQuestion(const FVUHeader& h, const ReplacedRows& rows);
+
 // Imports the file that ReadFVUNow accepted into `c`, all of it or nothing.
 FVUImportResult ImportFVUFile(const FVUHeader& h, tds::db::Connection& c, const FVUProgress& progress = {});
 

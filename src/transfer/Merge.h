@@ -9,7 +9,11 @@
 //
 // The whole merge, the removal of ticked duplicates included, is one
 // transaction of the current database: a failure undoes all of it and is
-// reported naming the deductor and the table.
+// reported naming the deductor and the table. Before it, the source file
+// is checked whole (its layout and every value of the rows it would give);
+// a file that fails is refused with nothing changed. A table the source
+// lacks is left as it is: nothing is deleted from a table that nothing is
+// copied into.
 #include <functional>
 #include <vector>
 #include <QString>
@@ -73,6 +77,13 @@ struct MergeMember {
 const std::vector<MergeMember>& DeductorMembers();
 const std::vector<MergeMember>& DeducteeMembers();
 
+// The check of a data file before a restore or merge takes anything from
+// it. The layout: every table that every data file has (DataTables.h) is
+// there as a table, with the columns the merge goes by. Returns "" or the
+// refusal, naming the file (`shown`), the table and the column. `schema`
+// is where `c` sees the file ("main" for its own connection).
+QString CheckDataFileLayout(db::Connection& c, const QString& schema, const QString& shown);
+
 class Merge {
 public:
     struct Hooks {
@@ -104,6 +115,11 @@ private:
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
     void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
+    // The rows the merge takes of the source deductors `codes` (groups
+    // `groups`): every number column a number, every date column a date,
+    // no text with a control character. "" or the refusal naming the
+    // table, the row and the column.
+    QString checkRows(CopySession& s, const std::vector<db::Value>& codes, const std::vector<db::Value>& groups);
 
     db::Connection& db_;
     QString path_, key_;

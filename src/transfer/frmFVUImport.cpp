@@ -23,6 +23,7 @@ namespace tds::transfer {
 
 using tds::ui::MsgButtons;
 using tds::ui::MsgIcon;
+using tds::ui::MsgResult;
 using tds::ui::msgBox;
 
 namespace {
@@ -209,6 +210,16 @@ void frmFVUImport::ImportFVUFile() {
             CMD_Close->setEnabled(true);
             return;
         }
+    }
+    // Rows of the quarter entered already go only when the user says so;
+    // No leaves them, and the window ready to import, as it was.
+    const ReplacedRows replaced = RowsToReplace(header_, DIZO_Main::Connection());
+    if (replaced.any() && msgBox(replaceQuestion(header_, replaced), MsgButtons::YesNo, MsgIcon::Question, kFVUTitle,
+                                 this, MsgResult::No) != MsgResult::Yes) {
+        Lbl_Importing->setVisible(false);
+        CMD_Import->setEnabled(true);
+        CMD_Close->setEnabled(true);
+        return;
     }
     if (needsSalaryWarning(header_)) msgBox(kSalaryWarning, MsgButtons::OK, MsgIcon::Information, kFVUTitle, this);
     FrmDisp->setVisible(true);

@@ -222,10 +222,15 @@ void frmUpdateDataBase::UpdateDataBase() {
             };
             const QString fromSource = count(source_);
             if (row.table == QLatin1String("DEDUCTOR_MASTER") && fromSource.isEmpty()) {
-                stopBox(QStringLiteral("Update Task Aborted\r\nDeductore Not Found"), QStringLiteral("Update Task Aborted"), this);
+                stopBox(QStringLiteral("Update Task Aborted\r\nDeductor Not Found"), QStringLiteral("Update Task Aborted"), this);
                 return;
             }
             msData->addItem(row.label + u'\t' + fromSource + u'\t' + count(current));
+        }
+        // The tables every data file has, with the columns the merge goes by.
+        if (const QString refused = CheckDataFileLayout(source_, QStringLiteral("main"), sourcePath_); !refused.isEmpty()) {
+            stopBox(refused, QStringLiteral("Invalid DataBase"), this);
+            return;
         }
         ready_ = true;
     } catch (const std::exception&) {
@@ -303,7 +308,7 @@ void frmUpdateDataBase::ConvertOldToNewDB() {
                         QStringLiteral("New Record Not Found"), this);
         break;
     case Merge::Outcome::Result::Merged:
-        tds::ui::msgBox(QStringLiteral("SuccessFully Update DataBase"), MsgButtons::OK, MsgIcon::Information,
+        tds::ui::msgBox(QStringLiteral("The database has been updated successfully."), MsgButtons::OK, MsgIcon::Information,
                         QStringLiteral("Database is Updated"), this);
         ready_ = false;
         break;

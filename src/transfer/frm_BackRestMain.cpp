@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ frm_BackRestMain::frm_BackRestMain(QWidget* parent) : QDialog(parent) {
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     lblHead->setFont(f);
-    lbl_Msg = new QLabel(QStringLiteral("Backs-up your data and Restores Safely."), head);
+    lbl_Msg = new QLabel(QStringLiteral("Backs up your data and restores it safely."), head);
     hl->addWidget(lblHead);
     hl->addWidget(lbl_Msg);
     top->addWidget(head);
@@ -78,8 +79,8 @@ frm_BackRestMain::frm_BackRestMain(QWidget* parent) : QDialog(parent) {
     auto* frame2 = new QGroupBox(QStringLiteral(" File Location "), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto* g2 = new QGridLayout(frame2);
+    // The folder is typed or chosen with Folder...; Start checks it.
     txtPath = new QLineEdit(frame2);
-    txtPath->setReadOnly(true);
     cmdFolder = new QPushButton(QStringLiteral("&Folder..."), frame2);
     g2->addWidget(new QLabel(QStringLiteral("Path:"), frame2), 0, 0);
     g2->addWidget(txtPath, 0, 1);
@@ -126,13 +127,23 @@ frm_BackRestMain::frm_BackRestMain(QWidget* parent) : QDialog(parent) {
     });
     connect(Option1, &QRadioButton::toggled, this, [this] { cmb_Qtrs->setEnabled(Option2->isChecked()); });
     connect(Option2, &QRadioButton::toggled, this, [this] { cmb_Qtrs->setEnabled(Option2->isChecked()); });
-    connect(Optn_AllDedct, &QRadioButton::clicked, this, [this] {
+    // "Whole Database" ticks every deductor; "Selected Deductor" gives back
+    // the ticks chosen under it before (every deductor the first time), so
+    // choosing it, again or after the other, never unticks a chosen one.
+    connect(Optn_AllDedct, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        if (VS_backUp->isEnabled()) {
+            chosen_.clear();
+            for (int r = 1; r < VS_backUp->Rows(); ++r) chosen_ << IsTicked(r);
+        }
         for (int r = 1; r < VS_backUp->Rows(); ++r) VS_backUp->setTextMatrix(r, ColSelect, kTick);
         VS_backUp->setEnabled(false);
         UpdateBackUpButton();
     });
-    connect(Option3, &QRadioButton::clicked, this, [this] {
-        for (int r = 1; r < VS_backUp->Rows(); ++r) VS_backUp->setTextMatrix(r, ColSelect, QString());
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        if (chosen_.size() == VS_backUp->Rows() - 1)
+            for (int r = 1; r < VS_backUp->Rows(); ++r) VS_backUp->setTextMatrix(r, ColSelect, chosen_[r - 1] ? kTick : QString());
         VS_backUp->setEnabled(true);
         UpdateBackUpButton();
     });
@@ -215,6 +226,7 @@ void frm_BackRestMain::LoadBackUpRestorForm() {
     setWindowTitle(DIZO_Main::ProductName + QStringLiteral(" : Backup your data"));
     txtPath->setText(QDir::toNativeSeparators(settings::programPath(QStringLiteral("BackedUpData"))) + QDir::separator());
     InitControls();
+    chosen_.clear();
     Option1->setChecked(true);
     Optn_AllDedct->setChecked(true);
     cmb_Qtrs->setEnabled(false);
@@ -292,6 +304,19 @@ void frm_BackRestMain::addStatus(const QString& action, const QString& written, 
 
 void frm_BackRestMain::StartBackUp() {
     if (running_ || CountSelectedDeductors() == 0) return;
+    // The folder as typed: one that exists and takes a new file.
+    const QString folder = txtPath->text().trimmed();
+    const QFileInfo where(folder);
+    if (folder.isEmpty() || !where.isAbsolute() || !where.isDir() || !where.isWritable()) {
+        tds::ui::msgBox(folder.isEmpty()
+                            ? QStringLiteral("Type or choose the folder the backup is to be written into.")
+                            : QStringLiteral("The folder %1 does not exist or cannot be written into: type or choose "
+                                             "another folder for the backup.")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                        tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), this);
+        txtPath->setFocus();
+        return;
+    }
     const BackupSelection sel = Selection();
     running_ = true;
     CMD_BackUp->setEnabled(false);
@@ -310,12 +335,9 @@ void frm_BackRestMain::StartBackUp() {
         PBar->setMaximum(total);
         PBar->setValue(std::min(done, total));
     };
-    hooks.failureBox = [this](const QString& why) {
-        tds::ui::msgBox(why, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QString(), this);
-    };
     hooks.yield = [] { QApplication::processEvents(); };
     BackupRun run(DIZO_Main::DatabasePath, settings::databasePassword(), hooks);
-    const BackupRun::Outcome out = run.run(sel, txtPath->text());
+    const BackupRun::Outcome out = run.run(sel, folder);
 
     running_ = false;
     CMD_Close->setEnabled(true);
@@ -326,9 +348,8 @@ void frm_BackRestMain::StartBackUp() {
     }
     const QString done = out.warnings == 0
         ? QStringLiteral("BackUp has been taken successfully.")
-        : QStringLiteral("BackUp has been taken with %1 warning(s)%2; see the status details.\n%3")
+        : QStringLiteral("BackUp has been taken with %1 warning(s); see the status details.\n%2")
               .arg(out.warnings)
-              .arg(out.failures ? QStringLiteral(", %1 table(s) not copied").arg(out.failures) : QString())
               .arg(QDir::toNativeSeparators(out.file));
     tds::ui::msgBox(done, tds::ui::MsgButtons::OK, out.warnings == 0 ? tds::ui::MsgIcon::Information : tds::ui::MsgIcon::Exclamation,
                     QString(), this);

@@ -4,6 +4,7 @@
 // folder (see Backup.h). Opened modeless from the ribbon's Backup command;
 // one window, brought forward when it is open already.
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QComboBox;
@@ -72,6 +73,7 @@ private:
     void chooseFolder();
 
     QFrame* Frame4 = nullptr;
+    QList<bool> chosen_;   // the ticks of "Selected Deductor" while "Whole Database" shows all
     int warnings_ = 0;
     bool running_ = false;
 };

@@ -202,9 +202,11 @@ int CValidationSession::Run() {
                 return -1;
             }
 
-    if (!input_.open(inputPath_)) {
+    if (!input_.openRegular(inputPath_)) {
         failed_ = 1;
-        tell(QStringLiteral("Can Not Open File"), MessageKind::Error);
+        tell(input_.notRegular() ? QStringLiteral("Can Not Open File\n\n%1: %2").arg(inputPath_, input_.openError())
+                                 : QStringLiteral("Can Not Open File"),
+             MessageKind::Error);
         return -1;
     }
     // A large upload file of an earlier run is let go beside this one.

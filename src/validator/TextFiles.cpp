@@ -1,11 +1,14 @@
 #include "validator/TextFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+
+#include "platform/core/regularfile.h"
 
 namespace tds::validator {
 
@@ -29,7 +32,25 @@ LineReader::~LineReader() { close(); }
 
 bool LineReader::open(const QString& path) {
     close();
-    file_ = openFile(path, "rb");
+    return adopt(openFile(path, "rb"));
+}
+
+bool LineReader::openRegular(const QString& path) {
+    close();
+    openError_.clear();
+    const int fd = tds::openRegularFile(path, &openError_, &notRegular_);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        openError_ = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    return adopt(f);
+}
+
+bool LineReader::adopt(std::FILE* file) {
+    file_ = file;
     if (!file_) return false;
     if (buffer_.size() != kBufferSize) buffer_ = Bytes(kBufferSize);
     begin_ = end_ = 0;

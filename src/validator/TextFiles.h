@@ -51,9 +51,18 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // Any file that can be read, a pipe too.
     bool open(const QString& path);
+    // Only a regular file, as the run opens the statement a user picked: a
+    // named pipe or a device (a link to /dev/zero) would hang it. False
+    // otherwise, with the reason (openError, notRegular).
+    bool openRegular(const QString& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
+    // Why the last openRegular failed; `notRegular` when the path names
+    // something other than a regular file.
+    const QString& openError() const { return openError_; }
+    bool notRegular() const { return notRegular_; }
 
     // The next line without its line end (LF, or CR LF); false at the end of
     // the file. `hadLineEnd` tells whether the line was ended (the last line
@@ -66,6 +75,7 @@ public:
     std::FILE* detach(std::string& unread);
 
 private:
+    bool adopt(std::FILE* file);
     bool fill();
     // Appends to the carried line no more than the longest line and one byte.
     void carry(const char* data, std::size_t size);
@@ -76,6 +86,8 @@ private:
     bool eof_ = false;
     std::string carry_;
     bool cut_ = false;   // the carried line is longer than the bytes kept of it
+    QString openError_;
+    bool notRegular_ = false;
 };
 
 class TextWriter {

@@ -1,7 +1,12 @@
 // The backup: what a backup holds per kind of table, its file name and
 // marker row, the template left as it was, NULLs kept, a failing table
 // reported, and the window driven through its widgets.
+#include <sys/stat.h>
+#include <sqlite3.h>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/testing.h"
 #include "transfer/Backup.h"
+#include "transfer/DataTables.h"
 #include "transfer/frm_BackRestMain.h"
 
 using namespace tds;
@@ -66,12 +72,12 @@ protected:
         SetBackupClock(nullptr);
         TransferTest::TearDown();
     }
-    BackupRun::Outcome backup(const BackupSelection& sel, std::vector<StatusLine>* lines = nullptr, QStringList* boxes = nullptr) {
+    BackupRun::Outcome backup(const BackupSelection& sel, std::vector<StatusLine>* lines = nullptr) {
         BackupRun::Hooks h;
         h.status = [lines](const StatusLine& l) { if (lines) lines->push_back(l); };
-        h.failureBox = [boxes](const QString& s) { if (boxes) *boxes << s; };
         return BackupRun(DIZO_Main::DatabasePath, key_, h).run(sel, path("out"));
     }
+    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
     QStringList column(db::Connection& c, const QString& sql) {
         QStringList out;
         for (auto rs = c.query(sql); !rs.eof(); rs.moveNext()) out << rs.field(0).toText();
@@ -133,7 +139,9 @@ TEST_F(BackupTest, WholeDatabaseOfAllYearsAndNoOverwrite) {
     EXPECT_EQ(b.scalar("SELECT BQrt FROM eBackUp").toText(), "All Quarters");
 }
 
-TEST_F(BackupTest, AFailingTableIsReportedAndTheSuccessLineIsNotShown) {
+// A table that cannot be copied leaves no backup: nothing in the folder,
+// no working copy, the failing table's line, and a closing word that says so.
+TEST_F(BackupTest, AFailingTableLeavesNoBackup) {
     // The template refuses rows of one table.
     {
         db::Connection t;
@@ -144,18 +152,165 @@ TEST_F(BackupTest, AFailingTableIsReportedAndTheSuccessLineIsNotShown) {
     BackupSelection sel;
     sel.deductors = {{3, 0}};
     std::vector<StatusLine> lines;
-    QStringList boxes;
-    const auto out = backup(sel, &lines, &boxes);
-    ASSERT_TRUE(out.finished);
-    EXPECT_EQ(out.failures, 1);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains("challans refused"));
+    const auto out = backup(sel, &lines);
+    EXPECT_FALSE(out.finished);
+    EXPECT_TRUE(out.error.startsWith("No backup has been made: the table CHALLAN_TRANS could not be copied")) << out.error.toStdString();
+    EXPECT_TRUE(out.error.contains("challans refused"));
+    EXPECT_EQ(outFiles(), QStringList());
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
     const auto failed = std::find_if(lines.begin(), lines.end(), [](const StatusLine& l) { return l.written == "Error"; });
     ASSERT_NE(failed, lines.end());
     EXPECT_EQ(failed->action, "CHALLAN_TRANS");
-    EXPECT_FALSE(lines.back().details.contains("successfully")) << lines.back().details.toStdString();
-    EXPECT_TRUE(lines.back().details.contains("1 table(s) could not be copied"));
+    EXPECT_EQ(lines.back().details, out.error);
     EXPECT_EQ(bytes(TemplatePath()), templateBefore);
+}
+
+// A disk that fills up: files whose name ends in `suffix` take no write
+// beyond `room` bytes (SQLITE_FULL, as a full file system answers), others
+// are written as usual. Installed as the default file layer while it lives.
+class FullDisk {
+public:
+    FullDisk(const char* suffix, sqlite3_int64 room) {
+        self() = this;
+        suffix_ = suffix;
+        room_ = room;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "full_disk";
+        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = &open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDisk() {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        self() = nullptr;
+    }
+    int refused = 0;   // writes refused
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool limited;
+    };
+    static FullDisk*& self() {
+        static FullDisk* d = nullptr;
+        return d;
+    }
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+        FullDisk* d = self();
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->limited = name && QByteArray(name).endsWith(d->suffix_);
+        const int rc = d->real_->xOpen(d->real_, name, file->real, flags, out);
+        if (rc != SQLITE_OK || !file->real->pMethods) {
+            f->pMethods = nullptr;
+            return rc;
+        }
+        d->methods_ = *file->real->pMethods;
+        d->methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+        d->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); };
+        d->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+            if (reinterpret_cast<File*>(f)->limited && at + n > self()->room_) {
+                ++self()->refused;
+                return SQLITE_FULL;
+            }
+            return real(f)->pMethods->xWrite(real(f), b, n, at);
+        };
+        d->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
+        d->methods_.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+        d->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
+        d->methods_.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+        d->methods_.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+        d->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
+        d->methods_.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
+        d->methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+        d->methods_.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+        // No shared memory or memory-mapped pages through this layer.
+        d->methods_.iVersion = 1;
+        f->pMethods = &d->methods_;
+        return rc;
+    }
+    QByteArray suffix_;
+    sqlite3_int64 room_ = 0;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods methods_{};
+};
+
+// A full disk under the working copy: no backup is made, nothing goes into
+// the folder, and the message says the disk is full and which folder.
+TEST_F(BackupTest, AFullDiskLeavesNoBackupAndSaysSo) {
+    db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO Deductee_Trans (SRNO, DRCODE, DECODE, AMTPAY, Pan, PREV_YEAR) "
+                 "SELECT 100 + i, 3, 13, 1000, 'PANXX1234X', '2024' FROM n");
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    std::vector<StatusLine> lines;
+    BackupRun::Outcome out;
+    {
+        // Room for the template as it is and a few pages more.
+        FullDisk disk("BlankVDB.mdb", QFileInfo(TemplatePath()).size() + 16 * 1024);
+        out = backup(sel, &lines);
+        EXPECT_GT(disk.refused, 0);
+    }
+    EXPECT_FALSE(out.finished);
+    EXPECT_TRUE(out.error.startsWith("No backup has been made: the disk is full.")) << out.error.toStdString();
+    EXPECT_TRUE(out.error.contains(QDir::toNativeSeparators(QFileInfo(WorkingCopyPath()).absolutePath()))) << out.error.toStdString();
+    EXPECT_EQ(outFiles(), QStringList());
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const StatusLine& l) { return l.written == "Error"; }), lines.end());
+}
+
+// A folder on another disk than the program's: the file arrives whole under
+// its name, and no part of it is left under another.
+TEST_F(BackupTest, AFolderOnAnotherDiskGetsTheWholeFile) {
+    QTemporaryDir other(QStringLiteral("/dev/shm/backup-XXXXXX"));
+    struct stat a {}, b {};
+    if (!other.isValid() || ::stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(path("out")).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system to write to";
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    const auto out = BackupRun(DIZO_Main::DatabasePath, key_, {}).run(sel, other.path());
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"eBackUp_7_3_2025_41_AllQtrs_AllYears.mdb"});
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    db::Connection c;
+    c.open(out.file, key_);
+    EXPECT_EQ(c.scalar("SELECT group_concat(DrCode) FROM DEDUCTOR_MASTER").toText(), "3");
+}
+
+// Empty tables are copied tables: 0 rows, no warning, no "Failed." line.
+TEST_F(BackupTest, AnEmptyTableIsCopiedWithNoRows) {
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    std::vector<StatusLine> lines;
+    const auto out = backup(sel, &lines);
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    EXPECT_EQ(out.warnings, 0);
+    for (const StatusLine& l : lines) EXPECT_FALSE(l.written == "Failed." || l.colour == StatusLine::Colour::Red) << l.action.toStdString();
+    const auto form16 = std::find_if(lines.begin(), lines.end(), [](const StatusLine& l) { return l.action == "FORM_16"; });
+    ASSERT_NE(form16, lines.end());
+    EXPECT_EQ(form16->written, "Record : 0");
+    EXPECT_EQ(lines.back().details, "BackUp has been taken successfully.");
+}
+
+// Every table of a data file is in the one list the backup, the restore
+// check and the conversion read; the conversion's tables come first.
+TEST(DataTableList, HoldsEveryTableOfADataFile) {
+    test::TempProgramDir dir;
+    const QString p = dir.file("new.mdb");
+    db::schema::createDatabase(p, test::kTestKey, db::schema::Kind::Main);
+    db::Connection c;
+    c.open(p, test::kTestKey);
+    for (const QString& t : c.tableNames()) EXPECT_NE(FindDataTable(t), nullptr) << t.toStdString();
+    for (const DataTable& t : DataTables()) EXPECT_TRUE(c.hasTable(t.name)) << t.name.toStdString();
+    const QStringList converted = TablesWith(Converted);
+    EXPECT_EQ(DataTables().at(std::size_t(converted.size())).roles & Converted, 0u);
+    EXPECT_EQ(TablesWith(InEveryFile), (QStringList{"Deductor_Master", "Deductor_Trans", "Challan_Trans", "Deductee_Trans"}));
 }
 
 TEST_F(BackupTest, AMissingTemplateOrFolderLeavesNothingBehind) {
@@ -171,6 +326,9 @@ TEST_F(BackupTest, AMissingTemplateOrFolderLeavesNothingBehind) {
     EXPECT_EQ(noTemplate.error, "Designation Database (Blank) does not exist.");
 }
 
+// The window as the user drives it: "Selected Deductor" chosen with the
+// mouse keeps the deductors ticked under it (again, and after "Whole
+// Database"), and the typed folder is taken, checked when Start is pressed.
 TEST_F(BackupTest, WindowBacksUpOneChosenDeductor) {
     transfer_test::Dialogs dialogs;
     DIZO_Main::PrevEnd = "2025";
@@ -178,21 +336,62 @@ TEST_F(BackupTest, WindowBacksUpOneChosenDeductor) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->VS_backUp->Rows(), 5);
     EXPECT_EQ(w->cmb_Year->count(), 1 + 20);   // All Years, 2006..2025
-    w->Option3->click();
-    EXPECT_FALSE(w->CMD_BackUp->isEnabled());
-    w->ToggleRow(3);                            // THREE
+    auto choose = [](QRadioButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2 + 1, b->height() / 2));
+        ASSERT_TRUE(b->isChecked()) << b->text().toStdString();
+    };
+    auto clickSelect = [w](int row) {
+        tds::ui::FlexGrid* g = w->VS_backUp;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(row, 0).center()));
+    };
+    auto ticks = [w] {
+        QString t;
+        for (int r = 1; r < w->VS_backUp->Rows(); ++r) t += w->IsTicked(r) ? u'x' : u'.';
+        return t;
+    };
+    choose(w->Option3);
+    EXPECT_EQ(ticks(), "xxxx");
     EXPECT_TRUE(w->CMD_BackUp->isEnabled());
-    tds::ui::DialogScript::answerFolder(path("out"));
-    w->cmdFolder->click();
+    for (int row : {1, 2, 4}) clickSelect(row);   // THREE alone stays
+    EXPECT_EQ(ticks(), "..x.");
+    choose(w->Option3);                          // chosen again
+    EXPECT_EQ(ticks(), "..x.");
+    EXPECT_TRUE(w->CMD_BackUp->isEnabled());
+    choose(w->Optn_AllDedct);
+    EXPECT_EQ(ticks(), "xxxx");
+    clickSelect(1);                              // the grid takes no click now
+    EXPECT_EQ(ticks(), "xxxx");
+    choose(w->Option3);
+    EXPECT_EQ(ticks(), "..x.");
+
+    // A typed path that is no folder is refused when Start is pressed.
+    auto typePath = [w](const QString& p) {
+        QTest::mouseClick(w->txtPath, Qt::LeftButton);
+        QTest::keyClick(w->txtPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->txtPath, p);
+    };
+    QFile plain(path("out/plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString& bad : {path("missing"), path("out/plain.txt")}) {
+        typePath(bad);
+        EXPECT_EQ(w->txtPath->text(), bad);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w->CMD_BackUp, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().contains("does not exist or cannot be written into")) << dialogs.messages().back().toStdString();
+        EXPECT_EQ(w->VS_Status->Rows(), 1);   // nothing started
+    }
+    ASSERT_TRUE(plain.remove());
+    typePath(path("out"));
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w->CMD_BackUp->click();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].startsWith("BackUp has been taken with")) << dialogs.messages()[0].toStdString();
+    QTest::mouseClick(w->CMD_BackUp, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().back(), "BackUp has been taken successfully.");
     db::Connection b;
     b.open(path("out/eBackUp_7_3_2025_41_AllQtrs_AllYears.mdb"), key_);
     EXPECT_EQ(b.scalar("SELECT group_concat(DrCode) FROM DEDUCTOR_MASTER").toText(), "3");
     EXPECT_TRUE(w->VS_Status->TextMatrix(w->VS_Status->Rows() - 1, 0).endsWith("Ends.."));
-    EXPECT_NE(w->LblWarning->text(), "Warning : 0");
+    EXPECT_EQ(w->LblWarning->text(), "Warning : 0");
     w->close();
     DIZO_Main::PrevEnd.clear();
 }

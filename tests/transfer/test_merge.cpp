@@ -4,6 +4,7 @@
 // it, and the window's checks of the chosen file.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include "transfer_support.h"
 #include "platform/ui/grid.h"
 #include "transfer/Backup.h"
@@ -166,11 +167,122 @@ TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
     EXPECT_TRUE(w.IsTicked(w.msNewData, 1));
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
     w.cmdUpdate->click();
-    EXPECT_EQ(dialogs.messages(), QStringList{"SuccessFully Update DataBase"});
+    EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
     EXPECT_FALSE(w.SourceReady());
     EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER ORDER BY DrCode"), (QStringList{"Beta Ltd", "Other", "Alpha Ltd"}));
     w.cmdUpdate->click();                        // no second merge
     EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+// A backup that is damaged, or lacks a table every data file has, is
+// refused whole before the first row is deleted or written: the message
+// names the file, the table, and for a value the row and the column; every
+// table of the current database is as it was. Alpha's row 1 of the
+// deduction rows is added to the backup with the damage.
+TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
+    const char* const row = "INSERT INTO Deductee_Trans (SRNO, DRCODE, DECODE, AMTPAY, DtAmtPaid, Pan) VALUES ";
+    struct Case { QString damage; const char* said; } cases[] = {
+        {"DROP TABLE Deductee_Trans", "it has no table DEDUCTEE_TRANS, which every data file has"},
+        {"DROP TABLE Deductee_Trans; CREATE VIEW Deductee_Trans AS SELECT * FROM CHALLAN_TRANS",
+         "it has no table DEDUCTEE_TRANS, which every data file has"},
+        {"DROP TABLE CHALLAN_TRANS_CORR", "it has no table CHALLAN_TRANS_CORR"},
+        {"CREATE TABLE t AS SELECT SrNo, Prev_Year FROM DEDUCTOR_TRANS; DROP TABLE DEDUCTOR_TRANS; ALTER TABLE t RENAME TO DEDUCTOR_TRANS",
+         "its table DEDUCTOR_TRANS has no column DrCode"},
+        {QString(row) + "(1, 5, 51, 'lots', NULL, 'P')", "table DEDUCTEE_TRANS, row 1, column AMTPAY holds the text \"lots\" where a number belongs"},
+        {QString(row) + "(1, 5, 51, x'00ff', NULL, 'P')", "table DEDUCTEE_TRANS, row 1, column AMTPAY holds binary data"},
+        {QString(row) + "(1, 5, 51, '1,000.00', NULL, 'P')", "column AMTPAY holds the text \"1,000.00\""},
+        {QString(row) + "(1, 5, 51, 10, 'soon', 'P')", "column DtAmtPaid holds \"soon\", which is no date"},
+        {QString(row) + "(1, 5, 51, 10, '2024-02-30', 'P')", "column DtAmtPaid holds \"2024-02-30\", which is no date"},
+        {QString(row) + "(1, 5, 51, 10, NULL, 'P' || char(0) || 'Q')", "column Pan holds a control character"},
+        {"UPDATE DEDUCTEE_MASTER SET DName = 'Emp' || char(10) || 'B' WHERE DeCode = 52", "table DEDUCTEE_MASTER, row 2, column DNAME holds a control character"},
+        {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road' || char(127) WHERE DrCode = 6", "table DEDUCTOR_MASTER, row 2, column ADD1 holds a control character"},
+        {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road ' || char(133) WHERE DrCode = 6", "column ADD1 holds a control character"},
+    };
+    const QStringList before = dump(db());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage.toStdString());
+        const QString file = path(QStringLiteral("damaged%1.mdb").arg(++n));
+        ASSERT_TRUE(QFile::copy(backup_, file));
+        {
+            db::Connection b;
+            b.open(file, key_);
+            b.executeScript(c.damage);
+        }
+        const auto out = merge(file, {{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", true}});
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+        EXPECT_TRUE(out.error.contains(QDir::toNativeSeparators(file))) << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains(c.said)) << out.error.toStdString();
+        EXPECT_TRUE(out.error.endsWith("Nothing has been changed.")) << out.error.toStdString();
+        EXPECT_EQ(dump(db()), before);
+    }
+}
+
+// The same through the window, by the mouse: a backup without its
+// deduction rows is refused when it is opened; one with text in an amount
+// when Update is pressed. The database stays as it was.
+TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
+    transfer_test::Dialogs dialogs;
+    const QStringList before = dump(db());
+    auto damaged = [&](const QString& name, const QString& damage) {
+        const QString file = path(name);
+        EXPECT_TRUE(QFile::copy(backup_, file));
+        db::Connection b;
+        b.open(file, key_);
+        b.executeScript(damage);
+        return file;
+    };
+    auto tickAll = [](tds::ui::FlexGrid* g) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(0, 0).center()));
+    };
+    {
+        frmUpdateDataBase w;
+        w.show();
+        const QString file = damaged("nodeductions.mdb", "DROP TABLE Deductee_Trans");
+        tds::ui::DialogScript::answerOpenFile(file);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+        EXPECT_FALSE(w.SourceReady());
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().contains("has no table DEDUCTEE_TRANS")) << dialogs.messages().back().toStdString();
+        EXPECT_EQ(w.msDuplicate->Rows(), 1);
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);   // starts nothing
+        EXPECT_EQ(dump(db()), before);
+    }
+    frmUpdateDataBase w;
+    w.show();
+    const QString file = damaged("lots.mdb", "INSERT INTO Deductee_Trans (SRNO, DRCODE, DECODE, AMTPAY) VALUES (1, 6, 61, 'lots')");
+    tds::ui::DialogScript::answerOpenFile(file);
+    QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(w.SourceReady());
+    tickAll(w.msNewData);
+    tickAll(w.msDuplicate);
+    ASSERT_TRUE(w.IsTicked(w.msDuplicate, 1));
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().back().contains("table DEDUCTEE_TRANS, row 1, column AMTPAY holds the text \"lots\""))
+        << dialogs.messages().back().toStdString();
+    EXPECT_EQ(dump(db()), before);
+}
+
+// A table an older backup lacks keeps the current rows: the replaced
+// deductor's rows of it stay with the deductor that comes in its place,
+// and tables the merge never fills lose nothing either.
+TEST_F(MergeOfBackup, ATableTheBackupLacksKeepsItsRows) {
+    {
+        db::Connection b;
+        b.open(backup_, key_);
+        b.execute("DROP TABLE FORM_16A_ANNUAL");
+    }
+    db().execute("INSERT INTO FORM_16A_ANNUAL (SrNo, DrCode, Prev_Year) VALUES (1, 1, 'beta'), (2, 2, 'other')");
+    db().execute("INSERT INTO FILELOG (DrCode, Prev_Year, FQuarter) VALUES (1, 'beta', 1), (2, 'other', 1)");
+    const auto out = merge(backup_, {{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", true}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    const QString beta = QString::number(out.deductors.at(1).newCode);
+    for (const char* t : {"FORM_16A_ANNUAL", "FILELOG"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT m.DName, f.Prev_Year FROM %1 f JOIN DEDUCTOR_MASTER m ON m.DrCode = f.DrCode ORDER BY f.Prev_Year").arg(t)),
+                  (QStringList{"Beta Ltd|beta", "Other|other"})) << t;
 }
 
 TEST_F(MergeTest, TheMainDatabaseUnderAnotherPathIsRefused) {

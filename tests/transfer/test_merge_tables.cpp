@@ -212,7 +212,7 @@ TEST_F(MergeTablesTest, TheRestoreWindowBringsEveryTable) {
         if (w.msNewData->TextMatrix(row, 1) != "Gamma Ltd") w.ClickTick(w.msNewData, row);
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
     w.cmdUpdate->click();
-    EXPECT_EQ(dialogs.messages(), QStringList{"SuccessFully Update DataBase"});
+    EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
     for (const Table& t : kTables) EXPECT_EQ(read(t), expected(t)) << t.name;
     EXPECT_EQ(readLines(kChildren[0]).size(), 5);
 }

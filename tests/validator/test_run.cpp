@@ -2,6 +2,7 @@
 // derived paths, and the cases where a file cannot be made.
 #include <QDir>
 #include <QFileInfo>
+#include "support/special_files.h"
 #include "support/testsupport.h"
 #include <gtest/gtest.h>
 #include "statements.h"
@@ -189,6 +190,28 @@ TEST(RetcheckRun, OtherFilesThatCannotBeOpened) {
         s.SetUploadPath(dir.filePath("no/such/folder/up.txt"));
         EXPECT_EQ(s.Run(), -1);
         EXPECT_EQ(messages, QStringList{"Can Not Open Upload File"});
+    }
+}
+
+// A named pipe or a link to /dev/zero picked as the statement would hang
+// the run (the open waits for a writer; the device never ends): it is
+// refused at once, named, and no output file is made.
+TEST(RetcheckRun, ANamedPipeOrADeviceIsRefusedAtOnceNamingIt) {
+    QTemporaryDir dir;
+    for (const auto& [what, path] : tds::test::specialFiles(dir)) {
+        SCOPED_TRACE(what);
+        QStringList messages;
+        tds::validator::CValidationSession s([&](const QString& m, auto) { messages << m; });
+        s.SetInputPath(path);
+        s.SetResponsePath(dir.filePath("resp.txt"));
+        s.SetUploadPath(dir.filePath("up.txt"));
+        int result = 0;
+        tds::test::mustReturnWithin(std::chrono::seconds(10), what, [&] { result = s.Run(); });
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Can Not Open File\n\n" + path + ": it is a ")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(", not a regular file")) << messages[0].toStdString();
+        for (const char* out : {"resp.txt", "up.txt", "up_t.txt", "resp_pan.txt"}) EXPECT_FALSE(QFile::exists(dir.filePath(out))) << out;
     }
 }
 

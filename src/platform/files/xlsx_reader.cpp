@@ -110,6 +110,26 @@ QString collectText(QXmlStreamReader& x) {
     return out;
 }
 
+// A workbook text as it stands: a character XML cannot carry (a control
+// character) is written _xHHHH_, and an underscore that would read as one
+// _x005F_.
+QString unescapeText(const QString& text) {
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    auto hex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i + 6 < text.size() && text[i] == u'_' && text[i + 1] == u'x' && hex(text[i + 2]) && hex(text[i + 3]) &&
+            hex(text[i + 4]) && hex(text[i + 5]) && text[i + 6] == u'_') {
+            out += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 QStringList readSharedStrings(const Archive& a) {
     const QString part = QStringLiteral("xl/sharedStrings.xml");
     QStringList out;
@@ -117,7 +137,7 @@ QStringList readSharedStrings(const Archive& a) {
     QXmlStreamReader x(a.read(part));
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == u"si") out << collectText(x);
+        if (x.isStartElement() && x.name() == u"si") out << unescapeText(collectText(x));
     }
     checkXml(x, part);
     return out;
@@ -202,9 +222,9 @@ Cell makeCell(const QString& name, QStringView t, int style, const QString& v, b
             throw Damaged{QStringLiteral("the sheet \"%1\" refers to a missing shared text (cell %2)").arg(name, ref.toString())};
         cell = Cell::text(shared[i]);
     } else if (t == u"inlineStr") {
-        cell = inlineText ? Cell::text(*inlineText) : Cell();
+        cell = inlineText ? Cell::text(unescapeText(*inlineText)) : Cell();
     } else if (t == u"str") {
-        cell = Cell::text(v);
+        cell = Cell::text(unescapeText(v));
     } else if (t == u"b") {
         cell = hasV ? Cell::boolean(v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0) : Cell();
     } else if (t == u"e") {

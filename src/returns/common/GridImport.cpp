@@ -1,5 +1,6 @@
 #include "returns/common/GridImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
+#include "shell/DIZO_Validators.h"
 
 namespace tds::returns {
 
@@ -49,7 +51,97 @@ QString unfitCell(const tds::files::Cell& cell) {
     return QString();
 }
 
+// What is wrong with a text holding a control character (a tab, a line
+// break, U+0001, DEL or one of the C1 block), or "".
+QString controlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return QStringLiteral("holds the control character U+%1, which no column takes")
+                .arg(QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return QString();
+}
+
+// Letters and digits alone, in capitals: how headings are compared.
+QString headingKey(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) out += c.toUpper();
+    return out;
+}
+
+// What is wrong with a cell under its column's rule, or "".
+QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
+    const QString text = cell.toText().trimmed();
+    switch (rule) {
+    case CellRule::Text: return QString();
+    case CellRule::Amount: {
+        const bool negative = cell.type() == tds::files::Cell::Type::Number
+                                  ? cell.toNumber() < 0
+                                  : text.startsWith(u'-') && tds::values::numericValue(text) < Decimal();
+        return negative ? QStringLiteral("holds %1, an amount below zero").arg(text) : QString();
+    }
+    case CellRule::Pan:
+        if (DIZO_Main::IsValidPAN(text.toUpper())) return QString();
+        return (text.isEmpty() ? QStringLiteral("holds no PAN") : QStringLiteral("holds \"%1\", which is no PAN").arg(text)) +
+               QStringLiteral(": a PAN is five letters, four digits and a letter (XXXXX9999X), or one of "
+                              "PANNOTAVBL, PANAPPLIED, PANINVALID");
+    case CellRule::Pin:
+        if (text.isEmpty() || DIZO_Main::IsValidPIN(text)) return QString();
+        return QStringLiteral("holds \"%1\", which is no PIN code: a PIN code is six digits").arg(text);
+    case CellRule::Name: return text.isEmpty() ? QStringLiteral("holds no name") : QString();
+    }
+    return QString();
+}
+
 } // namespace
+
+SheetColumn sheetColumn(int column, const char* heading, const char* words, CellRule rule) {
+    SheetColumn c;
+    c.column = column;
+    c.heading = QString::fromUtf8(heading);
+    for (const QString& w : QString::fromUtf8(words).split(u'|', Qt::SkipEmptyParts)) c.words << headingKey(w);
+    c.rule = rule;
+    return c;
+}
+
+std::vector<SheetColumn> addressSheetColumns(int first) {
+    // Templates word them as the address lines' own names.
+    const char* words = "ADD|FLAT|DOOR|BLOCK|PREMISES|BUILDING|ROAD|STREET|LANE|AREA|LOCALITY|TOWN|CITY|DISTRICT";
+    std::vector<SheetColumn> out;
+    for (int i = 0; i < 5; ++i)
+        out.push_back(sheetColumn(first + i, QStringLiteral("Address line %1").arg(i + 1).toUtf8().constData(), words));
+    return out;
+}
+
+const std::vector<SheetColumn>& challanSheetColumns() {
+    using R = CellRule;
+    static const std::vector<SheetColumn> columns = {
+        sheetColumn(0, "Sr. No.", "SR|SERIAL|SL|CHALLAN"),
+        sheetColumn(1, "Section Code", "SECTION|COLLECTION|CODE|NATURE"),
+        sheetColumn(2, "TDS", "TDS|TCS|TAX", R::Amount),
+        sheetColumn(3, "Surcharge", "SURCHARGE", R::Amount),
+        sheetColumn(4, "Education Cess", "CESS", R::Amount),
+        sheetColumn(5, "Interest", "INTEREST", R::Amount),
+        sheetColumn(6, "Fee", "FEE", R::Amount),
+        sheetColumn(7, "Others", "OTHER", R::Amount),
+        sheetColumn(8, "Total Tax Deposit", "TOTAL|DEPOSIT", R::Amount),
+        sheetColumn(9, "Cheque / DD No.", "CHEQUE|CHQ|DD"),
+        sheetColumn(10, "BSR Code", "BSR|BRANCH|BANK"),
+        sheetColumn(11, "Date on which Tax Deposited", "DATE"),
+        sheetColumn(12, "Challan No.", "CHALLAN|VOUCHER|SERIAL"),
+        sheetColumn(13, "TDS deposited by Book Entry", "BOOK"),
+        sheetColumn(14, "Receipt No of 24G", "24G|RECEIPT|BAMS"),
+        sheetColumn(15, "DDO Sequence No", "DDO|SEQUENCE"),
+        sheetColumn(16, "Minor Head of Challan", "MINOR|HEAD"),
+        sheetColumn(17, "Remarks", "REMARK"),
+        sheetColumn(18, "Bank Cheque Date", "DATE"),
+        sheetColumn(19, "Bank Name", "BANK"),
+        sheetColumn(20, "Type of Tax Applicable", "TYPE|APPLICABLE|TAX"),
+    };
+    return columns;
+}
 
 QString sheetText(const tds::files::Sheet& sheet, int row, int col, int length) {
     const QString t = sheet.cell(row, col).toText().trimmed();
@@ -104,21 +196,50 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
     while (last < sheet.rowCount() && !sheet.cell(last, 0).toText().trimmed().isEmpty()) ++last;
     const int total = last - 1;
 
+    auto refuse = [&](const QString& where) {
+        return std::runtime_error(
+            (file.isEmpty() ? QStringLiteral("The workbook cannot be imported: %1. Nothing has been imported.").arg(where)
+                            : QStringLiteral("The workbook %1 cannot be imported: %2. Nothing has been imported.")
+                                  .arg(QDir::toNativeSeparators(file), where))
+                .toStdString());
+    };
+    auto cellName = [&sheet](int r, int c) {
+        return QStringLiteral("the sheet \"%1\", row %2, column %3 (%4)")
+            .arg(sheet.name, QString::number(r + 1), QString::number(c + 1),
+                 tds::files::columnLetters(c) + QString::number(r + 1));
+    };
+
+    // A sheet of another layout is refused at its heading row, at its first
+    // column of another heading: its rows would land in the wrong columns.
+    std::vector<SheetColumn> layout = import.columns;
+    std::sort(layout.begin(), layout.end(), [](const SheetColumn& a, const SheetColumn& b) { return a.column < b.column; });
+    for (const SheetColumn& col : layout) {
+        if (col.words.isEmpty()) continue;
+        const QString head = sheet.cell(0, col.column).toText().trimmed();
+        const QString key = headingKey(head);
+        if (std::any_of(col.words.begin(), col.words.end(), [&key](const QString& w) { return key.contains(w); }))
+            continue;
+        const QString letters = tds::files::columnLetters(col.column);
+        throw refuse(QStringLiteral("the sheet \"%1\" is not in the layout this import reads: column %2 (%3) %4 where "
+                                    "the layout has \"%5\"")
+                         .arg(sheet.name, letters, letters + QStringLiteral("1"),
+                              head.isEmpty() ? QStringLiteral("has no heading")
+                                             : QStringLiteral("is headed \"%1\"").arg(head),
+                              col.heading));
+    }
+
     // Every cell of the rows to be read is checked before the first of them
     // is built.
     for (int r = 1; r < last; ++r) {
         const std::vector<tds::files::Cell>& cells = sheet.rows[size_t(r)];
         for (size_t c = 0; c < cells.size(); ++c) {
-            const QString why = unfitCell(cells[c]);
-            if (why.isEmpty()) continue;
-            const QString ref = tds::files::columnLetters(int(c)) + QString::number(r + 1);
-            const QString where = QStringLiteral("the sheet \"%1\", row %2, column %3 (%4) %5")
-                                      .arg(sheet.name, QString::number(r + 1), QString::number(int(c) + 1), ref, why);
-            throw std::runtime_error(
-                (file.isEmpty() ? QStringLiteral("The workbook cannot be imported: %1. Nothing has been imported.").arg(where)
-                                : QStringLiteral("The workbook %1 cannot be imported: %2. Nothing has been imported.")
-                                      .arg(QDir::toNativeSeparators(file), where))
-                    .toStdString());
+            QString why = unfitCell(cells[c]);
+            if (why.isEmpty() && cells[c].type() == tds::files::Cell::Type::Text) why = controlCharacter(cells[c].toText());
+            if (!why.isEmpty()) throw refuse(cellName(r, int(c)) + QLatin1Char(' ') + why);
+        }
+        for (const SheetColumn& col : layout) {
+            const QString why = brokenRule(sheet.cell(r, col.column), col.rule);
+            if (!why.isEmpty()) throw refuse(cellName(r, col.column) + QLatin1Char(' ') + why);
         }
     }
 
@@ -140,6 +261,19 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
 }
 
 namespace {
+
+// A PAN of the ten-character form: one person. A status word
+// (PANNOTAVBL, PANAPPLIED, ...) stands for many who have none, and names
+// nobody by itself.
+bool namesOnePerson(const QString& pan) {
+    if (pan.size() != 10) return false;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = pan[i];
+        const bool letter = i < 5 || i == 9;
+        if (letter ? !(c >= u'A' && c <= u'Z') : !(c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
+}
 
 // SQLite's UPPER and TRIM: ASCII letters only, blanks only.
 QString sqlUpper(const QString& text) {
@@ -182,7 +316,7 @@ void DeducteeIndex::add(const QString& pan, Entry e) {
 
 FoundDeductee DeducteeIndex::find(const DeducteeMatch& m) const {
     const QString pan = m.pan.trimmed().toUpper();
-    if (pan.isEmpty()) return {};
+    if (pan.isEmpty() || (!m.byName && !namesOnePerson(pan))) return {};
     auto it = byPan_.find(pan);
     if (it == byPan_.end()) return {};
     const QString name = m.name.trimmed().toUpper();
@@ -211,7 +345,7 @@ void DeducteeIndex::setCategory(long long code, const QString& category) {
 
 FoundDeductee findDeductee(tds::db::Connection& conn, const DeducteeMatch& m) {
     const QString pan = m.pan.trimmed().toUpper();
-    if (pan.isEmpty()) return {};
+    if (pan.isEmpty() || (!m.byName && !namesOnePerson(pan))) return {};
     QString sql = QStringLiteral("SELECT DeCode, Ded_Category FROM DEDUCTEE_MASTER WHERE UPPER(PAN) = ?");
     tds::db::Params p{Value(pan)};
     if (m.byName) {

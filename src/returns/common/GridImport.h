@@ -37,8 +37,44 @@ int firstEmptyRow(const tds::ui::FlexGrid* grid, const std::vector<int>& keyColu
 // gets one empty row at its end for typing.
 void insertRows(tds::ui::FlexGrid* grid, int at, const std::vector<QStringList>& rows, bool keepBlankRow);
 
+// What a column of an import layout must hold, checked in every row read
+// before anything is built. Every text cell of those rows is checked for
+// control characters whatever its column.
+enum class CellRule {
+    Text,     // any text
+    Amount,   // empty or a number not below zero
+    Pan,      // a PAN (AAAAA9999A, in any case) or one of the PAN status words, as the deductee master takes it
+    Pin,      // empty or a PIN code of six digits
+    Name,     // not empty
+};
+
+// A column of an import layout: its heading as a refusal names it, the
+// words one of which its heading cell must hold (compared on letters and
+// digits alone, without regard to case; none: the heading is not checked),
+// and what its cells must hold.
+struct SheetColumn {
+    int column = 0;                // 0 for column A
+    QString heading;
+    QStringList words;
+    CellRule rule = CellRule::Text;
+};
+// A column from a heading and its words separated by "|".
+SheetColumn sheetColumn(int column, const char* heading, const char* words, CellRule rule = CellRule::Text);
+
+// The five address columns of a deductee sheet from `first` on.
+std::vector<SheetColumn> addressSheetColumns(int first);
+
+// The challan sheet the statement editors read, columns A to U: serial
+// number, section, the six amounts and their total, then the cheque, bank
+// and challan columns.
+const std::vector<SheetColumn>& challanSheetColumns();
+
 struct SheetImport {
     QString sheetName;             // found by name, then ignoring case and blanks
+    // The layout: the heading row is held against it before any row is
+    // taken (a sheet of another layout is refused), and the rows' cells
+    // against its rules.
+    std::vector<SheetColumn> columns;
     std::vector<int> keyColumns;   // a row with these cells empty takes the rows
     bool keepBlankRow = false;
     // Called after each sheet row with the rows done and the rows in the
@@ -53,11 +89,13 @@ struct SheetImport {
 // when every row is built; a throw rolls everything back): the data part of
 // importSheetRows, for callers that hold the sheet already. While it runs,
 // the windows are repainted now and then (user input waits), so a long
-// import neither freezes nor can be started twice. First every cell of the
-// rows to be read is checked: a number or date no column takes (NaN,
-// infinity, 10^15 or more, a date serial before 1900 or after 9999) throws
+// import neither freezes nor can be started twice. First the heading row is
+// held against import.columns and every cell of the rows to be read is
+// checked: a heading of another layout, a number or date no column takes
+// (NaN, infinity, 10^15 or more, a date serial before 1900 or after 9999), a
+// control character, or a cell that breaks its column's rule throws
 // std::runtime_error naming `file`, the sheet, the row and the column,
-// before anything is built.
+// before anything is built or written.
 std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
                                         const SheetImport& import,
                                         const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow,
@@ -74,7 +112,8 @@ int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport&
 // The deductee of an imported row in DEDUCTEE_MASTER: of the statement's
 // deductor, or of the deductor's group when it has one (groupCode not 0 and
 // `includeGroup`), by PAN, and by name too when `byName`; both without
-// regard to case. An empty PAN names nobody.
+// regard to case. An empty PAN names nobody, and neither does a PAN status
+// word (PANNOTAVBL and the like) without the name.
 struct DeducteeMatch {
     int drCode = 0;
     int groupCode = 0;

@@ -1,8 +1,13 @@
 #include "returns/etds/statementcheck.h"
 
+#include <unistd.h>
 #include <QDate>
 #include <QFile>
 #include <vector>
+
+#include "masters/BankRecord.h"
+#include "platform/core/regularfile.h"
+#include "shell/DIZO_Validators.h"
 
 #include "returns/etds/challan.h"
 #include "returns/etds/deductee.h"
@@ -27,6 +32,11 @@ enum class Kind {
     Fixed,         // one of the texts of `allowed`
     SectionCode,   // a code of the form's section list
     DeducteeCode,  // a code of the form's deductee list
+    Pan,           // a PAN: the ten-character form or one of the words of `allowed`;
+                   // without `allowed`, what the deductor master takes
+    Tan,           // a TAN: the ten-character form or a TAN status word
+    Bsr,           // a BSR code (or a Form 24G receipt number): seven digits
+    Pin,           // a PIN code: six digits
 };
 
 struct Rule {
@@ -34,8 +44,11 @@ struct Rule {
     Kind kind;
     bool required;
     const char* name;
-    const char* allowed = nullptr;   // Fixed: the texts allowed, "|" between
+    const char* allowed = nullptr;   // Fixed (Pan): the texts (words) allowed, "|" between
 };
+
+// The words a person's PAN field may hold instead of a PAN.
+constexpr const char* kPersonPanWords = "PANNOTAVBL|PANAPPLIED|PANINVALID";
 
 struct Layout {
     const char* type;
@@ -51,6 +64,7 @@ const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
     {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},
     {F::fh::UploadType, Kind::Fixed, true, "Upload Type", "R"},
     {F::fh::Created, Kind::Date, true, "File Creation Date"},
+    {F::fh::Tan, Kind::Tan, false, "TAN of Deductor / Collector"},
     {F::fh::Sequence, Kind::Number, true, "File Sequence No."},
     {F::fh::BatchCount, Kind::Number, true, "Total No. of Batches"},
 }};
@@ -63,6 +77,11 @@ const Layout kBatchHeader = {"BH", kBatchHeaderFields, 0, {
     {F::bh::AssessmentYear, Kind::YearPair, true, "Assessment Year"},
     {F::bh::FinancialYear, Kind::YearPair, true, "Financial Year"},
     {F::bh::Period, Kind::Quarter, true, "Period"},
+    {F::bh::Tan, Kind::Tan, false, "TAN of Deductor / Collector"},
+    {F::bh::Pan, Kind::Pan, false, "PAN of Deductor / Collector"},
+    {F::bh::Pin, Kind::Pin, false, "Deductor / Collector PIN Code"},
+    {F::bh::ResponsiblePin, Kind::Pin, false, "Responsible Person's PIN"},
+    {F::bh::ResponsiblePan, Kind::Pan, false, "PAN of Responsible Person", kPersonPanWords},
     {F::bh::AddressChanged, Kind::Flag, false, "Change of Address of Deductor since last Return"},
     {F::bh::ResponsibleAddressChanged, Kind::Flag, false, "Change of Address of Responsible person since last Return"},
     {F::bh::DepositTotal, Kind::Amount, false, "Batch Total of - Total of Deposit Amount as per Challan"},
@@ -78,6 +97,7 @@ const Layout kChallan = {"CD", kChallanFields, 0, {
     {F::cd::Serial, Kind::Number, true, "Challan-Detail Record Number"},
     {F::cd::DeducteeCount, Kind::Number, true, "Count of Deductee / Party Records"},
     {F::cd::Nil, Kind::Flag, true, "NIL Challan Indicator"},
+    {F::cd::BsrCode, Kind::Bsr, false, "Bank-Branch Code / Form 24G Receipt Number"},
     {F::cd::DepositDate, Kind::Date, false, "Date of Bank Challan / Transfer Voucher"},
     {F::cd::SectionCode, Kind::SectionCode, false, "Section"},
     {F::cd::Tax, Kind::Amount, true, "Oltas TDS / TCS - Income Tax"},
@@ -105,6 +125,7 @@ const Layout kDeductee = {"DD", kDeducteeFields, 0, {
     {F::dd::RecordNo, Kind::Number, true, "Deductee / Party Detail Record No"},
     {F::dd::Mode, Kind::Fixed, true, "Mode", "O"},
     {F::dd::DeducteeCode, Kind::DeducteeCode, false, "Deductee / Party Code"},
+    {F::dd::Pan, Kind::Pan, false, "PAN of the Deductee / Party", kPersonPanWords},
     {F::dd::Tds, Kind::Amount, true, "TDS / TCS - Income Tax for the period"},
     {F::dd::Surcharge, Kind::Amount, true, "TDS / TCS - Surcharge for the period"},
     {F::dd::Cess, Kind::Amount, true, "TDS / TCS - Cess"},
@@ -136,6 +157,7 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {BatchNumber, Kind::Number, true, "Batch Number"},
         {RecordNo, Kind::Number, true, "Salary Details Record No"},
         {Mode, Kind::Fixed, true, "Mode", "A"},
+        {Pan, Kind::Pan, false, "PAN of the Employee", kPersonPanWords},
         {From, Kind::Date, true, "Date from which employed with current employer"},
         {To, Kind::Date, true, "Date to which employed with current employer"},
         {Section16Count, Kind::Number, true, "Count of Salary Details - Section 16 Detail Records"},
@@ -158,6 +180,10 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
                   Pension10_10A, Leave10_10AA, Hra10_13A, Other10, Total10, IncomeOtherSources, Rebate87A,
                   Special10_14, LastField})
         r.push_back({f, Kind::Amount, false, "Amount"});
+    for (int i = 0; i < 4; ++i) {
+        r.push_back({Landlord1 + 2 * i, Kind::Pan, false, "PAN of the landlord", kPersonPanWords});
+        r.push_back({Lender1 + 2 * i, Kind::Pan, false, "PAN of the lender", kPersonPanWords});
+    }
     return r;
 }()};
 
@@ -248,6 +274,10 @@ QString kindText(Kind k) {
     case Kind::Fixed: return QStringLiteral("is not a value this record allows");
     case Kind::SectionCode: return QStringLiteral("is not a section code of the form");
     case Kind::DeducteeCode: return QStringLiteral("is not a deductee code of the form");
+    case Kind::Pan: return QStringLiteral("is not a PAN (five letters, four digits and a letter) or a word the field allows");
+    case Kind::Tan: return QStringLiteral("is not a TAN (four letters, five digits and a letter)");
+    case Kind::Bsr: return QStringLiteral("is not a BSR code of seven digits");
+    case Kind::Pin: return QStringLiteral("is not a PIN code of six digits");
     }
     return QString();
 }
@@ -351,11 +381,18 @@ struct StatementChecker::State {
     }
 
     bool checkFields(const Layout& l) {
+        // The format is ASCII text: a control character, or a byte above
+        // 0x7e (a letter of another alphabet, bytes of another encoding),
+        // is no value of any field. Lines are read as single bytes, so
+        // each character here is one byte of the file.
         for (std::size_t i = 0; i < fields.size(); ++i)
-            for (QChar c : fields[i])
-                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                    return fail(int(i) + 1, QStringLiteral("holds the control character %1")
-                                                .arg(QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'))));
+            for (QChar c : fields[i]) {
+                if (c.unicode() >= 0x20 && c.unicode() < 0x7f) continue;
+                const QString byte = QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+                return fail(int(i) + 1, c.unicode() > 0x7f
+                                            ? QStringLiteral("holds the byte %1, which is not ASCII text").arg(byte)
+                                            : QStringLiteral("holds the control character %1").arg(byte));
+            }
         for (const Rule& r : l.rules) {
             const QStringView v = fields[std::size_t(r.field - 1)];
             if (v.isEmpty()) {
@@ -374,6 +411,13 @@ struct StatementChecker::State {
             case Kind::Fixed: ok = oneOf(v, r.allowed); break;
             case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
             case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
+            case Kind::Pan:
+                ok = r.allowed ? DIZO_Main::IsPanForm(v.toString()) || oneOf(v, r.allowed)
+                               : DIZO_Main::IsValidPAN(v.toString());
+                break;
+            case Kind::Tan: ok = DIZO_Main::IsValidTAN(v.toString()); break;
+            case Kind::Bsr: ok = tds::masters::IsBsrCodeFormat(v.toString()); break;
+            case Kind::Pin: ok = DIZO_Main::IsValidPIN(v.toString()); break;
             }
             if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
         }
@@ -547,8 +591,13 @@ StatementLines::StatementLines(const QString& path) : file_(std::make_unique<QFi
 StatementLines::~StatementLines() = default;
 
 bool StatementLines::open() {
-    if (file_->open(QIODevice::ReadOnly)) return true;
+    // Only a regular file: a named pipe or a device picked as the statement
+    // would hang the read.
+    const int fd = tds::openRegularFile(file_->fileName(), &error_);
+    if (fd < 0) return false;
+    if (file_->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
     error_ = file_->errorString();
+    ::close(fd);
     return false;
 }
 
@@ -609,8 +658,9 @@ std::optional<StatementFault> checkStatementFile(const QString& path, const Stat
                                                  const std::function<void(qint64, const QString&)>& perLine) {
     StatementLines lines(path);
     StatementFault unreadable;
+    unreadable.unreadable = true;
     if (!lines.open()) {
-        unreadable.what = QStringLiteral("the file cannot be read (%1)").arg(lines.error());
+        unreadable.what = QStringLiteral("the file cannot be read: %1").arg(lines.error());
         return unreadable;
     }
     StatementChecker checker(known);
@@ -627,7 +677,7 @@ std::optional<StatementFault> checkStatementFile(const QString& path, const Stat
     }
     if (!lines.error().isEmpty() && !checker.fault()) {
         unreadable.line = checker.facts().lines + 1;
-        unreadable.what = QStringLiteral("the file cannot be read (%1)").arg(lines.error());
+        unreadable.what = QStringLiteral("the file cannot be read: %1").arg(lines.error());
         return unreadable;
     }
     checker.finish();

@@ -31,6 +31,7 @@ struct StatementFault {
     QString recordType;      // "BH", "CD", ... ("" when unknown)
     QString fieldName;       // the field's name in the layout ("" for none)
     QString what;            // what is wrong, for the user
+    bool unreadable = false; // the file could not be opened or read (line 0 or the line it stopped at)
     // "<file>: line 4 (DD record), field 14 (Tax deducted): ..." .
     QString describe(const QString& path) const;
 };

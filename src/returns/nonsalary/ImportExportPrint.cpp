@@ -198,6 +198,55 @@ QStringList challanRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const tds
     return cells;
 }
 
+// The layout of the sheet "DEDUCTEEDETAILS" of a form, as the import holds
+// the sheet's headings and cells against it.
+std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetLayout& layout) {
+    using tds::returns::sheetColumn;
+    using R = tds::returns::CellRule;
+    const bool tcs = layout.tag == QLatin1String("27E");
+    std::vector<tds::returns::SheetColumn> c = {
+        sheetColumn(0, "Challan SrNo.", "CHALLAN"),
+        sheetColumn(1, "Sr. No.", "SR|SERIAL|SL"),
+        tcs ? sheetColumn(2, "TCS Code", "COLLECTION|SECTION|CODE|NATURE")
+            : sheetColumn(2, "Section Code", "SECTION|CODE|NATURE"),
+        sheetColumn(3, tcs ? "Buyer Code" : "Deductee Code", "CODE|TYPE|STATUS"),
+        sheetColumn(4, "PAN", "PAN", R::Pan),
+        sheetColumn(5, tcs ? "Buyer Reference Number" : "Deductee Reference Number", "REF"),
+        sheetColumn(6, tcs ? "Buyer Name" : "Deductee Name", "NAME", R::Name),
+        sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
+        sheetColumn(13, "Country Code", "COUNTRY"),
+    };
+    for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(7)) c.push_back(std::move(a));
+    if (layout.totalValuePurchases >= 0)
+        c.push_back(sheetColumn(layout.totalValuePurchases, "Total Value of Purchases", "PURCHASE|VALUE", R::Amount));
+    // The run of fifteen columns, in the order of deducteeRunColumns().
+    const struct { const char* heading; const char* words; R rule; } run[] = {
+        {tcs ? "Amount of Payment/ Debited" : "Amount of Payment/ Credited", "AMOUNT|PAID|PAYMENT|CREDIT|DEBIT|RECEIPT", R::Amount},
+        {tcs ? "Date of Receipt/ Debit" : "Date of Payment/ Credit", "DATE", R::Text},
+        {"Paid by Book Entry", "BOOK", R::Text},
+        {tcs ? "Rate at which Collected" : "Rate at which deducted", "RATE", R::Text},
+        {"Grossing Up", "GROSS", R::Text},
+        {tcs ? "TCS" : "TDS", "TDS|TCS|TAX", R::Amount},
+        {"Surcharge", "SURCHARGE", R::Amount},
+        {"Health & Education Cess", "CESS", R::Amount},
+        {tcs ? "Total Tax Collected" : "Total Tax Deducted", "TOTAL|DEDUCTED|COLLECTED", R::Amount},
+        {"Total tax Deposited", "DEPOSIT", R::Amount},
+        {tcs ? "Date of Collection" : "Date of Deduction", "DATE", R::Text},
+        {"Tax Deposited Date to Central Govt.", "DATE", R::Text},
+        {tcs ? "Tax Coll. Certificate Furnishing Date" : "Tax Ded. Certificate Furnishing Date", "DATE|CERTIFICATE", R::Text},
+        {"Remark", "REMARK|REASON", R::Text},
+        {"Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Text},
+    };
+    int at = layout.amountPaid;
+    for (const auto& r : run) c.push_back(sheetColumn(at++, r.heading, r.words, r.rule));
+    if (layout.remittance) {
+        c.push_back(sheetColumn(at++, "Whether TDS rate of TDS is IT act (a) and DTAA (b)", "DTAA|ACT|RATE"));
+        c.push_back(sheetColumn(at++, "Nature of Remittance Code", "REMITTANCE|NATURE"));
+        c.push_back(sheetColumn(at++, "Unique Acknowledgement of the Form No 15CA", "15CA|ACKNOWLEDGEMENT|ACK"));
+    }
+    return c;
+}
+
 } // namespace
 
 const std::vector<DeducteeSheetLayout>& deducteeSheetLayouts() {
@@ -230,6 +279,7 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     import.sheetName = deductees ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("CHALLAN");
     import.keyColumns = deductees ? std::vector<int>{ColChallanSrNo, ColBankBranchCode, ColChallanDepositDate}
                                   : std::vector<int>{w.ChlColSrNo};
+    import.columns = deductees ? deducteeSheetColumns(deducteeSheetLayout(w.Tag())) : tds::returns::challanSheetColumns();
     import.progress = [&w](int done, int total) {
         if (done == 1) w.InitProgress(QStringLiteral("Importing..."), total);
         w.StepProgress();

@@ -92,6 +92,64 @@ QString categoryText(const QString& code) {
     return QStringLiteral("Others");
 }
 
+// The layout of each sheet, as the import holds the sheet's headings and
+// cells against it.
+std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
+    using tds::returns::sheetColumn;
+    using R = tds::returns::CellRule;
+    if (older && kind == 1)
+        return {sheetColumn(0, "Challan SrNo", "CHALLAN"),
+                sheetColumn(1, "Employee Reference Number", "REF|EMPLOYEE|SR"),
+                sheetColumn(2, "Employee PAN Number", "PAN", R::Pan),
+                sheetColumn(3, "Employee Name", "NAME", R::Name),
+                sheetColumn(4, "Date of Payment / credit", "DATE"),
+                sheetColumn(5, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount),
+                sheetColumn(6, "TDS", "TDS|TAX", R::Amount),
+                sheetColumn(7, "Surcharge", "SURCHARGE", R::Amount),
+                sheetColumn(8, "Education Cess", "CESS", R::Amount),
+                sheetColumn(9, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount),
+                sheetColumn(10, "Total Tax Deposited", "DEPOSIT", R::Amount),
+                sheetColumn(11, "Date of Deduction", "DATE"),
+                sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK")};
+    if (older) {
+        // The older challan sheet is the common one's first fourteen
+        // columns without "Fee".
+        std::vector<tds::returns::SheetColumn> c;
+        for (tds::returns::SheetColumn col : tds::returns::challanSheetColumns()) {
+            if (col.column == 6 || col.column > 13) continue;
+            if (col.column > 6) --col.column;
+            c.push_back(std::move(col));
+        }
+        return c;
+    }
+    if (kind == 2) return tds::returns::challanSheetColumns();
+    if (kind == 3)
+        return {sheetColumn(0, "Employee Reference Number", "REF|EMPLOYEE|SR|SERIAL|SL"),
+                sheetColumn(1, "Employee PAN", "PAN", R::Pan),
+                sheetColumn(2, "Employee Name", "NAME", R::Name),
+                sheetColumn(3, "Category", "CATEGORY|GENDER|SEX|WOMAN|SENIOR")};
+    std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan Sr.No.", "CHALLAN"),
+            sheetColumn(1, "Section Code", "SECTION|CODE"),
+            sheetColumn(2, "Employee Reference Number", "REF|EMPLOYEE|SR"),
+            sheetColumn(3, "Employee PAN Number", "PAN", R::Pan),
+            sheetColumn(4, "PAN Ref Number", "REF"),
+            sheetColumn(5, "Employee Name", "NAME", R::Name),
+            sheetColumn(11, "State Code", "STATE"),
+            sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
+            sheetColumn(13, "Date of Payment / credit", "DATE"),
+            sheetColumn(14, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount),
+            sheetColumn(15, "TDS", "TDS|TAX", R::Amount),
+            sheetColumn(16, "Surcharge", "SURCHARGE", R::Amount),
+            sheetColumn(17, "Health and Education Cess", "CESS", R::Amount),
+            sheetColumn(18, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount),
+            sheetColumn(19, "Total Tax Deposited", "DEPOSIT", R::Amount),
+            sheetColumn(20, "Date of Deduction", "DATE"),
+            sheetColumn(21, "Remarks", "REMARK|REASON"),
+            sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197")};
+    for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(6)) c.push_back(std::move(a));
+    return c;
+}
+
 } // namespace
 
 // The deductee master's category code for a sheet letter ("W" woman, "S"
@@ -288,6 +346,7 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
                        : kind == 2 ? QStringLiteral("challan")
                                    : QStringLiteral("salary");
     import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
+    import.columns = sheetColumns(kind, older());
     import.keepBlankRow = true;
     // "Importing..." with the bar over the sheet's rows.
     import.reading = [this] {

@@ -5,11 +5,13 @@
 // XFD1048576) once made the reader fill every row to that width.
 #include <gtest/gtest.h>
 #include <functional>
+#include <set>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include "platform/files/dbase.h"
 #include "platform/files/workbook.h"
+#include "support/child_process.h"
 #include "support/testsupport.h"
 #include "xlsfixture.h"
 #include "zipfixture.h"
@@ -230,7 +232,7 @@ TEST_F(Corpus, EveryDamagedOrOversizedFileEndsInAnErrorNamingIt) {
         // .xls: sizes beyond the bound, cut and damaged containers.
         {"claims-2g-rows.xls", Reader::Workbook, [](const QString& p) {
              writeBytes(p, test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 0, "", 1}}, 0x7FFFFFFF, 1}}));
-         }, "the file is damaged"},
+         }, "claims 2147483647 rows and 1 columns"},
         {"claims-300-columns.xls", Reader::Workbook, [](const QString& p) {
              writeBytes(p, test::makeXls({{"deductee", {{XlsCell::Kind::Number, 0, 299, "", 1}}}}));
          }, "claims 1 rows and 300 columns"},
@@ -405,4 +407,130 @@ TEST_F(Corpus, TheLargestSheetAnImportTakesIsRead) {
     const DbfTable wide = readDbf(file("wide.dbf"));
     EXPECT_EQ(wide.fields.size(), 256u);
     EXPECT_EQ(wide.value(1, "F255").toText(), "x");
+}
+
+// ------------------------------------------------------------ .xls records
+
+namespace {
+
+// A small sheet as Excel writes it: a heading and three rows of texts,
+// numbers, a date, a boolean and a formatted empty cell, with a row record
+// for each row.
+std::vector<XlsCell> smallSheet() {
+    using K = XlsCell::Kind;
+    return {{K::Text, 0, 0, "PAN", 0},        {K::Text, 0, 1, "Amount", 0},     {K::Text, 0, 2, "Date", 0},
+            {K::Text, 1, 0, "AAAPA1234A", 0}, {K::Number, 1, 1, "", 1500.5},    {K::Date, 1, 2, "", 45000},
+            {K::Text, 2, 0, "AAAPB1234B", 0}, {K::Number, 2, 1, "", 200},       {K::Bool, 2, 2, "", 1},
+            {K::Text, 3, 0, "AAAPC1234C", 0}, {K::Number, 3, 1, "", 7},         {K::Blank, 3, 2, "", 0}};
+}
+
+// Where each record of the fixture's workbook stream starts in the file:
+// the stream fills the sectors after the allocation table, in order.
+std::vector<qsizetype> recordStarts(const QByteArray& file) {
+    std::vector<qsizetype> out;
+    const qsizetype stream = 1024;
+    int depth = 0;
+    for (qsizetype at = stream; at + 4 <= file.size();) {
+        out.push_back(at);
+        const quint16 type = qFromLittleEndian<quint16>(file.constData() + at);
+        const quint16 len = qFromLittleEndian<quint16>(file.constData() + at + 2);
+        if (type == 0x0809) ++depth;
+        if (type == 0x000A && --depth == 0 && out.size() > 30) break;   // the sheet's end, after the globals'
+        at += 4 + len;
+    }
+    return out;
+}
+
+// The cell positions that hold a value.
+std::set<std::pair<int, int>> valuePlaces(const Sheet& s) {
+    std::set<std::pair<int, int>> out;
+    for (int r = 0; r < s.rowCount(); ++r)
+        for (int c = 0; c < int(s.rows[size_t(r)].size()); ++c)
+            if (!s.cell(r, c).isEmpty()) out.insert({r, c});
+    return out;
+}
+
+} // namespace
+
+// Run in a child of the test program (below), so that a read that ends the
+// process is reported as the copy it was reading. Each copy of the small
+// sheet has one record's length field or kind changed: it reads whole (every
+// cell with a value in its place) or is refused naming the file. Two of them
+// are the faults found: a number cell's length 0x000e made 0x00ed made the
+// reader read past its buffer (SIGSEGV), and its kind 0x0203 made 0x3303
+// dropped the cell without a word although its row record announces it.
+TEST(XlsRecordCorpusChild, EveryCopyReadsWholeOrIsRefused) {
+    const QString dirPath = tds::test::childSetting("TDS_XLS_CORPUS_DIR");
+    if (dirPath.isEmpty()) GTEST_SKIP() << "run by Corpus.RecordLengthsAndKindsChangedInTurn";
+    QFile progress(dirPath + QStringLiteral("/progress.txt"));
+    ASSERT_TRUE(progress.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QString path = dirPath + QStringLiteral("/copy.xls");
+    const QByteArray good = test::makeXls({{"deductee", smallSheet(), 0, 0, true}});
+    writeBytes(path, good);
+    const std::set<std::pair<int, int>> whole = valuePlaces(Workbook::read(path).requireSheet("deductee"));
+    ASSERT_EQ(whole.size(), 11u);
+
+    int refused = 0, copies = 0;
+    auto attempt = [&](const QByteArray& bytes, const std::string& what, bool mustRefuse) {
+        progress.write(QByteArray::fromStdString(what) + '\n');
+        writeBytes(path, bytes);
+        ++copies;
+        try {
+            const Workbook wb = Workbook::read(path);
+            const Sheet* s = wb.sheet("deductee");
+            EXPECT_FALSE(mustRefuse) << what << ": read without an error";
+            EXPECT_TRUE(s && valuePlaces(*s) == whole) << what << ": read without an error but not whole";
+        } catch (const FileError& e) {
+            ++refused;
+            EXPECT_EQ(e.path(), path) << what;
+            EXPECT_TRUE(e.message().contains(path)) << what << ": " << e.message().toStdString();
+        }
+    };
+    const std::vector<qsizetype> starts = recordStarts(good);
+    ASSERT_GT(starts.size(), 40u);
+    // The two faults found, at the first number cell (B2).
+    qsizetype number = -1;
+    for (qsizetype at : starts)
+        if (qFromLittleEndian<quint16>(good.constData() + at) == 0x0203) { number = at; break; }
+    ASSERT_GT(number, 0);
+    const struct { const char* what; qsizetype offset; quint16 value; } found[] = {
+        {"number length 0x000e made 0x00ed", number + 2, 0x00ED},
+        {"number kind 0x0203 made 0x3303", number, 0x3303},
+    };
+    for (const auto& f : found) {
+        QByteArray b = good;
+        qToLittleEndian(f.value, b.data() + f.offset);
+        attempt(b, f.what, true);
+    }
+    // Every record's length field and kind in turn.
+    for (qsizetype at : starts) {
+        const quint16 type = qFromLittleEndian<quint16>(good.constData() + at);
+        const quint16 len = qFromLittleEndian<quint16>(good.constData() + at + 2);
+        const std::string where = "record " + std::to_string(type) + " at " + std::to_string(at);
+        for (quint16 l : {quint16(0), quint16(len - 1), quint16(len + 1), quint16(len ^ 0x00E3), quint16(0xFFFF)}) {
+            if (l == len) continue;
+            QByteArray b = good;
+            qToLittleEndian(l, b.data() + at + 2);
+            attempt(b, where + ", length " + std::to_string(l), false);
+        }
+        for (quint16 t : {quint16(type ^ 0x3100), quint16(type + 1), quint16(type - 1), quint16(0x0203), quint16(0x027E),
+                          quint16(0x00FD), quint16(0x0201), quint16(0x0208)}) {
+            if (t == type) continue;
+            QByteArray b = good;
+            qToLittleEndian(t, b.data() + at);
+            attempt(b, where + ", kind " + std::to_string(t), false);
+        }
+    }
+    progress.write("done\n");
+    EXPECT_GT(refused, copies / 2);
+}
+
+TEST_F(Corpus, RecordLengthsAndKindsChangedInTurnReadWholeOrAreRefused) {
+    const tds::test::ChildEnd end =
+        tds::test::runChild(QStringLiteral("XlsRecordCorpusChild.EveryCopyReadsWholeOrIsRefused"),
+                            {{QStringLiteral("TDS_XLS_CORPUS_DIR"), dir.path()}});
+    const QList<QByteArray> lines = readBytes(file("progress.txt")).split('\n');
+    const QByteArray last = lines.size() >= 2 ? lines[lines.size() - 2] : QByteArray("(nothing)");
+    EXPECT_EQ(end, tds::test::ChildEnd::Passed) << "the reader ended the process at: " << last.toStdString();
+    EXPECT_EQ(last, QByteArray("done"));
 }

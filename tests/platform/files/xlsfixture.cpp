@@ -83,9 +83,10 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
         d += utf16String(s.name, true);
         record(g, 0x0085, d);
     }
-    // A record no reader knows, so that the stream is past the size below
-    // which a compound file keeps streams in its mini stream.
-    record(g, 0x0999, QByteArray(4200, '\0'));
+    // A drawing group record the readers pass over, so that the stream is
+    // past the size below which a compound file keeps streams in its mini
+    // stream.
+    record(g, 0x00EB, QByteArray(4200, '\0'));
     record(g, 0x000A, {});
 
     QByteArray out = g;
@@ -220,5 +221,62 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
 
     return header + fat + body + dir;
 }
+
+namespace sheets {
+
+Row headings(Layout layout, size_t width) {
+    static const char* const address[] = {"Flat/Door/Block No.", "Name of Premises/Building", "Road/Street/Lane",
+                                          "Area/Locality", "Town/City/District"};
+    std::vector<const char*> h;
+    auto add = [&h](std::initializer_list<const char*> more) { h.insert(h.end(), more); };
+    switch (layout) {
+    case Layout::Deductee26:
+    case Layout::Deductee27:
+    case Layout::Deductee27E: {
+        const bool tcs = layout == Layout::Deductee27E;
+        add({"Challan Serial No", "Deductee Sr. No.", tcs ? "Collection Code" : "Section Code",
+             "Deductee Code (01 Company, 02 Others)", "PAN of the Deductee", "Deductee Reference No.",
+             "Name of the Deductee"});
+        h.insert(h.end(), std::begin(address), std::end(address));
+        add({"PIN Code", "Country Code"});
+        if (layout == Layout::Deductee27E) add({"Total Value of Purchases"});
+        if (layout == Layout::Deductee27) add({"(not used)"});
+        add({"Amount Paid/Credited", "Date of Payment/Credit", "Paid by Book Entry", "Rate of Deduction", "Grossing Up",
+             tcs ? "TCS" : "TDS", "Surcharge", "Health and Education Cess", "Total Tax Deducted", "Total Tax Deposited",
+             "Date of Deduction", "Date of Deposit", "Date of Furnishing Certificate", "Remark",
+             "Certificate No. u/s 197"});
+        if (layout == Layout::Deductee27)
+            add({"Rate as per IT Act or DTAA", "Nature of Remittance", "Acknowledgement No. of Form 15CA"});
+        break;
+    }
+    case Layout::Challan:
+        add({"Challan Serial No", "Section", "TDS", "Surcharge", "Education Cess", "Interest", "Fee", "Others",
+             "Total Tax Deposited", "Cheque/DD No.", "BSR Code", "Date of Deposit", "Challan No / Transfer Voucher No",
+             "Book Entry", "24G Receipt No", "DDO Sequence No", "Minor Head", "Remarks", "Cheque Date", "Bank Name",
+             "Type of Tax"});
+        break;
+    case Layout::Deductee24:
+        add({"Challan Serial No", "Section Code", "Employee Reference No", "PAN of Employee", "PAN Reference No",
+             "Name of Employee"});
+        h.insert(h.end(), std::begin(address), std::end(address));
+        add({"State Code", "PIN Code", "Date of Payment/Credit", "Amount Paid/Credited", "TDS", "Surcharge",
+             "Health and Education Cess", "Total Tax Deducted", "Total Tax Deposited", "Date of Deduction", "Remarks",
+             "Certificate No. u/s 197"});
+        break;
+    case Layout::Salary24: add({"Employee Ref No", "PAN of Employee", "Name of Employee", "Category (W/S/G)"}); break;
+    }
+    Row out;
+    for (size_t i = 0; i < std::max(width, h.size()); ++i)
+        out.push_back(i < h.size() ? Cell::text(QString::fromUtf8(h[i])) : Cell::text(QStringLiteral("Column %1").arg(i)));
+    return out;
+}
+
+tds::files::Sheet layoutSheet(const char* name, Layout layout, std::vector<Row> rows) {
+    size_t width = 0;
+    for (const Row& r : rows) width = std::max(width, r.size());
+    return sheet(name, headings(layout, width), std::move(rows));
+}
+
+} // namespace sheets
 
 } // namespace tds::test

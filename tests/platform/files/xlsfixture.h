@@ -60,6 +60,24 @@ inline tds::files::Sheet headedSheet(const char* name, std::vector<Row> rows, co
     return sheet(name, std::move(head), std::move(rows));
 }
 
+// The layouts the editors' imports read, with the headings a workbook made
+// for them gives its columns (worded as a user's template words them, not
+// as the import spells them).
+enum class Layout {
+    Deductee26,    // the non-salary "DEDUCTEEDETAILS" of Form 26Q
+    Deductee27,    // of Form 27Q
+    Deductee27E,   // of Form 27EQ
+    Challan,       // the "CHALLAN" / "challan" sheet of every editor
+    Deductee24,    // the salary editor's "deductee" sheet
+    Salary24,      // its "salary" sheet
+};
+// The heading row of a layout, `width` cells wide ("Column 24" and so on
+// past the columns the layout names).
+Row headings(Layout layout, size_t width);
+// A sheet of a layout: its heading row, as wide as the widest row, over
+// `rows`.
+tds::files::Sheet layoutSheet(const char* name, Layout layout, std::vector<Row> rows);
+
 } // namespace sheets
 
 } // namespace tds::test

@@ -43,8 +43,16 @@ int col(const char* letters) {
     return c - 1;
 }
 
-tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
-    return tds::test::sheets::headedSheet(name, std::move(rows), QStringLiteral("Heading "));
+// A sheet headed as a workbook made for the import heads it: the challan
+// layout, or the deductee layout of the form `tag`.
+tds::files::Sheet sheet(const char* name, std::vector<Row> rows, const char* tag = "26") {
+    using L = tds::test::sheets::Layout;
+    const QLatin1String t(tag);
+    const L layout = QLatin1String(name) == QLatin1String("CHALLAN") ? L::Challan
+                     : t == QLatin1String("27")                      ? L::Deductee27
+                     : t == QLatin1String("27E")                     ? L::Deductee27E
+                                                                     : L::Deductee26;
+    return tds::test::sheets::layoutSheet(name, layout, std::move(rows));
 }
 
 // The same sheet as an Excel 97-2003 file.
@@ -199,16 +207,43 @@ protected:
             "DEDUCTEEDETAILS",
             {deducteeRow(f, 1, "  arun traders ", "aaapa1234a", "400001", ""),
              deducteeRow(f, 2, "New Party", "aaapn5678q", "400002", ""),
-             deducteeRow(f, 3, "Foreign Co", "", "999999", "12"),
+             deducteeRow(f, 3, "Foreign Co", "PANNOTAVBL", "999999", "12"),
              deducteeRow(f, 4, "NEW PARTY", "AAAPN5678Q", "400002", ""),
              deducteeRow(f, 5, "Group Member", "AAAPG7777G", "110001", ""),
-             {t(""), n(6), t("after the end")}, deducteeRow(f, 7, "Never Read", "ZZZZZ9999Z", "1", "")});
+             {t(""), n(6), t("after the end")}, deducteeRow(f, 7, "Never Read", "ZZZZZ9999Z", "1", "")},
+            f.tag);
         const QString file = path(f.xls ? "deductees.xls" : "deductees.xlsx");
         if (f.xls) writeXls(file, s);
         else tds::files::writeXlsx(file, {s});
         DialogScript::answerOpenFile(file);
         if (fails) ok();
         w->cmdDeducteeImport->click();
+    }
+
+    // The deductee import of `file` through the page's "&Import" button is
+    // refused with a message naming the file and holding each of `texts`;
+    // neither the grid nor any table changes.
+    void importRefused(Frm2627_Q_NewLatest* w, const QString& file, std::initializer_list<const char*> texts) {
+        const auto gridBefore = tds::test::gridText(w->flx);
+        const auto tablesBefore = everyTable();
+        DialogScript::answerOpenFile(file);
+        ok();
+        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = lastMessage();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+        for (const char* text : texts) EXPECT_TRUE(shown.contains(QLatin1String(text))) << shown.toStdString();
+        EXPECT_EQ(tds::test::gridText(w->flx), gridBefore);
+        EXPECT_TRUE(everyTable() == tablesBefore) << "a table changed";
+    }
+
+    // Every row of every table, in stored order.
+    std::map<QString, std::vector<std::vector<Value>>> everyTable() {
+        std::map<QString, std::vector<std::vector<Value>>> out;
+        for (const QString& t : db().tableNames())
+            out[t] = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
+        return out;
     }
 
     std::unique_ptr<tds::process::RecordingScope> recording_;
@@ -330,23 +365,18 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
     EXPECT_EQ(w->flx->Rows(), deducteeRows);
 }
 
-// A number or date that no column takes, in the second data row of a
-// deductee sheet (.xlsx, and .xls for the numbers): the import is refused
-// naming the file, the sheet, the row and the column, and neither the grid
-// nor any table changes. They once reached the grid as "nan", "inf", a
-// 309-digit amount and 26/12/1899.
-TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+// A cell that no column takes, in the second data row of a deductee sheet
+// (.xlsx, and .xls for some): the import is refused naming the file, the
+// sheet, the row and the column, and neither the grid nor any table
+// changes. Numbers and dates once reached the grid as "nan", "inf", a
+// 309-digit amount and 26/12/1899; control characters (U+0001, tab, line
+// breaks) and negative amounts were taken as they stood, and a PAN or PIN
+// of the wrong form went into the deductee master.
+TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
     Frm2627_Q_NewLatest* w = openStatement(4010);
     ASSERT_NE(w, nullptr);
     w->EnableTab(1);
     tds::ui::FlexGrid* g = w->flx;
-    auto gridText = [g] { return tds::test::gridText(g); };
-    auto everyTable = [this] {
-        std::map<QString, std::vector<std::vector<Value>>> out;
-        for (const QString& t : db().tableNames())
-            out[t] = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tds::db::quoteName(t))).rows();
-        return out;
-    };
     struct Case { const char* what; const char* column; Cell cell; bool xls; const char* why; };
     const Case cases[] = {
         {"NaN", "O", n(std::nan("")), false, "row 3, column 15 (O3) holds NaN"},
@@ -355,6 +385,16 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         {"negative date serial", "P", Cell::dateSerial(-5), false, "row 3, column 16 (P3) holds the date serial -5"},
         {"NaN in an .xls", "O", n(std::nan("")), true, "row 3, column 15 (O3) holds NaN"},
         {"1e15 in an .xls", "T", n(1e15), true, "row 3, column 20 (T3) holds 1e+15"},
+        {"U+0001 in the name", "G", t("Bad\x01Row"), false, "row 3, column 7 (G3) holds the control character U+0001"},
+        {"a tab in an address line, .xls", "H", t("Street\t2"), true, "row 3, column 8 (H3) holds the control character U+0009"},
+        {"a carriage return in the reference", "F", t("REF\r1"), false, "(F3) holds the control character U+000D"},
+        {"a line feed in the name, .xls", "G", t("Bad\nRow"), true, "(G3) holds the control character U+000A"},
+        {"a negative deposit", "X", n(-5000), false, "row 3, column 24 (X3) holds -5000, an amount below zero"},
+        {"a negative amount as text, .xls", "O", t("-100"), true, "(O3) holds -100, an amount below zero"},
+        {"a section for a PAN", "E", t("206C"), false, "(E3) holds \"206C\", which is no PAN"},
+        {"no PAN", "E", t(""), false, "(E3) holds no PAN"},
+        {"a name for a PIN", "M", t("KULKAR"), false, "(M3) holds \"KULKAR\", which is no PIN code"},
+        {"no name", "G", t(""), false, "(G3) holds no name"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -366,19 +406,7 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         QFile::remove(file);
         if (k.xls) writeXls(file, s);
         else tds::files::writeXlsx(file, {s});
-        const auto gridBefore = gridText();
-        const auto tablesBefore = everyTable();
-        DialogScript::answerOpenFile(file);
-        ok();
-        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
-        ASSERT_FALSE(DialogScript::log().isEmpty());
-        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
-        const QString shown = lastMessage();
-        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QStringLiteral("the sheet \"DEDUCTEEDETAILS\""))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
-        EXPECT_EQ(gridText(), gridBefore);
-        EXPECT_TRUE(everyTable() == tablesBefore);
+        importRefused(w, file, {"the sheet \"DEDUCTEEDETAILS\"", k.why});
     }
     // The same sheet with the cell set right imports.
     const tds::files::Sheet good = sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", "")});
@@ -387,6 +415,35 @@ TEST_F(ImportExportPrint, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
     EXPECT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
     EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000"));
+}
+
+// A workbook of another layout is refused at its heading row, naming the
+// column, before any row is taken: nothing reaches the grid or the deductee
+// master. A 26Q sheet read by the 27EQ editor once came in shifted (a
+// buyer named "150500" with PAN "206C"), and its deductees stayed in the
+// master after the editor was closed unsaved.
+TEST_F(ImportExportPrint, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoDeductee) {
+    const struct { const char* what; int command; tds::files::Sheet sheet; const char* why; } cases[] = {
+        {"a 26Q sheet in the 27EQ editor", 4013,
+         sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "New Buyer", "AAAPN1111N", "400001", "")}, "26"),
+         "column O (O1) is headed \"Amount Paid/Credited\" where the layout has \"Total Value of Purchases\""},
+        {"the challan sheet under the deductee sheet's name", 4010,
+         tds::test::sheets::layoutSheet("DEDUCTEEDETAILS", tds::test::sheets::Layout::Challan,
+                                        {challanRow("194C", 1, 200, 2, true)}),
+         "column B (B1) is headed \"Section\" where the layout has \"Sr. No.\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Frm2627_Q_NewLatest* w = openStatement(k.command);
+        ASSERT_NE(w, nullptr);
+        w->EnableTab(1);
+        const QString file = path("other-layout.xlsx");
+        QFile::remove(file);
+        tds::files::writeXlsx(file, {k.sheet});
+        importRefused(w, file, {k.why});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
+        closeEditor(w);
+    }
 }
 
 TEST_F(ImportExportPrint, PasteAddsARowPerLineBreakAndFillsTheCurrentColumn) {

@@ -26,10 +26,17 @@ using tds::test::sheets::n;
 using tds::test::sheets::Row;
 using tds::test::sheets::t;
 
-// A sheet with a heading row over the given rows.
+using tds::test::sheets::Layout;
+
+// A sheet headed as a workbook made for the import of that sheet heads it.
 tds::files::Sheet sheet(const char* name, std::vector<Row> rows) {
-    return tds::test::sheets::headedSheet(name, std::move(rows), QStringLiteral("Col"));
+    const QString n = QString::fromLatin1(name).toLower();
+    const Layout layout = n == u"challan" ? Layout::Challan : n == u"salary" ? Layout::Salary24 : Layout::Deductee24;
+    return tds::test::sheets::layoutSheet(name, layout, std::move(rows));
 }
+
+// The challan sheet's heading of a column.
+QString challanHeading(int column) { return tds::test::sheets::headings(Layout::Challan, 22)[size_t(column)].toText(); }
 
 class Salary24Import : public SalaryEditorTest {
 protected:
@@ -40,7 +47,7 @@ protected:
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
             "(5, 'Kiran P', 'ABCPK1234M', 1, 'w'), (6, 'Other Employer', 'AAAPN5678Q', 2, 'M'), "
-            "(8, 'Sita Iyer', 'AAAPS1111S', 1, 'WS'), (9, 'No Pan Yet', '', 1, 'G')"));
+            "(8, 'Sita Iyer', 'AAAPS1111S', 1, 'WS'), (9, 'No Pan Yet', 'PANNOTAVBL', 1, 'G')"));
         db().execute(QStringLiteral("INSERT INTO XLInfo (SrNo, rValue, DeductiImprted, ChallanImprted) "
                                     "VALUES (1, '', '1', '1')"));
         w().hooks.SetTotals = [this] { totals << QStringLiteral("SetTotals"); };
@@ -128,7 +135,7 @@ TEST_F(Salary24Import, ChallanSheetFromAnXlsWorkbook) {
     openChallans();
     using K = tds::test::XlsCell::Kind;
     std::vector<tds::test::XlsCell> cells;
-    for (int c = 0; c < 22; ++c) cells.push_back({K::Text, 0, c, QStringLiteral("H%1").arg(c), 0});
+    for (int c = 0; c < 22; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
     auto row = [&cells](int r, std::vector<std::pair<int, tds::test::XlsCell>> values) {
         for (auto& [c, cell] : values) {
             cell.row = r;
@@ -186,8 +193,8 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     tds::files::writeXlsx(path("salary.xlsx"),
                           {sheet("Salary", {salaryRow("E001", "abcpk1234m", "Kiran Patel", "w"),
                                             salaryRow("E002", "AAAPS1111S", "Sita Iyer", "S"),
-                                            salaryRow("E003", "", "No Pan One", "s"),
-                                            salaryRow("E004", "", "No Pan Two", "x")})});
+                                            salaryRow("E003", "PANNOTAVBL", "No Pan One", "s"),
+                                            salaryRow("E004", "PANNOTAVBL", "No Pan Two", "x")})});
     DialogScript::answerOpenFile(path("salary.xlsx"));
     w().cmdImportSalary->click();
 
@@ -207,7 +214,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     EXPECT_EQ(employee(5).text(QStringLiteral("Ded_Category")), QStringLiteral("W"));
     EXPECT_EQ(employee(8).text(QStringLiteral("Ded_Category")), QStringLiteral("WS"));
     EXPECT_EQ(g->TextMatrix(2, SalCol::Category), QStringLiteral("Woman Senior"));
-    // Rows without a PAN match nobody, not even each other.
+    // Rows without a PAN (its status word) match nobody, not even each other.
     const QString third = g->TextMatrix(3, SalCol::HiddenDecode);
     const QString fourth = g->TextMatrix(4, SalCol::HiddenDecode);
     EXPECT_EQ(third, QStringLiteral("10"));
@@ -221,6 +228,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     EXPECT_EQ(employee(11).text(QStringLiteral("Ded_Category")), QStringLiteral("G"));
     EXPECT_EQ(g->TextMatrix(4, SalCol::Category), QStringLiteral("Others"));
     EXPECT_EQ(employee(9).text(QStringLiteral("DNAME")), QStringLiteral("No Pan Yet"));
+    EXPECT_EQ(employee(9).text(QStringLiteral("Ded_Category")), QStringLiteral("G"));
 }
 
 TEST_F(Salary24Import, AFailingImportLeavesNeitherGridRowsNorEmployees) {
@@ -320,11 +328,13 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
     EXPECT_FALSE(w().lblStat->isVisibleTo(&w()));
 }
 
-// A number or date that no column takes, in the second row of the deductee
-// sheet (.xlsx) or the challan sheet (.xls): the import is refused naming
-// the file, the sheet, the row and the column, before the first row's new
-// employee is written; no table and no grid row changes.
-TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
+// A cell that no column takes, in the second row of the deductee sheet
+// (.xlsx) or the challan sheet (.xls): the import is refused naming the
+// file, the sheet, the row and the column, before the first row's new
+// employee is written; no table and no grid row changes. Negative amounts
+// (a deposit of -5000), control characters and a PAN or PIN of the wrong
+// form were once taken as they stood, into the grid and the master.
+TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
     openChallans();
     struct Case { const char* what; bool challan; int column; Cell cell; const char* why; };
     // The challan page first (the page the editor opens on), then the
@@ -332,6 +342,14 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     const Case cases[] = {
         {"NaN challan amount", true, 2, n(std::nan("")), "row 3, column 3 (C3) holds NaN"},
         {"infinite interest", true, 5, n(-HUGE_VAL), "row 3, column 6 (F3) holds an infinite number"},
+        {"negative challan tax", true, 2, n(-5000), "row 3, column 3 (C3) holds -5000, an amount below zero"},
+        {"negative deposit", false, 19, n(-5000), "row 3, column 20 (T3) holds -5000, an amount below zero"},
+        {"U+0001 in the name", false, 5, t("Bad\x01Row"), "row 3, column 6 (F3) holds the control character U+0001"},
+        {"a tab in the reference", false, 2, t("EMP\t2"), "(C3) holds the control character U+0009"},
+        {"a line feed in an address line", false, 6, t("Flat\n1"), "(G3) holds the control character U+000A"},
+        {"a carriage return in the remarks", false, 21, t("A\r"), "(V3) holds the control character U+000D"},
+        {"a section for a PAN", false, 3, t("206C"), "(D3) holds \"206C\", which is no PAN"},
+        {"a name for a PIN", false, 12, t("KULKAR"), "(M3) holds \"KULKAR\", which is no PIN code"},
         {"NaN amount", false, 14, n(std::nan("")), "row 3, column 15 (O3) holds NaN"},
         {"infinite tax", false, 15, n(HUGE_VAL), "row 3, column 16 (P3) holds an infinite number"},
         {"1e308 amount", false, 18, n(1e308), "row 3, column 19 (S3) holds 1e+308"},
@@ -345,7 +363,7 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
         if (k.challan) {
             using K = tds::test::XlsCell::Kind;
             std::vector<tds::test::XlsCell> cells;
-            for (int c = 0; c < 8; ++c) cells.push_back({K::Text, 0, c, QStringLiteral("H%1").arg(c), 0});
+            for (int c = 0; c < 21; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
             for (int r = 1; r <= 2; ++r) {
                 cells.push_back({K::Number, r, 0, QString(), double(r)});
                 cells.push_back({K::Text, r, 1, QStringLiteral("92B"), 0});
@@ -387,6 +405,34 @@ TEST_F(Salary24Import, NumbersAndDatesNoColumnTakesAreRefusedByCell) {
     EXPECT_EQ(employees(), 4);
 }
 
+// A sheet of another layout under the page's sheet name is refused at its
+// heading row, naming the column, before any row is taken: no employee is
+// added and no grid row changes.
+TEST_F(Salary24Import, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoEmployee) {
+    openChallans();
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    // The salary sheet's rows under the name "deductee".
+    tds::files::writeXlsx(path("other.xlsx"),
+                          {tds::test::sheets::layoutSheet("deductee", Layout::Salary24,
+                                                          {{t("E001"), t("AAAPN1111N"), t("New Employee"), t("W")}})});
+    const auto tablesBefore = everyTable(db());
+    const auto gridBefore = tds::test::gridText(w().flx);
+    DialogScript::answerOpenFile(path("other.xlsx"));
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+    ASSERT_FALSE(DialogScript::log().isEmpty());
+    EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+    const QString shown = DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path("other.xlsx")))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("column A (A1) is headed \"Employee Ref No\" where the layout has "
+                                              "\"Challan Sr.No.\"")))
+        << shown.toStdString();
+    EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
+    EXPECT_EQ(tds::test::gridText(w().flx), gridBefore);
+    EXPECT_EQ(employees(), 4);
+}
+
 // The import's index of the deductor's deductees finds what the look-up of
 // one row finds, by PAN in any case, by name, within the group, and after
 // the rows the import adds or re-categorises.
@@ -412,6 +458,7 @@ TEST_F(Salary24Import, TheDeducteeIndexFindsWhatTheSingleLookUpFinds) {
         match(1, 3, true, "ABCPK1234M", "KIRAN P", true), match(7, 3, true, "ABCPK1234M", "kiran p", true),
         match(2, 0, true, "AAAPN5678Q", "", false),    match(1, 3, false, "", "", false),
         match(1, 3, true, "AAAPZ0000Z", "", false),    match(7, 3, true, "ABCPK1234M", "", false),
+        match(1, 3, false, "PANNOTAVBL", "", false),   match(1, 3, true, "PANNOTAVBL", "No Pan Yet", true),
     };
     auto same = [&](const char* when) {
         for (const DeducteeMatch& m : cases) {

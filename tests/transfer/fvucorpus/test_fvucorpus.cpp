@@ -2,12 +2,15 @@
 // program's writers write, read by the import under a 1 GB address-space
 // limit the test sets itself: a cut at every record boundary, every record
 // dropped and duplicated, every declared count made impossible, every field
-// of every record given a wrong value of its kind. Each must be refused
+// of every record given a wrong value of its kind (a PAN, TAN, PIN or BSR
+// code of the wrong form among them) and every field of free text of a
+// record of each type bytes outside ASCII. Each must be refused
 // with a message naming the file (and the line and field), never a crash,
 // and leave every row of every table as it was; the valid file still
 // imports. A statement file of 420 MB is checked in bounded memory, and an
 // import killed half way (kill -9) leaves the old state.
 #include <QCryptographicHash>
+#include <set>
 
 #include "../fvuimport/fvu_statements.h"
 #include "support/child_process.h"
@@ -17,7 +20,7 @@ namespace {
 
 // The kinds of the fields, as the published layout describes them, and
 // values of each kind that no field of that kind may hold.
-enum Kind { Number, Amount, Date, Flag, Quarter, YearPair, Fixed, Rate, Section, Code };
+enum Kind { Number, Amount, Date, Flag, Quarter, YearPair, Fixed, Rate, Section, Code, Pan, Tan, Bsr, Pin };
 const std::map<Kind, QStringList>& wrongValues() {
     static const std::map<Kind, QStringList> w = {
         {Number, {"ABC", "2147483648", "-1", "1.5"}},
@@ -30,6 +33,10 @@ const std::map<Kind, QStringList>& wrongValues() {
         {Rate, {"ABC", "1e308", "1.23456"}},
         {Section, {"XXX"}},
         {Code, {"07", "0"}},
+        {Pan, {"0", "1,000.00", "AAAPR1111", "aaapr1111a"}},
+        {Tan, {"0", "MUMA0123B"}},
+        {Bsr, {"051030", "05103O8"}},
+        {Pin, {"4000", "40000A"}},
     };
     return w;
 }
@@ -46,6 +53,13 @@ const std::map<QString, Kinds>& layoutKinds() {
         put(m["FH"], {1, 6, 9}, Number);
         put(m["FH"], {5}, Date);
         put(m["FH"], {3, 4}, Fixed);
+        put(m["FH"], {8}, Tan);
+        put(m["BH"], {13}, Tan);
+        put(m["BH"], {15, 59}, Pan);
+        put(m["BH"], {27, 41}, Pin);
+        put(m["CD"], {16}, Bsr);
+        put(m["DD"], {10}, Pan);
+        put(m["SD"], {7, 41, 43, 45, 47, 51, 53, 55, 57}, Pan);
         put(m["BH"], {1, 3, 4, 49}, Number);
         put(m["BH"], {5}, Fixed);
         put(m["BH"], {16, 17}, YearPair);
@@ -180,13 +194,18 @@ protected:
                 }
             }
         }
+        std::set<QString> typesMet;
         for (int i = 0; i < n; ++i) {
             const QString type = lines[std::size_t(i)][1];
             const Kinds& kinds = layoutKinds().at(type);
+            const bool firstOfType = typesMet.insert(type).second;
             for (int f = 1; f <= int(lines[std::size_t(i)].size()); ++f) {
                 const auto k = kinds.find(f);
                 QStringList values{QStringLiteral("A\x01") + QChar(u'B')};   // a control character: wrong in any field
                 if (k != kinds.end()) values += wrongValues().at(k->second);
+                // Bytes outside ASCII (UTF-8 of an accented letter) in each
+                // field of free text of the first record of each type.
+                else if (firstOfType) values << QString::fromLatin1("Caf\xC3\xA9");
                 if (k != kinds.end() && k->second == Section && form == QLatin1String("24Q")) values << "94C";
                 if (k != kinds.end() && k->second == Code && form == QLatin1String("24Q")) values << "01";
                 for (const QString& v : values) {

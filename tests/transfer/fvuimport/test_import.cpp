@@ -3,6 +3,14 @@
 // writers.
 #include "fvu_fixture.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/special_files.h"
+#include "transfer/frmFVUImport.h"
+
 namespace fvu_test {
 namespace {
 
@@ -301,6 +309,104 @@ TEST_F(ImportTest, TheImportReplacesTheQuartersChallansWithOrWithoutAStatementHe
         EXPECT_EQ(count(q24 ? "SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS]" : "SELECT COUNT(*) FROM Deductee_Trans"), 2);
         EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 1);
     }
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// Values of the wrong kind in the fields that name the deductor, a
+// deductee or a bank, and bytes outside the ASCII text of the format, are
+// refused when the file is read, naming the line and the field, and an
+// import tried on the file all the same writes nothing: a PAN "0" made a
+// second deductor, an amount a deductee, UTF-8 bytes were stored as
+// Latin-1 text and the bytes FF FE renamed deductor 1.
+TEST_F(ImportTest, IdentityFieldsOfTheWrongKindAndBytesOutsideAsciiAreRefusedChangingNothing) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    const QStringList good = {fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")};
+    ASSERT_TRUE(import(put(file(good), "good.txt")).imported());
+    const QStringList before = tds::test::everyRow(db());
+    struct Case { int line, field; QString value; const char* where; };
+    const Case cases[] = {
+        {2, 15, "0", ": line 2 (BH record), field 15 (PAN of Deductor / Collector)"},
+        {2, 15, "AAACA1234", ": line 2 (BH record), field 15"},
+        {4, 10, "1,000.00", ": line 4 (DD record), field 10 (PAN of the Deductee / Party)"},
+        {4, 10, "PANNOTREQD", ": line 4 (DD record), field 10"},
+        {3, 16, QString::fromLatin1("\xE0\xA4\x95\xE0\xA5\x8D"), ": line 3 (CD record), field 16"},
+        {3, 16, "051030", ": line 3 (CD record), field 16 (Bank-Branch Code / Form 24G Receipt Number)"},
+        {2, 19, QString::fromLatin1("\xFF\xFE"), ": line 2 (BH record), field 19"},
+        {2, 13, "MUMA0123B", ": line 2 (BH record), field 13 (TAN of Deductor / Collector)"},
+        {2, 27, "4000 1", ": line 2 (BH record), field 27 (Deductor / Collector PIN Code)"},
+        {4, 13, QString::fromLatin1("RAV\xC9"), ": line 4 (DD record), field 13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QStringList records = good;
+        QStringList fields = records[c.line - 1].split(u'^');
+        fields[c.field - 1] = c.value;
+        records[c.line - 1] = fields.join(u'^');
+        const QString path = put(file(records), "bad.txt");
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_FALSE(read.accepted());
+        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(c.where))) << read.message.toStdString();
+        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+    }
+    // The words a deductee's PAN field may hold pass.
+    QStringList words = good;
+    words[3] = dd("PANINVALID", "RAVI", "100.00");
+    EXPECT_TRUE(tds::transfer::ReadFVUNow(put(file(words), "words.txt"), db(), DIZO_Main::PrevEnd).accepted());
+}
+
+// A correction statement is told as one, whatever else the check of a
+// regular statement finds in it (its first line allows "R" only): the type
+// "Correction/Revise" and the message that says what it could be.
+TEST_F(ImportTest, ACorrectionFileIsToldAsACorrectionInTheWindow) {
+    using tds::ui::DialogScript;
+    const QString path = put(file({fh("C"), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}), "c.txt");
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        DialogScript::answerOpenFile(path);
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), "This is not a valid FVU file of Regular Return.\r\n"
+                                                   "It could be Correction/Revise Return's FVU file.\r\n" + path);
+        EXPECT_EQ(w->Lbl_Type->text(), "Correction/Revise");
+        EXPECT_FALSE(w->CMD_Import->isEnabled());
+        EXPECT_TRUE(w->CMD_Browse->isEnabled());
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    EXPECT_TRUE(driven);
+}
+
+TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredInCapitals) {
+    Fields header = bhFields();
+    header[34] = "manager";
+    ASSERT_TRUE(import(put(file({fh(), bh(header), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}))).imported());
+    EXPECT_EQ(value("SELECT Desig FROM DEDUCTOR_TRANS"), "MANAGER");
+}
+
+// A named pipe would hang the open, a link to /dev/zero the read: both are
+// refused at once, named, before anything is read.
+TEST_F(ImportTest, ANamedPipeOrADeviceIsRefusedAtOnceNamingIt) {
+    QTemporaryDir dir;
+    const QStringList before = tds::test::everyRow(db());
+    for (const auto& [what, path] : tds::test::specialFiles(dir)) {
+        SCOPED_TRACE(what);
+        tds::transfer::FVUReadResult read;
+        tds::test::mustReturnWithin(std::chrono::seconds(10), what,
+                                    [&] { read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd); });
+        EXPECT_FALSE(read.accepted());
+        EXPECT_TRUE(read.message.startsWith(path + ": the file cannot be read: it is a ")) << read.message.toStdString();
+        EXPECT_TRUE(read.message.endsWith(", not a regular file")) << read.message.toStdString();
+        EXPECT_TRUE(read.header.fileYear.isEmpty());
+    }
+    EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
 } // namespace fvu_test

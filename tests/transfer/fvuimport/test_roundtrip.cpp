@@ -294,7 +294,7 @@ TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
     addDeductee(12, "Asha Consultants", "AAAPA2222B");
     addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
     StatementFileInput in = input26Q();
-    in.responsible.designation = "Director (Finance)";
+    in.responsible.designation = "DIRECTOR (FINANCE)";   // stored in capitals, as the import stores it
     const QString first = out_ + QStringLiteral("/first.txt");
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, first, db()).written());
     emptyDatabase();
@@ -303,7 +303,7 @@ TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
     // challans' type of tax chosen and the deductee rows by book entry "N".
     db().execute("UPDATE CHALLAN_TRANS SET TaxAppl = CASE CHSRNO WHEN 1 THEN 'Non Company Deductees' "
                  "ELSE 'Company Deductees' END");
-    db().execute("UPDATE DEDUCTOR_TRANS SET Desig = 'Director (Finance)'");
+    db().execute("UPDATE DEDUCTOR_TRANS SET Desig = 'DIRECTOR (FINANCE)'");
     auto shown = [&](bool save) {
         tds::shell::Dispatcher::execute(4010);
         Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
@@ -350,6 +350,60 @@ TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
     ASSERT_EQ(seen.size(), seenAgain.size());
     for (int i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seenAgain[i]);
     EXPECT_EQ(writtenByEditor(4010, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/third.txt")), written);
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// The import of a file over a quarter that holds rows already asks first,
+// naming the deductor, form, quarter and the rows it replaces; No leaves
+// every row as it was and the window ready to import; Yes replaces them.
+TEST_F(RoundTripTest, TheImportWindowAsksBeforeItReplacesTheRowsOfTheQuarter) {
+    using tds::ui::DialogScript;
+    using tds::ui::MsgResult;
+    addDeductee(22, "Marie Curie", "AAAPC3333D");
+    addDeductee(23, "Hans Weber", "PANNOTAVBL");
+    const QString first = out_ + QStringLiteral("/first.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input27Q(), first, db()).written());
+    ASSERT_TRUE(import(first).imported());
+    // The rows a user typed since: one more deduction row under the challan.
+    db().execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, DECODE, CHSRNO, AmtDed) "
+                 "VALUES (900, 1, '2025', '27', 'Q1', 1, 22, 1, 77)");
+    const QStringList before = tds::test::everyRow(db());
+
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        DialogScript::answerOpenFile(first);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        ASSERT_TRUE(w->CMD_Import->isEnabled());
+
+        DialogScript::answerMessage(MsgResult::No);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        const tds::ui::DialogRecord asked = DialogScript::log().last();
+        EXPECT_EQ(asked.text, "ACME TRADERS already holds the 27Q statement of the 1st Quarter of 2024-25: 1 challan row "
+                              "and 3 deduction rows.\r\nImporting this file replaces all of them with the rows of the "
+                              "file.\r\n\r\nDo you want to replace them?");
+        EXPECT_EQ(asked.defaultButton, MsgResult::No);
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+        EXPECT_TRUE(w->CMD_Import->isEnabled());
+        EXPECT_TRUE(w->CMD_Close->isEnabled());
+
+        DialogScript::answerMessage(MsgResult::Yes);
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE AmtDed = 77"), 0);
 }
 
 } // namespace fvu_test

@@ -85,8 +85,14 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     };
     tds::files::Sheet s;
     s.name = QStringLiteral("DEDUCTEEDETAILS");
+    // Headed as a workbook made for the import heads its columns.
+    const char* named[] = {"Challan Sr No", "Employee Ref No", "PAN of Employee", "Name of Employee",
+                           "Date of Payment", "Amount Paid", "TDS", "Surcharge", "Education Cess",
+                           "Total Tax Deducted", "Total Tax Deposited", "Date of Deduction",
+                           "Reason for Lower Deduction"};
     std::vector<Cell> head;
-    for (int i = 0; i < 45; ++i) head.push_back(Cell::text(QStringLiteral("C%1").arg(i)));
+    for (int i = 0; i < 45; ++i)
+        head.push_back(Cell::text(i < 13 ? QString::fromLatin1(named[i]) : QStringLiteral("C%1").arg(i)));
     s.rows = {head, row("ABCPR1234K", "Asha Rao"), row("AXDPD5678L", "Taken From Another"),
               row("AKLPM4321Q", "Group Member")};
     const QString book = session_->dir().file(QStringLiteral("older.xlsx"));
