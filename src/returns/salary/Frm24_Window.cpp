@@ -963,7 +963,13 @@ void Frm24_Q_NewLatest::olderPrevious() {
     }
     EnableTab(2);
     if (page != 3) call(hooks.LoadChallanDetails);
+    // As in the quarterly edition, the statement's own deduction rows.
+    if (page == 0) call(hooks.LoadDeducteeDetails);
     call(hooks.SetTotals_Challan);
+    if (page == 0) {
+        call(hooks.SetChlDedTotals);
+        call(hooks.SetTotals);
+    }
     focusGrid(Flx1, cols().chlSrNo);
     pumpEvents();
 }
