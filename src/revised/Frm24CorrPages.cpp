@@ -848,6 +848,8 @@ void Corr24Pages::attach() {
     tds::salary::SalaryDetailsControls sc;
     sc.grid = w_.flxSal;
     sc.editor = w_.txtGrd3;
+    sc.totalSalary = w_.lbltotalsalary;
+    sc.totalTaxable = w_.lbltottax;
     salary_ = new tds::salary::SalaryDetailsGrid(*salaryHost_, sc, Corr24SalaryEntryLayout(), this);
     Corr24PerqPage::Host ph;
     ph.key = [this] { return key(); };
@@ -1054,6 +1056,7 @@ bool Corr24Pages::CheckDupSDRecNo() {
 void Corr24Pages::SetTotals_Salary(bool wholeGrid) {
     try {
         SetCorr24SalaryTotals(*w_.flxSal, wholeGrid ? -1 : w_.flxSal->Row(), int(whole(w_.CurPrevYear)));
+        if (salary_) salary_->ShowSalaryTotals();
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetTotals_Salary"));
     }

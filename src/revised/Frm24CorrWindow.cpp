@@ -513,7 +513,9 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             Flx1->select(1, ChSrNo);
         };
         if (tab == 0) {
-            if (!leaveDeductorPage() || !hooks_->LoadChallanDetails()) return;
+            // The statement's deduction rows too: the challan tab's totals
+            // are theirs, not those of a quarter shown before or of none.
+            if (!leaveDeductorPage() || !hooks_->LoadChallanDetails() || !hooks_->LoadDeducteeDetails()) return;
             gridsLoaded();
             loaded = true;
             hooks_->SetTotals_Challan();

@@ -218,11 +218,13 @@ bool CorrectionDeducteePage::LoadDeducteeDetails() {
                           [&] { orphans = readRows(); }, &line, [this] { SetGrdCols(); }))
         return false;
     loadedKey_ = statementKey();
-    if (orphans > 0)
+    if (orphans > 0 && orphansToldKey_ != loadedKey_) {
+        orphansToldKey_ = loadedKey_;
         msgBox(QStringLiteral("%1 row(s) of this statement name a deductee who is no longer in the deductee master. "
                               "They are kept as filed, without a name.")
                    .arg(orphans),
                MsgButtons::OK, MsgIcon::Information, QString(), &w_);
+    }
     return true;
 }
 

@@ -103,6 +103,9 @@ private:
     // The context of the page's connections to the window's widgets.
     QObject connections_;
     QString loadedKey_;
+    // The statement whose rows without a master were last told of: a load
+    // of the same statement again tells nothing.
+    QString orphansToldKey_;
     bool committing_ = false;
     mutable std::vector<int> carried_;
 };

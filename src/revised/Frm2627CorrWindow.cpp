@@ -320,9 +320,10 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
     runStep(kName + QStringLiteral("- CmdPrevious_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
         if (page == 0) {
-            // A header that could not be stored, or challans that could not
-            // be read, stop the move: nothing half-loaded is saved later.
-            if (!leaveDeductorPage() || !LoadChallanDetails()) return;
+            // A header that could not be stored, or challans or rows that
+            // could not be read, stop the move: nothing half-loaded is saved
+            // later. The rows are read too, as the page's totals are theirs.
+            if (!leaveDeductorPage() || !LoadChallanDetails() || !hooks_->LoadDeducteeDetails()) return;
             CmdNext->setEnabled(true);
             SetTotals_Challan();
             SetGrdColor();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -728,3 +729,34 @@ TEST(EveryKey, NoKeyOnAnyColumnOfThe24QCorrectionsGridsEndsTheProgram) {
 }
 
 } // namespace
+// "Total Salary :" and "Total Taxable Amount :" under the salary grid total
+// its rows' total salary and total taxable income: when the tab opens,
+// after each entry and when the tab opens again in a new window.
+TEST_F(Corr24Salary, TheSalaryTabsTotalsFollowItsRows) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toSalary();
+    FlexGrid* g = w->flxSal;
+    auto totals = [this] { return (w->lbltotalsalary->text() + u'|' + w->lbltottax->text()).toStdString(); };
+    auto type = [&](int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        ASSERT_TRUE(w->txtGrd3->isOpen());
+        QTest::keyClicks(w->txtGrd3->lineEdit(), text.mid(1));
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+    };
+    EXPECT_EQ(totals(), "Total Salary : 0.00|Total Taxable Amount : 0.00");
+    tds::test::typeIntoDropDown(*g, 1, S::Updt_Code, QStringLiteral("P"));
+    ASSERT_EQ(g->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
+    type(1, S::AmtSal, QStringLiteral("700000"));
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+    type(1, S::Ded16_4, QStringLiteral("50000"));
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
+    w->cmdSaveSalary->click();
+    w->CmdDone->click();
+    w.reset();
+    toSalary();
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
+}

@@ -108,8 +108,8 @@ protected:
         QTest::keyClick(w->Text1[0], Qt::Key_A);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
+        if (orphanMessage) d.ok();   // told once, as the challans open
         w->CmdPrevious->click();
-        if (orphanMessage) d.ok();
         w->CmdNext->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
     }
@@ -753,4 +753,29 @@ TEST(EveryKey, NoKeyOnAnyColumnOfTheCorrectionsGridsEndsTheProgram) {
     EXPECT_EQ(tds::test::runChild(QStringLiteral("CorrDeductees.EveryKeyOnEveryColumnChild"),
                                   {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
               tds::test::ChildEnd::Passed);
+}
+
+// The challan page reached from the deductor page totals the statement's
+// own rows (104 + 208 + 0 filed), not an empty grid; the row without a
+// master is told once, not again on the way to the rows.
+TEST_F(CorrDeductees, TheChallanPageTotalsTheRowsOfTheStatementShown) {
+    fileStatement();
+    Dialogs d;
+    State().FormNo = QStringLiteral("27");
+    w = std::make_unique<Frm2627_Q_NewLatest>();
+    w->setProperty("Tag", QStringLiteral("27"));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->Text1[0]->setFocus();
+    QTest::keyClick(w->Text1[0], Qt::Key_A);
+    w->Combo1[0]->setCurrentIndex(1);
+    w->Combo1[5]->setCurrentIndex(1);
+    d.ok();
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(w->lblChTotTaxDed->text().toStdString(), "Total Tax Deducted as per Deductee Details : 312.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "300.00");
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    EXPECT_EQ(d.messages().size(), 1);
 }

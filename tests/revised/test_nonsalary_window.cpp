@@ -74,6 +74,18 @@ protected:
         db().execute(QString::fromLatin1(sql), {12, form, quarter, 2, QStringLiteral("94C"), 1000, 1010, QStringLiteral("00022"),
                                                 400, 0, 0});
     }
+    // The filed row behind challan 1's annexure totals (deposited 260, tax
+    // 250): the challan page's totals are the rows'.
+    void fileDeducteeRow(const QString& form = QStringLiteral("26"), const QString& quarter = QStringLiteral("Y")) {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DEDUCTEETYPE) VALUES "
+                                    "(501, 70000, 'Sunil Rao', 'ABCPR1234K', '2')"));
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DedSChg, DedCess, "
+                                    "DEDTOTTAXDEPO, PAN, DtAmtPaid) VALUES (21, 70000, '2024', ?, ?, 2, 1, 1, 1, '194C', "
+                                    "'02', 501, 25000, 250, "
+                                    "0, 0, 260, 'ABCPR1234K', '2023-07-01')"),
+                     {form, quarter});
+    }
 
     void open(const QString& tag = QStringLiteral("26")) {
         State().FormNo = tag;
@@ -157,6 +169,7 @@ TEST_F(CorrWindow, CorrectionCommandsOpenTheWindowOfTheirForm) {
 
 TEST_F(CorrWindow, FiledStatementSeedsTheCorrectionThenItsRowsAreReadBack) {
     fileStatement();
+    fileDeducteeRow();
     Dialogs d;
     open();
     pick();
@@ -369,6 +382,7 @@ TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
 // challans end at the first row without a section.
 TEST_F(CorrWindow, ChallanTotalsStopAtTheFirstRowWithoutASection) {
     fileStatement();
+    fileDeducteeRow();
     Dialogs d;
     toChallans();
     ASSERT_EQ(page(), 2);

@@ -933,3 +933,51 @@ TEST_F(Corr24Grids, ChallanDateAndListCellsTakeWhatIsTyped) {
         EXPECT_EQ(ch->TextMatrix(1, w->MinorHeadofChln), QString::fromLatin1(k.stored));
     }
 }
+
+// The challan tab's "Total Amount of TDS as per Deductee Details" is the
+// total of the deduction rows of the statement it shows: on the way from
+// the deductor tab (filed rows, then corrected ones), in a quarter without
+// rows, and in a window opened afresh.
+TEST_F(Corr24Grids, TheChallanTabTotalsTheDeductionRowsOfTheQuarterShown) {
+    fileStatement();
+    db().execute(QStringLiteral(
+        "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, ACKNO, DrPan, RetType, RESPSTATE, "
+        "StDed) VALUES (6, 70000, '2024', '24', 'Y', 3, 'MUMA01234B', 'AAACA1234F', 'R', '27', 'K')"));
+    Dialogs d;
+    const QString deducted = QStringLiteral("Total Amount of TDS as per Deductee Details : ");
+    toChallans();
+    EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("1560.00")).toStdString());   // 1040 + 520 filed
+
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    tds::test::typeIntoDropDown(*w->Flx, 1, D::Updt_Code, QStringLiteral("U"));
+    ASSERT_EQ(w->Flx->TextMatrix(1, D::Updt_Code), QStringLiteral("Update"));
+    typeCell(w->Flx, w->TxtGrd, 1, D::TDSITax, QStringLiteral("65440"));
+    ASSERT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 66000.00"));   // 65440 + 40 + 520
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
+
+    const struct {
+        int quarterIndex;
+        const char* total;
+    } visits[] = {{2, "0.00"}, {1, "66000.00"}};
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.quarterIndex);
+        w->cmdDeductorDet->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 0);
+        w->cmbQuarter->setFocus();
+        QTest::keyClick(w->cmbQuarter, v.quarterIndex > w->cmbQuarter->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(w->cmbQuarter->currentIndex(), v.quarterIndex);
+        pickDeductor(*w);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QString::fromLatin1(v.total)).toStdString());
+    }
+    w->CmdDone->click();
+    w.reset();
+    toChallans();
+    EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
+}

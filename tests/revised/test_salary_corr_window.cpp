@@ -333,7 +333,7 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
     calls.clear();
     w->CmdPrevious->click();
     ASSERT_EQ(tab(), 2);
-    EXPECT_EQ(calls, QStringList({"LoadChl"}));
+    EXPECT_EQ(calls, QStringList({"LoadChl", "LoadDed"}));   // the challan tab's totals are of the rows
     EXPECT_FALSE(w->CmdSalary->isEnabled());
     EXPECT_TRUE(w->Label6_3->isVisibleTo(w.get()));
     calls.clear();
@@ -370,12 +370,15 @@ TEST_F(Corr24Window, MovesCallTheTabsStepsAndStopWhereOneFails) {
         (w.get()->*f.button)->click();
         EXPECT_EQ(tab(), f.from);
     }
-    hooks->failing = QStringLiteral("LoadChl");
-    w->cmdDeductorDet->click();
-    ASSERT_EQ(tab(), 0);
-    EXPECT_FALSE(w->CmdNext->isEnabled());
-    w->CmdPrevious->click();
-    EXPECT_EQ(tab(), 0);
+    for (const char* step : {"LoadChl", "LoadDed"}) {
+        SCOPED_TRACE(step);
+        hooks->failing = QString::fromLatin1(step);
+        w->cmdDeductorDet->click();
+        ASSERT_EQ(tab(), 0);
+        EXPECT_FALSE(w->CmdNext->isEnabled());
+        w->CmdPrevious->click();
+        EXPECT_EQ(tab(), 0);
+    }
 }
 
 TEST_F(Corr24Window, DeductorAndCloseAskBeforeRowsTypedSinceTheSaveAreLost) {

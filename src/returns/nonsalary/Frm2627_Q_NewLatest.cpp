@@ -1291,6 +1291,12 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
         case 0:
             if (!leaveDeductorPage(2)) return;
             LoadChallanDetails();
+            // The challans' deductee sums are this statement's: the grid
+            // may hold another quarter's rows, or rows saved since the
+            // challans were.
+            deducteeTab_->LoadDeducteeDetails();
+            deducteeTab_->SetDedChallanDetails();
+            deducteeTab_->SetChlDedTotals();
             SetTotals_Challan();
             CmdNext->setEnabled(true);
             SetGrdColor();
@@ -1303,10 +1309,9 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
         case 1:
             if (!deducteeTab_->CheckDupDDRecNo()) return;
             deducteeTab_->SaveDeducteeDetails();
-            if (Flx1->ValueMatrix(1, ChlColSrNo) == 0) {
-                LoadChallanDetails();
-                SetTotals_Challan();
-            }
+            if (Flx1->ValueMatrix(1, ChlColSrNo) == 0) LoadChallanDetails();
+            deducteeTab_->SetChlDedTotals();
+            SetTotals_Challan();
             EnableTab(2);
             break;
         case 3:

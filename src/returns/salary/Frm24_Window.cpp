@@ -847,7 +847,8 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
             call(hooks.SetChlDedTotals);
             return;
         }
-        switch (currentPage()) {
+        const int from = currentPage();
+        switch (from) {
         case 0:
             if (!storeDeductorPage()) return;
             CmdNext->setEnabled(true);
@@ -870,9 +871,13 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         }
         EnableTab(2);
         call(hooks.LoadChallanDetails);
+        // From the deductor page the statement may be another quarter's:
+        // the challans' sums and the totals are of its own deduction rows.
+        if (from == 0) call(hooks.LoadDeducteeDetails);
         call(hooks.SetTotals_Challan);
         focusGrid(Flx1, ChlCol::SrNo);
         call(hooks.SetChlDedTotals);
+        call(hooks.SetTotals);
         keepShownPage();
     } catch (const std::exception& e) {
         logError(e, " - CmdPrevious_Click");
@@ -953,7 +958,13 @@ void Frm24_Q_NewLatest::olderPrevious() {
     }
     EnableTab(2);
     if (page != 3) call(hooks.LoadChallanDetails);
+    // As in the quarterly edition, the statement's own deduction rows.
+    if (page == 0) call(hooks.LoadDeducteeDetails);
     call(hooks.SetTotals_Challan);
+    if (page == 0) {
+        call(hooks.SetChlDedTotals);
+        call(hooks.SetTotals);
+    }
     focusGrid(Flx1, cols().chlSrNo);
     pumpEvents();
     keepShownPage();

@@ -223,7 +223,8 @@ SalaryDetailsGrid::SalaryDetailsGrid(SalaryDetailsHost& host, const SalaryDetail
                                      SalaryEntryLayout layout, QObject* parent)
     : QObject(parent ? parent : controls.grid), host_(host), layout_(std::move(layout)), grid_(controls.grid),
       editor_(controls.editor),
-      tip_(controls.tip), tipLabel_(controls.tipLabel), clearEntries_(controls.clearEntries) {
+      tip_(controls.tip), tipLabel_(controls.tipLabel), clearEntries_(controls.clearEntries),
+      totalSalary_(controls.totalSalary), totalTaxable_(controls.totalTaxable) {
     host_.grid = grid_;
     if (!editor_) editor_ = new tds::ui::CellEditor(grid_);
     if (!tip_) {
@@ -361,6 +362,18 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - SetTotals");
     }
+    ShowSalaryTotals();
+}
+
+void SalaryDetailsGrid::ShowSalaryTotals() {
+    if (!totalSalary_ && !totalTaxable_) return;
+    Decimal salary, taxable;
+    for (int r = 1; r < grid_->Rows(); ++r) {
+        salary += V::numericValue(grid_->TextMatrix(r, layout_.arithmetic.totalSalary));
+        taxable += V::numericValue(grid_->TextMatrix(r, layout_.arithmetic.taxableIncome));
+    }
+    if (totalSalary_) totalSalary_->setText(QStringLiteral("Total Salary : ") + V::formatAmount(salary));
+    if (totalTaxable_) totalTaxable_->setText(QStringLiteral("Total Taxable Amount : ") + V::formatAmount(taxable));
 }
 
 bool SalaryDetailsGrid::CalculateTax(int row, bool onDemand) {
@@ -442,6 +455,7 @@ void SalaryDetailsGrid::DeleteRow(int row) {
     if (row == grid_->Rows() - 1) grid_->addItem(QString());
     grid_->removeItem(row);
     if (layout_.renumberAfterDelete) SetSalDetRecNo();
+    ShowSalaryTotals();
 }
 
 bool SalaryDetailsGrid::DeleteSalary(int row) {
@@ -481,6 +495,7 @@ void SalaryDetailsGrid::ChkSalClear_Click() {
     for (int r = 1; r < grid_->Rows() && r <= int(rows.size()); ++r) writeRow(r, rows[size_t(r - 1)]);
     clearEntries_->setChecked(false);
     clearing_ = false;
+    ShowSalaryTotals();
 }
 
 // ---------------------------------------------------------------- tips

@@ -79,6 +79,10 @@ struct SalaryDetailsControls {
     QLabel* tipLabel = nullptr;              // lblTip
     QCheckBox* clearEntries = nullptr;       // ChkSalClear "Clear Entries"
     QAbstractButton* save = nullptr;         // cmdSaveSalary "&Save"
+    // The totals under the grid (optional): lbltotalsalary "Total Salary :"
+    // and lbltottax "Total Taxable Amount :".
+    QLabel* totalSalary = nullptr;
+    QLabel* totalTaxable = nullptr;
 };
 
 // What a typed character does in a column, and the cell editor's rules.
@@ -179,8 +183,12 @@ public:
     void writeRow(int row, const SalaryRow& cells);
 
     // ---- computation
-    // Brings the derived columns of a row up to date; -1 every row, 0 none.
+    // Brings the derived columns of a row up to date; -1 every row, 0 none;
+    // then the totals under the grid.
     void SetTotals_Salary(int row);
+    // The totals under the grid, of every row as it stands: the total
+    // salary and the total taxable income.
+    void ShowSalaryTotals();
     // The row's income tax, surcharge and cess. For a year end the tax
     // module has no table the user is told so (on demand every time, after
     // an entry once) and nothing is written; returns false then.
@@ -251,6 +259,7 @@ private:
     QPointer<QFrame> tip_;
     QPointer<QLabel> tipLabel_;
     QPointer<QCheckBox> clearEntries_;
+    QPointer<QLabel> totalSalary_, totalTaxable_;
     QStringList copiedRow_;
     bool escaped_ = false;
     bool committing_ = false;

@@ -51,6 +51,8 @@ public:
         controls.tip = w.picTip;
         controls.tipLabel = w.lblTip;
         controls.clearEntries = w.ChkSalClear;   // the window runs its own Save button through the hooks
+        controls.totalSalary = w.lbltotalsalary;
+        controls.totalTaxable = w.lbltottax;
         page = new SalaryDetailsGrid(host, controls, this);
     }
     WindowHost host;

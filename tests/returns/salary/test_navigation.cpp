@@ -126,7 +126,8 @@ TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAn
     EXPECT_EQ(w().DeductorCode, 1);
     EXPECT_EQ(w().PrevYear, QStringLiteral("2024"));
     EXPECT_EQ(w().QuarterNo, 1);
-    EXPECT_EQ(calls.log, (QStringList{"LoadChallan", "SetChlDedTotals"}));
+    // The statement's own deduction rows make the challan page's totals.
+    EXPECT_EQ(calls.log, (QStringList{"LoadChallan", "LoadDeductee", "SetChlDedTotals", "SetTotals"}));
     EXPECT_EQ(w().Flx1->Col(), ChlCol::SrNo);
 
     calls.log.clear();
@@ -198,6 +199,7 @@ TEST_F(Salary24Navigation, AFailedCheckOrSaveKeepsThePageAndItsButtons) {
     Calls calls;
     calls.install(w());
     openChallans();
+    calls.log.clear();
     calls.dupChallan = false;
     w().CmdNext->click();
     EXPECT_EQ(w().currentPage(), 2);
@@ -345,8 +347,9 @@ TEST_F(Salary24Navigation, ExtensionsInstallTheirHooksOnEveryNewWindow) {
     Frm24_Q_NewLatest::clearExtensions();
     EXPECT_EQ(w().flx->Cols(), 3);   // the page's own layout ran at load
     openChallans();
+    EXPECT_EQ(loads, 1);   // the challan page's totals are of the statement's rows
     w().CmdNext->click();
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(Salary24Navigation, Command4009OpensOneEditorWithItsCaption) {

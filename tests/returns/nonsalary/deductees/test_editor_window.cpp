@@ -227,3 +227,66 @@ TEST_F(DeducteeTabInTheWindow, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
     DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
     closeEditor(w);
 }
+
+// The challan page's total of the buyer rows is the statement's own, however
+// the page is reached: from the deductor page after the rows were saved, in
+// another quarter (no rows), and in a window opened afresh.
+TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
+    DIZO_Main::TCSEnabled = true;
+    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, TaxPerc_Others, EdCessrPerc_Others, "
+                                "Prev_Year) VALUES (50, 1, 1, 0, '2024')"));
+    const QString buyers = QStringLiteral("Total Tax Collected as per Buyer Details : ");
+    Frm2627_Q_NewLatest* w = open(4013);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("30000"));
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = '27E'"));
+    for (int row : {1, 2}) {
+        challanPicks << challanKey;
+        key(w, row, ColChallanSrNo, Qt::Key_C);
+        deducteePicks << QStringLiteral("101");
+        key(w, row, ColDeducteeName, Qt::Key_A);
+        key(w, row, ColAmountPaid, Qt::Key_1);
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        QTest::keyClicks(w->TxtGrd->lineEdit(), QStringLiteral("500000"));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+    }
+    ASSERT_EQ(w->flx->TextMatrix(2, ColTds), QStringLiteral("15000.00"));
+    w->CmdSaveDed->click();
+
+    struct Visit {
+        const char* what;
+        int quarterKeys;   // Down presses on the quarter list (negative: Up)
+        const char* total;
+    } visits[] = {{"the deductor page and back", 0, "30000.00"},
+                  {"another quarter", 1, "0.00"},
+                  {"the first quarter again", -1, "30000.00"}};
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.what);
+        w->cmdDeductorDet->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 0);
+        w->Combo1[3]->setFocus();
+        for (int i = 0; i < std::abs(v.quarterKeys); ++i)
+            QTest::keyClick(w->Combo1[3], v.quarterKeys > 0 ? Qt::Key_Down : Qt::Key_Up);
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        EXPECT_EQ(w->lblChTotTaxDed->text(), buyers + QString::fromLatin1(v.total));
+    }
+    closeEditor(w);
+
+    w = open(4013);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(w->lblChTotTaxDed->text(), buyers + QStringLiteral("30000.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColDedIncomeTax), QStringLiteral("30000.00"));
+    closeEditor(w);
+    DIZO_Main::TCSEnabled = false;
+}

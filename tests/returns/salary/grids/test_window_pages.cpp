@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -191,6 +192,75 @@ TEST_F(WindowPagesTest, AChosenSectionEndsTheCellAndEnterWalksTheRow) {
                                         Ded::DtDeduction, Ded::Remarks, Ded::CertNo, Ded::DDRecNo}));
     EXPECT_EQ(flx.Row(), 2);
     EXPECT_EQ(flx.Col(), Ded::ChSrNo);
+}
+
+// The challan page's "Total Amount of TDS as per Deductee Details" is the
+// total of the deduction rows of the statement it shows: after the deductor
+// page, in a quarter without rows, and in the quarter of the rows again.
+TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::ui::FlexGrid& flx = *w->flx;
+    tds::ui::FlexGrid& flx1 = *w->Flx1;
+    // The deductor picked from its list by a key in the name box, for the
+    // quarter the list shows; then the challan page.
+    auto challanPageOfQuarter = [&](int quarterIndex) {
+        if (w->currentPage() != 0) w->cmdDeductorDet->click();
+        w->cmbQuarter->setFocus();
+        while (w->cmbQuarter->currentIndex() < quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+        while (w->cmbQuarter->currentIndex() > quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Up);
+        choose(QStringLiteral("Deductor"));
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_D);
+        ASSERT_EQ(w->DeductorCode, 5);
+        w->Combo1[0]->setCurrentIndex(1);   // No
+        w->Combo1[5]->setCurrentIndex(0);   // Yes
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->currentPage(), 2);
+    };
+    const QString deducted = QStringLiteral("Total Amount of TDS as per Deductee Details : ");
+
+    challanPageOfQuarter(0);
+    EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("0.00")).toStdString());
+    ASSERT_TRUE(tds::test::typeIntoCell(flx1, *w->TxtGrd1, 1, Chl::SrNo, QStringLiteral("1")));
+    choose(QStringLiteral("92B"));
+    flx1.select(1, Chl::SecCode);
+    QTest::keyClick(&flx1, Qt::Key_Space);
+    ASSERT_EQ(flx1.TextMatrix(1, Chl::SecCode), QStringLiteral("92B"));
+    ASSERT_TRUE(tds::test::typeIntoCell(flx1, *w->TxtGrd1, 1, Chl::TDS, QStringLiteral("66000")));
+    w->CmdNext->click();
+    ASSERT_EQ(w->currentPage(), 1);
+    flx.setFocus();
+    flx.select(1, Ded::ChSrNo);
+    choose(QStringLiteral("1"));
+    QTest::keyClick(&flx, Qt::Key_Space);
+    flx.select(1, Ded::Name);
+    choose(QStringLiteral("ee"));
+    QTest::keyClick(&flx, Qt::Key_M);
+    ASSERT_EQ(flx.TextMatrix(1, Ded::Name), QStringLiteral("Meena"));
+    for (int col : {Ded::DtPayCredit, Ded::DtDeduction})
+        ASSERT_TRUE(tds::test::typeIntoCell(flx, *w->TxtGrd, 1, col, QStringLiteral("15/06/2024")));
+    ASSERT_TRUE(tds::test::typeIntoCell(flx, *w->TxtGrd, 1, Ded::TDS, QStringLiteral("66000")));
+    EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 66000.00"));
+    w->CmdSaveDed->click();
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->currentPage(), 2);
+    EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
+
+    const struct {
+        int quarterIndex;
+        const char* total;
+        const char* challanSum;   // the challan's own sum of its rows
+    } visits[] = {{1, "0.00", ""}, {0, "66000.00", "66000.00"}};
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.quarterIndex);
+        challanPageOfQuarter(v.quarterIndex);
+        EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QString::fromLatin1(v.total)).toStdString());
+        EXPECT_EQ(flx1.TextMatrix(1, Chl::DedIncomeTax).toStdString(), v.challanSum);
+    }
 }
 
 // No key ends the program: Delete, Backspace and typing on every column of

@@ -289,3 +289,26 @@ TEST_F(OlderGrids, TheGridKeysCopyPasteInsertAndAskForRates) {
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Rate entry does not exist in Rate Master."));
     EXPECT_EQ(g->TextMatrix(2, O::Ded::TDS), QStringLiteral("900"));
 }
+
+// The challan page's "Total Amount of TDS as per Deductee Details" is the
+// total of the deduction rows of the quarter shown, after the deductor page.
+TEST_F(OlderGrids, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
+    twoChallansAndDeductions();
+    deduction(1, "1", 11, "900", "18");
+    deduction(2, "2", 12, "400", "8");
+    w().hooks.SetTotals();
+    w().CmdNext->click();   // stores and stays
+    ASSERT_EQ(count("[24_DEDUCTEE_TRANS]"), 2);
+    const QString deducted = QStringLiteral("Total Amount of TDS as per Deductee Details : ");
+    const struct {
+        int quarterIndex;
+        const char* total;
+    } visits[] = {{1, "0.00"}, {0, "1326.00"}};   // 918 + 408
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.quarterIndex);
+        w().cmdDeductorDet->click();
+        ASSERT_EQ(w().currentPage(), 0);
+        openChallans(1, v.quarterIndex);
+        EXPECT_EQ(w().lblChTDSTot->text().toStdString(), (deducted + QString::fromLatin1(v.total)).toStdString());
+    }
+}

@@ -174,7 +174,9 @@ TEST_F(OlderWindow, TheHeaderIsInsertedOnceThenUpdatedWithTheOlderColumns) {
     w().txtF27[3]->setText(QStringLiteral("2x"));
     w().CmdPrevious->click();
     ASSERT_EQ(w().currentPage(), 2);
-    EXPECT_EQ(calls.log, (QStringList{"LoadChallan", "SetTotals_Challan"}));
+    // The statement's own deduction rows make the challan page's totals.
+    EXPECT_EQ(calls.log,
+              (QStringList{"LoadChallan", "LoadDeductee", "SetTotals_Challan", "SetChlDedTotals", "SetTotals"}));
     EXPECT_TRUE(w().CmdNext->isEnabled());
     ASSERT_EQ(statementRows(), 1);
     tds::db::Recordset r = header();

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "masters/PickListWindow.h"
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -89,4 +91,66 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageIsThisOne) {
     EXPECT_FALSE(w->ChkSalClear->isChecked());
     EXPECT_EQ(g.TextMatrix(1, SD::CurrEmplrSal), QStringLiteral("0"));
     delete w;
+}
+
+// "Total Salary :" and "Total Taxable Amount :" under the salary grid total
+// its rows' total salary and total taxable income: when the page opens from
+// the deductor page, after each entry, after a row is deleted, and when the
+// page opens again.
+TEST_F(SalaryPluginTest, TheSalaryPagesTotalsFollowItsRows) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M')"));
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::ui::FlexGrid& g = *w->flxSal;
+    // The fourth quarter's deductor picked from its list, then the salary
+    // page by way of the challans and the deductions.
+    auto salaryPage = [&] {
+        if (w->currentPage() != 0) w->cmdDeductorDet->click();
+        w->cmbQuarter->setFocus();
+        while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+        tds::ui::DialogScript::answerModal([](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        });
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_D);
+        ASSERT_EQ(w->DeductorCode, 5);
+        w->CmdPrevious->click();   // the challans
+        w->CmdNext->click();       // the deductions
+        w->CmdSalary->click();
+        ASSERT_EQ(w->currentPage(), 6);
+    };
+    auto totals = [&] { return (w->lbltotalsalary->text() + u'|' + w->lbltottax->text()).toStdString(); };
+    auto type = [&](int row, int col, const QString& text) {
+        g.setFocus();
+        g.select(row, col);
+        QTest::keyClick(&g, text.at(0).toLatin1());
+        ASSERT_TRUE(w->txtGrd3->isOpen());
+        QTest::keyClicks(w->txtGrd3->lineEdit(), text.mid(1));
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+    };
+
+    salaryPage();
+    ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Ravi"));
+    EXPECT_EQ(totals(), "Total Salary : 0.00|Total Taxable Amount : 0.00");
+    type(1, SD::Sal17_1, QStringLiteral("1275000"));
+    EXPECT_EQ(totals(), "Total Salary : 1275000.00|Total Taxable Amount : 1275000.00");
+    type(2, SD::Sal17_1, QStringLiteral("500000"));
+    type(2, SD::Ded16_ia, QStringLiteral("75000"));
+    EXPECT_EQ(totals(), "Total Salary : 1775000.00|Total Taxable Amount : 1700000.00");
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+    g.setFocus();
+    g.select(1, SD::Name);
+    QTest::keyClick(&g, Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Ravi"));
+    EXPECT_EQ(totals(), "Total Salary : 500000.00|Total Taxable Amount : 425000.00");
+    w->cmdSaveSalary->click();
+    salaryPage();
+    EXPECT_EQ(totals(), "Total Salary : 500000.00|Total Taxable Amount : 425000.00");
 }
