@@ -319,6 +319,7 @@ void Frm2627_Q_NewLatest::takeStatement() {
 void Frm2627_Q_NewLatest::CmdPrevious_Click() {
     runStep(kName + QStringLiteral("- CmdPrevious_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
+        bool moved = false;
         if (page == 0) {
             // A header that could not be stored, or challans or rows that
             // could not be read, stop the move: nothing half-loaded is saved
@@ -330,7 +331,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             EnableTab(2);
             Flx1->setFocus();
             Flx1->select(1, ChColSrNo);
-            keepShownPage();
+            moved = true;
         } else if (page == 1) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (!hooks_->CheckDupDDRecNo()) return;
@@ -339,17 +340,20 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             SetTotals_Challan();
             SetGrdColor();
             EnableTab(2);
-            keepShownPage();
+            moved = true;
         } else if (page == 3) {
             Update27ADetails();
             SetTotals_Challan();
             EnableTab(2);
-            keepShownPage();
+            moved = true;
         } else {
             SetTotals_Challan();
         }
         hooks_->SetTotals_Deductee();
         hooks_->SetChallanTotalsByMode();
+        // The page reached is kept as its loads and totals leave it: the
+        // totals it computes are no edit of the user's.
+        if (moved) keepShownPage();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 }
@@ -357,6 +361,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
 void Frm2627_Q_NewLatest::CmdNext_Click() {
     runStep(kName + QStringLiteral("- CmdNext_Click"), modError::ErrorText, [&] {
         const int page = SSTab->currentIndex();
+        bool moved = false;
         if (page == 2) {
             if (!CheckDupChSrNo()) return;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -374,16 +379,17 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             cmd27ANew->setEnabled(true);
             EnableTab(1);
             Flx->setFocus();
-            keepShownPage();
+            moved = true;
         } else if (page == 3) {
             Update27ADetails();
             EnableTab(1);
-            keepShownPage();
+            moved = true;
         }
         hooks_->SetTotals_Deductee();
         SetTotals_Challan();
         hooks_->SetChallanTotalsByMode();
         SetGrdColor();
+        if (moved) keepShownPage();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 }

@@ -212,7 +212,7 @@ TEST_F(WindowPagesTest, TheChallanPageTotalsTheDeductionRowsOfTheQuarterShown) {
         w->cmbQuarter->setFocus();
         while (w->cmbQuarter->currentIndex() < quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
         while (w->cmbQuarter->currentIndex() > quarterIndex) QTest::keyClick(w->cmbQuarter, Qt::Key_Up);
-        choose(QStringLiteral("Deductor"));
+        choose(QStringLiteral("eductor"));   // after the D that opens the list
         w->Text1[0]->setFocus();
         QTest::keyClick(w->Text1[0], Qt::Key_D);
         ASSERT_EQ(w->DeductorCode, 5);
