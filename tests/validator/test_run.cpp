@@ -2,7 +2,7 @@
 // derived paths, and the cases where a file cannot be made.
 #include <QDir>
 #include <QFileInfo>
-#include "support/special_files.h"
+#include "support/nonregular_files.h"
 #include "support/testsupport.h"
 #include <gtest/gtest.h>
 #include "statements.h"

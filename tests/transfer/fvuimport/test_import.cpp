@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/special_files.h"
+#include "support/nonregular_files.h"
 #include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
