@@ -166,6 +166,28 @@ TEST_F(Corr24Grids, EachTotalShowsItsCaptionOnceBeforeItsFigure) {
     }
 }
 
+// The deductee grid's amount cells take digits and one decimal point only,
+// the tax columns of the annexure among them.
+TEST_F(Corr24Grids, DeducteeAmountCellsTakeDigitsAndOnePointOnly) {
+    namespace D = Corr24Ded;
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    FlexGrid* g = w->Flx;
+    g->setTextMatrix(1, D::Updt_Code, QStringLiteral("Update"));
+    for (int col : {int(D::AmtPayCredit), int(D::TDSITax), int(D::TotTaxDep), int(D::IncSChg), int(D::IncEdCess),
+                    int(D::TDS_WholeYear)}) {
+        SCOPED_TRACE(col);
+        g->setFocus();
+        g->select(1, col);
+        QTest::keyClick(g, Qt::Key_1);
+        ASSERT_TRUE(w->TxtGrd->isOpen());
+        QTest::keyClicks(w->TxtGrd->lineEdit(), QStringLiteral("SS2.3.4x"));
+        EXPECT_EQ(w->TxtGrd->lineEdit()->text(), QStringLiteral("12.34"));
+        QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
+    }
+}
+
 // ---- challans
 
 TEST_F(Corr24Grids, ChallansAreSeededFromTheFiledRowsThenReadBackFromTheCorrection) {
