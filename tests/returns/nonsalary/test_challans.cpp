@@ -410,3 +410,33 @@ TEST_F(ChallanTest, TipsNameTheTaxOfTheForm) {
     }
     DIZO_Main::TCSEnabled = false;
 }
+
+// Enter alone walks every entry column of a challan row, the computed ones
+// (section code, totals, minor head code) passed over; the 24G receipt and
+// DDO numbers are entries of a deposit by book entry only.
+TEST_F(ChallanTest, EnterAloneWalksEveryEntryColumnOfTheRow) {
+    for (int command : {4010, 4012, 4013}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
+        auto* g = w->Flx1;
+        auto walk = [&](int from) {
+            g->setFocus();
+            g->select(1, from);
+            std::vector<int> walked{g->Col()};
+            while (walked.size() < 60) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::sendPostedEvents();
+                if (g->Row() != 1) break;
+                walked.push_back(g->Col());
+            }
+            return walked;
+        };
+        EXPECT_EQ(walk(w->ChlColSrNo), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 17, 19, 20, 21, 22}));
+        g->setTextMatrix(1, w->ChlColBookEntry, QStringLiteral("Y"));
+        EXPECT_EQ(walk(w->ChlColBookEntry), (std::vector<int>{14, 15, 16, 17, 19, 20, 21, 22}));
+        DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+        closeEditor(w);
+    }
+}
