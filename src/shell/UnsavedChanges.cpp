@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -28,47 +29,53 @@ const tds::ui::FlexGrid* gridAround(const QWidget* w, const QWidget* page) {
 
 } // namespace
 
-QStringList PageContent(const QWidget* page) {
-    QStringList out;
-    if (!page) return out;
+QByteArray PageDigest(const QWidget* page) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Each text with its length, so that no two pages give the same stream.
+    auto add = [&hash](const QString& text) {
+        const qsizetype n = text.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(text.constData()), n * qsizetype(sizeof(QChar))));
+    };
+    if (!page) return hash.result();
     for (const QWidget* w : page->findChildren<const QWidget*>()) {
         if (auto* g = qobject_cast<const tds::ui::FlexGrid*>(w)) {
-            out << QStringLiteral("grid %1 %2x%3").arg(g->objectName()).arg(g->Rows()).arg(g->Cols());
+            add(QStringLiteral("grid %1 %2x%3").arg(g->objectName()).arg(g->Rows()).arg(g->Cols()));
             for (int r = 0; r < g->Rows(); ++r)
-                for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+                for (int c = 0; c < g->Cols(); ++c) add(g->TextMatrix(r, c));
             continue;
         }
         if (auto* e = qobject_cast<const QLineEdit*>(w)) {
             if (insideCombo(e, page)) continue;
             // A grid's cell editor counts while it is open over a cell.
             if (gridAround(e, page) && !e->isVisibleTo(page)) continue;
-            out << e->text();
+            add(e->text());
         } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
-            out << p->toPlainText();
+            add(p->toPlainText());
         } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
-            out << t->toPlainText();
+            add(t->toPlainText());
         } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
-            out << QString::number(c->currentIndex()) + u'|' + c->currentText();
+            add(QString::number(c->currentIndex()) + u'|' + c->currentText());
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
-            out << QString::number(int(b->isChecked()));
+            add(QString::number(int(b->isChecked())));
         }
     }
-    return out;
+    return hash.result();
 }
 
 void KeptPage::keep(const QWidget* page) {
     page_ = page;
-    content_ = PageContent(page);
+    digest_ = PageDigest(page);
 }
 
 void KeptPage::forget() {
     page_ = nullptr;
-    content_.clear();
+    digest_.clear();
 }
 
 bool KeptPage::changed(const QWidget* page) const {
     if (!page || page_.data() != page) return false;
-    return PageContent(page) != content_;
+    return PageDigest(page) != digest_;
 }
 
 UnsavedAnswer AskToSaveChanges(QWidget* parent, const QString& pageName) {

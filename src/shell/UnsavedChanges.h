@@ -3,16 +3,19 @@
 // was last loaded or stored, to compare with what it shows now, and the one
 // question every statement and correction window asks before they would be
 // lost (closing the window, or moving off the page without storing it).
+#include <QByteArray>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 namespace DIZO_Main {
 
-// Everything a user can change on a page, in the order of its controls:
-// the text of its boxes, the choice of its lists and check boxes and every
-// cell of its grids (with a grid's open cell editor, what it holds).
-QStringList PageContent(const QWidget* page);
+// A digest of everything a user can change on a page, in the order of its
+// controls: the text of its boxes, the choice of its lists and check boxes
+// and every cell of its grids (with a grid's open cell editor, what it
+// holds). A digest, not a copy: a page of a large statement is kept
+// without holding its grid twice.
+QByteArray PageDigest(const QWidget* page);
 
 // What a page showed when it was last kept.
 class KeptPage {
@@ -26,7 +29,7 @@ public:
 
 private:
     QPointer<const QWidget> page_;
-    QStringList content_;
+    QByteArray digest_;
 };
 
 enum class UnsavedAnswer { Save, Discard, Stay };

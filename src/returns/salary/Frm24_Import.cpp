@@ -92,25 +92,35 @@ QString categoryText(const QString& code) {
     return QStringLiteral("Others");
 }
 
+// The deduction's eight columns from `first` on, as both editions' deductee
+// sheets have them: dates, the amount paid and the tax.
+void appendDeduction(std::vector<tds::returns::SheetColumn>& c, int first, const char* cess) {
+    using tds::returns::sheetColumn;
+    using R = tds::returns::CellRule;
+    c.push_back(sheetColumn(first, "Date of Payment / credit", "DATE"));
+    c.push_back(sheetColumn(first + 1, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount));
+    c.push_back(sheetColumn(first + 2, "TDS", "TDS|TAX", R::Amount));
+    c.push_back(sheetColumn(first + 3, "Surcharge", "SURCHARGE", R::Amount));
+    c.push_back(sheetColumn(first + 4, cess, "CESS", R::Amount));
+    c.push_back(sheetColumn(first + 5, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount));
+    c.push_back(sheetColumn(first + 6, "Total Tax Deposited", "DEPOSIT", R::Amount));
+    c.push_back(sheetColumn(first + 7, "Date of Deduction", "DATE"));
+}
+
 // The layout of each sheet, as the import holds the sheet's headings and
 // cells against it.
 std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
     using tds::returns::sheetColumn;
     using R = tds::returns::CellRule;
-    if (older && kind == 1)
-        return {sheetColumn(0, "Challan SrNo", "CHALLAN"),
-                sheetColumn(1, "Employee Reference Number", "REF|EMPLOYEE|SR"),
-                sheetColumn(2, "Employee PAN Number", "PAN", R::Pan),
-                sheetColumn(3, "Employee Name", "NAME", R::Name),
-                sheetColumn(4, "Date of Payment / credit", "DATE"),
-                sheetColumn(5, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount),
-                sheetColumn(6, "TDS", "TDS|TAX", R::Amount),
-                sheetColumn(7, "Surcharge", "SURCHARGE", R::Amount),
-                sheetColumn(8, "Education Cess", "CESS", R::Amount),
-                sheetColumn(9, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount),
-                sheetColumn(10, "Total Tax Deposited", "DEPOSIT", R::Amount),
-                sheetColumn(11, "Date of Deduction", "DATE"),
-                sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK")};
+    if (older && kind == 1) {
+        std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan SrNo", "CHALLAN"),
+                                                    sheetColumn(1, "Employee Reference Number", "REF|EMPLOYEE|SR"),
+                                                    sheetColumn(2, "Employee PAN Number", "PAN", R::Pan),
+                                                    sheetColumn(3, "Employee Name", "NAME", R::Name)};
+        appendDeduction(c, 4, "Education Cess");
+        c.push_back(sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK"));
+        return c;
+    }
     if (older) {
         // The older challan sheet is the common one's first fourteen
         // columns without "Fee".
@@ -135,17 +145,10 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
             sheetColumn(4, "PAN Ref Number", "REF"),
             sheetColumn(5, "Employee Name", "NAME", R::Name),
             sheetColumn(11, "State Code", "STATE"),
-            sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
-            sheetColumn(13, "Date of Payment / credit", "DATE"),
-            sheetColumn(14, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount),
-            sheetColumn(15, "TDS", "TDS|TAX", R::Amount),
-            sheetColumn(16, "Surcharge", "SURCHARGE", R::Amount),
-            sheetColumn(17, "Health and Education Cess", "CESS", R::Amount),
-            sheetColumn(18, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount),
-            sheetColumn(19, "Total Tax Deposited", "DEPOSIT", R::Amount),
-            sheetColumn(20, "Date of Deduction", "DATE"),
-            sheetColumn(21, "Remarks", "REMARK|REASON"),
-            sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197")};
+            sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin)};
+    appendDeduction(c, 13, "Health and Education Cess");
+    c.push_back(sheetColumn(21, "Remarks", "REMARK|REASON"));
+    c.push_back(sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197"));
     for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(6)) c.push_back(std::move(a));
     return c;
 }
