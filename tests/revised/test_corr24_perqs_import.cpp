@@ -412,7 +412,9 @@ TEST_F(Corr24PerqsImport, ACellOfAnotherKindThanItsColumnsIsRefusedByCell) {
         tds::ui::DialogScript::answerOpenFile(path("kinds.xlsx"));
         d.ok();
         w->EnableTab(k.kind == 1 ? 1 : k.kind == 2 ? 2 : 6);
+        const qsizetype told = d.messages().size();
         QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_GT(d.messages().size(), told) << "nothing refused";
         EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
         const QString shown = d.messages().back();
         EXPECT_TRUE(shown.contains(QStringLiteral("row 3, column 2 (B3) ") + QLatin1String(k.why))) << shown.toStdString();

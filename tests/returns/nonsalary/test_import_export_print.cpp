@@ -949,9 +949,11 @@ TEST_F(ImportExportPrint, TheGridExportIsTabSeparatedTextUnderTheXlsEndingForIts
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("kept");
     }
+    const qsizetype told = DialogScript::messages().size();
     DialogScript::answerSaveFile(path("grid.xlsx"));
     DialogScript::answerMessage(MsgResult::No);
     QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+    ASSERT_EQ(DialogScript::messages().size(), told + 1) << "no question";
     EXPECT_TRUE(DialogScript::messages().last().contains(QDir::toNativeSeparators(path("grid.xls"))));
     QFile kept(path("grid.xls"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

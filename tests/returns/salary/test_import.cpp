@@ -131,6 +131,7 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     DialogScript::answerOpenFile(path("deductees.xlsx"));
     DialogScript::answerMessage(MsgResult::Yes);
     w().cmdImport->click();
+    ASSERT_FALSE(DialogScript::messages().isEmpty()) << "no question";
     EXPECT_EQ(DialogScript::messages().last(),
               QStringLiteral("Acme Salaries Ltd already holds the 24Q statement of the 1st Quarter of 2023-24: 3 deduction "
                              "rows.\r\nImporting this workbook adds its 2 deduction rows to them, so that the statement "
@@ -577,6 +578,7 @@ TEST_F(Salary24Import, SalarySheetColumnsTakeTheKindsOfTheirGridColumns) {
         DialogScript::answerOpenFile(path("salkinds.xlsx"));
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(w().cmdImportSalary, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::messages().isEmpty()) << "nothing refused";
         EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
         const QString shown = DialogScript::messages().last();
         EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
