@@ -112,7 +112,7 @@ public:
 
 // A laid-out salary grid holding `rows`.
 void putRows(FlexGrid& g, std::vector<QStringList> rows) {
-    SetCorr24SalaryCols(g);
+    SetCorr24SalaryCols(g, 2024);
     PutCorrRows(g, std::move(rows), S::Count);
 }
 
