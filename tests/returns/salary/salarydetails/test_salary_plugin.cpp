@@ -179,7 +179,8 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     tds::ui::FlexGrid& g = *w->flxSal;
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("ANIL KUMAR"));
-    EXPECT_EQ(g.TextMatrix(0, SD::Regime), SD::regimeHeading(2026).join(u'\r') + QStringLiteral("\r332(B)\r\r2"));
+    EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax "
+                                                          "Regime\rNo=New Tax Regime\r332(B)\r\r2"));
 
     const auto employee = tds::test::fourEmployeesOf2026().front();
     for (const auto& step : employee.steps) {
