@@ -92,24 +92,28 @@ form16::EmployeeEntry SalaryRowEntry(tds::db::Connection& db, int drCode, const 
     e.deCode = qint64(tds::values::numericValueDouble(row.value(SD::HiddenDecode)));
     e.chSrNo = chSrNo;
     e.withoutChallan = chSrNo.trimmed().isEmpty();
-    const int yearEnd = int(tds::values::numericValueDouble(year));
-    const tds::salary::SalaryPartB b = tds::salary::PartBOf(row, yearEnd);
-    e.cells = form16::quarterlyCells(b, yearEnd);
-    e.boxes[form16::Box::Surcharge] = b.surcharge;
-    e.boxes[form16::Box::EdCess] = b.cess;
+    // Worked out for the employee chosen only: the list needs the code.
+    tds::db::Connection* c = &db;
+    e.complete = [c, drCode, year, row, corrected](form16::EmployeeEntry& e) {
+        const int yearEnd = int(tds::values::numericValueDouble(year));
+        const tds::salary::SalaryPartB b = tds::salary::PartBOf(row, yearEnd);
+        e.cells = form16::quarterlyCells(b, yearEnd);
+        e.boxes[form16::Box::Surcharge] = b.surcharge;
+        e.boxes[form16::Box::EdCess] = b.cess;
 
-    // The tax deducted is the year's, over every deduction of the employee.
-    const std::vector<StatementDeposit> deposits = StatementDeposits(db, drCode, year, e.deCode, corrected);
-    Decimal tax, surcharge, cess;
-    for (const StatementDeposit& d : deposits) {
-        tax += d.tax.value_or(Decimal());
-        surcharge += d.surcharge.value_or(Decimal());
-        cess += d.cess.value_or(Decimal());
-    }
-    e.tds = tax;
-    e.boxes[form16::Box::TDSSurcharge] = surcharge;
-    e.boxes[form16::Box::TDSCess] = cess;
-    e.deposits = QuarterlyDepositRows(deposits);
+        // The tax deducted is the year's, over every deduction of the employee.
+        const std::vector<StatementDeposit> deposits = StatementDeposits(*c, drCode, year, e.deCode, corrected);
+        Decimal tax, surcharge, cess;
+        for (const StatementDeposit& d : deposits) {
+            tax += d.tax.value_or(Decimal());
+            surcharge += d.surcharge.value_or(Decimal());
+            cess += d.cess.value_or(Decimal());
+        }
+        e.tds = tax;
+        e.boxes[form16::Box::TDSSurcharge] = surcharge;
+        e.boxes[form16::Box::TDSCess] = cess;
+        e.deposits = QuarterlyDepositRows(deposits);
+    };
     return e;
 }
 

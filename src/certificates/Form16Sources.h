@@ -51,8 +51,10 @@ std::vector<QStringList> QuarterlyDepositRows(const std::vector<StatementDeposit
 // quarterly worksheet: every line of the certificate (quarterlyCells of
 // the row's SalaryPartB), the surcharge and cess of its tax, the tax,
 // surcharge and cess deducted over all its deductions of the year, and the
-// rows those were deposited with. `chSrNo` is the challan serial of its
-// first deduction row ("" for none: the entry is then listed without one).
+// rows those were deposited with; all of it worked out by the entry's
+// `complete` when the employee is chosen (the connection must outlive the
+// entry). `chSrNo` is the challan serial of its first deduction row (""
+// for none: the entry is then listed without one).
 form16::EmployeeEntry SalaryRowEntry(tds::db::Connection& db, int drCode, const QString& year,
                                      const tds::salary::SalaryRow& row, const QString& chSrNo,
                                      std::optional<CorrectedQuarter> corrected = {});

@@ -434,7 +434,10 @@ std::optional<EmployeeEntry> Worksheet::entryOf(long long deCode) const {
     if (!source_) return std::nullopt;
     for (const EmployeeEntry& r : source_()) {
         if (r.chSrNo.trimmed().isEmpty() && !r.withoutChallan) break;
-        if (r.deCode == deCode) return r;
+        if (r.deCode != deCode) continue;
+        EmployeeEntry e = r;
+        if (e.complete) e.complete(e);
+        return e;
     }
     return std::nullopt;
 }

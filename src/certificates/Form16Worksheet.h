@@ -270,6 +270,9 @@ struct EmployeeEntry {
     // serial): listed all the same, where a row without a serial otherwise
     // ends the caller's rows.
     bool withoutChallan = false;
+    // Completes the entry of the employee chosen (figures the caller works
+    // out only for the one shown, not for every employee listed).
+    std::function<void(EmployeeEntry&)> complete;
 };
 using EmployeeSource = std::function<std::vector<EmployeeEntry>()>;
 
