@@ -50,11 +50,6 @@ SalaryPartB PartBOf(const SalaryRow& row, int year) {
     b.relief89 = n(SD::Relief89);
     b.netTaxPayable = tds::values::roundRupees(b.taxPayable - b.relief89);
 
-    if (year >= 2021) {
-        const QString r = row.value(SD::Regime).trimmed();
-        const QChar first = r.isEmpty() ? QChar() : r.at(0).toUpper();
-        b.regime = first == u'Y' ? QStringLiteral("Yes") : first == u'N' ? QStringLiteral("No") : r;
-    }
     return b;
 }
 

@@ -5,7 +5,6 @@
 // editor and the worksheet of a 24Q correction all take their figures from
 // here, so an employee reads the same gross salary, deductions, income and
 // tax on each of them.
-#include <QString>
 #include "platform/core/decimal.h"
 #include "returns/salary/SalaryDetailsData.h"
 
@@ -37,9 +36,6 @@ struct SalaryPartB {
     // education cess, tax payable (13 + 15 + 16 - 14), relief u/s 89, and
     // the net tax payable (17 - 18) in whole rupees.
     Decimal tax, rebate87A, surcharge, cess, taxPayable, relief89, netTaxPayable;
-    // The employee's answer on the regime ("Yes", "No" or as typed; "" for
-    // none), from year ends 2021 on.
-    QString regime;
 };
 
 // The figures of a salary row (SD:: columns, as the salary page and the
