@@ -274,33 +274,8 @@ protected:
 } // namespace
 
 TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
-    // ---- the 24Q editor's fourth quarter, its Form 16 from the Form 27A page
-    std::map<long long, QString> editor;
-    {
-        auto* w = new tds::salary::Frm24_Q_NewLatest;
-        w->DeductorCode = 1;
-        w->PrevYear = QStringLiteral("2026");
-        w->QuarterNo = 4;
-        w->hooks.SetGrdCols();
-        w->hooks.LoadDeducteeDetails();
-        w->hooks.SetSal_GrdCols();
-        w->hooks.LoadSalaryPage();
-        w->resize(1400, 800);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->EnableTab(3);   // the Form 27A page, as the moves bring the user there
-        press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
-        f16::Worksheet* ws = frm16Q_LastQ::instance();
-        ASSERT_NE(ws, nullptr);
-        // Every employee with a salary row, the one without deductions too.
-        EXPECT_EQ(ws->cmbDeductee->count(), 4);
-        editor = printEach(*ws, QStringLiteral("editor"));
-        delete ws;
-        delete w;
-    }
-
-    // ---- a correction of the fourth quarter that changes nothing
+    // ---- a correction of the fourth quarter that changes nothing, first,
+    // so that no certificate the editor stored stands behind it
     std::map<long long, QString> correction;
     {
         tds::revised::Frm24_Q_NewLatest::SetHooksFactory(
@@ -351,6 +326,32 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
         press(w->cmdCertgen);
         EXPECT_TRUE(shown);
         w.reset();
+    }
+
+    // ---- the 24Q editor's fourth quarter, its Form 16 from the Form 27A page
+    std::map<long long, QString> editor;
+    {
+        auto* w = new tds::salary::Frm24_Q_NewLatest;
+        w->DeductorCode = 1;
+        w->PrevYear = QStringLiteral("2026");
+        w->QuarterNo = 4;
+        w->hooks.SetGrdCols();
+        w->hooks.LoadDeducteeDetails();
+        w->hooks.SetSal_GrdCols();
+        w->hooks.LoadSalaryPage();
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->EnableTab(3);   // the Form 27A page, as the moves bring the user there
+        press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
+        f16::Worksheet* ws = frm16Q_LastQ::instance();
+        ASSERT_NE(ws, nullptr);
+        // Every employee with a salary row, the one without deductions too.
+        EXPECT_EQ(ws->cmbDeductee->count(), 4);
+        editor = printEach(*ws, QStringLiteral("editor"));
+        delete ws;
+        delete w;
     }
 
     // ---- the generator: Print -> Form 16 Certificate, Select All, Form 16
