@@ -157,6 +157,26 @@ void CorrWindowFrame::ChooseDeductor(const QString& code) {
 
 void CorrWindowFrame::takeQuarter() { CurFQuarter = quarterList->currentIndex() + 1; }
 
+void CorrWindowFrame::quarterChosen() {
+    const DeductorBoxes& at = deductor_;
+    text1_[0]->clear();
+    setText1Tag(0, QString());
+    CurDrCode = 0;
+    deductorChosen(0);
+    for (int i : {at.tan, at.lastTan}) text1_[size_t(i)]->clear();
+    if (!at.nameAndTan) {
+        text1_[size_t(at.pan)]->clear();
+        emptyStatementBoxes();
+        for (int i : {1, 7}) {
+            combo1_[size_t(i)]->setCurrentIndex(-1);
+            combo1_[size_t(i)]->setEnabled(true);
+            combo1_[size_t(i)]->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+    showCaption();
+    keepShownPage();
+}
+
 void CorrWindowFrame::takeStatement() {
     CurDrCode = int(whole(Text1Tag(0)));
     CurPrevYear = text1_[3]->text();

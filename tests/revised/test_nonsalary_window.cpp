@@ -22,6 +22,8 @@
 
 #include "platform/process/process.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/units.h"
+#include <QAbstractItemView>
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/Corr2627Prints.h"
 #include "revised/CorrectionFile.h"
@@ -1026,6 +1028,46 @@ TEST_F(CorrWindow, ClosingAsksAboutEditsNotSaved) {
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), stored);
+}
+
+// Another quarter is another statement: the seller chosen for the last one
+// goes from the page whole (name, TAN, PAN, status), never the name alone,
+// and the title names the quarter chosen. The seller list opens under its
+// box.
+TEST_F(CorrWindow, AnotherQuarterEmptiesTheSellerWholeAndTheTitleNamesIt) {
+    fileStatement(QStringLiteral("27E"), QStringLiteral("Y"));
+    Dialogs d;
+    QPoint listAt;
+    tds::nonsalary::editorServices().showDeductors = [&](int left, int top, bool) {
+        listAt = {left, top};
+        return picks.isEmpty() ? QString() : picks.takeFirst();
+    };
+    open(QStringLiteral("27E"));
+    pick();
+    const QPoint under = w->Text1[0]->mapToGlobal(QPoint(0, w->Text1[0]->height()));
+    EXPECT_EQ(listAt, QPoint(tds::ui::twipsFromPixels(under.x(), w.get()),
+                             tds::ui::twipsFromPixels(under.y(), w.get(), Qt::Vertical)));
+    answer();
+    ASSERT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA01234B"));
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    ASSERT_EQ(page(), 1);
+    w->cmdDeductorDet->click();
+    ASSERT_EQ(page(), 0);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+
+    QComboBox* quarters = w->Combo1[3];
+    QTest::mouseClick(quarters, Qt::LeftButton);
+    QAbstractItemView* view = quarters->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(quarters->currentText(), QStringLiteral("Oct - Dec"));
+    for (int box : {0, 15, 18, 20, 21}) EXPECT_EQ(w->Text1[size_t(box)]->text(), QString()) << "box " << box;
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
+    EXPECT_EQ(w->Text1Tag(0), QString());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("[Oct - Dec]"))) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("ACME"))) << w->windowTitle().toStdString();
 }
 
 }  // namespace

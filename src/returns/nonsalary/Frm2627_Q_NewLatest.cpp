@@ -514,15 +514,7 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
         DIZO_Main::InstallSelectOnFocus(box);
     }
 
-    connect(Combo1[3], &DropDownCombo::droppedDown, this, [this] { Combo1_DropDown(3); });
-    connect(Combo1[3], &QComboBox::activated, this, [this](int) {
-        // A quarter chosen without the list (from the keyboard) keeps the
-        // window's key and the shown statement together: the statement of
-        // the new quarter is loaded.
-        if (loading_ || Text1Tag(0).trimmed().isEmpty() || !deductorLoaded_) return;
-        SetQuarterValues();
-        LoadDeductorDetails();
-    });
+    connect(Combo1[3], &QComboBox::activated, this, [this](int) { QuarterChosen(); });
 }
 
 void Frm2627_Q_NewLatest::buildDeducteePage() {

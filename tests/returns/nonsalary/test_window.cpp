@@ -16,6 +16,8 @@
 
 #include "masters/FrmDedtr.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/units.h"
+#include <QAbstractItemView>
 #include "shell/frmMain.h"
 
 #include "editor_fixture.h"
@@ -218,11 +220,11 @@ TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
     EXPECT_EQ(w->Text1[0]->text(), QString());
     EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
 
-    // Dropping the quarter list down forgets the deductor.
+    // Dropping the quarter list down and closing it changes nothing.
     w->Combo1[3]->showPopup();
     w->Combo1[3]->hidePopup();
-    EXPECT_EQ(w->CurDrCode, 0);
-    EXPECT_EQ(w->Text1Tag(0), QString());
+    EXPECT_EQ(w->CurDrCode, 1);
+    EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
 }
 
 // A new 27Q statement takes the responsible person from the quarter before
@@ -574,4 +576,49 @@ TEST_F(EditorTest, ErrorGridAndCloseButton) {
     ASSERT_EQ(w->CmdDone->text(), "&Close");
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+namespace {
+// A quarter chosen from the list opened by a click, by the arrow keys.
+void chooseQuarterFromTheList(QComboBox* quarters, int index) {
+    QTest::mouseClick(quarters, Qt::LeftButton);
+    QAbstractItemView* view = quarters->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000)) << "the quarter list did not open";
+    for (int i = quarters->currentIndex(); i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+} // namespace
+
+// Back on the seller page the chosen seller shows whole: opening the quarter
+// list and choosing another quarter keeps the name beside its TAN and PAN,
+// loads that quarter's statement, and the title names the new quarter. The
+// seller list opens under the box it was opened from.
+TEST_F(EditorTest, TheSellerShowsWholeAndTheTitleFollowsTheQuarter) {
+    Frm2627_Q_NewLatest* w = open(4013);
+    ASSERT_NE(w, nullptr);
+    QPoint listAt;
+    tds::nonsalary::editorServices().showDeductors = [&](int left, int top, bool) {
+        listAt = {left, top};
+        return deductorPicks.isEmpty() ? QString() : deductorPicks.takeFirst();
+    };
+    pickDeductor(w, QStringLiteral("1"));
+    const QPoint under = w->Text1[0]->mapToGlobal(QPoint(0, w->Text1[0]->height()));
+    EXPECT_EQ(listAt, QPoint(tds::ui::twipsFromPixels(under.x(), w), tds::ui::twipsFromPixels(under.y(), w, Qt::Vertical)));
+    answerLists(w);
+    ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("[Apr - Jun]"))) << w->windowTitle().toStdString();
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Buyer")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Seller")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+
+    chooseQuarterFromTheList(w->Combo1[3], 1);
+    EXPECT_EQ(w->Combo1[3]->currentText(), QStringLiteral("Jul - Sep"));
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+    EXPECT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA134B"));
+    EXPECT_EQ(w->Text1[19]->text(), QStringLiteral("AAACA134F"));
+    EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
+    EXPECT_EQ(w->CurFQuarter, 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Form No 27EQ     ACME TRADERS           F.Y. - 2023-2024  [Jul - Sep]"));
 }
