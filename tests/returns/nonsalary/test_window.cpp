@@ -622,3 +622,31 @@ TEST_F(EditorTest, TheSellerShowsWholeAndTheTitleFollowsTheQuarter) {
     EXPECT_EQ(w->CurFQuarter, 2);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Form No 27EQ     ACME TRADERS           F.Y. - 2023-2024  [Jul - Sep]"));
 }
+
+// A right press on the challan grid of the editor in the main window's
+// workspace opens the grid's menu alone, never the workspace's over it.
+TEST_F(EditorTest, ARightPressOnTheChallanGridOpensItsMenuAlone) {
+    frmMain* main = frmMain::instance();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    tds::shell::Dispatcher::execute(4010);
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    QTest::qWait(50);
+    QWidget* cells = w->Flx1->viewport();
+    ASSERT_TRUE(cells->isVisible());
+    QWindow* handle = main->windowHandle();
+    const QRect first = w->Flx1->visualRect(w->Flx1->model()->index(1, 1));
+    const QPoint at = handle->mapFromGlobal(cells->mapToGlobal(first.center()));
+    QTest::mouseClick(handle, Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->mnuShort->isVisible(); }, 2000)) << "no grid menu on a right press";
+    QTest::qWait(50);
+    EXPECT_FALSE(main->workspaceMenu()->isVisible()) << "the workspace's menu opened over the grid's";
+    w->mnuShort->hide();
+    frmMain::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
