@@ -276,7 +276,7 @@ void CorrWindowFrame::boxFocusOut(QWidget* w, int t1, int f27) {
         const QString text = txtF27_[size_t(f27)]->text();
         if (text.size() > 10)
             msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-        else if (!tds::values::parseDmy(text.trimmed()))
+        else if (!text.trimmed().isEmpty() && !tds::values::parseDmy(text.trimmed()))   // left empty: asked for later
             msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
     } else if (w && w == receiptBox) {
         if (form27A) Update27ADetails();

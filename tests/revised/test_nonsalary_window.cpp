@@ -1070,4 +1070,43 @@ TEST_F(CorrWindow, AnotherQuarterEmptiesTheSellerWholeAndTheTitleNamesIt) {
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("ACME"))) << w->windowTitle().toStdString();
 }
 
+// Each page of the correction opens with the keyboard in its first entry:
+// its grid on an entry cell, or a box of the page, never the button that
+// moved there.
+TEST_F(CorrWindow, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    auto onGrid = [&](tds::ui::FlexGrid* grid) {
+        QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }, 1000);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "page " << page();
+        EXPECT_GE(grid->Row(), grid->FixedRows());
+        EXPECT_FALSE(grid->ColHidden(grid->Col()));
+    };
+    auto onABox = [&] {
+        QTest::qWait(5);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "page " << page();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(w->SSTab->currentWidget()->isAncestorOf(f)) << f->objectName().toStdString();
+    };
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(page(), 2);
+    onGrid(w->Flx1);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    ASSERT_EQ(page(), 1);
+    onGrid(w->Flx);
+    QTest::mouseClick(w->cmd27ANew, Qt::LeftButton);
+    ASSERT_EQ(page(), 3);
+    onABox();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(page(), 2);
+    onGrid(w->Flx1);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    ASSERT_EQ(page(), 0);
+    onABox();
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -1197,6 +1198,7 @@ void Frm2627_Q_NewLatest::EnableTab(short tab) {
             if (i == tab) SSTab->setCurrentIndex(i);
         }
         FrameEnable(tab);
+        tds::ui::focusPageEntry(SSTab->widget(tab));
         if (tab != 2) picTip->hide();
         if (tab != 1) deducteeTab_->HideTip();
         RepaintCovered();

@@ -650,3 +650,63 @@ TEST_F(EditorTest, ARightPressOnTheChallanGridOpensItsMenuAlone) {
     frmMain::destroyInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Every page opens with the keyboard in its first entry control: a key
+// pressed at once (sent to the window, as the window system does) lands in
+// the page's grid or its first box, whichever way the page was reached.
+TEST_F(EditorTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // A digit typed into a grid page opens its cell editor on the first
+    // entry cell; Escape closes it with nothing stored.
+    auto typesIntoGrid = [&](tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int col) {
+        QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }, 1000);
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has no keyboard";
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), col);
+        QTest::keyClick(window, Qt::Key_7, {}, -1);
+        ASSERT_TRUE(editor->isOpen()) << "the key typed nothing";
+        EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("7"));
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    // The deductee page's first cell is the challan's: a key there opens
+    // the challans of the statement, of which there are none yet.
+    auto typesIntoDeducteeGrid = [&] {
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == w->flx; }, 1000);
+        ASSERT_EQ(QApplication::focusWidget(), w->flx) << "the grid has no keyboard";
+        EXPECT_EQ(w->flx->Row(), 1);
+        EXPECT_EQ(w->flx->Col(), 0);
+        ok();
+        const qsizetype told = DialogScript::messages().size();
+        QTest::keyClick(window, Qt::Key_7, {}, -1);
+        ASSERT_EQ(DialogScript::messages().size(), told + 1) << "the key did nothing";
+        EXPECT_EQ(lastMessage(), QStringLiteral("There are no challans of this statement to choose from."));
+    };
+    auto boxTakesKeys = [&](QWidget* page) {
+        QTest::qWait(5);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "no control has the keyboard";
+        EXPECT_TRUE(page->isAncestorOf(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->metaObject()->className();
+    };
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    typesIntoDeducteeGrid();
+    w->cmd27ANew->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 3);
+    boxTakesKeys(w->SSTab->widget(3));
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    typesIntoDeducteeGrid();
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductor")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    boxTakesKeys(w->SSTab->widget(0));
+}
