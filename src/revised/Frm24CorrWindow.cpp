@@ -180,7 +180,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 
     // A quarter chosen in any way clears the chosen deductor, so that the
     // header shown is always the one of the quarter on screen.
-    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { cmbQuarter_DropDown(); });
+    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { quarterChosen(); });
     for (int i : {5, 6}) {
         Combo1[size_t(i)]->installEventFilter(this);
         connect(Combo1[size_t(i)], &QComboBox::currentIndexChanged, this, [this](int) { LockDeductorFields(); });
@@ -626,12 +626,6 @@ void Frm24_Q_NewLatest::cmd27ADed_Click() { toForm27A(Flx, "cmd27ADed_Click"); }
 
 void Frm24_Q_NewLatest::cmd27ANew_Click() { toForm27A(flxSal, "cmd27ANew_Click"); }
 
-void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    Text1[14]->clear();
-    CurDrCode = 0;
-}
 
 
 std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {

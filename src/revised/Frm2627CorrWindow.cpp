@@ -181,8 +181,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
 
     // The quarter list clears the chosen deductor, so that the statement of
     // the new quarter is looked up again.
-    connect(Combo1[3], QOverload<int>::of(&QComboBox::activated), this, [this](int) { QuarterChanged(); });
-    connect(Combo1[3], &QComboBox::currentIndexChanged, this, [this](int) { QuarterChanged(); });
+    connect(Combo1[3], &QComboBox::currentIndexChanged, this, [this](int) { quarterChosen(); });
     for (int i : {5, 6}) {
         Combo1[size_t(i)]->installEventFilter(this);
     }
@@ -454,13 +453,6 @@ void Frm2627_Q_NewLatest::filterBoxKey(QLineEdit* le, int t1, int f27, int& k) {
 void Frm2627_Q_NewLatest::takeQuarter() {
     CurFQuarter = Combo1[3]->currentIndex() + 1;
     CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
-}
-
-void Frm2627_Q_NewLatest::QuarterChanged() {
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    CurDrCode = 0;
-    CurGCode = 0;
 }
 
 void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes()); }

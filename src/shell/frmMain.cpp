@@ -237,9 +237,15 @@ frmMain::frmMain() {
     // The press lands on the workspace's viewport, which hands its context
     // menu event to the workspace itself: the menu hangs there, and the
     // position it reports is the viewport's.
+    // Only its free area: a press inside a child window (on a control that
+    // has no menu of its own) is that window's.
     workspace_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(workspace_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { workspaceMenu_->popup(workspace_->viewport()->mapToGlobal(at)); });
+    connect(workspace_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint global = workspace_->viewport()->mapToGlobal(at);
+        for (QMdiSubWindow* sub : workspace_->subWindowList())
+            if (sub->isVisible() && sub->rect().contains(sub->mapFromGlobal(global))) return;
+        workspaceMenu_->popup(global);
+    });
 
     Picture1 = new QFrame(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -4,6 +4,7 @@
 // moves with their hooks, failed saves, the clear boxes, the grid menu and
 // the challan export.
 #include <gtest/gtest.h>
+#include <map>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -630,3 +631,37 @@ TEST_F(Corr24Window, TheChallanExportLeavesOutTheRowKeys) {
 }
 
 } // namespace
+namespace {
+// Every tab shows its buttons in the same places on every visit, at the
+// screen size the program is used at.
+TEST_F(Corr24Window, EachTabsButtonsKeepTheirPlacesOnEveryVisit) {
+    fileStatement();
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET FQUARTER = 4"));
+    Dialogs d;
+    open();
+    w->resize(1366, 768);
+    pick(3);
+    answer();
+    std::map<int, std::map<QString, QRect>> first;
+    auto visit = [&](QPushButton* move, int wantTab) {
+        if (move) QTest::mouseClick(move, Qt::LeftButton);
+        ASSERT_EQ(tab(), wantTab);
+        QTest::qWait(5);
+        std::map<QString, QRect> now;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible()) now[b->text()] = QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+        auto [at, fresh] = first.emplace(wantTab, now);
+        if (!fresh) EXPECT_EQ(now, at->second) << "tab " << wantTab;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        visit(nullptr, 0);
+        visit(w->CmdPrevious, 2);
+        visit(w->CmdNext, 1);
+        visit(w->CmdSalary, 6);
+        visit(w->cmd27ANew, 3);
+        visit(w->CmdSalary, 6);
+        visit(w->cmdDeductorDet, 0);
+    }
+}
+}

@@ -26,6 +26,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -514,15 +515,7 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
         DIZO_Main::InstallSelectOnFocus(box);
     }
 
-    connect(Combo1[3], &DropDownCombo::droppedDown, this, [this] { Combo1_DropDown(3); });
-    connect(Combo1[3], &QComboBox::activated, this, [this](int) {
-        // A quarter chosen without the list (from the keyboard) keeps the
-        // window's key and the shown statement together: the statement of
-        // the new quarter is loaded.
-        if (loading_ || Text1Tag(0).trimmed().isEmpty() || !deductorLoaded_) return;
-        SetQuarterValues();
-        LoadDeductorDetails();
-    });
+    connect(Combo1[3], &QComboBox::activated, this, [this](int) { QuarterChosen(); });
 }
 
 void Frm2627_Q_NewLatest::buildDeducteePage() {
@@ -1205,6 +1198,7 @@ void Frm2627_Q_NewLatest::EnableTab(short tab) {
             if (i == tab) SSTab->setCurrentIndex(i);
         }
         FrameEnable(tab);
+        tds::ui::focusPageEntry(SSTab->widget(tab));
         if (tab != 2) picTip->hide();
         if (tab != 1) deducteeTab_->HideTip();
         RepaintCovered();

@@ -63,11 +63,6 @@ Value numberValue(const QString& text) { return Value(tds::values::numericValue(
 
 // The screen position of a box's lower left corner in twips, where a pick
 // list opens.
-std::pair<int, int> listPosition(QWidget* box) {
-    const QPoint p = box->mapToGlobal(QPoint(0, box->height()));
-    return {tds::ui::twipsFromPixels(p.x(), box, Qt::Horizontal), tds::ui::twipsFromPixels(p.y(), box, Qt::Vertical)};
-}
-
 void refocus(QWidget* w) {
     w->setFocus();
     QTimer::singleShot(0, w, [w] { w->setFocus(); });
@@ -86,7 +81,7 @@ void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
             Text1[0]->clear();
             return;
         }
-        const auto [left, top] = listPosition(Text1[0]);
+        const auto [left, top] = tds::ui::twipsPointUnder(Text1[0]);
         const QString code = tds::nonsalary::ShowDeductors(left, top, true);
         if (code.isEmpty()) return;
         ChooseDeductor(code);
@@ -162,15 +157,17 @@ void Frm2627_Q_NewLatest::SetQuarterValues() {
     }
 }
 
-void Frm2627_Q_NewLatest::Combo1_DropDown(int index) {
-    if (index != 3) return;
-    // A change of quarter needs the deductor chosen again, which loads the
-    // statement of the new quarter.
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    CurDrCode = 0;
-    CurGCode = 0;
-    deductorLoaded_ = false;
+// A quarter chosen, from the list or the keyboard, keeps the window's key and
+// the shown statement together: the chosen deductor stays, whole, and the
+// statement of the new quarter is loaded; the title names the quarter.
+void Frm2627_Q_NewLatest::QuarterChosen() {
+    if (!loading_ && !Text1Tag(0).trimmed().isEmpty() && deductorLoaded_ &&
+        short(Combo1[3]->currentIndex() + 1) != CurFQuarter) {
+        SetQuarterValues();
+        LoadDeductorDetails();
+        keepShownPage();
+    }
+    UpdateCaption();
 }
 
 void Frm2627_Q_NewLatest::UpdateCaption() {

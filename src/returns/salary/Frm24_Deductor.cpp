@@ -95,9 +95,8 @@ void Frm24_Q_NewLatest::Text1_KeyDown(int index, int key, Qt::KeyboardModifiers 
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift || key == Qt::Key_Control ||
             key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
             return;
-        const QPoint at = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString answer = tds::masters::frmLister::ShowDeductors(
-            tds::ui::twipsFromPixels(at.x(), this), tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical), true);
+        const auto [left, top] = tds::ui::twipsPointUnder(Text1[0]);
+        const QString answer = tds::masters::frmLister::ShowDeductors(left, top, true);
         DeductorPicked(answer);
     } catch (const std::exception& e) {
         logError(e, " - Text1_KeyDown");
@@ -172,6 +171,7 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     GroupCode = 0;
     CmdNext->setEnabled(false);
     CmdSalary->setEnabled(false);
+    UpdateCaption();
     keepShownPage();
 }
 
@@ -613,6 +613,9 @@ void Frm24_Q_NewLatest::cmbRetrnFiledEarlier_Click() {
 void Frm24_Q_NewLatest::checkDateBox(QLineEdit* box) {
     try {
         const QString text = box->text();
+        // An empty date is allowed here (the statement's checks ask for the
+        // dates it needs); anything else must be a real dd/mm/yyyy day.
+        if (text.trimmed().isEmpty()) return;
         if (text.size() > 10) {
             tds::ui::msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information,
                             QString(), this);

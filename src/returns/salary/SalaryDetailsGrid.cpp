@@ -341,9 +341,10 @@ void SalaryDetailsGrid::LoadSalaryPage() {
         LoadSalaryEmployees(c, k, rows);
         host_.showStatus(QStringLiteral("Loading..."));
         host_.showProgress(0, 0);
-        LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
-            logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
-        });
+        if (LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
+                logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
+            }) == SalarySource::Stored)
+            ShowAsThePageWroteThem(rows, k.prevYear);
     } catch (...) {
         setRows(std::move(rows));   // what was filled stays
         host_.showStatus(QString());
