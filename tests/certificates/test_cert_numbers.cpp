@@ -189,11 +189,12 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ1")).toText(), QStringLiteral("True"));
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ3")).toText(), QStringLiteral("False"));
     ASSERT_TRUE(QFile::exists(pdf()));
-    if (const QString text = tds::test::pdfText(pdf()); !text.isEmpty()) {
+    if (const QString text = tds::test::pdfText(pdf()).simplified(); !text.isEmpty()) {
+        // (the receipt number beside its quarter in the summary by quarter)
         for (const char* s : {"A-1", "A-2", "Arun Traders", "AAAPA1234A", "162.50", "Q1 RQ1"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
         // The receipt number of a quarter whose flag is False is not printed.
-        EXPECT_FALSE(text.contains(QStringLiteral("Q3 RQ3"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("RQ3"))) << text.toStdString();
     }
     // The grid now holds the stored date: a second Preview finds the rows.
     QFile::remove(pdf());
