@@ -544,7 +544,7 @@ TEST_F(CorrDeductees, ShiftDeleteDeletesTheStoredRowAtOnceOrKeepsIt) {
     // No: nothing changes.
     d.no();
     shiftDelete(1);
-    EXPECT_EQ(d.messages().last(), QStringLiteral("Do you want to delete the row."));
+    EXPECT_EQ(d.messages().last(), QStringLiteral("Do you want to delete the row?"));
     EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Sunil Rao"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
 
