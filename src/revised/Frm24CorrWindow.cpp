@@ -49,6 +49,7 @@
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
+#include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
@@ -453,15 +454,15 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         if (tan.isEmpty() || tan == QLatin1String("TANAPPLIED")) return true;
         if (Combo1[0]->currentIndex() < 0) {
             if (Combo1[6]->currentIndex() == 0)
-                return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+                return fail(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgIcon::Information, Combo1[0]);
             return true;
         }
         const QString status = QStringLiteral("Select Status of Deductor.");
         if (Combo1[1]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[1]);
         if (Combo1[2]->currentIndex() < 0)
             return fail(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
-        if (Combo1[5]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
-        if (Combo1[6]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[6]);
+        if (Combo1[5]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgIcon::Information, Combo1[5]);
+        if (Combo1[6]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[6]), MsgIcon::Information, Combo1[6]);
         if (Combo1[7]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[7]);
         return true;
     } catch (const std::exception& e) {

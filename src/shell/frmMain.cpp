@@ -128,6 +128,7 @@ const std::vector<TabDef>& ribbonTable() {
               {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},
                {"Form No. 2&6Q", 5005, "TDS Non Salary Form", "TDS Non Salary Form"},
                {"Form No. 2&7Q", 5006, "TDS Non Salary Form for NRI's", "TDS Non Salary Form for NRI's"}}},
+             {"TCS Forms", true, {{"Form No. 27&EQ", 5011, "TCS Form", "TCS Collection Form"}}},
          }},
         {"&Tools",
          {

@@ -277,12 +277,12 @@ TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
         std::function<void(Frm2627_Q_NewLatest&)> arrange;
     } cases[] = {
         {"Select the Deductor.", [](Frm2627_Q_NewLatest&) {}},
-        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); x.Combo1[0]->setCurrentIndex(-1); }},
+        {"Select Yes or No for \"Change of Address of TAN since last Return\".", [this](Frm2627_Q_NewLatest& x) { pick(); x.Combo1[0]->setCurrentIndex(-1); }},
         {"Select Status of Deductor. (Change Deductor Status from Deductor Master)",
          [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[1]->setCurrentIndex(-1); }},
         {"Select State of Responsible person.",
          [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[4]->setCurrentIndex(-1); }},
-        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[6]->setCurrentIndex(-1); }},
+        {"Select Yes or No for \"Changes in Deductor or Responsible Person's Details\".", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[6]->setCurrentIndex(-1); }},
         {"Enter Assessment Year.", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Text1[1]->clear(); }},
     };
     for (const Case& k : cases) {

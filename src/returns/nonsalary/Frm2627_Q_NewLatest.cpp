@@ -30,6 +30,7 @@
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "shell/PartyWords.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -1118,8 +1119,12 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     design(Frame[3], pageW, pageH);
     byForm(Label5, "Form 27A Details", "Form 27B Details");
     byForm(Label4[5], "Whether existing TDS Assessee", "Whether existing TCS Assessee");
+    byForm(Label4[12], "CIT(TDS) Address", "CIT(TCS) Address");
+    byForm(Label4[13], "CIT(TDS) City", "CIT(TCS) City");
+    byForm(Label4[14], "CIT(TDS) Pin", "CIT(TCS) Pin");
     byForm(cmdPrint16A, "Print &Form 16A", "Print &Form 27D");
     byForm(cmdPrint27A, "Print &Form 27A", "Print &Form 27B");
+    if (tcs) lblDedAmtPaid->setText(tds::shell::wordsOfForm(QStringLiteral("27E")).reword(lblDedAmtPaid->text()));
     fitCaption(Label5, 0, 300);
     setT(Label5, T(Label3[1]));
     setL(Label5, L(Label3[1]));

@@ -17,6 +17,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/modError.h"
 
@@ -228,7 +229,7 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
         }
         if (CurDrCode != 0) {
             if (Combo1[0]->currentIndex() < 0) {
-                msgBox(QStringLiteral("Select Yes or No"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+                msgBox(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgButtons::OK, MsgIcon::Information, QString(), this);
                 Combo1[0]->setFocus();
                 return false;
             }
@@ -245,7 +246,7 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
                 return false;
             }
             if (Combo1[5]->currentIndex() < 0) {
-                msgBox(QStringLiteral("Select Yes or No"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+                msgBox(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgButtons::OK, MsgIcon::Information, QString(), this);
                 Combo1[5]->setFocus();
                 return false;
             }

@@ -18,6 +18,7 @@
 #include "returns/common/ListFlags.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/modError.h"
 
@@ -250,7 +251,7 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         const QString tan = Text1[14]->text();
         if (tan == QLatin1String("TANAPPLIED") || tan.trimmed().isEmpty()) return true;
         if (Combo1[0]->currentIndex() < 0)
-            return warn(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+            return warn(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgIcon::Information, Combo1[0]);
         if (Combo1[1]->currentIndex() < 0) {
             if (older()) return warn(QStringLiteral("Select Status of Deductor."), MsgIcon::Information, Combo1[1]);
             return warn(QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)"),
@@ -259,7 +260,7 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         if (Combo1[2]->currentIndex() < 0)
             return warn(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
         if (Combo1[5]->currentIndex() < 0)
-            return warn(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
+            return warn(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgIcon::Information, Combo1[5]);
         return true;
     } catch (const std::exception& e) {
         logError(e, " - CheckDeductor");

@@ -110,7 +110,7 @@ bool Grid24EditPage::deleteInTransaction(const char* place, const std::function<
 }
 
 int Grid24EditPage::askDeleteRow() {
-    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                         QString(), host_.window(), MsgResult::No) != MsgResult::Yes)
         return -1;
     const int row = grid_->Row();

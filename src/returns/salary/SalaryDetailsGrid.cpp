@@ -601,7 +601,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Delete:
             grid_->cancelKey();
             if (shift == 1) {
-                if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo,
+                if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
             } else if (!noMode && !inList(layout_.keptCols, col)) {

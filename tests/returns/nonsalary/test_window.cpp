@@ -203,7 +203,7 @@ TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
     pickDeductor(w, QStringLiteral("1"));
     ok();
     w->CmdPrevious->click();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Select Yes or No"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     answerLists(w);
     w->Combo1[1]->setCurrentIndex(-1);
     ok();

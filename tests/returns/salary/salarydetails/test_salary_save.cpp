@@ -334,7 +334,7 @@ TEST_F(SalarySaveTest, DeletingARowTakesItsStoredRowsInOneTransaction) {
     DialogScript::answerMessage(MsgResult::No);
     w.key(2, SD::Name, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Arun"));
-    EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("Do you want to delete the row."));
+    EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("Do you want to delete the row?"));
     EXPECT_EQ(DialogScript::log().last().defaultButton, MsgResult::No);
 
     DialogScript::answerMessage(MsgResult::Yes);
