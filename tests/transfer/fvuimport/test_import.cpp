@@ -3,11 +3,13 @@
 // writers.
 #include "fvu_statements.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/core/settings.h"
 #include "support/nonregular_files.h"
 #include "transfer/frmFVUImport.h"
 
@@ -499,6 +501,46 @@ TEST_F(ImportTest, ACorrectionFileIsToldAsACorrectionInTheWindow) {
     });
     tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
     EXPECT_TRUE(driven);
+}
+
+// An import while another program (a second copy of this one, saving)
+// holds the data file locked: the window says that the data file is in use
+// by another program and that nothing has been imported, not "database is
+// locked"; every table is as it was.
+TEST_F(ImportTest, AnImportWhileAnotherProgramHoldsTheDataFileSaysSo) {
+    using tds::ui::DialogScript;
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    const QString path = put(file({fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}), "f.txt");
+    const QStringList before = tds::test::everyRow(db());
+    const QString data = tds::settings::mainDatabasePath();
+    // The other program's save under way: its write lock taken and held.
+    tds::db::Connection other;
+    other.open(data, tds::settings::databasePassword());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other.execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET DNAME = DNAME"));
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        DialogScript::answerOpenFile(path);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        ASSERT_TRUE(w->CMD_Import->isEnabled());
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The data file %1 is in use by another program").arg(QDir::toNativeSeparators(data))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("nothing has been imported."))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("database is locked"))) << shown.toStdString();
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    EXPECT_TRUE(driven);
+    other.execute(QStringLiteral("ROLLBACK"));
+    other.close();
+    EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
 TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredInCapitals) {

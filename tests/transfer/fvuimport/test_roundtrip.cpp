@@ -149,7 +149,7 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
         EXPECT_EQ(rows["Assessment Year"], "2025-26");
         EXPECT_EQ(rows["Branch/ Division"], "Fort Branch");
         ASSERT_TRUE(w->CMD_Import->isEnabled());
-        EXPECT_FALSE(w->CMD_Browse->isEnabled());
+        EXPECT_TRUE(w->CMD_Browse->isEnabled());
 
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
@@ -170,6 +170,62 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
     // The editor shows the statement: written again, it is the same file.
     const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
     EXPECT_EQ(again, readAll(first));
+}
+
+// The counts of the file chosen show as soon as it is read, before the
+// import (they showed only after it), and Browse takes another file
+// without closing the window (it was disabled after the first): the file
+// chosen last is the one imported, and a third may follow the import.
+TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnotherWithoutClosing) {
+    using tds::ui::DialogScript;
+    using tds::ui::MsgResult;
+    const QString q26 = out_ + QStringLiteral("/q26.txt"), q27 = out_ + QStringLiteral("/q27.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), q26, db()).written());
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input27Q(), q27, db()).written());
+    emptyDatabase();
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        auto stats = [&] {
+            QStringList s;
+            for (QLabel* l : w->Lbl_FVUStat) s << l->text();
+            return s;
+        };
+        struct Step { QString file, form; QStringList counts; } steps[] = {
+            {q26, "26Q", {"2", "", "3", "", "", "", "0", ""}},
+            {q27, "27Q", {"1", "", "2", "", "", "", "0", ""}},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.form.toStdString());
+            ASSERT_TRUE(w->CMD_Browse->isEnabled());
+            DialogScript::answerOpenFile(s.file);
+            QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+            EXPECT_EQ(w->Lbl_FrmNo->text(), s.form);
+            EXPECT_EQ(stats(), s.counts);
+            EXPECT_TRUE(w->CMD_Import->isEnabled());
+        }
+        // The file chosen last is imported.
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        EXPECT_EQ(stats(), (QStringList{"1", "8000.00", "2", "63333.00", "8000.00", "8000.00", "0", "0"}));
+        // And another after it, in the same window.
+        ASSERT_TRUE(w->CMD_Browse->isEnabled());
+        DialogScript::answerOpenFile(q26);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        EXPECT_EQ(stats(), steps[0].counts);
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '27'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '26'"), 3);
 }
 
 } // namespace fvu_test
