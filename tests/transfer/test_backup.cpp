@@ -3,7 +3,9 @@
 // reported, and the window driven through its widgets.
 #include <sys/stat.h>
 #include <sqlite3.h>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
@@ -320,6 +322,32 @@ TEST_F(BackupTest, WindowBacksUpOneChosenDeductor) {
     EXPECT_EQ(w->LblWarning->text(), "Warning : 0");
     w->close();
     DIZO_Main::PrevEnd.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The backup window's Close lies inside the window at both of its heights
+// (it has no close box of its own) and a click on it closes the window.
+TEST_F(BackupTest, TheBackupWindowClosesByItsCloseButtonAtBothHeights) {
+    transfer_test::Dialogs dialogs;
+    DIZO_Main::PrevEnd = "2025";
+    for (const char* way : {"Close", "Close with the status shown"}) {
+        SCOPED_TRACE(way);
+        QPointer<frm_BackRestMain> w = frm_BackRestMain::ShowBackUpRestore(nullptr);
+        ASSERT_TRUE(w);
+        QTest::qWaitForWindowExposed(w);
+        if (QLatin1String(way) == QLatin1String("Close with the status shown")) QTest::mouseClick(w->chkSilent, Qt::LeftButton);
+        QApplication::processEvents();
+        const QRect button(w->CMD_Close->mapTo(w, QPoint(0, 0)), w->CMD_Close->size());
+        EXPECT_TRUE(w->CMD_Close->isVisible());
+        EXPECT_TRUE(w->rect().contains(button)) << button.bottom() << " below " << w->rect().bottom();
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible());
+        if (w) delete w.data();
+    }
 }
 
 } // namespace
