@@ -335,11 +335,14 @@ TEST_F(BackupTest, TheBackupWindowClosesByItsCloseButtonAtBothHeights) {
     DIZO_Main::PrevEnd = "2025";
     for (const char* way : {"Close", "Close with the status shown"}) {
         SCOPED_TRACE(way);
+        // A window an earlier test closed goes first: this one is new.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QPointer<frm_BackRestMain> w = frm_BackRestMain::ShowBackUpRestore(nullptr);
         ASSERT_TRUE(w);
         QTest::qWaitForWindowExposed(w);
         if (QLatin1String(way) == QLatin1String("Close with the status shown")) QTest::mouseClick(w->chkSilent, Qt::LeftButton);
         QApplication::processEvents();
+        ASSERT_TRUE(w);
         const QRect button(w->CMD_Close->mapTo(w, QPoint(0, 0)), w->CMD_Close->size());
         EXPECT_TRUE(w->CMD_Close->isVisible());
         EXPECT_TRUE(w->rect().contains(button)) << button.bottom() << " below " << w->rect().bottom();

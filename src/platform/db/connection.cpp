@@ -328,8 +328,9 @@ bool DbError::lockedByAnother() const { return tds::db::lockedByAnother(code_); 
 QString DbError::plainText(const QString& consequence) const {
     const QString file = QDir::toNativeSeparators(path_);
     if (diskFull()) {
-        const QString folder = path_.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(path_).absolutePath());
-        return QStringLiteral("The disk that holds the Data folder %1 is full: %2\n\n"
+        const QString folder =
+            path_.isEmpty() ? QString() : u' ' + QDir::toNativeSeparators(QFileInfo(path_).absolutePath());
+        return QStringLiteral("The disk that holds the Data folder%1 is full: %2\n\n"
                               "Free some space on that disk and try again.").arg(folder, consequence);
     }
     if (lockedByAnother()) {
