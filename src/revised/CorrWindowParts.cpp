@@ -135,7 +135,7 @@ bool runStep(const QString& place, ErrorWording wording, const std::function<voi
     } catch (const std::exception& e) {
         if (undo) undo();
         if (progress) progress->end();
-        modError::LogError(wording(e), place);
+        modError::ReportError(e, place, wording);
         return false;
     }
 }

@@ -435,7 +435,7 @@ bool DeducteeGrid::SaveDeducteeDetails() {
         tds::nonsalary::SaveDeducteeDetails(g(), host_.connection(), host_.statement(), host_.progress());
     } catch (const std::exception& e) {
         busy_ = false;
-        modError::LogError(SaveErrorText(e), host_.placeName() + QStringLiteral("- SaveDeducteeDetails"));
+        modError::ReportError(e, host_.placeName() + QStringLiteral("- SaveDeducteeDetails"), &SaveErrorText);
         return false;
     }
     busy_ = false;

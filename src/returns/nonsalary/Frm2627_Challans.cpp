@@ -271,7 +271,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
     } catch (const std::exception& e) {
         for (auto it = written.rbegin(); it != written.rend(); ++it) Flx1->setTextMatrix(it->first, ChlColRowId, it->second);
         EndProgress();
-        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveChallanDetails"));
+        modError::ReportError(e, kName + QStringLiteral("- SaveChallanDetails"), &SaveErrorText);
         return false;
     }
 }

@@ -561,7 +561,7 @@ bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
         if (!newTag.isEmpty()) setText1Tag(3, newTag);
         return true;
     } catch (const std::exception& e) {
-        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
+        modError::ReportError(e, kName + QStringLiteral("- SaveDeductorDetails"), &SaveErrorText);
         return false;
     }
 }
