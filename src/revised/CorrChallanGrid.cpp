@@ -273,6 +273,11 @@ Decimal SetChallanDepositTotals(FlexGrid& grid, const CorrChallanColumns& cols, 
     return grand;
 }
 
+bool MarkedDelete(const QString& mode) {
+    const QStringView m = QStringView(mode).trimmed();
+    return !m.isEmpty() && (m.front() == u'D' || m.front() == u'd');
+}
+
 void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGrid& ch, const CorrChallanColumns& cc) {
     const int amounts[4] = {d.totTaxDep, d.tds, d.surcharge, d.cess};
     const int last[4] = {d.lastTotTaxDep, d.lastTds, d.lastSurcharge, d.lastCess};
@@ -291,7 +296,7 @@ void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGri
         const QChar mode = m1.isEmpty() ? QChar() : m1.at(0);
         for (int k = 0; k < 4; ++k) {
             const Decimal a = numericValue(g.TextMatrix(j, amounts[k]));
-            x.sum[k] += a;
+            if (mode != u'D') x.sum[k] += a;
             if (mode == u'U') x.change[k] += a - numericValue(g.TextMatrix(j, last[k]));
             else if (mode == u'D') x.change[k] -= a;
             else if (mode == u'A') x.change[k] += a;

@@ -116,10 +116,16 @@ struct CorrModeColumns {
     int mode = -1, chSrNo = -1, totTaxDep = -1, tds = -1, surcharge = -1, cess = -1, lastTotTaxDep = -1,
         lastTds = -1, lastSurcharge = -1, lastCess = -1;
 };
-// For every challan row: the plain sums of its deductee rows (deposited, TDS,
-// surcharge, cess) and their net change by mode ("U" the change from the
-// filed values, "D" taken off, "A" added, any other mode nothing), "#0.00",
-// blank when zero.
+// A correction row marked Delete (its mode beginning with "D" in any case):
+// it takes the filed row out of the statement, so it counts in none of the
+// statement's totals, the deductee page's and the challans' alike; only the
+// change a correction makes shows it, taken off.
+bool MarkedDelete(const QString& mode);
+
+// For every challan row: the sums of its deductee rows (deposited, TDS,
+// surcharge, cess), rows marked Delete left out, and their net change by
+// mode ("U" the change from the filed values, "D" taken off, "A" added, any
+// other mode nothing), "#0.00", blank when zero.
 void SetChallanTotalsByMode(const tds::ui::FlexGrid& deductees, const CorrModeColumns& dcols,
                             tds::ui::FlexGrid& challans, const CorrChallanColumns& ccols);
 
