@@ -1170,9 +1170,17 @@ bool CorrectionDeducteePage::commitEditor() {
                 return keep();
             }
             g->setTextMatrix(row, col, text.trimmed());
+        } else if (col == ColDeducteeCode) {
+            QString code;
+            if (!tds::nonsalary::IsDeducteeCodeOfForm(text, w_.Tag(), &code)) {
+                msgBox(tds::nonsalary::DeducteeCodeRefusal(text, ColumnTip(col)), MsgButtons::OK, MsgIcon::Information,
+                       QString(), &w_);
+                return keep();
+            }
+            g->setTextMatrix(row, col, code);
+            RefreshRate(row);
         } else {
             g->setTextMatrix(row, col, text);
-            if (col == ColDeducteeCode) RefreshRate(row);
         }
     } catch (const std::exception& e) {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));

@@ -825,3 +825,27 @@ TEST_F(CorrDeductees, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     EXPECT_EQ(totals(), "Total Amount Paid / Credited : 1050.00|Total Tax Deducted : 104.00|"
                         "Total Tax Deducted as per Deductee Details : 104.00");
 }
+
+// The correction's deductee code cell takes the form's codes only, as the
+// statement editor's does: "25" is told and the cell keeps its code.
+TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    ASSERT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("10"));
+    d.ok();
+    ASSERT_TRUE(typeCell(1, p.ColDeducteeCode, QStringLiteral("25")));
+    EXPECT_TRUE(d.messages().last().startsWith(
+        QStringLiteral("\"25\" is no Deductee Code of this form. Type one of these:\n01 - Company")))
+        << d.messages().last().toStdString();
+    ASSERT_TRUE(w->TxtGrd->isOpen());
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("10"));
+    const qsizetype told = d.messages().size();
+    ASSERT_TRUE(typeCell(1, p.ColDeducteeCode, QStringLiteral("03")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("3"));
+    EXPECT_EQ(d.messages().size(), told);
+}
