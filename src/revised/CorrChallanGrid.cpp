@@ -273,11 +273,6 @@ Decimal SetChallanDepositTotals(FlexGrid& grid, const CorrChallanColumns& cols, 
     return grand;
 }
 
-bool MarkedDelete(const QString& mode) {
-    const QStringView m = QStringView(mode).trimmed();
-    return !m.isEmpty() && (m.front() == u'D' || m.front() == u'd');
-}
-
 void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGrid& ch, const CorrChallanColumns& cc) {
     const int amounts[4] = {d.totTaxDep, d.tds, d.surcharge, d.cess};
     const int last[4] = {d.lastTotTaxDep, d.lastTds, d.lastSurcharge, d.lastCess};

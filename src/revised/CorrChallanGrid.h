@@ -15,6 +15,7 @@
 #include <vector>
 #include <QString>
 #include <QStringList>
+#include "returns/common/CorrectionModes.h"
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
@@ -116,11 +117,9 @@ struct CorrModeColumns {
     int mode = -1, chSrNo = -1, totTaxDep = -1, tds = -1, surcharge = -1, cess = -1, lastTotTaxDep = -1,
         lastTds = -1, lastSurcharge = -1, lastCess = -1;
 };
-// A correction row marked Delete (its mode beginning with "D" in any case):
-// it takes the filed row out of the statement, so it counts in none of the
-// statement's totals, the deductee page's and the challans' alike; only the
-// change a correction makes shows it, taken off.
-bool MarkedDelete(const QString& mode);
+// A row marked Delete counts in none of the statement's totals, the
+// deductee pages' and the challans' alike (returns/common/CorrectionModes.h).
+using tds::returns::MarkedDelete;
 
 // For every challan row: the sums of its deductee rows (deposited, TDS,
 // surcharge, cess), rows marked Delete left out, and their net change by
