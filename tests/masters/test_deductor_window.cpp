@@ -15,6 +15,7 @@
 #include "masters/PickListWindow.h"
 #include "masters_support.h"
 #include "platform/ui/testing.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters;
 using masters_test::Dialogs;
@@ -297,7 +298,7 @@ TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
         ASSERT_EQ(QApplication::focusWidget(), w.Text1(12));
         const qsizetype before = dialogs.messages().size();
         dialogs.ok();
-        QTest::keyClick(w.windowHandle(), 's');
+        tds::test::typeOnWindow(&w, QStringLiteral("s"));
         ASSERT_EQ(dialogs.messages().size(), before + 1);
         EXPECT_EQ(dialogs.messages().last(), QString::fromLatin1(c.told));
         EXPECT_TRUE(w.Text1(12)->text().isEmpty());
@@ -305,7 +306,7 @@ TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
     // F2 still lists them.
     pick([](PickListWindow& p) { chooseByKey(p, QStringLiteral("J7")); });
     QTest::mouseClick(w.Text1(12), Qt::LeftButton);
-    QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+    tds::test::pressOnWindow(&w, Qt::Key_F2);
     EXPECT_EQ(w.Text1(12)->text(), QStringLiteral("SEVEN STARS"));
     EXPECT_EQ(dialogs.messages().size(), 2);
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include "platform/ui/testing.h"
 #include "shell/Dispatcher.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters::deductee;
 using tds::ui::MsgResult;
@@ -453,11 +454,8 @@ protected:
         DedteeWindow::SetUp();
         w = open();
     }
-    QWindow* win() { return w->windowHandle(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(win(), key, m); }
-    void type(const QString& text) {
-        for (QChar c : text) QTest::keyClick(win(), c.toLatin1());
-    }
+    void press(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) { tds::test::pressOnWindow(w, key, m); }
+    void type(const QString& text) { tds::test::typeOnWindow(w, text); }
     void clickOn(QWidget* target) {
         ASSERT_TRUE(target->isVisible() && target->isEnabled()) << target->objectName().toStdString();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());

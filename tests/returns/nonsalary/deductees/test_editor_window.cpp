@@ -7,13 +7,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QWindow>
-#include <string>
 
 #include "masters/PickListWindow.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -312,7 +311,6 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = '27'"));
     FlexGrid* g = w->flx;
-    QWindow* win = w->windowHandle();
     const QColor entry = g->CellBackColor(1, ColAmountPaid), shaded(224, 224, 224);
     ASSERT_NE(entry, shaded);
     struct Row {
@@ -326,7 +324,7 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
         key(w, r, ColChallanSrNo, Qt::Key_C);
         deducteePicks << QString::fromLatin1(k.deCode);
         tds::test::clickCell(*g, r, ColDeducteeName);
-        QTest::keyClick(win, 'a');
+        tds::test::typeOnWindow(g, QStringLiteral("a"));
         ASSERT_FALSE(g->TextMatrix(r, ColDeducteeName).isEmpty());
         EXPECT_EQ(g->CellBackColor(r, ColDeducteeRefNo), k.asked ? entry : shaded);
         tds::test::clickCell(*g, r, ColDeducteeRefNo);
@@ -337,10 +335,10 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
     // Enter after the deductee goes to the reference number, the number
     // typed is the row's, Enter goes on to the code.
     tds::test::clickCell(*g, 2, ColDeducteeName);
-    QTest::keyClick(win, Qt::Key_Return);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
     ASSERT_EQ(g->Col(), int(ColDeducteeRefNo));
-    for (char c : std::string("nr1")) QTest::keyClick(win, c);
-    QTest::keyClick(win, Qt::Key_Return);
+    tds::test::typeOnWindow(g, QStringLiteral("nr1"));
+    tds::test::pressOnWindow(g, Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(2, ColDeducteeRefNo), QStringLiteral("NR1"));
     EXPECT_EQ(g->Col(), int(ColDeducteeCode));
 
@@ -354,10 +352,8 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
         SCOPED_TRACE(c.typed);
         const QString before = g->TextMatrix(2, ColDeducteeCode);
         const qsizetype told = DialogScript::messages().size();
-        tds::test::clickCell(*g, 2, ColDeducteeCode);
         if (!c.kept) ok();
-        for (char ch : std::string(c.typed)) QTest::keyClick(win, ch);
-        QTest::keyClick(win, Qt::Key_Return);
+        tds::test::typeIntoCellOnWindow(*g, 2, ColDeducteeCode, QString::fromLatin1(c.typed));
         if (c.kept) {
             EXPECT_EQ(DialogScript::messages().size(), told);
             EXPECT_EQ(g->TextMatrix(2, ColDeducteeCode), QString::fromLatin1(c.kept));
@@ -369,7 +365,7 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
                                                  .arg(QString::fromLatin1(c.typed))))
             << lastMessage().toStdString();
         EXPECT_TRUE(w->TxtGrd->isOpen());
-        QTest::keyClick(win, Qt::Key_Escape);
+        tds::test::pressOnWindow(g, Qt::Key_Escape);
         EXPECT_FALSE(w->TxtGrd->isOpen());
         EXPECT_EQ(g->TextMatrix(2, ColDeducteeCode), before);
     }
@@ -377,7 +373,7 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
     // Another deductee, with a PAN, on the row: the cell is shaded again.
     deducteePicks << QStringLiteral("101");
     tds::test::clickCell(*g, 2, ColDeducteeName);
-    QTest::keyClick(win, 'a');
+    tds::test::typeOnWindow(g, QStringLiteral("a"));
     EXPECT_EQ(g->CellBackColor(2, ColDeducteeRefNo), shaded);
     DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
     closeEditor(w);
