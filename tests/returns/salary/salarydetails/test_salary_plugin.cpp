@@ -45,6 +45,27 @@ protected:
     }
     tds::db::Connection& db() { return DIZO_Main::Connection(); }
 
+    // The fourth quarter's deductor 5 picked from its list, then the salary
+    // page by way of the challans and the deductions, by the window's
+    // buttons.
+    static void toSalaryPage(Frm24_Q_NewLatest& w) {
+        if (w.currentPage() != 0) QTest::mouseClick(w.cmdDeductorDet, Qt::LeftButton);
+        w.cmbQuarter->setFocus();
+        while (w.cmbQuarter->currentIndex() < 3) QTest::keyClick(w.cmbQuarter, Qt::Key_Down);
+        tds::ui::DialogScript::answerModal([](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        });
+        w.Text1[0]->setFocus();
+        QTest::keyClick(w.Text1[0], Qt::Key_D);
+        ASSERT_EQ(w.DeductorCode, 5);
+        QTest::mouseClick(w.CmdPrevious, Qt::LeftButton);
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        QTest::mouseClick(w.CmdSalary, Qt::LeftButton);
+        ASSERT_EQ(w.currentPage(), 6);
+    }
+
 private:
     std::unique_ptr<tds::test::ProgramSession> session_;
 };
@@ -111,25 +132,7 @@ TEST_F(SalaryPluginTest, TheSalaryPagesTotalsFollowItsRows) {
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     tds::ui::FlexGrid& g = *w->flxSal;
-    // The fourth quarter's deductor picked from its list, then the salary
-    // page by way of the challans and the deductions.
-    auto salaryPage = [&] {
-        if (w->currentPage() != 0) w->cmdDeductorDet->click();
-        w->cmbQuarter->setFocus();
-        while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
-        tds::ui::DialogScript::answerModal([](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            QTest::keyClick(list->findBox(), Qt::Key_Return);
-        });
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_D);
-        ASSERT_EQ(w->DeductorCode, 5);
-        w->CmdPrevious->click();   // the challans
-        w->CmdNext->click();       // the deductions
-        w->CmdSalary->click();
-        ASSERT_EQ(w->currentPage(), 6);
-    };
+    auto salaryPage = [&] { toSalaryPage(*w); };
     auto totals = [&] { return (w->lbltotalsalary->text() + u'|' + w->lbltottax->text()).toStdString(); };
     auto type = [&](int row, int col, const QString& text) {
         g.setFocus();
@@ -212,23 +215,7 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     tds::ui::FlexGrid& g = *w->flxSal;
-    auto salaryPage = [&] {
-        if (w->currentPage() != 0) QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
-        w->cmbQuarter->setFocus();
-        while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
-        tds::ui::DialogScript::answerModal([](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            QTest::keyClick(list->findBox(), Qt::Key_Return);
-        });
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_D);
-        ASSERT_EQ(w->DeductorCode, 5);
-        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
-        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
-        QTest::mouseClick(w->CmdSalary, Qt::LeftButton);
-        ASSERT_EQ(w->currentPage(), 6);
-    };
+    auto salaryPage = [&] { toSalaryPage(*w); };
     auto type = [&](int row, int col, const QString& text) {
         g.setFocus();
         g.select(row, col);
