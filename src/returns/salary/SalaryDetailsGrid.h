@@ -243,7 +243,7 @@ private:
     void commit();
     void finishCommit(int row);
     void copyRow();
-    void pasteRow();
+    bool pasteRow();   // false: the user kept the row as it was
     void insertRow();
     void logError(const QString& message, const char* place) const;
     void logError(const std::exception& e, const char* place) const;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include "platform/ui/testing.h"
 #include "shell/Dispatcher.h"
+#include "support/typing.h"
 
 using namespace tds::masters::deductee;
 using tds::ui::MsgResult;
@@ -437,5 +438,24 @@ TEST_F(DedteeWindow, TheKeyThatOpensTheDeductorListIsItsFirstCharacter) {
     w->box(10)->setFocus();
     QTest::keyClick(w->box(10), Qt::Key_S);
     EXPECT_EQ(w->box(10)->text(), QStringLiteral("SARASWATI STEEL TRADERS"));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
+// Keys typed at a typist's speed into the deductor box: the first opens the
+// list, the next ones and Enter, pressed while it comes up, are addressed by
+// the window system to the master's window; they reach the list in order
+// and choose what they spell.
+TEST_F(DedteeWindow, KeysTypedWhileTheDeductorListOpensReachItInOrder) {
+    addDeductor(3, QStringLiteral("SARASWATI STEEL TRADERS"), 7);
+    addDeductor(4, QStringLiteral("SUNRISE EXPORTS"), 7);
+    resetPickLists();   // the program's own list
+    FrmDedtee* w = open();
+    click(w, "CmdNew");
+    w->box(10)->setFocus();
+    QString found;
+    ASSERT_TRUE(tds::test::typeAheadIntoPickList(w->windowHandle(), QStringLiteral("sun"), &found));
+    EXPECT_TRUE(found.startsWith(QStringLiteral("SUN"))) << found.toStdString();
+    EXPECT_EQ(w->box(10)->text(), QStringLiteral("SUNRISE EXPORTS"));
+    EXPECT_EQ(w->box(10)->property("Tag").toString(), QStringLiteral("4"));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }

@@ -290,3 +290,36 @@ TEST(EveryKey, NoKeyOnAnyColumnOfTheSalaryEditorsGridsEndsTheProgram) {
                                   {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
               tds::test::ChildEnd::Passed);
 }
+
+// Keys typed at a typist's speed into the section cells: the first opens
+// the section list, the next ones and Enter, pressed while it comes up, are
+// still addressed by the window system to the editor's window; they reach
+// the list in order and choose what they spell, in the deduction grid and
+// in the challan grid.
+TEST_F(WindowPagesTest, KeysTypedWhileTheSectionListOpensReachItInOrder) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* keyboard = w->windowHandle();
+    ASSERT_NE(keyboard, nullptr);
+    struct Case {
+        const char* grid;
+        int page;
+        int col;
+        const char* typed;
+    } cases[] = {{"deductions", 1, Ded::SecCode, "92b"}, {"challans", 2, Chl::SecCode, "92b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        w->EnableTab(c.page);
+        tds::ui::FlexGrid& g = c.page == 1 ? *w->flx : *w->Flx1;
+        g.setTextMatrix(1, c.page == 1 ? Ded::ChSrNo : Chl::SrNo, QStringLiteral("1"));
+        g.setFocus();
+        g.select(1, c.col);
+        QString found;
+        ASSERT_TRUE(tds::test::typeAheadIntoPickList(keyboard, QString::fromLatin1(c.typed), &found));
+        EXPECT_EQ(found, QStringLiteral("92B"));
+        EXPECT_EQ(g.TextMatrix(1, c.col), QStringLiteral("92B"));
+    }
+}
