@@ -1022,6 +1022,24 @@ bool isAutoTaxCategory(const QString& cat) {
            cat == QLatin1String("Woman Senior") || cat == QLatin1String("Male") || cat == QLatin1String("Male Senior");
 }
 
+std::vector<int> TaxCells(const QString& yearEnd, const SalaryTaxColumns& t) {
+    std::vector<int> cells{t.incomeTax, t.surcharge, t.cess};
+    if (t.rebate >= 0 && modTax::HasRebateTable(yearEnd)) cells.push_back(t.rebate);
+    return cells;
+}
+
+bool TaxIsComputed(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
+    const std::vector<int> cells = TaxCells(yearEnd, t);
+    const bool none = std::all_of(cells.begin(), cells.end(), [&](int col) { return num(row, col).isZero(); });
+    if (none) return isAutoTaxCategory(row.value(t.category));
+    SalaryRow computed = row;
+    if (!CalculateTax(computed, yearEnd, t)) return false;
+    // Stored amounts come back with two decimals; the program's own are
+    // compared to the paisa.
+    return std::all_of(cells.begin(), cells.end(),
+                       [&](int col) { return round2(num(row, col)) == round2(num(computed, col)); });
+}
+
 // ---- record numbers and checks
 
 namespace {
