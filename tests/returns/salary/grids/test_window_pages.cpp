@@ -449,3 +449,32 @@ TEST_F(WindowPagesTest, ARefusedKeyLeavesTheCellAndTheArrowsStoreAndMove) {
         }
     }
 }
+
+// Enter alone walks a challan row of the 24Q challan grid, a serial without
+// a challan number too, and from the last column goes on to the next row's
+// first entry column: the keyboard never leaves the grid.
+TEST_F(WindowPagesTest, EnterWalksTheChallanRowOnToTheNextRow) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->EnableTab(2);
+    tds::ui::FlexGrid& g = *w->Flx1;
+    while (g.Rows() < 4) g.setRows(g.Rows() + 1);
+    g.setTextMatrix(1, Chl::SrNo, QStringLiteral("1"));
+    g.setFocus();
+    g.select(1, Chl::SrNo);
+    std::vector<int> walked{g.Col()};
+    while (g.Row() == 1 && walked.size() < 40) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &g) << "after column " << walked.back();
+        if (g.Row() == 1) walked.push_back(g.Col());
+    }
+    EXPECT_GT(walked.size(), 10u);
+    EXPECT_EQ(walked.at(1), Chl::SecCode);
+    EXPECT_EQ(walked.back(), Chl::TaxAppl);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), Chl::SrNo);
+}
