@@ -300,16 +300,30 @@ TEST_F(DeducteeTabInTheWindow, KeysTypedWhileAListOpensReachItInOrder) {
     const auto challanSections = editorServices().showSection;   // the challan's from the queue
     RegisterNonSalaryCommands();   // the program's own lists
     addDeductor(2, QStringLiteral("AAKASH EXPORTS"), 9);
-    Frm2627_Q_NewLatest* w = open(4010);
-    ASSERT_NE(w, nullptr);
-    QWindow* window = w->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-
-    w->Text1[0]->setFocus();
+    addDeductor(3, QStringLiteral("SHREE EXPORTS"), 9);
+    addDeductor(4, QStringLiteral("SAHIL TRADERS"), 9);
+    DIZO_Main::TCSEnabled = true;
+    const struct {
+        int command;
+        const char* typed;
+        const char* name;
+    } pickers[] = {{4012, "Shr", "SHREE EXPORTS"}, {4013, "Shr", "SHREE EXPORTS"}, {4010, "ACME", "ACME TRADERS"}};
+    Frm2627_Q_NewLatest* w = nullptr;
+    QWindow* window = nullptr;
     QString found;
-    ASSERT_TRUE(tds::test::typeAheadIntoPickList(window, QStringLiteral("ACME"), &found));
-    EXPECT_TRUE(found.startsWith(QStringLiteral("ACME"))) << found.toStdString();
-    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.command);
+        w = open(p.command);
+        ASSERT_NE(w, nullptr);
+        window = w->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        w->Text1[0]->setFocus();
+        ASSERT_TRUE(tds::test::typeAheadIntoPickList(window, QString::fromLatin1(p.typed), &found));
+        EXPECT_TRUE(found.startsWith(QString::fromLatin1(p.typed).toUpper())) << found.toStdString();
+        EXPECT_EQ(w->Text1[0]->text(), QString::fromLatin1(p.name));
+        if (p.command != 4010) closeEditor(w);
+    }
+    DIZO_Main::TCSEnabled = false;
     EXPECT_EQ(w->CurDrCode, 1);
 
     answerLists(w);
