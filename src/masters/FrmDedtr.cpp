@@ -16,6 +16,7 @@
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "shell/Color_Schemes.h"
@@ -65,6 +66,14 @@ int maxLengthOf(int index) {
     static const int lengths[30] = {75, 25, 25, 25, 25, 25, 2,  6,  10, 10, 10, 20, 75, 75, 20,
                                     5,  0,  20, 20, 150, 7, 10, 30, 30, 12, 5,  10, 75, 7,  15};
     return lengths[index];
+}
+
+// A key that types a character (no Ctrl or Alt with it, nor a control
+// character).
+bool typesCharacter(const QKeyEvent& k) {
+    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = k.text();
+    return !t.isEmpty() && t.front().isPrint();
 }
 
 // The entry whose number is `code`; -1 when there is none.
@@ -813,6 +822,19 @@ void FrmDedtr::groupKey() {
     focusNextChild();
 }
 
+void FrmDedtr::groupTyped() {
+    // The box shows a group chosen from the list (which finds groups by
+    // their codes): a typed name would be no group at all.
+    tds::ui::takeOpeningKey();
+    if (db().scalar(QStringLiteral("SELECT count(*) FROM GroupMaster")).toInt() > 0)
+        tell("The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups.",
+             tds::ui::MsgIcon::Information);
+    else
+        tell("No group has been made yet, so there is none to choose from.\n"
+             "Groups are made under Masters, Group; then press F2 here to choose one.",
+             tds::ui::MsgIcon::Information);
+}
+
 void FrmDedtr::lostFocus(int index) {
     try {
         if (index == 12) {
@@ -860,6 +882,15 @@ bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();   // Enter moves on as Tab does
+            return true;
+        }
+        if (watched == text_[12] && typesCharacter(*key)) {
+            // A name typed into the group box is told, not dropped unseen.
+            try {
+                groupTyped();
+            } catch (const std::exception& e) {
+                logFailure(QStringLiteral("- Text1_KeyPress"), e);
+            }
             return true;
         }
         if (key->key() == Qt::Key_F2 && watched == text_[12]) {

@@ -100,6 +100,7 @@ private:
     void ministryRule();
     void combo1Chosen();
     void groupKey();
+    void groupTyped();
     void lostFocus(int index);
     void logFailure(const QString& label, const std::exception& e) const;
     int tagNumber(int index) const;

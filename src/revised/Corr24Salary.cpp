@@ -105,14 +105,16 @@ namespace {
 // Each row's employee from the master of its code: PAN, name and category.
 // A seeded row also takes the PAN as the one filed before and keeps its
 // category when the master is missing; another row's category is then
-// the text of none.
-void putMasters(db::Connection& c, std::vector<QStringList>& rows, const std::vector<qint64>& codes, bool seeded) {
+// the text of none. A correction's row keeps the PAN it holds (a PAN
+// Update's new PAN) unless that is no whole PAN.
+void putMasters(db::Connection& c, std::vector<QStringList>& rows, const std::vector<qint64>& codes, bool seeded,
+                bool keepRowsPan = false) {
     const auto masters = ReadEmployeeMasters(c, codes);
     for (size_t i = 0; i < rows.size(); ++i) {
         QStringList& r = rows[i];
         const auto m = masters.find(codes[i]);
         if (m != masters.end()) {
-            r[S::PAN] = m->second.pan;
+            if (!keepRowsPan || r[S::PAN].trimmed().size() < 10) r[S::PAN] = m->second.pan;
             if (seeded) r[S::LastPAN] = m->second.pan;
             r[S::DNAME] = m->second.name;
         }
@@ -183,6 +185,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
                              r[S::Updt_Code] = text(iMode);
                              r[S::SRNO] = text(iSrNo);
                              r[S::LastPAN] = text(iLastPan);
+                             if (r[S::PAN].isEmpty()) r[S::PAN] = text(iPan);   // a PAN Update's new PAN
                              r[S::LastGrInc] = amountOf(value(iLastGr));
                          } else {
                              r[S::LastPAN] = text(iPan);
@@ -193,7 +196,7 @@ Corr24SalaryRows ReadCorr24SalaryRows(db::Connection& c, const Corr24Key& key, c
                          out.rows.push_back(std::move(r));
                          if (progress) progress(int(out.rows.size()), total);
                      });
-        putMasters(c, out.rows, codes, false);
+        putMasters(c, out.rows, codes, false, out.source == Corr24SalarySource::Correction);
         return out;
     }
 

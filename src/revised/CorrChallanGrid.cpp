@@ -291,7 +291,7 @@ void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGri
         const QChar mode = m1.isEmpty() ? QChar() : m1.at(0);
         for (int k = 0; k < 4; ++k) {
             const Decimal a = numericValue(g.TextMatrix(j, amounts[k]));
-            x.sum[k] += a;
+            if (mode != u'D') x.sum[k] += a;
             if (mode == u'U') x.change[k] += a - numericValue(g.TextMatrix(j, last[k]));
             else if (mode == u'D') x.change[k] -= a;
             else if (mode == u'A') x.change[k] += a;

@@ -15,6 +15,7 @@
 #include <vector>
 #include <QString>
 #include <QStringList>
+#include "returns/common/CorrectionModes.h"
 #include "platform/core/decimal.h"
 #include "platform/db/connection.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
@@ -116,10 +117,14 @@ struct CorrModeColumns {
     int mode = -1, chSrNo = -1, totTaxDep = -1, tds = -1, surcharge = -1, cess = -1, lastTotTaxDep = -1,
         lastTds = -1, lastSurcharge = -1, lastCess = -1;
 };
-// For every challan row: the plain sums of its deductee rows (deposited, TDS,
-// surcharge, cess) and their net change by mode ("U" the change from the
-// filed values, "D" taken off, "A" added, any other mode nothing), "#0.00",
-// blank when zero.
+// A row marked Delete counts in none of the statement's totals, the
+// deductee pages' and the challans' alike (returns/common/CorrectionModes.h).
+using tds::returns::MarkedDelete;
+
+// For every challan row: the sums of its deductee rows (deposited, TDS,
+// surcharge, cess), rows marked Delete left out, and their net change by
+// mode ("U" the change from the filed values, "D" taken off, "A" added, any
+// other mode nothing), "#0.00", blank when zero.
 void SetChallanTotalsByMode(const tds::ui::FlexGrid& deductees, const CorrModeColumns& dcols,
                             tds::ui::FlexGrid& challans, const CorrChallanColumns& ccols);
 

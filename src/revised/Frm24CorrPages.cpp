@@ -772,7 +772,7 @@ Decimal SetCorr24DeducteeTotals(FlexGrid& flx) {
                             numericValue(flx.TextMatrix(r, D::EducationCess));
         const QString shown = sum.isZero() ? QString() : formatAmount(sum);
         if (flx.TextMatrix(r, D::TotIncDed) != shown) flx.setTextMatrix(r, D::TotIncDed, shown);
-        total += sum;
+        if (!MarkedDelete(flx.TextMatrix(r, D::Updt_Code))) total += sum;
     }
     return total;
 }
@@ -892,6 +892,13 @@ void Corr24Pages::attach() {
         if (Flx_KeyDown(key, m)) g->cancelKey();
     });
     tds::nonsalary::ConnectGridTyping(g, this, [this](int& k) { Flx_KeyPress(k); });
+    // A mode chosen in the row's list (the grid's own editing) moves the
+    // row into or out of the totals at once.
+    connect(g, &FlexGrid::cellChanged, this, [this, g](int row, int col) {
+        if (col != D::Updt_Code || row < 1 || !g->editable()) return;
+        Settotals_Deductee();
+        SetChallanTotalsByMode();
+    });
     connect(g, &FlexGrid::leaveCell, this, [this] { Flx_LeaveCell(); });
     connect(g, &FlexGrid::enterCell, this, [g] {
         for (int c = 0; c < g->Cols(); ++c) g->setCellForeColor(0, c, kHeaderText);

@@ -310,7 +310,8 @@ Decimal SetTotals(FlexGrid& flx) {
     Decimal total;
     for (int r = 1; r < flx.Rows(); ++r) {
         if (blank(flx.TextMatrix(r, Ded::ChSrNo))) break;
-        total += older::SetRowTotals(flx, r, kForm16Columns.shift);
+        const Decimal row = older::SetRowTotals(flx, r, kForm16Columns.shift);
+        if (!MarkedDelete(flx.TextMatrix(r, Ded::Mode))) total += row;
     }
     return total;
 }

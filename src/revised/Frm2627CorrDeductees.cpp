@@ -72,6 +72,14 @@ void CorrectionDeducteePage::attach() {
         Flx_KeyDown(code, tds::nonsalary::ShiftMaskOf(mods));
         if (code == 0) g->cancelKey();
     });
+    // A mode chosen in the row's list (the grid's own editing) moves the
+    // row into or out of the totals at once; loads set modes with the
+    // grid's editing off and total once at their end.
+    QObject::connect(g, &FlexGrid::cellChanged, &connections_, [this, g](int row, int col) {
+        if (col != ColUpdtMode || row < 1 || !g->editable()) return;
+        SetTotals_Deductee();
+        SetChallanTotalsByMode();
+    });
     QObject::connect(w_.CmdNewD, &QPushButton::clicked, &connections_, [this] { CmdNewD_Click(); });
     QObject::connect(g, &FlexGrid::leaveCell, &connections_, [this] { Flx_LeaveCell(); });
     QObject::connect(g, &FlexGrid::enterCell, &connections_, [this] { Flx_EnterCell(); });
@@ -719,6 +727,7 @@ void CorrectionDeducteePage::SetTotals_Deductee() {
         FlexGrid* g = w_.Flx;
         Decimal paid, deducted;
         for (int r = 1; r < g->Rows(); ++r) {
+            if (MarkedDelete(g->TextMatrix(r, ColUpdtMode))) continue;
             paid += numericValue(g->TextMatrix(r, ColAmtPaid));
             deducted += numericValue(g->TextMatrix(r, ColTotTaxDed));
         }
@@ -1160,9 +1169,17 @@ bool CorrectionDeducteePage::commitEditor() {
                 return keep();
             }
             g->setTextMatrix(row, col, text.trimmed());
+        } else if (col == ColDeducteeCode) {
+            QString code;
+            if (!tds::nonsalary::IsDeducteeCodeOfForm(text, w_.Tag(), &code)) {
+                msgBox(tds::nonsalary::DeducteeCodeRefusal(text, ColumnTip(col)), MsgButtons::OK, MsgIcon::Information,
+                       QString(), &w_);
+                return keep();
+            }
+            g->setTextMatrix(row, col, code);
+            RefreshRate(row);
         } else {
             g->setTextMatrix(row, col, text);
-            if (col == ColDeducteeCode) RefreshRate(row);
         }
     } catch (const std::exception& e) {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- TxtGrd_LostFocus"));

@@ -15,6 +15,7 @@
 #include "masters/PickListWindow.h"
 #include "masters_support.h"
 #include "platform/ui/testing.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters;
 using masters_test::Dialogs;
@@ -142,7 +143,7 @@ TEST_F(DeductorWindowTest, TypingRules) {
     } cases[] = {
         {0, "acme works", "ACME WORKS"}, {8, "muma12345b", "MUMA12345B"}, {13, "TDS@ACME.IN", "tds@acme.in"},
         {27, "Alt@X.In", "alt@x.in"},    {10, "22-a33b", "22-33"},        {15, "0x11", "011"},
-        {20, "12ab", "12"},              {12, "any group", ""},           {22, "MixedCase", "MixedCase"},
+        {20, "12ab", "12"},              {22, "MixedCase", "MixedCase"},
         {7, "40a001", "40a001"},
     };
     for (const auto& c : cases) {
@@ -271,6 +272,43 @@ TEST_F(DeductorWindowTest, GroupChosenWithF2) {
     QTest::keyClick(w.Text1(12), Qt::Key_F2);
     EXPECT_EQ(w.Text1(12)->text(), QStringLiteral("SIX GROUP"));
     EXPECT_EQ(w.Text1(12)->property("Tag").toString(), QStringLiteral("6"));
+}
+
+// A name typed into the group box is not dropped without a word: the user
+// is told that the group comes from the list (F2), or that there is none.
+TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
+    FrmDedtr w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdNew")), Qt::LeftButton);
+    Dialogs dialogs;
+    struct Case {
+        bool groups;
+        const char* told;
+    } const cases[] = {
+        {false, "No group has been made yet, so there is none to choose from.\n"
+                "Groups are made under Masters, Group; then press F2 here to choose one."},
+        {true, "The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        if (c.groups) addGroup(7, QStringLiteral("SEVEN STARS"));
+        QTest::mouseClick(w.Text1(12), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w.Text1(12));
+        const qsizetype before = dialogs.messages().size();
+        dialogs.ok();
+        tds::test::typeOnWindow(&w, QStringLiteral("s"));
+        ASSERT_EQ(dialogs.messages().size(), before + 1);
+        EXPECT_EQ(dialogs.messages().last(), QString::fromLatin1(c.told));
+        EXPECT_TRUE(w.Text1(12)->text().isEmpty());
+    }
+    // F2 still lists them.
+    pick([](PickListWindow& p) { chooseByKey(p, QStringLiteral("J7")); });
+    QTest::mouseClick(w.Text1(12), Qt::LeftButton);
+    tds::test::pressOnWindow(&w, Qt::Key_F2);
+    EXPECT_EQ(w.Text1(12)->text(), QStringLiteral("SEVEN STARS"));
+    EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 TEST_F(DeductorWindowTest, GroupChangeRefusedWritesNothing) {

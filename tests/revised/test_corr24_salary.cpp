@@ -998,3 +998,49 @@ TEST_F(Corr24Salary, TheSalaryTabsTotalsFollowItsRows) {
     toSalary();
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
 }
+
+// The salary tab of the correction: a PAN Update shows its new PAN, also
+// when the correction is opened again (the master's PAN does not come back
+// over it), and a row marked Delete counts in no total of the tab.
+TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toSalary();
+    FlexGrid* g = w->flxSal;
+    auto totals = [this] { return (w->lbltotalsalary->text() + u'|' + w->lbltottax->text()).toStdString(); };
+    auto type = [&](int row, int col, const QString& text) {
+        g->setFocus();
+        g->select(row, col);
+        QTest::keyClicks(g, text.left(1));
+        ASSERT_TRUE(w->txtGrd3->isOpen()) << col;
+        QTest::keyClicks(w->txtGrd3->lineEdit(), text.mid(1));
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+    };
+    ASSERT_EQ(g->TextMatrix(1, S::DeCode), QStringLiteral("501"));
+    ASSERT_EQ(g->TextMatrix(2, S::DeCode), QStringLiteral("503"));
+    tds::test::typeIntoDropDown(*g, 1, S::Updt_Code, QStringLiteral("P"));
+    ASSERT_EQ(g->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
+    type(1, S::PAN, QStringLiteral("abcpr7777k"));
+    EXPECT_EQ(g->TextMatrix(1, S::PAN), QStringLiteral("ABCPR7777K"));
+    type(1, S::AmtSal, QStringLiteral("700000"));
+    g->setTextMatrix(2, S::LastPAN, QStringLiteral("ABCPT0000Q"));   // a filed row: its modes are Update's
+    tds::test::typeIntoDropDown(*g, 2, S::Updt_Code, QStringLiteral("P"));
+    type(2, S::AmtSal, QStringLiteral("215000"));
+    EXPECT_EQ(totals(), "Total Salary : 915000.00|Total Taxable Amount : 915000.00");
+    tds::test::typeIntoDropDown(*g, 2, S::Updt_Code, QStringLiteral("D"));
+    ASSERT_EQ(g->TextMatrix(2, S::Updt_Code), QStringLiteral("Delete"));
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+    w->cmdSaveSalary->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT PAN FROM [24_Salary_Trans_CORR] WHERE DeCode = 501")),
+              QStringLiteral("ABCPR7777K"));
+
+    w->CmdDone->click();
+    w.reset();
+    toSalary();
+    g = w->flxSal;
+    EXPECT_EQ(g->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
+    EXPECT_EQ(g->TextMatrix(1, S::PAN), QStringLiteral("ABCPR7777K"));
+    EXPECT_EQ(g->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+}

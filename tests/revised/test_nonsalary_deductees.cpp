@@ -169,10 +169,11 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
     EXPECT_EQ(g->TextMatrix(4, p.ColDDRecNo), QStringLiteral("4"));
     EXPECT_EQ(g->TextMatrix(4, p.ColInternalSrNo), QStringLiteral("4"));
 
-    // Totals by mode: update by the difference, delete negatively, add.
+    // Totals by mode: update by the difference, delete negatively, add;
+    // the sums leave the deleted row out.
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
-    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("340.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("140.00"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("-160.00"));
 
     // Reopened: the stored rows, in their row order, with their modes.
@@ -235,7 +236,7 @@ TEST_F(CorrDeductees, ChallanTotalsByMode) {
         {"Add", "50", "", "50.00", "50.00"},
         {"Update", "120", "100", "120.00", "20.00"},
         {"update", "80", "100", "80.00", "-20.00"},
-        {"Delete", "70", "70", "70.00", "-70.00"},
+        {"Delete", "70", "70", "", "-70.00"},   // out of the statement: only its change shows
         {"PAN Update", "60", "60", "60.00", ""},
         {"", "30", "30", "30.00", ""},
         {"Update", "100", "100", "100.00", ""},
@@ -807,4 +808,71 @@ TEST_F(CorrDeductees, ACollectionPageTotalsAndTipsInTheCollectorsWords) {
         EXPECT_TRUE(w->picTip->isVisible());
         EXPECT_TRUE(w->lblTip->text().startsWith(QString::fromLatin1(f.tip))) << w->lblTip->text().toStdString();
     }
+// A row marked Delete counts in no total: not in the page's amounts paid
+// and deducted, nor in the challan's sums as per the deductee rows (only
+// its change shows, taken off); a PAN Update shows its new PAN, also when
+// the correction is opened again.
+TEST_F(CorrDeductees, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    auto totals = [&] {
+        return (w->lblDedAmtPaid->text() + u'|' + w->lblDedTaxDed->text() + u'|' + w->lblChTotTaxDed->text())
+            .toStdString();
+    };
+    EXPECT_EQ(totals(), "Total Amount Paid / Credited : 3050.00|Total Tax Deducted : 312.00|"
+                        "Total Tax Deducted as per Deductee Details : 312.00");
+    tds::test::typeIntoDropDown(*g, 2, p.ColUpdtMode, QStringLiteral("d"));
+    ASSERT_EQ(g->TextMatrix(2, p.ColUpdtMode), QStringLiteral("Delete"));
+    EXPECT_EQ(totals(), "Total Amount Paid / Credited : 1050.00|Total Tax Deducted : 104.00|"
+                        "Total Tax Deducted as per Deductee Details : 104.00");
+
+    tds::test::typeIntoDropDown(*g, 1, p.ColUpdtMode, QStringLiteral("p"));
+    ASSERT_EQ(g->TextMatrix(1, p.ColUpdtMode), QStringLiteral("PAN Update"));
+    ASSERT_TRUE(typeCell(1, p.ColPAN, QStringLiteral("abcpr5555k")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColPAN), QStringLiteral("ABCPR5555K"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColLastPAN), QStringLiteral("ABCPR1234K"));
+    w->CmdSaveDed->click();
+
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "100.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "-200.00");
+
+    w.reset();
+    Dialogs d2;
+    toDeductees(d2, QStringLiteral("27"));
+    g = w->Flx;
+    EXPECT_EQ(g->TextMatrix(1, page().ColUpdtMode), QStringLiteral("PAN Update"));
+    EXPECT_EQ(g->TextMatrix(1, page().ColPAN), QStringLiteral("ABCPR5555K"));
+    EXPECT_EQ(g->TextMatrix(1, page().ColLastPAN), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(g->TextMatrix(2, page().ColUpdtMode), QStringLiteral("Delete"));
+    EXPECT_EQ(totals(), "Total Amount Paid / Credited : 1050.00|Total Tax Deducted : 104.00|"
+                        "Total Tax Deducted as per Deductee Details : 104.00");
+}
+
+// The correction's deductee code cell takes the form's codes only, as the
+// statement editor's does: "25" is told and the cell keeps its code.
+TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    ASSERT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("10"));
+    d.ok();
+    ASSERT_TRUE(typeCell(1, p.ColDeducteeCode, QStringLiteral("25")));
+    EXPECT_TRUE(d.messages().last().startsWith(
+        QStringLiteral("\"25\" is no Deductee Code of this form. Type one of these:\n01 - Company")))
+        << d.messages().last().toStdString();
+    ASSERT_TRUE(w->TxtGrd->isOpen());
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("10"));
+    const qsizetype told = d.messages().size();
+    ASSERT_TRUE(typeCell(1, p.ColDeducteeCode, QStringLiteral("03")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("3"));
+    EXPECT_EQ(d.messages().size(), told);
 }

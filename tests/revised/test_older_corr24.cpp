@@ -316,7 +316,7 @@ TEST_F(Older24, DeducteeTotalsFollowTheAnnexureLines) {
         for (const auto& [col, t] : c.expected) EXPECT_EQ(g->TextMatrix(1, col), QString::fromLatin1(t)) << col;
     }
     // The walk ends at the first row whose challan serial is blank; a
-    // "Delete" row counts like any other.
+    // "Delete" row is out of the statement and counts in no total.
     auto g = grid(Q::SetGrdCols);
     g->setTextMatrix(1, Ded::ChSrNo, QStringLiteral("1"));
     g->setTextMatrix(1, Ded::Mode, QStringLiteral("Delete"));
@@ -324,8 +324,10 @@ TEST_F(Older24, DeducteeTotalsFollowTheAnnexureLines) {
     g->setTextMatrix(2, Ded::ChSrNo, QStringLiteral("  "));
     g->setTextMatrix(3, Ded::ChSrNo, QStringLiteral("1"));
     g->setTextMatrix(3, Ded::TDS, QStringLiteral("50"));
-    EXPECT_EQ(Q::SetTotals(*g), tds::Decimal(100));
+    EXPECT_EQ(Q::SetTotals(*g), tds::Decimal());
     EXPECT_EQ(g->TextMatrix(3, Ded::TotDeducted), QString());
+    g->setTextMatrix(1, Ded::Mode, QStringLiteral("Update"));
+    EXPECT_EQ(Q::SetTotals(*g), tds::Decimal(100));
     auto empty = grid(Q::SetGrdCols);
     EXPECT_EQ(Q::SetTotals(*empty), tds::Decimal());
 }
@@ -409,7 +411,7 @@ TEST_F(Older24, GridHelpers) {
     Q::SetChallanTotalsByMode(*d, *ch);
     EXPECT_EQ(ch->TextMatrix(3, Chl::DedTotTaxDep), QStringLiteral("1000.00"));
     EXPECT_EQ(ch->TextMatrix(3, Chl::CorrTotTaxDep), QStringLiteral("200.00"));
-    EXPECT_EQ(ch->TextMatrix(6, Chl::DedIncomeTax), QStringLiteral("500.00"));
+    EXPECT_EQ(ch->TextMatrix(6, Chl::DedIncomeTax), QString());   // deleted: only its change shows
     EXPECT_EQ(ch->TextMatrix(6, Chl::CorrIncomeTax), QStringLiteral("-500.00"));
     EXPECT_EQ(ch->TextMatrix(5, Chl::DedTotTaxDep), QStringLiteral("70.00"));
     EXPECT_EQ(ch->TextMatrix(5, Chl::CorrTotTaxDep), QString());

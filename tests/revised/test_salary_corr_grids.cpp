@@ -361,8 +361,9 @@ TEST_F(Corr24Grids, ChallanTotalsByModeFollowEachDeducteeRowsMode) {
         ++r;
     }
     SetChallanTotalsByMode(ded, Corr24ModeColumns(), ch, c);
-    EXPECT_EQ(ch.TextMatrix(1, c.dedTotTaxDep), QStringLiteral("230.00"));   // every mode
-    EXPECT_EQ(ch.TextMatrix(1, c.dedIncomeTax), QStringLiteral("185.00"));
+    // Every mode but Delete: a deleted row is no longer in the statement.
+    EXPECT_EQ(ch.TextMatrix(1, c.dedTotTaxDep), QStringLiteral("180.00"));
+    EXPECT_EQ(ch.TextMatrix(1, c.dedIncomeTax), QStringLiteral("145.00"));
     EXPECT_EQ(ch.TextMatrix(1, c.corrTotTaxDep), QStringLiteral("15.00"));   // +20 - 50 + 45
     EXPECT_EQ(ch.TextMatrix(1, c.corrIncomeTax), QString());                 // +10 - 40 + 30
     EXPECT_EQ(ch.TextMatrix(2, c.dedTotTaxDep), QStringLiteral("7.00"));
@@ -1038,4 +1039,45 @@ TEST_F(Corr24Grids, TheChallanTabTotalsTheDeductionRowsOfTheQuarterShown) {
     w.reset();
     toChallans();
     EXPECT_EQ(w->lblChTDSTot->text().toStdString(), (deducted + QStringLiteral("66000.00")).toStdString());
+}
+
+// A row marked Delete counts in no total of the 24Q correction: not in the
+// deductee tab's TDS, nor in its challan's sums as per the deductee rows
+// (only its change shows, taken off); a PAN Update shows its new PAN, also
+// when the correction is opened again.
+TEST_F(Corr24Grids, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    FlexGrid* g = w->Flx;
+    auto totals = [&] { return (w->lblTDSTot->text() + u'|' + w->lblChTDSTot->text()).toStdString(); };
+    EXPECT_EQ(totals(), "Total TDS : 1560.00|Total Amount of TDS as per Deductee Details : 1560.00");
+    tds::test::typeIntoDropDown(*g, 2, D::Updt_Code, QStringLiteral("d"));
+    ASSERT_EQ(g->TextMatrix(2, D::Updt_Code), QStringLiteral("Delete"));
+    EXPECT_EQ(totals(), "Total TDS : 1040.00|Total Amount of TDS as per Deductee Details : 1040.00");
+
+    tds::test::typeIntoDropDown(*g, 1, D::Updt_Code, QStringLiteral("p"));
+    ASSERT_EQ(g->TextMatrix(1, D::Updt_Code), QStringLiteral("PAN Update"));
+    g->setFocus();
+    g->select(1, D::PAN);
+    QTest::keyClicks(g, QStringLiteral("a"));
+    ASSERT_TRUE(w->TxtGrd->isOpen());
+    QTest::keyClicks(w->TxtGrd->lineEdit(), QStringLiteral("bcpr5555k"));
+    QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, D::PAN), QStringLiteral("ABCPR5555K"));
+    EXPECT_EQ(g->TextMatrix(1, D::LastPAN), QStringLiteral("ABCPR1234K"));
+
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    EXPECT_EQ(w->Flx1->TextMatrix(1, c.dedTotTaxDep).toStdString(), "1040.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, c.corrTotTaxDep).toStdString(), "-520.00");
+    w->CmdDone->click();
+    w.reset();
+    toDeducteesAfterChallans();
+    g = w->Flx;
+    EXPECT_EQ(g->TextMatrix(1, D::Updt_Code), QStringLiteral("PAN Update"));
+    EXPECT_EQ(g->TextMatrix(1, D::PAN), QStringLiteral("ABCPR5555K"));
+    EXPECT_EQ(g->TextMatrix(2, D::Updt_Code), QStringLiteral("Delete"));
+    EXPECT_EQ(totals(), "Total TDS : 1040.00|Total Amount of TDS as per Deductee Details : 1040.00");
 }

@@ -167,6 +167,30 @@ QString designationTip() {
     return QStringLiteral("Enter Designation of the Employee. It is compulsory if generating Form 24Q");
 }
 
+int designationLength() { return 15; }
+
+QString designationCount(int typed) {
+    const int most = designationLength();
+    if (typed >= most)
+        return QStringLiteral("%1 of %1 characters: the designation is full, a longer one is not taken.").arg(most);
+    return QStringLiteral("%1 of %2 characters typed, %3 left.").arg(typed).arg(most).arg(most - typed);
+}
+
+QString outsideIndiaPin() { return QStringLiteral("999999"); }
+
+QString outsideIndiaPinMessage() {
+    return QStringLiteral("Please enter the PIN as '999999'.\n"
+                          "A deductee outside India has no Indian PIN: the statements carry 999999 in its place.");
+}
+
+QString panMissingMessage() {
+    return QStringLiteral("Enter the PAN of the deductee.\n"
+                          "Where there is no PAN, type one of these words in its place:\n"
+                          "PANNOTAVBL - the PAN is not available\n"
+                          "PANAPPLIED - the PAN has been applied for\n"
+                          "PANINVALID - the PAN quoted is invalid");
+}
+
 std::optional<CheckFailure> checkDetails(const Entry& entry) {
     using ui::MsgIcon;
     const Deductee r = entry.record.trimmed();
@@ -178,10 +202,11 @@ std::optional<CheckFailure> checkDetails(const Entry& entry) {
     if (r.state.isEmpty())
         return CheckFailure{Field::State, QStringLiteral("Please select the state."), MsgIcon::Exclamation};
     const bool outside = entry.stateText == u"Outside India";
-    if (outside && r.pin != u"999999")
-        return CheckFailure{Field::Pin, QStringLiteral("Please enter the PIN as '999999'."), MsgIcon::Information};
+    if (outside && r.pin != outsideIndiaPin())
+        return CheckFailure{Field::Pin, outsideIndiaPinMessage(), MsgIcon::Information};
     if (outside && r.country.isEmpty())
         return CheckFailure{Field::Country, QStringLiteral("Please select the Country."), MsgIcon::Exclamation};
+    if (r.pan.isEmpty()) return CheckFailure{Field::Pan, panMissingMessage(), MsgIcon::Information};
     if (!DIZO_Main::IsValidPAN(r.pan))
         return CheckFailure{Field::Pan,
                             QStringLiteral("Invalid PAN Number.\n"

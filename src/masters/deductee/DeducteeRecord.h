@@ -87,6 +87,17 @@ std::optional<CheckFailure> checkDetails(const Entry& entry);
 QString panFormatMessage();     // lost focus and PAN Verify
 QString panTip();
 QString designationTip();
+// The most characters the designation takes, and the line the designation
+// box's tip shows as the user types (`typed` characters so far).
+int designationLength();
+QString designationCount(int typed);
+
+// A deductee outside India: the PIN the program fills in for it, and the
+// message when another PIN is typed.
+QString outsideIndiaPin();
+QString outsideIndiaPinMessage();
+// The message of an empty PAN: it names the words typed where there is none.
+QString panMissingMessage();
 
 // ---- reading
 

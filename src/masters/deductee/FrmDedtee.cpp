@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include "masters/NonResidentContacts.h"
 #include "masters/deductee/DeducteeRecord.h"
 #include "masters/deductee/PickLists.h"
 #include "masters/deductee/frm_clntRep.h"
@@ -91,13 +92,25 @@ const BoxRow kRowsTop[] = {
     {5, "Town / District / City.  :", 25},
 };
 const BoxRow kRowsBottom[] = {
-    {11, "Designation  :", 15},
+    {11, "Designation  :", designationLength()},
 };
 const BoxRow kRowsLast[] = {
     {17, "Email ID  :", 75},
     {18, "Contact Number  :", 15},
     {19, "Tax/Unique Identification Number  :", 25},
 };
+
+// The boxes whose values a 27Q statement carries for a deductee without
+// PAN, and what their tips call them; "" for the other boxes.
+QString contactOf(int index) {
+    switch (index) {
+    case 1: case 2: case 3: case 4: case 5: return QStringLiteral("The address");
+    case 17: return QStringLiteral("The e-mail address");
+    case 18: return QStringLiteral("The contact number");
+    case 19: return QStringLiteral("The tax identification number");
+    default: return QString();
+    }
+}
 
 // Typing of the boxes: +1 upper case, -1 lower case, 0 as typed.
 int caseOf(int index) {
@@ -253,6 +266,7 @@ void FrmDedtee::BuildControls() {
     // handling (installed last, so it sees the keys first).
     for (int i = 0; i <= 19; ++i) {
         QLineEdit* b = Text1[i];
+        if (!contactOf(i).isEmpty()) b->setToolTip(tds::masters::nonResidentContactsTip(contactOf(i)));
         DIZO_Main::InstallSelectOnFocus(b);
         if (caseOf(i) != 0) {
             const bool upper = caseOf(i) > 0;
@@ -275,6 +289,13 @@ void FrmDedtee::BuildControls() {
     connect(CmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPanVerify, &QPushButton::clicked, this, [this] { cmdPanVerify_Click(); });
     connect(CmbState, &QComboBox::currentIndexChanged, this, [this] { CmbState_Click(); });
+    // A state chosen by the user: outside India the PIN is the program's
+    // own, filled in; back in India that PIN goes again.
+    connect(CmbState, &QComboBox::activated, this, [this] { fillOutsideIndiaPin(); });
+    // The designation's tip counts what is typed against its limit.
+    connect(Text1[11], &QLineEdit::textChanged, this, [this] {
+        if (Text1[11]->hasFocus()) ShowTip(Text1[11], designationText());
+    });
     connect(CmbState, &QComboBox::currentTextChanged, this, [this] { CountryEnabled(); });
     connect(CmbCountry, &QComboBox::currentIndexChanged, this, [this] { CmbCountry_Click(); });
 }
@@ -388,6 +409,10 @@ void FrmDedtee::ClearControls() {
         setTag(Text1[0], QString());
         CmbState->setCurrentIndex(-1);
         CmbCountry->setCurrentIndex(-1);
+        // Type and category are chosen for each deductee: the last one's
+        // choice is never carried into the next.
+        cmbDedType->setCurrentIndex(-1);
+        CmbDedCategory->setCurrentIndex(-1);
         ControlEnabled(false);
     } catch (const std::exception& e) {
         logFailure(e, "- ClearControls");
@@ -419,6 +444,16 @@ void FrmDedtee::CmbState_Click() {
         CountryEnabled();
     } catch (...) {
     }
+}
+
+void FrmDedtee::fillOutsideIndiaPin() {
+    const bool outside = CmbState->currentText().compare(u"Outside India", Qt::CaseInsensitive) == 0;
+    if (outside && Text1[7]->text().trimmed() != outsideIndiaPin()) Text1[7]->setText(outsideIndiaPin());
+    else if (!outside && Text1[7]->text().trimmed() == outsideIndiaPin()) Text1[7]->clear();
+}
+
+QString FrmDedtee::designationText() const {
+    return designationTip() + QLatin1Char('\n') + designationCount(int(Text1[11]->text().size()));
 }
 
 void FrmDedtee::CmbCountry_Click() {
@@ -654,8 +689,9 @@ void FrmDedtee::cmdPanVerify_Click() {
 
 void FrmDedtee::Text1_GotFocus(int index) {
     try {
-        if (index == 11) ShowTip(Text1[11], designationTip());
+        if (index == 11) ShowTip(Text1[11], designationText());
         else if (index == 8) ShowTip(Text1[8], panTip());
+        else if (!contactOf(index).isEmpty()) ShowTip(Text1[index], tds::masters::nonResidentContactsTip(contactOf(index)));
     } catch (const std::exception& e) {
         logFailure(e, "- Text1_GotFocus");
     }
@@ -663,7 +699,7 @@ void FrmDedtee::Text1_GotFocus(int index) {
 
 void FrmDedtee::Text1_LostFocus(int index, Qt::FocusReason reason) {
     try {
-        if (index != 8 && index != 11) return;
+        if (index != 8 && index != 11 && contactOf(index).isEmpty()) return;
         picTip->hide();
         if (index != 8) return;
         // Only a move by the user counts: a message box taking the focus

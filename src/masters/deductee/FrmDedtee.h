@@ -77,6 +77,8 @@ private:
     void cmdPanVerify_Click();
     void CmbState_Click();
     void CmbCountry_Click();
+    void fillOutsideIndiaPin();
+    QString designationText() const;
     void Text1_GotFocus(int index);
     void Text1_LostFocus(int index, Qt::FocusReason reason);
     void OpenDeductorList();

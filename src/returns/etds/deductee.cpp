@@ -1,4 +1,5 @@
 #include "returns/etds/deductee.h"
+#include "masters/NonResidentContacts.h"
 
 #include "platform/core/values.h"
 #include "returns/etds/fields.h"
@@ -37,13 +38,15 @@ std::array<bool, 6> cashWithdrawalFields(Form form, int yearEnd, const QString& 
     return on;
 }
 
-bool deducteeContactsUsed(Form form, int yearEnd) { return yearEnd >= 2017 && form == Form::Q27; }
+bool deducteeContactsUsed(Form form, int yearEnd) {
+    return yearEnd >= tds::masters::kNonResidentContactsFirstYearEnd && form == Form::Q27;
+}
 
 bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, const QString& writtenRate,
                               const QString& remittanceCode) {
-    static const QStringList codes = {"21", "27", "31", "49", "52"};
-    return deducteeContactsUsed(form, yearEnd) && remark == QLatin1String("C") &&
-           tds::values::numericValue(writtenRate) < Decimal(20) && codes.contains(remittanceCode);
+    // The rule is the masters' own: the deductee master's tips tell it.
+    return deducteeContactsUsed(form, yearEnd) &&
+           tds::masters::nonResidentContactsCarried(yearEnd, remark, writtenRate, remittanceCode);
 }
 
 QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx) {

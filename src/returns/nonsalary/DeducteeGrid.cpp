@@ -379,6 +379,11 @@ void DeducteeGrid::attach() {
         }
     });
     connect(grid, &FlexGrid::lostFocus, this, [this] { flx_LostFocus(); });
+    // A deductee chosen without a PAN asks for its reference number: the
+    // cell looks as an entry cell from then on (and shaded again with a PAN).
+    connect(grid, &FlexGrid::cellChanged, this, [this](int row, int col) {
+        if (col == ColPan || col == ColDeducteeName) ShowDeducteeRefNoAsked(g(), row);
+    });
     connect(grid, &FlexGrid::dblClick, this, [this] { flx_DblClick(); });
     connect(grid, &FlexGrid::mouseDown, this,
             [this](Qt::MouseButton b, int x, int y) { flx_MouseDown(b == Qt::RightButton ? 2 : b == Qt::LeftButton ? 1 : 4, x, y); });
@@ -661,7 +666,9 @@ void DeducteeGrid::SetToolTip_Flx(int col, bool visible) {
         if (host_.currentTab() != 1) return;
         host_.hideTip();
         if (!visible) return;
-        const QString text = TipText(col);
+        QString text = TipText(col);
+        if (col == ColDeducteeRefNo && DeducteeRefNoAsked(g(), g().Row()))
+            text = tds::shell::wordsOfForm(tag()).reword(refNoAskedLine()) + QLatin1Char('\n') + text;
         host_.showTip(text, g().cellRect(g().Row(), col));
     } catch (const std::exception& e) {
         logError(e, "- SetToolTip_Flx");
@@ -746,6 +753,17 @@ QString deductorTip(int col, const QString& t) {
 }
 
 } // namespace
+
+// The first line of the reference number's tip in a row that asks for it.
+QString DeducteeGrid::refNoAskedLine() {
+    return QStringLiteral("Asked for: this deductee has no PAN, so the statement names the deductee by this "
+                          "reference number.");
+}
+
+// A code that is none of the form's: the codes the cell takes.
+QString DeducteeGrid::deducteeCodeRefusal(const QString& typed) const {
+    return tds::shell::wordsOfForm(tag()).reword(DeducteeCodeRefusal(typed, deductorTip(ColDeducteeCode, tag())));
+}
 
 // The tips name the parties, the tax and the reasons for a lower or no
 // deduction (collection) in the form's words.
@@ -903,7 +921,14 @@ bool DeducteeGrid::TxtGrd_LostFocus() {
             newRow();
             break;
         case ColDeducteeCode: {
-            grid.setTextMatrix(row, col, text);
+            QString code;
+            if (!IsDeducteeCodeOfForm(text, tag(), &code)) {
+                tds::ui::msgBox(deducteeCodeRefusal(text), MsgButtons::OK, MsgIcon::Information, QString(),
+                                host_.window());
+                refuseDate(row, col);   // the editor stays on the cell, as for a refused date
+                return false;
+            }
+            grid.setTextMatrix(row, col, code);
             const bool tcs = tag() == QLatin1String("27E");
             const Recordset rs = host_.connection().query(
                 tcs ? QStringLiteral("SELECT Sec_Id FROM NTR_PAY_Master WHERE tds_code = ?")

@@ -120,6 +120,10 @@ public:
     void flx_LostFocus();
     void SetToolTip_Flx(int col, bool visible);
     QString TipText(int col) const;
+    // The line that heads the reference number's tip where a row asks for it.
+    static QString refNoAskedLine();
+    // The message of a deductee code that is none of the form's.
+    QString deducteeCodeRefusal(const QString& typed) const;
 
     // ---- the cell editor
     bool editing() const { return editing_; }

@@ -17,6 +17,7 @@
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/DIZO_Validators.h"
 #include "shell/PartyWords.h"
 
 using tds::db::Connection;
@@ -405,6 +406,39 @@ void ShadeDeducteeColumns(FlexGrid& d) {
         } catch (...) {
         }
     }
+    for (int r = 1; r <= last; ++r)
+        if (DeducteeRefNoAsked(d, r)) d.setCellBackColor(r, ColDeducteeRefNo, QColor());
+}
+
+bool DeducteeRefNoAsked(const FlexGrid& d, int row) {
+    if (row < 1 || row >= d.Rows()) return false;
+    const QString pan = d.TextMatrix(row, ColPan).trimmed();
+    if (pan.isEmpty()) return !d.TextMatrix(row, ColDeducteeName).trimmed().isEmpty();
+    return !DIZO_Main::IsPanForm(pan.toUpper());
+}
+
+void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
+    if (row < 1 || row >= d.Rows()) return;
+    const QColor want = DeducteeRefNoAsked(d, row) ? QColor() : QColor(224, 224, 224);
+    if (d.CellBackColor(row, ColDeducteeRefNo) != want) d.setCellBackColor(row, ColDeducteeRefNo, want);
+}
+
+QString DeducteeCodeRefusal(const QString& typed, const QString& codeLines) {
+    return QStringLiteral("\"%1\" is no Deductee Code of this form. Type one of these:\n").arg(typed.trimmed()) +
+           codeLines;
+}
+
+bool IsDeducteeCodeOfForm(const QString& code, const QString& formTag, QString* shown) {
+    const QString c = code.trimmed();
+    if (shown) *shown = c;
+    if (c.isEmpty()) return true;
+    for (const QChar ch : c)
+        if (!ch.isDigit()) return false;
+    const int n = c.toInt();
+    const bool q26 = formTag == QLatin1String("26");
+    if (n < 1 || n > (q26 ? 2 : 10)) return false;
+    if (shown) *shown = q26 ? QStringLiteral("0%1").arg(n) : QString::number(n);
+    return true;
 }
 
 bool IsDeducteeAmountColumn(int col) {

@@ -146,8 +146,26 @@ struct DeducteeTotalsCaptions {
 DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& deductees, const FlexGrid& challans,
                                              const ChallanGridColumns& cc, const QString& formTag);
 
-// Shades the computed columns of the deductee grid.
+// Shades the computed columns of the deductee grid; the reference number
+// of a row that asks for it (below) looks as the other entry cells do.
 void ShadeDeducteeColumns(FlexGrid& deductees);
+
+// Whether a row asks for its deductee reference number: its deductee has no
+// PAN (the PAN cell holds no ten-character PAN: empty for a deductee chosen,
+// or one of the words typed where there is none, PANNOTAVBL and the like),
+// and the statement names such a deductee by its reference number.
+bool DeducteeRefNoAsked(const FlexGrid& deductees, int row);
+// The reference number cell of the row shaded as computed, or as an entry
+// cell when the row asks for it.
+void ShowDeducteeRefNoAsked(FlexGrid& deductees, int row);
+
+// Whether `code` (trimmed) is a deductee code of the form: "01" or "02"
+// (1 or 2) for 26Q, 1 to 10 for 27Q and 27EQ; an empty code is none chosen
+// and passes. `shown` gets the code as the form's rows show it ("01", "10").
+bool IsDeducteeCodeOfForm(const QString& code, const QString& formTag, QString* shown = nullptr);
+// The refusal of a code that is none of the form's: the code typed and the
+// codes the cell takes (`codeLines`, the column's tip).
+QString DeducteeCodeRefusal(const QString& typed, const QString& codeLines);
 // The columns that hold amounts.
 bool IsDeducteeAmountColumn(int col);
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include "returns/common/CorrectionModes.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -254,6 +255,11 @@ void SalaryDetailsGrid::connectSignals() {
     connect(grid_, &FlexGrid::leaveCell, this, &SalaryDetailsGrid::flxSal_LeaveCell);
     connect(grid_, &FlexGrid::lostFocus, this, &SalaryDetailsGrid::flxSal_LostFocus);
     connect(grid_, &FlexGrid::enterCell, this, &SalaryDetailsGrid::FlxSal_EnterCell);
+    // A mode chosen in a correction row's list (the grid's own editing)
+    // moves the row into or out of the totals at once.
+    connect(grid_, &FlexGrid::cellChanged, this, [this](int row, int col) {
+        if (layout_.modeCol >= 0 && col == layout_.modeCol && row >= 1 && grid_->editable()) ShowSalaryTotals();
+    });
     connect(grid_, &FlexGrid::gotFocus, this, [this] {
         try {
             FlxSal_EnterCell();
@@ -380,6 +386,8 @@ void SalaryDetailsGrid::ShowSalaryTotals() {
     if (!totalSalary_ && !totalTaxable_) return;
     Decimal salary, taxable;
     for (int r = 1; r < grid_->Rows(); ++r) {
+        // A correction's row marked Delete is out of the statement.
+        if (layout_.modeCol >= 0 && tds::returns::MarkedDelete(grid_->TextMatrix(r, layout_.modeCol))) continue;
         salary += V::numericValue(grid_->TextMatrix(r, layout_.arithmetic.totalSalary));
         taxable += V::numericValue(grid_->TextMatrix(r, layout_.arithmetic.taxableIncome));
     }

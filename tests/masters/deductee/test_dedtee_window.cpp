@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include "deductee_support.h"
 #include "masters/deductee/DeducteeCommands.h"
 #include "masters/deductee/DeducteeRecord.h"
@@ -16,7 +17,7 @@
 #include <QTreeWidget>
 #include "platform/ui/testing.h"
 #include "shell/Dispatcher.h"
-#include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters::deductee;
 using tds::ui::MsgResult;
@@ -186,8 +187,7 @@ TEST_F(DedteeWindow, SaveChecksShowTheirMessageAndKeepTheEntry) {
     w->box(8)->clear();
     dialogs.answer();
     click(w, "CmdNew");
-    EXPECT_EQ(dialogs.messages().value(1),
-              QStringLiteral("Invalid PAN Number.\nEnter in XXXXX9999X format, where X is Character and 9 is Numeric"));
+    EXPECT_EQ(dialogs.messages().value(1), panMissingMessage());
     EXPECT_EQ(QApplication::focusWidget(), w->box(8));
     EXPECT_EQ(caption(w, "CmdNew"), QStringLiteral("&Save"));
     EXPECT_EQ(w->box(0)->text(), QStringLiteral("RAVI KUMAR"));
@@ -198,7 +198,7 @@ TEST_F(DedteeWindow, SaveChecksShowTheirMessageAndKeepTheEntry) {
     EXPECT_TRUE(w->countryList()->isEnabled());
     dialogs.answer();
     click(w, "CmdNew");
-    EXPECT_EQ(dialogs.messages().value(2), QStringLiteral("Please enter the PIN as '999999'."));
+    EXPECT_EQ(dialogs.messages().value(2), outsideIndiaPinMessage());
     w->box(7)->setText(QStringLiteral("999999"));
     w->countryList()->setCurrentIndex(w->countryList()->findText(QStringLiteral("Argentina")));
     click(w, "CmdNew");
@@ -233,7 +233,7 @@ TEST_F(DedteeWindow, PanBoxTipsAndLostFocusMessage) {
 
     w->box(8)->setText(QStringLiteral("ABCPD1234E"));
     w->box(11)->setFocus();
-    EXPECT_EQ(w->tipLabel()->text(), designationTip());
+    EXPECT_EQ(w->tipLabel()->text(), designationTip() + QStringLiteral("\n0 of 15 characters typed, 15 left."));
     EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
@@ -458,4 +458,216 @@ TEST_F(DedteeWindow, KeysTypedWhileTheDeductorListOpensReachItInOrder) {
     EXPECT_EQ(w->box(10)->text(), QStringLiteral("SUNRISE EXPORTS"));
     EXPECT_EQ(w->box(10)->property("Tag").toString(), QStringLiteral("4"));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Entry as the user makes it: clicks on the boxes and buttons, keys sent to
+// the window as the window system sends them.
+
+namespace {
+
+class DedteeTyping : public DedteeWindow {
+protected:
+    FrmDedtee* w = nullptr;
+    void SetUp() override {
+        DedteeWindow::SetUp();
+        w = open();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) { tds::test::pressOnWindow(w, key, m); }
+    void type(const QString& text) { tds::test::typeOnWindow(w, text); }
+    void clickOn(QWidget* target) {
+        ASSERT_TRUE(target->isVisible() && target->isEnabled()) << target->objectName().toStdString();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    void clickButton(const char* name) { clickOn(w->findChild<QPushButton*>(QLatin1String(name))); }
+    // A box clicked, then typed into key by key over what it holds.
+    void typeInto(int box, const QString& text) {
+        clickOn(w->box(box));
+        ASSERT_EQ(QApplication::focusWidget(), w->box(box));
+        if (box != 10) press(Qt::Key_A, Qt::ControlModifier);   // a key in the deductor box opens its list
+        type(text);
+    }
+    // Letters typed into a drop-down list that has the focus choose the
+    // entry they begin (after a pause, so that they start a new search).
+    void search(const QString& text) {
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        type(text);
+    }
+    // The deductor chosen by a key in its box, the name and PAN typed.
+    void begin(const QString& name, const QString& pan) {
+        clickButton("CmdNew");
+        nextDeductor = QStringLiteral("1");
+        typeInto(10, QStringLiteral("a"));
+        typeInto(0, name);
+        typeInto(8, pan);
+    }
+    // The type and category lists reached by Tab from the designation box,
+    // their entries chosen by Down keys (none: the list is passed by).
+    void chooseTypeAndCategory(int typeDowns, int categoryDowns) {
+        clickOn(w->box(11));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->typeList());
+        for (int i = 0; i < typeDowns; ++i) press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->categoryList());
+        for (int i = 0; i < categoryDowns; ++i) press(Qt::Key_Down);
+    }
+};
+
+} // namespace
+
+// Two employees in a row: the second starts with no type and no category,
+// Save refuses it until both are chosen, and each is stored as chosen.
+TEST_F(DedteeTyping, ANewEmployeeStartsWithoutThePreviousTypeAndCategory) {
+    begin(QStringLiteral("first"), QStringLiteral("ABCPD1234E"));
+    chooseTypeAndCategory(2, 1);   // "Individual", "Woman"
+    ASSERT_EQ(w->typeList()->currentText(), QStringLiteral("Individual"));
+    ASSERT_EQ(w->categoryList()->currentText(), QStringLiteral("Woman"));
+    clickButton("CmdNew");
+    ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(loadDeductee(db(), 1)->category, QStringLiteral("W"));
+
+    begin(QStringLiteral("second"), QStringLiteral("ABCPE1234F"));
+    EXPECT_EQ(w->typeList()->currentIndex(), -1);
+    EXPECT_EQ(w->categoryList()->currentIndex(), -1);
+    EXPECT_TRUE(w->categoryList()->currentText().isEmpty());
+
+    struct Step {
+        const char* message;
+        QComboBox* list;
+        int downs;
+    } const steps[] = {{"Please select the Deductee/Buyer Type.", w->typeList(), 2},
+                       {"Please select the Deductee/Buyer Category.", w->categoryList(), 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.message);
+        dialogs.answer();
+        clickButton("CmdNew");
+        EXPECT_EQ(dialogs.messages().last(), QString::fromLatin1(s.message));
+        EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), 1);
+        EXPECT_EQ(caption(w, "CmdNew"), QStringLiteral("&Save"));
+        // The refusal leaves the focus on the list: Down chooses there.
+        ASSERT_EQ(QApplication::focusWidget(), s.list);
+        for (int i = 0; i < s.downs; ++i) press(Qt::Key_Down);
+    }
+    clickButton("CmdNew");
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    const auto second = loadDeductee(db(), 2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->type, QStringLiteral("1"));
+    EXPECT_EQ(second->category, QStringLiteral("M"));
+
+    // Cancel clears the choices too.
+    clickButton("CmdNew");
+    chooseTypeAndCategory(1, 1);
+    clickButton("CmdClose");
+    clickButton("CmdNew");
+    EXPECT_EQ(w->typeList()->currentIndex(), -1);
+}
+
+// A deductee outside India: choosing the state fills in the PIN the
+// statements want, another PIN is refused saying why, an empty PAN is asked
+// for naming the words typed in its place.
+TEST_F(DedteeTyping, ADeducteeOutsideIndia) {
+    begin(QStringLiteral("overseas"), QString());
+    typeInto(7, QStringLiteral("600001"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);   // back to the state list (the country list is off)
+    ASSERT_EQ(QApplication::focusWidget(), w->stateList());
+    search(QStringLiteral("Outside"));
+    ASSERT_EQ(w->stateList()->currentText(), QStringLiteral("Outside India"));
+    EXPECT_EQ(w->box(7)->text(), QStringLiteral("999999"));
+    ASSERT_TRUE(w->countryList()->isEnabled());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->countryList());
+    search(QStringLiteral("Argentina"));
+    ASSERT_EQ(w->countryList()->currentText(), QStringLiteral("Argentina"));
+    chooseTypeAndCategory(2, 3);
+
+    // The empty PAN: the message names the three words.
+    dialogs.answer();
+    clickButton("CmdNew");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    for (const char* word : {"PANNOTAVBL", "PANAPPLIED", "PANINVALID"})
+        EXPECT_TRUE(dialogs.messages().last().contains(QLatin1String(word))) << word;
+    EXPECT_FALSE(dialogs.messages().last().startsWith(QStringLiteral("Invalid PAN")));
+    EXPECT_EQ(QApplication::focusWidget(), w->box(8));
+    type(QStringLiteral("pannotavbl"));
+
+    // Another PIN typed over it: refused, and the message says why.
+    typeInto(7, QStringLiteral("110001"));
+    dialogs.answer();
+    clickButton("CmdNew");
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages().last().contains(QStringLiteral("outside India"))) << dialogs.messages().last().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->box(7));
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), 0);
+
+    // Back to a state in India and out again: the PIN follows.
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("999999"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w->stateList());
+    search(QStringLiteral("ODISHA"));
+    EXPECT_TRUE(w->box(7)->text().isEmpty());
+    search(QStringLiteral("Outside"));
+    EXPECT_EQ(w->box(7)->text(), QStringLiteral("999999"));
+    clickButton("CmdNew");
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    const auto d = loadDeductee(db(), 1);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->pin, QStringLiteral("999999"));
+    EXPECT_EQ(d->pan, QStringLiteral("PANNOTAVBL"));
+    EXPECT_EQ(d->state, QStringLiteral("99"));
+    EXPECT_EQ(d->country, QStringLiteral("11"));
+}
+
+// The designation box counts what is typed against its limit of 15, and
+// says when a longer one is not taken.
+TEST_F(DedteeTyping, TheDesignationTipCountsTowardsItsLimit) {
+    clickButton("CmdNew");
+    struct Case {
+        const char* typed;
+        const char* kept;
+        const char* count;
+    } const cases[] = {
+        {"Clerk", "Clerk", "5 of 15 characters typed, 10 left."},
+        {"Managing Director", "Managing Direct",
+         "15 of 15 characters: the designation is full, a longer one is not taken."},
+        {"", "", "0 of 15 characters typed, 15 left."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickOn(w->box(11));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->box(11)->text(), QString::fromLatin1(c.kept));
+        EXPECT_TRUE(w->tipPanel()->isVisible());
+        EXPECT_EQ(w->tipLabel()->text(), designationTip() + u'\n' + QString::fromLatin1(c.count));
+    }
+}
+
+// The e-mail, contact number, tax identification number and address boxes
+// tell, on the panel as the box takes the focus and on the mouse's tip,
+// when the statement file carries them.
+TEST_F(DedteeTyping, ContactBoxesTellWhenTheStatementCarriesThem) {
+    clickButton("CmdNew");
+    const QString rule = QStringLiteral(
+        " goes into the 27Q statement file only for a deductee without PAN:\n"
+        "a row under remark \"C\" at a rate below 20%, nature of remittance 21, 27, 31, 49 or 52\n"
+        "(from the year 2016-17). Other rows and other forms do not carry it.");
+    const std::pair<int, const char*> boxes[] = {
+        {17, "The e-mail address"}, {18, "The contact number"}, {19, "The tax identification number"},
+        {1, "The address"},         {3, "The address"},         {5, "The address"}};
+    for (const auto& [box, what] : boxes) {
+        SCOPED_TRACE(what);
+        clickOn(w->box(box));
+        EXPECT_TRUE(w->tipPanel()->isVisible());
+        EXPECT_EQ(w->tipLabel()->text(), QString::fromLatin1(what) + rule);
+        EXPECT_EQ(w->box(box)->toolTip(), QString::fromLatin1(what) + rule);
+    }
+    // Boxes the rule does not touch show no such tip.
+    clickOn(w->box(0));
+    EXPECT_FALSE(w->tipPanel()->isVisible());
+    EXPECT_TRUE(w->box(0)->toolTip().isEmpty());
 }

@@ -32,6 +32,11 @@ Entry validEntry() {
 TEST(DeducteeChecks, PanRulesAndTheirMessage) {
     const QString invalid =
         QStringLiteral("Invalid PAN Number.\nEnter in XXXXX9999X format, where X is Character and 9 is Numeric");
+    const QString missing = QStringLiteral("Enter the PAN of the deductee.\n"
+                                           "Where there is no PAN, type one of these words in its place:\n"
+                                           "PANNOTAVBL - the PAN is not available\n"
+                                           "PANAPPLIED - the PAN has been applied for\n"
+                                           "PANINVALID - the PAN quoted is invalid");
     struct Case {
         const char* pan;
         bool ok;
@@ -46,7 +51,7 @@ TEST(DeducteeChecks, PanRulesAndTheirMessage) {
         {"ABCPD12345", false},  // digit at the end
         {"PANAPPLIED", true},   {"NONRESDENT", true},  {"PANNOTAVBL", true},  {"PANINVALID", true},
         {"NOTAPPLIED", true},   {"APPLIEDFOR", true},  {"PANNOTREQD", true},  {"GOVERNMENT", true},
-        {"OTHERVALUE", true},   {"panapplied", false}, {"", false},
+        {"OTHERVALUE", true},   {"panapplied", false}, {"   ", false},  {"", false},
         {"  ABCPD1234E ", true},  // stored trimmed
     };
     for (const Case& c : cases) {
@@ -59,7 +64,8 @@ TEST(DeducteeChecks, PanRulesAndTheirMessage) {
         } else {
             ASSERT_TRUE(f.has_value());
             EXPECT_EQ(f->field, Field::Pan);
-            EXPECT_EQ(f->message, invalid);
+            // An empty PAN is asked for by the words typed where there is none.
+            EXPECT_EQ(f->message, QString::fromLatin1(c.pan).trimmed().isEmpty() ? missing : invalid);
             EXPECT_EQ(f->icon, MsgIcon::Information);
         }
     }
@@ -94,7 +100,10 @@ TEST(DeducteeChecks, OrderMessagesAndOutsideIndia) {
              e.record.pin = QStringLiteral("600001");
              e.record.country.clear();
          },
-         Field::Pin, "Please enter the PIN as '999999'.", MsgIcon::Information},
+         Field::Pin,
+         "Please enter the PIN as '999999'.\n"
+         "A deductee outside India has no Indian PIN: the statements carry 999999 in its place.",
+         MsgIcon::Information},
         {"outside India, PIN 999999, no country",
          [](Entry& e) {
              e.stateText = QStringLiteral("Outside India");

@@ -14,6 +14,7 @@
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -426,4 +427,89 @@ TEST_F(DeducteeTabInTheWindow, TheSectionTipsNameWhatTheSectionListsOffer) {
         DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
         closeEditor(w);
     }
+// A 27Q row of a deductee without PAN asks for its reference number: the
+// cell looks as the other entry cells (shaded again for a deductee with a
+// PAN), its tip says it is asked for, and Enter after the deductee goes
+// there. The deductee code cell takes the form's codes only: "25" is
+// refused and the cell keeps its code. Keys go to the window as the window
+// system sends them.
+TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTakesTheFormsCodes) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, DeducteeType) VALUES "
+                                "(102, 'Hans Muller', 'PANNOTAVBL', 1, '1'), (103, 'Ana Silva', '', 1, '1')"));
+    Frm2627_Q_NewLatest* w = open(4012);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    w->CmdPrevious->click();
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("42"), QStringLiteral("5000"));
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS WHERE FMNo = '27'"));
+    FlexGrid* g = w->flx;
+    const QColor entry = g->CellBackColor(1, ColAmountPaid), shaded(224, 224, 224);
+    ASSERT_NE(entry, shaded);
+    struct Row {
+        const char* deCode;
+        bool asked;
+    } const rows[] = {{"101", false}, {"102", true}, {"103", true}};
+    for (int r = 1; r <= 3; ++r) {
+        const Row& k = rows[r - 1];
+        SCOPED_TRACE(k.deCode);
+        challanPicks << challanKey;
+        key(w, r, ColChallanSrNo, Qt::Key_C);
+        deducteePicks << QString::fromLatin1(k.deCode);
+        tds::test::clickCell(*g, r, ColDeducteeName);
+        tds::test::typeOnWindow(g, QStringLiteral("a"));
+        ASSERT_FALSE(g->TextMatrix(r, ColDeducteeName).isEmpty());
+        EXPECT_EQ(g->CellBackColor(r, ColDeducteeRefNo), k.asked ? entry : shaded);
+        tds::test::clickCell(*g, r, ColDeducteeRefNo);
+        ASSERT_TRUE(w->picTip->isVisible());
+        EXPECT_EQ(w->lblTip->text().startsWith(QStringLiteral("Asked for: this deductee has no PAN")), k.asked)
+            << w->lblTip->text().toStdString();
+    }
+    // Enter after the deductee goes to the reference number, the number
+    // typed is the row's, Enter goes on to the code.
+    tds::test::clickCell(*g, 2, ColDeducteeName);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    ASSERT_EQ(g->Col(), int(ColDeducteeRefNo));
+    tds::test::typeOnWindow(g, QStringLiteral("nr1"));
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(2, ColDeducteeRefNo), QStringLiteral("NR1"));
+    EXPECT_EQ(g->Col(), int(ColDeducteeCode));
+
+    // The code cell: the form's codes only.
+    ASSERT_EQ(g->TextMatrix(2, ColDeducteeCode), QStringLiteral("2"));   // an individual
+    struct Code {
+        const char* typed;
+        const char* kept;
+    } const codes[] = {{"25", nullptr}, {"0", nullptr}, {"10", "10"}, {"07", "7"}, {"3", "3"}};
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.typed);
+        const QString before = g->TextMatrix(2, ColDeducteeCode);
+        const qsizetype told = DialogScript::messages().size();
+        if (!c.kept) ok();
+        tds::test::typeIntoCellOnWindow(*g, 2, ColDeducteeCode, QString::fromLatin1(c.typed));
+        if (c.kept) {
+            EXPECT_EQ(DialogScript::messages().size(), told);
+            EXPECT_EQ(g->TextMatrix(2, ColDeducteeCode), QString::fromLatin1(c.kept));
+            continue;
+        }
+        ASSERT_EQ(DialogScript::messages().size(), told + 1);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("\"%1\" is no Deductee Code of this form. Type one of "
+                                                            "these:\n01 - Company, other than domestic company")
+                                                 .arg(QString::fromLatin1(c.typed))))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(w->TxtGrd->isOpen());
+        tds::test::pressOnWindow(g, Qt::Key_Escape);
+        EXPECT_FALSE(w->TxtGrd->isOpen());
+        EXPECT_EQ(g->TextMatrix(2, ColDeducteeCode), before);
+    }
+
+    // Another deductee, with a PAN, on the row: the cell is shaded again.
+    deducteePicks << QStringLiteral("101");
+    tds::test::clickCell(*g, 2, ColDeducteeName);
+    tds::test::typeOnWindow(g, QStringLiteral("a"));
+    EXPECT_EQ(g->CellBackColor(2, ColDeducteeRefNo), shaded);
+    DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+    closeEditor(w);
 }

@@ -1,0 +1,39 @@
+#include "masters/NonResidentContacts.h"
+
+#include "platform/core/values.h"
+
+namespace tds::masters {
+
+QString nonResidentContactsRemark() { return QStringLiteral("C"); }
+
+int nonResidentContactsRateBelow() { return 20; }
+
+// Natures of remittance under which the contacts are filed (the published
+// 27Q file format, deductee record fields 39 to 42).
+const QStringList& nonResidentContactsRemittances() {
+    static const QStringList codes = {QStringLiteral("21"), QStringLiteral("27"), QStringLiteral("31"),
+                                      QStringLiteral("49"), QStringLiteral("52")};
+    return codes;
+}
+
+bool nonResidentContactsCarried(int yearEnd, const QString& remark, const QString& writtenRate,
+                                const QString& remittanceCode) {
+    return yearEnd >= kNonResidentContactsFirstYearEnd && remark == nonResidentContactsRemark() &&
+           values::numericValue(writtenRate) < Decimal(nonResidentContactsRateBelow()) &&
+           nonResidentContactsRemittances().contains(remittanceCode);
+}
+
+QString nonResidentContactsTip(const QString& what) {
+    QStringList codes = nonResidentContactsRemittances();
+    const QString last = codes.takeLast();
+    return QStringLiteral("%1 goes into the 27Q statement file only for a deductee without PAN:\n"
+                          "a row under remark \"%2\" at a rate below %3%, nature of remittance %4 or %5\n"
+                          "(from the year %6-%7). Other rows and other forms do not carry it.")
+        .arg(what, nonResidentContactsRemark())
+        .arg(nonResidentContactsRateBelow())
+        .arg(codes.join(QStringLiteral(", ")), last)
+        .arg(kNonResidentContactsFirstYearEnd - 1)
+        .arg(kNonResidentContactsFirstYearEnd % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace tds::masters
