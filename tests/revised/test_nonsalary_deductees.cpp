@@ -808,6 +808,8 @@ TEST_F(CorrDeductees, ACollectionPageTotalsAndTipsInTheCollectorsWords) {
         EXPECT_TRUE(w->picTip->isVisible());
         EXPECT_TRUE(w->lblTip->text().startsWith(QString::fromLatin1(f.tip))) << w->lblTip->text().toStdString();
     }
+}
+
 // A row marked Delete counts in no total: not in the page's amounts paid
 // and deducted, nor in the challan's sums as per the deductee rows (only
 // its change shows, taken off); a PAN Update shows its new PAN, also when

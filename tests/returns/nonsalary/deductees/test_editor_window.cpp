@@ -427,6 +427,8 @@ TEST_F(DeducteeTabInTheWindow, TheSectionTipsNameWhatTheSectionListsOffer) {
         DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
         closeEditor(w);
     }
+}
+
 // A 27Q row of a deductee without PAN asks for its reference number: the
 // cell looks as the other entry cells (shaded again for a deductee with a
 // PAN), its tip says it is asked for, and Enter after the deductee goes
