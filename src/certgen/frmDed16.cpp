@@ -370,8 +370,7 @@ void frmDed16::flx_KeyPress(QKeyEvent* event) {
     txtGrd->open(r, c, flxDeduct->TextMatrix(r, c), (c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                  kEditorBack);
     if (code != 32) {
-        if (QLineEdit* e = txtGrd->lineEdit()) e->selectAll();
-        txtGrd->typeKey(QString(QChar(code)));
+        txtGrd->typeOpeningKey(QString(QChar(code)), flxDeduct->TextMatrix(r, c));
     }
 }
 

@@ -954,8 +954,7 @@ void Worksheet::openEditor(int keyAscii) {
     const Qt::Alignment align = (col == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     TxtGrd->open(row, col, text, align, kEditorBack);
     if (keyAscii != 32) {
-        if (QLineEdit* e = TxtGrd->lineEdit()) e->selectAll();
-        TxtGrd->typeKey(QString(QChar(keyAscii)));
+        TxtGrd->typeOpeningKey(QString(QChar(keyAscii)), flx->TextMatrix(row, col));
     }
 }
 
@@ -1055,8 +1054,7 @@ void Worksheet::Flx1_KeyPress(QKeyEvent* event) {
     if (text.isEmpty() && row >= 2) text = Flx1->TextMatrix(row - 1, col);
     TxtGrd1->open(row, col, text, d.align | Qt::AlignVCenter, kEditorBack);
     if (code != 32) {
-        if (QLineEdit* e = TxtGrd1->lineEdit()) e->selectAll();
-        TxtGrd1->typeKey(QString(QChar(code)));
+        TxtGrd1->typeOpeningKey(QString(QChar(code)), Flx1->TextMatrix(row, col));
     }
 }
 
@@ -1082,6 +1080,10 @@ void Worksheet::Flx1_KeyDown(int key, Qt::KeyboardModifiers mods) {
     if (key == Qt::Key_F3) {
         for (int i = 0; i < 3; ++i) copyBuffer_[size_t(i)] = cols[i] >= 0 ? Flx1->TextMatrix(row, cols[i]) : QString();
     } else if (key == Qt::Key_F4) {
+        std::vector<int> pasted;
+        for (int c : cols)
+            if (c >= 0) pasted.push_back(c);
+        if (!tds::ui::confirmRowPaste(*Flx1, row, pasted)) return;
         for (int i = 0; i < 3; ++i)
             if (cols[i] >= 0) Flx1->setTextMatrix(row, cols[i], copyBuffer_[size_t(i)]);
     }

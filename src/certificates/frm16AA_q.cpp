@@ -313,8 +313,7 @@ void frm16AA_q::flx_KeyPress(QKeyEvent* event) {
     tds::ui::setTypingLimit(txtGrd->lineEdit(), c == 4 ? 15 : 0);
     txtGrd->open(r, c, text, Qt::AlignLeft | Qt::AlignVCenter, QColor(192, 255, 192));
     if (code != 32) {
-        txtGrd->lineEdit()->selectAll();
-        txtGrd->typeKey(QString(QChar(code)));
+        txtGrd->typeOpeningKey(QString(QChar(code)), flx->TextMatrix(r, c));
     }
 }
 
@@ -331,6 +330,7 @@ void frm16AA_q::flx_KeyDown(int key, Qt::KeyboardModifiers mods) {
     } else if (key == Qt::Key_F3) {
         for (int c = 0; c < 5; ++c) copyBuffer_[size_t(c)] = flx->TextMatrix(r, c);
     } else if (key == Qt::Key_F4) {
+        if (!tds::ui::confirmRowPaste(*flx, r, tds::ui::columnRange(0, 4), this)) return;
         for (int c = 0; c < 5; ++c) flx->setTextMatrix(r, c, copyBuffer_[size_t(c)]);
     }
 }

@@ -158,7 +158,15 @@ void PickListWindow::findTextChanged() {
 
 void PickListWindow::itemClicked(QTreeWidgetItem* item) {
     try {
-        if (item) txtFind_->setText(item->text(0));
+        if (!item) return;
+        // The text shown runs no search: rows may share their first column
+        // (the collection codes of one section), and the row clicked is the
+        // one chosen, not the first that the text begins.
+        const bool was = SearchBusy;
+        SearchBusy = true;
+        txtFind_->setText(item->text(0));
+        SearchBusy = was;
+        lstList_->setCurrentItem(item);
     } catch (const std::exception& e) {
         logFailure(QStringLiteral("lstList_ItemClick"), e);
     }

@@ -12,10 +12,11 @@
 // that begins none (never the first entry in its place). With no entry
 // highlighted Enter chooses nothing and says nothing. A list opened by a
 // key typed into a grid cell or a box takes that key as its first character
-// (platform/ui/openingkey.h). Down
-// in the find box goes to the list, Up on the first entry back to the find
-// box; typed letters become capitals; clicking an entry puts its text into
-// the find box. Delete and Backspace never complete the text again.
+// (platform/ui/openingkey.h), and every key typed after it while the list
+// shows (ui::showPickList). Down in the find box goes to the list, Up on
+// the first entry back to the find box; typed
+// letters become capitals; clicking an entry puts its text into the find
+// box and keeps that entry chosen. Delete and Backspace never complete the text again.
 #include <exception>
 #include <QDialog>
 #include <QPointer>

@@ -180,7 +180,7 @@ QString frmBSR::ShowBanks(int left, int top, bool returnName) {
         w.SetListView(QStringLiteral("BANK"));
         w.setWindowTitle(QStringLiteral("Enter Bank Name"));
         w.returnText_ = returnName;
-        if (w.LoadBanks()) tds::ui::showModal(w);
+        if (w.LoadBanks()) tds::ui::showPickList(w);
         return w.ReturnValue;
     } catch (const std::exception& e) {
         logShow("ShowBanks", e);
@@ -212,7 +212,7 @@ QString frmBSR::ShowBranches(int left, int top, bool byName, int bankCode) {
         add->move(w.width() - px(60) - add->width(), add->y());
         QLineEdit* find = w.findBox();
         find->resize(add->x() - px(60) - find->x(), find->height());
-        if (w.LoadBranches(byName, bankCode)) tds::ui::showModal(w);
+        if (w.LoadBranches(byName, bankCode)) tds::ui::showPickList(w);
         return w.ReturnValue;
     } catch (const std::exception& e) {
         logShow("ShowBranches", e);

@@ -64,7 +64,7 @@ QString run(const char* method, int left, int top, Setup setup) {
         w.ReturnValue.clear();
         w.placeAt(left, top);
         if (!setup(w)) return QString();
-        tds::ui::showModal(w);
+        tds::ui::showPickList(w);
         return w.ReturnValue;
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), QStringLiteral("frmLister - ") + QString::fromUtf8(method), 0);
@@ -489,7 +489,7 @@ QString frmLister::ShowClients(int left, int top, bool byName, bool all, const Q
             w.setWindowTitle(QStringLiteral("Enter Name"));
         }
         if (!w.LoadClients(all)) return QString();
-        tds::ui::showModal(w);
+        tds::ui::showPickList(w);
         return w.ReturnValue;
     } catch (const std::exception&) {
         return QString();   // logs nothing of its own

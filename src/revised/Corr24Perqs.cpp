@@ -268,11 +268,7 @@ void Corr24PerqPage::enterMove() {
     static const std::map<int, int> next{{2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 9},   {7, 9},  {8, 9},
                                          {9, 11},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16}};
     if (col == P::ChSrNo) {
-        if (Flx2->TextMatrix(row, col).trimmed().isEmpty()) {
-            if (host_.leaveGrid) host_.leaveGrid();
-        } else {
-            Flx2->setCol(P::DNAME);
-        }
+        Flx2->setCol(P::DNAME);
     } else if (col == P::TotCol) {
         if (row < Flx2->Rows() - 1) Flx2->setRow(row + 1);
     } else if (const auto n = next.find(col); n != next.end()) {
@@ -342,8 +338,7 @@ void Corr24PerqPage::openEditor(int keyAscii) {
     tds::ui::setTypingLimit(TxtGrd2->lineEdit(), col == P::ValFurn ? 5 : 15);
     TxtGrd2->open(row, col, text, Qt::AlignRight | Qt::AlignVCenter, kEditorBack);
     if (keyAscii != 32) {
-        if (QLineEdit* e = TxtGrd2->lineEdit()) e->selectAll();
-        TxtGrd2->typeKey(QString(QChar(keyAscii)));
+        TxtGrd2->typeOpeningKey(QString(QChar(keyAscii)), Flx2->TextMatrix(row, col));
     }
 }
 
@@ -443,6 +438,7 @@ bool Corr24PerqPage::Flx2_KeyDown(int key, Qt::KeyboardModifiers m) {
             for (int c = 0; c < P::SRNO; ++c) rowBuffer_[c] = Flx2->TextMatrix(row, c);
             return true;
         case Qt::Key_F4:
+            if (!tds::ui::confirmRowPaste(*Flx2, row, tds::ui::columnRange(0, P::SRNO - 1))) return true;
             for (int c = 0; c < P::SRNO; ++c) Flx2->setTextMatrix(row, c, rowBuffer_[c]);
             return true;
         case Qt::Key_F5:

@@ -54,7 +54,6 @@ public:
     struct Host {
         std::function<Corr24Key()> key;
         std::function<QString&()> cellClipboard;
-        std::function<void()> leaveGrid;   // Enter on an empty challan serial
         std::function<void()> showFind;
     };
     Corr24PerqPage(QWidget* page, Host host, QObject* parent = nullptr);

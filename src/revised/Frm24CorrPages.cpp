@@ -856,7 +856,6 @@ void Corr24Pages::attach() {
     Corr24PerqPage::Host ph;
     ph.key = [this] { return key(); };
     ph.cellClipboard = [this]() -> QString& { return copied_; };
-    ph.leaveGrid = [this] { w_.CmdNext->setFocus(); };
     ph.showFind = [this] { frmFind::ShowFindWindow(&w_, perqs_->Flx2); };
     perqs_ = new Corr24PerqPage(w_.Frame[4], std::move(ph), this);
 
@@ -884,7 +883,6 @@ void Corr24Pages::attach() {
         w_.Flx1->setColComboList(0, w_.Flx1->TextMatrix(row, 1).isEmpty() ? QStringLiteral("Add") : QStringLiteral("Update"));
     };
     s.sectionTakesCode = true;
-    s.leaveGrid = [this] { w_.CmdNext->setFocus(); };
     s.invalidDateMessage = QStringLiteral("Invalid Date ");
     challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);
     challans_->connectSignals();
@@ -1235,6 +1233,9 @@ bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         }
         if (key == Qt::Key_F4) {
             if (g->TextMatrix(row, D::Updt_Code).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return true;
+            std::vector<int> cols = tds::ui::columnRange(D::ChSrNo, D::CertNoIssuedAssngOffc);
+            cols.push_back(D::DeCode);
+            if (!tds::ui::confirmRowPaste(*g, row, cols)) return true;
             for (int c = D::ChSrNo; c <= D::CertNoIssuedAssngOffc; ++c) g->setTextMatrix(row, c, rowBuffer_.value(c));
             g->setTextMatrix(row, D::DeCode, rowBuffer_.value(D::DeCode));
             if (row == g->Rows() - 1) {
@@ -1272,10 +1273,8 @@ void Corr24Pages::enterMove(int col, bool fromEditor) {
         else if (col == D::DDRecNo) g->setCol(D::ChSrNo);
         return;
     }
-    if (col == D::ChSrNo) {
-        if (g->TextMatrix(row, D::ChSrNo).trimmed().isEmpty()) w_.CmdNext->setFocus();
-        else g->setCol(D::SecCode);
-    } else if (col == D::SecCode) g->setCol(D::DNAME);
+    if (col == D::ChSrNo) g->setCol(D::SecCode);
+    else if (col == D::SecCode) g->setCol(D::DNAME);
     else if (col >= D::DNAME && col <= D::DeRefNo) g->setCol(D::DtPayCredit);
     else if (col >= D::DtPayCredit && col <= D::Remark) g->setCol(col + 1);
     else if (col == D::CertNoIssuedAssngOffc || col == D::DDRecNo) nextRow();

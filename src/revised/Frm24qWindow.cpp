@@ -264,7 +264,6 @@ QWidget* Frm24_q::buildChallanPage() {
                                                                                     : QStringLiteral("Add|Update"));
     };
     s.sectionTakesCode = true;
-    s.leaveGrid = [this] { CmdNext->setFocus(); };
     challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);
     challans_->connectSignals();
     return page;
@@ -948,8 +947,7 @@ void Frm24_q::deducteeKeyPress(FlexGrid* g, CellEditor* e, int keyAscii) {
         QString text = g->TextMatrix(row, col);
         e->open(row, col, text, (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
         if (keyAscii != 32) {
-            if (auto* le = e->lineEdit()) le->selectAll();
-            e->typeKey(QString(QChar(keyAscii)));
+            e->typeOpeningKey(QString(QChar(keyAscii)), g->TextMatrix(row, col));
         }
     } catch (const std::exception& ex) {
         modError::LogError(modError::ErrorText(ex), kName + (g == Flx ? QStringLiteral(" - Flx_KeyPress")

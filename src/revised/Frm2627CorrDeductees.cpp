@@ -892,11 +892,8 @@ int FormIndex(const QString& tag) {
 
 void CorrectionDeducteePage::moveOnEnter(int row, int col) {
     FlexGrid* g = w_.Flx;
-    if (col == ColDeName && g->TextMatrix(row, col).trimmed().isEmpty()) {
-        // No deductee yet: on to its look-up.
-        QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
-        return;
-    }
+    // Enter never leaves the grid: an empty deductee name, too, goes on by
+    // the runs below.
     if (col == ColDDRecNo || col == ColOpt115BAC) {   // the row's last entry
         g->select(row < g->Rows() - 1 ? row + 1 : row, ColUpdtMode);
         g->showCell(g->Row(), g->Col());

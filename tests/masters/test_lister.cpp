@@ -76,12 +76,14 @@ TEST_F(ListerWindow, LongerTextSelectsWithoutCompleting) {
     EXPECT_EQ(selectedText(w), QStringLiteral("ABC"));
 }
 
-TEST_F(ListerWindow, ClickingAnItemSearchesOnItsText) {
+// A click puts the entry's text into the find box and keeps the entry
+// clicked chosen, also where an earlier entry begins with the same text.
+TEST_F(ListerWindow, ClickingAnItemKeepsThatItemChosen) {
     fill({QStringLiteral("ABC LTD"), QStringLiteral("ABC")});
     QTreeWidgetItem* second = w.list()->topLevelItem(1);
     emit w.list()->itemClicked(second, 0);
-    EXPECT_EQ(w.findBox()->text(), QStringLiteral("ABC LTD"));   // the earlier item's completion
-    EXPECT_EQ(selectedText(w), QStringLiteral("ABC LTD"));
+    EXPECT_EQ(w.findBox()->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(selectedText(w), QStringLiteral("ABC"));
     // An empty text that reaches the search: the first item, whole, highlighted.
     w.findBox()->clear();
     EXPECT_EQ(w.findBox()->text(), QStringLiteral("ABC LTD"));
@@ -387,5 +389,35 @@ TEST_F(MastersTest, DescriptionListsOfTheAnnualDeductionDialogs) {
             typeAndChoose(w, QString::fromUtf8(filled[i].typed));
         });
         EXPECT_EQ(cases[i].show(), QString::fromUtf8(filled[i].chosen));
+    }
+}
+
+// Rows that share their first column (the collection codes of section
+// 206C): a click on a row, then Enter, in the find box or in the list,
+// chooses the row clicked, not the first of that section.
+TEST_F(MastersTest, AClickedRowIsTheOneChosen) {
+    Dialogs dialogs;
+    db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));
+    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "
+                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR'), "
+                                "(51, '206C', '6CB', 'timber under forest lease', 'TIMBER'), "
+                                "(54, '206C', '6CE', 'scrap', 'SCRAP'), "
+                                "(55, '206C', '6CF', 'parking lot', 'PARKING')"));
+    struct Case {
+        const char* code;
+        bool enterInList;   // else in the find box
+        const char* chosen;
+    } cases[] = {{"6CE", false, "54"}, {"6CE", true, "54"}, {"6CB", false, "51"}, {"6CF", true, "55"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.enterInList ? " Enter in the list" : " Enter in the find box"));
+        pick([&c](PickListWindow& w) {
+            const int at = int(column(w, 1).indexOf(QString::fromLatin1(c.code)));
+            ASSERT_GE(at, 1);
+            QTreeWidgetItem* item = w.list()->topLevelItem(at);
+            QTest::mouseClick(w.list()->viewport(), Qt::LeftButton, {}, w.list()->visualItemRect(item).center());
+            EXPECT_EQ(w.list()->currentItem(), item);
+            QTest::keyClick(c.enterInList ? static_cast<QWidget*>(w.list()) : w.findBox(), Qt::Key_Return);
+        });
+        EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QStringLiteral("27E")), QString::fromLatin1(c.chosen));
     }
 }

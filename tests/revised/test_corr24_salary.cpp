@@ -734,13 +734,16 @@ TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
     for (int c : {S::LastPAN, S::LastGrInc, S::SRNO, S::SDRecNo}) EXPECT_EQ(tab.cell(2, c), QString()) << c;
     EXPECT_EQ(shownTax(tab, 2), shownTax(tab, 1));
 
-    // Pasted into a row that held other figures, the row is worked out from
-    // the pasted ones.
+    // Pasted into a row that held other figures (asked first, and answered
+    // Yes), the row is worked out from the pasted ones.
     choose(*tab.g, 3, S::Updt_Code, "Add");
     tab.g->setTextMatrix(3, S::TotTaxInc, QStringLiteral("5.00"));
     tab.g->setTextMatrix(3, S::IncTotal, QStringLiteral("99"));
     tds::test::clickCell(*tab.g, 3, S::AmtSal);
+    const qsizetype asked = d.messages().size();
+    d.yes();
     pressOnWindow(tab.g, Qt::Key_F4);
+    EXPECT_EQ(d.messages().size(), asked + 1);
     EXPECT_EQ(tab.cell(3, S::TotTaxInc), QStringLiteral("1207500.00"));
     EXPECT_EQ(tab.cell(3, S::IncTotal), QStringLiteral("181740"));
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -18,25 +19,61 @@
 
 namespace tds::test {
 
+// A key as the window system sends it to `window`, the window that has the
+// keyboard: its character, or Enter for "\r".
+inline void keyToWindow(QWindow* window, QChar ch) {
+    if (ch == u'\r') QTest::keyClick(window, Qt::Key_Return);
+    else QTest::keyClick(window, ch.toLatin1());
+}
+
+// Keys typed at a typist's speed into the window that has the keyboard,
+// each addressed to it as the window system does: the first opens a pick
+// list, the rest, pressed while the list comes up, are still addressed to
+// that window; they must reach the list's find box in order. `findText`
+// gets the find box's text after the last key (before Enter), `chosen` is
+// pressed (Enter, to the same window) when true. A list that stays open is
+// told and closed. Returns whether a list showed.
+inline bool typeAheadIntoPickList(QWindow* window, const QString& typed, QString* findText = nullptr,
+                                  bool enter = true) {
+    bool shown = false;
+    tds::ui::DialogScript::answerModal([&shown, window, typed, findText, enter](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+        shown = true;
+        for (QChar ch : typed.mid(1)) keyToWindow(window, ch);
+        if (findText) *findText = list->findBox()->text();
+        if (enter) keyToWindow(window, u'\r');
+        if (list->isVisible() && enter) {
+            ADD_FAILURE() << "the list stayed open after Enter, its find box holding \""
+                          << list->findBox()->text().toStdString() << '"';
+            list->reject();
+        }
+    });
+    keyToWindow(window, typed.at(0));
+    return shown;
+}
+
 // The first key on the cell opens its pick list, which shows it in its find
-// box; the rest are typed there, then Enter. A value the list refuses is
-// told (answered OK) and the list is closed with Esc. Returns whether the
-// list showed.
+// box; the rest follow as typed, addressed to the grid's window while the
+// list is open, then Enter. A value the list refuses is told (answered OK)
+// and the list is closed with Esc. Returns whether the list showed.
 inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QString& typed, bool refused = false) {
     bool shown = false;
-    tds::ui::DialogScript::answerModal([&shown, typed, refused](QDialog& d) {
+    QWindow* window = g.window()->windowHandle();
+    tds::ui::DialogScript::answerModal([&shown, typed, refused, window](QDialog& d) {
         auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
         ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
         shown = true;
         EXPECT_TRUE(list->findBox()->text().startsWith(typed.left(1).toUpper())) << list->findBox()->text().toStdString();
-        QTest::keyClicks(list->findBox(), typed.mid(1));
+        for (QChar ch : typed.mid(1)) keyToWindow(window, ch);
         if (refused) tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-        QTest::keyClick(list->findBox(), Qt::Key_Return);
+        keyToWindow(window, u'\r');
         if (list->isVisible()) QTest::keyClick(list->findBox(), Qt::Key_Escape);
     });
     g.setFocus();
     g.select(row, col);
-    QTest::keyClicks(&g, typed.left(1));
+    if (window) keyToWindow(window, typed.at(0));
+    else QTest::keyClicks(&g, typed.left(1));
     return shown;
 }
 

@@ -1,13 +1,17 @@
 #include "platform/ui/dialogs.h"
 
 #include <deque>
+#include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 #include "platform/core/product.h"
 
 namespace tds::ui {
@@ -142,6 +146,106 @@ QString startPath(const QString& dir, const QString& name) {
     return QDir(dir).filePath(name);
 }
 
+// While a pick list shows: the keys addressed to a window below it go to the
+// list, the clicks and close requests to those windows nowhere. The window
+// system's events are taken as they reach the window, before its widgets
+// see them (a click would give a widget the focus first). A modal box
+// shown over the list (a message it gives) takes its own keys as usual.
+class KeysToList : public QObject {
+public:
+    explicit KeysToList(QDialog* list) : list_(list) { qApp->installEventFilter(this); }
+    ~KeysToList() override { qApp->removeEventFilter(this); }
+    KeysToList(const KeysToList&) = delete;
+    KeysToList& operator=(const KeysToList&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        if (!list_ || !list_->isVisible() || boxAboveList() || !belowList(watched)) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<const QKeyEvent*>(e);
+            QWidget* target = list_->focusWidget() ? list_->focusWidget() : list_.data();
+            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                           k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+            QCoreApplication::sendEvent(target, &copy);
+            return true;
+        }
+        case QEvent::ShortcutOverride:
+            e->accept();   // no shortcut of a window below fires; the key comes as a key press
+            return true;
+        case QEvent::Close:
+            if (!e->spontaneous()) return false;
+            e->ignore();
+            return true;
+        default:
+            return true;
+        }
+    }
+
+private:
+    // An object of a window below the list: a window the window system
+    // addresses, or a widget in one; not the list, nor a window it opened.
+    bool belowList(QObject* watched) const {
+        QWindow* listWindow = list_->windowHandle();
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            for (QWindow* w = window; w; w = w->transientParent())
+                if (w == listWindow) return false;
+            return window->isTopLevel();
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        QWidget* top = widget->window();
+        if (top == list_ || list_->isAncestorOf(top)) return false;
+        for (QWidget* p = top->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == list_) return false;   // a window the list opened
+        return true;
+    }
+
+    // A modal box shown over the list (not a modal window the list was
+    // opened from).
+    bool boxAboveList() const {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == list_) return false;
+        for (QWidget* p = list_->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == modal) return false;
+        return true;
+    }
+
+    QPointer<QDialog> list_;
+};
+
+// The list shown and its own loop run until it is done; it is modal by the
+// filter above, not by the window system, so that the keys addressed to the
+// window below reach it.
+int runPickList(QDialog& list) {
+    QPointer<QDialog> guard(&list);
+    KeysToList keys(&list);
+    list.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&list, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&list, &QObject::destroyed, &loop, &QEventLoop::quit);
+    list.setResult(QDialog::Rejected);
+    list.show();
+    list.activateWindow();
+    if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+    return guard ? guard->result() : QDialog::Rejected;
+}
+
 } // namespace
 
 QString qtFileFilter(const QString& filter) {
@@ -243,8 +347,10 @@ QString folderDialog(const QString& title, const QString& dir, QWidget* parent) 
     return QFileDialog::getExistingDirectory(parent, title, dir);
 }
 
-int showModal(QDialog& dialog) {
-    if (!DialogScript::active()) return dialog.exec();
+namespace {
+
+int runModal(QDialog& dialog, bool pickList) {
+    if (!DialogScript::active()) return pickList ? runPickList(dialog) : dialog.exec();
     const QString title = dialog.windowTitle();
     auto a = take(Kind::Modal, title, title);
     if (!a) return QDialog::Rejected;
@@ -260,8 +366,13 @@ int showModal(QDialog& dialog) {
             guard->reject();
         }
     });
-    return dialog.exec();
+    return pickList ? runPickList(dialog) : dialog.exec();
 }
+
+} // namespace
+
+int showModal(QDialog& dialog) { return runModal(dialog, false); }
+int showPickList(QDialog& list) { return runModal(list, true); }
 
 void DialogScript::begin() {
     auto& s = state();

@@ -55,6 +55,15 @@ QString folderDialog(const QString& title, const QString& dir = QString(), QWidg
 // shown, drives it through its widgets and closes it (accept/reject/close).
 int showModal(QDialog& dialog);
 
+// Shows a pick list as showModal does, the list taking every key typed from
+// the one that opened it until it closes. The window system addresses a key
+// to the window that had the keyboard when it was pressed, so the keys typed
+// while the list comes up still name the window below it: they are handed to
+// the list's focused control in the order typed. Clicks on the windows below
+// go nowhere, as under any modal window; a box the list opens in turn is
+// modal as usual.
+int showPickList(QDialog& list);
+
 struct DialogRecord {
     enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Modal } kind;
     QString text;     // message or prompt text; window title for Modal

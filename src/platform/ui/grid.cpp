@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include "platform/core/values.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/openingkey.h"
 #include "platform/ui/units.h"
 
@@ -1224,6 +1225,31 @@ void CellEditor::typeKey(const QString& ch) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+void CellEditor::typeOpeningKey(const QString& ch, const QString& cellText) {
+    QLineEdit* box = lineEdit();
+    if (box) box->selectAll();
+    const QString before = text();
+    swallowed_ = false;
+    typeKey(ch);
+    const bool printable = !ch.isEmpty() && ch.at(0).isPrint();
+    if (printable && swallowed_ && isOpen() && text() == before) {
+        setText(cellText);
+        if (box) box->selectAll();
+    }
+}
+
+void CellEditor::leaveToRow(int step) {
+    const int row = row_, col = col_;
+    // The focus back on the grid: its window's own commit of the editor, as
+    // when the user clicks the grid.
+    grid_->setFocus(Qt::OtherFocusReason);
+    if (isOpen() || col < 0) return;   // the text was refused: the editor stays on its cell
+    const int to = row + step;
+    if (to < grid_->FixedRows() || to >= grid_->Rows()) return;
+    grid_->select(to, col);
+    grid_->showCell(to, col);
+}
+
 void CellEditor::hide() { editor_->hide(); }
 bool CellEditor::isOpen() const { return editor_->isVisible(); }
 
@@ -1248,9 +1274,18 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         cancelled_ = false;
+        swallowed_ = false;
         emit keyDown(e->key(), e->modifiers());
         if (cancelled_) {
             e->accept();      // swallowed: it must not go on to the grid either
+            swallowed_ = true;
+            return true;
+        }
+        if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && lineEdit() && watched == editor_ &&
+            !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            e->accept();
+            swallowed_ = true;
+            leaveToRow(e->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
         if (typesSomething(e)) {
@@ -1258,7 +1293,10 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             emit keyPress(e);
             const bool swallowed = cancelled_ || e->isAccepted();
             e->accept();
-            if (swallowed) return true;
+            if (swallowed) {
+                swallowed_ = true;
+                return true;
+            }
         }
         break;
     }
@@ -1272,6 +1310,29 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// --- pasting a row -----------------------------------------------------------
+
+std::vector<int> columnRange(int first, int last) {
+    std::vector<int> out;
+    for (int c = first; c <= last; ++c) out.push_back(c);
+    return out;
+}
+
+bool confirmRowPaste(const FlexGrid& grid, int row, const std::vector<int>& cols, QWidget* owner) {
+    if (row < grid.FixedRows() || row >= grid.Rows()) return true;
+    const bool holdsEntries = std::any_of(cols.begin(), cols.end(), [&](int c) {
+        const QString t = grid.TextMatrix(row, c).trimmed();
+        if (t.isEmpty()) return false;
+        bool number = false;
+        const double v = t.toDouble(&number);
+        return !number || v != 0.0;
+    });
+    if (!holdsEntries) return true;
+    return msgBox(QStringLiteral("This row already holds entries. Do you want to replace them with the copied row?"),
+                  MsgButtons::YesNo, MsgIcon::Question, QString(), owner ? owner : grid.window(),
+                  MsgResult::No) == MsgResult::Yes;
 }
 
 } // namespace tds::ui

@@ -241,6 +241,12 @@ public:
     // Sends a typed character to the editor as a key press, through its key
     // events, as if the user had typed it.
     void typeKey(const QString& ch);
+    // The key that opened the editor, typed over its whole text (selected
+    // first). A key the editor's filter refuses (swallowed, the text as it
+    // was) leaves the cell as it was: the editor shows `cellText`, the
+    // cell's own text, selected, so that Enter stores it back unchanged
+    // and the next key typed replaces it.
+    void typeOpeningKey(const QString& ch, const QString& cellText);
     void hide();
     bool isOpen() const;
     // The cell it was opened on: the cell its text belongs to, however the
@@ -255,6 +261,10 @@ public:
     void cancelKey();
 
 signals:
+    // Up and Down, unless a keyDown handler takes them, commit the text (the
+    // grid gets the focus back, and with it its window's commit) and move
+    // the cursor to the row above or below, as in a spreadsheet; a text the
+    // commit refuses keeps the editor on its cell.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(QKeyEvent* event);
     void gotFocus();
@@ -268,6 +278,15 @@ private:
     QWidget* editor_;
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
+    bool swallowed_ = false;     // the last key press went no further than the filter
+    void leaveToRow(int step);
 };
+
+// Before F4 pastes a copied row over `row`: true when the row's cells `cols`
+// hold no entry (each empty or a zero), or when the user answers Yes to
+// replacing what they hold; No, the default, leaves the row as it is.
+bool confirmRowPaste(const FlexGrid& grid, int row, const std::vector<int>& cols, QWidget* owner = nullptr);
+// The columns first to last, for confirmRowPaste.
+std::vector<int> columnRange(int first, int last);
 
 } // namespace tds::ui

@@ -286,6 +286,7 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
         if (hasModes() && rowMode(row).compare(QLatin1String("Add"), Qt::CaseInsensitive) != 0) return;
         for (int cc : s_.rowPasteColumns)
             if (isAmountColumn(cc) && !checkAmount(s_.rowClipboard->value(cc))) return;
+        if (!tds::ui::confirmRowPaste(*g, row, s_.rowPasteColumns)) return;
         for (int cc : s_.rowPasteColumns) g->setTextMatrix(row, cc, s_.rowClipboard->value(cc));
         if (row == g->Rows() - 1) {
             g->addItem(QString());
@@ -309,13 +310,9 @@ void ChallanGridEditor::moveAfterEnter(int col) {
     auto go = [g](int to) { g->setCol(to); };
     const int first = hasModes() ? c.mode : c.srNo;
     if (hasModes() && col == c.mode) go(c.srNo);
-    else if (col == c.srNo) {
-        if (s_.leaveGrid && c.challanNo >= 0 && g->TextMatrix(row, c.challanNo).trimmed().isEmpty()) s_.leaveGrid();
-        else go(c.section);
-    } else if (col == c.section) {
-        if (s_.leaveGrid || !g->TextMatrix(row, c.section).trimmed().isEmpty()) go(c.tax);
-        else QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-    } else if (col == c.sectionCode) go(c.tax);
+    else if (col == c.srNo) go(c.section);
+    else if (col == c.section) go(c.tax);
+    else if (col == c.sectionCode) go(c.tax);
     else if (col == c.tax) go(c.surcharge);
     else if (col == c.surcharge) go(c.cess);
     else if (col == c.cess) go(c.interest);
@@ -489,7 +486,7 @@ void ChallanGridEditor::openEditor(int keyAscii, bool rightAlign) {
         le->setPalette(p);
         le->selectAll();
     }
-    if (keyAscii != 32) s_.editor->typeKey(QString(QChar(keyAscii)));
+    if (keyAscii != 32) s_.editor->typeOpeningKey(QString(QChar(keyAscii)), g->TextMatrix(row, col));
 }
 
 void ChallanGridEditor::hideEditor() { HideCellEditor(s_.editor, committing_); }

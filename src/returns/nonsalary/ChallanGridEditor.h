@@ -120,11 +120,8 @@ struct ChallanGridSetup {
 
     // The 24Q correction's grid: the section list (which gives the code)
     // puts the section's code into the section column (it has no code
-    // column of its own), Enter on
-    // the serial of a row without a challan number leaves the grid through
-    // `leaveGrid`, and a refused date says `invalidDateMessage`.
+    // column of its own), and a refused date says `invalidDateMessage`.
     bool sectionTakesCode = false;
-    std::function<void()> leaveGrid;
     QString invalidDateMessage = QStringLiteral("Invalid Date");
 
 private:

@@ -581,12 +581,8 @@ void DeducteeGrid::flx_KeyPress(int& keyAscii) {
 
 void DeducteeGrid::moveOnEnter(int row, int col) {
     FlexGrid& grid = g();
-    if (col == ColDeducteeName && grid.TextMatrix(row, col).trimmed().isEmpty()) {
-        // A Tab keystroke: the grid's tab setting decides where it goes.
-        QKeyEvent* tab = new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QCoreApplication::postEvent(&grid, tab);
-        return;
-    }
+    // Enter never leaves the grid: an empty deductee name, too, goes on to
+    // the next column of the Enter order.
     const int to = enterTarget(tag(), col);
     if (to == kStay) return;
     if (to == kNextRow) grid.select(row < grid.Rows() - 1 ? row + 1 : row, ColChallanSrNo);
@@ -797,7 +793,8 @@ void DeducteeGrid::Set_Text(int keyAscii, bool rightAlign) {
         tds::ui::setTypingLimit(ed->lineEdit(), editorLengthOf(col));
         ed->open(row, col, text, rightAlign ? kRight : kLeft, QColor(251, 200, 79));
         if (QLineEdit* le = ed->lineEdit()) le->selectAll();
-        if (keyAscii != 32) ed->typeKey(QString(QChar(keyAscii == 8 ? u'\b' : char16_t(keyAscii))));
+        if (keyAscii != 32)
+            ed->typeOpeningKey(QString(QChar(keyAscii == 8 ? u'\b' : char16_t(keyAscii))), grid.TextMatrix(row, col));
     } catch (const std::exception& e) {
         logError(e, "- Set_Text");
     }

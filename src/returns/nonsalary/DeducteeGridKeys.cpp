@@ -133,6 +133,7 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
         return;
     case 115: {  // F4
         if (modes && g.TextMatrix(row, k.mode).toUpper() != QLatin1String("ADD")) return;
+        if (!tds::ui::confirmRowPaste(g, row, k.carried, s.window)) return;
         for (size_t i = 0; i < k.carried.size(); ++i)
             g.setTextMatrix(row, k.carried[i], s.rowClipboard ? s.rowClipboard->value(int(i)) : QString());
         if (modes && row == g.Rows() - 1) {

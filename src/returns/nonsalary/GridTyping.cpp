@@ -33,10 +33,7 @@ void OpenCellEditor(FlexGrid* grid, CellEditor* editor, int keyAscii, bool right
     QString text = grid->TextMatrix(row, col);
     if (text.isEmpty() && row != 1) text = grid->TextMatrix(row - 1, col);
     editor->open(row, col, text, (rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, back);
-    if (keyAscii != 32) {
-        if (auto* le = editor->lineEdit()) le->selectAll();
-        editor->typeKey(QString(QChar(keyAscii)));
-    }
+    if (keyAscii != 32) editor->typeOpeningKey(QString(QChar(keyAscii)), grid->TextMatrix(row, col));
 }
 
 void ConnectGridTyping(FlexGrid* grid, QObject* context, std::function<void(int&)> keyPress, bool controlLetters) {

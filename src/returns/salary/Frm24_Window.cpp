@@ -1271,8 +1271,7 @@ void Frm24_Q_NewLatest::Set_Text(tds::ui::FlexGrid* grid, tds::ui::CellEditor* e
         editor->open(row, col, text, align, kEditorBack);
         if (keyAscii != 32) {
             // The typed character replaces the whole text.
-            if (QLineEdit* e = editor->lineEdit()) e->selectAll();
-            editor->typeKey(QString(QChar(keyAscii)));
+            editor->typeOpeningKey(QString(QChar(keyAscii)), grid->TextMatrix(row, col));
         }
     } catch (const std::exception& e) {
         logError(e, " - Set_Text");

@@ -265,10 +265,7 @@ void Grid24Challans::enterMove() {
     FlexGrid& g = *c_.Flx1;
     const int row = g.Row();
     switch (g.Col()) {
-    case Chl::SrNo:
-        if (isBlank(g.TextMatrix(row, Chl::ChallanNo))) host_.leaveChallanGrid();
-        else g.setCol(Chl::SecCode);
-        return;
+    case Chl::SrNo: g.setCol(Chl::SecCode); return;
     case Chl::SecCode: g.setCol(Chl::TDS); return;
     case Chl::TDS: g.setCol(Chl::Surcharge); return;
     case Chl::Surcharge: g.setCol(Chl::Cess); return;
@@ -399,6 +396,7 @@ bool Grid24Challans::pageKey(int key, Qt::KeyboardModifiers) {
         return true;
     case Qt::Key_F4:
         g.cancelKey();
+        if (!tds::ui::confirmRowPaste(g, g.Row(), tds::ui::columnRange(Chl::SecCode, Chl::TaxAppl))) return true;
         for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c)
             g.setTextMatrix(g.Row(), c, rowBuffer_.value(c - Chl::SecCode));
         return true;

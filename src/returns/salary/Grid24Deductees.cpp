@@ -314,10 +314,7 @@ void Grid24Deductees::enterMove() {
     const int row = g.Row();
     const int col = g.Col();
     switch (col) {
-    case Ded::ChSrNo:
-        if (isBlank(g.TextMatrix(row, col))) host_.leaveDeducteeGrid();
-        else g.setCol(Ded::SecCode);
-        return;
+    case Ded::ChSrNo: g.setCol(Ded::SecCode); return;
     case Ded::SecCode: g.setCol(Ded::Name); return;
     case Ded::Name:
     case Ded::RefNo:
@@ -582,6 +579,8 @@ void Grid24Deductees::copyRow() {
 }
 
 void Grid24Deductees::pasteRow() {
+    const std::vector<int> cols(std::begin(kCopiedColumns), std::end(kCopiedColumns));
+    if (!tds::ui::confirmRowPaste(*c_.flx, c_.flx->Row(), cols)) return;
     int i = 0;
     for (int c : kCopiedColumns) c_.flx->setTextMatrix(c_.flx->Row(), c, rowBuffer_.value(i++));
 }

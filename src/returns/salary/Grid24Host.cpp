@@ -77,8 +77,7 @@ void Grid24Host::openEditor(FlexGrid& grid, CellEditor& editor, int keyAscii, bo
     if (text.isEmpty() && row != 1) text = grid.TextMatrix(row - 1, col);
     editor.open(row, col, text, (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
     if (keyAscii != 32) {
-        if (QLineEdit* box = editor.lineEdit()) box->selectAll();
-        editor.typeKey(QString(QChar(keyAscii)));
+        editor.typeOpeningKey(QString(QChar(keyAscii)), grid.TextMatrix(row, col));
     }
 }
 

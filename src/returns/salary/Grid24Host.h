@@ -73,12 +73,6 @@ public:
     // registered with setEmployeeMasterOpener, when there is one.
     virtual void editEmployee(int deCode);
 
-    // Enter on a blank "Challan Sr.No." leaves the deduction grid ("Sa&lary"
-    // in quarter 4, "Form 2&7A Details" before); Enter on the "Sr. No." of a
-    // challan without a challan number leaves the challan grid ("&Deductee").
-    virtual void leaveDeducteeGrid() {}
-    virtual void leaveChallanGrid() {}
-
     // Lays a grid's floating editor over its current cell: the cell's text,
     // or the one above when it is empty and the row is not the first; the
     // typed character replaces it unless it is a space.

@@ -503,6 +503,7 @@ public:
             for (int c = 0; c < copyCols; ++c) rowCopy << g->TextMatrix(row, c);
         } else if (key == Qt::Key_F4) {
             g->cancelKey();
+            if (!tds::ui::confirmRowPaste(*g, row, tds::ui::columnRange(0, copyCols - 1))) return;
             for (int c = 0; c < copyCols; ++c) g->setTextMatrix(row, c, c < rowCopy.size() ? rowCopy[c] : QString());
         } else if (key == Qt::Key_F5) {
             g->cancelKey();

@@ -33,13 +33,6 @@ public:
     QWidget* window() const override { return &w_; }
     void showStatus(const QString& caption) override { w_.showStatus(caption); }
     void showProgress(int value, int maximum) override { w_.showProgress(value, maximum); }
-    void leaveDeducteeGrid() override {
-        QPushButton* next = w_.QuarterNo == 4 ? w_.CmdSalary : w_.cmdDed27ANew;
-        if (next) next->setFocus();
-    }
-    void leaveChallanGrid() override {
-        if (w_.CmdNext) w_.CmdNext->setFocus();
-    }
     void openEditor(tds::ui::FlexGrid& grid, grid24::CellEditor& editor, int keyAscii, bool rightAligned) override {
         w_.Set_Text(&grid, &editor, keyAscii, rightAligned);
     }

@@ -647,7 +647,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             if (!layout_.pasteMode.isEmpty() &&
                 grid_->TextMatrix(row, layout_.modeCol).compare(layout_.pasteMode, Qt::CaseInsensitive) != 0)
                 break;
-            pasteRow();
+            if (!pasteRow()) break;
             if (layout_.pasteKeepsEmptyRow && row == grid_->Rows() - 1) grid_->addItem(QString());
             // The copied row's tax came with its figures: the program's
             // follows them, one typed by hand stays.
@@ -684,10 +684,12 @@ void SalaryDetailsGrid::copyRow() {
     copiedTaxComputed_ = TaxIsComputed(r);
 }
 
-void SalaryDetailsGrid::pasteRow() {
+bool SalaryDetailsGrid::pasteRow() {
     const int r = grid_->Row();
+    if (!tds::ui::confirmRowPaste(*grid_, r, layout_.copiedColumns)) return false;
     int i = 0;
     for (int c : layout_.copiedColumns) grid_->setTextMatrix(r, c, copiedRow_.value(i++));
+    return true;
 }
 
 void SalaryDetailsGrid::insertRow() {
@@ -802,8 +804,7 @@ void SalaryDetailsGrid::openEditor(int keyAscii, bool rightAligned) {
     setMaxLength(editor_->lineEdit(), layout_.rule(col).maxLength);
     editor_->open(row, col, text, (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);
     if (keyAscii != 32) {
-        if (QLineEdit* e = editor_->lineEdit()) e->selectAll();
-        editor_->typeKey(QString(QChar(keyAscii)));
+        editor_->typeOpeningKey(QString(QChar(keyAscii)), grid_->TextMatrix(row, col));
     }
 }
 

@@ -253,7 +253,7 @@ private:
     void finishCommit(int row, bool taxWasComputed);
     bool isTaxCell(int col) const;
     void copyRow();
-    void pasteRow();
+    bool pasteRow();   // false: the user kept the row as it was
     void insertRow();
     void logError(const QString& message, const char* place) const;
     void logError(const std::exception& e, const char* place) const;

@@ -441,6 +441,25 @@ TEST_F(DedteeWindow, TheKeyThatOpensTheDeductorListIsItsFirstCharacter) {
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }
 
+// Keys typed at a typist's speed into the deductor box: the first opens the
+// list, the next ones and Enter, pressed while it comes up, are addressed by
+// the window system to the master's window; they reach the list in order
+// and choose what they spell.
+TEST_F(DedteeWindow, KeysTypedWhileTheDeductorListOpensReachItInOrder) {
+    addDeductor(3, QStringLiteral("SARASWATI STEEL TRADERS"), 7);
+    addDeductor(4, QStringLiteral("SUNRISE EXPORTS"), 7);
+    resetPickLists();   // the program's own list
+    FrmDedtee* w = open();
+    click(w, "CmdNew");
+    w->box(10)->setFocus();
+    QString found;
+    ASSERT_TRUE(tds::test::typeAheadIntoPickList(w->windowHandle(), QStringLiteral("sun"), &found));
+    EXPECT_TRUE(found.startsWith(QStringLiteral("SUN"))) << found.toStdString();
+    EXPECT_EQ(w->box(10)->text(), QStringLiteral("SUNRISE EXPORTS"));
+    EXPECT_EQ(w->box(10)->property("Tag").toString(), QStringLiteral("4"));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Entry as the user makes it: clicks on the boxes and buttons, keys sent to
 // the window as the window system sends them.

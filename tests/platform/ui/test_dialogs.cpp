@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <optional>
 #include "platform/core/product.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/testing.h"
@@ -226,4 +229,61 @@ TEST(Dialogs, EnterPressesTheDefaultButtonTheQuestionNames) {
     msgBox(QStringLiteral("Delete?"), MsgButtons::YesNo, MsgIcon::Question, QString(), nullptr, MsgResult::No);
     ASSERT_EQ(DialogScript::log().size(), 1);
     EXPECT_EQ(DialogScript::log().front().defaultButton, std::optional<MsgResult>(MsgResult::No));
+}
+
+// A pick list takes the keys the window system still addresses to the
+// window below it, in the order typed, with and without scripted answers;
+// a click on that window goes nowhere while the list shows, and a window
+// opened modally over the list is not robbed of its own keys.
+TEST(Dialogs, APickListTakesTheKeysAddressedToTheWindowBelow) {
+    QWidget below;
+    auto* layout = new QVBoxLayout(&below);
+    auto* typedBelow = new QLineEdit(&below);
+    auto* button = new QPushButton(QStringLiteral("Press"), &below);
+    layout->addWidget(typedBelow);
+    layout->addWidget(button);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    below.show();
+    QApplication::setActiveWindow(&below);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&below));
+    typedBelow->setFocus();
+    QWindow* keyboard = below.windowHandle();
+
+    for (bool scripted : {true, false}) {
+        SCOPED_TRACE(scripted ? "scripted" : "shown as for a user");
+        QDialog list(&below);
+        auto* find = new QLineEdit(&list);
+        find->setFocus();
+        QString innerTyped;
+        auto drive = [&] {
+            for (char c : {'1', '9', '4', 'H'}) QTest::keyClick(keyboard, c);
+            QTest::mouseClick(keyboard, Qt::LeftButton, {}, button->mapTo(&below, button->rect().center()));
+            QDialog inner(&list);
+            auto* innerBox = new QLineEdit(&inner);
+            QTimer::singleShot(0, &inner, [&] {
+                innerBox->setFocus();
+                QTest::keyClick(innerBox, 'z');
+                innerTyped = innerBox->text();
+                inner.accept();
+            });
+            inner.exec();
+            QTest::keyClick(keyboard, Qt::Key_Escape);
+        };
+        std::optional<ScriptedDialogs> script;
+        if (scripted) {
+            script.emplace(failOnUnexpected);
+            DialogScript::answerModal([&](QDialog&) { drive(); });
+        } else {
+            QTimer::singleShot(0, &list, drive);
+        }
+        EXPECT_EQ(showPickList(list), QDialog::Rejected);   // the Esc addressed below closed it
+        EXPECT_EQ(find->text(), QStringLiteral("194H"));
+        EXPECT_EQ(innerTyped, QStringLiteral("z"));
+        EXPECT_EQ(typedBelow->text(), QString());
+        EXPECT_EQ(pressed, 0);
+    }
+    // Once the list is closed, the window below has its keys again.
+    QTest::keyClick(keyboard, 'a');
+    EXPECT_EQ(typedBelow->text(), QStringLiteral("a"));
 }

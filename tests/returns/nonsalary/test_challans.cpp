@@ -469,3 +469,70 @@ TEST_F(ChallanTest, EnterAloneWalksEveryEntryColumnOfTheRow) {
         closeEditor(w);
     }
 }
+
+namespace {
+void pressInWindow(QWidget* w, Qt::Key k) {
+    QTest::keyClick(w->window()->windowHandle(), k);
+    QCoreApplication::sendPostedEvents();
+}
+} // namespace
+
+// The challan grid's keys as the window system sends them: Enter on an empty
+// section stays in the grid and goes on; a letter over a filled Sr. No.
+// leaves the number; Up and Down store the open cell and move a row; F4
+// over a filled row asks first.
+TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    typeChallan(w, 1, QStringLiteral("5"), QStringLiteral("14"), QStringLiteral("100"));
+    typeChallan(w, 2, QStringLiteral("6"), QStringLiteral("14"), QStringLiteral("955000"));
+
+    // Enter on an empty section.
+    typeCell(w, 3, w->ChlColSrNo, QStringLiteral("7"));
+    ASSERT_EQ(g->Col(), w->ChlColSection);
+    pressInWindow(g, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->Col(), w->ChlColTax);
+
+    // A letter over the filled serial.
+    g->setFocus();
+    g->select(1, w->ChlColSrNo);
+    QTest::keyClick(g->window()->windowHandle(), 'a');
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColSrNo), QStringLiteral("5"));
+    if (w->TxtGrd1->isOpen()) pressInWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColSrNo), QStringLiteral("5"));
+
+    // Up and Down in the open editor.
+    typeCell(w, 2, w->ChlColInterest, QStringLiteral("25"), false);
+    pressInWindow(g, Qt::Key_Down);
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(2, w->ChlColInterest), QStringLiteral("25.00"));
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->Col(), w->ChlColInterest);
+    typeCell(w, 2, w->ChlColFee, QStringLiteral("10"), false);
+    pressInWindow(g, Qt::Key_Up);
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(2, w->ChlColFee), QStringLiteral("10.00"));
+    EXPECT_EQ(g->Row(), 1);
+
+    // F4 over the second row: asked, No keeps it; on a new row no question.
+    g->setFocus();
+    g->select(1, w->ChlColTax);
+    pressInWindow(g, Qt::Key_F3);
+    const qsizetype asked = DialogScript::messages().size();
+    DialogScript::answerMessage(MsgResult::No);
+    g->select(2, w->ChlColTax);
+    pressInWindow(g, Qt::Key_F4);
+    EXPECT_EQ(DialogScript::messages().size(), asked + 1);
+    EXPECT_EQ(g->TextMatrix(2, w->ChlColTax), QStringLiteral("955000.00"));
+    g->select(4, w->ChlColTax);
+    pressInWindow(g, Qt::Key_F4);
+    EXPECT_EQ(DialogScript::messages().size(), asked + 1);
+    EXPECT_EQ(g->TextMatrix(4, w->ChlColTax), QStringLiteral("100.00"));
+    EXPECT_EQ(DialogScript::pending(), 0);
+
+    DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+    w->cmdDeductorDet->click();
+}

@@ -300,6 +300,59 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     DIZO_Main::TCSEnabled = false;
 }
 
+// Keys typed at a typist's speed while a list opens: the first key opens
+// the list and the next ones, pressed before it has the keyboard, are still
+// addressed by the window system to the editor's window; each reaches the
+// list's find box in the order typed, and Enter, sent the same way,
+// chooses what they spell: in the deductor box and in the section cell.
+TEST_F(DeducteeTabInTheWindow, KeysTypedWhileAListOpensReachItInOrder) {
+    const auto challanSections = editorServices().showSection;   // the challan's from the queue
+    RegisterNonSalaryCommands();   // the program's own lists
+    addDeductor(2, QStringLiteral("AAKASH EXPORTS"), 9);
+    addDeductor(3, QStringLiteral("SHREE EXPORTS"), 9);
+    addDeductor(4, QStringLiteral("SAHIL TRADERS"), 9);
+    DIZO_Main::TCSEnabled = true;
+    const struct {
+        int command;
+        const char* typed;
+        const char* name;
+    } pickers[] = {{4012, "Shr", "SHREE EXPORTS"}, {4013, "Shr", "SHREE EXPORTS"}, {4010, "ACME", "ACME TRADERS"}};
+    Frm2627_Q_NewLatest* w = nullptr;
+    QWindow* window = nullptr;
+    QString found;
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.command);
+        w = open(p.command);
+        ASSERT_NE(w, nullptr);
+        window = w->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        w->Text1[0]->setFocus();
+        ASSERT_TRUE(tds::test::typeAheadIntoPickList(window, QString::fromLatin1(p.typed), &found));
+        EXPECT_TRUE(found.startsWith(QString::fromLatin1(p.typed).toUpper())) << found.toStdString();
+        EXPECT_EQ(w->Text1[0]->text(), QString::fromLatin1(p.name));
+        if (p.command != 4010) closeEditor(w);
+    }
+    DIZO_Main::TCSEnabled = false;
+    EXPECT_EQ(w->CurDrCode, 1);
+
+    answerLists(w);
+    w->CmdPrevious->click();
+    editorServices().showSection = challanSections;
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("5000"));
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    for (const char* typed : {"194H", "194J"}) {
+        SCOPED_TRACE(typed);
+        w->flx->setFocus();
+        w->flx->select(1, ColSectionCode);
+        ASSERT_TRUE(tds::test::typeAheadIntoPickList(window, QString::fromLatin1(typed), &found));
+        EXPECT_EQ(found, QString::fromLatin1(typed));
+        EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), QString::fromLatin1(typed));
+    }
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+    closeEditor(w);
+}
+
 // The section columns' tips, on the challan page and on the deductee page,
 // name exactly the sections their lists offer, in the lists' order; the
 // 27Q lists offer 196A (income from units of a non-resident), and the

@@ -135,8 +135,10 @@ TEST_F(DeducteeGridKeys, AFailedRowDeleteIsToldAndKeepsTheRow) {
 TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     host->st.formTag = QStringLiteral("27");   // the remittance and country columns show
     dg->SetGrdCols();
-    // F4 before any F3 empties the carried columns.
+    // F4 before any F3 empties the carried columns (over a row that holds
+    // entries once the user answers Yes).
     setRow(grid(), 1, {{ColDeducteeName, "Kept?"}, {ColTdsCode, "94C"}});
+    DialogScript::answerMessage(MsgResult::Yes);
     key(1, ColAmountPaid, Qt::Key_F4);
     EXPECT_EQ(grid().TextMatrix(1, ColDeducteeName), QString());
     EXPECT_EQ(grid().TextMatrix(1, ColTdsCode), QString());
@@ -145,6 +147,7 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
                        {ColAmountPaid, "100.00"}, {ColInternalSrNo, "9"}, {ColDDRecNo, "4"}, {ColCountryCode, "11"}});
     setRow(grid(), 3, {{ColTdsCode, "OWN"}, {ColTotalValuePurchases, "5.00"}, {ColInternalSrNo, "12"}, {ColDDRecNo, "7"}});
     key(2, ColPan, Qt::Key_F3);
+    DialogScript::answerMessage(MsgResult::Yes);
     key(3, ColPan, Qt::Key_F4);
     EXPECT_EQ(grid().TextMatrix(3, ColDeducteeName), QStringLiteral("Arun Traders"));
     EXPECT_EQ(grid().TextMatrix(3, ColDeCode), QStringLiteral("101"));
@@ -320,7 +323,7 @@ TEST_F(DeducteeGridKeys, EnterFollowsThePathOfTheForm) {
         {"27E", 3, ColDeducteeCode, 3, ColTotalValuePurchases},
         {"27E", 3, ColRemark, 3, ColNonResident},
         {"26", 14, ColDDRecNo, 14, ColChallanSrNo},   // the last row: no row is added
-        {"26", 3, ColDeducteeName, 3, ColDeducteeName},   // a blank name does not move on
+        {"26", 3, ColDeducteeName, 3, ColDeducteeRefNo},   // a blank name goes on in the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " from " + std::to_string(c.fromCol));
@@ -446,4 +449,103 @@ TEST_F(DeducteeGridKeys, CtrlF1WithoutARateSaysWhichRateIsMissing) {
               QStringLiteral("The rate master holds no rate of section 194J for the year 2023-24.\n"
                              "Enter it under Masters, TDS Rates, then press Ctrl+F1 again."));
     EXPECT_EQ(grid().TextMatrix(2, ColRate), QStringLiteral("7.5"));
+}
+
+namespace {
+// A key as the window system sends it: to the window that has the keyboard.
+void pressInWindow(QWidget& w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(w.window()->windowHandle(), k, m);
+    QCoreApplication::sendPostedEvents();
+}
+} // namespace
+
+// Enter on an empty deductee name keeps the keyboard in the grid and goes on
+// to the next column of the Enter order, where the next keys are typed.
+TEST_F(DeducteeGridKeys, EnterOnAnEmptyDeducteeNameStaysInTheGrid) {
+    grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+    grid().setFocus();
+    grid().select(1, ColDeducteeName);
+    pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_EQ(grid().Col(), int(ColDeducteeRefNo));
+    pressInWindow(grid(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    EXPECT_EQ(grid().Col(), int(ColDeducteeCode));
+}
+
+// Up and Down in an open cell editor store what it holds and move the
+// cursor to the row above or below, the editor closed, as in a spreadsheet;
+// the digit typed next opens that row's cell afresh.
+TEST_F(DeducteeGridKeys, UpAndDownStoreTheCellAndMoveToTheNextRow) {
+    const struct {
+        Qt::Key key;
+        int row, col;
+        const char* typed;
+        const char* stored;
+        int toRow;
+    } cases[] = {{Qt::Key_Down, 2, ColAmountPaid, "500", "500.00", 3},
+                 {Qt::Key_Up, 2, ColAmountPaid, "700", "700.00", 1},
+                 {Qt::Key_Down, 2, ColTds, "15", "15.00", 3},
+                 {Qt::Key_Up, 3, ColCertNoIssuedByAO, "PNEM197001", "PNEM197001", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.key == Qt::Key_Up ? " Up" : " Down"));
+        for (int r : {1, 2, 3}) grid().setTextMatrix(r, ColChallanSrNo, QStringLiteral("1"));
+        type(c.row, c.col, QString::fromLatin1(c.typed), false);
+        pressInWindow(grid(), c.key);
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(c.row, c.col), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid().Row(), c.toRow);
+        EXPECT_EQ(grid().Col(), c.col);
+        EXPECT_EQ(QApplication::focusWidget(), &grid());
+    }
+}
+
+// F4 pastes the copied row at once over an empty or new row; over a row
+// that holds entries it asks first, and No leaves the row as it was.
+TEST_F(DeducteeGridKeys, PastingOverARowThatHoldsEntriesAsksFirst) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"},
+                       {ColAmountPaid, "910000.00"}});
+    setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Bharat Steel Ltd"}, {ColDeCode, "102"},
+                       {ColAmountPaid, "955000.00"}});
+    key(1, ColAmountPaid, Qt::Key_F3);
+    const struct {
+        int row;
+        std::optional<MsgResult> answer;   // none: no question
+        const char* name;                  // after F4
+    } cases[] = {{2, MsgResult::No, "Bharat Steel Ltd"}, {2, MsgResult::Yes, "Arun Traders"}, {3, std::nullopt, "Arun Traders"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        const qsizetype asked = DialogScript::messages().size();
+        if (c.answer) DialogScript::answerMessage(*c.answer);
+        const QString before = grid().TextMatrix(c.row, ColAmountPaid);
+        grid().setFocus();
+        grid().select(c.row, ColPan);
+        pressInWindow(grid(), Qt::Key_F4);
+        ASSERT_EQ(DialogScript::messages().size(), asked + (c.answer ? 1 : 0));
+        if (c.answer)
+            EXPECT_EQ(DialogScript::log().last().defaultButton, std::optional<MsgResult>(MsgResult::No));
+        EXPECT_EQ(grid().TextMatrix(c.row, ColDeducteeName), QString::fromLatin1(c.name));
+        EXPECT_EQ(grid().TextMatrix(c.row, ColAmountPaid),
+                  c.answer == MsgResult::No ? before : QStringLiteral("910000.00"));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+
+// A key a cell refuses (a letter in an amount) leaves the cell as it was:
+// the filled number stays, and Enter stores it back unchanged.
+TEST_F(DeducteeGridKeys, ARefusedKeyLeavesTheCellAsItWas) {
+    for (int col : {int(ColAmountPaid), int(ColTds), int(ColCess)}) {
+        SCOPED_TRACE(col);
+        setRow(grid(), 1, {{ColChallanSrNo, "1"}, {col, "910000.00"}});
+        grid().setFocus();
+        grid().select(1, col);
+        QTest::keyClick(grid().window()->windowHandle(), 'x');
+        EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("910000.00"));
+        if (host->TxtGrd->isOpen()) {
+            EXPECT_EQ(host->TxtGrd->text(), QStringLiteral("910000.00"));
+            pressInWindow(grid(), Qt::Key_Return);
+        }
+        EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("910000.00"));
+    }
 }

@@ -45,14 +45,12 @@ public:
     QString pickSection(int, int) override { return next(sections); }
     QString pickReason(int, int) override { return next(reasons); }
     void showStatus(const QString& caption) override { statuses << caption; }
-    void leaveDeducteeGrid() override { ++left; }
 
     static QString next(QStringList& q) { return q.isEmpty() ? QString() : q.takeFirst(); }
 
     tds::db::Connection& c_;
     bool government = false;
     QStringList challans, employees, sections, reasons, statuses;
-    int left = 0;
 };
 
 // The two grids (and the labels) on a window of their own, shown and

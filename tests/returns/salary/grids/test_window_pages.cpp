@@ -292,6 +292,194 @@ TEST(EveryKey, NoKeyOnAnyColumnOfTheSalaryEditorsGridsEndsTheProgram) {
               tds::test::ChildEnd::Passed);
 }
 
+// Keys typed at a typist's speed into the section cells: the first opens
+// the section list, the next ones and Enter, pressed while it comes up, are
+// still addressed by the window system to the editor's window; they reach
+// the list in order and choose what they spell, in the deduction grid and
+// in the challan grid.
+TEST_F(WindowPagesTest, KeysTypedWhileTheSectionListOpensReachItInOrder) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* keyboard = w->windowHandle();
+    ASSERT_NE(keyboard, nullptr);
+    struct Case {
+        const char* grid;
+        int page;
+        int col;
+        const char* typed;
+    } cases[] = {{"deductions", 1, Ded::SecCode, "92b"}, {"challans", 2, Chl::SecCode, "92b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        w->EnableTab(c.page);
+        tds::ui::FlexGrid& g = c.page == 1 ? *w->flx : *w->Flx1;
+        g.setTextMatrix(1, c.page == 1 ? Ded::ChSrNo : Chl::SrNo, QStringLiteral("1"));
+        g.setFocus();
+        g.select(1, c.col);
+        QString found;
+        ASSERT_TRUE(tds::test::typeAheadIntoPickList(keyboard, QString::fromLatin1(c.typed), &found));
+        EXPECT_EQ(found, QStringLiteral("92B"));
+        EXPECT_EQ(g.TextMatrix(1, c.col), QStringLiteral("92B"));
+    }
+}
+
+// Down in the open section list moves its highlight, the keys addressed to
+// the editor's window as the window system sends them: the first Down
+// takes the keyboard into the list, each one after moves on an entry, and
+// Enter chooses the entry highlighted.
+TEST_F(WindowPagesTest, DownMovesTheHighlightOfTheOpenList) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* keyboard = w->windowHandle();
+    w->EnableTab(1);
+    tds::ui::FlexGrid& g = *w->flx;
+    g.setTextMatrix(1, Ded::ChSrNo, QStringLiteral("1"));
+    for (int downs : {1, 2}) {
+        SCOPED_TRACE(downs);
+        QString expected;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->list()->topLevelItemCount(), downs);
+            const int first = list->list()->indexOfTopLevelItem(list->list()->currentItem());
+            expected = list->list()->topLevelItem(first + downs - 1)->text(0);
+            for (int i = 0; i < downs; ++i) QTest::keyClick(keyboard, Qt::Key_Down);
+            EXPECT_EQ(list->list()->currentItem()->text(0), expected);
+            QTest::keyClick(keyboard, Qt::Key_Return);
+        });
+        g.setFocus();
+        g.select(1, Ded::SecCode);
+        QTest::keyClick(keyboard, '9');
+        EXPECT_EQ(g.TextMatrix(1, Ded::SecCode), expected);
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+
+// F4 over a row that holds entries asks first, in the deduction grid and in
+// the challan grid: No leaves the row as it was, Yes pastes; an empty row
+// takes the paste without a question.
+TEST_F(WindowPagesTest, PastingOverAFilledRowAsksFirst) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* keyboard = w->windowHandle();
+    struct Grid {
+        const char* name;
+        int page;
+        int amount;   // a pasted column
+    } grids[] = {{"deductions", 1, Ded::AmtPaid}, {"challans", 2, Chl::TDS}};
+    for (const Grid& gr : grids) {
+        SCOPED_TRACE(gr.name);
+        w->EnableTab(gr.page);
+        tds::ui::FlexGrid& g = gr.page == 1 ? *w->flx : *w->Flx1;
+        while (g.Rows() < 5) g.setRows(g.Rows() + 1);
+        g.setTextMatrix(1, gr.amount, QStringLiteral("910000.00"));
+        g.setTextMatrix(2, gr.amount, QStringLiteral("955000.00"));
+        g.setFocus();
+        g.select(1, gr.amount);
+        QTest::keyClick(keyboard, Qt::Key_F3);
+        const struct {
+            int row;
+            std::optional<tds::ui::MsgResult> answer;
+            const char* after;
+        } cases[] = {{2, tds::ui::MsgResult::No, "955000.00"}, {2, tds::ui::MsgResult::Yes, "910000.00"},
+                     {3, std::nullopt, "910000.00"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.row);
+            const qsizetype asked = DialogScript::messages().size();
+            if (c.answer) DialogScript::answerMessage(*c.answer);
+            g.setFocus();
+            g.select(c.row, gr.amount);
+            QTest::keyClick(keyboard, Qt::Key_F4);
+            EXPECT_EQ(DialogScript::messages().size(), asked + (c.answer ? 1 : 0));
+            EXPECT_EQ(g.TextMatrix(c.row, gr.amount), QString::fromLatin1(c.after));
+            EXPECT_EQ(DialogScript::pending(), 0);
+        }
+    }
+}
+
+// A letter over a filled number leaves it as it was, and Up or Down in an
+// open cell editor stores what it holds and moves a row, in both grids.
+TEST_F(WindowPagesTest, ARefusedKeyLeavesTheCellAndTheArrowsStoreAndMove) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* keyboard = w->windowHandle();
+    struct Grid {
+        const char* name;
+        int page;
+        int number;   // a cell of digits only
+        int amount;
+    } grids[] = {{"deductions", 1, Ded::AmtPaid, Ded::TDS}, {"challans", 2, Chl::SrNo, Chl::TDS}};
+    for (const Grid& gr : grids) {
+        SCOPED_TRACE(gr.name);
+        w->EnableTab(gr.page);
+        tds::ui::FlexGrid& g = gr.page == 1 ? *w->flx : *w->Flx1;
+        while (g.Rows() < 5) g.setRows(g.Rows() + 1);
+        for (int r : {1, 2, 3}) g.setTextMatrix(r, gr.page == 1 ? Ded::ChSrNo : Chl::SrNo, QString::number(r));
+        const QString filled = g.TextMatrix(1, gr.number).isEmpty() ? QStringLiteral("910000.00") : g.TextMatrix(1, gr.number);
+        g.setTextMatrix(1, gr.number, filled);
+        g.setFocus();
+        g.select(1, gr.number);
+        QTest::keyClick(keyboard, 'a');
+        EXPECT_EQ(g.TextMatrix(1, gr.number), filled);
+        QTest::keyClick(keyboard, Qt::Key_Return);
+        EXPECT_EQ(g.TextMatrix(1, gr.number), filled);
+
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up}) {
+            SCOPED_TRACE(k == Qt::Key_Down ? "Down" : "Up");
+            g.setFocus();
+            g.select(2, gr.amount);
+            QTest::keyClick(keyboard, '7');
+            QTest::keyClick(keyboard, '5');
+            QTest::keyClick(keyboard, k);
+            EXPECT_TRUE(g.TextMatrix(2, gr.amount).startsWith(QStringLiteral("75"))) << g.TextMatrix(2, gr.amount).toStdString();
+            EXPECT_EQ(g.Row(), k == Qt::Key_Down ? 3 : 1);
+            EXPECT_EQ(g.Col(), gr.amount);
+            EXPECT_EQ(QApplication::focusWidget(), &g);
+            g.setTextMatrix(2, gr.amount, QString());
+        }
+    }
+}
+
+// Enter alone walks a challan row of the 24Q challan grid, a serial without
+// a challan number too, and from the last column goes on to the next row's
+// first entry column: the keyboard never leaves the grid.
+TEST_F(WindowPagesTest, EnterWalksTheChallanRowOnToTheNextRow) {
+    auto w = window();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->EnableTab(2);
+    tds::ui::FlexGrid& g = *w->Flx1;
+    while (g.Rows() < 4) g.setRows(g.Rows() + 1);
+    g.setTextMatrix(1, Chl::SrNo, QStringLiteral("1"));
+    g.setFocus();
+    g.select(1, Chl::SrNo);
+    std::vector<int> walked{g.Col()};
+    while (g.Row() == 1 && walked.size() < 40) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &g) << "after column " << walked.back();
+        if (g.Row() == 1) walked.push_back(g.Col());
+    }
+    EXPECT_GT(walked.size(), 10u);
+    EXPECT_EQ(walked.at(1), Chl::SecCode);
+    EXPECT_EQ(walked.back(), Chl::TaxAppl);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), Chl::SrNo);
+}
+
 // Each page of the editor opens with the keyboard in its first entry: the
 // grid of a grid page on an entry cell, a box of the deductor page (never
 // the button that moved there).

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <optional>
 #include <utility>
 #include "platform/ui/dialogs.h"
 
@@ -458,4 +459,34 @@ TEST_F(SalaryGridTest, TheTypedTextReplacesWhatTheCellHeldOrOffered) {
         EXPECT_EQ(w.cell(2, c.col).toStdString(), c.stored);
         EXPECT_EQ(w.cell(1, c.col).toStdString(), c.above);
     }
+}
+
+// F4 over an employee's filled row asks first (No keeps the row as it was,
+// its name and regime both); a new row takes the paste without a question.
+TEST_F(SalaryGridTest, PastingOverAFilledRowAsksFirst) {
+    PageWindow w(db, k2024);
+    auto& g = *w.grid;
+    while (g.Rows() < 5) g.setRows(g.Rows() + 1);
+    g.setTextMatrix(1, SD::Name, QStringLiteral("Arun"));
+    g.setTextMatrix(1, SD::Regime, QStringLiteral("Yes"));
+    g.setTextMatrix(2, SD::Name, QStringLiteral("Bina"));
+    g.setTextMatrix(2, SD::Regime, QStringLiteral("No"));
+    w.key(1, SD::Regime, Qt::Key_F3);
+    const struct {
+        int row;
+        std::optional<MsgResult> answer;
+        const char* regime;
+    } cases[] = {{2, MsgResult::No, "No"}, {3, std::nullopt, "Yes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const qsizetype asked = DialogScript::messages().size();
+        if (c.answer) DialogScript::answerMessage(*c.answer);
+        w.grid->setFocus();
+        w.grid->select(c.row, SD::Regime);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_F4);
+        EXPECT_EQ(DialogScript::messages().size(), asked + (c.answer ? 1 : 0));
+        EXPECT_EQ(w.cell(c.row, SD::Regime), QString::fromLatin1(c.regime));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Bina"));
 }
