@@ -628,63 +628,66 @@ long long CopySession::copy(const CopySpec& spec) {
         const QString parentValue = withSerial ? QStringLiteral("q.parent") : QStringLiteral("k.new");
         QStringList names, exprs;
         Params valueParams;
-        // The checked values: the source's own, each by its column's kind.
-        QStringList checkValues;
-        QString checkKinds;
-        for (const auto& col : dst) {
-            if (listed(spec.dropped, col.name)) continue;
-            const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
-                return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
-            });
-            const bool inSource = source != src.end();
-            // Whose declared type the null rule reads: the target's, or for
-            // a conversion the source's (its columns alone are written).
-            const bool bySource = spec.nullDefaults && spec.nullBySourceType;
-            QString e;
-            const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
-            if (isSerial) {
-                e = QStringLiteral("(? + q.seq - 1)");
-                valueParams.push_back(base);
-            } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
-                e = QStringLiteral("?");
-                valueParams.push_back(f->value);
-            } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
-                e = parentValue;
-            } else if (inSource) {
-                e = QStringLiteral("s.") + quoteName(col.name);
-                if (spec.checked) {
-                    const ColumnKind checkedKind = DeclaredKind(col.type);
-                    if (checkedKind != ColumnKind::Other) {
-                        checkNames << col.name;
-                        checkValues << e;
-                        checkKinds += checkedKind == ColumnKind::Number ? u'N' : checkedKind == ColumnKind::Date ? u'D' : u'T';
+        // Built only for a copy that takes rows (most of a merge's copies
+        // for one deductor take none).
+        auto build = [&] {
+            // The checked values: the source's own, each by its column's kind.
+            QStringList checkValues;
+            QString checkKinds;
+            for (const auto& col : dst) {
+                if (listed(spec.dropped, col.name)) continue;
+                const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
+                    return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
+                });
+                const bool inSource = source != src.end();
+                // Whose declared type the null rule reads: the target's, or for
+                // a conversion the source's (its columns alone are written).
+                const bool bySource = spec.nullDefaults && spec.nullBySourceType;
+                QString e;
+                const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
+                if (isSerial) {
+                    e = QStringLiteral("(? + q.seq - 1)");
+                    valueParams.push_back(base);
+                } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
+                    e = QStringLiteral("?");
+                    valueParams.push_back(f->value);
+                } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
+                    e = parentValue;
+                } else if (inSource) {
+                    e = QStringLiteral("s.") + quoteName(col.name);
+                    if (spec.checked) {
+                        const ColumnKind checkedKind = DeclaredKind(col.type);
+                        if (checkedKind != ColumnKind::Other) {
+                            checkNames << col.name;
+                            checkValues << e;
+                            checkKinds += checkedKind == ColumnKind::Number ? u'N' : checkedKind == ColumnKind::Date ? u'D' : u'T';
+                        }
                     }
+                    if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
+                    if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
+                } else if (!spec.nullDefaults || bySource) {
+                    continue;   // the target's default
                 }
-                if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
-                if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
-            } else if (!spec.nullDefaults || bySource) {
-                continue;   // the target's default
+                // The null rule: numbers and yes/no take 0, texts "", dates,
+                // binary and unknown kinds keep NULL (no made-up date).
+                const ColumnKind kind = DeclaredKind(bySource && inSource ? source->type : col.type);
+                if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
+                    if (e.isEmpty()) e = QStringLiteral("NULL");
+                    e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
+                }
+                if (e.isEmpty()) continue;   // a date the source lacks: none
+                names << quoteName(col.name);
+                exprs << e;
             }
-            // The null rule: numbers and yes/no take 0, texts "", dates,
-            // binary and unknown kinds keep NULL (no made-up date).
-            const ColumnKind kind = DeclaredKind(bySource && inSource ? source->type : col.type);
-            if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
-                if (e.isEmpty()) e = QStringLiteral("NULL");
-                e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
-            }
-            if (e.isEmpty()) continue;   // a date the source lacks: none
-            names << quoteName(col.name);
-            exprs << e;
-        }
-        if (names.isEmpty()) return 0;
-        // The check rides on the values written: a few calls a row, each
-        // wrapping one written value, so a row is read once and a refused
-        // value ends the statement.
-        const int perCall = db::checkedArguments();
-        for (int from = 0, at = 0; from < checkValues.size(); from += perCall, ++at)
-            exprs[at] = QStringLiteral("tds_checked(%1, '%2', s.rowid, %3, %4)")
-                            .arg(from)
-                            .arg(checkKinds.mid(from, perCall), checkValues.mid(from, perCall).join(u','), exprs[at]);
+            // The check rides on the values written: a few calls a row, each
+            // wrapping one written value, so a row is read once and a refused
+            // value ends the statement.
+            const int perCall = db::checkedArguments();
+            for (int first = 0, at = 0; first < checkValues.size() && at < exprs.size(); first += perCall, ++at)
+                exprs[at] = QStringLiteral("tds_checked(%1, '%2', s.rowid, %3, %4)")
+                                .arg(first)
+                                .arg(checkKinds.mid(first, perCall), checkValues.mid(first, perCall).join(u','), exprs[at]);
+        };
         db::takeRefusedValue();
 
         long long inserted = 0;
@@ -730,7 +733,8 @@ long long CopySession::copy(const CopySpec& spec) {
                     whereParams);
                 rows = QStringLiteral("temp.copy_order");
             }
-            if (ordered > 0) {
+            if (ordered > 0) build();
+            if (ordered > 0 && !names.isEmpty()) {
                 const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 q CROSS JOIN %5 s "
                                                    "ON s.rowid = q.rid ORDER BY q.seq")
                                         .arg(table, names.join(u','), exprs.join(u','), rows, from);
@@ -745,6 +749,8 @@ long long CopySession::copy(const CopySpec& spec) {
                                     {base});
             }
         } else {
+            build();
+            if (names.isEmpty()) return 0;
             Params all = valueParams;
             all.insert(all.end(), whereParams.begin(), whereParams.end());
             // In the source's order: rows arrive in the order the target

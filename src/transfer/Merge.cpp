@@ -6,6 +6,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include "masters/DeductorRecord.h"
@@ -288,7 +289,13 @@ Merge::Merge(Connection& current, QString sourcePath, QString sourceKey, Hooks h
 
 void Merge::status(const QString& s) {
     if (hooks_.status) hooks_.status(s);
-    if (hooks_.yield) hooks_.yield();
+    // The window repaints a few times a second: a merge of thousands of
+    // deductors sets its caption hundreds of thousands of times, and a
+    // repaint for each would take longer than the merge.
+    if (hooks_.yield && (!sinceYield_.isValid() || sinceYield_.elapsed() >= 40)) {
+        hooks_.yield();
+        sinceYield_.start();
+    }
 }
 
 Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
@@ -358,7 +365,8 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             }
         }
         QStringList kept;
-        for (const QString& table : tds::masters::DeductorDependentTables(db_))
+        const QStringList dependent = tds::masters::DeductorDependentTables(db_);
+        for (const QString& table : dependent)
             if (!intoCopied(table)) kept << table;
         auto moveKept = [&](int from, int to) {
             for (const QString& table : kept)
@@ -371,6 +379,11 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
                 moveKept(code, -code);
             }
 
+        // The highest code any row is left under once the duplicates are
+        // gone: a new code above it has no rows to clear first.
+        std::int64_t highestLeft = 0;
+        for (const QString& table : dependent)
+            highestLeft = std::max(highestLeft, db_.scalar(QStringLiteral("SELECT max(DrCode) FROM main.%1").arg(db::quoteName(table))).toInt64());
         int done = 0;
         for (const Source& src : bring) {
             if (hooks_.progress) hooks_.progress(++done, int(bring.size()));
@@ -382,7 +395,7 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             d.newCode = int(nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER")));
             // Rows left under the code by a deductor removed earlier go
             // before anything is copied under it.
-            tds::masters::DeleteDeductorRows(db_, d.newCode);
+            if (d.newCode <= highestLeft) tds::masters::DeleteDeductorRows(db_, d.newCode);
             // The rows a replaced deductor kept in tables the file lacks.
             if (const auto it = gone.find(src.key); it != gone.end()) {
                 for (int code : it->second) moveKept(-code, d.newCode);

@@ -17,6 +17,7 @@
 // copied into.
 #include <functional>
 #include <vector>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
@@ -124,6 +125,7 @@ private:
     Hooks hooks_;
     QString deductor_, table_;   // where the merge is, for a failure's report
     bool wholeSource_ = false;   // the source file holds one deductor only
+    QElapsedTimer sinceYield_;   // since the window last repainted
 };
 
 } // namespace tds::transfer

@@ -285,6 +285,64 @@ TEST_F(MergeOfBackup, ATableTheBackupLacksKeepsItsRows) {
                   (QStringList{"Beta Ltd|beta", "Other|other"})) << t;
 }
 
+// A practice of 5,000 clients backs them all up and restores them in one
+// go: no statement binds a value for each deductor chosen (the backup's
+// deductors, the merge's). Half of them in groups of two; each with a
+// deductee, a challan and a deduction row. The restore by the window: the
+// new list's heading ticks all, then Update.
+TEST_F(MergeTest, FiveThousandDeductorsAreBackedUpAndRestoredInOneGo) {
+    constexpr int kDeductors = 5000;
+    db::Connection src;
+    const QString p = makeDataFile(src, "practice.mdb");
+    {
+        db::Transaction t(src);
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kDeductors);
+        src.execute(numbers + "INSERT INTO GroupMaster (GCode, GName) SELECT i, 'Group ' || i FROM n WHERE i <= 1250");
+        src.execute(numbers + "INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) "
+                              "SELECT i, 'Client ' || i, printf('AAAAA%04dA', i), CASE WHEN i <= 2500 THEN (i + 1) / 2 ELSE 0 END FROM n");
+        src.execute(numbers + "INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN) "
+                              "SELECT i, i, CASE WHEN i <= 2500 THEN (i + 1) / 2 ELSE 0 END, 'Payee ' || i, printf('BBBBB%04dB', i) FROM n");
+        src.execute(numbers + "INSERT INTO CHALLAN_TRANS (SrNo, DrCode, Prev_Year, FQuarter, ChSrNo, TotDeposit) "
+                              "SELECT i, i, '2024', 1, 1, i FROM n");
+        src.execute(numbers + "INSERT INTO Deductee_Trans (SrNo, DrCode, DeCode, Prev_Year, FQuarter, ChSrNo, AmtPay, AmtDed) "
+                              "SELECT i, i, i, '2024', 1, 1, 1000 * i, 10 * i FROM n");
+        t.commit();
+    }
+    BackupSelection sel;
+    for (auto rs = src.query("SELECT DrCode, GCode FROM DEDUCTOR_MASTER ORDER BY DrCode"); !rs.eof(); rs.moveNext())
+        sel.deductors.push_back({rs.field(0).toInt(), rs.field(1).toInt()});
+    src.close();
+    DIZO_Main::OpenConnection(0);
+    QDir().mkpath(path("out"));
+    const auto backup = BackupRun(p, key_, {}).run(sel, path("out"));
+    DIZO_Main::OpenConnection(1);
+    ASSERT_TRUE(backup.finished) << backup.error.toStdString();
+
+    transfer_test::Dialogs dialogs;
+    frmUpdateDataBase w;
+    w.show();
+    tds::ui::DialogScript::answerOpenFile(backup.file);
+    QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(w.SourceReady());
+    ASSERT_EQ(w.msNewData->Rows(), kDeductors + 1);
+    QTest::mouseClick(w.msNewData->viewport(), Qt::LeftButton, {},
+                      w.msNewData->viewport()->mapFrom(w.msNewData, w.msNewData->cellRect(0, 0).center()));
+    ASSERT_TRUE(w.IsTicked(w.msNewData, kDeductors));
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
+    EXPECT_EQ(rows("SELECT count(*), count(DISTINCT GCode) FROM DEDUCTOR_MASTER"), QStringList{"5000|1251"});
+    EXPECT_EQ(rows("SELECT count(*) FROM GroupMaster"), QStringList{"1250"});
+    // Each client's payee, challan and deduction row under its new codes.
+    EXPECT_EQ(rows("SELECT count(*), sum(t.AmtPay = 1000 * CAST(substr(m.DName, 8) AS INTEGER)) FROM Deductee_Trans t "
+                   "JOIN DEDUCTOR_MASTER m ON m.DrCode = t.DrCode JOIN DEDUCTEE_MASTER e ON e.DeCode = t.DeCode "
+                   "AND substr(e.DName, 7) = substr(m.DName, 8)"),
+              QStringList{"5000|5000"});
+    EXPECT_EQ(rows("SELECT count(*) FROM CHALLAN_TRANS c JOIN DEDUCTOR_MASTER m ON m.DrCode = c.DrCode "
+                   "WHERE c.TotDeposit = CAST(substr(m.DName, 8) AS INTEGER)"),
+              QStringList{"5000"});
+}
+
 TEST_F(MergeTest, TheMainDatabaseUnderAnotherPathIsRefused) {
     transfer_test::Dialogs dialogs;
     const QString link = path("link.mdb");
