@@ -181,6 +181,15 @@ TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
 // deduction rows is added to the backup with the damage.
 TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
     const char* const row = "INSERT INTO Deductee_Trans (SRNO, DRCODE, DECODE, AMTPAY, DtAmtPaid, Pan) VALUES ";
+    // The table made again without the column.
+    auto without = [&](const QString& table, const QString& column) {
+        db::Connection b;
+        b.open(backup_, key_);
+        QStringList keep = b.columnNames(table);
+        keep.removeAll(column);
+        const QString t = db::quoteName(table);
+        return QStringLiteral("CREATE TABLE t AS SELECT %1 FROM %2; DROP TABLE %2; ALTER TABLE t RENAME TO %2").arg(keep.join(u','), t);
+    };
     struct Case { QString damage; const char* said; } cases[] = {
         {"DROP TABLE Deductee_Trans", "it has no table DEDUCTEE_TRANS, which every data file has"},
         {"DROP TABLE Deductee_Trans; CREATE VIEW Deductee_Trans AS SELECT * FROM CHALLAN_TRANS",
@@ -197,6 +206,25 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
         {"UPDATE DEDUCTEE_MASTER SET DName = 'Emp' || char(10) || 'B' WHERE DeCode = 52", "table DEDUCTEE_MASTER, row 2, column DNAME holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road' || char(127) WHERE DrCode = 6", "table DEDUCTOR_MASTER, row 2, column ADD1 holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road ' || char(133) WHERE DrCode = 6", "column ADD1 holds a control character"},
+        // The deductor master's pages are the deduction rows' (it once came
+        // in as six nameless deductors).
+        {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE "
+         "name = 'Deductee_Trans') WHERE name = 'DEDUCTOR_MASTER'",
+         "is damaged and cannot be taken: the check of its pages found"},
+        // Deduction rows without amounts, year, quarter or challan, and salary
+        // rows without the salary (they once came in as 0 and "").
+        {"CREATE TABLE t AS SELECT SRNO, DRCODE, DECODE FROM Deductee_Trans; DROP TABLE Deductee_Trans; "
+         "ALTER TABLE t RENAME TO Deductee_Trans",
+         "its table DEDUCTEE_TRANS has no column SECCODE, which the rows it gives need"},
+        {without("24_Salary_Trans", "AmtSal"), "its table 24_SALARY_TRANS has no column AmtSal"},
+        // Refused half way through the copy, the duplicate removed and
+        // Alpha's rows written by then: a line of Beta's Form 12BA, and a
+        // second deductee of Beta's that takes the first one's row.
+        {"INSERT INTO FORM_12BA (SrNo, DrCode, DeCode) VALUES (1, 6, 61); "
+         "INSERT INTO F12BA_GRD (SrNo, fcol2) VALUES (1, 'a' || char(10) || 'b')",
+         "table F12BA_GRD, row 1, column fcol2 holds a control character"},
+        {"INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN, Add1) VALUES (62, 6, 0, 'Emp A', 'PANEA1111A', 'x' || char(9))",
+         "table DEDUCTEE_MASTER, row 4, column ADD1 holds a control character"},
     };
     const QStringList before = dump(db());
     int n = 0;
@@ -219,8 +247,9 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
 }
 
 // The same through the window, by the mouse: a backup without its
-// deduction rows is refused when it is opened; one with text in an amount
-// when Update is pressed. The database stays as it was.
+// deduction rows, or whose pages do not hold together, is refused when it
+// is opened; one with text in an amount when Update is pressed. The
+// database stays as it was.
 TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
     transfer_test::Dialogs dialogs;
     const QStringList before = dump(db());
@@ -246,6 +275,26 @@ TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_TRUE(dialogs.messages().back().contains("has no table DEDUCTEE_TRANS")) << dialogs.messages().back().toStdString();
         EXPECT_EQ(w.msDuplicate->Rows(), 1);
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);   // starts nothing
+        EXPECT_EQ(dump(db()), before);
+    }
+    {
+        // A file whose pages do not hold together: nothing is read from it,
+        // not even the counts.
+        frmUpdateDataBase w;
+        w.show();
+        const QString file = damaged("swapped.mdb", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = "
+                                                    "(SELECT rootpage FROM sqlite_master WHERE name = 'Deductee_Trans') "
+                                                    "WHERE name = 'DEDUCTOR_MASTER'");
+        tds::ui::DialogScript::answerOpenFile(file);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+        EXPECT_FALSE(w.SourceReady());
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().contains(QDir::toNativeSeparators(file) + " is damaged and cannot be taken"))
+            << dialogs.messages().back().toStdString();
+        EXPECT_EQ(w.msNewData->Rows(), 1);
+        EXPECT_NE(w.msData->TextMatrix(1, 0), "Group");
         QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);   // starts nothing
         EXPECT_EQ(dump(db()), before);
     }
