@@ -263,14 +263,14 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         c.execute(QStringLiteral("DELETE FROM [24_Salary_Trans_CORR] WHERE DrCode = 7"));
         c.execute(QStringLiteral("DELETE FROM FORM_16_CORR WHERE DrCode = 7"));
-        tds::revised::SetCorr24SalaryCols(flxSal);
+        tds::revised::SetCorr24SalaryCols(flxSal, 2025);
         flxSal.setData(ownRows(sal));
         salNew.time([&] {
             if (tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal) != -1) std::printf("  (salary save refused)\n");
         });
         salStored.time([&] { tds::revised::SaveCorr24SalaryRows(c, kSalaryKey, flxSal); });
         salLoad.time([&] {
-            tds::revised::SetCorr24SalaryCols(flxSal);
+            tds::revised::SetCorr24SalaryCols(flxSal, 2025);
             auto read = tds::revised::ReadCorr24SalaryRows(c, kSalaryKey);
             tds::revised::PutCorrRows(flxSal, std::move(read.rows), S::Count);
         });

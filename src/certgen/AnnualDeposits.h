@@ -8,25 +8,17 @@
 #include <vector>
 #include <QString>
 
+#include "certificates/Form16Sources.h"
 #include "platform/core/decimal.h"
 
 namespace tds::db { class Connection; }
 
 namespace tds::certgen {
 
-// One deduction of the year with tax, surcharge or cess, completed from its
-// 24Q challan: what a tax-deposit row holds. The amounts are as stored
-// (nullopt for NULL): the total is what was deposited, not their sum.
-struct StatementDeposit {
-    std::optional<Decimal> tax, surcharge, cess, total;
-    QString date;       // as stored (ISO)
-    QString bsrCode, chqNo, chalNo, recNo24G, ddoSeqNo;
-    long long quarter = 0;
-};
-// The employee's deductions of the year with tax, surcharge or cess, in
-// their order (a deduction whose three amounts are 0 or NULL gives no row).
-std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
-                                                long long deCode);
+// The deductions of the year and their deposits: the one reader of the
+// certificates (Form16Sources.h), which the 24Q editor's Form 16 reads too.
+using tds::certificates::StatementDeposit;
+using tds::certificates::StatementDeposits;
 
 struct DepositSeeding {
     int drCode = 0;

@@ -3,6 +3,7 @@
 #include "certificates/Form16Worksheet.h"
 
 #include "platform/core/values.h"
+#include "returns/salary/SalaryPartB.h"
 
 namespace tds::certificates::form16 {
 
@@ -188,6 +189,42 @@ std::vector<DepositColumn> quarterlyDeposits() {
         {QStringLiteral("Name of Bank And Branch Where Tax Deposited"), D::Text, QStringLiteral("BBC"), 5000, left},
         {QStringLiteral("Date of Payment"), D::Date, QStringLiteral("M_DATE"), 2000, centre, 10},
         {QStringLiteral("Challan No."), D::Text, QStringLiteral("ChalNo"), 1500, centre, 20},
+    };
+}
+
+std::map<Cell, QString> quarterlyCells(const tds::salary::SalaryPartB& b, int yearEnd) {
+    auto a = [](Decimal d) { return tds::values::formatAmount(d); };
+    const QString zero = QStringLiteral("0.00");
+    const bool from2019 = yearEnd >= 2019;
+    return {
+        // The salary reported from other employers has no line of its own
+        // here: it goes with the salary u/s 17(1), so that the income
+        // under the head "Salaries" is the certificate's.
+        {{2, 2}, a(b.salary17_1 + b.otherEmployers)},
+        {{3, 2}, a(b.perquisites17_2)},
+        {{4, 2}, a(b.profits17_3)},
+        {{7, 0}, QStringLiteral("Allowances exempt u/s 10")},
+        {{7, 2}, a(b.exemptions)},
+        {{8, 0}, QString()},
+        {{8, 2}, zero},
+        {{11, 1}, a(b.standardDeduction)},
+        {{12, 1}, a(b.entertainment)},
+        {{13, 1}, a(b.taxOnEmployment)},
+        {{17, 0}, QStringLiteral("Income from house property")},
+        {{17, 2}, a(b.houseProperty)},
+        {{18, 0}, from2019 ? QStringLiteral("Income from other sources") : QString()},
+        {{18, 2}, a(b.otherSources)},
+        {{22, 3}, a(b.ded80G)},
+        {{23, 3}, zero},
+        {{24, 0}, QStringLiteral("Other deductions under Chapter VI-A")},
+        {{24, 3}, a(b.chapterVIA - b.ded80G)},
+        {{25, 3}, zero},
+        {{28, 4}, a(b.tax)},
+        {{32, 3}, zero},
+        {{38, 4}, zero},
+        // The rebate u/s 87A on the line below the rebates of section 88.
+        {{39, 4}, a(b.rebate87A)},
+        {{42, 4}, a(b.relief89)},
     };
 }
 

@@ -407,7 +407,7 @@ void Worksheet::LoadDeducteesFromGrid() {
         listed_.clear();
         const std::vector<EmployeeEntry> rows = source_ ? source_() : std::vector<EmployeeEntry>{};
         for (const EmployeeEntry& r : rows) {
-            if (r.chSrNo.trimmed().isEmpty()) break;
+            if (r.chSrNo.trimmed().isEmpty() && !r.withoutChallan) break;
             // An employee with several deduction rows is listed once: the
             // worksheet is filled from the employee's first row either way.
             if (std::find(listed_.begin(), listed_.end(), r.deCode) != listed_.end()) continue;
@@ -433,8 +433,11 @@ bool Worksheet::typedIntoOwnBox(int i) const { return Text1[size_t(i)]->text() !
 std::optional<EmployeeEntry> Worksheet::entryOf(long long deCode) const {
     if (!source_) return std::nullopt;
     for (const EmployeeEntry& r : source_()) {
-        if (r.chSrNo.trimmed().isEmpty()) break;
-        if (r.deCode == deCode) return r;
+        if (r.chSrNo.trimmed().isEmpty() && !r.withoutChallan) break;
+        if (r.deCode != deCode) continue;
+        EmployeeEntry e = r;
+        if (e.complete) e.complete(e);
+        return e;
     }
     return std::nullopt;
 }
@@ -450,11 +453,14 @@ void Worksheet::cmbDeductee_Click() {
         SetGrdCols1();
         const std::optional<EmployeeEntry> entry = entryOf(deCode);
         Label2->setText(entry ? entry->chSrNo : QString());
-        if (entry) fillByCaption(*entry, p_.layout.captionFills);
+        // A caller that gives figures by role, not by caption, fills
+        // nothing by caption.
+        const bool byCaption = entry && !entry->byCaption.empty();
+        if (byCaption) fillByCaption(*entry, p_.layout.captionFills);
         if (ChkExisting && !ChkExisting->isChecked()) seedWorksheet(deCode);
         else loadStored(deCode);
         takeOver(entry ? &*entry : nullptr);
-        if (entry) fillByCaption(*entry, p_.layout.captionFillsAfterStored);
+        if (byCaption) fillByCaption(*entry, p_.layout.captionFillsAfterStored);
         MarkCells();
         SetTotals();
         flx->select(p_.layout.firstCell.row, p_.layout.firstCell.col);
@@ -708,6 +714,17 @@ void Worksheet::takeOver(const EmployeeEntry* entry) {
         }
         for (const Cell& c : p_.layout.zeroAfterTakeOver) setCell(c, QStringLiteral("0.00"));
         if (entry->tds) txtTDS->setText(tdsBox(*entry->tds, amountAt(p_.layout.employerPaidCell)));
+        for (const auto& [c, text] : entry->cells) setCell(c, text);
+        for (const auto& [b, v] : entry->boxes) box(b)->setText(fmt(v));
+        if (entry->deposits) {
+            SetGrdCols1();
+            const std::vector<QStringList>& rows = *entry->deposits;
+            if (int(rows.size()) + 2 > Flx1->Rows()) Flx1->setRows(int(rows.size()) + 2);
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size() && c < Flx1->Cols(); ++c)
+                    Flx1->setTextMatrix(int(r) + 1, c, rows[r].at(c));
+            SetGrd1Totals();
+        }
     } catch (const std::exception& e) {
         logFailure(e, " - GridData");
     }

@@ -48,6 +48,7 @@ class QPushButton;
 class QKeyEvent;
 
 namespace tds::db { class Connection; }
+namespace tds::salary { struct SalaryPartB; }
 namespace tds::ui {
 class FlexGrid;
 class CellEditor;
@@ -255,6 +256,23 @@ struct EmployeeEntry {
     Decimal surcharge;
     std::map<Figure, Decimal> figures;   // only the figures the caller gives
     std::map<QString, QString> byCaption; // the row's cells by column caption
+    // Cells the caller fills itself, written after the take-over (a
+    // caller that gives every line of the certificate, see
+    // quarterlyCells).
+    std::map<Cell, QString> cells;
+    // The window's boxes the caller gives (the surcharge and cess of the
+    // income tax, those of the tax deducted), written after the take-over.
+    std::map<Box, Decimal> boxes;
+    // The tax-deposited rows the caller gives (cells in the order of the
+    // deposit columns), shown in place of the stored ones.
+    std::optional<std::vector<QStringList>> deposits;
+    // An employee the caller lists without a deduction row (no challan
+    // serial): listed all the same, where a row without a serial otherwise
+    // ends the caller's rows.
+    bool withoutChallan = false;
+    // Completes the entry of the employee chosen (figures the caller works
+    // out only for the one shown, not for every employee listed).
+    std::function<void(EmployeeEntry&)> complete;
 };
 using EmployeeSource = std::function<std::vector<EmployeeEntry>()>;
 
@@ -329,6 +347,9 @@ struct WorksheetParams {
 // ---- the layouts, formulas and columns of the 47-line quarterly worksheet
 Layout quarterlyLayout();
 std::vector<DepositColumn> quarterlyDeposits();
+// The cells of the quarterly worksheet that state a salary row's
+// certificate line by line (SalaryPartB.h).
+std::map<Cell, QString> quarterlyCells(const tds::salary::SalaryPartB& b, int yearEnd);
 // The six formulas of the quarterly Form 16 print.
 QStringList quarterlyFormulas(const PrintFigures& f);
 

@@ -1,10 +1,12 @@
 #include "certificates/frm16Q_LastQ.h"
 
+#include <algorithm>
 #include <QBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "certificates/Form16Sources.h"
 #include "certificates/WindowSupport.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -92,36 +94,94 @@ form16::EmployeeSource frm16Q_LastQ::editorEmployees(QPointer<tds::salary::Frm24
         std::vector<EmployeeEntry> out;
         if (!editor) return out;
         namespace Ded = tds::salary::grid24::Ded;
+        namespace SD = tds::salary::SD;
         const tds::ui::FlexGrid* g = editor->flx;
-        // In the last quarter the employee's saved salary details give the
-        // figures the grid leaves empty.
+        auto codeOf = [](const QString& t) { return qint64(tds::values::numericValueDouble(t)); };
+        // In the last quarter the salary page gives the certificate: its
+        // rows as the page shows them, else as stored.
         tds::salary::SalaryRows salary;
         if (editor->QuarterNo == 4) {
             try {
-                tds::salary::SalaryRows rows = tds::salary::freshSalaryRows();
-                const tds::salary::StatementKey k{editor->DeductorCode, editor->PrevYear, 4};
-                if (tds::salary::LoadSalaryDetails(DIZO_Main::Connection(), k, rows) == tds::salary::SalarySource::Stored)
-                    salary = std::move(rows);
+                if (const tds::ui::FlexGrid* s = editor->flxSal; s && s->Cols() >= SD::Count)
+                    for (int r = 1; r < s->Rows(); ++r) {
+                        tds::salary::SalaryRow row = tds::salary::emptySalaryRow();
+                        for (int c = 0; c < SD::Count; ++c) row[c] = s->TextMatrix(r, c);
+                        if (!row[SD::Name].trimmed().isEmpty() && codeOf(row[SD::HiddenDecode]) != 0)
+                            salary.push_back(std::move(row));
+                    }
+                if (salary.empty()) {
+                    tds::salary::SalaryRows rows = tds::salary::freshSalaryRows();
+                    const tds::salary::StatementKey k{editor->DeductorCode, editor->PrevYear, 4};
+                    if (tds::salary::LoadSalaryDetails(DIZO_Main::Connection(), k, rows) ==
+                        tds::salary::SalarySource::Stored)
+                        for (tds::salary::SalaryRow& row : rows)
+                            if (!row.value(SD::Name).trimmed().isEmpty() && codeOf(row.value(SD::HiddenDecode)) != 0)
+                                salary.push_back(std::move(row));
+                }
             } catch (const std::exception& e) {
                 modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q_LastQ - LoadDetailsFromDedGrid"));
             }
         }
-        for (int r = 1; r < g->Rows(); ++r) {
+        auto salaryRowOf = [&salary, &codeOf](long long deCode) -> const tds::salary::SalaryRow* {
+            if (deCode == 0) return nullptr;
+            for (const tds::salary::SalaryRow& s : salary)
+                if (codeOf(s.value(SD::HiddenDecode)) == deCode) return &s;
+            return nullptr;
+        };
+        // The deduction rows, up to the first without a challan serial.
+        int last = 1;
+        while (last < g->Rows() && !g->TextMatrix(last, Ded::ChSrNo).trimmed().isEmpty()) ++last;
+        // Whether an employee's deduction rows carry salary figures (the
+        // older layout's hidden columns); the current editor keeps them on
+        // its salary page.
+        auto gridHasFigures = [&](long long deCode) {
+            for (int r = 1; r < last; ++r) {
+                if (codeOf(g->TextMatrix(r, Ded::HiddenDecode)) != deCode) continue;
+                for (const auto& [f, col] : kGridFigures)
+                    if (col < g->Cols() && !tds::values::numericValue(g->TextMatrix(r, col)).isZero()) return true;
+            }
+            return false;
+        };
+        std::vector<long long> fromSalary;
+        auto salaryEntry = [&](const tds::salary::SalaryRow& row, const QString& chSrNo) {
+            return SalaryRowEntry(DIZO_Main::Connection(), editor->DeductorCode, editor->PrevYear, row, chSrNo);
+        };
+        for (int r = 1; r < last; ++r) {
+            const long long deCode = codeOf(g->TextMatrix(r, Ded::HiddenDecode));
+            if (std::find(fromSalary.begin(), fromSalary.end(), deCode) != fromSalary.end()) continue;
+            const tds::salary::SalaryRow* s = salaryRowOf(deCode);
+            if (s && !gridHasFigures(deCode)) {
+                try {
+                    out.push_back(salaryEntry(*s, g->TextMatrix(r, Ded::ChSrNo)));
+                    fromSalary.push_back(deCode);
+                    continue;
+                } catch (const std::exception& e) {
+                    modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q_LastQ - LoadDetailsFromDedGrid"));
+                }
+            }
             EmployeeEntry e;
             e.chSrNo = g->TextMatrix(r, Ded::ChSrNo);
-            e.deCode = qint64(tds::values::numericValueDouble(g->TextMatrix(r, Ded::HiddenDecode)));
+            e.deCode = deCode;
             e.tds = tds::values::numericValue(g->TextMatrix(r, Ded::TDS));
             e.surcharge = tds::values::numericValue(g->TextMatrix(r, Ded::Surcharge));
-            for (const tds::salary::SalaryRow& s : salary)
-                if (qint64(tds::values::numericValueDouble(s.value(tds::salary::SD::HiddenDecode))) == e.deCode &&
-                    e.deCode != 0) {
-                    salaryFigures(s, e.figures);
-                    break;
-                }
+            if (s) salaryFigures(*s, e.figures);
             for (const auto& [f, col] : kGridFigures)
                 if (col < g->Cols() && !g->TextMatrix(r, col).trimmed().isEmpty())
                     e.figures[f] = tds::values::numericValue(g->TextMatrix(r, col));
             out.push_back(std::move(e));
+        }
+        // Every employee with a salary row has a certificate, also one the
+        // quarter's rows do not name (a nil tax, or tax deducted earlier).
+        for (const tds::salary::SalaryRow& s : salary) {
+            const long long deCode = codeOf(s.value(SD::HiddenDecode));
+            bool listed = false;
+            for (const EmployeeEntry& e : out) listed = listed || e.deCode == deCode;
+            if (listed) continue;
+            try {
+                out.push_back(salaryEntry(s, QString()));
+            } catch (const std::exception& e) {
+                modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q_LastQ - LoadDetailsFromDedGrid"));
+            }
         }
         return out;
     };

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "returns/salary/Frm24_Import.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "revised/Corr24Salary.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
@@ -47,6 +48,53 @@ bool keyColumn(int kind, int col) {
     return col == S::DeCode || col == S::SRNO;
 }
 
+// What a column of each grid takes from a workbook.
+tds::returns::CellRule deducteeKind(int col) {
+    using R = tds::returns::CellRule;
+    switch (col) {
+    case D::SecCode: case D::Remark: case D::CertNoIssuedAssngOffc: case D::DDRecNo: return R::Code;
+    case D::ChSrNo: return R::Serial;
+    case D::PAN: case D::LastPAN: return R::Pan;
+    case D::DtPayCredit: case D::DtDeduct: case D::DtEmpFrom: case D::DtEmpTo: return R::Date;
+    // An income of another head (a loss from a house), the totals built on
+    // it and the tax still due or refunded may be below zero.
+    case D::IncHP: case D::GrInc: case D::TotTaxInc: case D::TaxPayRef: return R::SignedAmount;
+    // The update mode ("PAN Update") is a text.
+    case D::Updt_Code: case D::DNAME: case D::EmpSrNo: case D::DeRefNo: case D::Ded_Category: case D::FlgOI: case D::FlgTaxPay:
+    case D::DeCode: case D::SRNO: case D::LastDeRefNo: return R::Text;
+    default: return R::Amount;
+    }
+}
+
+tds::returns::CellRule salaryKind(int col) {
+    using R = tds::returns::CellRule;
+    if (col == S::Updt_Code) return R::Text;
+    if (col == S::LastPAN) return R::Pan;
+    if (col == S::LastGrInc) return R::SignedAmount;
+    for (int sd = 0; sd < tds::salary::SD::Count; ++sd)
+        if (Corr24SalColumnOf(sd) == col) return tds::salary::SalaryColumnKind(sd);
+    return R::Text;
+}
+
+tds::returns::CellRule challanKind(int col) {
+    using R = tds::returns::CellRule;
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    if (col == c.srNo) return R::Serial;
+    for (int k : {c.secCode, c.tdsCode, c.chqNo, c.bsr, c.chNo, c.recNo24G, c.ddoSeqNo, c.minorHeadCode,
+                  c.lastBsr, c.lastChNo, c.lastRecNo24G, c.lastDdoSeqNo})
+        if (col == k) return R::Code;
+    for (int k : {c.dtTrans, c.chqDt, c.lastDtTrans})
+        if (col == k) return R::Date;
+    if (col == c.bookEntry) return R::Flag;
+    for (int k : {c.mode, c.minorHead, c.remarks, c.bankName, c.taxAppl, c.internalSrNo})
+        if (col == k) return R::Text;
+    return R::Amount;
+}
+
+tds::returns::CellRule gridKind(int kind, int col) {
+    return kind == 1 ? deducteeKind(col) : kind == 2 ? challanKind(col) : salaryKind(col);
+}
+
 long long groupOf(int drCode) {
     return Connection().scalar(QStringLiteral("SELECT GCODE FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {Value(drCode)}).toInt64();
 }
@@ -62,23 +110,44 @@ std::vector<int> Corr24ImportKeyColumns(int kind) { return kind == 1 ? std::vect
 Corr24ImportRows::Corr24ImportRows(Corr24ImportContext context) : ctx_(std::move(context)) {}
 Corr24ImportRows::~Corr24ImportRows() = default;
 
+std::vector<int> Corr24ImportColumns(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet) {
+    // Each heading names the first grid column of that caption (or field
+    // number) not named before it.
+    const int cols = int(ctx.headings.size());
+    std::vector<QStringList> names;
+    for (const QString& h : ctx.headings) names.push_back(namesOf(h));
+    std::vector<bool> taken(size_t(cols), false);
+    std::vector<int> out;
+    for (int s = 0; s < sheet.columnCount(); ++s) {
+        const QString h = norm(tds::returns::sheetText(sheet, 0, s));
+        int found = -1;
+        for (int col = 0; col < cols && found < 0 && !h.isEmpty(); ++col)
+            if (!taken[size_t(col)] && !keyColumn(ctx.kind, col) && names[size_t(col)].contains(h)) found = col;
+        if (found >= 0) taken[size_t(found)] = true;
+        out.push_back(found);
+    }
+    return out;
+}
+
+std::vector<tds::returns::SheetColumn> Corr24ImportKinds(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet) {
+    const std::vector<int> columns = Corr24ImportColumns(ctx, sheet);
+    std::vector<tds::returns::SheetColumn> out;
+    for (int s = 0; s < int(columns.size()); ++s) {
+        if (columns[size_t(s)] < 0) continue;
+        tds::returns::SheetColumn c;
+        c.column = s;
+        c.heading = tds::returns::sheetText(sheet, 0, s);
+        c.rule = gridKind(ctx.kind, columns[size_t(s)]);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 QStringList Corr24ImportRows::operator()(const tds::files::Sheet& sheet, int r) {
     db::Connection& c = Connection();
     const int cols = int(ctx_.headings.size());
     if (columns_.empty()) {
-        // Each heading names the first grid column of that caption (or field
-        // number) not named before it.
-        std::vector<QStringList> names;
-        for (const QString& h : ctx_.headings) names.push_back(namesOf(h));
-        std::vector<bool> taken(size_t(cols), false);
-        for (int s = 0; s < sheet.columnCount(); ++s) {
-            const QString h = norm(tds::returns::sheetText(sheet, 0, s));
-            int found = -1;
-            for (int col = 0; col < cols && found < 0 && !h.isEmpty(); ++col)
-                if (!taken[size_t(col)] && !keyColumn(ctx_.kind, col) && names[size_t(col)].contains(h)) found = col;
-            if (found >= 0) taken[size_t(found)] = true;
-            columns_.push_back(found);
-        }
+        columns_ = Corr24ImportColumns(ctx_, sheet);
         if (ctx_.kind != 2)
             employees_ = std::make_unique<tds::returns::DeducteeIndex>(c, ctx_.drCode, int(ctx_.groupCode), false);
     }
@@ -143,6 +212,11 @@ bool ImportCorr24FromExcel(Frm24_Q_NewLatest& w, int kind) {
     for (int col = 0; col < grid->Cols(); ++col) ctx.headings << grid->TextMatrix(0, col);
     try {
         ctx.groupCode = int(groupOf(w.CurDrCode));
+        import.sheetColumns = [ctx](const tds::files::Sheet& sheet) { return Corr24ImportKinds(ctx, sheet); };
+        import.statement = tds::returns::statementName(Connection(), w.CurDrCode, QStringLiteral("24"), w.CurFQuarter,
+                                                       int(tds::values::numericValueDouble(w.CurPrevYear)));
+        import.rowsCalled = kind == 1 ? QStringLiteral("deduction") : kind == 2 ? QStringLiteral("challan")
+                                                                                : QStringLiteral("salary detail");
         Corr24ImportRows rows(ctx);
         const int n = tds::returns::importSheetRows(&w, grid, import, std::ref(rows));
         w.EndProgress();

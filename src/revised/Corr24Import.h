@@ -38,6 +38,11 @@ struct Corr24ImportContext {
 QString Corr24ImportSheet(int kind);
 std::vector<int> Corr24ImportKeyColumns(int kind);
 
+// The grid column of each sheet column (-1: none), by the sheet's heading
+// row, and the kind each column so placed takes.
+std::vector<int> Corr24ImportColumns(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet);
+std::vector<tds::returns::SheetColumn> Corr24ImportKinds(const Corr24ImportContext& ctx, const tds::files::Sheet& sheet);
+
 // The grid rows of one import, built row by row inside the import's
 // transaction (tds::returns::buildSheetRows).
 class Corr24ImportRows {

@@ -502,11 +502,11 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     l.nextRowCol = S::DNAME;
     l.editorNext = corrEditorNext;
     l.rule = corrRule;
-    for (int c : {2, 3, 4, 5, 16, 17, 18, 22, 23, 24, 30, 40, 41, 42, 43, 45, 71, 72}) l.copiedColumns.push_back(c);
-    for (int c = 32; c <= 38; ++c) l.copiedColumns.push_back(c);
-    for (int c = 75; c <= 86; ++c) l.copiedColumns.push_back(c);
-    for (int c = 88; c <= 96; ++c) l.copiedColumns.push_back(c);
-    std::sort(l.copiedColumns.begin(), l.copiedColumns.end());
+    // F3 / F4: the whole row, the employee with every entry and figure of
+    // it, but for what belongs to the row it goes into: its mode, its key,
+    // the values filed before and its SD record number.
+    for (int c = 0; c < S::Count; ++c)
+        if (!in(c, {S::Updt_Code, S::LastPAN, S::LastGrInc, S::SRNO, S::SDRecNo})) l.copiedColumns.push_back(c);
     l.noSelectOnFocus = {7, 17, 18};
     l.family80C = {S::Ded_80C, S::Ded_80CCC, S::Ded_80CCD};
     l.dateFrom = S::Stat317;
@@ -535,7 +535,7 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
                       {Value(k.drCode), Value(k.prevYear), Value(k.quarter)});
     };
     l.renumberAfterDelete = false;
-    l.tipShown = [](int col) { return col == S::IncTaxonTot; };
+    l.tipShown = [](int col) { return col == S::IncTaxonTot || col == S::WhthrOptTx_1115BAC; };
     l.tipText = [](int col) {
         return col == S::IncTaxonTot ? QStringLiteral("Income-tax on total income\rPress Ctrl + F1 to Calculate Tax")
                                      : QString();

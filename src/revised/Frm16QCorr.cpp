@@ -1,15 +1,20 @@
 #include "revised/Frm16QCorr.h"
 
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 
+#include "certificates/Form16Sources.h"
 #include "certificates/WindowSupport.h"
 #include "certificates/frm16AA_q.h"
 #include "certificates/frm16Q.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "revised/Corr24Salary.h"
 #include "revised/Frm24CorrWindow.h"
+#include "revised/RevisedState.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "shell/modError.h"
 
 namespace tds::revised {
@@ -137,24 +142,116 @@ std::vector<f16::EmployeeEntry> frm16QCorr::gridEmployees(const tds::ui::FlexGri
     return out;
 }
 
+namespace {
+
+// The deduction grid's captions of the salary figures an older statement
+// row carries.
+const char* const kSalaryCaptions[] = {"331", "332", "333", "334", "335", "336", "337", "338", "339",
+                                       "340", "341", "342", "343", "344", "345", "346", "350", "351"};
+
+bool carriesSalaryFigures(const f16::EmployeeEntry& e) {
+    for (const char* c : kSalaryCaptions) {
+        const auto it = e.byCaption.find(QString::fromLatin1(c));
+        if (it != e.byCaption.end() && !tds::values::numericValue(it->second).isZero()) return true;
+    }
+    return false;
+}
+
+qint64 codeOf(const QString& t) { return qint64(tds::values::numericValueDouble(t)); }
+
+} // namespace
+
+std::vector<f16::EmployeeEntry> frm16QCorr::statementEmployees(const tds::ui::FlexGrid& grid,
+                                                              const std::vector<QStringList>& salaryRows,
+                                                              const f16::Key& key, const QString& formNo) {
+    namespace SD = tds::salary::SD;
+    const bool aa = formNo == QLatin1String("16AA");
+    auto salaryRowOf = [&](long long deCode) -> const QStringList* {
+        for (const QStringList& s : salaryRows)
+            if (deCode != 0 && codeOf(s.value(SD::HiddenDecode)) == deCode) return &s;
+        return nullptr;
+    };
+    // Form 16AA leaves out an employee with a deduction u/s 80GG.
+    auto takes = [&](const QStringList& s) { return !aa || tds::values::numericValue(s.value(SD::GG80)).isZero(); };
+    auto entryOf = [&](const QStringList& s, const QString& chSrNo) {
+        return tds::certificates::SalaryRowEntry(Connection(), key.drCode, key.prevYear, s, chSrNo,
+                                                 tds::certificates::CorrectedQuarter{key.quarter});
+    };
+    std::vector<f16::EmployeeEntry> out;
+    std::vector<long long> fromSalary;
+    for (f16::EmployeeEntry& e : gridEmployees(grid, formNo)) {
+        if (std::find(fromSalary.begin(), fromSalary.end(), e.deCode) != fromSalary.end()) continue;
+        const QStringList* s = salaryRowOf(e.deCode);
+        if (s && takes(*s) && !carriesSalaryFigures(e)) {
+            out.push_back(entryOf(*s, e.chSrNo));
+            fromSalary.push_back(e.deCode);
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    for (const QStringList& s : salaryRows) {
+        const long long deCode = codeOf(s.value(SD::HiddenDecode));
+        bool listed = false;
+        for (const f16::EmployeeEntry& e : out) listed = listed || e.deCode == deCode;
+        if (!listed && takes(s)) out.push_back(entryOf(s, QString()));
+    }
+    return out;
+}
+
+std::vector<QStringList> frm16QCorr::windowSalaryRows(Frm24_Q_NewLatest& window) {
+    namespace SD = tds::salary::SD;
+    std::vector<QStringList> corrRows;
+    if (const tds::ui::FlexGrid* g = window.flxSal; g && g->Cols() >= Corr24Sal::Count)
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < Corr24Sal::Count; ++c) row << g->TextMatrix(r, c);
+            corrRows.push_back(std::move(row));
+        }
+    auto named = [](const QStringList& r) {
+        return !r.value(Corr24Sal::DNAME).trimmed().isEmpty() && codeOf(r.value(Corr24Sal::DeCode)) != 0;
+    };
+    if (std::none_of(corrRows.begin(), corrRows.end(), named))
+        corrRows = ReadCorr24SalaryRows(Connection(), Corr24Key{window.CurDrCode, window.CurPrevYear, window.CurFQuarter})
+                       .rows;
+    std::vector<QStringList> out;
+    for (const QStringList& r : corrRows) {
+        if (!named(r)) continue;
+        if (r.value(Corr24Sal::Updt_Code).trimmed().compare(QStringLiteral("Delete"), Qt::CaseInsensitive) == 0) continue;
+        QStringList sd = tds::salary::emptySalaryRow();
+        for (int c = 0; c < SD::Count; ++c)
+            if (const int from = Corr24SalColumnOf(c); from >= 0) sd[c] = r.value(from);
+        out.push_back(std::move(sd));
+    }
+    return out;
+}
+
 f16::Worksheet* frm16QCorr::instance() { return tds::certificates::openCopy<f16::Worksheet, frm16QCorr>().data(); }
 
 void frm16QCorr::ShowForm(Frm24_Q_NewLatest& window, const QString& formNo) {
     QPointer<Frm24_Q_NewLatest> caller(&window);
     const f16::Key key{window.CurPrevYear, window.CurDrCode, window.Text1[0] ? window.Text1[0]->text() : QString(),
                        window.CurFQuarter};
-    ShowForm(&window, key, [caller]() -> const tds::ui::FlexGrid* { return caller ? caller->Flx : nullptr; }, formNo);
+    ShowForm(
+        &window, key, [caller]() -> const tds::ui::FlexGrid* { return caller ? caller->Flx : nullptr; }, formNo,
+        [caller]() { return caller ? windowSalaryRows(*caller) : std::vector<QStringList>{}; });
 }
 
 void frm16QCorr::ShowForm(QWidget* owner, const f16::Key& key, std::function<const tds::ui::FlexGrid*()> grid,
-                          const QString& formNo) {
+                          const QString& formNo, std::function<std::vector<QStringList>()> salaryRows) {
     try {
         // The caller's rows are read afresh at every choice: the grid on
         // the caller's screen, never a copy.
         f16::Worksheet w(params(formNo), key,
-                         [grid, formNo]() {
+                         [grid, formNo, salaryRows, key]() {
                              const tds::ui::FlexGrid* g = grid ? grid() : nullptr;
-                             return g ? gridEmployees(*g, formNo) : std::vector<f16::EmployeeEntry>{};
+                             if (!g) return std::vector<f16::EmployeeEntry>{};
+                             if (!salaryRows) return gridEmployees(*g, formNo);
+                             try {
+                                 return statementEmployees(*g, salaryRows(), key, formNo);
+                             } catch (const std::exception& e) {
+                                 modError::LogError(modError::ErrorText(e), QStringLiteral("frm16Q - GridData"));
+                                 return gridEmployees(*g, formNo);
+                             }
                          },
                          owner);
         tds::certificates::openCopy<f16::Worksheet, frm16QCorr>() = &w;

@@ -167,7 +167,7 @@ tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
     return a;
 }
 
-void SetCorr24SalaryCols(FlexGrid& flxSal) {
+void SetCorr24SalaryCols(FlexGrid& flxSal, int yearEnd) {
     struct Heading {
         const char *text, *colNo, *serial;
     };
@@ -176,7 +176,7 @@ void SetCorr24SalaryCols(FlexGrid& flxSal) {
         {"313", "", ""},   // 1
         {"314", "", ""},   // 2
         {"Name of Employee", "332", "1"},   // 3
-        {"Whether opting for taxation u/s 115BAC", "332(B)", "2"},   // 4
+        {"", "332(B)", "2"},   // 4: the words of the year, as the statement editor's
         {"PAN", "331", "3"},   // 5
         {"Last PAN of Employee", "", ""},   // 6
         {"317", "", ""},   // 7
@@ -307,7 +307,9 @@ void SetCorr24SalaryCols(FlexGrid& flxSal) {
     static const std::set<int> unheaded{32, 33, 34, 35, 36, 71, 72, 79, 80, 81, 82, 83, 98};
     for (int c = 0; c < Corr24Sal::Count; ++c) {
         const Heading& h = headings[c];
-        QString text = QString::fromLatin1(h.text);
+        QString text = c == Corr24Sal::WhthrOptTx_1115BAC
+                           ? tds::salary::SD::regimeHeading(yearEnd).join(u'\r')
+                           : QString::fromLatin1(h.text);
         // The text, its column number and, after an empty line, its serial.
         if (*h.colNo) text += u'\r' + QString::fromLatin1(h.colNo);
         if (*h.serial) text += QStringLiteral("\r\r") + QString::fromLatin1(h.serial);
@@ -1003,7 +1005,7 @@ void Corr24Pages::SetChallanTotalsByMode() {
 
 void Corr24Pages::SetSal_GrdCols() {
     try {
-        SetCorr24SalaryCols(*w_.flxSal);
+        SetCorr24SalaryCols(*w_.flxSal, int(whole(salaryHost_ ? salaryHost_->taxYear() : w_.CurPrevYear)));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - SetSal_GrdCols"));
     }

@@ -105,8 +105,9 @@ CorrModeColumns Corr24ModeColumns();
 // repayment without the fund's answer.
 tds::salary::SalaryArithmetic Corr24SalaryArithmetic();
 // Empties and lays out flxSal: 128 columns, headings of the text, the
-// column number and the serial, 19 empty data rows.
-void SetCorr24SalaryCols(tds::ui::FlexGrid& flxSal);
+// column number and the serial (the regime column's words those of the
+// year end, SD::regimeHeading), 19 empty data rows.
+void SetCorr24SalaryCols(tds::ui::FlexGrid& flxSal, int yearEnd);
 // The first named row whose SD record number another row repeats (0 when
 // none); the repeating row in `duplicateRow`.
 int FindCorr24DuplicateSDRecNo(const tds::ui::FlexGrid& flxSal, int* duplicateRow = nullptr);

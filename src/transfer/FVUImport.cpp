@@ -13,6 +13,7 @@
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementcheck.h"
+#include "returns/common/StatementRows.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "shell/DIZO_Lookups.h"
 
@@ -315,18 +316,15 @@ ReplacedRows RowsToReplace(const FVUHeader& h, Connection& c) {
 }
 
 QString replaceQuestion(const FVUHeader& h, const ReplacedRows& rows) {
-    auto some = [](qint64 n, const char* what) {
-        return QStringLiteral("%1 %2 row%3").arg(n).arg(QLatin1String(what), QLatin1String(n == 1 ? "" : "s"));
-    };
-    QStringList parts{some(rows.challans, "challan"), some(rows.deductions, "deduction")};
-    if (rows.salaries > 0) parts << some(rows.salaries, "salary detail");
+    using tds::returns::rowsText;
+    QStringList parts{rowsText(rows.challans, QStringLiteral("challan")), rowsText(rows.deductions, QStringLiteral("deduction"))};
+    if (rows.salaries > 0) parts << rowsText(rows.salaries, QStringLiteral("salary detail"));
     const QString last = parts.takeLast();
-    const int yearEnd = h.loginYear.toInt();
-    const QString year = QStringLiteral("%1-%2").arg(yearEnd - 1).arg(yearEnd % 100, 2, 10, QChar(u'0'));
-    return QStringLiteral("%1 already holds the %2 statement of the %3 of %4: %5 and %6.\r\n"
+    const tds::returns::StatementName s{rows.deductorName, h.formLabel, h.quarterCaption(), h.loginYear.toInt()};
+    return QStringLiteral("%1: %2 and %3.\r\n"
                           "Importing this file replaces all of them with the rows of the file.\r\n\r\n"
                           "Do you want to replace them?")
-        .arg(rows.deductorName, h.formLabel, h.quarterCaption(), year, parts.join(QStringLiteral(", ")), last);
+        .arg(tds::returns::holdsStatementText(s), parts.join(QStringLiteral(", ")), last);
 }
 
 QStringList FVUStatistics::labels() const {

@@ -104,13 +104,15 @@ TEST_F(AnnualLayouts, EachYearClassPrintsItsOwnLinesAndFigures) {
     } cases[] = {
         {"2024",
          {"Assessment Year: 2024-25", "(h) Total amount of exemption claimed", "(e) Section 80CCD (1B)", "14. Rebate under section 87A",
-          "16. Health and education cess", "625000.00", "550000.00", "497500.00", "492500.00", "316500.00", "10890.52",
-          "10891.00"},
-         {"Education Cess @3%", "18. Less: (a)", "Balance (1-2)"}},
+          "16. Health and Education Cess", "[3+1(e)-5]", "19. Net tax payable (17-18)", "625000.00", "550000.00", "497500.00",
+          "492500.00", "316500.00", "10890.52", "10891.00"},
+         {"Education Cess @3%", "18. Less: (a)", "Balance (1-2)", "[(3+1(e)-5]", "Tax payable / refundable",
+          "16. Health and education cess"}},
         {"2015",
          {"Assessment Year: 2015-16", "3. Balance (1-2)", "13. Education Cess @3%", "14. Tax payable (12+13)",
-          "17. Tax payable / refundable (14 - 15)", "620000.00", "567500.00", "547500.00", "10790.52", "10791.00"},
-         {"Rebate under section 87A", "13. Surcharge", "18. Less: (a)", "10890.52"}},
+          "17. Tax payable / refundable (14 - 15)", "620000.00", "567500.00", "547500.00",
+          "10790.52", "10791.00"},
+         {"Rebate under section 87A", "13. Surcharge", "18. Less: (a)", "10890.52", "Health and Education Cess"}},
         {"2010",
          {"Assessment Year: 2010-11", "13. Surcharge (on tax computed at S.No. 12)", "15. Tax payable (12+13+14)",
           "18. Less: (a) Tax deducted at source u/s 192(1)", "19. Tax Payable / Refundable (17 - 18)", "10890.52", "10891.00",
@@ -171,7 +173,7 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     // employee's name and PAN.
     ASSERT_GT(pages.size(), partB + 1) << text.toStdString();
     const QString next = pages[partB + 1].simplified();
-    EXPECT_TRUE(next.contains(QStringLiteral("19. Tax payable"))) << next.toStdString();
+    EXPECT_TRUE(next.contains(QStringLiteral("19. Net tax payable (17-18)"))) << next.toStdString();
     for (const char* want : {"Name of the Employee: Asha Menon", "PAN of the Employee: ABCPM1234A", "Particulars"})
         EXPECT_TRUE(next.contains(QString::fromUtf8(want))) << want << "\n" << next.toStdString();
     // The regime on its line of Part B.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -598,7 +599,8 @@ TEST_F(Form16LastQ, PrintedLineFifteenShowsItsTaxSurchargeAndCessAndTheLinesHead
     };
     EXPECT_EQ(line(QStringLiteral("(a) Income tax (12-14)")), QStringLiteral("(a) Income tax (12-14) 1150.00")) << text.toStdString();
     EXPECT_EQ(line(QStringLiteral("(b) Surcharge")), QStringLiteral("(b) Surcharge 10.00"));
-    EXPECT_EQ(line(QStringLiteral("(c) Education Cess")), QStringLiteral("(c) Education Cess 5.00 1165.00"));
+    // From the year end 2019 the cess is the health and education cess.
+    EXPECT_EQ(line(QStringLiteral("(c) Health and Education Cess")), QStringLiteral("(c) Health and Education Cess 5.00 1165.00"));
     // The lines table runs onto a second page, under its heading there too.
     QStringList pages = text.split(u'\f');
     while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
@@ -610,4 +612,30 @@ TEST_F(Form16LastQ, PrintedLineFifteenShowsItsTaxSurchargeAndCessAndTheLinesHead
         EXPECT_TRUE(page.contains(QStringLiteral("Particulars"))) << page.toStdString();
     }
     EXPECT_GE(withLines, 2) << text.toStdString();
+}
+
+TEST_F(Form16LastQ, TheVerificationIsDatedAsTheStatementAndPartBStatesTheRegimeAndTheRebate) {
+    // The quarter's statement dated 15 May 2024, the employee's salary row
+    // answering "Yes" on the regime, and 87A rebate of 300 on the stored
+    // worksheet.
+    storeRow(12);
+    db().execute(QStringLiteral("UPDATE FORM_16 SET f132b = 300 WHERE SRNO = 7"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (DRCODE, prev_year, FMNo, quarter, FQUARTER, PerName, Desig, Place, "
+                                "RDate) VALUES (1, '2024', '24', 'Q2', 2, 'Anil Shah', 'Director', 'Pune', '2024-05-15')"));
+    db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, WhthrOptTx_1115BAC) "
+                                "VALUES (1, 12, 1, '2024', 4, 'yes')"));
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16_Q.html")));
+    const QString pdf = dir_->file(QStringLiteral("f16.pdf"));
+    choose(QStringLiteral("Sita Rao"));
+    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    QTest::mouseClick(w().cmdPrint, Qt::LeftButton);
+    const QString text = tds::test::pdfText(pdf).simplified();
+    ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+    EXPECT_TRUE(text.contains(QStringLiteral("Date: 15/05/2024"))) << text.toStdString();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (today != QLatin1String("15/05/2024")) EXPECT_FALSE(text.contains(today)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? Yes"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("III. Rebate under section 87A 300.00"))) << text.toStdString();
+    // Line 14 takes the rebate with those of section 88 (0 + 100 + 300).
+    EXPECT_TRUE(text.contains(QStringLiteral("14. Aggregate of tax rebates and relief at 13 above 400.00"))) << text.toStdString();
 }

@@ -175,7 +175,7 @@ public:
         };
         setRow(1, "1", "PAN Update", "1");
         setRow(2, "2", "Add", "1");
-        SetCorr24SalaryCols(*w->flxSal);
+        SetCorr24SalaryCols(*w->flxSal, 2024);
         tds::ui::FlexGrid& sal = *w->flxSal;
         namespace S = Corr24Sal;
         auto setSalary = [&](int r, const char* mode, const char* rec) {
@@ -404,7 +404,7 @@ TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
     w->Flx1->setRows(1);
     const Corr24SalaryRows stored = ReadCorr24SalaryRows(Connection(), Corr24Key{70000, QStringLiteral("2024"), 4});
     ASSERT_EQ(stored.rows.size(), 3u);
-    SetCorr24SalaryCols(*w->flxSal);
+    SetCorr24SalaryCols(*w->flxSal, 2024);
     w->flxSal->setRows(int(stored.rows.size()) + 1);
     for (int r = 0; r < int(stored.rows.size()); ++r)
         for (int c = 0; c < Corr24Sal::Count; ++c) w->flxSal->setTextMatrix(r + 1, c, stored.rows[std::size_t(r)][c]);

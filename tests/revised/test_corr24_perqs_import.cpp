@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -21,6 +22,8 @@
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
+#include "support/grid_text.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 
 using namespace tds::revised;
@@ -244,6 +247,7 @@ TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
     db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode) VALUES (503, 'NO PAN', '', 70000)"));
     const int masters = count(QStringLiteral("DEDUCTEE_MASTER"));
     tds::ui::DialogScript::answerOpenFile(path("salary.xlsx"));
+    d.yes();   // to adding the sheet's rows to the typed one
     w->EnableTab(6);
     w->cmdImportSalary->click();
     EXPECT_EQ(g->TextMatrix(1, S::DNAME), QStringLiteral("TYPED"));
@@ -268,7 +272,10 @@ TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
     EXPECT_EQ(value(QStringLiteral("SELECT Ded_Category FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPN0001N'")), QStringLiteral("W"));
     EXPECT_EQ(value(QStringLiteral("SELECT DrCode FROM DEDUCTEE_MASTER WHERE PAN = 'ABCPN0001N'")), QStringLiteral("70000"));
     EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 0);   // the rows wait for the save
-    EXPECT_TRUE(d.messages().isEmpty());
+    ASSERT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messages().back().startsWith(
+        QStringLiteral("ACME TRADERS already holds the 24Q statement of the 4th Quarter of 2023-24: 1 salary detail row.")))
+        << d.messages().back().toStdString();
 }
 
 TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesNothing) {
@@ -356,4 +363,62 @@ TEST_F(Corr24PerqsImport, ANumberNoColumnTakesIsRefusedByCell) {
         << shown.toStdString();
     EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters);
     EXPECT_EQ(w->Flx->TextMatrix(1, D::DNAME), QString());
+}
+
+// Each sheet column takes the kind of the grid column its heading names: a
+// negative number in a date, a serial number or a flag, a word for an
+// amount or a section for a PAN is refused naming the cell, before the
+// first row's new employee is written; no table and no grid row changes.
+TEST_F(Corr24PerqsImport, ACellOfAnotherKindThanItsColumnsIsRefusedByCell) {
+    Dialogs d;
+    w->pages().SetGrdCols();
+    w->SetChlCols();
+    w->pages().SetSal_GrdCols();
+    struct Case {
+        const char* what;
+        int kind;   // 1 deductee, 2 challan, 3 salary
+        int col;    // the grid column the bad cell's heading names
+        Cell cell;
+        const char* why;
+    };
+    const CorrChallanColumns c = Corr24ChallanColumns();
+    const Case cases[] = {
+        {"-5000 in the date of payment", 1, D::DtPayCredit, n(-5000), "holds -5000, which is no date"},
+        {"-1 in the date of deduction", 1, D::DtDeduct, n(-1), "holds -1, which is no date"},
+        {"a word for the tax", 1, D::TDSITax, t("lots"), "holds \"lots\", which is no amount"},
+        {"a section for the PAN", 1, D::PAN, t("206C"), "holds \"206C\", which is no PAN"},
+        {"-1 in the date of deposit", 2, c.dtTrans, n(-1), "holds -1, which is no date"},
+        {"-5000 in the book-entry flag", 2, c.bookEntry, n(-5000), "holds -5000, which is no Yes or No"},
+        {"-5000 in the employment's first day", 3, S::DtEmpFrom, n(-5000), "holds -5000, which is no date"},
+        {"a negative salary", 3, S::AmtSal, n(-5000), "holds -5000, an amount below zero"},
+        {"-1 in the regime flag", 3, S::WhthrOptTx_1115BAC, n(-1), "holds -1, which is no Yes or No"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FlexGrid* g = k.kind == 1 ? w->Flx : k.kind == 2 ? w->Flx1 : w->flxSal;
+        QPushButton* button = k.kind == 1 ? w->cmdImport : k.kind == 2 ? w->cmdImportChallan : w->cmdImportSalary;
+        // Column A names the employee (the challan's serial); column B is
+        // the one tried.
+        const int first = k.kind == 1 ? D::DNAME : k.kind == 2 ? c.srNo : S::DNAME;
+        auto heading = [g](int col) { return Cell::text(g->TextMatrix(0, col).split(QRegularExpression(QStringLiteral("[\r\n]")),
+                                                                                      Qt::SkipEmptyParts).value(0)); };
+        const Cell good = k.cell.type() == Cell::Type::Text && k.col == D::PAN ? t("ABCPA0001A") : Cell();
+        const Row head{heading(first), heading(k.col)};
+        const Cell a1 = k.kind == 2 ? n(1) : t("FIRST NEW"), a2 = k.kind == 2 ? n(2) : t("SECOND");
+        tds::files::writeXlsx(path("kinds.xlsx"),
+                              {sheet(qPrintable(Corr24ImportSheet(k.kind)), head, {{a1, good}, {a2, k.cell}})});
+        const QStringList before = tds::test::everyRow(db());
+        const auto gridBefore = tds::test::gridText(g);
+        tds::ui::DialogScript::answerOpenFile(path("kinds.xlsx"));
+        d.ok();
+        w->EnableTab(k.kind == 1 ? 1 : k.kind == 2 ? 2 : 6);
+        const qsizetype told = d.messages().size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_GT(d.messages().size(), told) << "nothing refused";
+        EXPECT_EQ(d.lastTitle(), QStringLiteral("Error"));
+        const QString shown = d.messages().back();
+        EXPECT_TRUE(shown.contains(QStringLiteral("row 3, column 2 (B3) ") + QLatin1String(k.why))) << shown.toStdString();
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+        EXPECT_EQ(tds::test::gridText(g), gridBefore);
+    }
 }

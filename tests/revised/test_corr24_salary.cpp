@@ -24,6 +24,11 @@
 #include "revised_support.h"
 #include "support/child_process.h"
 #include "support/typing.h"
+#include "support/salary_tax_cases.h"
+#include "support/window_keys.h"
+#include "shell/DIZO_Main.h"
+#include <QVBoxLayout>
+#include <tuple>
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -112,7 +117,7 @@ public:
 
 // A laid-out salary grid holding `rows`.
 void putRows(FlexGrid& g, std::vector<QStringList> rows) {
-    SetCorr24SalaryCols(g);
+    SetCorr24SalaryCols(g, 2024);
     PutCorrRows(g, std::move(rows), S::Count);
 }
 
@@ -566,6 +571,236 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
     ASSERT_EQ(d.messages().size(), 1);
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2027")));
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
+}
+
+namespace {
+
+using tds::test::pressOnWindow;
+using tds::test::typeIntoCellOnWindow;
+using tds::test::typeOnWindow;
+
+// A row's tax as the salary tab shows it.
+std::vector<std::string> shownTax(const SalaryTab& tab, int row) {
+    std::vector<std::string> out;
+    for (int col : {S::TotTaxInc, S::IncTaxonTot, S::RebateSec_87A, S::IncSChg, S::IncEdCess, S::NetTax})
+        out.push_back(tab.cell(row, col).toStdString());
+    return out;
+}
+std::vector<std::string> expectedTax(const tds::test::SalaryTaxStep& s) {
+    return {s.taxable, s.tax, s.rebate, s.surcharge, s.cess, s.net};
+}
+
+// The window active, its salary tab showing, for keys from the window
+// system.
+void activate(std::unique_ptr<Frm24_Q_NewLatest>& w) {
+    w->resize(1400, 800);
+    w->SSTab->setCurrentIndex(6);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+}
+
+// A cell's own list: a click on it, the first letter of the choice on the
+// window, Enter.
+void choose(FlexGrid& g, int row, int col, const char* choice) {
+    tds::test::clickCell(g, row, col);
+    typeOnWindow(&g, QString::fromLatin1(choice).left(1));
+    pressOnWindow(&g, Qt::Key_Return);
+    ASSERT_EQ(g.TextMatrix(row, col), QString::fromLatin1(choice));
+}
+
+// An added row of an employee: its mode and regime from their lists, the
+// employee (as the pick list fills it) put in.
+void addEmployee(SalaryTab& tab, int row, const tds::test::SalaryTaxEmployee& e) {
+    choose(*tab.g, row, S::Updt_Code, "Add");
+    tab.g->setTextMatrix(row, S::DNAME, QString::fromLatin1(e.name));
+    tab.g->setTextMatrix(row, S::DeCode, QString::number(600 + row));
+    tab.g->setTextMatrix(row, S::Ded_Category, Corr24CategoryText(QString::fromLatin1(e.category)));
+    choose(*tab.g, row, S::WhthrOptTx_1115BAC, e.regime);
+}
+
+const QString kComputed = QStringLiteral("The tax shown is calculated");
+const QString kTyped = QStringLiteral("The tax shown was entered by hand");
+
+QString taxTip(SalaryTab& tab, int row) {
+    tds::test::clickCell(*tab.g, row, S::IncTaxonTot);
+    QLabel* tip = static_cast<Corr24Pages&>(tab.w->pages()).salary()->tipLabel();
+    return tip ? tip->text() : QString();
+}
+
+} // namespace
+
+// The four employees typed entry by entry on the salary tab: after each,
+// the hand-worked tax, as on the statement editor's salary page.
+TEST_F(Corr24Salary, TheTaxFollowsEveryEntryOfTheRow) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    const auto employees = tds::test::fourEmployeesOf2026();
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const auto& e = employees[i];
+        const int row = int(i) + 1;
+        SCOPED_TRACE(e.name);
+        addEmployee(tab, row, e);
+        for (const auto& step : e.steps) {
+            const int col = Corr24SalColumnOf(step.col);
+            SCOPED_TRACE(std::to_string(col) + " " + step.typed);
+            typeIntoCellOnWindow(*tab.g, row, col, QString::fromLatin1(step.typed));
+            EXPECT_EQ(tab.cell(row, col), QString::fromLatin1(step.typed) + QStringLiteral(".00"));
+            EXPECT_EQ(shownTax(tab, row), expectedTax(step));
+        }
+        EXPECT_TRUE(taxTip(tab, row).contains(kComputed)) << taxTip(tab, row).toStdString();
+    }
+}
+
+// A tax typed by hand stays through the entries after it; Ctrl+F1 from a
+// column other than the tax's computes it again, and it follows the row
+// from then on, the regime's list among its entries.
+TEST_F(Corr24Salary, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    const auto e = tds::test::fourEmployeesOf2026()[2];   // old regime, HRA, 80C and 80D
+    addEmployee(tab, 1, e);
+    for (const auto& step : e.steps)
+        typeIntoCellOnWindow(*tab.g, 1, Corr24SalColumnOf(step.col), QString::fromLatin1(step.typed));
+    ASSERT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+
+    typeIntoCellOnWindow(*tab.g, 1, S::IncTaxonTot, QStringLiteral("160000"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("160000.00"));
+    EXPECT_TRUE(taxTip(tab, 1).contains(kTyped)) << taxTip(tab, 1).toStdString();
+    // 80D of 30,000: 11,67,500; the typed tax stays.
+    typeIntoCellOnWindow(*tab.g, 1, S::Ded_80D, QStringLiteral("30000"));
+    EXPECT_EQ(tab.cell(1, S::TotTaxInc), QStringLiteral("1167500.00"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("160000.00"));
+
+    // Ctrl+F1 on the salary column: 1,12,500 + 30% of 1,67,500 = 1,62,750;
+    // cess 6,510: 1,69,260.
+    tds::test::clickCell(*tab.g, 1, S::AmtSal);
+    pressOnWindow(tab.g, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_TRUE(taxTip(tab, 1).contains(kComputed));
+
+    // The new regime on 11,67,500: 20,000 + 10% of 3,67,500 = 56,750, all
+    // rebated; back to the old regime, 1,62,750 again.
+    choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "No");
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "56750", "56750", "0", "0", ""}));
+    choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "Yes");
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+}
+
+// F4 on a new row pastes the copied row whole: the employee, every entry
+// and figure, but for the row's own mode, key, filed values and SD record
+// number; and the pasted row is recomputed.
+TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    const auto e = tds::test::fourEmployeesOf2026()[2];
+    addEmployee(tab, 1, e);
+    tab.g->setTextMatrix(1, S::PAN, QStringLiteral("ABCPE1231F"));
+    tab.g->setTextMatrix(1, S::LastPAN, QStringLiteral("ABCPE1231F"));
+    tab.g->setTextMatrix(1, S::LastGrInc, QStringLiteral("1000.00"));
+    tab.g->setTextMatrix(1, S::SRNO, QStringLiteral("7"));
+    for (const auto& step : e.steps)
+        typeIntoCellOnWindow(*tab.g, 1, Corr24SalColumnOf(step.col), QString::fromLatin1(step.typed));
+    const std::pair<int, const char*> more[] = {{S::ValPerq, "20000"},     {S::PrevEmplyrAmtSal, "30000"},
+                                                {S::TrvlConcSec10_5, "5000"}, {S::Ded_80C_GrossAmt, "160000"},
+                                                {S::Ded_80D_GrossAmt, "25000"}, {S::Ded_80CCD_1B, "10000"},
+                                                {S::TDS_WholeYear, "150000"}, {S::SDRecNo, "1"}};
+    for (const auto& [col, typed] : more) typeIntoCellOnWindow(*tab.g, 1, col, QString::fromLatin1(typed));
+    choose(*tab.g, 1, S::WhthrAggrRentExcd_1Lac, "Yes");
+    typeIntoCellOnWindow(*tab.g, 1, S::PANOfLandLord1, QStringLiteral("ABCPL1234K"));
+    // 15,00,000 + 20,000 + 30,000 less 5,000 + 1,00,000 and 52,500, less
+    // 1,50,000 + 25,000 + 10,000 of chapter VI-A: 12,07,500; 1,12,500 + 30%
+    // of 2,07,500 = 1,74,750; cess 6,990: 1,81,740.
+    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0", "0", "6990", "181740.00"}));
+    const QStringList copied = [&] {
+        QStringList r;
+        for (int c = 0; c < S::Count; ++c) r << tab.cell(1, c);
+        return r;
+    }();
+
+    tds::test::clickCell(*tab.g, 1, S::IncHP);
+    pressOnWindow(tab.g, Qt::Key_F3);
+    choose(*tab.g, 2, S::Updt_Code, "Add");
+    tds::test::clickCell(*tab.g, 2, S::DNAME);
+    pressOnWindow(tab.g, Qt::Key_F4);
+    const std::set<int> ownCells{S::Updt_Code, S::LastPAN, S::LastGrInc, S::SRNO, S::SDRecNo};
+    for (int c = 0; c < S::Count; ++c) {
+        if (ownCells.count(c)) continue;
+        EXPECT_EQ(tab.cell(2, c), copied[c]) << "column " << c;
+    }
+    EXPECT_EQ(tab.cell(2, S::Updt_Code), QStringLiteral("Add"));
+    for (int c : {S::LastPAN, S::LastGrInc, S::SRNO, S::SDRecNo}) EXPECT_EQ(tab.cell(2, c), QString()) << c;
+    EXPECT_EQ(shownTax(tab, 2), shownTax(tab, 1));
+
+    // Pasted into a row that held other figures, the row is worked out from
+    // the pasted ones.
+    choose(*tab.g, 3, S::Updt_Code, "Add");
+    tab.g->setTextMatrix(3, S::TotTaxInc, QStringLiteral("5.00"));
+    tab.g->setTextMatrix(3, S::IncTotal, QStringLiteral("99"));
+    tds::test::clickCell(*tab.g, 3, S::AmtSal);
+    pressOnWindow(tab.g, Qt::Key_F4);
+    EXPECT_EQ(tab.cell(3, S::TotTaxInc), QStringLiteral("1207500.00"));
+    EXPECT_EQ(tab.cell(3, S::IncTotal), QStringLiteral("181740"));
+}
+
+// The regime column speaks the same words in the statement editor's salary
+// page and in the correction's salary tab, year by year: its heading and
+// the tip shown when its cell is entered.
+TEST_F(Corr24Salary, TheRegimeColumnSaysTheSameInBothGridsEachYear) {
+    Dialogs d;
+    struct EditorHost : tds::salary::SalaryDetailsHost {
+        tds::salary::StatementKey key;
+        tds::salary::StatementKey statement() const override { return key; }
+    };
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"2023", "Whether opting for taxation u/s 115BAC\rYes=New Tax Regime\rNo=Old Tax Regime",
+         "Whether opting for taxation u/s 115BAC (Select Yes/No)"},
+        {"2024", "Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax Regime\rNo=New Tax Regime",
+         "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
+        {"2026", "Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax Regime\rNo=New Tax Regime",
+         "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
+    };
+    for (const auto& [year, words, tipStart] : cases) {
+        SCOPED_TRACE(year);
+        DIZO_Main::PrevEnd = QString::fromLatin1(year);
+        // The statement editor's salary page.
+        EditorHost host;
+        host.key = {70000, QString::fromLatin1(year), 4};
+        QWidget editor;
+        auto* layout = new QVBoxLayout(&editor);
+        auto* grid = new FlexGrid(&editor);
+        layout->addWidget(grid);
+        tds::salary::SalaryDetailsControls controls;
+        controls.grid = grid;
+        auto* page = new tds::salary::SalaryDetailsGrid(host, controls);
+        page->SetSal_GrdCols();
+        editor.resize(1400, 700);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        grid->setTextMatrix(1, SD::Name, QStringLiteral("Employee"));
+        tds::test::clickCell(*grid, 1, SD::Regime);
+        const QString editorHeading = grid->TextMatrix(0, SD::Regime);
+        const QString editorTip = page->tipLabel()->text();
+
+        // The correction's salary tab.
+        SalaryTab tab(w, QString::fromLatin1(year));
+        activate(w);
+        tab.g->setTextMatrix(1, S::Updt_Code, QStringLiteral("Add"));
+        tds::test::clickCell(*tab.g, 1, S::WhthrOptTx_1115BAC);
+        const QString corrHeading = tab.cell(0, S::WhthrOptTx_1115BAC);
+        const QString corrTip = static_cast<Corr24Pages&>(w->pages()).salary()->tipLabel()->text();
+
+        const QString heading = QString::fromLatin1(words) + QStringLiteral("\r332(B)\r\r2");
+        EXPECT_EQ(editorHeading, heading);
+        EXPECT_EQ(corrHeading, heading);
+        EXPECT_TRUE(editorTip.startsWith(QString::fromLatin1(tipStart))) << editorTip.toStdString();
+        EXPECT_EQ(corrTip, editorTip);
+        w.reset();
+    }
+    DIZO_Main::PrevEnd.clear();
 }
 
 TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {

@@ -44,7 +44,7 @@ void fillGrid(ui::FlexGrid& g) {
         }
         rows.push_back(std::move(cells));
     }
-    SetCorr24SalaryCols(g);
+    SetCorr24SalaryCols(g, 2024);
     PutCorrRows(g, std::move(rows), S::Count);
 }
 

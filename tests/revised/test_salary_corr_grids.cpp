@@ -855,7 +855,7 @@ TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
     g.setCols(5);
     g.setRows(300);
     g.setTextMatrix(150, 2, QStringLiteral("x"));
-    SetCorr24SalaryCols(g);
+    SetCorr24SalaryCols(g, 2024);
     EXPECT_EQ(g.Cols(), 128);
     EXPECT_EQ(g.Rows(), 20);
     EXPECT_EQ(g.TextMatrix(0, S::DNAME), QStringLiteral("Name of Employee\r332\r\r1"));
@@ -877,7 +877,7 @@ TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        SetCorr24SalaryCols(g);
+        SetCorr24SalaryCols(g, 2024);
         int r = 1;
         for (const auto& [name, sd] : k.rows) {
             g.setTextMatrix(r, S::DNAME, QString::fromLatin1(name));

@@ -33,6 +33,7 @@
 #include <QSet>
 #include <QTextDocument>
 #include <QThread>
+#include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/report/pdfmerge.h"
@@ -1205,6 +1206,9 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    // A certificate or statement holds taxpayers' data: for its owner only,
+    // from before its first byte.
+    tds::protect::ownerOnly(file.handle());
     {
         QPdfWriter writer(&file);
         setUpPdfWriter(writer, layout, title);
@@ -1282,7 +1286,9 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
     // A paged layout's file is made whole on the workers, then written.
     const QByteArray pdf = pdfOnWorkers(t, partsOf(t, request), request.title, request.progress, pageLayoutOf(t));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened) tds::protect::ownerOnly(file.handle());
+    if (!opened || file.write(pdf) != pdf.size() || !file.commit())
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
 }
 

@@ -219,6 +219,7 @@ QString openFileDialog(const QString& title, const QString& filter, const QStrin
                        QWidget* parent) {
     if (DialogScript::active()) {
         auto a = take(Kind::OpenFile, title, title);
+        state().log.last().filter = qtFileFilter(filter);
         return a ? a->path : QString();
     }
     return QFileDialog::getOpenFileName(parent, title, startPath(dir, defaultName), qtFileFilter(filter));
@@ -228,6 +229,7 @@ QString saveFileDialog(const QString& title, const QString& filter, const QStrin
                        QWidget* parent) {
     if (DialogScript::active()) {
         auto a = take(Kind::SaveFile, title, title);
+        state().log.last().filter = qtFileFilter(filter);
         return a ? a->path : QString();
     }
     return QFileDialog::getSaveFileName(parent, title, startPath(dir, defaultName), qtFileFilter(filter));

@@ -60,6 +60,7 @@ struct DialogRecord {
     QString text;     // message or prompt text; window title for Modal
     QString title;
     std::optional<MsgResult> defaultButton = std::nullopt;   // message boxes: the button Enter presses
+    QString filter;   // file dialogs: the filters offered, in Qt's form ("Desc (*.xls);;...")
 };
 
 class DialogScript {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <QApplication>
 #include <QDir>
@@ -71,26 +72,105 @@ QString headingKey(const QString& text) {
     return out;
 }
 
-// What is wrong with a cell under its column's rule, or "".
-QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
-    const QString text = cell.toText().trimmed();
-    switch (rule) {
-    case CellRule::Text: return QString();
-    case CellRule::Amount: {
-        const bool negative = cell.type() == tds::files::Cell::Type::Number
-                                  ? cell.toNumber() < 0
-                                  : text.startsWith(u'-') && tds::values::numericValue(text) < Decimal();
-        return negative ? QStringLiteral("holds %1, an amount below zero").arg(text) : QString();
+// A PAN cell as the imports take it: its trimmed capitals.
+QString panOf(const QString& text) { return text.trimmed().toUpper(); }
+
+// A whole number of a number cell, not below `least`.
+bool wholeNumber(double v, double least) { return v >= least && v == std::floor(v); }
+
+// Digits alone (a serial number may keep its leading zeros).
+bool digitsOnly(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// A code: letters and digits, perhaps joined by - / ( ) inside, no blank.
+bool codeText(const QString& text) {
+    if (text.isEmpty() || !text.front().isLetterOrNumber()) return false;
+    for (const QChar c : text)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'/' && c != u'(' && c != u')') return false;
+    return true;
+}
+
+// The number a cell holds: a number cell's own, or a text that is a plain
+// number (digits, perhaps a point and decimals) with perhaps a sign.
+std::optional<double> numberOf(const tds::files::Cell& cell) {
+    using Type = tds::files::Cell::Type;
+    if (cell.type() == Type::Number) return cell.toNumber();
+    if (cell.type() != Type::Text) return std::nullopt;
+    QString text = cell.toText().trimmed();
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
     }
-    case CellRule::Pan:
-        if (DIZO_Main::IsValidPAN(text.toUpper())) return QString();
-        return (text.isEmpty() ? QStringLiteral("holds no PAN") : QStringLiteral("holds \"%1\", which is no PAN").arg(text)) +
-               QStringLiteral(": a PAN is five letters, four digits and a letter (XXXXX9999X), or one of "
-                              "PANNOTAVBL, PANAPPLIED, PANINVALID");
+    Decimal d;
+    if (!tds::values::plainNumberValue(text, d)) return std::nullopt;
+    const double v = tds::values::numericValueDouble(text);
+    return negative ? -v : v;
+}
+
+// What is wrong with a cell of a column of `rule`, or "".
+QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
+    using Type = tds::files::Cell::Type;
+    const QString text = cell.toText().trimmed();
+    if (rule == CellRule::Name) return text.isEmpty() ? QStringLiteral("holds no name") : QString();
+    // Every other kind may be left empty.
+    if (text.isEmpty()) return QString();
+    const QString shown = cell.type() == Type::Text ? QStringLiteral("\"%1\"").arg(text) : text;
+    const std::optional<double> number = numberOf(cell);
+    switch (rule) {
+    case CellRule::Text:
+    case CellRule::Name: return QString();
+    case CellRule::Amount:
+        if (number && *number < 0) return QStringLiteral("holds %1, an amount below zero").arg(text);
+        if (number) return QString();
+        return QStringLiteral("holds %1, which is no amount: an amount is a number not below zero").arg(shown);
+    case CellRule::SignedAmount:
+        if (number) return QString();
+        return QStringLiteral("holds %1, which is no amount").arg(shown);
+    case CellRule::Date:
+        if (cell.type() == Type::Date || (cell.type() == Type::Text && tds::values::parseDmy(text))) return QString();
+        return QStringLiteral("holds %1, which is no date: a date is a date cell or dd/mm/yyyy").arg(shown);
+    case CellRule::Rate:
+        if (number && *number >= 0 && *number <= 100) return QString();
+        return QStringLiteral("holds %1, which is no rate: a rate is a percentage from 0 to 100").arg(shown);
+    case CellRule::Serial:
+        if (cell.type() == Type::Number ? wholeNumber(cell.toNumber(), 1)
+                                        : cell.type() == Type::Text && digitsOnly(text) &&
+                                              tds::values::numericValue(text) >= Decimal(1))
+            return QString();
+        return QStringLiteral("holds %1, which is no serial number: a serial number is a whole number from 1")
+            .arg(shown);
+    case CellRule::Code:
+        if (cell.type() == Type::Number ? wholeNumber(cell.toNumber(), 0)
+                                        : cell.type() == Type::Text && codeText(text))
+            return QString();
+        return QStringLiteral("holds %1, which is no code: a code is letters and digits, without a sign or blank")
+            .arg(shown);
+    case CellRule::Flag: {
+        const QString f = text.toUpper();
+        if (cell.type() == Type::Text &&
+            (f == QLatin1String("Y") || f == QLatin1String("N") || f == QLatin1String("YES") || f == QLatin1String("NO")))
+            return QString();
+        return QStringLiteral("holds %1, which is no Yes or No: the column takes Y, N, Yes or No").arg(shown);
+    }
+    case CellRule::Pan: {
+        // The fourth letter's holder status is left to the statement's
+        // checks: the master holds PANs of every fourth letter.
+        const QString pan = panOf(text);
+        if (cell.type() == Type::Text &&
+            (DIZO_Main::IsValidPAN(pan) || DIZO_Main::IsPanForm(pan, DIZO_Main::PanRule::Component)))
+            return QString();
+        return QStringLiteral("holds %1, which is no PAN: a PAN is five letters, four digits and a letter "
+                              "(XXXXX9999X), or one of PANNOTAVBL, PANAPPLIED, PANINVALID")
+            .arg(shown);
+    }
     case CellRule::Pin:
-        if (text.isEmpty() || DIZO_Main::IsValidPIN(text)) return QString();
-        return QStringLiteral("holds \"%1\", which is no PIN code: a PIN code is six digits").arg(text);
-    case CellRule::Name: return text.isEmpty() ? QStringLiteral("holds no name") : QString();
+        if (DIZO_Main::IsValidPIN(text)) return QString();
+        return QStringLiteral("holds %1, which is no PIN code: a PIN code is six digits").arg(shown);
     }
     return QString();
 }
@@ -118,8 +198,8 @@ std::vector<SheetColumn> addressSheetColumns(int first) {
 const std::vector<SheetColumn>& challanSheetColumns() {
     using R = CellRule;
     static const std::vector<SheetColumn> columns = {
-        sheetColumn(0, "Sr. No.", "SR|SERIAL|SL|CHALLAN"),
-        sheetColumn(1, "Section Code", "SECTION|COLLECTION|CODE|NATURE"),
+        sheetColumn(0, "Sr. No.", "SR|SERIAL|SL|CHALLAN", R::Serial),
+        sheetColumn(1, "Section Code", "SECTION|COLLECTION|CODE|NATURE", R::Code),
         sheetColumn(2, "TDS", "TDS|TCS|TAX", R::Amount),
         sheetColumn(3, "Surcharge", "SURCHARGE", R::Amount),
         sheetColumn(4, "Education Cess", "CESS", R::Amount),
@@ -127,20 +207,34 @@ const std::vector<SheetColumn>& challanSheetColumns() {
         sheetColumn(6, "Fee", "FEE", R::Amount),
         sheetColumn(7, "Others", "OTHER", R::Amount),
         sheetColumn(8, "Total Tax Deposit", "TOTAL|DEPOSIT", R::Amount),
-        sheetColumn(9, "Cheque / DD No.", "CHEQUE|CHQ|DD"),
-        sheetColumn(10, "BSR Code", "BSR|BRANCH|BANK"),
-        sheetColumn(11, "Date on which Tax Deposited", "DATE"),
-        sheetColumn(12, "Challan No.", "CHALLAN|VOUCHER|SERIAL"),
-        sheetColumn(13, "TDS deposited by Book Entry", "BOOK"),
-        sheetColumn(14, "Receipt No of 24G", "24G|RECEIPT|BAMS"),
-        sheetColumn(15, "DDO Sequence No", "DDO|SEQUENCE"),
-        sheetColumn(16, "Minor Head of Challan", "MINOR|HEAD"),
+        sheetColumn(9, "Cheque / DD No.", "CHEQUE|CHQ|DD", R::Code),
+        sheetColumn(10, "BSR Code", "BSR|BRANCH|BANK", R::Code),
+        sheetColumn(11, "Date on which Tax Deposited", "DATE", R::Date),
+        sheetColumn(12, "Challan No.", "CHALLAN|VOUCHER|SERIAL", R::Code),
+        sheetColumn(13, "TDS deposited by Book Entry", "BOOK", R::Flag),
+        sheetColumn(14, "Receipt No of 24G", "24G|RECEIPT|BAMS", R::Code),
+        sheetColumn(15, "DDO Sequence No", "DDO|SEQUENCE", R::Code),
+        sheetColumn(16, "Minor Head of Challan", "MINOR|HEAD", R::Code),
         sheetColumn(17, "Remarks", "REMARK"),
-        sheetColumn(18, "Bank Cheque Date", "DATE"),
+        sheetColumn(18, "Bank Cheque Date", "DATE", R::Date),
         sheetColumn(19, "Bank Name", "BANK"),
-        sheetColumn(20, "Type of Tax Applicable", "TYPE|APPLICABLE|TAX"),
+        sheetColumn(20, "Type of Tax Applicable", "TYPE|APPLICABLE|TAX", R::Code),
     };
     return columns;
+}
+
+QString sheetPan(const tds::files::Sheet& sheet, int row, int col) { return panOf(sheetText(sheet, row, col)).left(10); }
+
+std::vector<SheetColumn> kindColumns(int from, int to, const std::function<CellRule(int column)>& kindOf) {
+    std::vector<SheetColumn> out;
+    for (int c = from; c < to; ++c) {
+        SheetColumn col;
+        col.column = c;
+        col.heading = tds::files::columnLetters(c);
+        col.rule = kindOf(c);
+        out.push_back(std::move(col));
+    }
+    return out;
 }
 
 QString sheetText(const tds::files::Sheet& sheet, int row, int col, int length) {
@@ -170,31 +264,26 @@ void insertRows(tds::ui::FlexGrid* grid, int at, const std::vector<QStringList>&
     if (keepBlankRow && !hadEmptyRow && !rows.empty()) grid->addItem(QString());
 }
 
-int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport& import,
-                    const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow) {
-    BusyPointer busy;
-    // The filter names the old format; the reader takes both by content.
-    const QString path = tds::ui::openFileDialog(QStringLiteral("Open"), QStringLiteral("Excel Files|*.xls;*.xlsx"),
-                                                 QString(), QString(), parent)
-                             .trimmed();
-    if (path.isEmpty()) return -1;
-    if (import.reading) import.reading();
-    // The window under the file dialog is painted again before the work.
-    repaintWindows();
-    const tds::files::Workbook book = tds::files::Workbook::read(path);
-    const tds::files::Sheet& sheet = book.requireSheet(import.sheetName);
-    const std::vector<QStringList> rows = buildSheetRows(DIZO_Main::Connection(), sheet, import, buildRow, path);
-    insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
-    return int(rows.size());
+int rowsHeld(const tds::ui::FlexGrid* grid, const std::vector<int>& keyColumns) {
+    int held = 0;
+    for (int r = 1; r < grid->Rows(); ++r)
+        for (int c : keyColumns)
+            if (!grid->TextMatrix(r, c).trimmed().isEmpty()) {
+                ++held;
+                break;
+            }
+    return held;
 }
 
-std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
-                                        const SheetImport& import,
-                                        const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow,
-                                        const QString& file) {
+namespace {
+
+// The rows of a sheet to be read (from row 1 to the first whose column A is
+// empty), checked whole: the heading row against the layout and every cell
+// against its column's kind. Throws naming the file, the sheet, the row and
+// the column; returns the row after the last to be read.
+int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const QString& file) {
     int last = 1;
     while (last < sheet.rowCount() && !sheet.cell(last, 0).toText().trimmed().isEmpty()) ++last;
-    const int total = last - 1;
 
     auto refuse = [&](const QString& where) {
         return std::runtime_error(
@@ -212,6 +301,8 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
     // A sheet of another layout is refused at its heading row, at its first
     // column of another heading: its rows would land in the wrong columns.
     std::vector<SheetColumn> layout = import.columns;
+    if (import.sheetColumns)
+        for (SheetColumn& c : import.sheetColumns(sheet)) layout.push_back(std::move(c));
     std::sort(layout.begin(), layout.end(), [](const SheetColumn& a, const SheetColumn& b) { return a.column < b.column; });
     for (const SheetColumn& col : layout) {
         if (col.words.isEmpty()) continue;
@@ -242,7 +333,15 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
             if (!why.isEmpty()) throw refuse(cellName(r, col.column) + QLatin1Char(' ') + why);
         }
     }
+    return last;
+}
 
+// The grid rows of the checked rows 1 to `last` - 1, built inside one
+// transaction.
+std::vector<QStringList> builtRows(tds::db::Connection& conn, const tds::files::Sheet& sheet, int last,
+                                   const SheetImport& import,
+                                   const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow) {
+    const int total = last - 1;
     std::vector<QStringList> rows;
     rows.reserve(size_t(std::max(total, 0)));
     tds::db::Transaction t(conn);
@@ -258,6 +357,47 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
     }
     t.commit();
     return rows;
+}
+
+} // namespace
+
+int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport& import,
+                    const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow) {
+    BusyPointer busy;
+    // The filter names the old format; the reader takes both by content.
+    const QString path = tds::ui::openFileDialog(QStringLiteral("Open"), QStringLiteral("Excel Files|*.xls;*.xlsx"),
+                                                 QString(), QString(), parent)
+                             .trimmed();
+    if (path.isEmpty()) return -1;
+    if (import.reading) import.reading();
+    // The window under the file dialog is painted again before the work.
+    repaintWindows();
+    const tds::files::Workbook book = tds::files::Workbook::read(path);
+    const tds::files::Sheet& sheet = book.requireSheet(import.sheetName);
+    const int last = checkedRows(sheet, import, path);
+    // Rows the statement holds already are added to only when the user says
+    // so: a workbook imported twice would double the statement.
+    const int held = rowsHeld(grid, import.keyColumns);
+    if (import.statement && held > 0 && last > 1) {
+        QApplication::restoreOverrideCursor();
+        const tds::ui::MsgResult answer =
+            tds::ui::msgBox(addRowsQuestion(*import.statement, import.rowsCalled, held, last - 1),
+                            tds::ui::MsgButtons::YesNo, tds::ui::MsgIcon::Question, QString(), parent,
+                            tds::ui::MsgResult::No);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (answer != tds::ui::MsgResult::Yes) return -1;
+    }
+    if (import.beforeAdding && !import.beforeAdding()) return -1;
+    const std::vector<QStringList> rows = builtRows(DIZO_Main::Connection(), sheet, last, import, buildRow);
+    insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
+    return int(rows.size());
+}
+
+std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::files::Sheet& sheet,
+                                        const SheetImport& import,
+                                        const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow,
+                                        const QString& file) {
+    return builtRows(conn, sheet, checkedRows(sheet, import, file), import, buildRow);
 }
 
 namespace {

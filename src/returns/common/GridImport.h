@@ -9,6 +9,7 @@
 // missing sheet, a refused insert) leaves the grid and the masters as they
 // were.
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include "platform/db/connection.h"
+#include "returns/common/StatementRows.h"
 
 class QWidget;
 
@@ -27,6 +29,9 @@ namespace tds::returns {
 // A cell as the imports take it: its text trimmed, cut to `length`
 // characters when one is given.
 QString sheetText(const tds::files::Sheet& sheet, int row, int col, int length = -1);
+// A PAN cell as the imports take it into the grid and the master: its
+// trimmed capitals, cut to ten characters.
+QString sheetPan(const tds::files::Sheet& sheet, int row, int col);
 
 // The first row from row 1 whose cells in `keyColumns` are all empty; the
 // grid's row count when there is none.
@@ -37,15 +42,24 @@ int firstEmptyRow(const tds::ui::FlexGrid* grid, const std::vector<int>& keyColu
 // gets one empty row at its end for typing.
 void insertRows(tds::ui::FlexGrid* grid, int at, const std::vector<QStringList>& rows, bool keepBlankRow);
 
-// What a column of an import layout must hold, checked in every row read
-// before anything is built. Every text cell of those rows is checked for
-// control characters whatever its column.
+// What a column of an import layout holds: every column an import reads
+// has one, and a cell of another kind is refused, naming the cell, before
+// anything is built. Every kind but a name may be left empty. Every text
+// cell of the rows read is also checked for control characters whatever its
+// column.
 enum class CellRule {
-    Text,     // any text
-    Amount,   // empty or a number not below zero
-    Pan,      // a PAN (AAAAA9999A, in any case) or one of the PAN status words, as the deductee master takes it
-    Pin,      // empty or a PIN code of six digits
-    Name,     // not empty
+    Text,          // any text: names of places and banks, references, free remarks
+    Name,          // any text, not empty
+    Amount,        // a number not below zero (digits, perhaps a point)
+    SignedAmount,  // a number of either sign: an income that may be a loss, a tax due or refunded
+    Date,          // a date cell, or a text dd/mm/yyyy of a real day
+    Rate,          // a percentage from 0 to 100
+    Serial,        // a whole number from 1 (a text of digits may keep its leading zeros)
+    Code,          // letters and digits, perhaps joined by - / ( ): a section, a BSR code, a
+                   // cheque or challan number; a number cell only a whole one not below zero
+    Flag,          // Y, N, Yes or No, in any case
+    Pan,           // a PAN read as its trimmed capitals: AAAAA9999A or a PAN status word
+    Pin,           // a PIN code of six digits
 };
 
 // A column of an import layout: its heading as a refusal names it, the
@@ -61,6 +75,10 @@ struct SheetColumn {
 // A column from a heading and its words separated by "|".
 SheetColumn sheetColumn(int column, const char* heading, const char* words, CellRule rule = CellRule::Text);
 
+// Columns `from` to `to` - 1 (headings not checked), each of the kind
+// `kindOf` gives it.
+std::vector<SheetColumn> kindColumns(int from, int to, const std::function<CellRule(int column)>& kindOf);
+
 // The five address columns of a deductee sheet from `first` on.
 std::vector<SheetColumn> addressSheetColumns(int first);
 
@@ -75,6 +93,10 @@ struct SheetImport {
     // taken (a sheet of another layout is refused), and the rows' cells
     // against its rules.
     std::vector<SheetColumn> columns;
+    // The columns whose place or kind the sheet itself settles (the columns
+    // past a fixed layout, as wide as the sheet; columns found by their
+    // headings), added to `columns` once the sheet is read; may be empty.
+    std::function<std::vector<SheetColumn>(const tds::files::Sheet& sheet)> sheetColumns;
     std::vector<int> keyColumns;   // a row with these cells empty takes the rows
     bool keepBlankRow = false;
     // Called after each sheet row with the rows done and the rows in the
@@ -83,7 +105,21 @@ struct SheetImport {
     // Called once the workbook is chosen, before it is read (a large one
     // takes a while); may be empty.
     std::function<void()> reading;
+    // The statement the grid's rows belong to and what its rows are called
+    // ("challan", "deduction", "salary detail"): when the grid holds rows
+    // already, the import asks before it adds the sheet's to them, and No
+    // leaves everything as it was. Without a statement it does not ask.
+    std::optional<StatementName> statement;
+    QString rowsCalled;
+    // Called once the sheet is checked and the user has agreed, before the
+    // first row is built (the deductee page stores its grid then); false
+    // ends the import there, the hook having told why. May be empty.
+    std::function<bool()> beforeAdding;
 };
+
+// The grid rows holding entries: those whose cells in `keyColumns` are not
+// all empty.
+int rowsHeld(const tds::ui::FlexGrid* grid, const std::vector<int>& keyColumns);
 
 // The rows of a sheet, built inside one transaction on `conn` (committed
 // when every row is built; a throw rolls everything back): the data part of
@@ -101,10 +137,12 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
                                         const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow,
                                         const QString& file = QString());
 
-// Asks for the workbook, reads the sheet and builds one grid row per sheet
-// row with `buildRow` (which may write master rows: it runs inside the
-// import's transaction), then inserts the rows at the first empty row.
-// Returns the number of rows imported, or -1 when the user cancelled.
+// Asks for the workbook, reads and checks the sheet (as buildSheetRows),
+// asks before adding to rows the grid holds (SheetImport::statement), builds
+// one grid row per sheet row with `buildRow` (which may write master rows:
+// it runs inside the import's transaction), then inserts the rows at the
+// first empty row. Returns the number of rows imported, or -1 when the user
+// cancelled (the file dialog, or No to the question).
 // Throws std::exception on failure, with nothing changed.
 int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport& import,
                     const std::function<QStringList(const tds::files::Sheet& sheet, int row)>& buildRow);

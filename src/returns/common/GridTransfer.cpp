@@ -1,8 +1,11 @@
 #include "returns/common/GridTransfer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
+#include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
@@ -31,20 +34,49 @@ QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leave
     return out;
 }
 
+QString withXlsEnding(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    // The endings of other spreadsheet and text formats give way; any
+    // other name keeps what the user typed and gains the ending.
+    static const QStringList replaced = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("xlsm"),
+                                         QStringLiteral("xlsb"), QStringLiteral("xlt"),  QStringLiteral("xltx"),
+                                         QStringLiteral("ods"),  QStringLiteral("csv"),  QStringLiteral("tsv"),
+                                         QStringLiteral("txt")};
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0 && name.mid(dot + 1).compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return path;
+    QString stem = name;
+    if (dot > 0 && replaced.contains(name.mid(dot + 1).toLower())) stem = name.left(dot);
+    const QString out = stem + QStringLiteral(".xls");
+    return path.left(path.size() - name.size()) + out;
+}
+
 QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
                    QWidget* parent) {
-    // The program folder may not be writable: the user says where.
+    // The program folder may not be writable: the user says where. The
+    // file is tab-separated text, which spreadsheets open under ".xls";
+    // the filter says what it is.
     const QString dir = tds::settings::programDir();
-    const QString path = tds::ui::saveFileDialog(QStringLiteral("Export Excel"),
-                                                 QStringLiteral("Excel Files (*.xls)|*.xls|All Files (*.*)|*.*"),
-                                                 dir + QLatin1Char('/') + defaultName, dir, parent);
-    if (path.isEmpty()) return QString();
+    const QString chosen = tds::ui::saveFileDialog(QStringLiteral("Export Excel"), kGridExportFilter,
+                                                   dir + QLatin1Char('/') + defaultName, dir, parent);
+    if (chosen.isEmpty()) return QString();
+    const QString path = withXlsEnding(chosen);
+    // The dialog asked about the name typed; a file under the name written
+    // is replaced only when the user says so.
+    if (path != chosen && QFileInfo::exists(path) &&
+        tds::ui::msgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+                        tds::ui::MsgButtons::YesNo, tds::ui::MsgIcon::Exclamation, QStringLiteral("Export Excel"), parent,
+                        tds::ui::MsgResult::No) != tds::ui::MsgResult::Yes)
+        return QString();
     const QString out = gridExportText(grid, leaveOut);
     QSaveFile file(path);
     QString error;
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
     } else {
+        // The grid holds taxpayers' data: for its owner only, from before
+        // the first byte.
+        tds::protect::ownerOnly(file.handle());
         file.write(out.toUtf8());
         if (!file.commit()) error = file.errorString();
     }

@@ -18,10 +18,20 @@ namespace tds::returns {
 // The columns in `leaveOut` are not written.
 QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut = {});
 
+// The one filter of the export's file dialog: the file is tab-separated
+// text that spreadsheets open under the ".xls" ending.
+inline const QString kGridExportFilter = QStringLiteral("Tab-separated text for Excel (*.xls)|*.xls");
+
+// `path` with the ".xls" ending: the ending of another spreadsheet or text
+// format (".xlsx", ".csv", ".txt", ...) is replaced, any other name gains it.
+QString withXlsEnding(const QString& path);
+
 // Asks where to write the export (the program folder and `defaultName`
-// offered), writes it whole or not at all, and opens it with the desktop's
-// program for it. A file that cannot be written is told and nothing opens.
-// Returns the path written, "" when cancelled or failed.
+// offered), gives the name the ".xls" ending (asking before it replaces a
+// file of the name so made), writes it whole or not at all, for its owner
+// only, and opens it with the desktop's program for it. A file that cannot
+// be written is told and nothing opens. Returns the path written, "" when
+// cancelled or failed.
 QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
                    QWidget* parent);
 

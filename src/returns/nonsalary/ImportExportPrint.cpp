@@ -101,7 +101,8 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const td
     put(ColTdsCode, tdsCode);
     put(ColSecId, lookups.section(w, tdsCode, QStringLiteral("tds_code"), QStringLiteral("Sec_Id")));
     put(ColDeducteeCode, cell(3));
-    const QString pan = cell(4);
+    // The master and the grid keep a PAN in capitals.
+    const QString pan = tds::returns::sheetPan(sheet, r, 4);
     const QString name = cell(6);
     put(ColPan, pan);
     put(ColDeducteeRefNo, cell(5));
@@ -145,7 +146,7 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const td
         const bool abroad = country != QLatin1String("113");
         code = tds::returns::addDeductee(
             conn(), {{QStringLiteral("DName"), Value(name.left(75))},
-                     {QStringLiteral("PAN"), Value(pan.toUpper().left(10))},
+                     {QStringLiteral("PAN"), Value(pan)},
                      {QStringLiteral("Add1"), Value(cell(7, 25))},
                      {QStringLiteral("Add2"), Value(cell(8, 25))},
                      {QStringLiteral("Add3"), Value(cell(9, 25))},
@@ -158,7 +159,7 @@ QStringList deducteeRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const td
                      {QStringLiteral("DeRefNo"), Value(cell(5, 10))},
                      {QStringLiteral("CertNoIssued"), Value(cell(layout.amountPaid + int(run.size()) - 1, 20))},
                      {QStringLiteral("CntryCode"), Value(country)}});
-        lookups.deductees->added(code, pan.toUpper().left(10), name.left(75), w.CurDrCode, w.CurGCode, QString());
+        lookups.deductees->added(code, pan, name.left(75), w.CurDrCode, w.CurGCode, QString());
     }
     put(ColDeCode, QString::number(code));
     return cells;
@@ -205,16 +206,16 @@ std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetL
     using R = tds::returns::CellRule;
     const bool tcs = layout.tag == QLatin1String("27E");
     std::vector<tds::returns::SheetColumn> c = {
-        sheetColumn(0, "Challan SrNo.", "CHALLAN"),
-        sheetColumn(1, "Sr. No.", "SR|SERIAL|SL"),
-        tcs ? sheetColumn(2, "TCS Code", "COLLECTION|SECTION|CODE|NATURE")
-            : sheetColumn(2, "Section Code", "SECTION|CODE|NATURE"),
-        sheetColumn(3, tcs ? "Buyer Code" : "Deductee Code", "CODE|TYPE|STATUS"),
+        sheetColumn(0, "Challan SrNo.", "CHALLAN", R::Serial),
+        sheetColumn(1, "Sr. No.", "SR|SERIAL|SL", R::Serial),
+        tcs ? sheetColumn(2, "TCS Code", "COLLECTION|SECTION|CODE|NATURE", R::Code)
+            : sheetColumn(2, "Section Code", "SECTION|CODE|NATURE", R::Code),
+        sheetColumn(3, tcs ? "Buyer Code" : "Deductee Code", "CODE|TYPE|STATUS", R::Code),
         sheetColumn(4, "PAN", "PAN", R::Pan),
         sheetColumn(5, tcs ? "Buyer Reference Number" : "Deductee Reference Number", "REF"),
         sheetColumn(6, tcs ? "Buyer Name" : "Deductee Name", "NAME", R::Name),
         sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin),
-        sheetColumn(13, "Country Code", "COUNTRY"),
+        sheetColumn(13, "Country Code", "COUNTRY", R::Code),
     };
     for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(7)) c.push_back(std::move(a));
     if (layout.totalValuePurchases >= 0)
@@ -222,27 +223,27 @@ std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetL
     // The run of fifteen columns, in the order of deducteeRunColumns().
     const struct { const char* heading; const char* words; R rule; } run[] = {
         {tcs ? "Amount of Payment/ Debited" : "Amount of Payment/ Credited", "AMOUNT|PAID|PAYMENT|CREDIT|DEBIT|RECEIPT", R::Amount},
-        {tcs ? "Date of Receipt/ Debit" : "Date of Payment/ Credit", "DATE", R::Text},
-        {"Paid by Book Entry", "BOOK", R::Text},
-        {tcs ? "Rate at which Collected" : "Rate at which deducted", "RATE", R::Text},
-        {"Grossing Up", "GROSS", R::Text},
+        {tcs ? "Date of Receipt/ Debit" : "Date of Payment/ Credit", "DATE", R::Date},
+        {"Paid by Book Entry", "BOOK", R::Flag},
+        {tcs ? "Rate at which Collected" : "Rate at which deducted", "RATE", R::Rate},
+        {"Grossing Up", "GROSS", R::Flag},
         {tcs ? "TCS" : "TDS", "TDS|TCS|TAX", R::Amount},
         {"Surcharge", "SURCHARGE", R::Amount},
         {"Health & Education Cess", "CESS", R::Amount},
         {tcs ? "Total Tax Collected" : "Total Tax Deducted", "TOTAL|DEDUCTED|COLLECTED", R::Amount},
         {"Total tax Deposited", "DEPOSIT", R::Amount},
-        {tcs ? "Date of Collection" : "Date of Deduction", "DATE", R::Text},
-        {"Tax Deposited Date to Central Govt.", "DATE", R::Text},
-        {tcs ? "Tax Coll. Certificate Furnishing Date" : "Tax Ded. Certificate Furnishing Date", "DATE|CERTIFICATE", R::Text},
-        {"Remark", "REMARK|REASON", R::Text},
-        {"Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Text},
+        {tcs ? "Date of Collection" : "Date of Deduction", "DATE", R::Date},
+        {"Tax Deposited Date to Central Govt.", "DATE", R::Date},
+        {tcs ? "Tax Coll. Certificate Furnishing Date" : "Tax Ded. Certificate Furnishing Date", "DATE|CERTIFICATE", R::Date},
+        {"Remark", "REMARK|REASON", R::Code},
+        {"Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code},
     };
     int at = layout.amountPaid;
     for (const auto& r : run) c.push_back(sheetColumn(at++, r.heading, r.words, r.rule));
     if (layout.remittance) {
-        c.push_back(sheetColumn(at++, "Whether TDS rate of TDS is IT act (a) and DTAA (b)", "DTAA|ACT|RATE"));
-        c.push_back(sheetColumn(at++, "Nature of Remittance Code", "REMITTANCE|NATURE"));
-        c.push_back(sheetColumn(at++, "Unique Acknowledgement of the Form No 15CA", "15CA|ACKNOWLEDGEMENT|ACK"));
+        c.push_back(sheetColumn(at++, "Whether TDS rate of TDS is IT act (a) and DTAA (b)", "DTAA|ACT|RATE", R::Code));
+        c.push_back(sheetColumn(at++, "Nature of Remittance Code", "REMITTANCE|NATURE", R::Code));
+        c.push_back(sheetColumn(at++, "Unique Acknowledgement of the Form No 15CA", "15CA|ACKNOWLEDGEMENT|ACK", R::Code));
     }
     return c;
 }
@@ -275,17 +276,29 @@ const std::vector<int>& deducteeRunColumns() {
 
 void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     const bool deductees = kind == 1;
+    // The deductee page's typed rows are stored before the sheet's join
+    // them, once the user has chosen a workbook and agreed to add its rows.
+    if (deductees && !w.deducteeTab().CheckDupDDRecNo()) return;
     tds::returns::SheetImport import;
     import.sheetName = deductees ? QStringLiteral("DEDUCTEEDETAILS") : QStringLiteral("CHALLAN");
     import.keyColumns = deductees ? std::vector<int>{ColChallanSrNo, ColBankBranchCode, ColChallanDepositDate}
                                   : std::vector<int>{w.ChlColSrNo};
     import.columns = deductees ? deducteeSheetColumns(deducteeSheetLayout(w.Tag())) : tds::returns::challanSheetColumns();
+    import.rowsCalled = deductees ? QStringLiteral("deduction") : QStringLiteral("challan");
+    if (deductees)
+        import.beforeAdding = [&w] {
+            // A failed store has been told; the import goes on as it always has.
+            w.deducteeTab().SaveDeducteeDetails();
+            return true;
+        };
     import.progress = [&w](int done, int total) {
         if (done == 1) w.InitProgress(QStringLiteral("Importing..."), total);
         w.StepProgress();
     };
     tds::ui::FlexGrid* grid = deductees ? w.flx : w.Flx1;
     try {
+        import.statement = tds::returns::statementName(conn(), w.CurDrCode, w.Tag(), w.CurFQuarter,
+                                                       int(tds::values::numericValueDouble(w.CurPrevYear)));
         ImportLookups lookups;
         const int rows = tds::returns::importSheetRows(&w, grid, import, [&](const tds::files::Sheet& s, int r) {
             return deductees ? deducteeRow(w, lookups, s, r) : challanRow(w, lookups, s, r);
@@ -307,11 +320,7 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     }
 }
 
-void cmdDeducteeImport(Frm2627_Q_NewLatest& w) {
-    if (!w.deducteeTab().CheckDupDDRecNo()) return;
-    w.deducteeTab().SaveDeducteeDetails();
-    ImportFromExcel(w, 1);
-}
+void cmdDeducteeImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 1); }
 
 void cmdChallanImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 2); }
 

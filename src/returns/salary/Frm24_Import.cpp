@@ -31,6 +31,7 @@
 #include "platform/ui/grid.h"
 #include "returns/common/GridImport.h"
 #include "returns/salary/Frm24Columns.h"
+#include "returns/salary/SalaryDetailsColumns.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 
@@ -97,14 +98,14 @@ QString categoryText(const QString& code) {
 void appendDeduction(std::vector<tds::returns::SheetColumn>& c, int first, const char* cess) {
     using tds::returns::sheetColumn;
     using R = tds::returns::CellRule;
-    c.push_back(sheetColumn(first, "Date of Payment / credit", "DATE"));
+    c.push_back(sheetColumn(first, "Date of Payment / credit", "DATE", R::Date));
     c.push_back(sheetColumn(first + 1, "Amount Paid / Credit", "AMOUNT|PAID|PAYMENT|CREDIT", R::Amount));
     c.push_back(sheetColumn(first + 2, "TDS", "TDS|TAX", R::Amount));
     c.push_back(sheetColumn(first + 3, "Surcharge", "SURCHARGE", R::Amount));
     c.push_back(sheetColumn(first + 4, cess, "CESS", R::Amount));
     c.push_back(sheetColumn(first + 5, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)", "TOTAL|DEDUCTED", R::Amount));
     c.push_back(sheetColumn(first + 6, "Total Tax Deposited", "DEPOSIT", R::Amount));
-    c.push_back(sheetColumn(first + 7, "Date of Deduction", "DATE"));
+    c.push_back(sheetColumn(first + 7, "Date of Deduction", "DATE", R::Date));
 }
 
 // The layout of each sheet, as the import holds the sheet's headings and
@@ -113,12 +114,12 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
     using tds::returns::sheetColumn;
     using R = tds::returns::CellRule;
     if (older && kind == 1) {
-        std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan SrNo", "CHALLAN"),
+        std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan SrNo", "CHALLAN", R::Serial),
                                                     sheetColumn(1, "Employee Reference Number", "REF|EMPLOYEE|SR"),
                                                     sheetColumn(2, "Employee PAN Number", "PAN", R::Pan),
                                                     sheetColumn(3, "Employee Name", "NAME", R::Name)};
         appendDeduction(c, 4, "Education Cess");
-        c.push_back(sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK"));
+        c.push_back(sheetColumn(12, "Reason for Non-Deduction / Lower Deduction", "REASON|REMARK", R::Code));
         return c;
     }
     if (older) {
@@ -137,23 +138,88 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
         return {sheetColumn(0, "Employee Reference Number", "REF|EMPLOYEE|SR|SERIAL|SL"),
                 sheetColumn(1, "Employee PAN", "PAN", R::Pan),
                 sheetColumn(2, "Employee Name", "NAME", R::Name),
-                sheetColumn(3, "Category", "CATEGORY|GENDER|SEX|WOMAN|SENIOR")};
-    std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan Sr.No.", "CHALLAN"),
-            sheetColumn(1, "Section Code", "SECTION|CODE"),
+                sheetColumn(3, "Category", "CATEGORY|GENDER|SEX|WOMAN|SENIOR", R::Code)};
+    std::vector<tds::returns::SheetColumn> c = {sheetColumn(0, "Challan Sr.No.", "CHALLAN", R::Serial),
+            sheetColumn(1, "Section Code", "SECTION|CODE", R::Code),
             sheetColumn(2, "Employee Reference Number", "REF|EMPLOYEE|SR"),
             sheetColumn(3, "Employee PAN Number", "PAN", R::Pan),
             sheetColumn(4, "PAN Ref Number", "REF"),
             sheetColumn(5, "Employee Name", "NAME", R::Name),
-            sheetColumn(11, "State Code", "STATE"),
+            sheetColumn(11, "State Code", "STATE", R::Code),
             sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin)};
     appendDeduction(c, 13, "Health and Education Cess");
-    c.push_back(sheetColumn(21, "Remarks", "REMARK|REASON"));
-    c.push_back(sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197"));
+    c.push_back(sheetColumn(21, "Remarks", "REMARK|REASON", R::Code));
+    c.push_back(sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code));
     for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(6)) c.push_back(std::move(a));
     return c;
 }
 
+// The columns past a sheet's fixed layout, as wide as the sheet: each of the
+// kind of the grid column it fills.
+std::vector<tds::returns::SheetColumn> widthColumns(int kind, bool older, const tds::files::Sheet& sheet) {
+    using R = tds::returns::CellRule;
+    const int width = sheet.columnCount();
+    if (older && kind == 1) {
+        // Sheet positions fill the grid's columns in order past the two the
+        // import leaves empty (as the row builder places them).
+        std::vector<R> kinds(size_t(older::Ded::Count), R::Text);
+        for (const older::DedField& f : older::DeducteeFields())
+            kinds[size_t(f.col)] = f.kind == older::FieldKind::Amount ? R::Amount
+                                   : f.kind == older::FieldKind::Date ? R::Date
+                                                                      : R::Text;
+        kinds[size_t(older::Ded::ChSrNo)] = R::Serial;
+        kinds[size_t(older::Ded::PAN)] = R::Pan;
+        kinds[size_t(older::Ded::Reason)] = R::Code;
+        // An income of another head, the taxable income and the tax due or
+        // refunded may be below zero.
+        for (int c : {older::Ded::C338, older::Ded::C339, older::Ded::C344, older::Ded::NetTax}) kinds[size_t(c)] = R::SignedAmount;
+        std::vector<tds::returns::SheetColumn> out;
+        for (int s = 13, col = 13; s < width && col < older::Ded::DeCode; ++s, ++col) {
+            if (col == older::Ded::FlagOI || col == older::Ded::NetTax) ++col;
+            if (col < older::Ded::DeCode)
+                for (auto& c : tds::returns::kindColumns(s, s + 1, [&](int) { return kinds[size_t(col)]; })) out.push_back(c);
+        }
+        return out;
+    }
+    if (older)   // the annexure sums past the book-entry flag
+        return tds::returns::kindColumns(13, std::min(width, int(older::Chl::InternalSrNo)), [](int) { return R::Amount; });
+    if (kind == 2)   // the hidden amounts past the tax type
+        return tds::returns::kindColumns(21, std::min(width, 21 + ChlCol::InternalSrNo - ChlCol::TDSInterest),
+                                         [](int) { return R::Amount; });
+    if (kind == 3)
+        return tds::returns::kindColumns(4, width, [](int s) {
+            const int col = salaryColumn(s);
+            return col < 0 ? R::Text : SalaryColumnKind(col);
+        });
+    // The deductee sheet's further columns fill hidden text columns.
+    return {};
+}
+
 } // namespace
+
+tds::returns::CellRule SalaryColumnKind(int col) {
+    using R = tds::returns::CellRule;
+    namespace S = SD;
+    if (col == S::PAN) return R::Pan;
+    if (col == S::EmpFrom || col == S::EmpTo || col == S::SAFFrom || col == S::SAFTo || col == S::PayDate ||
+        col == S::DedDate)
+        return R::Date;
+    if (S::isYesNoColumn(col)) return R::Flag;
+    if (col == S::LandlordCount || col == S::LenderCount) return R::Code;
+    if (col == S::SAFAvgRate) return R::Rate;
+    if ((col >= S::LandlordPAN1 && col <= S::LandlordName4) || (col >= S::LenderPAN1 && col <= S::LenderName4))
+        return (col - S::LandlordPAN1) % 2 == 0 ? R::Pan : R::Text;   // PAN and name pairs
+    // An income of another head (a loss from a house), the totals built on
+    // it and the tax still due or refunded may be below zero.
+    if (col == S::IncomeSalary || col == S::IncomeOther || col == S::IncomeOtherSrc || col == S::GrossTotal ||
+        col == S::TaxableIncome || col == S::Shortfall || col == S::GrossInclSAF)
+        return R::SignedAmount;
+    if (col >= S::Sal17_1 && col <= S::GrossInclSAF && col != S::FlagOI && col != S::FlagTaxPay &&
+        col != S::HiddenDecode && col != S::InternalSrNo && col != S::SAFName)
+        return R::Amount;
+    // Names, the category text, the hidden flags and keys.
+    return R::Text;
+}
 
 // The deductee master's category code for a sheet letter ("W" woman, "S"
 // senior citizen, "G" general). What the employee's stored code already says
@@ -215,8 +281,9 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
             if (col == older::Ded::FlagOI || col == older::Ded::NetTax) ++col;
             if (col < older::Ded::DeCode) put(col, c(s));
         }
-        const QString pan = cut(c(2), 10).toUpper();
+        const QString pan = tds::returns::sheetPan(sheet, r, 2);
         const QString name = cut(c(3), 75);
+        put(older::Ded::PAN, pan);
         long long code = find(pan).code;
         if (code == 0) {
             code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(name)},
@@ -231,7 +298,8 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
     } else if (ctx_.older) {
         for (int s = 0; s < width && s < older::Chl::InternalSrNo; ++s) put(s, c(s));
     } else if (ctx_.kind == 1) {
-        const QString pan = cut(c(3), 10);
+        // The master and the grid keep a PAN in capitals.
+        const QString pan = tds::returns::sheetPan(sheet, r, 3);
         const QString name = cut(c(5), 75);
         const QString panRef = cut(c(4), 10);
         const QString certNo = cut(c(22), 20);
@@ -280,8 +348,9 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
         for (int s = 21; s < width && ChlCol::TDSInterest + (s - 21) < ChlCol::InternalSrNo; ++s)
             put(ChlCol::TDSInterest + (s - 21), c(s));
     } else {
-        const QString pan = cut(c(1), 10);
+        const QString pan = tds::returns::sheetPan(sheet, r, 1);
         for (int s = 0; s < width; ++s) put(salaryColumn(s), c(s));
+        put(SalCol::PAN, pan);
         const tds::returns::FoundDeductee found = find(pan);
         long long code = found.code;
         QString category;
@@ -293,12 +362,12 @@ QStringList SalaryImportRows::operator()(const tds::files::Sheet& sheet, int r) 
         } else {
             category = ImportedCategoryCode(c(3), QString());
             code = tds::returns::addDeductee(conn(), {{QStringLiteral("DName"), Value(cut(c(2), 75))},
-                                                      {QStringLiteral("PAN"), Value(pan.toUpper())},
+                                                      {QStringLiteral("PAN"), Value(pan)},
                                                       {QStringLiteral("State"), Value(QStringLiteral("11"))},
                                                       {QStringLiteral("DrCode"), Value(ctx_.drCode)},
                                                       {QStringLiteral("GCODE"), Value(ctx_.groupCode)},
                                                       {QStringLiteral("Ded_Category"), Value(category)}});
-            employees_->added(code, pan.toUpper(), cut(c(2), 75), ctx_.drCode, ctx_.groupCode, category);
+            employees_->added(code, pan, cut(c(2), 75), ctx_.drCode, ctx_.groupCode, category);
         }
         put(SalCol::Category, categoryText(category));
         put(SalCol::HiddenDecode, QString::number(code));
@@ -350,6 +419,9 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
                                    : QStringLiteral("salary");
     import.keyColumns = kind == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
     import.columns = sheetColumns(kind, older());
+    import.sheetColumns = [kind, isOlder = older()](const tds::files::Sheet& s) { return widthColumns(kind, isOlder, s); };
+    import.rowsCalled = kind == 1 ? QStringLiteral("deduction") : kind == 2 ? QStringLiteral("challan")
+                                                                            : QStringLiteral("salary detail");
     import.keepBlankRow = true;
     // "Importing..." with the bar over the sheet's rows.
     import.reading = [this] {
@@ -371,6 +443,8 @@ void Frm24_Q_NewLatest::ImportFromExcel(tds::ui::FlexGrid* grid, int kind) {
     } end{*this};
     SalaryImportRows buildRow({kind, DeductorCode, GroupCode, PrevYear, QuarterNo, grid->Cols(), older()});
     try {
+        import.statement = tds::returns::statementName(conn(), DeductorCode, QStringLiteral("24"), QuarterNo,
+                                                       int(tds::values::numericValueDouble(PrevYear)));
         if (tds::returns::importSheetRows(this, grid, import, std::ref(buildRow)) < 0) return;
         call(hooks.SetTotals_Challan);
         call(hooks.SetChlDedTotals);

@@ -36,6 +36,11 @@ struct SalaryImportContext {
 // senior woman stays "WS").
 QString ImportedCategoryCode(const QString& letter, const QString& existing);
 
+// What a column of the salary details grid (SD::) takes from a workbook:
+// dates, Yes/No flags, PANs, counts, a rate, amounts (those that may be a
+// loss or a refund of either sign) and texts.
+tds::returns::CellRule SalaryColumnKind(int sdCol);
+
 class SalaryImportRows {
 public:
     explicit SalaryImportRows(const SalaryImportContext& context);

@@ -21,7 +21,7 @@ const ColumnSpec kColumns[kSalaryCols] = {
     {{"313"}, "", "", 0, 'R'},  // 0
     {{"314"}, "", "", 0, 'R'},  // 1
     {{"Name of Employee"}, "332", "1", 2500, 'L'},  // 2
-    {{"(Applicable from FY 2023-24 onwards) u/s 115BAC", "Yes=Old Tax Regime", "No=New Tax Regime"}, "332(B)", "2", 1600, 'C'},  // 3
+    {{}, "332(B)", "2", 1600, 'C'},  // 3: regimeHeading
     {{"PAN"}, "331", "3", 1600, 'C'},  // 4
     {{"317"}, "", "", 0, 'R'},  // 5
     {{"318"}, "", "", 0, 'R'},  // 6
@@ -288,10 +288,19 @@ bool valid(int col) { return col >= 0 && col < Count; }
 
 } // namespace
 
-QString heading(int col) {
+QStringList regimeHeading(int yearEnd) {
+    if (yearEnd >= 2024)
+        return {QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)"), QStringLiteral("Yes=Old Tax Regime"),
+                QStringLiteral("No=New Tax Regime")};
+    return {QStringLiteral("Whether opting for taxation u/s 115BAC"), QStringLiteral("Yes=New Tax Regime"),
+            QStringLiteral("No=Old Tax Regime")};
+}
+
+QString heading(int col, int yearEnd) {
     if (!valid(col)) return {};
     const ColumnSpec& s = kColumns[col];
     QStringList parts;
+    if (col == Regime) parts = regimeHeading(yearEnd);
     for (const char* l : s.lines) parts << QString::fromUtf8(l);
     if (*s.serial == 0) return parts.join(kCR);   // hidden columns: the bare text
     if (*s.field) parts << QString::fromUtf8(s.field);

@@ -9,6 +9,7 @@
 // used in the formulas of other headings) and mostly a statutory field
 // number; comments give both as "serial (field)".
 #include <QString>
+#include <QStringList>
 
 namespace tds::salary::SD {
 
@@ -125,9 +126,16 @@ inline constexpr int SAFTax = 127;           // 100
 inline constexpr int GrossInclSAF = 128;     // 101 = 28 + 98
 inline constexpr int SDRecNo = 129;          // 102 "SD Record No"
 
-// The heading cell of a column: its text lines, field number, an empty line
-// and its serial, each line ended by a carriage return except the last.
-QString heading(int col);
+// The heading cell of a column in a year end: its text lines, field number,
+// an empty line and its serial, each line ended by a carriage return except
+// the last. The regime column's lines are regimeHeading's.
+QString heading(int col, int yearEnd);
+// The words of the regime column of every salary grid (the statement
+// editor's and the correction's) in a year end, and what its "Yes" and "No"
+// mean there: from the year end 2024 the new regime of section 115BAC(1A)
+// is the default and "Yes" opts out of it, for the old regime; before, "Yes"
+// opted for section 115BAC, the new regime.
+QStringList regimeHeading(int yearEnd);
 // Width in twips (0: hidden) and cell alignment ('L', 'C' or 'R').
 int width(int col);
 char alignment(int col);
@@ -136,8 +144,8 @@ QString serial(int col);
 // The fixed tip text of a column, lines joined by carriage returns ("" for
 // none). Column 96's tip is built from the row (see the grid).
 QString tipText(int col);
-// The tip of a column in a year end: the regime column's from 2024 says that
-// "Yes" opts out of the new regime; every other tip is the fixed one.
+// The tip of a column in a year end: the regime column's says what "Yes"
+// means in the year (as regimeHeading); every other tip is the fixed one.
 QString tipText(int col, int yearEnd);
 
 // The columns whose cell offers "Yes|No".

@@ -7,6 +7,7 @@
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "returns/salary/RowStatements.h"
+#include "returns/salary/SalaryPartB.h"
 #include "shell/modTax.h"
 
 namespace tds::salary {
@@ -442,37 +443,6 @@ struct Field {
     bool insertOnly = false;
 };
 
-// The certificate's aggregate of chapter VI-A and its total taxable income,
-// from the very amounts the annual row stores and the certificate prints:
-// the deductible amounts its deduction lines show, added, and the gross
-// total income its lines work out, less them (0 when they exceed it). From
-// 2019 the gross total is the salary less the section 10 exemptions and the
-// section 16 deductions, with the reported other employers' salary and the
-// other income; before 2019 the certificate takes off the exemption of its
-// item 2 and adds the income of its item 7 only.
-struct AnnualIncome {
-    Decimal chapterVIA, taxable;
-};
-
-AnnualIncome annualIncome(const SalaryRow& row, const ChapterVIA& v, int year) {
-    auto r2 = [](Decimal d) { return round2(d); };
-    auto n = [&](int col) { return num(row, col); };
-    const Decimal salary = n(SD::Sal17_1) + n(SD::Perq17_2) + n(SD::Profit17_3) + n(SD::PrevEmplrSal) -
-                           (n(SD::Ded16_ia) + n(SD::Ded16_2) + n(SD::Ded16_3));
-    AnnualIncome a;
-    Decimal gross;
-    if (year >= 2019) {
-        gross = salary - n(SD::Sec10Total) + n(SD::IncomeOther) + n(SD::IncomeOtherSrc);
-        a.chapterVIA = r2(v.c80) + r2(v.ccc80) + r2(v.ccd80) + r2(v.ccd1b80) + r2(v.ccd2_80) + r2(v.ccg80) +
-                       r2(v.d80) + r2(v.e80) + r2(v.g80) + r2(v.tta80) + r2(n(SD::VIA));
-    } else {
-        gross = salary - n(SD::Other10) + n(SD::IncomeOther);
-        a.chapterVIA = r2(v.c80) + r2(v.ccc80) + r2(v.ccd80) + r2(n(SD::VIA));
-    }
-    a.taxable = gross > a.chapterVIA ? gross - a.chapterVIA : Decimal();
-    return a;
-}
-
 void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRow& row, const ChapterVIA& v) {
     const long long deCode = masterKey(row);
     const QString year = key.prevYear.trimmed();
@@ -483,7 +453,9 @@ void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRo
 
     auto n = [&](int col) { return Value(num(row, col)); };
     auto r2 = [](Decimal d) { return Value(round2(d)); };
-    const AnnualIncome income = annualIncome(row, v, key.yearNumber());
+    // The certificate's figures from the very amounts the row stores, as
+    // its lines of the year class add them (items 11 and 12 from 2019).
+    const SalaryPartB income = PartBOf(row, key.yearNumber());
     // The same values on insert and update, so that a second save leaves the
     // row as the first one wrote it; only the row's key, its quarter, the
     // certificate's own fields and the new row number stay as inserted.
@@ -526,8 +498,8 @@ void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRo
         {"f80Other3", r2(num(row, SD::VIA))},
         {"TotalDedChaptrVIA", r2(income.chapterVIA)},
         {"TotalTaxableIncome", r2(income.taxable)},
-        {"f12", r2(num(row, SD::IncomeTax))},
-        {"RebateSec_87A", r2(num(row, SD::Rebate87A))},
+        {"f12", r2(income.tax)},
+        {"RebateSec_87A", r2(income.rebate87A)},
         {"Surchrg", n(SD::Surcharge)},
         {"IncSChg", n(SD::Surcharge)},
         {"IncEdCEss", n(SD::Cess)},
@@ -1020,6 +992,24 @@ bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns
 bool isAutoTaxCategory(const QString& cat) {
     return cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0 || cat == QLatin1String("Woman") ||
            cat == QLatin1String("Woman Senior") || cat == QLatin1String("Male") || cat == QLatin1String("Male Senior");
+}
+
+std::vector<int> TaxCells(const QString& yearEnd, const SalaryTaxColumns& t) {
+    std::vector<int> cells{t.incomeTax, t.surcharge, t.cess};
+    if (t.rebate >= 0 && modTax::HasRebateTable(yearEnd)) cells.push_back(t.rebate);
+    return cells;
+}
+
+bool TaxIsComputed(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
+    const std::vector<int> cells = TaxCells(yearEnd, t);
+    const bool none = std::all_of(cells.begin(), cells.end(), [&](int col) { return num(row, col).isZero(); });
+    if (none) return isAutoTaxCategory(row.value(t.category));
+    SalaryRow computed = row;
+    if (!CalculateTax(computed, yearEnd, t)) return false;
+    // Stored amounts come back with two decimals; the program's own are
+    // compared to the paisa.
+    return std::all_of(cells.begin(), cells.end(),
+                       [&](int col) { return round2(num(row, col)) == round2(num(computed, col)); });
 }
 
 // ---- record numbers and checks

@@ -214,6 +214,16 @@ bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns
 bool CalculateTax(SalaryRow& row, const QString& yearEnd);
 // The categories whose tax is computed by itself after an entry.
 bool isAutoTaxCategory(const QString& categoryText);
+// The cells CalculateTax writes in the year end: income tax, surcharge,
+// cess and, where the year's tables give it, the rebate under section 87A.
+std::vector<int> TaxCells(const QString& yearEnd, const SalaryTaxColumns& cols);
+// Whether the row's tax is the program's own, to be computed again when an
+// input of the row changes: its tax cells hold what CalculateTax gives for
+// the row as it stands; where they all read zero (no tax yet), when the
+// category is one taxed by itself after an entry. A tax that differs (typed
+// by hand) is not, nor the empty tax of another category (left to Ctrl+F1
+// or the user), nor any tax in a year without a slab table.
+bool TaxIsComputed(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& cols);
 
 // ---- record numbers and checks
 

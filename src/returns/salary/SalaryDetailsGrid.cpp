@@ -154,6 +154,10 @@ QString display(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Ch
 // shown whole.
 void setMaxLength(QLineEdit* box, int length) { tds::ui::setTypingLimit(box, length); }
 
+// The tax cell's tip says which tax it holds.
+const char* const kTaxComputedTip = "The tax shown is calculated: it follows every change of the row.";
+const char* const kTaxTypedTip = "The tax shown was entered by hand: it stays until Ctrl + F1 calculates it.";
+
 QString noTaxTableMessage(const QString& year) {
     return QStringLiteral("Income tax rates for the year ending on 31 March %1 are not available.\n"
                           "Enter the income tax, surcharge and cess of the employee yourself.")
@@ -256,6 +260,11 @@ void SalaryDetailsGrid::connectSignals() {
         } catch (...) {
         }
     });
+    connect(grid_, &FlexGrid::cellChanged, this, [this](int row, int col) {
+        if (row != listRow_ || col != listCol_ || committing_) return;
+        listRow_ = listCol_ = -1;
+        RowChanged(row, listTaxComputed_);
+    });
     connect(editor_, &CellEditor::gotFocus, this, &SalaryDetailsGrid::txtGrd3_GotFocus);
     connect(editor_, &CellEditor::keyPress, this, &SalaryDetailsGrid::txtGrd3_KeyPress);
     connect(editor_, &CellEditor::lostFocus, this, &SalaryDetailsGrid::txtGrd3_LostFocus);
@@ -280,7 +289,8 @@ void SalaryDetailsGrid::SetSal_GrdCols() {
         grid_->setFixedRows(1);
         grid_->setRowHeight(0, 2500);
         grid_->setHeaderWordWrap(true);
-        for (int c = 0; c < SD::Count; ++c) grid_->setTextMatrix(0, c, SD::heading(c));
+        const int year = int(V::numericValue(host_.taxYear()).toDouble());
+        for (int c = 0; c < SD::Count; ++c) grid_->setTextMatrix(0, c, SD::heading(c, year));
         for (int c = 0; c < SD::Count; ++c) {
             grid_->setFixedAlignment(c, Qt::AlignHCenter | Qt::AlignBottom);
             const char a = SD::alignment(c);
@@ -388,6 +398,24 @@ bool SalaryDetailsGrid::CalculateTax(int row, bool onDemand) {
     }
     writeRow(row, cells);
     return true;
+}
+
+bool SalaryDetailsGrid::TaxIsComputed(int row) const {
+    if (row < 1 || row >= grid_->Rows()) return false;
+    return tds::salary::TaxIsComputed(rowAt(row), host_.taxYear(), layout_.tax);
+}
+
+bool SalaryDetailsGrid::isTaxCell(int col) const {
+    const std::vector<int> cells = TaxCells(host_.taxYear(), layout_.tax);
+    return std::find(cells.begin(), cells.end(), col) != cells.end();
+}
+
+void SalaryDetailsGrid::RowChanged(int row, bool taxWasComputed) {
+    SetTotals_Salary(row);
+    if (!taxWasComputed || row < 1 || row >= grid_->Rows()) return;
+    // The totals first, so that the tax works from the taxable income the
+    // change has just given; then the totals again with the new tax.
+    if (CalculateTax(row, false)) SetTotals_Salary(row);
 }
 
 // ---------------------------------------------------------------- checks and save
@@ -506,9 +534,12 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
                            QStringLiteral("Col. 53 = ") + grid_->TextMatrix(row, SD::TotalTDS)}
             .join(QLatin1Char('\r'));
     }
-    if (layout_.columns == SD::Count && col == SD::Regime)
-        return SD::tipText(col, int(V::numericValue(host_.taxYear()).toDouble()));
-    return layout_.tipText ? layout_.tipText(col) : QString();
+    if (col == layout_.tax.regime) return SD::tipText(SD::Regime, int(V::numericValue(host_.taxYear()).toDouble()));
+    QString tip = layout_.tipText ? layout_.tipText(col) : QString();
+    if (col == layout_.tax.incomeTax && row >= 1 && row < grid_->Rows())
+        tip += QLatin1Char('\r') + (TaxIsComputed(row) ? QString::fromLatin1(kTaxComputedTip)
+                                                       : QString::fromLatin1(kTaxTypedTip));
+    return tip;
 }
 
 void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
@@ -573,8 +604,9 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
             } else if (!noMode && !inList(layout_.keptCols, col)) {
+                const bool computed = TaxIsComputed(row) && !isTaxCell(col);
                 grid_->setText(QString());
-                SetTotals_Salary(row);
+                RowChanged(row, computed);
             }
             break;
         case Qt::Key_C:
@@ -585,12 +617,16 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         case Qt::Key_V:
             if (shift == 2 && !inList(layout_.keptCols, col)) {
+                const bool computed = TaxIsComputed(row) && !isTaxCell(col);
                 grid_->setText(host_.copiedCellText());
                 grid_->cancelKey();
+                RowChanged(row, computed);
             }
             break;
         case Qt::Key_F1:
-            if (shift == 2 && !noMode && in(col, {layout_.tax.incomeTax, layout_.tax.surcharge, layout_.tax.cess})) {
+            // From any column of the row: the tax is the row's, whichever
+            // of its figures the cursor is on.
+            if (shift == 2 && !noMode) {
                 grid_->cancelKey();
                 CalculateTax(row, true);
                 SetTotals_Salary(row);
@@ -604,6 +640,9 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
                 break;
             pasteRow();
             if (layout_.pasteKeepsEmptyRow && row == grid_->Rows() - 1) grid_->addItem(QString());
+            // The copied row's tax came with its figures: the program's
+            // follows them, one typed by hand stays.
+            RowChanged(row, copiedTaxComputed_);
             host_.shadeGrids();
             break;
         case Qt::Key_F5:
@@ -633,6 +672,7 @@ void SalaryDetailsGrid::copyRow() {
     const int r = grid_->Row();
     copiedRow_.clear();
     for (int c : layout_.copiedColumns) copiedRow_ << grid_->TextMatrix(r, c);
+    copiedTaxComputed_ = TaxIsComputed(r);
 }
 
 void SalaryDetailsGrid::pasteRow() {
@@ -686,6 +726,11 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
         break;
     case Entry::List:
         if (layout_.beforeListEdit) layout_.beforeListEdit(*grid_, grid_->Row(), col);
+        // What the list puts in the cell is a change of the row (the
+        // regime among them): the tax as it stood decides.
+        listRow_ = grid_->Row();
+        listCol_ = col;
+        listTaxComputed_ = TaxIsComputed(listRow_) && !isTaxCell(col);
         grid_->setEditable(true);   // the column's own list takes the key
         break;
     case Entry::Lookup:
@@ -718,6 +763,7 @@ void SalaryDetailsGrid::enterMove() {
 
 void SalaryDetailsGrid::pickEmployee() {
     const int row = grid_->Row();
+    bool computed = false;
     try {
         const QRect cell = grid_->cellRect(row, grid_->Col());
         const QWidget* window = grid_->window();
@@ -725,6 +771,7 @@ void SalaryDetailsGrid::pickEmployee() {
         const int top = tds::ui::twipsFromPixels(cell.top(), grid_, Qt::Vertical);
         const QString picked = host_.pickEmployee(left, top).trimmed();
         if (picked.isEmpty()) return;
+        computed = TaxIsComputed(row);
         SalaryRow cells = rowAt(row);
         layout_.fillEmployee(host_.connection(), key(), cells,
                              V::numericValue(picked).roundHalfEven(0).units() / Decimal::kUnit);
@@ -732,7 +779,7 @@ void SalaryDetailsGrid::pickEmployee() {
     } catch (const std::exception& e) {
         logError(e, " - flxSal_KeyPress");
     }
-    SetTotals_Salary(row);
+    RowChanged(row, computed);
 }
 
 // ---------------------------------------------------------------- cell editor
@@ -808,6 +855,9 @@ void SalaryDetailsGrid::commit() {
     const int col = editor_->col();
     EditRow = row;
     EditCol = col;
+    // Whether the row's tax was the program's before this entry; an entry
+    // into a tax cell itself is a tax typed by hand.
+    const bool computed = TaxIsComputed(row) && !isTaxCell(col);
     try {
         if (!escaped_ && editor_->isOpen()) {
             const QString text = editor_->text();
@@ -862,21 +912,15 @@ void SalaryDetailsGrid::commit() {
         editor_->hide();
         setMaxLength(editor_->lineEdit(), 0);
         escaped_ = false;
-        finishCommit(row);
+        finishCommit(row, computed);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - TxtGrd3_LostFocus");
     }
     committing_ = false;
 }
 
-void SalaryDetailsGrid::finishCommit(int row) {
-    // The row first, so that the tax works from the taxable income the entry
-    // has just changed; then the totals again with the new tax.
-    SetTotals_Salary(row);
-    const SalaryRow cells = rowAt(row);
-    if (cellValue(cells, layout_.tax.incomeTax).isZero() && isAutoTaxCategory(cells.value(layout_.tax.category))) {
-        if (CalculateTax(row, false)) SetTotals_Salary(row);
-    }
+void SalaryDetailsGrid::finishCommit(int row, bool taxWasComputed) {
+    RowChanged(row, taxWasComputed);
     host_.shadeGrids();
     grid_->setFocus();
 }

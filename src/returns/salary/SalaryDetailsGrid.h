@@ -193,6 +193,15 @@ public:
     // module has no table the user is told so (on demand every time, after
     // an entry once) and nothing is written; returns false then.
     bool CalculateTax(int row, bool onDemand);
+    // Whether the row's tax is the program's own (TaxIsComputed of the data):
+    // recomputed when an input of the row changes. One typed by hand stays
+    // until Ctrl+F1, which works from any column of the row.
+    bool TaxIsComputed(int row) const;
+    // After a change to a row: its derived columns, then, where its tax was
+    // the program's before the change, the tax again and the totals with it.
+    // Every way a row changes (an entry, Delete, Ctrl+V, a list, the
+    // employee's pick, F4) ends here.
+    void RowChanged(int row, bool taxWasComputed);
 
     // ---- checks, save, deletion
     // False (after its message, with the cursor on the repeated number)
@@ -241,7 +250,8 @@ private:
     void pickEmployee();
     void openEditor(int keyAscii, bool rightAligned);
     void commit();
-    void finishCommit(int row);
+    void finishCommit(int row, bool taxWasComputed);
+    bool isTaxCell(int col) const;
     void copyRow();
     void pasteRow();
     void insertRow();
@@ -261,6 +271,9 @@ private:
     QPointer<QCheckBox> clearEntries_;
     QPointer<QLabel> totalSalary_, totalTaxable_;
     QStringList copiedRow_;
+    bool copiedTaxComputed_ = false;
+    int listRow_ = -1, listCol_ = -1;   // the cell a list is editing
+    bool listTaxComputed_ = false;
     bool escaped_ = false;
     bool committing_ = false;
     bool clearing_ = false;

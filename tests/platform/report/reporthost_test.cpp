@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -699,5 +700,46 @@ TEST_F(ReportFixture, TableRowsStayWholeOnOnePageAndHeadingsRepeatOnEveryPage) {
                 EXPECT_EQ(pages.value(QLatin1String(mark) + QString::number(n)), first) << "row " << n << " " << mark;
         }
         EXPECT_EQ(headed, rowPages);
+    }
+}
+
+// A certificate's or statement's PDF holds taxpayers' names, PANs and
+// amounts: under the usual umask it is its owner's only, written by each of
+// the ways a PDF file is made (a flat layout, a paged one, a document
+// already laid out), also where it replaces a file everyone could read.
+TEST_F(ReportFixture, PdfFilesAreReadableByTheirOwnerOnly) {
+    const test::UsualUmask umask;
+    writeFile(dir.file("Report/Flat.html"), "<!--report\nquery ded: SELECT Name FROM Z_TEST\n-->"
+                                            "{{#ded}}<p>{{Name}}</p>{{/ded}}");
+    writeFile(dir.file("Report/Paged.html"), "<!--report\nquery ded: SELECT DISTINCT DrCode FROM Z_TEST\npages: ded\n-->"
+                                             "<html><body>{{#ded}}<p>D{{DrCode}}</p>{{/ded}}</body></html>");
+    ReportHost host(conn);
+    auto request = [](const char* layout) {
+        ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(layout));
+        r.title = QString::fromLatin1(layout);
+        return r;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> write;
+    } ways[] = {
+        {"a flat layout", [&](const QString& pdf) { host.writePdf(request("Flat"), pdf); }},
+        {"a paged layout", [&](const QString& pdf) { host.writePdf(request("Paged"), pdf); }},
+        {"a laid-out document", [&](const QString& pdf) { writeDocumentPdf(*host.renderDocument(request("Flat")), pdf); }},
+        {"a printed report", [&](const QString& pdf) { writeReportPdf(host.renderPrinted(request("Paged")), pdf); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        const QString fresh = dir.file("fresh.pdf"), replaced = dir.file("replaced.pdf");
+        QFile::remove(fresh);
+        QFile::remove(replaced);
+        writeFile(replaced, "an earlier certificate");
+        ASSERT_EQ(test::fileMode(replaced), 0644);
+        for (const QString& pdf : {fresh, replaced}) {
+            way.write(pdf);
+            EXPECT_TRUE(QFile(pdf).size() > 100) << pdf.toStdString();
+            EXPECT_EQ(test::fileMode(pdf), 0600) << pdf.toStdString();
+        }
     }
 }

@@ -18,11 +18,13 @@
 #include "editor_fixture.h"
 #include "platform/files/workbook.h"
 #include "platform/process/process.h"
+#include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
 #include "support/grid_text.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 
 using namespace nonsalary_test;
@@ -193,13 +195,15 @@ protected:
     tds::db::Recordset master(long long code) {
         return db().query(QStringLiteral("SELECT * FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(code)});
     }
-    void importChallans(Frm2627_Q_NewLatest* w, const Form& f) {
+    // `asked`: the answer to the question of an import into rows held.
+    void importChallans(Frm2627_Q_NewLatest* w, const Form& f, std::optional<MsgResult> asked = std::nullopt) {
         const tds::files::Sheet s = sheet("CHALLAN", {challanRow(f.section, 1, 400, 2, true),
                                                       challanRow("", 2, 300, 1, false), {t(""), t("after")}});
         const QString file = path(f.xls ? "challans.xls" : "challans.xlsx");
         if (f.xls) writeXls(file, s);
         else tds::files::writeXlsx(file, {s});
         DialogScript::answerOpenFile(file);
+        if (asked) DialogScript::answerMessage(*asked);
         w->cmdChallanImport->click();
     }
     void importDeductees(Frm2627_Q_NewLatest* w, const Form& f, bool fails = false) {
@@ -226,6 +230,7 @@ protected:
     void importRefused(Frm2627_Q_NewLatest* w, const QString& file, std::initializer_list<const char*> texts) {
         const auto gridBefore = tds::test::gridText(w->flx);
         const auto tablesBefore = everyTable();
+        const QStringList rowsBefore = tds::test::everyRow(db());
         DialogScript::answerOpenFile(file);
         ok();
         QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
@@ -236,6 +241,7 @@ protected:
         for (const char* text : texts) EXPECT_TRUE(shown.contains(QLatin1String(text))) << shown.toStdString();
         EXPECT_EQ(tds::test::gridText(w->flx), gridBefore);
         EXPECT_TRUE(everyTable() == tablesBefore) << "a table changed";
+        EXPECT_EQ(tds::test::everyRow(db()), rowsBefore);
     }
 
     // Every row of every table, in stored order.
@@ -284,7 +290,7 @@ TEST_F(ImportExportPrint, EachFormsSheetsLandInTheirGridColumnsAndMasterRows) {
         std::vector<std::pair<int, QString>> first = {
             {ColChallanSrNo, "1"},      {ColSrNo, "1"},           {ColSectionCode, f.sectionCode},
             {ColTdsCode, f.tdsCode},    {ColSecId, f.secId},      {ColDeducteeCode, "02"},
-            {ColPan, "aaapa1234a"},     {ColDeducteeRefNo, "REF-000001-XYZ"}, {ColDeducteeName, "arun traders"},
+            {ColPan, "AAAPA1234A"},     {ColDeducteeRefNo, "REF-000001-XYZ"}, {ColDeducteeName, "arun traders"},
             {ColDeCode, "101"},
             // Filled from the challan of the row's serial after the import.
             {ColBankBranchCode, "0510001"}, {ColChallanDepositDate, "07/06/2023"}, {ColChallanNo, "00042"}};
@@ -338,7 +344,7 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
     tds::ui::FlexGrid* c = w->Flx1;
     for (int r = 1; r <= 3; ++r) c->setTextMatrix(r, w->ChlColSrNo, QString::number(r + 6));
     const int rowsBefore = c->Rows();
-    importChallans(w, kForms[0]);
+    importChallans(w, kForms[0], MsgResult::Yes);   // to adding the sheet's rows to the three
     EXPECT_EQ(c->Rows(), rowsBefore + 2);
     EXPECT_EQ(c->TextMatrix(3, w->ChlColSrNo), QStringLiteral("9"));
     EXPECT_EQ(c->TextMatrix(4, w->ChlColSrNo), QStringLiteral("1"));
@@ -371,7 +377,9 @@ TEST_F(ImportExportPrint, ImportedRowsGoBelowTheTypedRowsAndAFailureLeavesNothin
 // changes. Numbers and dates once reached the grid as "nan", "inf", a
 // 309-digit amount and 26/12/1899; control characters (U+0001, tab, line
 // breaks) and negative amounts were taken as they stood, and a PAN or PIN
-// of the wrong form went into the deductee master.
+// of the wrong form went into the deductee master. Every column has a kind:
+// a negative number in a date, a rate, a flag or a serial number, a rate
+// above 100, a day that is none or a word for an amount was taken too.
 TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
     Frm2627_Q_NewLatest* w = openStatement(4010);
     ASSERT_NE(w, nullptr);
@@ -392,7 +400,20 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
         {"a negative deposit", "X", n(-5000), false, "row 3, column 24 (X3) holds -5000, an amount below zero"},
         {"a negative amount as text, .xls", "O", t("-100"), true, "(O3) holds -100, an amount below zero"},
         {"a section for a PAN", "E", t("206C"), false, "(E3) holds \"206C\", which is no PAN"},
-        {"no PAN", "E", t(""), false, "(E3) holds no PAN"},
+        {"-5000 in the date of payment", "P", n(-5000), false, "row 3, column 16 (P3) holds -5000, which is no date"},
+        {"-5000 in the rate", "R", n(-5000), false, "(R3) holds -5000, which is no rate"},
+        {"a rate above 100, .xls", "R", n(150), true, "(R3) holds 150, which is no rate"},
+        {"-5000 in the book-entry flag", "Q", n(-5000), false, "(Q3) holds -5000, which is no Yes or No"},
+        {"a word in the grossing-up flag", "S", t("maybe"), false, "(S3) holds \"maybe\", which is no Yes or No"},
+        {"-5000 in the challan serial number", "A", n(-5000), false, "(A3) holds -5000, which is no serial number"},
+        {"a fraction for the row's serial, .xls", "B", n(2.5), true, "(B3) holds 2.5, which is no serial number"},
+        {"-1 in the date of deduction", "Y", n(-1), false, "(Y3) holds -1, which is no date"},
+        {"-1 in the date of deposit, .xls", "Z", n(-1), true, "(Z3) holds -1, which is no date"},
+        {"a day that is none", "AA", t("31/02/2024"), false, "(AA3) holds \"31/02/2024\", which is no date"},
+        {"a word for an amount", "O", t("lots"), false, "(O3) holds \"lots\", which is no amount"},
+        {"a negative deductee code", "D", n(-2), false, "(D3) holds -2, which is no code"},
+        {"a signed section", "C", t("-194C"), false, "(C3) holds \"-194C\", which is no code"},
+        {"a negative remark", "AB", n(-1), true, "(AB3) holds -1, which is no code"},
         {"a name for a PIN", "M", t("KULKAR"), false, "(M3) holds \"KULKAR\", which is no PIN code"},
         {"no name", "G", t(""), false, "(G3) holds no name"},
     };
@@ -779,4 +800,171 @@ TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertifica
     EXPECT_EQ(calls[1].tag, QStringLiteral("27"));
     EXPECT_EQ(calls[1].quarter, QStringLiteral("Q3"));
     EXPECT_EQ(calls[1].fQuarter, 3);
+}
+
+// A PAN cell is read as its trimmed capitals before it is checked: " abcde1234f "
+// is the master's "ABCDE1234F" (the row takes that deductee, no second one
+// is made) and the grid shows the capitals; a row with an empty PAN (a payee
+// whose PAN is still to come) is taken, and its PAN waits in the grid. The
+// import once refused both, though it had taken them before.
+TEST_F(ImportExportPrint, APanCellIsReadAsItsTrimmedCapitalsAndAnEmptyOneIsTaken) {
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.tag);
+        db().execute(QStringLiteral("DELETE FROM DEDUCTEE_MASTER WHERE DECODE > 103"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES "
+                                    "(104, 'Lower Case Ltd', 'ABCDE1234F', 1, 7)"));
+        Frm2627_Q_NewLatest* w = openStatement(f.command);
+        ASSERT_NE(w, nullptr);
+        w->EnableTab(1);
+        const tds::files::Sheet s = sheet("DEDUCTEEDETAILS",
+                                          {deducteeRow(f, 1, "Lower Case Ltd", " abcde1234f ", "400001", ""),
+                                           deducteeRow(f, 2, "Pan To Come", "", "400002", ""),
+                                           deducteeRow(f, 3, "Spaced Caps", " aaapa1234a", "400003", "")},
+                                          f.tag);
+        tds::files::writeXlsx(path("pans.xlsx"), {s});
+        DialogScript::answerOpenFile(path("pans.xlsx"));
+        QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+        EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(u'\n').toStdString();
+        tds::ui::FlexGrid* g = w->flx;
+        EXPECT_EQ(g->TextMatrix(1, ColPan), QStringLiteral("ABCDE1234F"));
+        EXPECT_EQ(g->TextMatrix(1, ColDeCode), QStringLiteral("104"));
+        EXPECT_EQ(g->TextMatrix(2, ColDeducteeName), QStringLiteral("Pan To Come"));
+        EXPECT_TRUE(g->TextMatrix(2, ColPan).isEmpty());
+        EXPECT_EQ(g->TextMatrix(3, ColPan), QStringLiteral("AAAPA1234A"));
+        // One new deductee: the one without a PAN, kept without one; the
+        // third row's name is not the master's "Arun Traders".
+        const QString noPan = g->TextMatrix(2, ColDeCode);
+        EXPECT_EQ(value(QStringLiteral("SELECT PAN FROM DEDUCTEE_MASTER WHERE DECODE = %1").arg(noPan.toInt())), QString());
+        EXPECT_EQ(value(QStringLiteral("SELECT PAN FROM DEDUCTEE_MASTER WHERE DECODE = %1")
+                            .arg(g->TextMatrix(3, ColDeCode).toInt())),
+                  QStringLiteral("AAAPA1234A"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE PAN = 'ABCDE1234F'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE PAN LIKE '% %' OR PAN <> UPPER(PAN)")), 0);
+        closeEditor(w);
+    }
+}
+
+// The same workbook imported twice (by the page's "&Import", clicked) would
+// double the quarter: the second import asks first, naming the deductor,
+// the form, the quarter and year, the rows held and the rows to be added,
+// with No the default. No leaves every table and the grid as they were
+// (the deductee page's rows are not even stored); Yes adds the rows.
+TEST_F(ImportExportPrint, ImportingIntoAQuarterThatHoldsRowsAsksFirstAndNoChangesNothing) {
+    struct Case {
+        const Form& form;
+        bool deductees;
+        int quarterIndex;
+        const char* question;
+    };
+    const Case cases[] = {
+        {kForms[0], false, 0,
+         "ACME TRADERS already holds the 26Q statement of the 1st Quarter of 2023-24: 2 challan rows.\r\n"
+         "Importing this workbook adds its 2 challan rows to them, so that the statement holds 4 challan rows.\r\n\r\n"
+         "Do you want to add them?"},
+        {kForms[2], true, 2,
+         "ACME TRADERS already holds the 27EQ statement of the 3rd Quarter of 2023-24: 5 deduction rows.\r\n"
+         "Importing this workbook adds its 5 deduction rows to them, so that the statement holds 10 deduction rows.\r\n\r\n"
+         "Do you want to add them?"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.form.tag);
+        db().execute(QStringLiteral("DELETE FROM DEDUCTEE_MASTER WHERE DECODE > 103"));
+        Frm2627_Q_NewLatest* w = openStatement(k.form.command, k.quarterIndex);
+        ASSERT_NE(w, nullptr);
+        if (k.deductees) {
+            importChallans(w, k.form);
+            w->EnableTab(1);
+        }
+        tds::ui::FlexGrid* g = k.deductees ? w->flx : w->Flx1;
+        QPushButton* button = k.deductees ? w->cmdDeducteeImport : w->cmdChallanImport;
+        // The first import asks nothing.
+        const qsizetype told = DialogScript::messages().size();
+        if (k.deductees) importDeductees(w, k.form);
+        else importChallans(w, k.form);
+        ASSERT_EQ(DialogScript::messages().size(), told) << DialogScript::messages().join(u'\n').toStdString();
+        const QString file = path(k.form.xls ? (k.deductees ? "deductees.xls" : "challans.xls")
+                                             : (k.deductees ? "deductees.xlsx" : "challans.xlsx"));
+
+        const auto gridBefore = tds::test::gridText(g);
+        const QStringList rowsBefore = tds::test::everyRow(db());
+        DialogScript::answerOpenFile(file);
+        DialogScript::answerMessage(MsgResult::No);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(DialogScript::messages().size(), told + 1);
+        EXPECT_EQ(DialogScript::messages().last(), QString::fromUtf8(k.question));
+        EXPECT_EQ(DialogScript::log().last().defaultButton, MsgResult::No);
+        EXPECT_EQ(tds::test::gridText(g), gridBefore);
+        EXPECT_EQ(tds::test::everyRow(db()), rowsBefore);
+
+        DialogScript::answerOpenFile(file);
+        DialogScript::answerMessage(MsgResult::Yes);
+        QTest::mouseClick(button, Qt::LeftButton);
+        const int key = k.deductees ? ColDeducteeName : w->ChlColSrNo;
+        const int held = k.deductees ? 5 : 2;
+        EXPECT_EQ(g->TextMatrix(held, key), gridBefore[size_t(held)][size_t(key)]);
+        EXPECT_EQ(g->TextMatrix(held + 1, key), g->TextMatrix(1, key));
+        EXPECT_EQ(g->TextMatrix(2 * held, key), g->TextMatrix(held, key));
+        EXPECT_TRUE(g->TextMatrix(2 * held + 1, key).isEmpty());
+        if (!k.deductees) DialogScript::answerMessage(MsgResult::No);   // to storing the challans imported
+        closeEditor(w);
+    }
+}
+
+// The grid export is tab-separated text: its file dialog says so, and the
+// file takes the ".xls" ending whatever the user typed (a name ending in
+// ".xlsx" once held tab-separated text no spreadsheet opens as such). The
+// file is its owner's only under the usual umask, as a statement file is;
+// a file of the ending's name is replaced only when the user says so.
+TEST_F(ImportExportPrint, TheGridExportIsTabSeparatedTextUnderTheXlsEndingForItsOwnerOnly) {
+    const tds::test::UsualUmask umask;
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    importChallans(w, kForms[0]);
+    const QString expected = tds::returns::gridExportText(w->Flx1, {w->ChlColRowId});
+    const struct { const char* typed; const char* written; } cases[] = {
+        {"grid.xlsx", "grid.xls"}, {"grid", "grid.xls"}, {"Grid.XLS", "Grid.XLS"},
+        {"grid.csv", "grid.xls"},  {"q1.2024", "q1.2024.xls"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QString written = path(k.written);
+        QFile::remove(written);
+        DialogScript::answerSaveFile(path(k.typed));
+        QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_EQ(DialogScript::log().last().kind, tds::ui::DialogRecord::Kind::SaveFile);
+        EXPECT_EQ(DialogScript::log().last().filter, QStringLiteral("Tab-separated text for Excel (*.xls)"));
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
+        EXPECT_EQ(tds::test::fileMode(written), 0600);
+        if (QLatin1String(k.typed) != QLatin1String(k.written)) EXPECT_FALSE(QFile::exists(path(k.typed)));
+        EXPECT_EQ(tds::process::recordedRequests().back().url.toLocalFile(), written);
+    }
+
+    // "grid.xlsx" typed again, "grid.xls" there: No keeps it as it was.
+    QFile::remove(path("grid.xls"));
+    {
+        QFile earlier(path("grid.xls"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("kept");
+    }
+    const qsizetype told = DialogScript::messages().size();
+    DialogScript::answerSaveFile(path("grid.xlsx"));
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+    ASSERT_EQ(DialogScript::messages().size(), told + 1) << "no question";
+    EXPECT_TRUE(DialogScript::messages().last().contains(QDir::toNativeSeparators(path("grid.xls"))));
+    QFile kept(path("grid.xls"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_EQ(tds::test::fileMode(path("grid.xls")), 0644);
+    kept.close();
+    // Yes writes it, for its owner only.
+    DialogScript::answerSaveFile(path("grid.xlsx"));
+    DialogScript::answerMessage(MsgResult::Yes);
+    QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), expected);
+    EXPECT_EQ(tds::test::fileMode(path("grid.xls")), 0600);
 }

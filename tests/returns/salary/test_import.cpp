@@ -13,6 +13,7 @@
 #include "platform/files/workbook.h"
 #include "returns/common/GridImport.h"
 #include "support/grid_text.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 
 using namespace salarytest;
@@ -89,13 +90,14 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
                                               deducteeRow("ZZZZZ9999Z", "Never Read")})});
     totals.clear();
     DialogScript::answerOpenFile(path("deductees.xlsx"));
+    DialogScript::answerMessage(MsgResult::Yes);   // to adding the sheet's rows to the typed one
     w().cmdImport->click();
 
     EXPECT_EQ(g->TextMatrix(1, DedCol::Name), QStringLiteral("Typed Row"));
     EXPECT_EQ(g->Rows(), rowsBefore + 2);
     const std::pair<int, QString> first[] = {
         {DedCol::ChSrNo, "1"},        {DedCol::SecCode, "92B"},       {DedCol::Name, "Kiran Patel"},
-        {DedCol::RefNo, "EMP-0001-"}, {DedCol::PAN, "abcpk1234m"},    {DedCol::PanRefNo, "PANREF1"},
+        {DedCol::RefNo, "EMP-0001-"}, {DedCol::PAN, "ABCPK1234M"},    {DedCol::PanRefNo, "PANREF1"},
         {DedCol::DtPayCredit, "31/05/2023"}, {DedCol::AmtPaid, "50000"}, {DedCol::TDS, "5000"},
         {DedCol::Surcharge, "0"},     {DedCol::Cess, "200"},          {DedCol::TotTaxDeducted, "5200"},
         {DedCol::TotTaxDeposited, "5200"}, {DedCol::DtDeduction, "07/06/2023"}, {DedCol::Remarks, "A"},
@@ -124,9 +126,16 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM XLInfo")).toInt(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT DeductiImprted FROM XLInfo")).toText(), QStringLiteral("1"));
 
-    // The same sheet again finds the employees the first run added.
+    // The same sheet again asks first, then finds the employees the first
+    // run added.
     DialogScript::answerOpenFile(path("deductees.xlsx"));
+    DialogScript::answerMessage(MsgResult::Yes);
     w().cmdImport->click();
+    ASSERT_FALSE(DialogScript::messages().isEmpty()) << "no question";
+    EXPECT_EQ(DialogScript::messages().last(),
+              QStringLiteral("Acme Salaries Ltd already holds the 24Q statement of the 1st Quarter of 2023-24: 3 deduction "
+                             "rows.\r\nImporting this workbook adds its 2 deduction rows to them, so that the statement "
+                             "holds 5 deduction rows.\r\n\r\nDo you want to add them?"));
     EXPECT_EQ(employees(), 5);
     EXPECT_EQ(g->TextMatrix(5, DedCol::HiddenDecode), QStringLiteral("10"));
 }
@@ -201,7 +210,7 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     tds::ui::FlexGrid* g = w().flxSal;
     const std::pair<int, QString> first[] = {
         {SalCol::EmpRefNo, "E001"},  {SalCol::Name, "Kiran Patel"}, {SalCol::Regime, ""},
-        {SalCol::PAN, "abcpk1234m"}, {SalCol::Category, "Woman"},   {SalCol::EmpFrom, "01/04/2023"},
+        {SalCol::PAN, "ABCPK1234M"}, {SalCol::Category, "Woman"},   {SalCol::EmpFrom, "01/04/2023"},
         {SalCol::EmpTo, "31/03/2024"}, {17, "600000"},              {29, "5000"},
         {35, "1111"},                {36, "50000"},                 {41, "flag"},
         {SalCol::HiddenDecode, "5"}, {SalCol::InternalSrNo, "31"}};
@@ -333,7 +342,9 @@ TEST_F(Salary24Import, ALongImportShowsItsProgressAndAFailureHalfWayChangesNoTab
 // file, the sheet, the row and the column, before the first row's new
 // employee is written; no table and no grid row changes. Negative amounts
 // (a deposit of -5000), control characters and a PAN or PIN of the wrong
-// form were once taken as they stood, into the grid and the master.
+// form were once taken as they stood, into the grid and the master, and so
+// were numbers of the wrong kind outside the amounts: -5000 in a date of
+// payment or a serial number, -1 in a date of deduction or deposit.
 TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
     openChallans();
     struct Case { const char* what; bool challan; int column; Cell cell; const char* why; };
@@ -343,6 +354,9 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
         {"NaN challan amount", true, 2, n(std::nan("")), "row 3, column 3 (C3) holds NaN"},
         {"infinite interest", true, 5, n(-HUGE_VAL), "row 3, column 6 (F3) holds an infinite number"},
         {"negative challan tax", true, 2, n(-5000), "row 3, column 3 (C3) holds -5000, an amount below zero"},
+        {"-5000 in the challan's serial number", true, 0, n(-5000), "(A3) holds -5000, which is no serial number"},
+        {"-1 in the date of deposit", true, 11, n(-1), "(L3) holds -1, which is no date"},
+        {"-5000 in the book-entry flag", true, 13, n(-5000), "(N3) holds -5000, which is no Yes or No"},
         {"negative deposit", false, 19, n(-5000), "row 3, column 20 (T3) holds -5000, an amount below zero"},
         {"U+0001 in the name", false, 5, t("Bad\x01Row"), "row 3, column 6 (F3) holds the control character U+0001"},
         {"a tab in the reference", false, 2, t("EMP\t2"), "(C3) holds the control character U+0009"},
@@ -354,6 +368,14 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
         {"infinite tax", false, 15, n(HUGE_VAL), "row 3, column 16 (P3) holds an infinite number"},
         {"1e308 amount", false, 18, n(1e308), "row 3, column 19 (S3) holds 1e+308"},
         {"negative date serial", false, 13, Cell::dateSerial(-1), "row 3, column 14 (N3) holds the date serial -1"},
+        // Every column has a kind.
+        {"-5000 in the date of payment", false, 13, n(-5000), "row 3, column 14 (N3) holds -5000, which is no date"},
+        {"-1 in the date of deduction", false, 20, n(-1), "(U3) holds -1, which is no date"},
+        {"-5000 in the deduction's challan serial", false, 0, n(-5000), "(A3) holds -5000, which is no serial number"},
+        {"a word for the amount paid", false, 14, t("lots"), "(O3) holds \"lots\", which is no amount"},
+        {"a day that is none", false, 20, t("30/02/2024"), "(U3) holds \"30/02/2024\", which is no date"},
+        {"a negative state code", false, 11, n(-9), "(L3) holds -9, which is no code"},
+        {"a signed section", false, 1, t("-92B"), "(B3) holds \"-92B\", which is no code"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -365,7 +387,7 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
             std::vector<tds::test::XlsCell> cells;
             for (int c = 0; c < 21; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
             for (int r = 1; r <= 2; ++r) {
-                cells.push_back({K::Number, r, 0, QString(), double(r)});
+                if (r == 1 || k.column != 0) cells.push_back({K::Number, r, 0, QString(), double(r)});
                 cells.push_back({K::Text, r, 1, QStringLiteral("92B"), 0});
                 for (int c = 2; c < 8; ++c)
                     if (r == 1 || c != k.column) cells.push_back({K::Number, r, c, QString(), 100.0});
@@ -388,6 +410,7 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
             g = w().flx;
         }
         const auto tablesBefore = everyTable(db());
+        const QStringList rowsBefore = tds::test::everyRow(db());
         const auto gridBefore = tds::test::gridText(g);
         DialogScript::answerOpenFile(file);
         DialogScript::answerMessage(MsgResult::OK);
@@ -400,6 +423,7 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
         EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
+        EXPECT_EQ(tds::test::everyRow(db()), rowsBefore);
         EXPECT_EQ(tds::test::gridText(g), gridBefore);
     }
     EXPECT_EQ(employees(), 4);
@@ -482,5 +506,83 @@ TEST_F(Salary24Import, TheDeducteeIndexFindsWhatTheSingleLookUpFinds) {
         const DeducteeMatch m = match(1, 3, true, pan, "", false);
         EXPECT_EQ(index.find(m).code, tds::returns::findDeductee(db(), m).code) << pan;
         EXPECT_EQ(index.find(m).category, tds::returns::findDeductee(db(), m).category) << pan;
+    }
+}
+
+// A PAN cell is read as its trimmed capitals before it is checked, on the
+// deductee and the salary sheet: " abcpk1234m " is the deductor's employee
+// "ABCPK1234M" (no second one is made) and the grid shows the capitals; a
+// row with an empty PAN is taken, its PAN left to come. The import once
+// refused both, though it had taken them before.
+TEST_F(Salary24Import, APanCellIsReadAsItsTrimmedCapitalsAndAnEmptyOneIsTaken) {
+    openChallans(1, 3);
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    tds::files::writeXlsx(path("pans.xlsx"), {sheet("deductee", {deducteeRow(" abcpk1234m ", "Kiran Patel"),
+                                                                 deducteeRow("", "Pan To Come")})});
+    DialogScript::answerOpenFile(path("pans.xlsx"));
+    QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+    EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(u'\n').toStdString();
+    tds::ui::FlexGrid* g = w().flx;
+    EXPECT_EQ(g->TextMatrix(1, DedCol::PAN), QStringLiteral("ABCPK1234M"));
+    EXPECT_EQ(g->TextMatrix(1, DedCol::HiddenDecode), QStringLiteral("5"));
+    EXPECT_EQ(g->TextMatrix(2, DedCol::Name), QStringLiteral("Pan To Come"));
+    EXPECT_TRUE(g->TextMatrix(2, DedCol::PAN).isEmpty());
+    EXPECT_EQ(employee(g->TextMatrix(2, DedCol::HiddenDecode).toInt()).text(QStringLiteral("PAN")), QString());
+    EXPECT_EQ(employees(), 5);
+
+    w().CmdSalary->click();
+    ASSERT_EQ(w().currentPage(), 6);
+    Row sal = {t("E001"), t(" aaaps1111s"), t("Sita Iyer"), t("W")};
+    Row none = {t("E002"), t(""), t("No Pan Now"), t("G")};
+    tds::files::writeXlsx(path("salpans.xlsx"), {sheet("salary", {sal, none})});
+    DialogScript::answerOpenFile(path("salpans.xlsx"));
+    QTest::mouseClick(w().cmdImportSalary, Qt::LeftButton);
+    EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(u'\n').toStdString();
+    tds::ui::FlexGrid* s = w().flxSal;
+    EXPECT_EQ(s->TextMatrix(1, SalCol::PAN), QStringLiteral("AAAPS1111S"));
+    EXPECT_EQ(s->TextMatrix(1, SalCol::HiddenDecode), QStringLiteral("8"));
+    EXPECT_TRUE(s->TextMatrix(2, SalCol::PAN).isEmpty());
+    EXPECT_EQ(s->TextMatrix(2, SalCol::Name), QStringLiteral("No Pan Now"));
+    EXPECT_EQ(employees(), 6);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER WHERE PAN <> UPPER(TRIM(PAN))")).toInt(), 0);
+}
+
+// The salary sheet's columns past its first four take the kinds of the
+// salary grid's columns they fill: a negative salary, -5000 in the
+// employment's first day, a word in a Yes/No column. Refused naming the
+// cell, with no table and no grid row changed.
+TEST_F(Salary24Import, SalarySheetColumnsTakeTheKindsOfTheirGridColumns) {
+    openChallans(1, 3);
+    w().CmdNext->click();
+    w().CmdSalary->click();
+    ASSERT_EQ(w().currentPage(), 6);
+    struct Case { const char* what; int column; Cell cell; const char* why; };
+    const Case cases[] = {
+        {"-5000 in the employment's first day", 4, n(-5000), "row 3, column 5 (E3) holds -5000, which is no date"},
+        {"a negative salary", 6, n(-5000), "(G3) holds -5000, an amount below zero"},
+        {"a word for an allowance", 18, t("some"), "(S3) holds \"some\", which is no amount"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Row good = {t("E001"), t("ABCPK1234M"), t("Kiran Patel"), t("W"), t("01/04/2023"), t("31/03/2024"), n(600000)};
+        good.resize(20);
+        good[18] = n(5000);
+        Row bad = good;
+        bad[0] = t("E002");
+        bad[1] = t("AAAPN1111N");
+        bad[size_t(k.column)] = k.cell;
+        tds::files::writeXlsx(path("salkinds.xlsx"), {sheet("salary", {good, bad})});
+        const QStringList rowsBefore = tds::test::everyRow(db());
+        const auto gridBefore = tds::test::gridText(w().flxSal);
+        DialogScript::answerOpenFile(path("salkinds.xlsx"));
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w().cmdImportSalary, Qt::LeftButton);
+        ASSERT_FALSE(DialogScript::messages().isEmpty()) << "nothing refused";
+        EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.contains(QLatin1String(k.why))) << shown.toStdString();
+        EXPECT_EQ(tds::test::everyRow(db()), rowsBefore);
+        EXPECT_EQ(tds::test::gridText(w().flxSal), gridBefore);
     }
 }

@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include "older_fixture.h"
 #include "certificates/frm16Q.h"
 #include "platform/files/workbook.h"
 #include "returns/salary/Grid24Older.h"
+#include "support/grid_text.h"
+#include "support/testsupport.h"
 
 using namespace oldertest;
 namespace O = tds::salary::older;
@@ -77,7 +80,9 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     auto row = [&](const char* pan, const char* name) {
         std::vector<Cell> r = {t("1"), t("E01"), t(pan), t(name), t("30/04/2023"), t("50000"), t("900"), t("0"),
                                t("18"), t("918"), t("918"), t("30/04/2023"), t("")};
-        for (int i = 13; i <= 24; ++i) r.push_back(t("1"));     // 330 .. 337
+        r.push_back(t("01/04/2023"));                           // 330: the employment's first and last day
+        r.push_back(t("31/03/2024"));
+        for (int i = 15; i <= 24; ++i) r.push_back(t("1"));     // 331 .. 337
         r.push_back(t("338"));                                   // position 25 -> "338"
         while (r.size() < 44) r.push_back(t("2"));
         r.push_back(t("at44"));                                  // position 44 -> past "Net Tax ..."
@@ -175,4 +180,59 @@ TEST_F(OlderPrints, TheFormSixteenButtonsOpenTheWorksheetOverTheOlderRows) {
     ASSERT_NE(tds::certificates::frm16Q::instance(), nullptr);
     EXPECT_EQ(tds::certificates::frm16Q::instance()->params().formNo, QStringLiteral("16AA"));
     delete tds::certificates::frm16Q::instance();
+}
+
+// The older editor's deductee sheet places its cells by position; each
+// takes the kind of the grid column it fills: -5000 in the date of payment,
+// a word for the amount paid, -1 in the employment's first day or a word
+// for the salary is refused naming the cell, and nothing changes.
+TEST_F(OlderPrints, AWorkbookCellOfAnotherKindThanItsColumnIsRefused) {
+    openChallans();
+    w().CmdNext->click();
+    ASSERT_EQ(w().currentPage(), 1);
+    auto t = [](const char* s) { return Cell::text(QString::fromUtf8(s)); };
+    const struct { const char* what; int position; Cell cell; const char* why; } cases[] = {
+        {"-5000 in the date of payment", 4, Cell::number(-5000), "row 3, column 5 (E3) holds -5000, which is no date"},
+        {"a word for the amount paid", 5, t("lots"), "(F3) holds \"lots\", which is no amount"},
+        {"-1 in the employment's first day", 13, Cell::number(-1), "(N3) holds -1, which is no date"},
+        {"a negative salary", 15, Cell::number(-5000), "(P3) holds -5000, an amount below zero"},
+    };
+    const char* named[] = {"Challan Sr No", "Employee Ref No", "PAN of Employee", "Name of Employee",
+                           "Date of Payment", "Amount Paid", "TDS", "Surcharge", "Education Cess",
+                           "Total Tax Deducted", "Total Tax Deposited", "Date of Deduction",
+                           "Reason for Lower Deduction"};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto row = [&](const char* pan, const char* name) {
+            std::vector<Cell> r = {t("1"), t("E01"), t(pan), t(name), t("30/04/2023"), t("50000"), t("900"), t("0"),
+                                   t("18"), t("918"), t("918"), t("30/04/2023"), t(""), t("01/04/2023"), t("31/03/2024"),
+                                   t("600000")};
+            return r;
+        };
+        tds::files::Sheet s;
+        s.name = QStringLiteral("DEDUCTEEDETAILS");
+        std::vector<Cell> head;
+        for (int i = 0; i < 16; ++i)
+            head.push_back(Cell::text(i < 13 ? QString::fromLatin1(named[i]) : QStringLiteral("C%1").arg(i)));
+        std::vector<Cell> bad = row("AXDPN1111N", "Second New");
+        bad[size_t(k.position)] = k.cell;
+        s.rows = {head, row("AXDPF2222F", "First New"), bad};
+        const QString book = session_->dir().file(QStringLiteral("kinds.xlsx"));
+        tds::files::writeXlsx(book, {s});
+        const QStringList before = tds::test::everyRow(db());
+        const auto grid = tds::test::gridText(w().flx);
+        const qsizetype told = DialogScript::messages().size();
+        // "&Import" offers the "&Download" menu, whose "from &Excel" imports.
+        QTest::mouseClick(w().cmdImport, Qt::LeftButton);
+        ASSERT_TRUE(w().mun_Download->isVisible());
+        w().mun_Download->hide();
+        DialogScript::answerMessage(MsgResult::OK);   // the tips
+        DialogScript::answerOpenFile(book);
+        DialogScript::answerMessage(MsgResult::OK);
+        w().mum_Excel->trigger();
+        ASSERT_EQ(DialogScript::messages().size(), told + 2) << "nothing refused";
+        EXPECT_TRUE(DialogScript::messages().last().contains(QLatin1String(k.why))) << DialogScript::messages().last().toStdString();
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+        EXPECT_EQ(tds::test::gridText(w().flx), grid);
+    }
 }

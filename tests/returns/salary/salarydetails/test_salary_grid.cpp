@@ -31,7 +31,7 @@ TEST_F(SalaryGridTest, LayoutGivesTheAnnexureColumns) {
     EXPECT_EQ(g.TextMatrix(3, SD::Name), QString());
     EXPECT_EQ(g.TextMatrix(0, SD::PAN), QStringLiteral("PAN\r331\r\r3"));
     EXPECT_EQ(g.TextMatrix(0, SD::TotalSalary), QStringLiteral("Total Amount of Salary (10+11)\r\r12"));
-    EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("(Applicable from FY 2023-24 onwards) u/s 115BAC\rYes=Old "
+    EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)\rYes=Old "
                                                           "Tax Regime\rNo=New Tax Regime\r332(B)\r\r2"));
     EXPECT_EQ(g.TextMatrix(0, SD::FlagOI), QStringLiteral("Flag O I"));
     EXPECT_EQ(g.TextMatrix(0, 116), QStringLiteral("Name of lender 2\r353(6)\r\r89"));
@@ -172,8 +172,9 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     w.type(1, SD::Sal17_1, QStringLiteral("900000"));
     // Above-80 rows are not taxed by an entry.
     EXPECT_EQ(w.cell(1, SD::IncomeTax), QString());
-    w.key(1, SD::Sal17_1, Qt::Key_F1, Qt::ControlModifier);   // not a tax column: nothing
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QString());
+    w.key(1, SD::Sal17_1, Qt::Key_F1, Qt::ControlModifier);   // from any column of the row
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
+    g.setTextMatrix(1, SD::IncomeTax, QString());
     w.key(1, SD::Cess, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
     EXPECT_EQ(w.cell(1, SD::Cess), QStringLiteral("3200"));

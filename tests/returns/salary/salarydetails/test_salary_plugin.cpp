@@ -18,7 +18,9 @@
 #include "returns/salary/SalaryDetailsPlugin.h"
 #include "shell/DIZO_Main.h"
 #include "support/program_session.h"
+#include "support/salary_tax_cases.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 namespace SD = tds::salary::SD;
 using tds::db::Value;
@@ -153,4 +155,42 @@ TEST_F(SalaryPluginTest, TheSalaryPagesTotalsFollowItsRows) {
     w->cmdSaveSalary->click();
     salaryPage();
     EXPECT_EQ(totals(), "Total Salary : 500000.00|Total Taxable Amount : 425000.00");
+}
+
+// In the editor window itself, keys from the window system: the tax of the
+// year end 2026 follows the salary, then the standard deduction typed after
+// it, and the regime column speaks the year's words.
+TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                "VALUES (11, 'ANIL KUMAR', 'AAAPK1111A', 5, 'M')"));
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->DeductorCode = 5;
+    w->PrevYear = QStringLiteral("2026");
+    w->QuarterNo = 4;
+    w->hooks.SetSal_GrdCols();
+    w->hooks.LoadSalaryPage();
+    w->EnableTab(6);
+    w->hooks.SetTotals_Salary(-1);
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::ui::FlexGrid& g = *w->flxSal;
+    ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("ANIL KUMAR"));
+    EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax "
+                                                          "Regime\rNo=New Tax Regime\r332(B)\r\r2"));
+
+    const auto employee = tds::test::fourEmployeesOf2026().front();
+    for (const auto& step : employee.steps) {
+        SCOPED_TRACE(step.typed);
+        tds::test::typeIntoCellOnWindow(g, 1, step.col, QString::fromLatin1(step.typed));
+        EXPECT_EQ(g.TextMatrix(1, SD::TaxableIncome), QString::fromLatin1(step.taxable));
+        EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QString::fromLatin1(step.tax));
+        EXPECT_EQ(g.TextMatrix(1, SD::Rebate87A), QString::fromLatin1(step.rebate));
+        EXPECT_EQ(g.TextMatrix(1, SD::NetTax), QString::fromLatin1(step.net));
+    }
+    tds::test::clickCell(g, 1, SD::IncomeTax);
+    EXPECT_TRUE(w->lblTip->text().contains(QStringLiteral("The tax shown is calculated"))) << w->lblTip->text().toStdString();
 }

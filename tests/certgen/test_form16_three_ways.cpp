@@ -1,0 +1,408 @@
+// One employee, one Part B: the Form 16 of the 24Q editor's last quarter,
+// the Form 16 of a 24Q correction that changes nothing and the annual Form
+// 16 of the certificate generator, each printed through its own window's
+// Print button and read back from the PDF, state the same gross salary,
+// exemptions, standard deduction, tax on employment, chapter VI-A
+// aggregate, total taxable income, tax, rebate, surcharge, cess, relief and
+// tax payable for every employee of a company's year; the editor's and the
+// correction's certificates also the tax deducted over the whole year, its
+// deposits and the employee's regime.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <map>
+#include <memory>
+
+#include "certgen/CertgenCommands.h"
+#include "certgen/frm_16_Generator.h"
+#include "certificates/CertificateCommands.h"
+#include "certificates/Form16Worksheet.h"
+#include "certificates/frm16Q_LastQ.h"
+#include "platform/core/values.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
+#include "returns/nonsalary/EditorServices.h"
+#include "returns/salary/Frm24_Q_NewLatest.h"
+#include "returns/salary/Grid24Plugin.h"
+#include "returns/salary/SalaryDetailsColumns.h"
+#include "returns/salary/SalaryDetailsData.h"
+#include "returns/salary/SalaryDetailsPlugin.h"
+#include "revised/Frm16QCorr.h"
+#include "revised/Frm24CorrPages.h"
+#include "revised/Frm24CorrWindow.h"
+#include "revised/RevisedState.h"
+#include "shell/DIZO_Main.h"
+#include "shell/Dispatcher.h"
+#include "support/program_session.h"
+#include "support/testsupport.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace SD = tds::salary::SD;
+namespace f16 = tds::certificates::form16;
+using tds::certgen::frm_16_Generator;
+using tds::certificates::frm16Q_LastQ;
+using tds::db::Value;
+using tds::ui::DialogScript;
+
+namespace {
+
+// An employee of the year ending 31 March 2026, the salary row's entries
+// and its tax as worked by hand (stored as the salary save stores them),
+// the deductions of the year, and the certificate's Part B.
+struct Employee {
+    long long deCode;
+    const char* name;
+    const char* pan;
+    const char* regime;   // "Yes": the old regime
+    const char* salary, *hra, *standard, *taxOnEmployment, *ded80C, *ded80D;
+    const char* tax, *rebate, *surcharge, *cess;
+    std::vector<std::pair<int, const char*>> deductions;   // quarter, tax deducted
+    // Part B, in the order of `kFigures`.
+    std::vector<const char*> partB;
+};
+
+// The figures compared, with the caption each certificate prints them
+// under: the annual Form 16's, the quarterly one's (editor and correction).
+struct Figure {
+    const char* name;
+    const char* annual;
+    const char* quarterly;
+};
+const Figure kFigures[] = {
+    {"gross salary", "(d) Total", "(d) Total"},
+    {"exemptions", "(h) Total amount of exemption claimed", "Allowances exempt u/s 10"},
+    {"standard deduction", "(a) Standard deduction under section 16(ia)", "(a) Standard Deduction"},
+    {"tax on employment", "(c) Tax on employment under section 16(iii)", "(c) Tax on employment"},
+    {"chapter VI-A", "11. Aggregate of deductible amount", "10. Aggregate of deductible amount"},
+    {"total taxable income", "12. Total taxable income (9-11)", "11. Total income (8-10)"},
+    {"tax", "13. Tax on total income", "12. Tax on total income"},
+    {"rebate", "14. Rebate under section 87A", "III. Rebate under section 87A"},
+    {"surcharge", "15. Surcharge", "(b) Surcharge"},
+    {"cess", "16. Health and Education Cess", "(c) Health and Education Cess"},
+    {"relief", "18. Less: Relief under section 89", "16. Relief under section 89"},
+    {"tax payable", "19. Net tax payable (17-18)", "17. Tax payable / refundable (15-16)"},
+};
+
+// New regime 2025-26: nil to 4 lakh, then 5, 10, 15, 20, 25 % per 4 lakh,
+// 30 % above 24 lakh; rebate u/s 87A up to 12 lakh with marginal relief;
+// surcharge 10 % above 50 lakh with marginal relief; cess 4 %. Old regime:
+// 5 % from 2.5 lakh, 20 % from 5 lakh, 30 % above 10 lakh.
+const Employee kEmployees[] = {
+    // 12,80,000 - 75,000 = 12,05,000: tax 60,750; the rebate leaves the
+    // 5,000 above 12 lakh; cess 200.
+    {11, "Asha Menon", "ABCPM1111A", "No", "1280000", "0", "75000", "0", "0", "0", "60750", "55750", "0", "200",
+     {{3, "2600"}, {4, "2600"}},
+     {"1280000.00", "0.00", "75000.00", "0.00", "0.00", "1205000.00", "60750.00", "55750.00", "0.00", "200.00", "0.00",
+      "5200.00"}},
+    // 15,00,000 - HRA 1,20,000 - 50,000 - 2,500 - 80C 1,50,000 - 80D
+    // 25,000 = 11,52,500: 1,12,500 + 45,750; cess 6,330.
+    {12, "Ravi Kumar", "ABCPK2222B", "Yes", "1500000", "120000", "50000", "2500", "150000", "25000", "158250", "0", "0",
+     "6330",
+     {{1, "41145"}, {2, "41145"}, {3, "41145"}, {4, "41145"}},
+     {"1500000.00", "120000.00", "50000.00", "2500.00", "175000.00", "1152500.00", "158250.00", "0.00", "0.00",
+      "6330.00", "0.00", "164580.00"}},
+    // 51,25,000 - 75,000 = 50,50,000: tax 10,95,000; surcharge cut to the
+    // 50,000 above 50 lakh over the tax at 50 lakh (10,80,000): 35,000;
+    // cess 45,200.
+    {13, "Meera Shah", "ABCPS3333C", "No", "5125000", "0", "75000", "0", "0", "0", "1095000", "0", "35000", "45200",
+     {{1, "293800"}, {2, "293800"}, {3, "293800"}, {4, "293800"}},
+     {"5125000.00", "0.00", "75000.00", "0.00", "0.00", "5050000.00", "1095000.00", "0.00", "35000.00", "45200.00",
+      "0.00", "1175200.00"}},
+    // 7,00,000 - 75,000 = 6,25,000: tax 11,250, all of it rebated; no
+    // deduction row at all.
+    {14, "Nil Tax", "ABCPN4444D", "No", "700000", "0", "75000", "0", "0", "0", "11250", "11250", "0", "0", {},
+     {"700000.00", "0.00", "75000.00", "0.00", "0.00", "625000.00", "11250.00", "11250.00", "0.00", "0.00", "0.00",
+      "0.00"}},
+};
+
+QString yearTax(const Employee& e) {
+    tds::Decimal t;
+    for (const auto& [q, amount] : e.deductions) t += *tds::Decimal::parse(QString::fromLatin1(amount));
+    return tds::values::formatAmount(t);
+}
+
+// The first amount printed after `caption` in a certificate's text.
+QString amountAfter(const QString& text, const QString& caption) {
+    const qsizetype at = text.indexOf(caption);
+    if (at < 0) return QStringLiteral("(no \"%1\")").arg(caption);
+    static const QRegularExpression amount(QStringLiteral("-?\\d+\\.\\d\\d"));
+    const QRegularExpressionMatch m = amount.match(text, at + caption.size());
+    return m.hasMatch() ? m.captured() : QStringLiteral("(no amount)");
+}
+
+// Each employee's part of a PDF holding several certificates, by name.
+std::map<long long, QString> certificatesOf(const QString& text) {
+    std::map<long long, QString> out;
+    for (const Employee& e : kEmployees) {
+        const QString name = QString::fromLatin1(e.name);
+        const qsizetype from = text.indexOf(QStringLiteral("Name of the Employee: ") + name);
+        if (from < 0) continue;
+        qsizetype to = text.size();
+        for (const Employee& o : kEmployees) {
+            const qsizetype next = text.indexOf(QStringLiteral("Name of the Employee: ") + QString::fromLatin1(o.name));
+            if (next > from && next < to) to = next;
+        }
+        out[e.deCode] = text.mid(from, to - from);
+    }
+    return out;
+}
+
+class Form16ThreeWays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<tds::test::ProgramSession>(QStringLiteral("2026"));
+        for (const char* layout : {"f16_Q_Annual_2019_Onward.html", "f16_Q.html"})
+            ASSERT_TRUE(session_->dir().copyLayout(QString::fromLatin1(layout)));
+        tds::salary::Frm24_Q_NewLatest::clearExtensions();
+        tds::salary::InstallGrid24Pages();
+        tds::salary::InstallSalaryDetails();
+        tds::certificates::RegisterCertificateCommands();
+        tds::certgen::RegisterCertgenCommands();
+        savedList_ = frm_16_Generator::deductorList();
+        frm_16_Generator::deductorList() = [](int, int, bool) { return QStringLiteral("1"); };
+        fileTheYear();
+    }
+    void TearDown() override {
+        frm_16_Generator::deductorList() = savedList_;
+        tds::shell::Dispatcher::unregisterComponent(tds::shell::Dispatcher::kCertificateGenerator);
+        tds::salary::Frm24_Q_NewLatest::clearExtensions();
+        tds::revised::Frm24_Q_NewLatest::SetHooksFactory({});
+        tds::nonsalary::editorServices() = {};
+        if (f16::Worksheet* w = frm16Q_LastQ::instance()) delete w;
+        session_.reset();
+    }
+    tds::db::Connection& db() { return DIZO_Main::Connection(); }
+    static void press(QWidget* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+
+    // The deductor, its four employees, the year's four statements with a
+    // challan each, the deductions, and the salary rows stored by the
+    // salary save with their tax set.
+    void fileTheYear() {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD5, PIN, GCODE) VALUES "
+                                    "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', '12 Ring Road', 'Mumbai', '400001', 0)"));
+        for (const Employee& e : kEmployees)
+            db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE, Ded_Category) "
+                                        "VALUES (?, ?, ?, 1, 0, 'M')"),
+                         {Value(e.deCode), Value(QString::fromLatin1(e.name)), Value(QString::fromLatin1(e.pan))});
+        for (int q = 1; q <= 4; ++q) {
+            db().execute(QStringLiteral(
+                             "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, PerName, Desig, "
+                             "Fname, Place, RDate, RetType, StDed, ACKNO, DrPan, RESPSTATE) VALUES (?, 1, '2026', '24', 'Y', "
+                             "?, 'Anil Shah', 'Director', 'Mohan Shah', 'Pune', '2026-05-20', 'R', 'K', 'MUMA01234B', "
+                             "'AAACA1234F', '27')"),
+                         {Value(q), Value(q)});
+            db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, "
+                                        "BBC, DtTrans, ChNo, ChqNo) VALUES (?, 1, '2026', '24', ?, 1, '92B', '0510032', "
+                                        "'2025-07-07', ?, '')"),
+                         {Value(q), Value(q), Value(QStringLiteral("0000%1").arg(q))});
+        }
+        long long srNo = 1;
+        for (const Employee& e : kEmployees)
+            for (const auto& [q, amount] : e.deductions)
+                db().execute(QStringLiteral(
+                                 "INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, "
+                                 "DDRecNo, AmtPayCredit, TDSITax, TDSSChg, EducationCess, TotIncDed, TotTaxDep, "
+                                 "DtPayCredit, DtDeduct, DtDeposit, BSRCode, ChNo, SecCode) VALUES (?, ?, 1, '2026', ?, 1, ?, "
+                                 "100000, ?, 0, 0, ?, ?, '2025-06-30', '2025-06-30', '2025-07-07', '0510032', ?, '92B')"),
+                             {Value(srNo), Value(e.deCode), Value(q), Value(srNo), Value(QString::fromLatin1(amount)),
+                              Value(QString::fromLatin1(amount)), Value(QString::fromLatin1(amount)),
+                              Value(QStringLiteral("0000%1").arg(q))}),
+                    ++srNo;
+        tds::salary::SalaryRows rows;
+        for (const Employee& e : kEmployees) {
+            tds::salary::SalaryRow r = tds::salary::emptySalaryRow();
+            auto set = [&r](int col, const char* v) { r[col] = QString::fromLatin1(v); };
+            r[SD::Name] = QString::fromLatin1(e.name);
+            r[SD::PAN] = QString::fromLatin1(e.pan);
+            r[SD::HiddenDecode] = QString::number(e.deCode);
+            set(SD::Regime, e.regime);
+            set(SD::Category, "Male");
+            set(SD::EmpFrom, "01/04/2025");
+            set(SD::EmpTo, "31/03/2026");
+            set(SD::Sal17_1, e.salary);
+            set(SD::HRA10_13A, e.hra);
+            set(SD::Ded16_ia, e.standard);
+            set(SD::Ded16_3, e.taxOnEmployment);
+            set(SD::C80Gross, e.ded80C);
+            set(SD::C80, e.ded80C);
+            set(SD::D80Gross, e.ded80D);
+            set(SD::D80, e.ded80D);
+            set(SD::IncomeTax, e.tax);
+            set(SD::Rebate87A, e.rebate);
+            set(SD::Surcharge, e.surcharge);
+            set(SD::Cess, e.cess);
+            tds::salary::SetTotal_SalaryDetails(r, 2026);
+            rows.push_back(std::move(r));
+        }
+        ASSERT_EQ(tds::salary::SaveSalaryDetails(db(), {1, QStringLiteral("2026"), 4}, rows), -1);
+    }
+
+    // Prints every employee's certificate of a worksheet through its Print
+    // button; the text of each, by employee.
+    std::map<long long, QString> printEach(f16::Worksheet& w, const QString& tag) {
+        std::map<long long, QString> out;
+        for (const Employee& e : kEmployees) {
+            SCOPED_TRACE(e.name);
+            const int i = w.cmbDeductee->findText(QString::fromLatin1(e.name));
+            EXPECT_GE(i, 0) << "not listed";
+            if (i < 0) continue;
+            w.cmbDeductee->setCurrentIndex(i);
+            const QString pdf = session_->dir().file(QStringLiteral("%1_%2.pdf").arg(tag).arg(e.deCode));
+            w.ReportTarget = {tds::report::Destination::PdfFile, pdf};
+            press(w.cmdPrint);
+            out[e.deCode] = tds::test::pdfText(pdf).simplified();
+            EXPECT_FALSE(out[e.deCode].isEmpty()) << "nothing printed";
+        }
+        return out;
+    }
+
+    std::unique_ptr<tds::test::ProgramSession> session_;
+    frm_16_Generator::DeductorList savedList_;
+};
+
+} // namespace
+
+TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
+    // ---- a correction of the fourth quarter that changes nothing, first,
+    // so that no certificate the editor stored stands behind it
+    std::map<long long, QString> correction;
+    {
+        tds::revised::Frm24_Q_NewLatest::SetHooksFactory(
+            [](tds::revised::Frm24_Q_NewLatest& w) { return std::make_unique<tds::revised::Corr24Pages>(w); });
+        tds::revised::frm16QCorr::Register();
+        auto& s = tds::nonsalary::editorServices();
+        s = {};
+        s.showDeductors = [](int, int, bool) { return QStringLiteral("1"); };
+        // The component's own run on the program's database, as the
+        // program starts it.
+        tds::revised::Run run;
+        run.OpenDataPath(tds::settings::mainDatabasePath());
+        run.state.PrevEnd = QStringLiteral("2026");
+        tds::revised::RunScope scope(run);
+        auto w = std::make_unique<tds::revised::Frm24_Q_NewLatest>();
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->cmbQuarter->setCurrentIndex(3);
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        w->CmdNext->click();
+        ASSERT_TRUE(w->CmdSalary->isEnabled());
+        w->CmdSalary->click();
+        ASSERT_EQ(w->flxSal->TextMatrix(1, tds::revised::Corr24Sal::DNAME), QStringLiteral("Asha Menon"));
+        for (int tab = 0; tab < int(w->Frame.size()); ++tab)
+            if (w->Frame[size_t(tab)]->isAncestorOf(w->cmdCertgen)) w->EnableTab(tab);
+        // The page's period and date, typed as the user does.
+        for (int box : {0, 6}) {
+            w->txtF27[size_t(box)]->setFocus();
+            w->txtF27[size_t(box)]->selectAll();
+            QTest::keyClicks(w->txtF27[size_t(box)], box == 0 ? QStringLiteral("31/03/2026") : QStringLiteral("20/05/2026"));
+        }
+        bool shown = false;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* ws = qobject_cast<f16::Worksheet*>(&d);
+            ASSERT_NE(ws, nullptr);
+            shown = true;
+            EXPECT_EQ(ws->cmbDeductee->count(), 4);
+            for (int i = 0; i < 4; ++i) DialogScript::answerMessage(tds::ui::MsgResult::No);   // not the text-mode look
+            correction = printEach(*ws, QStringLiteral("correction"));
+            d.reject();
+        });
+        press(w->cmdCertgen);
+        EXPECT_TRUE(shown);
+        w.reset();
+    }
+
+    // ---- the 24Q editor's fourth quarter, its Form 16 from the Form 27A page
+    std::map<long long, QString> editor;
+    {
+        auto* w = new tds::salary::Frm24_Q_NewLatest;
+        w->DeductorCode = 1;
+        w->PrevYear = QStringLiteral("2026");
+        w->QuarterNo = 4;
+        w->hooks.SetGrdCols();
+        w->hooks.LoadDeducteeDetails();
+        w->hooks.SetSal_GrdCols();
+        w->hooks.LoadSalaryPage();
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->EnableTab(3);   // the Form 27A page, as the moves bring the user there
+        press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
+        f16::Worksheet* ws = frm16Q_LastQ::instance();
+        ASSERT_NE(ws, nullptr);
+        // Every employee with a salary row, the one without deductions too.
+        EXPECT_EQ(ws->cmbDeductee->count(), 4);
+        editor = printEach(*ws, QStringLiteral("editor"));
+        delete ws;
+        delete w;
+    }
+
+    // ---- the generator: Print -> Form 16 Certificate, Select All, Form 16
+    std::map<long long, QString> generator;
+    {
+        const QString pdf = session_->dir().file(QStringLiteral("generator.pdf"));
+        bool printed = false;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* gen = dynamic_cast<frm_16_Generator*>(&d);
+            ASSERT_NE(gen, nullptr);
+            gen->ReportTarget.destination = tds::report::Destination::PdfFile;
+            gen->ReportTarget.pdfPath = pdf;
+            QTest::keyClick(gen->txtDeductor, Qt::Key_A);
+            ASSERT_EQ(gen->flxGrd->Rows(), 5);
+            press(gen->chkSelAll);
+            press(gen->cmdCertgen);
+            printed = true;
+            d.reject();
+        });
+        tds::shell::Dispatcher::execute(4019);
+        ASSERT_TRUE(printed);
+        generator = certificatesOf(tds::test::pdfText(pdf).simplified());
+    }
+
+    for (const Employee& e : kEmployees) {
+        SCOPED_TRACE(e.name);
+        const QString& a = generator[e.deCode];
+        const QString& q = editor[e.deCode];
+        const QString& c = correction[e.deCode];
+        ASSERT_FALSE(a.isEmpty()) << "no annual certificate";
+        for (size_t i = 0; i < std::size(kFigures); ++i) {
+            const Figure& f = kFigures[i];
+            SCOPED_TRACE(f.name);
+            const QString want = QString::fromLatin1(e.partB[i]);
+            EXPECT_EQ(amountAfter(a, QString::fromLatin1(f.annual)), want) << "generator";
+            EXPECT_EQ(amountAfter(q, QString::fromLatin1(f.quarterly)), want) << "editor";
+            EXPECT_EQ(amountAfter(c, QString::fromLatin1(f.quarterly)), want) << "correction";
+        }
+        // The regime, and the tax deducted over the whole year with the
+        // rows it was deposited with.
+        const QString regime = QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? ") +
+                               QString::fromLatin1(e.regime);
+        for (const QString* t : {&a, &q, &c}) EXPECT_TRUE(t->contains(regime)) << t->toStdString();
+        for (const QString* t : {&q, &c}) {
+            EXPECT_EQ(amountAfter(*t, QStringLiteral("18. Less: (a) Tax deducted at source u/s 192(1)")),
+                      e.deductions.empty() ? QStringLiteral("0.00") : yearTax(e));
+            for (const auto& [quarter, amount] : e.deductions)
+                EXPECT_TRUE(t->contains(QStringLiteral("%1 0.00 0.00 %1").arg(tds::values::formatAmount(
+                                                                               *tds::Decimal::parse(QString::fromLatin1(amount))))))
+                    << quarter << "\n" << t->toStdString();
+            EXPECT_EQ(t->count(QStringLiteral("0510032")), qsizetype(e.deductions.size()));
+        }
+    }
+}

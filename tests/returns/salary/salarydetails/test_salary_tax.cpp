@@ -1,0 +1,138 @@
+// The tax of a salary row as the user types the row: the program's tax
+// follows every entry, a tax typed by hand stays until Ctrl+F1 (from any
+// column), and the tax cell's tip says which of the two it holds. Keys and
+// clicks reach the page as the window system delivers them.
+#include "salary_details_support.h"
+
+#include <QLabel>
+#include "support/salary_tax_cases.h"
+#include "support/window_keys.h"
+
+using namespace salary_test;
+using tds::test::pressOnWindow;
+using tds::test::typeIntoCellOnWindow;
+using tds::test::typeOnWindow;
+
+namespace {
+
+const StatementKey k2026{5, QStringLiteral("2026"), 4};
+
+class SalaryTaxTest : public SalaryTest {
+protected:
+    void SetUp() override {
+        SalaryTest::SetUp();
+        DIZO_Main::PrevEnd = QStringLiteral("2026");
+        deductor(5);
+    }
+};
+
+// What the row shows of its tax.
+struct Shown {
+    std::string taxable, tax, rebate, surcharge, cess, net;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << "taxable " << s.taxable << ", tax " << s.tax << ", rebate " << s.rebate << ", surcharge "
+              << s.surcharge << ", cess " << s.cess << ", net " << s.net;
+}
+Shown shown(const PageWindow& w, int row) {
+    auto c = [&](int col) { return w.cell(row, col).toStdString(); };
+    return {c(SD::TaxableIncome), c(SD::IncomeTax), c(SD::Rebate87A), c(SD::Surcharge), c(SD::Cess), c(SD::NetTax)};
+}
+Shown expected(const tds::test::SalaryTaxStep& s) {
+    return {s.taxable, s.tax, s.rebate, s.surcharge, s.cess, s.net};
+}
+
+// The tip shown on entering the row's tax cell.
+QString taxTip(PageWindow& w, int row) {
+    tds::test::clickCell(*w.grid, row, SD::IncomeTax);
+    return w.page->tipLabel() ? w.page->tipLabel()->text() : QString();
+}
+
+const QString kComputed = QStringLiteral("The tax shown is calculated");
+const QString kTyped = QStringLiteral("The tax shown was entered by hand");
+
+// The employee from the pick list (a letter typed on the name), the regime
+// from the cell's own list.
+void beginRow(PageWindow& w, int row, int deCode, const char* regime) {
+    w.host.answers << QString::number(deCode);
+    tds::test::clickCell(*w.grid, row, SD::Name);
+    typeOnWindow(w.grid, QStringLiteral("A"));
+    tds::test::clickCell(*w.grid, row, SD::Regime);
+    typeOnWindow(w.grid, QString::fromLatin1(regime).left(1));
+    pressOnWindow(w.grid, Qt::Key_Return);
+    ASSERT_EQ(w.cell(row, SD::Regime), QString::fromLatin1(regime));
+}
+
+} // namespace
+
+// The four employees typed entry by entry: after each, the hand-worked tax.
+TEST_F(SalaryTaxTest, TheTaxFollowsEveryEntryOfTheRow) {
+    const auto employees = tds::test::fourEmployeesOf2026();
+    for (size_t i = 0; i < employees.size(); ++i)
+        employee(int(21 + i), 5, QString::fromLatin1(employees[i].name), QString::fromLatin1(employees[i].category),
+                 QStringLiteral("ABCPE%1F").arg(1231 + int(i)));
+    PageWindow w(db, k2026);
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const auto& e = employees[i];
+        const int row = int(i) + 1;
+        SCOPED_TRACE(e.name);
+        beginRow(w, row, int(21 + i), e.regime);
+        ASSERT_EQ(w.cell(row, SD::Name), QString::fromLatin1(e.name));
+        EXPECT_EQ(w.host.picks, int(i) + 1);
+        for (const auto& step : e.steps) {
+            SCOPED_TRACE(std::to_string(step.col) + " " + step.typed);
+            typeIntoCellOnWindow(*w.grid, row, step.col, QString::fromLatin1(step.typed));
+            EXPECT_EQ(w.cell(row, step.col), QString::fromLatin1(step.typed) + QStringLiteral(".00"));
+            EXPECT_EQ(shown(w, row), expected(step));
+        }
+        EXPECT_TRUE(taxTip(w, row).contains(kComputed)) << taxTip(w, row).toStdString();
+    }
+}
+
+// A tax typed by hand stays through the entries after it; Ctrl+F1 from a
+// column that is not the tax's computes it again, and from then on it
+// follows the row. Delete on an entry and the regime's list are entries too.
+TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
+    const auto e = tds::test::fourEmployeesOf2026()[2];   // old regime, HRA, 80C and 80D
+    employee(31, 5, QString::fromLatin1(e.name), QString::fromLatin1(e.category), QStringLiteral("ABCPE1231F"));
+    PageWindow w(db, k2026);
+    beginRow(w, 1, 31, e.regime);
+    for (const auto& step : e.steps) typeIntoCellOnWindow(*w.grid, 1, step.col, QString::fromLatin1(step.typed));
+    ASSERT_EQ(shown(w, 1), expected(e.steps.back()));
+
+    typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("160000"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("160000.00"));
+    EXPECT_TRUE(taxTip(w, 1).contains(kTyped)) << taxTip(w, 1).toStdString();
+    // 80D of 30,000: 11,67,500; the typed tax stays.
+    typeIntoCellOnWindow(*w.grid, 1, SD::D80, QStringLiteral("30000"));
+    EXPECT_EQ(w.cell(1, SD::TaxableIncome), QStringLiteral("1167500.00"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("160000.00"));
+    EXPECT_TRUE(taxTip(w, 1).contains(kTyped));
+
+    // Ctrl+F1 on the 80C column: 1,12,500 + 30% of 1,67,500 = 1,62,750;
+    // cess 6,510: 1,69,260.
+    tds::test::clickCell(*w.grid, 1, SD::C80);
+    pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_TRUE(taxTip(w, 1).contains(kComputed));
+
+    // Delete on the 80D: 11,97,500 as before it (1,78,620).
+    tds::test::clickCell(*w.grid, 1, SD::D80);
+    pressOnWindow(w.grid, Qt::Key_Delete);
+    EXPECT_EQ(w.cell(1, SD::D80), QString());
+    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"}));
+
+    // The new regime on the same 11,97,500: 20,000 + 10% of 3,97,500 =
+    // 59,750, all rebated; back to the old regime, 1,71,750 again.
+    for (const char* regime : {"No", "Yes"}) {
+        SCOPED_TRACE(regime);
+        tds::test::clickCell(*w.grid, 1, SD::Regime);
+        typeOnWindow(w.grid, QString::fromLatin1(regime).left(1));
+        pressOnWindow(w.grid, Qt::Key_Return);
+        ASSERT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(regime));
+        const Shown want = *regime == 'N' ? Shown{"1197500.00", "59750", "59750", "0", "0", ""}
+                                          : Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"};
+        EXPECT_EQ(shown(w, 1), want);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Four employees of the year ending 31 March 2026 whose tax was worked by
+// hand, entry by entry, for the salary grids of the statement editor and of
+// the correction: the figures the row must show after each entry typed.
+// Columns are the statement editor's (SD::); the correction maps them.
+//
+// The year's figures (Finance Act 2025): new regime, section 115BAC(1A):
+// nil to 4 lakh, 5% to 8 lakh, 10% to 12 lakh, 15% to 16 lakh, 20% to 20
+// lakh, 25% to 24 lakh, 30% above; rebate under section 87A up to 60,000
+// for a total income up to 12 lakh, and above it the tax cut down to the
+// income above 12 lakh where that is less. Old regime (below 60): nil to
+// 2.5 lakh, 5% to 5 lakh, 20% to 10 lakh, 30% above; its rebate stops at 5
+// lakh. Surcharge 10% above 50 lakh, with marginal relief: tax and
+// surcharge exceed the tax on 50 lakh by no more than the income above it.
+// Health and education cess 4% of the tax and surcharge less the rebate.
+#include <vector>
+#include "returns/salary/SalaryDetailsColumns.h"
+
+namespace tds::test {
+
+// One entry and the row after it: the taxable income, income tax, rebate,
+// surcharge and cess as the tax writes them, the net tax payable ("" for
+// nil).
+struct SalaryTaxStep {
+    int col;   // SD::
+    const char* typed;
+    const char *taxable, *tax, *rebate, *surcharge, *cess, *net;
+};
+
+struct SalaryTaxEmployee {
+    const char* name;
+    const char* category;   // the master's code
+    const char* regime;     // "Yes" old regime, "No" new regime
+    std::vector<SalaryTaxStep> steps;
+};
+
+inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
+    namespace SD = tds::salary::SD;
+    return {
+        // New regime, the rebate and its marginal relief.
+        // 12,50,000: 20,000 + 40,000 + 15% of 50,000 = 67,500; the income
+        // above 12 lakh is 50,000, so the rebate is 67,500 - 50,000 =
+        // 17,500; cess 4% of 50,000 = 2,000; net 67,500 + 2,000 - 17,500 =
+        // 52,000.
+        // Less the standard deduction of 75,000: 11,75,000: 20,000 + 10% of
+        // 3,75,000 = 57,500, all rebated: nil.
+        {"ANIL KUMAR", "M", "No",
+         {{SD::Sal17_1, "1250000", "1250000.00", "67500", "17500", "0", "2000", "52000.00"},
+          {SD::Ded16_ia, "75000", "1175000.00", "57500", "57500", "0", "0", ""}}},
+        // New regime, marginal relief.
+        // 13,00,000: 60,000 + 15% of 1,00,000 = 75,000; the income above 12
+        // lakh (1,00,000) is more than the tax: no rebate; cess 3,000: 78,000.
+        // 12,25,000: 60,000 + 15% of 25,000 = 63,750; the tax is cut to the
+        // 25,000 above 12 lakh (rebate 38,750); cess 1,000: 26,000.
+        {"BINA DAS", "W", "No",
+         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0", "0", "3000", "78000.00"},
+          {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750", "0", "1000", "26000.00"}}},
+        // Old regime with HRA, 80C and 80D: 1,12,500 up to 10 lakh, then 30%.
+        // 15,00,000: 1,12,500 + 1,50,000 = 2,62,500; cess 10,500: 2,73,000.
+        // Standard deduction 50,000: 14,50,000: 2,47,500 + 9,900 = 2,57,400.
+        // Tax on employment 2,500: 14,47,500: 2,46,750 + 9,870 = 2,56,620.
+        // HRA 1,00,000: 13,47,500: 2,16,750 + 8,670 = 2,25,420.
+        // 80C 1,50,000: 11,97,500: 1,71,750 + 6,870 = 1,78,620.
+        // 80D 25,000: 11,72,500: 1,12,500 + 51,750 = 1,64,250; cess 6,570:
+        // 1,70,820.
+        {"CHANDRA RAO", "M", "Yes",
+         {{SD::Sal17_1, "1500000", "1500000.00", "262500", "0", "0", "10500", "273000.00"},
+          {SD::Ded16_ia, "50000", "1450000.00", "247500", "0", "0", "9900", "257400.00"},
+          {SD::Ded16_3, "2500", "1447500.00", "246750", "0", "0", "9870", "256620.00"},
+          {SD::HRA10_13A, "100000", "1347500.00", "216750", "0", "0", "8670", "225420.00"},
+          {SD::C80, "150000", "1197500.00", "171750", "0", "0", "6870", "178620.00"},
+          {SD::D80, "25000", "1172500.00", "164250", "0", "0", "6570", "170820.00"}}},
+        // New regime above 50 lakh, the surcharge's marginal relief. The tax
+        // on 50 lakh: 3,00,000 + 30% of 26 lakh = 10,80,000.
+        // 51,25,000: 3,00,000 + 30% of 27,25,000 = 11,17,500; with 10% it
+        // would be 12,29,250, but the cap is 10,80,000 + 1,25,000 =
+        // 12,05,000: surcharge 87,500; cess 48,200: 12,53,200.
+        // 50,50,000: 10,95,000; cap 10,80,000 + 50,000 = 11,30,000:
+        // surcharge 35,000; cess 45,200: 11,75,200.
+        {"DEVI SINGH", "M", "No",
+         {{SD::Sal17_1, "5125000", "5125000.00", "1117500", "0", "87500", "48200", "1253200.00"},
+          {SD::Ded16_ia, "75000", "5050000.00", "1095000", "0", "35000", "45200", "1175200.00"}}},
+    };
+}
+
+} // namespace tds::test

@@ -1,0 +1,50 @@
+#pragma once
+// Keys and clicks as the window system delivers them: a key goes to the
+// window that has the keyboard, which hands it to its focus widget (the
+// grid, the cell editor it opened, the list of a list cell), exactly as an
+// X server's key reaches the program.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include "platform/ui/grid.h"
+#include "support/typing.h"
+
+namespace tds::test {
+
+// The window a widget is shown in, as the window system knows it.
+inline QWindow* windowOf(QWidget* w) {
+    QWidget* top = w->window();
+    return top ? top->windowHandle() : nullptr;
+}
+
+// One key (with modifiers) pressed and released on the window of `w`.
+inline void pressOnWindow(QWidget* w, Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWindow* h = windowOf(w);
+    ASSERT_NE(h, nullptr);
+    QTest::keyClick(h, key, m);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The characters of `text` typed one by one on the window of `w`.
+inline void typeOnWindow(QWidget* w, const QString& text) {
+    QWindow* h = windowOf(w);
+    ASSERT_NE(h, nullptr);
+    for (QChar c : text) {
+        QTest::keyClick(h, c.toLatin1());
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// A value typed into a cell as the user does: a click on the cell, the
+// characters on the window (the first opens the cell's editor), then Enter.
+inline void typeIntoCellOnWindow(tds::ui::FlexGrid& g, int row, int col, const QString& text) {
+    clickCell(g, row, col);
+    ASSERT_EQ(g.Row(), row);
+    ASSERT_EQ(g.Col(), col);
+    typeOnWindow(&g, text);
+    pressOnWindow(&g, Qt::Key_Return);
+}
+
+} // namespace tds::test
