@@ -280,8 +280,7 @@ void frm_16_Generator::LoadDeductees(int drCode) {
 
 void frm_16_Generator::ChooseDeductor() {
     try {
-        const int left = tds::ui::twipsFromPixels(x() + txtDeductor->x(), this);
-        const int top = tds::ui::twipsFromPixels(txtDeductor->y(), this, Qt::Vertical);
+        const auto [left, top] = tds::ui::twipsPointUnder(txtDeductor);
         const QString answer = deductorList() ? deductorList()(left, top, true) : QString();
         if (answer.isEmpty()) return;
         const tds::db::Recordset rs =

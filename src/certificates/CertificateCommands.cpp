@@ -31,6 +31,7 @@ void RegisterCertificateCommands() {
     Dispatcher::registerCommand(kStatementPrint24Command, [] { frmSelDed::ShowForm(QStringLiteral("24")); });
     Dispatcher::registerCommand(kStatementPrint26Command, [] { frmSelDed::ShowForm(QStringLiteral("26")); });
     Dispatcher::registerCommand(kStatementPrint27Command, [] { frmSelDed::ShowForm(QStringLiteral("27")); });
+    Dispatcher::registerCommand(kStatementPrint27ECommand, [] { frmSelDed::ShowForm(QStringLiteral("27E")); });
     Dispatcher::registerCommand(kForm12BACommand, [] {
         frm12BA::ShowF12BA(frmMain::existing());
     });

@@ -15,6 +15,8 @@ inline constexpr int kForm12BACommand = 5008;
 inline constexpr int kStatementPrint24Command = 5004;
 inline constexpr int kStatementPrint26Command = 5005;
 inline constexpr int kStatementPrint27Command = 5006;
+// Print > TCS Forms (the program started for collectors): Form 27EQ.
+inline constexpr int kStatementPrint27ECommand = 5011;
 
 void RegisterCertificateCommands();
 

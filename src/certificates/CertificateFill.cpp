@@ -7,13 +7,15 @@
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
 #include "shell/ModInWords.h"
+#include "shell/PartyWords.h"
 
 namespace tds::certificates {
 
 using tds::db::Value;
 using tds::ui::FlexGrid;
 
-void LayOutCertificateGrid(FlexGrid* g) {
+void LayOutCertificateGrid(FlexGrid* g, const QString& form) {
+    const tds::shell::PartyWords& words = tds::shell::wordsOfForm(form);
     g->clear();
     g->setCols(7);
     g->setRows(1);
@@ -29,7 +31,7 @@ void LayOutCertificateGrid(FlexGrid* g) {
         {"Select to Print", 1500, Qt::AlignCenter},
         {"", 0, Qt::AlignLeft}};
     for (int c = 0; c < 7; ++c) {
-        g->setTextMatrix(0, c, QString::fromUtf8(std::get<0>(cols[c])));
+        g->setTextMatrix(0, c, words.reword(QString::fromUtf8(std::get<0>(cols[c]))));
         g->setColWidth(c, std::get<1>(cols[c]));
         g->setColAlignment(c, std::get<2>(cols[c]));
     }

@@ -23,7 +23,9 @@ namespace tds::certificates {
 // exactly the rows of that row's own certificate.
 enum CertificateCol { CertColDeCode = 0, CertColName, CertColSection, CertColDate, CertColCertNo, CertColSelect,
                       CertColStoredDate };
-void LayOutCertificateGrid(tds::ui::FlexGrid* g);
+// The headings are in the words of the statement's form ("26", "27",
+// "27E"): a 27EQ's certificates are of buyers and of tax collected.
+void LayOutCertificateGrid(tds::ui::FlexGrid* g, const QString& form);
 bool CertificateRowNamed(const tds::ui::FlexGrid* g, int row);
 bool CertificateRowTicked(const tds::ui::FlexGrid* g, int row);
 // Ticks or clears every named row (also those below a row without a name).

@@ -19,9 +19,8 @@ DeductorList& deductorPickList() {
     return list;
 }
 
-DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box) {
-    const int left = tds::ui::twipsFromPixels(window->x() + box->x(), window);
-    const int top = tds::ui::twipsFromPixels(box->y(), window, Qt::Vertical);
+DeductorPick pickDeductorInto(QWidget*, QLineEdit* box) {
+    const auto [left, top] = tds::ui::twipsPointUnder(box);
     const QString answer = deductorPickList() ? deductorPickList()(left, top, true) : QString();
     if (answer.trimmed().isEmpty()) return DeductorPick::Unchanged;
     const tds::db::Recordset rs =

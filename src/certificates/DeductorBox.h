@@ -21,7 +21,7 @@ enum class DeductorPick {
     Cleared,     // the code has no master row: box and tag emptied
     Chosen       // box shows DNAME, tag holds DRCODE
 };
-// Opens the list beside `box` of `window` (by name) and fills the box.
+// Opens the list under `box` of `window` (by name) and fills the box.
 // Throws database errors.
 DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box);
 

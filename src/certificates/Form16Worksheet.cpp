@@ -1065,7 +1065,7 @@ void Worksheet::Flx1_KeyDown(int key, Qt::KeyboardModifiers mods) {
     if (key == Qt::Key_Delete && (mods & Qt::ShiftModifier)) {
         Flx1->cancelKey();
         if (row < 1 || Flx1->TextMatrix(row, 0).trimmed().isEmpty()) return;
-        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                             p_.messageTitle, this, MsgResult::No) != MsgResult::Yes)
             return;
         if (row == Flx1->Rows() - 1) Flx1->addItem(QString());

@@ -323,7 +323,7 @@ void frm16AA_q::flx_KeyDown(int key, Qt::KeyboardModifiers mods) {
     if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
         flx->cancelKey();
         if (r < 1 || flx->TextMatrix(r, 0).trimmed().isEmpty()) return;
-        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                             QString(), this, MsgResult::No) != MsgResult::Yes)
             return;
         if (r == flx->Rows() - 1) flx->addItem(QString());

@@ -104,7 +104,7 @@ frm16A_Q::frm16A_Q(QWidget* parent) : CertificateDialog(parent) {
     setGridColumns();
 }
 
-void frm16A_Q::setGridColumns() { LayOutCertificateGrid(flx); }
+void frm16A_Q::setGridColumns() { LayOutCertificateGrid(flx, tag_); }
 
 void frm16A_Q::followCell() {
     // Only the number and the tick of a named row are edited.

@@ -90,7 +90,8 @@ frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
         Opt2627Q[i] = new QRadioButton(QString::fromLatin1(formCaptions[i]), forms);
         formRow->addWidget(Opt2627Q[i]);
     }
-    Opt2627Q[0]->setChecked(true);
+    // The program started for collectors opens on their statement.
+    Opt2627Q[DIZO_Main::TCSEnabled ? 2 : 0]->setChecked(true);
     top->addWidget(forms, 0, 2);
     cmbQuarter = new QComboBox(this);
     for (const char* q : kQuarters) cmbQuarter->addItem(QString::fromLatin1(q));
@@ -164,7 +165,13 @@ frmCertNo::frmCertNo(QWidget* parent) : QDialog(parent) {
         }
     });
 
-    LayOutCertificateGrid(flx);
+    LayOutCertificateGrid(flx, chosenForm());
+    // An empty grid takes the words of the form chosen; a shown one keeps
+    // those of its rows until the next Show.
+    for (QRadioButton* o : Opt2627Q)
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && flx->Rows() <= 1) LayOutCertificateGrid(flx, chosenForm());
+        });
     txtYrEnd->setText(DIZO_Main::PrevEnd);
     Color_Schemes::ApplyColorScheme(this, false, false);
     DIZO_Main::ApplySkin(this);
@@ -197,17 +204,19 @@ bool frmCertNo::CheckEntry() {
 }
 
 void frmCertNo::CmdShow_Click() {
-    LayOutCertificateGrid(flx);
+    LayOutCertificateGrid(flx, chosenForm());
     shown_ = false;
     if (!CheckEntry()) return;
     LoadDetails();
     SetPeriod();
 }
 
+QString frmCertNo::chosenForm() const {
+    return Opt2627Q[0]->isChecked() ? QStringLiteral("26") : Opt2627Q[1]->isChecked() ? QStringLiteral("27") : QStringLiteral("27E");
+}
+
 bool frmCertNo::LoadDetails() {
-    formNo_ = Opt2627Q[0]->isChecked() ? QStringLiteral("26")
-              : Opt2627Q[1]->isChecked() ? QStringLiteral("27")
-                                         : QStringLiteral("27E");
+    formNo_ = chosenForm();
     quarter_ = cmbQuarter->currentIndex();
     drCode_ = deductorCode();
     year_ = QString::number(qint64(tds::values::numericValueDouble(txtYrEnd->text())));

@@ -80,6 +80,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // "26", "27" or "27E" by the form option chosen now.
+    QString chosenForm() const;
     void chooseDeductor();
     void chooseDeductee();
     void followCell();

@@ -20,6 +20,7 @@
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
@@ -65,6 +66,7 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
             DIZO_Main::CenterForm(w);
         }
         w->tag_ = tag;
+        w->lblDeductor->setText(tds::shell::wordsOfForm(tag).reword(QStringLiteral("Deductor Name")));
         w->ChkSummary->hide();
         if (tag == u"24") {
             w->setWindowTitle(QStringLiteral("Form No. 24"));
@@ -73,6 +75,8 @@ frmSelDed* frmSelDed::ShowForm(const QString& tag) {
             w->ChkSummary->show();
         } else if (tag == u"27") {
             w->setWindowTitle(QStringLiteral("Form No. 27"));
+        } else if (tag == u"27E") {
+            w->setWindowTitle(QStringLiteral("Form No. 27EQ"));
         }
         DIZO_Main::ShowInFront(w);
     } catch (const std::exception& e) {
@@ -105,7 +109,8 @@ frmSelDed::frmSelDed(QWidget* parent) : CertificateDialog(parent) {
     quarter->addWidget(lblQuarter);
     quarter->addWidget(cmbQuarter, 1);
     grid->addLayout(quarter, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Deductor Name"), this), 1, 0);
+    lblDeductor = new QLabel(QStringLiteral("Deductor Name"), this);
+    grid->addWidget(lblDeductor, 1, 0);
     grid->addWidget(txtDeductor, 1, 1, 1, 2);
     auto* foot = new QHBoxLayout;
     outer->addLayout(foot);
@@ -168,8 +173,16 @@ bool frmSelDed::CheckDetails() {
         return false;
     }
     if (txtDeductor->property("Tag").toString().isEmpty()) {
-        tds::ui::msgBox(QStringLiteral("Select the Deductor."), MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+        tds::ui::msgBox(tds::shell::wordsOfForm(tag_).reword(QStringLiteral("Select the Deductor.")), MsgButtons::OK,
+                        MsgIcon::Exclamation, QString(), this);
         txtDeductor->setFocus();
+        return false;
+    }
+    // A collection statement is filed, and printed, quarter by quarter.
+    if (tag_ == u"27E" && (cmbQuarter->isHidden() || cmbQuarter->currentIndex() == 4)) {
+        tds::ui::msgBox(QStringLiteral("Select the quarter of the Form 27EQ statement to print."), MsgButtons::OK,
+                        MsgIcon::Exclamation, QString(), this);
+        if (cmbQuarter->isVisible()) cmbQuarter->setFocus();
         return false;
     }
     return true;
@@ -226,6 +239,17 @@ StatementReport frmSelDed::BuildReport() const {
             r.title = QStringLiteral("Form No 24Q");
             r.formulas << QStringLiteral("FYear= ") + quoted(fy) << QStringLiteral("QTR = ") + QString::number(q);
         }
+        return r;
+    }
+
+    if (t == u"27E") {
+        // The quarter's collection statement, from the filed tables.
+        r.formulas = {QStringLiteral("FMNO= '27E'"), QStringLiteral("DrCode= ") + drText,
+                      QStringLiteral("Prev_Year= ") + quoted(yr), QStringLiteral("Qtr= 'Y'"),
+                      QStringLiteral("YrHead= ") + quoted(yr), QStringLiteral("FYear= ") + quoted(fy),
+                      QStringLiteral("FQuarter = ") + QString::number(q), QStringLiteral("DtTo = ") + quoted(periodEnd(qi, ye))};
+        r.reportFile = QStringLiteral("\\Report\\dos\\f27EQ.rpt");
+        r.title = QStringLiteral("Form No. 27EQ");
         return r;
     }
 

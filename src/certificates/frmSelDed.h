@@ -46,6 +46,7 @@ public:
 
     QLineEdit* txtYrEnd = nullptr;
     QComboBox* cmbQuarter = nullptr;     // "Apr - Jun" ... "Jan -Mar", "All"
+    QLabel* lblDeductor = nullptr;
     QLabel* lblQuarter = nullptr;        // its caption, shown with it
     QLineEdit* txtDeductor = nullptr;    // "Tag": DRCODE
     QCheckBox* ChkSummary = nullptr;     // Form 26 only

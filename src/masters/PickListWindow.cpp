@@ -166,17 +166,25 @@ void PickListWindow::itemClicked(QTreeWidgetItem* item) {
 
 QString PickListWindow::resultOf(const QTreeWidgetItem* item) const { return keyOf(item).mid(1); }
 
+bool PickListWindow::highlighted() const {
+    const QTreeWidgetItem* item = lstList_->currentItem();
+    return item && item->isSelected();
+}
+
 void PickListWindow::choose() {
+    // With no entry highlighted (an empty list, a click beside the entries,
+    // Ctrl+Space on the highlighted one) there is nothing to take: the list
+    // stays open, says nothing and changes nothing.
+    if (!highlighted()) return;
     QTreeWidgetItem* item = lstList_->currentItem();
-    if (!item || !item->isSelected()) throw RunError(91, "Object variable or With block variable not set");
     ReturnValue = resultOf(item);
     accept();   // hidden: the Show method reads the value, then closes the window
 }
 
 void PickListWindow::chooseTyped() {
+    if (!highlighted()) return;
     const QString typed = txtFind_->text().toUpper().trimmed();
-    QTreeWidgetItem* item = lstList_->currentItem();
-    const bool matched = item && item->isSelected() && item->text(0).toUpper().trimmed().startsWith(typed);
+    const bool matched = lstList_->currentItem()->text(0).toUpper().trimmed().startsWith(typed);
     if (!typed.isEmpty() && !matched) {
         tds::ui::msgBox(QStringLiteral("No entry of the list begins with \"%1\". Type the beginning of an entry, or "
                                        "choose one from the list.")
@@ -266,12 +274,7 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event) {
         if (listKeyDown(k, key->modifiers())) return true;
         if (k == Qt::Key_Up) {
             QTreeWidgetItem* current = lstList_->currentItem();
-            if (!current) {
-                logFailure(QStringLiteral("lstList_KeyDown"),
-                           RunError(91, "Object variable or With block variable not set"));
-                return true;
-            }
-            if (lstList_->indexOfTopLevelItem(current) == 0) {
+            if (!current || lstList_->indexOfTopLevelItem(current) == 0) {
                 txtFind_->setFocus();
                 return true;
             }

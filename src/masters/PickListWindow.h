@@ -9,7 +9,8 @@
 //
 // Keys: Enter in the list (or a double click) chooses; Enter in the find box
 // chooses the entry the typed text begins, and refuses with a message a text
-// that begins none (never the first entry in its place). A list opened by a
+// that begins none (never the first entry in its place). With no entry
+// highlighted Enter chooses nothing and says nothing. A list opened by a
 // key typed into a grid cell or a box takes that key as its first character
 // (platform/ui/openingkey.h). Down
 // in the find box goes to the list, Up on the first entry back to the find
@@ -44,6 +45,8 @@ public:
     PickListWindow(const QString& windowName, int widthTwips, int heightTwips, QWidget* parent = nullptr);
 
     QLineEdit* findBox() const { return txtFind_; }
+    // Whether an entry stands highlighted (current and selected).
+    bool highlighted() const;
     QTreeWidget* list() const { return lstList_; }
     const QString& windowName() const { return name_; }
 
@@ -78,8 +81,9 @@ public:
 
 protected:
     // Takes the selected entry: ReturnValue := its result, the window hides.
-    // Without a selected entry the failure is logged and nothing changes.
+    // Without a highlighted entry nothing is chosen and nothing is said.
     virtual void choose();
+
     // The value an entry gives when chosen: its key without the first
     // character.
     virtual QString resultOf(const QTreeWidgetItem* item) const;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include "masters/SectionLists.h"
 #include "masters/frmMasterGroup.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/openingkey.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/modError.h"
 
 namespace tds::masters {
@@ -209,17 +211,18 @@ bool frmLister::LoadSectionss(const QString& form) {
     try {
         clearItems();
         QString sql;
+        tds::db::Params params;
         if (form == QLatin1String("24")) {
             sql = QStringLiteral("select * from NTR_PAY_Master Where m_section ='192' order by tds_code");
-        } else if (form == QLatin1String("26")) {
-            sql = QStringLiteral(
-                "select * from NTR_PAY_Master where m_section IN('193','194','194A','194B','194BB','194C','194EE','194F',"
-                "'194T','194G','194H','194I','194J','194JA','194JB','194LA','194LBA','194DA','194IA','194IB','194LBC',"
-                "'194LLB','194IC','194N','194O','194Q','194LBA','194LBA','194NF','194R','194RP','194S','194SP','194B-P') "
-                "order by m_Section");
-        } else if (form == QLatin1String("27")) {
-            sql = QStringLiteral("select * from NTR_PAY_Master where m_section In('194E','195','196A','196B','196C',"
-                                 "'196D','194LB','194LC','194LBA','194N') order by m_Section");
+        } else if (!sectionsOfForm(form).isEmpty()) {
+            // 26Q and 27Q: the sections of the form's table, which the
+            // section columns' tips name as well.
+            QStringList marks;
+            for (const QString& s : sectionsOfForm(form)) {
+                marks << QStringLiteral("?");
+                params.push_back(tds::db::Value(s));
+            }
+            sql = QStringLiteral("select * from NTR_PAY_Master where m_section IN(%1) order by m_Section").arg(marks.join(u','));
         } else if (form == QLatin1String("27E")) {
             sql = QStringLiteral("select * from NTR_PAY_Master where m_section In('206C') order by tds_code");
         } else if (form.isEmpty()) {
@@ -228,7 +231,7 @@ bool frmLister::LoadSectionss(const QString& form) {
         // Any other form lists nothing (it never lists the rows of an
         // earlier query).
         tds::db::Recordset rs;
-        if (!sql.isEmpty()) rs = db().query(sql);
+        if (!sql.isEmpty()) rs = db().query(sql, params);
         if (rs.eof()) {
             info("No Sections defined.");
             return false;
@@ -436,6 +439,8 @@ QString frmLister::ShowChSrNos(int left, int top, int drCode, const QString& pre
     return run("ShowChSrNos", left, top, [&](frmLister& w) {
         w.setWindowTitle(QStringLiteral("Challan Serial Nos."));
         w.SetListView(QStringLiteral("CHSERIAL"));
+        // The tax column in the statement's words ("TCS" for a 27EQ).
+        w.list()->headerItem()->setText(3, tds::shell::wordsOfForm(formTag).tax);
         w.clearItems();
         tds::db::Recordset rs = db().query(QStringLiteral("select * from ") + table +
                                                QStringLiteral(" where drcode = ? and prev_year = ? "

@@ -404,7 +404,7 @@ void Corr24PerqPage::commit() {
 }
 
 void Corr24PerqPage::deleteRow(int row) {
-    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), tds::ui::MsgButtons::YesNo,
+    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), tds::ui::MsgButtons::YesNo,
                         tds::ui::MsgIcon::Question, QString(), Flx2->window(),
                         tds::ui::MsgResult::No) != tds::ui::MsgResult::Yes)
         return;

@@ -367,9 +367,8 @@ void DeductorBoxKey(QWidget* window, QLineEdit* nameBox, int key, const std::fun
             if (deleteClears) nameBox->clear();   // the chosen deductor (the tag) stays
             return;
         }
-        const QPoint p = nameBox->mapToGlobal(QPoint(0, 0));
-        const QString code = tds::nonsalary::ShowDeductors(tds::ui::twipsFromPixels(p.x(), window, Qt::Horizontal),
-                                                           tds::ui::twipsFromPixels(p.y(), window, Qt::Vertical), true);
+        const auto [left, top] = tds::ui::twipsPointUnder(nameBox);
+        const QString code = tds::nonsalary::ShowDeductors(left, top, true);
         if (code.isEmpty()) return;
         choose(code);
     } catch (const std::exception& e) {

@@ -157,6 +157,26 @@ void CorrWindowFrame::ChooseDeductor(const QString& code) {
 
 void CorrWindowFrame::takeQuarter() { CurFQuarter = quarterList->currentIndex() + 1; }
 
+void CorrWindowFrame::quarterChosen() {
+    const DeductorBoxes& at = deductor_;
+    text1_[0]->clear();
+    setText1Tag(0, QString());
+    CurDrCode = 0;
+    deductorChosen(0);
+    for (int i : {at.tan, at.lastTan}) text1_[size_t(i)]->clear();
+    if (!at.nameAndTan) {
+        text1_[size_t(at.pan)]->clear();
+        emptyStatementBoxes();
+        for (int i : {1, 7}) {
+            combo1_[size_t(i)]->setCurrentIndex(-1);
+            combo1_[size_t(i)]->setEnabled(true);
+            combo1_[size_t(i)]->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+    showCaption();
+    keepShownPage();
+}
+
 void CorrWindowFrame::takeStatement() {
     CurDrCode = int(whole(Text1Tag(0)));
     CurPrevYear = text1_[3]->text();
@@ -256,7 +276,7 @@ void CorrWindowFrame::boxFocusOut(QWidget* w, int t1, int f27) {
         const QString text = txtF27_[size_t(f27)]->text();
         if (text.size() > 10)
             msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-        else if (!tds::values::parseDmy(text.trimmed()))
+        else if (!text.trimmed().isEmpty() && !tds::values::parseDmy(text.trimmed()))   // left empty: asked for later
             msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
     } else if (w && w == receiptBox) {
         if (form27A) Update27ADetails();

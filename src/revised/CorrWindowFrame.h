@@ -205,6 +205,13 @@ protected:
     QComboBox* quarterList = nullptr;
     // Takes the quarter chosen into the statement in hand (CurFQuarter).
     virtual void takeQuarter();
+    // Another quarter chosen is another statement: nothing of the deductor
+    // chosen for the last one stays on the page (its name, TAN, PAN, status
+    // and the statement's boxes), the deductor is picked again, and the
+    // title names the new quarter.
+    void quarterChosen();
+    // Empties the boxes of the statement's header (none here).
+    virtual void emptyStatementBoxes() {}
     // Takes the deductor page's statement into the statement in hand (the
     // deductor, the year ended, the quarter).
     virtual void takeStatement();
@@ -377,6 +384,7 @@ public:
     // the boxes; "Regular Entries Not Found for <quarter> Quarter" without
     // one, and the moves to the other pages disabled.
     bool LoadDeductorDetails() override;
+    void emptyStatementBoxes() override { emptyHeaderBoxes(false); }
     // The type of return chosen: the original token shows for a revised one
     // (and takes the cursor on the Form 27A page, with `revisedTakesFocus`).
     void cmbTypeReturn_Click();

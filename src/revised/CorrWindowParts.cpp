@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/common/ListFlags.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
@@ -134,7 +135,7 @@ bool runStep(const QString& place, ErrorWording wording, const std::function<voi
     } catch (const std::exception& e) {
         if (undo) undo();
         if (progress) progress->end();
-        modError::LogError(wording(e), place);
+        modError::ReportError(e, place, wording);
         return false;
     }
 }
@@ -259,6 +260,7 @@ void showOnlyTab(QTabWidget* tabs, std::span<QWidget* const> frames, int tab) {
     for (int i = 0; i < tabs->count(); ++i) tabs->setTabEnabled(i, i == tab);
     tabs->setCurrentIndex(tab);
     enableOnlyFrame(frames, tab);
+    tds::ui::focusPageEntry(tabs->currentWidget());
 }
 
 void enableOnlyFrame(std::span<QWidget* const> frames, int tab) {

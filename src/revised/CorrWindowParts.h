@@ -98,7 +98,8 @@ using ErrorWording = QString (*)(const std::exception&);
 // command): runs `work` and ends `progress`, when given. A failure runs
 // `undo` (a grid laid out again, so that no half grid is saved later), ends
 // the progress, is logged, worded by `wording`, under `place`, and returns
-// false.
+// false; a full disk or a data file held by another program is told to the
+// user in his words (modError::ReportError).
 bool runStep(const QString& place, ErrorWording wording, const std::function<void()>& work,
              const ProgressLine* progress = nullptr, const std::function<void()>& undo = {});
 

@@ -241,7 +241,7 @@ void SetCorr24SalaryCols(FlexGrid& flxSal, int yearEnd) {
         {"Deduction 80G (Qualifying Amount)", "363(2)", "47"},   // 66
         {"Deduction 80G", "363(3)", "48"},   // 67
         {"Deduction 80TTA (Gross Amount)", "364(1)", "49"},   // 68
-        {"Deduction 80TTA (Qaualifying Amount)", "364(2)", "50"},   // 69
+        {"Deduction 80TTA (Qualifying Amount)", "364(2)", "50"},   // 69
         {"Deduction 80TTA", "364(3)", "51"},   // 70
         {"", "", ""},   // 71
         {"", "", ""},   // 72
@@ -1187,7 +1187,7 @@ bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         if (row < 1) return false;
         const bool noMode = g->TextMatrix(row, D::Updt_Code).trimmed().isEmpty();
         if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
-            if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
+            if (msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question, QString(),
                        &w_, MsgResult::No) != MsgResult::Yes)
                 return true;
             if (row == g->Rows() - 1) g->addItem(QString());

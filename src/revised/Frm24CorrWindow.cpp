@@ -49,6 +49,7 @@
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
+#include "shell/WindowHelpers.h"
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
@@ -180,7 +181,7 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
 
     // A quarter chosen in any way clears the chosen deductor, so that the
     // header shown is always the one of the quarter on screen.
-    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { cmbQuarter_DropDown(); });
+    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { quarterChosen(); });
     for (int i : {5, 6}) {
         Combo1[size_t(i)]->installEventFilter(this);
         connect(Combo1[size_t(i)], &QComboBox::currentIndexChanged, this, [this](int) { LockDeductorFields(); });
@@ -453,15 +454,15 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         if (tan.isEmpty() || tan == QLatin1String("TANAPPLIED")) return true;
         if (Combo1[0]->currentIndex() < 0) {
             if (Combo1[6]->currentIndex() == 0)
-                return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+                return fail(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgIcon::Information, Combo1[0]);
             return true;
         }
         const QString status = QStringLiteral("Select Status of Deductor.");
         if (Combo1[1]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[1]);
         if (Combo1[2]->currentIndex() < 0)
             return fail(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
-        if (Combo1[5]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
-        if (Combo1[6]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[6]);
+        if (Combo1[5]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgIcon::Information, Combo1[5]);
+        if (Combo1[6]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[6]), MsgIcon::Information, Combo1[6]);
         if (Combo1[7]->currentIndex() < 0) return fail(status, MsgIcon::Information, Combo1[7]);
         return true;
     } catch (const std::exception& e) {
@@ -626,12 +627,6 @@ void Frm24_Q_NewLatest::cmd27ADed_Click() { toForm27A(Flx, "cmd27ADed_Click"); }
 
 void Frm24_Q_NewLatest::cmd27ANew_Click() { toForm27A(flxSal, "cmd27ANew_Click"); }
 
-void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    Text1[14]->clear();
-    CurDrCode = 0;
-}
 
 
 std::vector<const QWidget*> Frm24_Q_NewLatest::gridParts() const {

@@ -125,7 +125,6 @@ public:
     void CmdAdd_Click();
     void cmd27ADed_Click();
     void cmd27ANew_Click();
-    void cmbQuarter_DropDown();
     // The grid of the tab showing (null on the other tabs).
     tds::ui::FlexGrid* currentGrid() const;
     // Rows typed into the tab's grid since its last load or save.

@@ -980,7 +980,7 @@ void Frm24_q::gridKeyDown(FlexGrid* g, int key, Qt::KeyboardModifiers modifiers)
     const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     g->cancelKey();
     if (m == Qt::ShiftModifier) {
-        if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(), this,
+        if (msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question, QString(), this,
                    MsgResult::No) != MsgResult::Yes)
             return;
         const bool done = g == Flx ? DeleteDeducteeCorr(row) : DeletePerqCorr(row);

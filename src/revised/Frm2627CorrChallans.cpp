@@ -79,8 +79,7 @@ void Frm2627_Q_NewLatest::SetChlCols() {
                                            {ChColDedInterest, ChColDedOthers, ChColDedTotTaxDep, ChColDedIncomeTax,
                                             ChColDedSurcharge, ChColDedCess, ChColInternalSrNo},
                                            tcs,
-                                           {.section = "Section Code",
-                                            .receipt24G = "Receipt No of 24G",
+                                           {.receipt24G = "Receipt No of 24G",
                                             .sectionCodeWidth = -1,
                                             .dedCessWidth = 1500});
         const Qt::Alignment C = Qt::AlignCenter, R = Qt::AlignRight | Qt::AlignVCenter, L = Qt::AlignLeft | Qt::AlignVCenter;

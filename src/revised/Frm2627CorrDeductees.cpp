@@ -33,6 +33,7 @@
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedServices.h"
 #include "revised/RevisedState.h"
+#include "shell/PartyWords.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Validators.h"
@@ -722,7 +723,8 @@ void CorrectionDeducteePage::SetTotals_Deductee() {
             deducted += numericValue(g->TextMatrix(r, ColTotTaxDed));
         }
         const bool tcs = w_.Tag() == QLatin1String("27E");
-        w_.lblDedAmtPaid->setText(QStringLiteral("Total Amount Paid / Credited : ") + formatAmount(paid));
+        w_.lblDedAmtPaid->setText(QStringLiteral("Total Amount ") + tds::shell::wordsOfForm(w_.Tag()).paid +
+                                  QStringLiteral(" : ") + formatAmount(paid));
         w_.lblDedTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected : ") : QStringLiteral("Total Tax Deducted : ")) +
                                  formatAmount(deducted));
         w_.lblChTotTaxDed->setText((tcs ? QStringLiteral("Total Tax Collected as per Buyer Details : ")
@@ -782,7 +784,7 @@ QString CorrectionDeducteePage::ColumnTip(int col) const {
                      QStringLiteral("Type 'X' for Lower Collection of lower collection as per section 206C (9)."),
                      QStringLiteral("Type 'Y' For any other reason")};
     }
-    return lines.join(u'\n');
+    return tds::shell::wordsOfForm(t).reword(lines.join(u'\n'));
 }
 
 void CorrectionDeducteePage::Flx_EnterCell() {

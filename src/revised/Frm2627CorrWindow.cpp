@@ -51,6 +51,7 @@
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/PartyWords.h"
 #include "shell/frmFind.h"
@@ -92,6 +93,9 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent)
     tag_ = State().FormNo;
     yearChecked = true;
     buildControls();
+    // A 27EQ's correction speaks of the seller, the buyer, TCS and Form 27B
+    // on every page, the grids' headings (SetColumnHeadings) included.
+    if (tag_ == QLatin1String("27E")) tds::shell::RewordTexts(this, tds::shell::wordsOfForm(tag_));
     receiptBox = txtAckQtr;
     makeHooks(*this, [this] { return std::make_unique<CorrectionDeducteePage>(*this); });
     Form_Load();
@@ -181,8 +185,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
 
     // The quarter list clears the chosen deductor, so that the statement of
     // the new quarter is looked up again.
-    connect(Combo1[3], QOverload<int>::of(&QComboBox::activated), this, [this](int) { QuarterChanged(); });
-    connect(Combo1[3], &QComboBox::currentIndexChanged, this, [this](int) { QuarterChanged(); });
+    connect(Combo1[3], &QComboBox::currentIndexChanged, this, [this](int) { quarterChosen(); });
     for (int i : {5, 6}) {
         Combo1[size_t(i)]->installEventFilter(this);
     }
@@ -294,13 +297,13 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
     const QString status = seller ? QStringLiteral("Select Status of Seller. (Change Seller Status from Deductor Master)")
                                   : QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)");
     if (CurDrCode != 0) {
-        if (Combo1[0]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+        if (Combo1[0]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgIcon::Information, Combo1[0]);
         if (Combo1[1]->currentIndex() < 0) return fail(status, MsgIcon::Information, nullptr);
         if (Combo1[7]->currentIndex() < 0) return fail(status, MsgIcon::Information, nullptr);
         if (Combo1[4]->currentIndex() < 0)
             return fail(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[4]);
-        if (Combo1[5]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
-        if (Combo1[6]->currentIndex() < 0) return fail(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[6]);
+        if (Combo1[5]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgIcon::Information, Combo1[5]);
+        if (Combo1[6]->currentIndex() < 0) return fail(DIZO_Main::SelectYesOrNo(Combo1[6]), MsgIcon::Information, Combo1[6]);
     } else if (!Text1Tag(0).isEmpty()) {
         CurDrCode = int(whole(Text1Tag(0)));
     } else {
@@ -454,13 +457,6 @@ void Frm2627_Q_NewLatest::filterBoxKey(QLineEdit* le, int t1, int f27, int& k) {
 void Frm2627_Q_NewLatest::takeQuarter() {
     CurFQuarter = Combo1[3]->currentIndex() + 1;
     CurQtr = tag_ == QLatin1String("27") ? QStringLiteral("Q%1").arg(CurFQuarter) : QStringLiteral("Y");
-}
-
-void Frm2627_Q_NewLatest::QuarterChanged() {
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    CurDrCode = 0;
-    CurGCode = 0;
 }
 
 void Frm2627_Q_NewLatest::SetChangeLocks() { LockCorrHeaderBoxes(headerBoxes()); }

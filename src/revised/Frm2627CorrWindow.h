@@ -132,7 +132,6 @@ public:
     void SetGrdColor() override;
 
     // ---- deductor and Form 27A pages
-    void QuarterChanged();
     void SetChangeLocks();
     bool Text1_Validate(int index) override;
     void UpdateCaption();

@@ -258,7 +258,7 @@ bool runOwnRow(int id) {
 
 // Commands whose work belongs to windows of the other subsystems: a slot
 // each, filled by registerCommand.
-const int kSlots[] = {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008};
+const int kSlots[] = {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008, 5011};
 
 } // namespace
 

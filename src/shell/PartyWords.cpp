@@ -1,6 +1,10 @@
 #include "shell/PartyWords.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include "shell/DIZO_Main.h"
 
@@ -9,14 +13,16 @@ namespace tds::shell {
 namespace {
 
 const PartyWords& deduction() {
-    static const PartyWords w{QStringLiteral("Deductor"), QStringLiteral("Deductee"), QStringLiteral("TDS"),
-                              QStringLiteral("deducted"), QStringLiteral("Deduction"), QStringLiteral("Form 16A")};
+    static const PartyWords w{QStringLiteral("Deductor"),        QStringLiteral("Deductee"),  QStringLiteral("TDS"),
+                              QStringLiteral("deducted"),        QStringLiteral("Deduction"), QStringLiteral("Form 16A"),
+                              QStringLiteral("Paid / Credited"), QStringLiteral("27A"),       QStringLiteral("Tax Ded.")};
     return w;
 }
 
 const PartyWords& collection() {
-    static const PartyWords w{QStringLiteral("Seller"), QStringLiteral("Buyer"), QStringLiteral("TCS"),
-                              QStringLiteral("collected"), QStringLiteral("Collection"), QStringLiteral("Form 27D")};
+    static const PartyWords w{QStringLiteral("Seller"),             QStringLiteral("Buyer"),      QStringLiteral("TCS"),
+                              QStringLiteral("collected"),          QStringLiteral("Collection"), QStringLiteral("Form 27D"),
+                              QStringLiteral("Received / Debited"), QStringLiteral("27B"),        QStringLiteral("Tax Coll.")};
     return w;
 }
 
@@ -28,7 +34,9 @@ const PartyWords& both() {
         const auto join = [](const QString& a, const QString& b) { return a + QLatin1Char('/') + b; };
         return PartyWords{join(d.deductor, c.deductor), join(d.deductee, c.deductee), join(d.tax, c.tax),
                           join(d.deducted, c.deducted), join(d.deduction, c.deduction),
-                          d.certificate + QLatin1Char('/') + c.certificate.mid(c.certificate.lastIndexOf(u' ') + 1)};
+                          d.certificate + QLatin1Char('/') + c.certificate.mid(c.certificate.lastIndexOf(u' ') + 1),
+                          d.paid + QStringLiteral(" / ") + c.paid, join(d.statementForm, c.statementForm),
+                          d.taxDed + QLatin1Char('/') + c.taxDed.mid(c.taxDed.lastIndexOf(u' ') + 1)};
     }();
     return w;
 }
@@ -36,25 +44,44 @@ const PartyWords& both() {
 } // namespace
 
 QString PartyWords::reword(const QString& text) const {
-    static const QRegularExpression word(
-        QStringLiteral("\\b(?:[Dd]eductor|[Dd]eductee|TDS|[Dd]educted|[Dd]eduction)\\b"));
+    static const QRegularExpression word(QStringLiteral(
+        "\\b(?:[Dd]eductor|[Dd]eductee|TDS|[Dd]educted|[Dd]eduction|27A)\\b|Paid / Credited|Tax Ded\\."));
     QString out;
     qsizetype from = 0;
     for (auto it = word.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString found = m.captured();
         const QString key = found.toLower();
-        QString to = key == QLatin1String("deductor")   ? deductor
-                     : key == QLatin1String("deductee") ? deductee
-                     : key == QLatin1String("tds")      ? tax
-                     : key == QLatin1String("deducted") ? deducted
-                                                        : deduction;
-        if (found.at(0).isLower()) to = to.toLower();
-        else if (!to.isEmpty()) to[0] = to.at(0).toUpper();
+        const bool phrase = key == QLatin1String("27a") || key == QLatin1String("paid / credited") ||
+                            key == QLatin1String("tax ded.");
+        QString to = key == QLatin1String("deductor")          ? deductor
+                     : key == QLatin1String("deductee")        ? deductee
+                     : key == QLatin1String("tds")             ? tax
+                     : key == QLatin1String("deducted")        ? deducted
+                     : key == QLatin1String("deduction")       ? deduction
+                     : key == QLatin1String("27a")             ? statementForm
+                     : key == QLatin1String("paid / credited") ? paid
+                                                               : taxDed;
+        if (phrase) {
+            // written as the set has it
+        } else if (found.at(0).isLower()) {
+            to = to.toLower();
+        } else if (!to.isEmpty()) {
+            to[0] = to.at(0).toUpper();
+        }
         out += text.mid(from, m.capturedStart() - from) + to;
         from = m.capturedEnd();
     }
     return out + text.mid(from);
+}
+
+void RewordTexts(QWidget* root, const PartyWords& words) {
+    if (!root) return;
+    for (QLabel* l : root->findChildren<QLabel*>()) l->setText(words.reword(l->text()));
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) b->setText(words.reword(b->text()));
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) g->setTitle(words.reword(g->title()));
+    for (QTabWidget* t : root->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) t->setTabText(i, words.reword(t->tabText(i)));
 }
 
 const PartyWords& wordsOfForm(const QString& formCode) {

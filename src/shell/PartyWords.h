@@ -13,6 +13,8 @@
 // and the names of stored rows never change with the words.
 #include <QString>
 
+class QWidget;
+
 namespace tds::shell {
 
 struct PartyWords {
@@ -22,13 +24,21 @@ struct PartyWords {
     QString deducted;     // "deducted", "collected"
     QString deduction;    // "Deduction", "Collection"
     QString certificate;  // "Form 16A", "Form 27D"
+    QString paid;         // "Paid / Credited", "Received / Debited"
+    QString statementForm;  // the form filed with the statement: "27A", "27B"
+    QString taxDed;       // the certificate's short word: "Tax Ded.", "Tax Coll."
 
     // A text written in the deductor's words, in these: the whole words
-    // Deductor, Deductee, TDS, deducted and Deduction (capitalised or not)
-    // become this set's; everything else stays as written. A text that
-    // already names both (the "TDS/TCS" minor heads) is shown as it is.
+    // Deductor, Deductee, TDS, deducted and Deduction (capitalised or not),
+    // "27A", and the phrases "Paid / Credited" and "Tax Ded." become this
+    // set's; everything else stays as written. A text that already names
+    // both (the "TDS/TCS" minor heads) is shown as it is.
     QString reword(const QString& text) const;
 };
+
+// The shown texts of a window in `words` (reword): its labels, buttons,
+// check boxes, group boxes and page tabs. Boxes' contents are left alone.
+void RewordTexts(QWidget* root, const PartyWords& words);
 
 // The words of one statement, by its form code ("26", "27", "27E", "24").
 const PartyWords& wordsOfForm(const QString& formCode);

@@ -250,4 +250,38 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     tip->update();
 }
 
+QString CaptionOf(const QWidget* box) {
+    if (!box || !box->window()) return QString();
+    const QWidget* top = box->window();
+    const QLabel* best = nullptr;
+    int bestRight = 0;
+    const QRect at(box->mapTo(top, QPoint(0, 0)), box->size());
+    for (const QLabel* l : top->findChildren<QLabel*>()) {
+        if (l->buddy() == box) {
+            best = l;
+            break;
+        }
+        if (!l->isVisibleTo(top) || l->text().trimmed().isEmpty()) continue;
+        const QRect r(l->mapTo(top, QPoint(0, 0)), l->size());
+        const int middle = r.center().y();
+        if (middle < at.top() || middle > at.bottom() || r.right() > at.left() + 2) continue;
+        if (!best || r.right() > bestRight) {
+            best = l;
+            bestRight = r.right();
+        }
+    }
+    if (!best) return QString();
+    QString t = best->text();
+    t.remove(u'&');
+    t = t.simplified();
+    while (t.endsWith(u':')) t = t.chopped(1).trimmed();
+    return t;
+}
+
+QString SelectYesOrNo(const QWidget* box) {
+    const QString caption = CaptionOf(box);
+    return caption.isEmpty() ? QStringLiteral("Select Yes or No.")
+                             : QStringLiteral("Select Yes or No for \"%1\".").arg(caption);
+}
+
 } // namespace DIZO_Main

@@ -46,6 +46,15 @@ void KeepOnScreen(QWidget* window);
 // `near`, inside the parent.
 void ShowTip(QWidget* tip, const QString& text, const QRect& near);
 
+// The caption a box stands beside, as the user sees it: the label whose
+// buddy it is, else the nearest shown label left of it on its line; the
+// access-key "&", a closing ":" and outer blanks dropped, inner runs of
+// blanks made one. Empty when there is none.
+QString CaptionOf(const QWidget* box);
+// The message for a Yes/No box left unanswered, naming it:
+// Select Yes or No for "Change of Address of TAN since last Return".
+QString SelectYesOrNo(const QWidget* box);
+
 // Twips (1440 an inch) in pixels of the primary screen, across and down.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);

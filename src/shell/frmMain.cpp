@@ -128,6 +128,7 @@ const std::vector<TabDef>& ribbonTable() {
               {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},
                {"Form No. 2&6Q", 5005, "TDS Non Salary Form", "TDS Non Salary Form"},
                {"Form No. 2&7Q", 5006, "TDS Non Salary Form for NRI's", "TDS Non Salary Form for NRI's"}}},
+             {"TCS Forms", true, {{"Form No. 27&EQ", 5011, "TCS Form", "TCS Collection Form"}}},
          }},
         {"&Tools",
          {
@@ -237,9 +238,15 @@ frmMain::frmMain() {
     // The press lands on the workspace's viewport, which hands its context
     // menu event to the workspace itself: the menu hangs there, and the
     // position it reports is the viewport's.
+    // Only its free area: a press inside a child window (on a control that
+    // has no menu of its own) is that window's.
     workspace_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(workspace_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { workspaceMenu_->popup(workspace_->viewport()->mapToGlobal(at)); });
+    connect(workspace_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QPoint global = workspace_->viewport()->mapToGlobal(at);
+        for (QMdiSubWindow* sub : workspace_->subWindowList())
+            if (sub->isVisible() && sub->rect().contains(sub->mapFromGlobal(global))) return;
+        workspaceMenu_->popup(global);
+    });
 
     Picture1 = new QFrame(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -88,4 +88,20 @@ void LogError(const QString& message, const QString& place, int silent) {
     appendLine(message, place);
 }
 
+void ReportError(const std::exception& e, const QString& place, QString (*wording)(const std::exception&),
+                 const QString& consequence) {
+    const QString text = wording ? wording(e) : ErrorText(e);
+    const auto* db = dynamic_cast<const tds::db::DbError*>(&e);
+    const QString plain = db ? db->plainText(consequence) : QString();
+    if (plain.isEmpty()) {
+        LogError(text, place);
+        return;
+    }
+    try {
+        tds::ui::msgBox(plain, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, title());
+    } catch (...) {
+    }
+    appendLine(text, place);
+}
+
 } // namespace modError

@@ -13,6 +13,14 @@ namespace modError {
 // be written is told in a box and the program goes on.
 void LogError(const QString& message, const QString& place, int silent = 0);
 
+// A caught failure logged and told. One the user can mend himself (a full
+// disk, a data file held by another program) is told in his words, with
+// `consequence` ("nothing was saved."), and no call to the vendor; the log
+// keeps its technical text. Any other goes to LogError(wording(e), place).
+void ReportError(const std::exception& e, const QString& place,
+                 QString (*wording)(const std::exception&) = nullptr,
+                 const QString& consequence = QStringLiteral("nothing was saved."));
+
 // The log line for a moment: "dd/MM/yyyy hh:mm:ss message place".
 QString FormatLogLine(const QDateTime& when, const QString& message, const QString& place);
 

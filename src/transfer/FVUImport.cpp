@@ -1028,8 +1028,17 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
     }
     Run run(h, c, progress);
     qint64 lineNo = 0;
-    tds::db::Transaction t(c);
+    std::optional<tds::db::Transaction> begun;
+    // Nothing of the run stays when it fails: its one transaction goes.
+    auto rollback = [&] {
+        try {
+            if (begun) begun->rollback();
+        } catch (...) {
+        }
+    };
     try {
+        begun.emplace(c);
+        tds::db::Transaction& t = *begun;
         tds::etds::StatementLines lines(h.path);
         if (!lines.open()) throw std::runtime_error(("cannot open " + h.path + ": " + lines.error()).toStdString());
         tds::etds::StatementChecker checker(sectionLists(c));
@@ -1047,20 +1056,32 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
         if (!checker.finish()) throw changed();
         t.commit();
     } catch (const FileChanged& e) {
-        t.rollback();
+        rollback();
         r.message = QStringLiteral("The file has changed since it was read and is refused:\r\n") + e.text +
                     QStringLiteral("\r\nNothing has been imported.");
         return r;
     } catch (const MissingField& e) {
-        t.rollback();
+        rollback();
         r.message = QStringLiteral("Invalid data point.  Please check the FVU file.\r\n") +
                     QStringLiteral("Line %1 (%2 record) has no field %3. Nothing has been imported.")
                         .arg(lineNo)
                         .arg(run.type().isEmpty() ? QStringLiteral("an empty") : run.type())
                         .arg(e.field);
         return r;
+    } catch (const tds::db::DbError& e) {
+        rollback();
+        // A full disk or a lock held by another program is the user's to
+        // mend: said in his words, not as the statement that met it.
+        const QString plain = e.plainText(QStringLiteral("nothing has been imported."));
+        r.message = !plain.isEmpty()
+                        ? plain
+                        : QStringLiteral("Line %1 (%2 record) could not be imported: %3\r\nNothing has been imported.")
+                              .arg(lineNo)
+                              .arg(run.type())
+                              .arg(e.message());
+        return r;
     } catch (const std::exception& e) {
-        t.rollback();
+        rollback();
         r.message = QStringLiteral("Line %1 (%2 record) could not be imported: %3\r\nNothing has been imported.")
                         .arg(lineNo)
                         .arg(run.type())

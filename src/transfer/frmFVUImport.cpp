@@ -194,8 +194,15 @@ void frmFVUImport::ReadFVUNow(const QString& path) {
     Lbl_FSize->setText(header_.sizeCaption());
     Lbl_FCretd->setText(header_.created);
     SetStatisticsGrid();
+    // What the file holds is known once it is read: its challan, deductee
+    // and salary records are shown before the import, which then gives
+    // the sums.
+    Lbl_FVUStat[0]->setText(QString::number(header_.cdCount));
+    Lbl_FVUStat[2]->setText(QString::number(header_.ddCount));
+    Lbl_FVUStat[6]->setText(QString::number(header_.sdCount));
     CMD_Import->setEnabled(true);
-    CMD_Browse->setEnabled(false);
+    // Another file may be chosen in its place without closing the window.
+    CMD_Browse->setEnabled(true);
 }
 
 void frmFVUImport::ImportFVUFile() {
@@ -207,17 +214,33 @@ void frmFVUImport::ImportFVUFile() {
         const FVUImportResult refused = tds::transfer::ImportFVUFile(header_, DIZO_Main::Connection());
         if (!refused.imported()) {
             msgBox(refused.message, MsgButtons::OK, MsgIcon::Critical, kFVUTitle, this);
+            Lbl_Importing->setVisible(false);
+            // A file of the right year may be chosen instead.
+            CMD_Browse->setEnabled(true);
             CMD_Close->setEnabled(true);
             return;
         }
     }
     // Rows of the quarter entered already go only when the user says so;
     // No leaves them, and the window ready to import, as it was.
-    const ReplacedRows replaced = RowsToReplace(header_, DIZO_Main::Connection());
+    ReplacedRows replaced;
+    try {
+        replaced = RowsToReplace(header_, DIZO_Main::Connection());
+    } catch (const std::exception& e) {
+        // The data file held by another program is told as such.
+        modError::ReportError(e, QStringLiteral("frmFVUImport - ImportFVUFile"), nullptr,
+                              QStringLiteral("nothing has been imported."));
+        Lbl_Importing->setVisible(false);
+        CMD_Import->setEnabled(true);
+        CMD_Browse->setEnabled(true);
+        CMD_Close->setEnabled(true);
+        return;
+    }
     if (replaced.any() && msgBox(replaceQuestion(header_, replaced), MsgButtons::YesNo, MsgIcon::Question, kFVUTitle,
                                  this, MsgResult::No) != MsgResult::Yes) {
         Lbl_Importing->setVisible(false);
         CMD_Import->setEnabled(true);
+        CMD_Browse->setEnabled(true);
         CMD_Close->setEnabled(true);
         return;
     }

@@ -102,6 +102,15 @@ frmUpdateDataBase::frmUpdateDataBase(QWidget* parent) : QDialog(parent) {
     top->addLayout(lists, 3);
     resetList(msNewData);
     resetList(msDuplicate);
+    // The window's own way out, beside the title bar's close box and Esc.
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    CMD_Close = new QPushButton(QStringLiteral("&Close"), this);
+    CMD_Close->setObjectName(QStringLiteral("CMD_Close"));
+    CMD_Close->setAutoDefault(false);
+    bottom->addWidget(CMD_Close);
+    top->addLayout(bottom);
+    connect(CMD_Close, &QPushButton::clicked, this, &QDialog::close);
 
     for (FlexGrid* g : {msNewData, msDuplicate}) {
         connect(g, &FlexGrid::mouseDown, this, [this, g](Qt::MouseButton b, int, int) {
@@ -175,13 +184,18 @@ void frmUpdateDataBase::cmdOpenClick() {
     UpdateDeductor();
 }
 
-bool frmUpdateDataBase::openSource() {
+bool frmUpdateDataBase::openSource(QString* refusal) {
     source_.close();
     sourceKey_ = settings::databasePassword();
     try {
         source_.open(sourcePath_, sourceKey_);
         return true;
-    } catch (const tds::db::DbError&) {
+    } catch (const tds::db::DbError& e) {
+        // A file another program holds locked proves no password wrong.
+        if (e.lockedByAnother()) {
+            *refusal = e.message();
+            return false;
+        }
     }
     if (!QFileInfo(sourcePath_).isFile()) return false;
     // Perhaps a data file of another installation: its own password, for
@@ -191,14 +205,24 @@ bool frmUpdateDataBase::openSource() {
                        "If it is a data file of another installation, type that file's password:")
             .arg(QDir::toNativeSeparators(sourcePath_)),
         QStringLiteral("Password of the Data File"), QString(), this, true);
-    if (!typed || typed->isEmpty()) return false;
-    sourceKey_ = *typed;
-    try {
-        source_.open(sourcePath_, sourceKey_);
-        return true;
-    } catch (const tds::db::DbError&) {
-        return false;
+    const bool given = typed && !typed->isEmpty();
+    if (given) {
+        sourceKey_ = *typed;
+        try {
+            source_.open(sourcePath_, sourceKey_);
+            return true;
+        } catch (const tds::db::DbError&) {
+        }
     }
+    *refusal = QStringLiteral("The file %1 was made by an installation with another password: it does not open with "
+                              "this installation's password%2.\n\n"
+                              "Installations that share data must have the same password: copy installation.ini from "
+                              "one program folder to the other (keep it owner-only, chmod 600) before their first build, "
+                              "or before opening each other's files. Or open the file again and type the password of the "
+                              "installation that made it.")
+                   .arg(QDir::toNativeSeparators(sourcePath_), given ? QStringLiteral(", nor with the password typed")
+                                                                     : QString());
+    return false;
 }
 
 void frmUpdateDataBase::UpdateDataBase() {
@@ -207,10 +231,11 @@ void frmUpdateDataBase::UpdateDataBase() {
         stopBox(QStringLiteral("Select Other Data base"), QStringLiteral("Data Base Same"), this);
         return;
     }
-    if (!openSource()) {
+    QString refusal;
+    if (!openSource(&refusal)) {
         sourceKey_.fill(u'\0');
         sourceKey_.clear();
-        stopBox(QStringLiteral("Invalid DataBase"), QStringLiteral("Invalid DataBase"), this);
+        stopBox(refusal.isEmpty() ? QStringLiteral("Invalid DataBase") : refusal, QStringLiteral("Invalid DataBase"), this);
         return;
     }
     // Nothing is read from a file whose pages do not hold together.
@@ -284,6 +309,7 @@ void frmUpdateDataBase::ConvertOldToNewDB() {
     running_ = true;
     cmdOpen->setEnabled(false);
     cmdUpdate->setEnabled(false);
+    CMD_Close->setEnabled(false);
     framUpdate->setVisible(true);
     prgUpdate->setValue(0);
     Merge::Hooks hooks;
@@ -309,6 +335,7 @@ void frmUpdateDataBase::ConvertOldToNewDB() {
     running_ = false;
     cmdOpen->setEnabled(true);
     cmdUpdate->setEnabled(true);
+    CMD_Close->setEnabled(true);
     switch (out.result) {
     case Merge::Outcome::Result::NothingFound:
         tds::ui::msgBox(QStringLiteral("New Record Not Found"), MsgButtons::OK, MsgIcon::Information,

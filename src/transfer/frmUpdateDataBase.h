@@ -3,7 +3,8 @@
 // the system, checks it and lists its record counts beside the current
 // database's, and its deductors as new and duplicate entries; the user
 // ticks deductors and Update merges them (see Merge.h). Shown modally from
-// the ribbon's Restore command.
+// the ribbon's Restore command; Close (or the title bar's box, or Esc)
+// closes it.
 #include <QDialog>
 #include "platform/db/connection.h"
 
@@ -44,6 +45,7 @@ public:
     QProgressBar* prgUpdate = nullptr;
     QLabel* lblStatus = nullptr;
     QLabel* lblPercentage = nullptr;
+    QPushButton* CMD_Close = nullptr;   // "&Close": closes the window (not while a merge runs)
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -53,7 +55,9 @@ private:
     void cmdUpdateClick();
     void resetList(tds::ui::FlexGrid* grid);
     void setTick(tds::ui::FlexGrid* grid, int row, bool on);
-    bool openSource();
+    // The source opened on sourcePath_; false with the refusal's words in
+    // `refusal` ("" for a file that is no data file at all).
+    bool openSource(QString* refusal);
 
     QString sourcePath_;
     // The key of the source file: the installation's, or the one the user

@@ -225,6 +225,20 @@ int CValidationSession::Run() {
         tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
         return -1;
     }
+    // Every way out that does not end in a written upload file (a refusal,
+    // a file that cannot be made, a failure thrown) takes the upload and
+    // work files it made away again: none is left empty or half written.
+    struct MadeOutputs {
+        CValidationSession& s;
+        bool kept = false;
+        ~MadeOutputs() {
+            if (kept) return;
+            s.upload_.close();
+            s.work_.close();
+            removeFile(s.workPath_);
+            removeFile(s.uploadPath_);
+        }
+    } made{*this};
     std::string_view line;
     bool ended = false;
     if (!input_.next(line, ended)) {
@@ -380,6 +394,7 @@ int CValidationSession::Run() {
     } else if (!failed_) {
         const bool written = writeUploadFile();
         removeFile(workPath_);
+        made.kept = written;
         if (!written) {
             failed_ = 1;
             removeFile(uploadPath_);

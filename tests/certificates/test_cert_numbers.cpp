@@ -13,12 +13,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <ostream>
 
 #include "certificates/CertificateCommands.h"
 #include "certificates/CertificateFill.h"
 #include "certificates/frmCertNo.h"
+#include "masters/PickListWindow.h"
+#include "masters/frmLister.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -185,11 +189,12 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ1")).toText(), QStringLiteral("True"));
     EXPECT_EQ(frmMain::instance()->crpt().request().formulas.value(QStringLiteral("AQ3")).toText(), QStringLiteral("False"));
     ASSERT_TRUE(QFile::exists(pdf()));
-    if (const QString text = tds::test::pdfText(pdf()); !text.isEmpty()) {
+    if (const QString text = tds::test::pdfText(pdf()).simplified(); !text.isEmpty()) {
+        // (the receipt number beside its quarter in the summary by quarter)
         for (const char* s : {"A-1", "A-2", "Arun Traders", "AAAPA1234A", "162.50", "Q1 RQ1"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
         // The receipt number of a quarter whose flag is False is not printed.
-        EXPECT_FALSE(text.contains(QStringLiteral("Q3 RQ3"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("RQ3"))) << text.toStdString();
     }
     // The grid now holds the stored date: a second Preview finds the rows.
     QFile::remove(pdf());
@@ -236,4 +241,69 @@ TEST_F(CertNumbers, TheCommandOpensTheOneWindow) {
     EXPECT_EQ(w->txtYrEnd->text(), QStringLiteral("2024"));
     tds::shell::Dispatcher::execute(kCertificateNumbersCommand);
     EXPECT_EQ(frmCertNo::instance(), w);
+}
+
+// In the deductor list, Return with no entry highlighted (the highlight
+// taken off by Ctrl+Space or by a click beside the entries) chooses nothing and says nothing: the list stays open, from the
+// find box as from the list, and a row clicked then is the one chosen.
+TEST_F(CertNumbers, ReturnInTheDeductorListWithNothingHighlightedChoosesNothingAndSaysNothing) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN) VALUES "
+                                "(2, 'BETA WORKS', 'MUMB01234B', 'AAACB1234F')"));
+    frmCertNo::deductorList() = [](int left, int top, bool byName) {
+        return tds::masters::frmLister::ShowDeductors(left, top, byName);
+    };
+    frmCertNo* w = frmCertNo::ShowWindow(nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    using tds::masters::PickListWindow;
+    auto rowAt = [](PickListWindow& l, int i) { return l.list()->visualItemRect(l.list()->topLevelItem(i)).center(); };
+    const struct Way {
+        const char* name;
+        bool inFindBox;   // Return pressed with the find box holding the keys
+        std::function<void(PickListWindow&)> unhighlight;
+    } ways[] = {
+        {"Ctrl+Space in the list", false,
+         [](PickListWindow& l) {
+             QTest::keyClick(l.windowHandle(), Qt::Key_Down);   // from the find box to the list
+             QTest::keyClick(l.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+         }},
+        {"Ctrl+Space, then back to the find box", true,
+         [](PickListWindow& l) {
+             QTest::keyClick(l.windowHandle(), Qt::Key_Down);
+             QTest::keyClick(l.windowHandle(), Qt::Key_Up);   // to the first entry
+             QTest::keyClick(l.windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+             QTest::keyClick(l.windowHandle(), Qt::Key_Up);   // on the first entry: back to the find box
+         }},
+        {"click beside the entries", false,
+         [](PickListWindow& l) {
+             QTest::mouseClick(l.list()->viewport(), Qt::LeftButton, {}, QPoint(10, l.list()->viewport()->height() - 5));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        w->txtDeductor->clear();
+        w->txtDeductor->setFocus();
+        const qsizetype told = DialogScript::log().size();
+        bool stayed = false, unhighlighted = false;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* list = dynamic_cast<PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->itemCount(), 2);
+            way.unhighlight(*list);
+            unhighlighted = !list->highlighted();
+            EXPECT_EQ(QApplication::focusWidget() == list->findBox(), way.inFindBox);
+            QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+            stayed = list->isVisible();
+            // A row clicked now is the one Return takes.
+            QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, rowAt(*list, 1));
+            QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+            if (list->isVisible()) list->reject();
+        });
+        QTest::keyClick(w->windowHandle(), Qt::Key_B);   // opens the list
+        EXPECT_TRUE(unhighlighted);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(DialogScript::log().size(), told + 1) << "only the list itself was shown";
+        EXPECT_EQ(w->txtDeductor->text(), QStringLiteral("BETA WORKS"));
+        EXPECT_EQ(w->txtDeductor->property("Tag").toString(), QStringLiteral("2"));
+    }
 }

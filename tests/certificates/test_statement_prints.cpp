@@ -146,6 +146,10 @@ TEST_F(StatementPrints, EachChoiceGivesItsReportAndFormulas) {
              .split(u'|')},
         {"27", "2005", -1, false, "\\Report\\dos\\f27.rpt", "Form No. 27",
          QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Q0'|YrHead= '2005'|FQuarter =0").split(u'|')},
+        // Form 27EQ, a quarter of the filed collection statement.
+        {"27E", "2010", 1, false, "\\Report\\dos\\f27EQ.rpt", "Form No. 27EQ",
+         QStringLiteral("FMNO= '27E'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Y'|YrHead= '2010'|FYear= '2009-10'|FQuarter = 2|"
+                        "DtTo = '30/09/2009'").split(u'|')},
         // Form 24 counts deduction rows, not employees.
         {"24", "2010", 1, false, "\\Report\\dos\\f24Q.rpt", "Form No 24Q",
          QStringLiteral("DrCode = 1|YrHead = '2010'|FMNO = '24'|M_NO_EMP = '3'|FYear= '2009-10'|QTR = 2").split(u'|')},
@@ -228,6 +232,17 @@ TEST_F(StatementPrints, WindowChecksItsBoxesAndKeepsItsEntries) {
     EXPECT_EQ(f->txtDeductor->text(), QStringLiteral("ACME TRADERS"));
     tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint24Command);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Form No. 24"));
+    // Form 27EQ names its seller and prints a quarter at a time: "All" is told.
+    tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint27ECommand);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Form No. 27EQ"));
+    EXPECT_EQ(f->lblDeductor->text(), QStringLiteral("Seller Name"));
+    f->txtYrEnd->setText(QStringLiteral("2010"));
+    f->cmbQuarter->setCurrentIndex(4);
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select the quarter of the Form 27EQ statement to print."));
+    tds::shell::Dispatcher::execute(tds::certificates::kStatementPrint26Command);
+    EXPECT_EQ(f->lblDeductor->text(), QStringLiteral("Deductor Name"));
 }
 
 TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
@@ -253,7 +268,17 @@ TEST_F(StatementPrints, EveryLayoutPrintsTheDeductorsRows) {
          {"FORM No. 24Q", "Ravi Kumar", "ABCPK1234M", "500.50", "140000.00", "1234.50", "Thane", "(3 row(s))"}},
         {"24", "2010", 4, false, "dos/f24_Annual.html", {"FORM No. 24", "Sita Rao", "(4 row(s))", "1334.00"}},
         {"24", "2005", -1, false, "dos/f24.html", {"FORM No. 24", "ACME TRADERS", "(0 row(s))"}},
+        {"27E", "2010", 1, false, "dos/f27EQ.html", {"FORM No. 27EQ", "ACME TRADERS", "Sita Rao", "25000.00", "250.00", "Nagpur"}},
     };
+    // A collection statement of quarter 2.
+    db().executeScript(QStringLiteral(
+        "INSERT INTO DEDUCTOR_TRANS (DRCODE, FMNo, quarter, prev_year, FQUARTER, PerName, Desig, Place) VALUES "
+        "(1, '27E', 'Y', '2010', 2, 'Anil Shah', 'Director', 'Nagpur');"
+        "INSERT INTO CHALLAN_TRANS (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, SecCode, AmtDed, TotDeposit, BBC, "
+        "ChNo, DtTrans) VALUES ('27E', 1, '2010', 'Y', 2, 1, '206C', 250, 250, '0510001', '00031', '2009-08-07');"
+        "INSERT INTO Deductee_Trans (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, DECODE, SECCODE, AMTPAY, "
+        "AmtDed, DEDTOTTAXDEPO, Pan, DtAmtPaid) VALUES ('27E', 1, '2010', 'Y', 2, 1, 1, 12, '206C', 25000, 250, 250, "
+        "'ABCPR1234S', '2009-07-21');"));
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.layout);
         QString layout = QString::fromLatin1(l.layout);

@@ -12,8 +12,20 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include "certificates/CertificateFill.h"
+#include "certificates/frmCertNo.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/ribbon.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "revised/Frm2627CorrWindow.h"
 #include "shell/DIZO_Main.h"
 #include "shell/frmMain.h"
@@ -89,6 +101,37 @@ protected:
         for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
         return out;
     }
+    // What a window shows in words, on all its pages: captions of labels,
+    // buttons and page tabs, and the headings of the grids' shown columns.
+    static QStringList shownTexts(QWidget* w) {
+        QStringList out;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (!l->isHidden()) out << l->text();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!b->isHidden()) out << b->text();
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count() && !t->tabBar()->isHidden(); ++i) out << t->tabText(i);
+        for (tds::ui::FlexGrid* g : w->findChildren<tds::ui::FlexGrid*>()) out << headings(g);
+        return out;
+    }
+    static QStringList headings(const tds::ui::FlexGrid* g) {
+        QStringList out;
+        for (int c = 0; c < g->Cols(); ++c)
+            if (!g->ColHidden(c) && !g->TextMatrix(0, c).isEmpty()) out << g->TextMatrix(0, c);
+        return out;
+    }
+    // The deduction's words among texts a collection window shows (the
+    // TAN's own name and the heads that name both taxes aside).
+    static QStringList deductionWords(const QStringList& texts) {
+        static const QRegularExpression words(QStringLiteral(
+            "\\b(?:TDS|[Dd]eductee|[Dd]eductor|[Dd]educted|[Dd]eduction|27A)\\b|Paid / Credited|Paid / Debited|Tax Ded\\."));
+        QStringList out;
+        for (QString t : texts) {
+            t.remove(QStringLiteral("Tax Deduction and Collection Account")).remove(QStringLiteral("TDS/TCS"));
+            if (t.contains(words)) out << t.simplified();
+        }
+        return out;
+    }
 
     std::unique_ptr<tds::test::ProgramSession> session_;
     QPointer<frmMain> main_;
@@ -152,6 +195,101 @@ TEST_P(PartyWords, TheCorrectionWindowSpeaksTheWordsOfItsForm) {
         press("Forms", f.command);
         EXPECT_TRUE(seen);
     }
+}
+
+// The windows of a 27EQ statement speak of the seller, the buyer, TCS and
+// Form 27B on every page: captions, grid headings and column tips, the
+// totals, the challan list's tax column; no two columns of the
+// correction's challan grid share a heading. The certificate window of the
+// collectors' start opens on 27EQ with the buyer's words, and the Print
+// tab prints Form 27EQ there.
+TEST_P(PartyWords, TheCollectionWindowsSpeakOfBuyersAndCollectedTax) {
+    const Variant& v = GetParam();
+    // The correction of a 27EQ, in either start.
+    bool seen = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = dynamic_cast<tds::revised::Frm2627_Q_NewLatest*>(&d);
+        ASSERT_NE(w, nullptr) << d.windowTitle().toStdString();
+        seen = true;
+        EXPECT_EQ(deductionWords(shownTexts(w)), QStringList());
+        const QStringList challanHeads = headings(w->Flx1);
+        for (const QString& h : challanHeads) EXPECT_EQ(challanHeads.count(h), 1) << h.toStdString();
+        QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+    });
+    press("Forms", 5010);
+    EXPECT_TRUE(seen);
+
+    QAbstractButton* certificates = press("Print", 4020);
+    ASSERT_NE(certificates, nullptr);
+    auto* numbers = qobject_cast<tds::certificates::frmCertNo*>(shown("frmCertNo"));
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(numbers->Opt2627Q[2]->isChecked(), v.tcs);
+    const QStringList certHeads = headings(numbers->flx);
+    EXPECT_EQ(deductionWords(certHeads).isEmpty(), v.tcs) << certHeads.join(u'|').toStdString();
+    // The grid names the parties of the form chosen.
+    QTest::mouseClick(numbers->Opt2627Q[v.tcs ? 0 : 2], Qt::LeftButton);
+    EXPECT_EQ(deductionWords(headings(numbers->flx)).isEmpty(), !v.tcs) << headings(numbers->flx).join(u'|').toStdString();
+    numbers->close();
+
+    tds::ui::Ribbon* ribbon = main_->RibbonBar();
+    press("Print", 5005);
+    QAbstractButton* print27E = ribbon->button(5011);
+    EXPECT_EQ(print27E && print27E->isVisible(), v.tcs);
+    if (!v.tcs) return;
+    ASSERT_TRUE(press("Print", 5011));
+    QWidget* selection = shown("frmSelDed");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->windowTitle(), QStringLiteral("Form No. 27EQ"));
+    EXPECT_EQ(deductionWords(shownTexts(selection)), QStringList());
+    selection->close();
+
+    // The 27EQ editor: its pages, the buyer grid's headings and the tip of
+    // every shown column, the totals.
+    ASSERT_TRUE(press("Forms", 4013));
+    auto* editor = qobject_cast<Frm2627_Q_NewLatest*>(shown("Frm2627_Q_NewLatest"));
+    ASSERT_NE(editor, nullptr);
+    QWindow* keys = editor->window()->windowHandle();
+    DIZO_Main::Connection().execute(QStringLiteral(
+        "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD5, STATE, PIN, DedType) VALUES "
+        "(1, 'ACME TRADERS', 'MUMA01234B', 'AAACA1234F', '12 MG Road', 'Mumbai', '27', '400001', 9)"));
+    const auto enterInList = [](QDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Return); };
+    DialogScript::answerModal(enterInList);   // the seller typed for
+    editor->Text1[0]->setFocus();
+    QTest::keyClick(keys, Qt::Key_A);
+    editor->Combo1[0]->setCurrentIndex(1);
+    editor->Combo1[5]->setCurrentIndex(0);
+    QTest::mouseClick(editor->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(editor->SSTab->currentIndex(), 2);
+    // A challan: its serial typed, its collection code from the list.
+    const auto click = [](tds::ui::FlexGrid* g, int row, int col) {
+        g->showCell(row, col);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(row, col).center()));
+    };
+    click(editor->Flx1, 1, editor->ChlColSrNo);
+    QTest::keyClick(keys, Qt::Key_1);
+    QTest::keyClick(keys, Qt::Key_Return);
+    DialogScript::answerModal(enterInList);
+    click(editor->Flx1, 1, editor->ChlColSection);
+    QTest::keyClick(keys, Qt::Key_2);
+    QTest::mouseClick(editor->CmdNext, Qt::LeftButton);
+    ASSERT_EQ(editor->SSTab->currentIndex(), 1);
+    // The challan list of the buyer grid heads its tax column TCS.
+    QStringList listHeads;
+    DialogScript::answerModal([&listHeads](QDialog& d) {
+        if (auto* tree = d.findChild<QTreeWidget*>())
+            for (int c = 0; c < tree->columnCount(); ++c) listHeads << tree->headerItem()->text(c);
+        QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    });
+    click(editor->flx, 1, tds::nonsalary::ColChallanSrNo);
+    QTest::keyClick(keys, Qt::Key_1);
+    EXPECT_TRUE(listHeads.contains(QStringLiteral("TCS"))) << listHeads.join(u'|').toStdString();
+    QStringList texts = shownTexts(editor) + listHeads;
+    for (int c = 0; c < editor->flx->Cols(); ++c) {
+        if (editor->flx->ColHidden(c)) continue;
+        click(editor->flx, 1, c);
+        if (editor->picTip->isVisible()) texts << editor->lblTip->text();
+    }
+    EXPECT_EQ(deductionWords(texts), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, PartyWords, ::testing::ValuesIn(kVariants),

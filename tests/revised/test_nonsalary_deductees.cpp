@@ -544,7 +544,7 @@ TEST_F(CorrDeductees, ShiftDeleteDeletesTheStoredRowAtOnceOrKeepsIt) {
     // No: nothing changes.
     d.no();
     shiftDelete(1);
-    EXPECT_EQ(d.messages().last(), QStringLiteral("Do you want to delete the row."));
+    EXPECT_EQ(d.messages().last(), QStringLiteral("Do you want to delete the row?"));
     EXPECT_EQ(g->TextMatrix(1, p.ColDeName), QStringLiteral("Sunil Rao"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans_CORR")), 3);
 
@@ -778,4 +778,33 @@ TEST_F(CorrDeductees, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     w->CmdNext->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     EXPECT_EQ(d.messages().size(), 1);
+}
+
+// A 27EQ correction's deductee page totals the amounts received and the
+// tax collected, and its remark tip speaks of collection; a 26Q's keeps
+// the deduction's words.
+TEST_F(CorrDeductees, ACollectionPageTotalsAndTipsInTheCollectorsWords) {
+    const struct {
+        const char* form;
+        const char* paid;
+        const char* taxed;
+        const char* tip;
+    } forms[] = {
+        {"27E", "Total Amount Received / Debited : ", "Total Tax Collected : ", "Reason for Non Collection / Lower Collection."},
+        {"26", "Total Amount Paid / Credited : ", "Total Tax Deducted : ", "Reason for Non-Deduction / Lower Deduction"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        TearDown();
+        SetUp();
+        fileStatement(QString::fromLatin1(f.form), QStringLiteral("Y"));
+        Dialogs d;
+        toDeductees(d, QString::fromLatin1(f.form));
+        auto& p = page();
+        EXPECT_TRUE(w->lblDedAmtPaid->text().startsWith(QString::fromLatin1(f.paid))) << w->lblDedAmtPaid->text().toStdString();
+        EXPECT_TRUE(w->lblDedTaxDed->text().startsWith(QString::fromLatin1(f.taxed))) << w->lblDedTaxDed->text().toStdString();
+        tds::test::clickCell(*w->Flx, 1, p.ColRemark);
+        EXPECT_TRUE(w->picTip->isVisible());
+        EXPECT_TRUE(w->lblTip->text().startsWith(QString::fromLatin1(f.tip))) << w->lblTip->text().toStdString();
+    }
 }

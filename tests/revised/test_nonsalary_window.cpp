@@ -22,6 +22,8 @@
 
 #include "platform/process/process.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/units.h"
+#include <QAbstractItemView>
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/Corr2627Prints.h"
 #include "revised/CorrectionFile.h"
@@ -275,12 +277,12 @@ TEST_F(CorrWindow, TheDeductorPageIsCheckedBeforeItIsLeft) {
         std::function<void(Frm2627_Q_NewLatest&)> arrange;
     } cases[] = {
         {"Select the Deductor.", [](Frm2627_Q_NewLatest&) {}},
-        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); x.Combo1[0]->setCurrentIndex(-1); }},
+        {"Select Yes or No for \"Change of Address of TAN since last Return\".", [this](Frm2627_Q_NewLatest& x) { pick(); x.Combo1[0]->setCurrentIndex(-1); }},
         {"Select Status of Deductor. (Change Deductor Status from Deductor Master)",
          [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[1]->setCurrentIndex(-1); }},
         {"Select State of Responsible person.",
          [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[4]->setCurrentIndex(-1); }},
-        {"Select Yes or No", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[6]->setCurrentIndex(-1); }},
+        {"Select Yes or No for \"Changes in Deductor or Responsible Person's Details\".", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Combo1[6]->setCurrentIndex(-1); }},
         {"Enter Assessment Year.", [this](Frm2627_Q_NewLatest& x) { pick(); answer(); x.Text1[1]->clear(); }},
     };
     for (const Case& k : cases) {
@@ -1026,6 +1028,85 @@ TEST_F(CorrWindow, ClosingAsksAboutEditsNotSaved) {
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS_CORR")), stored);
+}
+
+// Another quarter is another statement: the seller chosen for the last one
+// goes from the page whole (name, TAN, PAN, status), never the name alone,
+// and the title names the quarter chosen. The seller list opens under its
+// box.
+TEST_F(CorrWindow, AnotherQuarterEmptiesTheSellerWholeAndTheTitleNamesIt) {
+    fileStatement(QStringLiteral("27E"), QStringLiteral("Y"));
+    Dialogs d;
+    QPoint listAt;
+    tds::nonsalary::editorServices().showDeductors = [&](int left, int top, bool) {
+        listAt = {left, top};
+        return picks.isEmpty() ? QString() : picks.takeFirst();
+    };
+    open(QStringLiteral("27E"));
+    pick();
+    const QPoint under = w->Text1[0]->mapToGlobal(QPoint(0, w->Text1[0]->height()));
+    EXPECT_EQ(listAt, QPoint(tds::ui::twipsFromPixels(under.x(), w.get()),
+                             tds::ui::twipsFromPixels(under.y(), w.get(), Qt::Vertical)));
+    answer();
+    ASSERT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA01234B"));
+    w->CmdPrevious->click();
+    w->CmdNext->click();
+    ASSERT_EQ(page(), 1);
+    w->cmdDeductorDet->click();
+    ASSERT_EQ(page(), 0);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+
+    QComboBox* quarters = w->Combo1[3];
+    QTest::mouseClick(quarters, Qt::LeftButton);
+    QAbstractItemView* view = quarters->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(quarters->currentText(), QStringLiteral("Oct - Dec"));
+    for (int box : {0, 15, 18, 20, 21}) EXPECT_EQ(w->Text1[size_t(box)]->text(), QString()) << "box " << box;
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
+    EXPECT_EQ(w->Text1Tag(0), QString());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("[Oct - Dec]"))) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("ACME"))) << w->windowTitle().toStdString();
+}
+
+// Each page of the correction opens with the keyboard in its first entry:
+// its grid on an entry cell, or a box of the page, never the button that
+// moved there.
+TEST_F(CorrWindow, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
+    fileStatement();
+    Dialogs d;
+    open();
+    pick();
+    answer();
+    auto onGrid = [&](tds::ui::FlexGrid* grid) {
+        QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }, 1000);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "page " << page();
+        EXPECT_GE(grid->Row(), grid->FixedRows());
+        EXPECT_FALSE(grid->ColHidden(grid->Col()));
+    };
+    auto onABox = [&] {
+        QTest::qWait(5);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "page " << page();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(w->SSTab->currentWidget()->isAncestorOf(f)) << f->objectName().toStdString();
+    };
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(page(), 2);
+    onGrid(w->Flx1);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    ASSERT_EQ(page(), 1);
+    onGrid(w->Flx);
+    QTest::mouseClick(w->cmd27ANew, Qt::LeftButton);
+    ASSERT_EQ(page(), 3);
+    onABox();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(page(), 2);
+    onGrid(w->Flx1);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    ASSERT_EQ(page(), 0);
+    onABox();
 }
 
 }  // namespace

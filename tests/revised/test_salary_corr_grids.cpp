@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "masters/PickListWindow.h"
 #include "platform/ui/grid.h"
@@ -28,6 +31,8 @@
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
 #include "shell/DIZO_Lookups.h"
+#include "support/full_disk.h"
+#include "support/testsupport.h"
 #include "support/typing.h"
 
 using namespace tds::revised;
@@ -705,6 +710,37 @@ TEST_F(Corr24Grids, ADuplicateDDRecordNumberPutsTheCursorOnTheRepeatingRow) {
         EXPECT_EQ(g->Col(), D::DDRecNo);
         EXPECT_EQ(count(QStringLiteral("24_Deductee_Trans_CORR")), 0);
     }
+}
+
+// A disk that fills up under the save of the deductee tab: the user is told
+// that the disk holding the Data folder is full and that nothing was saved,
+// not a statement's error number with a call to the vendor; every table is
+// as it was.
+TEST_F(Corr24Grids, AFullDiskUnderTheSaveSaysSoAndSavesNothing) {
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    const QStringList before = tds::test::everyRow(db());
+    const QString key = tds::settings::databasePassword();
+    {
+        // The shared connection opened again over a disk with no room for
+        // the save's journal.
+        tds::test::FullDisk disk("-journal", 0);
+        db().close();
+        db().open(databasePath(), key);
+        d.ok();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        EXPECT_GT(disk.refused, 0);
+        db().close();
+    }
+    db().open(databasePath(), key);
+    ASSERT_FALSE(d.messages().isEmpty());
+    const QString shown = d.messages().back();
+    const QString data = QDir::toNativeSeparators(QFileInfo(databasePath()).absolutePath());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The disk that holds the Data folder %1 is full: nothing was saved.").arg(data)))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("vendor"))) << shown.toStdString();
+    EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
 TEST_F(Corr24Grids, ShiftDeleteRemovesTheStoredRowOrKeepsTheRowWhenItCannot) {

@@ -4,6 +4,7 @@
 // moves with their hooks, failed saves, the clear boxes, the grid menu and
 // the challan export.
 #include <gtest/gtest.h>
+#include <map>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,11 +285,11 @@ TEST_F(Corr24Window, TheDeductorTabIsCheckedBeforeItIsLeft) {
     } cases[] = {
         {"Select the Deductor.", [](Corr24Window&, Frm24_Q_NewLatest&) {}},
         {"Enter Assessment Year.", [](Corr24Window& t, Frm24_Q_NewLatest& x) { t.pick(); x.Text1[1]->clear(); }},
-        {"Select Yes or No",
+        {"Select Yes or No for \"Change of Address of TAN since last Return\".",
          [](Corr24Window& t, Frm24_Q_NewLatest& x) { t.pick(); x.Combo1[6]->setCurrentIndex(0); x.Combo1[0]->setCurrentIndex(-1); }},
         {"Select State of Responsible person.",
          [](Corr24Window& t, Frm24_Q_NewLatest& x) { t.pick(); t.answer(); x.Combo1[2]->setCurrentIndex(-1); }},
-        {"Select Yes or No", [](Corr24Window& t, Frm24_Q_NewLatest& x) {
+        {"Select Yes or No for \"Change of Address of Responsible Person's since last Return\".", [](Corr24Window& t, Frm24_Q_NewLatest& x) {
              t.pick(); x.Combo1[0]->setCurrentIndex(1); x.Combo1[5]->setCurrentIndex(-1); }},
         {"Select Status of Deductor.",
          [](Corr24Window& t, Frm24_Q_NewLatest& x) { t.pick(); t.answer(); x.Combo1[7]->setCurrentIndex(-1); }},
@@ -630,3 +631,37 @@ TEST_F(Corr24Window, TheChallanExportLeavesOutTheRowKeys) {
 }
 
 } // namespace
+namespace {
+// Every tab shows its buttons in the same places on every visit, at the
+// screen size the program is used at.
+TEST_F(Corr24Window, EachTabsButtonsKeepTheirPlacesOnEveryVisit) {
+    fileStatement();
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET FQUARTER = 4"));
+    Dialogs d;
+    open();
+    w->resize(1366, 768);
+    pick(3);
+    answer();
+    std::map<int, std::map<QString, QRect>> first;
+    auto visit = [&](QPushButton* move, int wantTab) {
+        if (move) QTest::mouseClick(move, Qt::LeftButton);
+        ASSERT_EQ(tab(), wantTab);
+        QTest::qWait(5);
+        std::map<QString, QRect> now;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible()) now[b->text()] = QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+        auto [at, fresh] = first.emplace(wantTab, now);
+        if (!fresh) EXPECT_EQ(now, at->second) << "tab " << wantTab;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        visit(nullptr, 0);
+        visit(w->CmdPrevious, 2);
+        visit(w->CmdNext, 1);
+        visit(w->CmdSalary, 6);
+        visit(w->cmd27ANew, 3);
+        visit(w->CmdSalary, 6);
+        visit(w->cmdDeductorDet, 0);
+    }
+}
+}

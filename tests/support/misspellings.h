@@ -12,6 +12,7 @@ inline const QStringList& misspellings() {
         "Altenate", "Dedited", "perecentage", "Invlid", "Downlaoded", "Compulsory required", "Date of Paid",
         "Dedction", "whereever", "TAX AND DEPOSITED", "SuccessFully", "Total TDS :  Total TDS :",
         "Backs-up", "CHHATISHGARH", "Fourty", "Corrosponding", "Certficate", "Cerificate", "Permanant", "Dedcutor",
+        "Derails", "Qaualifying", "an deductee", "Assesse ", "Desription", "delete the row.", "Paid / Debited",
     };
     return words;
 }

@@ -3,7 +3,9 @@
 // reported, and the window driven through its widgets.
 #include <sys/stat.h>
 #include <sqlite3.h>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "transfer_support.h"
+#include "support/full_disk.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing.h"
 #include "transfer/Backup.h"
@@ -165,81 +168,6 @@ TEST_F(BackupTest, AFailingTableLeavesNoBackup) {
     EXPECT_EQ(bytes(TemplatePath()), templateBefore);
 }
 
-// A disk that fills up: files whose name ends in `suffix` take no write
-// beyond `room` bytes (SQLITE_FULL, as a full file system answers), others
-// are written as usual. Installed as the default file layer while it lives.
-class FullDisk {
-public:
-    FullDisk(const char* suffix, sqlite3_int64 room) {
-        self() = this;
-        suffix_ = suffix;
-        room_ = room;
-        real_ = sqlite3_vfs_find(nullptr);
-        vfs_ = *real_;
-        vfs_.zName = "full_disk";
-        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
-        vfs_.xOpen = &open;
-        sqlite3_vfs_register(&vfs_, 1);
-    }
-    ~FullDisk() {
-        sqlite3_vfs_register(real_, 1);
-        sqlite3_vfs_unregister(&vfs_);
-        self() = nullptr;
-    }
-    int refused = 0;   // writes refused
-
-private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-        bool limited;
-    };
-    static FullDisk*& self() {
-        static FullDisk* d = nullptr;
-        return d;
-    }
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
-        FullDisk* d = self();
-        auto* file = reinterpret_cast<File*>(f);
-        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-        file->limited = name && QByteArray(name).endsWith(d->suffix_);
-        const int rc = d->real_->xOpen(d->real_, name, file->real, flags, out);
-        if (rc != SQLITE_OK || !file->real->pMethods) {
-            f->pMethods = nullptr;
-            return rc;
-        }
-        d->methods_ = *file->real->pMethods;
-        d->methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-        d->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); };
-        d->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
-            if (reinterpret_cast<File*>(f)->limited && at + n > self()->room_) {
-                ++self()->refused;
-                return SQLITE_FULL;
-            }
-            return real(f)->pMethods->xWrite(real(f), b, n, at);
-        };
-        d->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
-        d->methods_.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
-        d->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
-        d->methods_.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-        d->methods_.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-        d->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f)->pMethods->xCheckReservedLock(real(f), r); };
-        d->methods_.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f)->pMethods->xFileControl(real(f), op, a); };
-        d->methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-        d->methods_.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
-        // No shared memory or memory-mapped pages through this layer.
-        d->methods_.iVersion = 1;
-        f->pMethods = &d->methods_;
-        return rc;
-    }
-    QByteArray suffix_;
-    sqlite3_int64 room_ = 0;
-    sqlite3_vfs* real_ = nullptr;
-    sqlite3_vfs vfs_{};
-    sqlite3_io_methods methods_{};
-};
-
 // A full disk under the working copy: no backup is made, nothing goes into
 // the folder, and the message says the disk is full and which folder.
 TEST_F(BackupTest, AFullDiskLeavesNoBackupAndSaysSo) {
@@ -252,7 +180,7 @@ TEST_F(BackupTest, AFullDiskLeavesNoBackupAndSaysSo) {
     BackupRun::Outcome out;
     {
         // Room for the template as it is and a few pages more.
-        FullDisk disk("BlankVDB.mdb", QFileInfo(TemplatePath()).size() + 16 * 1024);
+        tds::test::FullDisk disk("BlankVDB.mdb", QFileInfo(TemplatePath()).size() + 16 * 1024);
         out = backup(sel, &lines);
         EXPECT_GT(disk.refused, 0);
     }
@@ -394,6 +322,35 @@ TEST_F(BackupTest, WindowBacksUpOneChosenDeductor) {
     EXPECT_EQ(w->LblWarning->text(), "Warning : 0");
     w->close();
     DIZO_Main::PrevEnd.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The backup window's Close lies inside the window at both of its heights
+// (it has no close box of its own) and a click on it closes the window.
+TEST_F(BackupTest, TheBackupWindowClosesByItsCloseButtonAtBothHeights) {
+    transfer_test::Dialogs dialogs;
+    DIZO_Main::PrevEnd = "2025";
+    for (const char* way : {"Close", "Close with the status shown"}) {
+        SCOPED_TRACE(way);
+        // A window an earlier test closed goes first: this one is new.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<frm_BackRestMain> w = frm_BackRestMain::ShowBackUpRestore(nullptr);
+        ASSERT_TRUE(w);
+        QTest::qWaitForWindowExposed(w);
+        if (QLatin1String(way) == QLatin1String("Close with the status shown")) QTest::mouseClick(w->chkSilent, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(w);
+        const QRect button(w->CMD_Close->mapTo(w, QPoint(0, 0)), w->CMD_Close->size());
+        EXPECT_TRUE(w->CMD_Close->isVisible());
+        EXPECT_TRUE(w->rect().contains(button)) << button.bottom() << " below " << w->rect().bottom();
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible());
+        if (w) delete w.data();
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "transfer/Backup.h"
 #include "transfer/Merge.h"
 #include "transfer/frmUpdateDataBase.h"
+#include "transfer/TransferCommands.h"
+#include "shell/Dispatcher.h"
+#include "support/testsupport.h"
 
 using namespace tds;
 using namespace tds::transfer;
@@ -428,14 +431,70 @@ TEST_F(MergeTest, AnotherInstallationsFileAsksForItsPassword) {
         w.cmdUpdate->click();
         EXPECT_EQ(rows("SELECT DName FROM DEDUCTOR_MASTER"), QStringList{"Theirs"});
     }
-    // A wrong password: "Invalid DataBase".
-    frmUpdateDataBase w;
-    tds::ui::DialogScript::answerOpenFile(p);
-    tds::ui::DialogScript::answerInput(QString("wrong"));
-    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-    w.cmdOpen->click();
-    EXPECT_FALSE(w.SourceReady());
-    EXPECT_EQ(dialogs.messages().back(), "Invalid DataBase");
+}
+
+// A file of an installation with another password, its password not known
+// (the box left empty) or typed wrong: the window says that the file was
+// made by an installation with another password and what to do, not a bare
+// "Invalid DataBase"; nothing is ready to merge and nothing changes.
+TEST_F(MergeTest, AnotherInstallationsFileWithoutItsPasswordSaysWhatToDo) {
+    transfer_test::Dialogs dialogs;
+    db::Connection other;
+    const QString p = makeDataFile(other, "theirs.mdb", "their-key-000001");
+    addDeductor(other, 1, "Theirs", "TTTTT1111T");
+    other.close();
+    const QStringList before = tds::test::everyRow(db());
+    for (const QString& typed : {QString(), QString("wrong"), QString("their-key-00000")}) {
+        SCOPED_TRACE(typed.toStdString());
+        frmUpdateDataBase w;
+        w.show();
+        tds::ui::DialogScript::answerOpenFile(p);
+        tds::ui::DialogScript::answerInput(typed);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+        EXPECT_FALSE(w.SourceReady());
+        const QString shown = dialogs.messages().back();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The file %1 was made by an installation with another password")
+                                         .arg(QDir::toNativeSeparators(p))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("copy installation.ini from one program folder to the other (keep it owner-only, chmod 600)"))
+            << shown.toStdString();
+        EXPECT_EQ(shown.contains("nor with the password typed"), !typed.isEmpty()) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("their-key")) << "the typed password is shown";
+        EXPECT_EQ(w.msNewData->Rows(), 1);
+    }
+    EXPECT_EQ(tds::test::everyRow(db()), before);
+}
+
+} // namespace
+
+namespace {
+
+// The restore window, opened by the ribbon's Restore command, closes by a
+// click on its own Close button (it had none: only Esc closed it), and by
+// Esc; the command then returns. A merge running keeps it open.
+TEST_F(MergeTest, TheRestoreWindowClosesByItsCloseButtonAndByEsc) {
+    transfer_test::Dialogs dialogs;
+    tds::transfer::RegisterTransferCommands();
+    for (const char* way : {"Close", "Esc"}) {
+        SCOPED_TRACE(way);
+        bool driven = false;
+        tds::ui::DialogScript::answerModal([&](QDialog& d) {
+            auto* w = qobject_cast<frmUpdateDataBase*>(&d);
+            ASSERT_NE(w, nullptr);
+            QPushButton* close = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("&Close") && b->isVisible()) close = b;
+            ASSERT_NE(close, nullptr) << "no Close button";
+            EXPECT_TRUE(w->rect().contains(close->mapTo(w, close->rect().bottomRight())));
+            if (QLatin1String(way) == QLatin1String("Close")) QTest::mouseClick(close, Qt::LeftButton);
+            else QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+            driven = true;
+        });
+        tds::shell::Dispatcher::execute(tds::transfer::kRestoreCommand);
+        EXPECT_TRUE(driven);
+    }
 }
 
 } // namespace

@@ -96,3 +96,43 @@ TEST(RetcheckDialog, AFileOfAnotherLayoutIsRefusedNamingTheTypesChecked) {
 }
 
 } // namespace
+
+namespace {
+
+// A refused file leaves no upload file and no work file beside it, empty
+// or not: only the response file tells what was wrong. An empty statement
+// left an empty upload file and its "_t.txt" work file.
+TEST(RetcheckDialog, ARefusedFileLeavesNoUploadOrWorkFile) {
+    tds::ui::ScriptedDialogs scripted([](const QString& t) { ADD_FAILURE() << t.toStdString(); });
+    CValidateDlg dlg;
+    dlg.show();
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"an empty file", ""},
+        {"a file of another layout", "1^FH^NS1^R^19122026^1^D^DELA12345B^1^TDSDESK^^^^^^^^\r\n2^BH^1^1^26Q^^^\r\n"},
+        {"a file header alone", ns3File().text().substr(0, ns3File().text().find('\n') + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        writeAll(dir.filePath("in.txt"), c.text);
+        dlg.edit(CValidateDlg::Field::Input)->setText(dir.filePath("in.txt"));
+        dlg.edit(CValidateDlg::Field::Response)->setText(dir.filePath("resp.txt"));
+        dlg.edit(CValidateDlg::Field::Upload)->setText(dir.filePath("up.fvu"));
+        for (int i = 0; i < 4; ++i) DialogScript::answerMessage(MsgResult::OK);
+        QPushButton* validate = nullptr;
+        for (QPushButton* p : dlg.findChildren<QPushButton*>())
+            if (p->text() == "Validate") validate = p;
+        ASSERT_NE(validate, nullptr);
+        QTest::mouseClick(validate, Qt::LeftButton);
+        EXPECT_FALSE(DialogScript::messages().contains("Valid File")) << DialogScript::messages().join('|').toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("up.fvu")));
+        EXPECT_FALSE(QFile::exists(dir.filePath("up_t.txt")));
+        DialogScript::end();
+        DialogScript::begin();
+    }
+}
+
+} // namespace

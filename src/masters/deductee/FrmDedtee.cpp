@@ -680,8 +680,7 @@ void FrmDedtee::Text1_LostFocus(int index, Qt::FocusReason reason) {
 
 void FrmDedtee::OpenDeductorList() {
     try {
-        const QPoint at = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString code = pickLists().deductors(this, at, true);
+        const QString code = pickLists().deductors(this, tds::ui::screenPointUnder(Text1[0]), true);
         if (code.isEmpty()) return;
         if (auto dr = loadDeductor(DIZO_Main::Connection(), codeOf(code))) {
             Text1[10]->setText(dr->name);

@@ -292,7 +292,7 @@ void throwIfUnwritable(const QString& path, const QString& what, int rc, const Q
 void Connection::fail(const QString& what, int rc) const {
     QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     throwIfUnwritable(path_, what, rc, msg);
-    throw DbError(QStringLiteral("%1 (%2): %3").arg(what, path_, msg), rc);
+    throw DbError(QStringLiteral("%1 (%2): %3").arg(what, path_, msg), rc, path_);
 }
 
 // The page cache a connection may fill: 32 MiB. A statement of a few
@@ -322,6 +322,27 @@ static bool lockedByAnother(int rc) {
 }
 
 bool DbError::diskFull() const { return (code_ & 0xFF) == SQLITE_FULL; }
+
+bool DbError::lockedByAnother() const { return tds::db::lockedByAnother(code_); }
+
+QString DbError::plainText(const QString& consequence) const {
+    const QString file = QDir::toNativeSeparators(path_);
+    if (diskFull()) {
+        const QString folder =
+            path_.isEmpty() ? QString() : u' ' + QDir::toNativeSeparators(QFileInfo(path_).absolutePath());
+        return QStringLiteral("The disk that holds the Data folder%1 is full: %2\n\n"
+                              "Free some space on that disk and try again.").arg(folder, consequence);
+    }
+    if (lockedByAnother()) {
+        // A lock met on opening is told as such already.
+        if (path_.isEmpty()) return message_;
+        return QStringLiteral("The data file %1 is in use by another program (another copy of this program saving, "
+                              "perhaps), which has held it locked for longer than %2 seconds: %3\n\n"
+                              "Let the other program finish its work (or close it) and try again.")
+            .arg(file).arg(kBusyWaitMs / 1000).arg(consequence);
+    }
+    return QString();
+}
 
 static void applyKey(sqlite3* db, const QString& key) {
     QByteArray k = key.toUtf8();

@@ -24,15 +24,25 @@ using Params = std::vector<Value>;
 // it never holds the password.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+    DbError(const QString& message, int code = 0, const QString& path = {})
+        : std::runtime_error(message.toStdString()), message_(message), code_(code), path_(path) {}
     const QString& message() const { return message_; }
     int code() const { return code_; }
+    // The data file of the connection that failed ("" when not known).
+    const QString& path() const { return path_; }
     // The file system holding the file (or its journal) had no room left.
     bool diskFull() const;
+    // Another program (another copy of this one among them) held the file
+    // locked for longer than a statement waits.
+    bool lockedByAnother() const;
+    // A failure the user can mend himself, in his words: the cause, then
+    // `consequence` ("nothing was saved."), then what to do. "" for a
+    // failure of any other kind.
+    QString plainText(const QString& consequence) const;
 private:
     QString message_;
     int code_;
+    QString path_;
 };
 
 // The rows of a query, held in memory. Fields are found by name without

@@ -30,6 +30,7 @@ bool IsolatedOutput::flush() {
 
 IsolatedRun runIsolated(const std::function<void(IsolatedOutput&)>& work, int quietMs) {
     IsolatedRun run;
+    run.quietMs = quietMs;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return run;
     const pid_t pid = ::fork();
@@ -79,8 +80,26 @@ IsolatedRun runIsolated(const std::function<void(IsolatedOutput&)>& work, int qu
         run.signal = WTERMSIG(status);
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.end = IsolatedRun::End::Crashed;
+        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return run;
+}
+
+QString IsolatedRun::why() const {
+    switch (end) {
+    case End::Finished: return QString();
+    case End::Crashed:
+        if (signal != 0) {
+            const char* name = ::strsignal(signal);
+            return QStringLiteral("ended by signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(name ? name : "unknown"));
+        }
+        return QStringLiteral("stopped before it had finished (exit status %1)").arg(exitStatus);
+    case End::Hung:
+        return QStringLiteral("ran out of time: it gave no answer for %1 second%2 and was stopped")
+            .arg(QString::number(quietMs / 1000.0), QLatin1String(quietMs == 1000 ? "" : "s"));
+    case End::NotStarted: return QStringLiteral("could not be started");
+    }
+    return QString();
 }
 
 } // namespace tds::files

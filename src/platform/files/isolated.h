@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 #include <QByteArray>
+#include <QString>
 
 namespace tds::files {
 
@@ -38,7 +39,13 @@ struct IsolatedRun {
     };
     End end = End::NotStarted;
     int signal = 0;        // the signal that ended it (Crashed)
+    int exitStatus = 0;    // its exit status when it ended without one (Crashed)
+    int quietMs = 0;       // how long it was let write nothing (Hung)
     QByteArray output;     // what it wrote (in full when Finished)
+    // Why a run did not finish, for the user: "ended by signal 9 (Killed)",
+    // "ran out of time: it gave no answer for 60 seconds and was stopped".
+    // "" when it finished.
+    QString why() const;
 };
 
 // Runs `work` in a forked child and waits for it. The child does nothing

@@ -583,15 +583,16 @@ Workbook readXls(const QString& path) {
         // The reader itself runs in a child: should a damage the walk does
         // not know still make it fail, the child ends, not the program.
         const IsolatedRun run = runIsolated([&local](IsolatedOutput& out) { readRaw(local.constData(), out); });
-        switch (run.end) {
-        case IsolatedRun::End::Finished: break;
-        case IsolatedRun::End::Crashed:
-            throw damaged(run.signal ? QStringLiteral("the Excel reader ended on it with signal %1").arg(run.signal)
-                                     : QStringLiteral("the Excel reader ended on it"));
-        case IsolatedRun::End::Hung: throw damaged(QStringLiteral("the Excel reader did not finish it"));
-        case IsolatedRun::End::NotStarted:
+        // A reader that did not finish says nothing of the file itself (it
+        // may have been stopped from outside, or run out of memory): the
+        // user is told what happened, not that the file is damaged.
+        if (run.end == IsolatedRun::End::NotStarted)
             throw FileError(path, QStringLiteral("The workbook %1 cannot be read: the Excel reader cannot be started.").arg(path));
-        }
+        if (run.end != IsolatedRun::End::Finished)
+            throw FileError(path, QStringLiteral("The workbook %1 could not be read: the Excel reader %2 while it read "
+                                                 "the file. Try the import again; should it end the same way, open the "
+                                                 "workbook in the spreadsheet program, save it again and import that copy.")
+                                      .arg(path, run.why()));
 
         Workbook wb;
         wb.path_ = path;

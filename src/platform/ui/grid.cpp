@@ -1,5 +1,7 @@
 #include "platform/ui/grid.h"
 
+#include <QContextMenuEvent>
+
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -1141,6 +1143,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     if (row >= 0 && col >= 0 && isFixed(row, col)) return;
     QTableView::mousePressEvent(e);
 }
+
+void FlexGrid::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint p = viewport()->mapTo(this, e->position().toPoint());

@@ -181,6 +181,10 @@ protected:
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // A right press is the grid's own: its window opens the grid's menu on
+    // the press, so the context menu event that follows goes no further
+    // (else a window holding the grid opens its menu over the grid's).
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -23,4 +23,11 @@ int twipsFromPixels(int pixels, const QWidget* widget, Qt::Orientation o) {
     return dpi > 0 ? static_cast<int>(std::lround(double(pixels) * kTwipsPerInch / dpi)) : 0;
 }
 
+QPoint screenPointUnder(const QWidget* box) { return box->mapToGlobal(QPoint(0, box->height())); }
+
+TwipsPoint twipsPointUnder(const QWidget* box) {
+    const QPoint p = screenPointUnder(box);
+    return {twipsFromPixels(p.x(), box, Qt::Horizontal), twipsFromPixels(p.y(), box, Qt::Vertical)};
+}
+
 } // namespace tds::ui

@@ -23,7 +23,8 @@ namespace {
 
 enum class Kind {
     Number,        // a running number or count: digits only, at most 9
-    Amount,        // digits with at most two decimals, at most 13 before the point
+    Amount,        // digits with at most two decimals, at most 13 before the point; never negative
+    SignedAmount,  // an amount that may carry a leading "-" (an excess where a shortfall is positive)
     Rate,          // digits with at most four decimals, at most 3 before the point
     Date,          // a real date, ddmmyyyy
     YearPair,      // yyyyyy whose second pair is the year after the first four
@@ -173,13 +174,47 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {FundAverageRate, Kind::Rate, false, "Average rate of deduction of tax during the preceding three years"},
         {Regime, Kind::Flag, false, "Whether opting out of taxation u/s 115BAC"},
     };
-    for (int f : {TotalSalary, Section16Total, IncomeSalaries, IncomeOtherHeads, GrossTotal, ChapterVIATotal,
-                  TaxableIncome, IncomeTax, Surcharge, Cess, Relief89, NetTax, TotalTds, Shortfall, Aggregate80C,
-                  CurrentEmployerTaxable, PreviousEmployerTaxable, TdsFourQuarters, PreviousEmployerTds, FundRepaid,
-                  FundTax, GrossWithRepayment, Salary17_1, Perquisites17_2, Profits17_3, Travel10_5, Gratuity10_10,
-                  Pension10_10A, Leave10_10AA, Hra10_13A, Other10, Total10, IncomeOtherSources, Rebate87A,
-                  Special10_14, LastField})
-        r.push_back({f, Kind::Amount, false, "Amount"});
+    const std::pair<int, const char*> amounts[] = {
+        {TotalSalary, "Total amount of salary"},
+        {Section16Total, "Gross total of deduction under section 16"},
+        {IncomeSalaries, "Income chargeable under the head Salaries"},
+        {IncomeOtherHeads, "Income under any head other than Salaries"},
+        {GrossTotal, "Gross total income"},
+        {ChapterVIATotal, "Aggregate amount of deductions under Chapter VI-A"},
+        {TaxableIncome, "Total taxable income"},
+        {IncomeTax, "Income tax on total income"},
+        {Surcharge, "Surcharge"},
+        {Cess, "Health and education cess"},
+        {Relief89, "Income tax relief under section 89"},
+        {NetTax, "Net income tax payable"},
+        {TotalTds, "Total amount of tax deducted at source for the whole year"},
+        {Aggregate80C, "Aggregate amount of deductions under sections 80C, 80CCC and 80CCD(1)"},
+        {CurrentEmployerTaxable, "Taxable amount on which tax is deducted by the current employer"},
+        {PreviousEmployerTaxable, "Taxable amount reported by the previous employer(s)"},
+        {TdsFourQuarters, "Tax deducted by the current employer for the four quarters"},
+        {PreviousEmployerTds, "Tax deducted by the previous employer(s)"},
+        {FundRepaid, "Amount repaid from the superannuation fund"},
+        {FundTax, "Tax deducted on the repayment from the superannuation fund"},
+        {GrossWithRepayment, "Gross total income including the repayment from the superannuation fund"},
+        {Salary17_1, "Salary under section 17(1)"},
+        {Perquisites17_2, "Value of perquisites under section 17(2)"},
+        {Profits17_3, "Profits in lieu of salary under section 17(3)"},
+        {Travel10_5, "Travel concession under section 10(5)"},
+        {Gratuity10_10, "Gratuity under section 10(10)"},
+        {Pension10_10A, "Commuted pension under section 10(10A)"},
+        {Leave10_10AA, "Leave salary encashment under section 10(10AA)"},
+        {Hra10_13A, "House rent allowance under section 10(13A)"},
+        {Other10, "Other exemptions under section 10"},
+        {Total10, "Total exemption under section 10"},
+        {IncomeOtherSources, "Income under the head other sources offered for TDS"},
+        {Rebate87A, "Rebate under section 87A"},
+        {Special10_14, "Other special allowances under section 10(14)"},
+        {LastField, "Amount"},
+    };
+    for (const auto& [f, name] : amounts) r.push_back({f, Kind::Amount, false, name});
+    // The one amount that carries a sign: the shortfall (+) or the excess
+    // (-) of the tax deducted over the tax payable.
+    r.push_back({Shortfall, Kind::SignedAmount, false, "Shortfall in tax deduction (+) / Excess tax deduction (-)"});
     for (int i = 0; i < 4; ++i) {
         r.push_back({Landlord1 + 2 * i, Kind::Pan, false, "PAN of the landlord", kPersonPanWords});
         r.push_back({Lender1 + 2 * i, Kind::Pan, false, "PAN of the lender", kPersonPanWords});
@@ -218,13 +253,12 @@ bool digits(QStringView v, qsizetype from, qsizetype to) {
     return true;
 }
 
-// A plain decimal: an optional "-", 1..`whole` digits, optionally a point
-// and 1..`decimals` digits.
+// A plain decimal: 1..`whole` digits, optionally a point and 1..`decimals`
+// digits. No sign: the layouts have no amount or rate below zero.
 bool decimalText(QStringView v, int whole, int decimals) {
-    qsizetype start = v.startsWith(u'-') ? 1 : 0;
     const qsizetype point = v.indexOf(u'.');
     const qsizetype end = point < 0 ? v.size() : point;
-    if (!digits(v, start, end) || end - start > whole) return false;
+    if (!digits(v, 0, end) || end > whole) return false;
     if (point < 0) return true;
     return digits(v, point + 1, v.size()) && v.size() - point - 1 <= decimals;
 }
@@ -266,6 +300,8 @@ QString kindText(Kind k) {
     switch (k) {
     case Kind::Number: return QStringLiteral("is not a number of at most 9 digits");
     case Kind::Amount: return QStringLiteral("is not an amount (digits, at most 13 before the point and 2 after it)");
+    case Kind::SignedAmount:
+        return QStringLiteral("is not an amount (an optional \"-\", digits, at most 13 before the point and 2 after it)");
     case Kind::Rate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
     case Kind::Date: return QStringLiteral("is not a date of the form ddmmyyyy");
     case Kind::YearPair: return QStringLiteral("is not a year pair of the form yyyyyy (for example 202526)");
@@ -403,6 +439,7 @@ struct StatementChecker::State {
             switch (r.kind) {
             case Kind::Number: ok = digits(v, 0, v.size()) && v.size() <= 9; break;
             case Kind::Amount: ok = decimalText(v, 13, 2); break;
+            case Kind::SignedAmount: ok = decimalText(v.startsWith(u'-') ? v.mid(1) : v, 13, 2); break;
             case Kind::Rate: ok = decimalText(v, 3, 4); break;
             case Kind::Date: ok = realDate(v); break;
             case Kind::YearPair: ok = yearPair(v); break;
@@ -419,6 +456,11 @@ struct StatementChecker::State {
             case Kind::Bsr: ok = tds::masters::IsBsrCodeFormat(v.toString()); break;
             case Kind::Pin: ok = DIZO_Main::IsValidPIN(v.toString()); break;
             }
+            if (!ok && (r.kind == Kind::Amount || r.kind == Kind::Rate) && v.startsWith(u'-'))
+                return fail(r.field,
+                            QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
+                                .arg(v.toString(), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
+                            QString::fromLatin1(r.name));
             if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
         }
         return true;

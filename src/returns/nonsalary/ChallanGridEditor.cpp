@@ -215,7 +215,7 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
     if (key == Qt::Key_Delete && m == Qt::ShiftModifier) {
         swallow();
         if (row < 1) return;
-        if (msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question, QString(),
+        if (msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question, QString(),
                    s_.window, MsgResult::No) != MsgResult::Yes)
             return;
         if (s_.deleteRow && !s_.deleteRow(row)) return;   // refused or failed: the row stays

@@ -2,12 +2,16 @@
 
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
+#include "shell/PartyWords.h"
 
 namespace tds::nonsalary {
 
 void SetColumnHeadings(tds::ui::FlexGrid& grid, std::span<const ColumnHeading> columns, bool tcs) {
     for (const ColumnHeading& c : columns) {
-        grid.setTextMatrix(0, c.col, QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds));
+        // A 27EQ's headings in the collector's words, also where its own
+        // heading is the deduction's.
+        const QString heading = QString::fromLatin1(tcs && c.tcs ? c.tcs : c.tds);
+        grid.setTextMatrix(0, c.col, tcs ? tds::shell::wordsOfForm(QStringLiteral("27E")).reword(heading) : heading);
         if (c.align != Qt::Alignment()) grid.setColAlignment(c.col, c.align);
         if (c.width >= 0) grid.setColWidth(c.col, c.width);
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "masters/SectionLists.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -157,9 +158,11 @@ constexpr Layout kLayout[] = {
     {ColCountryCode, {}, 0},
 };
 
+// The captions in the words of the grid's form (a 27EQ's buyer is no
+// deductee).
 template <size_t N>
-void writeCaptions(FlexGrid& g, const ColumnSpec (&specs)[N]) {
-    for (const ColumnSpec& s : specs) g.setTextMatrix(0, s.col, QString::fromUtf8(s.caption));
+void writeCaptions(FlexGrid& g, const ColumnSpec (&specs)[N], const tds::shell::PartyWords& words) {
+    for (const ColumnSpec& s : specs) g.setTextMatrix(0, s.col, words.reword(QString::fromUtf8(s.caption)));
 }
 
 } // namespace
@@ -174,14 +177,15 @@ void LayOutDeducteeGrid(FlexGrid& g, const QString& formNo) {
 
     const bool q26 = formNo == QLatin1String("26"), q27 = formNo == QLatin1String("27"),
                q27e = formNo == QLatin1String("27E");
-    writeCaptions(g, kCommonFirst);
+    const tds::shell::PartyWords& words = tds::shell::wordsOfForm(formNo);
+    writeCaptions(g, kCommonFirst, words);
     if (q26 || q27) {
-        writeCaptions(g, kTds);
-        if (q27) writeCaptions(g, kNonResident);
+        writeCaptions(g, kTds, words);
+        if (q27) writeCaptions(g, kNonResident, words);
     } else if (q27e) {
-        writeCaptions(g, kTcs);
+        writeCaptions(g, kTcs, words);
     }
-    writeCaptions(g, kCommonLast);
+    writeCaptions(g, kCommonLast, words);
 
     for (const Layout& l : kLayout) {
         if (l.align) g.setColAlignment(l.col, l.align);
@@ -431,7 +435,7 @@ bool DeducteeGrid::SaveDeducteeDetails() {
         tds::nonsalary::SaveDeducteeDetails(g(), host_.connection(), host_.statement(), host_.progress());
     } catch (const std::exception& e) {
         busy_ = false;
-        modError::LogError(SaveErrorText(e), host_.placeName() + QStringLiteral("- SaveDeducteeDetails"));
+        modError::ReportError(e, host_.placeName() + QStringLiteral("- SaveDeducteeDetails"), &SaveErrorText);
         return false;
     }
     busy_ = false;
@@ -684,12 +688,9 @@ QString deductorTip(int col, const QString& t) {
     case ColChallanDepositDate: return QStringLiteral("Date on which tax deposited entered in Challan Details");
     case ColChallanNo: return QStringLiteral("Challan Number.");
     case ColSectionCode:
-        if (q26)
-            return lines({"Section No / Nature of Payment", "", "193", "194", "194A", "194B / 194BB", "194C / 194D",
-                          "194EE", "194F / 194G / 194H / 194I / 194J / 194K / 194LBC"});
-        if (q27) return lines({"Section No / Nature of Payment", "", "193", "194E", "195", "196A / 196B / 196C / 196D / 194LBC"});
-        return QString();
-    case ColTdsCode: return QStringLiteral("Short Desription of Section No / Nature of Payment");
+        // The sections the column's list offers, from the list's own table.
+        return tds::masters::sectionHint(QStringLiteral("Section No / Nature of Payment"), t);
+    case ColTdsCode: return QStringLiteral("Short Description of Section No / Nature of Payment");
     case ColChallanTds: return QStringLiteral("Total TDS entered in Challan Details");
     case ColChallanInterest: return QStringLiteral("Interest entered in Challan Details");
     case ColChallanFee: return QStringLiteral("Fee for Late Challan Deposit");
@@ -750,11 +751,10 @@ QString deductorTip(int col, const QString& t) {
 
 } // namespace
 
-// The tips name the parties and the tax in the form's words; the reasons
-// for a lower or no deduction keep theirs.
+// The tips name the parties, the tax and the reasons for a lower or no
+// deduction (collection) in the form's words.
 QString DeducteeGrid::TipText(int col) const {
-    const QString text = deductorTip(col, tag());
-    return col == ColRemark ? text : tds::shell::wordsOfForm(tag()).reword(text);
+    return tds::shell::wordsOfForm(tag()).reword(deductorTip(col, tag()));
 }
 
 // ---------------------------------------------------------------------------

@@ -62,7 +62,7 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
     // Keys that act on any row.
     if (keyCode == 46 && shift == 1) {
         if (row < 1) return;
-        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                             QString(), s.window, MsgResult::No) != MsgResult::Yes)
             return;
         // A blank row stays at the foot of the grid.

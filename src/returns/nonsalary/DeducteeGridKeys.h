@@ -3,7 +3,7 @@
 // editor's grid (DeducteeGrid) and the correction window's page both run
 // DeducteeGridKeyDown, each giving its own grid, column numbers and routines.
 //
-//   Shift+Delete   delete the row (after "Do you want to delete the row.")
+//   Shift+Delete   delete the row (after "Do you want to delete the row?")
 //   Ctrl+F, F12    the find window
 //   F3             copy the row's carried columns into the row buffer
 //   Ctrl+C         copy the cell into the window's one-cell buffer

@@ -17,6 +17,7 @@
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 
 using tds::db::Connection;
 using tds::db::Recordset;
@@ -376,8 +377,8 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
     };
     const bool tcs = formTag == QLatin1String("27E");
     DeducteeTotalsCaptions out;
-    out.dedAmtPaid = caption(tcs ? QStringLiteral("Total Amount Paid / Debited : ")
-                                 : QStringLiteral("Total Amount Paid / Credited : "), amount);
+    out.dedAmtPaid = caption(QStringLiteral("Total Amount ") + tds::shell::wordsOfForm(formTag).paid + QStringLiteral(" : "),
+                             amount);
     out.dedTaxDed = caption(tcs ? QStringLiteral("Total Tax Collected : ") : QStringLiteral("Total Tax Deducted : "),
                             deducted);
     out.totTDS = caption(tcs ? QStringLiteral("Total TCS : ") : QStringLiteral("Total TDS : "), tds, chTds - tds);

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "masters/SectionLists.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -270,7 +271,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
     } catch (const std::exception& e) {
         for (auto it = written.rbegin(); it != written.rend(); ++it) Flx1->setTextMatrix(it->first, ChlColRowId, it->second);
         EndProgress();
-        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveChallanDetails"));
+        modError::ReportError(e, kName + QStringLiteral("- SaveChallanDetails"), &SaveErrorText);
         return false;
     }
 }
@@ -460,19 +461,8 @@ QString Frm2627_Q_NewLatest::ChallanTip(int col) const {
     const QString sr = Flx1->TextMatrix(Flx1->Row(), ChlColSrNo);
     const QString tag = Tag();
     if (col == ChlColSrNo) return QStringLiteral("Serial Number") + nl + QStringLiteral("Compulsory");
-    if (col == ChlColSection) {
-        if (tag == QLatin1String("26"))
-            return QStringList{QStringLiteral("Section No"), QString(), QStringLiteral("193"), QStringLiteral("194"),
-                               QStringLiteral("194A"), QStringLiteral("194B / 194BB"), QStringLiteral("194C / 194D"),
-                               QStringLiteral("194EE"),
-                               QStringLiteral("194F / 194G / 194H / 194I / 194J / 194K / 194LA / 194LBC")}
-                .join(nl);
-        if (tag == QLatin1String("27"))
-            return QStringList{QStringLiteral("Section No"), QString(), QStringLiteral("193"), QStringLiteral("194E"),
-                               QStringLiteral("195"), QStringLiteral("196A / 196B / 196C / 196D / 194LBC")}
-                .join(nl);
-        return QString();
-    }
+    // The sections the column's list offers, from the list's own table.
+    if (col == ChlColSection) return tds::masters::sectionHint(QStringLiteral("Section No"), tag);
     if (col == ChlColSectionCode) return QStringLiteral("Section Code - Short Description of Section Code");
     if (col == ChlColTax) return QStringLiteral("Amount of TDS -Incometax as shown in Challan");
     if (col == ChlColSurcharge) return QStringLiteral("Amount of TDS - Surcharge as shown in Challan");

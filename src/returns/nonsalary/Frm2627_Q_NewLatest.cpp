@@ -26,9 +26,11 @@
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "shell/PartyWords.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Lookups.h"
@@ -514,15 +516,7 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
         DIZO_Main::InstallSelectOnFocus(box);
     }
 
-    connect(Combo1[3], &DropDownCombo::droppedDown, this, [this] { Combo1_DropDown(3); });
-    connect(Combo1[3], &QComboBox::activated, this, [this](int) {
-        // A quarter chosen without the list (from the keyboard) keeps the
-        // window's key and the shown statement together: the statement of
-        // the new quarter is loaded.
-        if (loading_ || Text1Tag(0).trimmed().isEmpty() || !deductorLoaded_) return;
-        SetQuarterValues();
-        LoadDeductorDetails();
-    });
+    connect(Combo1[3], &QComboBox::activated, this, [this](int) { QuarterChosen(); });
 }
 
 void Frm2627_Q_NewLatest::buildDeducteePage() {
@@ -1125,8 +1119,12 @@ void Frm2627_Q_NewLatest::SetControlSize() {
     design(Frame[3], pageW, pageH);
     byForm(Label5, "Form 27A Details", "Form 27B Details");
     byForm(Label4[5], "Whether existing TDS Assessee", "Whether existing TCS Assessee");
+    byForm(Label4[12], "CIT(TDS) Address", "CIT(TCS) Address");
+    byForm(Label4[13], "CIT(TDS) City", "CIT(TCS) City");
+    byForm(Label4[14], "CIT(TDS) Pin", "CIT(TCS) Pin");
     byForm(cmdPrint16A, "Print &Form 16A", "Print &Form 27D");
     byForm(cmdPrint27A, "Print &Form 27A", "Print &Form 27B");
+    if (tcs) lblDedAmtPaid->setText(tds::shell::wordsOfForm(QStringLiteral("27E")).reword(lblDedAmtPaid->text()));
     fitCaption(Label5, 0, 300);
     setT(Label5, T(Label3[1]));
     setL(Label5, L(Label3[1]));
@@ -1205,6 +1203,7 @@ void Frm2627_Q_NewLatest::EnableTab(short tab) {
             if (i == tab) SSTab->setCurrentIndex(i);
         }
         FrameEnable(tab);
+        tds::ui::focusPageEntry(SSTab->widget(tab));
         if (tab != 2) picTip->hide();
         if (tab != 1) deducteeTab_->HideTip();
         RepaintCovered();

@@ -272,7 +272,8 @@ public:
     void Text1_LostFocus(int index);
     bool Text1_Validate(int index);
     void UpdateCaption();
-    void Combo1_DropDown(int index);
+    // The quarter list's choice: the statement of the new quarter, the title.
+    void QuarterChosen();
     void cmbTypeReturn_Click();
     void cmbRetrnFiledEarlier_Click();
     // A Form 27A date box (0 or 6): false, with the message and the focus put

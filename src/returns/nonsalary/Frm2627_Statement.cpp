@@ -17,6 +17,7 @@
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/modError.h"
 
@@ -63,11 +64,6 @@ Value numberValue(const QString& text) { return Value(tds::values::numericValue(
 
 // The screen position of a box's lower left corner in twips, where a pick
 // list opens.
-std::pair<int, int> listPosition(QWidget* box) {
-    const QPoint p = box->mapToGlobal(QPoint(0, box->height()));
-    return {tds::ui::twipsFromPixels(p.x(), box, Qt::Horizontal), tds::ui::twipsFromPixels(p.y(), box, Qt::Vertical)};
-}
-
 void refocus(QWidget* w) {
     w->setFocus();
     QTimer::singleShot(0, w, [w] { w->setFocus(); });
@@ -86,7 +82,7 @@ void Frm2627_Q_NewLatest::Text1_KeyDown(int index, int key) {
             Text1[0]->clear();
             return;
         }
-        const auto [left, top] = listPosition(Text1[0]);
+        const auto [left, top] = tds::ui::twipsPointUnder(Text1[0]);
         const QString code = tds::nonsalary::ShowDeductors(left, top, true);
         if (code.isEmpty()) return;
         ChooseDeductor(code);
@@ -162,15 +158,17 @@ void Frm2627_Q_NewLatest::SetQuarterValues() {
     }
 }
 
-void Frm2627_Q_NewLatest::Combo1_DropDown(int index) {
-    if (index != 3) return;
-    // A change of quarter needs the deductor chosen again, which loads the
-    // statement of the new quarter.
-    Text1[0]->clear();
-    setText1Tag(0, QString());
-    CurDrCode = 0;
-    CurGCode = 0;
-    deductorLoaded_ = false;
+// A quarter chosen, from the list or the keyboard, keeps the window's key and
+// the shown statement together: the chosen deductor stays, whole, and the
+// statement of the new quarter is loaded; the title names the quarter.
+void Frm2627_Q_NewLatest::QuarterChosen() {
+    if (!loading_ && !Text1Tag(0).trimmed().isEmpty() && deductorLoaded_ &&
+        short(Combo1[3]->currentIndex() + 1) != CurFQuarter) {
+        SetQuarterValues();
+        LoadDeductorDetails();
+        keepShownPage();
+    }
+    UpdateCaption();
 }
 
 void Frm2627_Q_NewLatest::UpdateCaption() {
@@ -231,7 +229,7 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
         }
         if (CurDrCode != 0) {
             if (Combo1[0]->currentIndex() < 0) {
-                msgBox(QStringLiteral("Select Yes or No"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+                msgBox(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgButtons::OK, MsgIcon::Information, QString(), this);
                 Combo1[0]->setFocus();
                 return false;
             }
@@ -248,7 +246,7 @@ bool Frm2627_Q_NewLatest::CheckDeductor() {
                 return false;
             }
             if (Combo1[5]->currentIndex() < 0) {
-                msgBox(QStringLiteral("Select Yes or No"), MsgButtons::OK, MsgIcon::Information, QString(), this);
+                msgBox(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgButtons::OK, MsgIcon::Information, QString(), this);
                 Combo1[5]->setFocus();
                 return false;
             }
@@ -563,7 +561,7 @@ bool Frm2627_Q_NewLatest::SaveDeductorDetails() {
         if (!newTag.isEmpty()) setText1Tag(3, newTag);
         return true;
     } catch (const std::exception& e) {
-        modError::LogError(SaveErrorText(e), kName + QStringLiteral("- SaveDeductorDetails"));
+        modError::ReportError(e, kName + QStringLiteral("- SaveDeductorDetails"), &SaveErrorText);
         return false;
     }
 }

@@ -18,6 +18,7 @@
 #include "returns/common/ListFlags.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
+#include "shell/WindowHelpers.h"
 #include "shell/DIZO_Validators.h"
 #include "shell/modError.h"
 
@@ -95,9 +96,8 @@ void Frm24_Q_NewLatest::Text1_KeyDown(int index, int key, Qt::KeyboardModifiers 
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift || key == Qt::Key_Control ||
             key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
             return;
-        const QPoint at = Text1[0]->mapToGlobal(QPoint(0, 0));
-        const QString answer = tds::masters::frmLister::ShowDeductors(
-            tds::ui::twipsFromPixels(at.x(), this), tds::ui::twipsFromPixels(at.y(), this, Qt::Vertical), true);
+        const auto [left, top] = tds::ui::twipsPointUnder(Text1[0]);
+        const QString answer = tds::masters::frmLister::ShowDeductors(left, top, true);
         DeductorPicked(answer);
     } catch (const std::exception& e) {
         logError(e, " - Text1_KeyDown");
@@ -172,6 +172,7 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     GroupCode = 0;
     CmdNext->setEnabled(false);
     CmdSalary->setEnabled(false);
+    UpdateCaption();
     keepShownPage();
 }
 
@@ -250,7 +251,7 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         const QString tan = Text1[14]->text();
         if (tan == QLatin1String("TANAPPLIED") || tan.trimmed().isEmpty()) return true;
         if (Combo1[0]->currentIndex() < 0)
-            return warn(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[0]);
+            return warn(DIZO_Main::SelectYesOrNo(Combo1[0]), MsgIcon::Information, Combo1[0]);
         if (Combo1[1]->currentIndex() < 0) {
             if (older()) return warn(QStringLiteral("Select Status of Deductor."), MsgIcon::Information, Combo1[1]);
             return warn(QStringLiteral("Select Status of Deductor. (Change Deductor Status from Deductor Master)"),
@@ -259,7 +260,7 @@ bool Frm24_Q_NewLatest::CheckDeductor() {
         if (Combo1[2]->currentIndex() < 0)
             return warn(QStringLiteral("Select State of Responsible person."), MsgIcon::Information, Combo1[2]);
         if (Combo1[5]->currentIndex() < 0)
-            return warn(QStringLiteral("Select Yes or No"), MsgIcon::Information, Combo1[5]);
+            return warn(DIZO_Main::SelectYesOrNo(Combo1[5]), MsgIcon::Information, Combo1[5]);
         return true;
     } catch (const std::exception& e) {
         logError(e, " - CheckDeductor");
@@ -613,6 +614,9 @@ void Frm24_Q_NewLatest::cmbRetrnFiledEarlier_Click() {
 void Frm24_Q_NewLatest::checkDateBox(QLineEdit* box) {
     try {
         const QString text = box->text();
+        // An empty date is allowed here (the statement's checks ask for the
+        // dates it needs); anything else must be a real dd/mm/yyyy day.
+        if (text.trimmed().isEmpty()) return;
         if (text.size() > 10) {
             tds::ui::msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information,
                             QString(), this);

@@ -31,6 +31,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/tabdialog.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
@@ -773,6 +774,7 @@ void Frm24_Q_NewLatest::EnableTab(int page) {
         for (int i = 0; i < SSTab->Tabs(); ++i)
             if (i != page) SSTab->setTabEnabled(i, false);
         FrameEnable(page);
+        tds::ui::focusPageEntry(SSTab->page(page));
     } catch (const std::exception& e) {
         logError(e, " - EnableTab");
     }

@@ -89,7 +89,7 @@ const char* const kTips[Ded::Count] = {
     /* 2 */ "Employee Name",
     /* 3 */ "Employee Reference Number",
     /* 4 */ "Employee PAN Number",
-    /* 5 */ "PAN Ref. No - The PAN Ref No is a unique identifier to identify an deductee  Assesse where PAN is not "
+    /* 5 */ "PAN Ref. No - The PAN Ref No is a unique identifier to identify a deductee Assessee where PAN is not "
             "available This is quoted by the deductor.",
     /* 6 */ "Date of Payment / credit",
     /* 7 */ "Amount Paid / Credit (Taxable Amount on which Tax Deducted)",

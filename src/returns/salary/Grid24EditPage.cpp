@@ -9,6 +9,7 @@
 #include "platform/ui/typinglimit.h"
 #include "shell/DIZO_Input.h"
 #include "shell/frmFind.h"
+#include "shell/modError.h"
 
 namespace tds::salary::grid24 {
 
@@ -61,7 +62,8 @@ bool Grid24EditPage::saveRows(const char* place, const std::function<void()>& sa
         save();
     } catch (const std::exception& e) {
         host_.showStatus(QString());
-        logError(saveErrorText(e), place);
+        // A full disk or a data file held by another program is told as such.
+        modError::ReportError(e, QLatin1String(kWindowName) + QLatin1String(place), &saveErrorText);
         return false;
     }
     host_.showStatus(QString());
@@ -110,7 +112,7 @@ bool Grid24EditPage::deleteInTransaction(const char* place, const std::function<
 }
 
 int Grid24EditPage::askDeleteRow() {
-    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+    if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                         QString(), host_.window(), MsgResult::No) != MsgResult::Yes)
         return -1;
     const int row = grid_->Row();

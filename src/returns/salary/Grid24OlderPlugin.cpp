@@ -444,7 +444,7 @@ public:
     void deleteRow(tds::ui::FlexGrid* g) {
         const int row = g->Row();
         if (row < 1) return;
-        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), tds::ui::MsgButtons::YesNo,
+        if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), tds::ui::MsgButtons::YesNo,
                             tds::ui::MsgIcon::Question, QString(), &w_, tds::ui::MsgResult::No) !=
             tds::ui::MsgResult::Yes)
             return;

@@ -279,7 +279,7 @@ const char* const kTips[kSalaryCols] = {
     "The average rate of deduction of tax during the preceding three years",  // 126
     "The amount of tax deducted on repayment of superannuation fund",  // 127
     "Gross total income including contribution repaid on account of principal and interest from superannuation fund\r(28+98)",  // 128
-    "Salary Derails Unique Record No",  // 129
+    "Salary Details Unique Record No",  // 129
 };
 
 const QString kCR = QStringLiteral("\r");

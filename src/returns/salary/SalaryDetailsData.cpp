@@ -749,11 +749,27 @@ bool LoadSalaryEmployees(db::Connection& c, const StatementKey& key, SalaryRows&
     return true;
 }
 
+void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
+    const SalaryTaxColumns t = SalaryTaxColumns::regular();
+    // The tax the page works out and the year's tax deducted it reads are
+    // written as plain numbers, a nil one as 0.
+    std::vector<int> plain = TaxCells(yearEnd, t);
+    plain.push_back(SD::TDSYear);
+    for (SalaryRow& row : rows) {
+        for (const StoreMap& m : kStore)
+            if (m.load == Conv::Amount && m.col >= 0 && m.col < row.size() && !row[m.col].isEmpty() &&
+                std::find(plain.begin(), plain.end(), m.col) == plain.end() && V::numericValue(row[m.col]).isZero())
+                row[m.col].clear();
+        for (int col : plain)
+            if (col < row.size() && !row[col].isEmpty()) row[col] = plainNumber(V::numericValue(row[col]));
+    }
+}
+
 SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows, const Progress& progress,
                                const std::function<void(const std::exception&)>& deductionRowFailure) {
     db::Recordset rs = c.query(QStringLiteral("SELECT * FROM ") + kSalaryTable +
                                    QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ? "
-                                                  "ORDER BY SDRecNo, RowNo"),
+                                                  "ORDER BY RowNo IS NULL, RowNo, SDRecNo"),
                                statementParams(key));
     if (!rs.eof()) {
         const int total = rs.recordCount();

@@ -78,7 +78,11 @@ enum class SalarySource {
     DeductionRows,   // the quarter's deduction rows that carry a salary
     Seeded,          // the seeded employees, completed from their deduction rows
 };
-// Fills the rows from the stored salary rows, or hands over to
+// The stored rows' cells as the page wrote them before they were stored: an
+// amount nobody entered (a stored zero) blank, the tax in whole rupees.
+void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd);
+// Fills the rows from the stored salary rows (in the order the page stored
+// them), or hands over to
 // LoadDeducteeDetails_Salary, or completes the seeded rows. A failure of the
 // deduction-row load goes to `deductionRowFailure` when given (the rows
 // loaded so far stay) and is thrown otherwise.

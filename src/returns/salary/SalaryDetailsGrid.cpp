@@ -341,9 +341,10 @@ void SalaryDetailsGrid::LoadSalaryPage() {
         LoadSalaryEmployees(c, k, rows);
         host_.showStatus(QStringLiteral("Loading..."));
         host_.showProgress(0, 0);
-        LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
-            logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
-        });
+        if (LoadSalaryDetails(c, k, rows, progress, [this](const std::exception& e) {
+                logError(QString::fromUtf8(e.what()), " - LoadDeducteeDetails_Salary");
+            }) == SalarySource::Stored)
+            ShowAsThePageWroteThem(rows, k.prevYear);
     } catch (...) {
         setRows(std::move(rows));   // what was filled stays
         host_.showStatus(QString());
@@ -600,7 +601,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Delete:
             grid_->cancelKey();
             if (shift == 1) {
-                if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo,
+                if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
             } else if (!noMode && !inList(layout_.keptCols, col)) {

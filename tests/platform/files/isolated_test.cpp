@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <unistd.h>
 #include "platform/files/isolated.h"
 
@@ -37,4 +39,28 @@ TEST(Isolated, TheAnswerComesBackAndACrashOrAHangEndsOnlyTheChild) {
 
     const IsolatedRun hung = runIsolated([](IsolatedOutput&) { for (;;) ::pause(); }, 300);
     EXPECT_EQ(hung.end, IsolatedRun::End::Hung);
+}
+
+// Why a child did not finish, as the user is told it: the signal by its
+// number and name, the exit status, the time it was let stay silent.
+TEST(Isolated, WhyAChildDidNotFinishIsToldInWords) {
+    const struct {
+        const char* what;
+        std::function<void(IsolatedOutput&)> work;
+        int quietMs;
+        QString why;
+    } cases[] = {
+        {"killed", [](IsolatedOutput&) { std::raise(SIGKILL); }, 60000, QStringLiteral("ended by signal 9 (Killed)")},
+        {"segfault", [](IsolatedOutput&) { std::raise(SIGSEGV); }, 60000,
+         QStringLiteral("ended by signal 11 (Segmentation fault)")},
+        {"thrown", [](IsolatedOutput&) { throw std::runtime_error("no"); }, 60000,
+         QStringLiteral("stopped before it had finished (exit status 2)")},
+        {"silent", [](IsolatedOutput&) { for (;;) ::pause(); }, 300,
+         QStringLiteral("ran out of time: it gave no answer for 0.3 seconds and was stopped")},
+        {"answered", [](IsolatedOutput& out) { out.u8(1); }, 60000, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runIsolated(c.work, c.quietMs).why().toStdString(), c.why.toStdString());
+    }
 }

@@ -216,7 +216,7 @@ TEST(Dialogs, EnterPressesTheDefaultButtonTheQuestionNames) {
                     QApplication::sendEvent(box, &enter);
                 }
         });
-        EXPECT_EQ(msgBox(QStringLiteral("Do you want to delete the row."), MsgButtons::YesNo, MsgIcon::Question,
+        EXPECT_EQ(msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo, MsgIcon::Question,
                          QString(), nullptr, def),
                   expect);
     }

@@ -2,12 +2,15 @@
 // the totals, the duplicate-serial check, deletes and failed saves.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "editor_fixture.h"
+#include "support/full_disk.h"
 #include "support/typing.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
@@ -187,6 +190,32 @@ TEST_F(ChallanTest, FailedSaveLeavesTheTableAsItWas) {
     ok();
     EXPECT_FALSE(w->SaveChallanDetails());
     EXPECT_EQ(challans(), 3);
+}
+
+// A disk that fills up under the challan save: the editor says that the
+// disk holding the Data folder is full and nothing was saved, as the
+// correction windows do, not a statement's error with a call to the vendor.
+TEST_F(ChallanTest, AFullDiskUnderTheSaveSaysSoAndSavesNothing) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("100"));
+    const QString data = tds::settings::mainDatabasePath(), key = tds::settings::databasePassword();
+    {
+        tds::test::FullDisk disk("-journal", 0);
+        db().close();
+        db().open(data, key);
+        ok();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        EXPECT_GT(disk.refused, 0);
+        db().close();
+    }
+    db().open(data, key);
+    const QString shown = lastMessage();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The disk that holds the Data folder %1 is full: nothing was saved.")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(data).absolutePath()))))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("vendor")));
+    EXPECT_EQ(challans(), 0);
 }
 
 // Shift+Delete removes a challan at once, but never one that deductee

@@ -3,7 +3,10 @@
 // challan, the Form 27 statement with its section flags, and the
 // certificate command. The prints are made for a statement whose year end
 // is not the one selected in the main window any more.
+#include <atomic>
 #include <cmath>
+#include <csignal>
+#include <pthread.h>
 #include <map>
 #include <QClipboard>
 #include <QDir>
@@ -800,6 +803,36 @@ TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertifica
     EXPECT_EQ(calls[1].tag, QStringLiteral("27"));
     EXPECT_EQ(calls[1].quarter, QStringLiteral("Q3"));
     EXPECT_EQ(calls[1].fQuarter, 3);
+}
+
+namespace {
+// While set, the child of the next fork (the Excel reader's) ends by
+// SIGKILL before it reads, as when it is killed from outside.
+std::atomic<bool> gKillNextChild{false};
+void killTheChild() {
+    if (gKillNextChild.load()) ::raise(SIGKILL);
+}
+} // namespace
+
+// The Excel reader ended by a signal (killed from outside, out of memory):
+// the import says that the workbook could not be read and why, not that the
+// file is damaged, and nothing changes.
+TEST_F(ImportExportPrint, AReaderEndedByASignalIsToldAsSuchNotAsADamagedFile) {
+    static const bool installed = ::pthread_atfork(nullptr, nullptr, &killTheChild) == 0;
+    ASSERT_TRUE(installed);
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(1);
+    const QString file = path("deductees.xls");
+    writeXls(file, sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", "")}));
+    gKillNextChild = true;
+    importRefused(w, file, {"could not be read: the Excel reader ended by signal 9 (", "Try the import again"});
+    gKillNextChild = false;
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("damaged"))) << lastMessage().toStdString();
+    // The same workbook read by a reader left alone imports.
+    DialogScript::answerOpenFile(file);
+    QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+    EXPECT_EQ(w->flx->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
 }
 
 // A PAN cell is read as its trimmed capitals before it is checked: " abcde1234f "

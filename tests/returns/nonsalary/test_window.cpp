@@ -16,6 +16,8 @@
 
 #include "masters/FrmDedtr.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/units.h"
+#include <QAbstractItemView>
 #include "shell/frmMain.h"
 
 #include "editor_fixture.h"
@@ -201,7 +203,7 @@ TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
     pickDeductor(w, QStringLiteral("1"));
     ok();
     w->CmdPrevious->click();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Select Yes or No"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     answerLists(w);
     w->Combo1[1]->setCurrentIndex(-1);
     ok();
@@ -218,11 +220,11 @@ TEST_F(EditorTest, LeavingTheDeductorPageChecksItFirst) {
     EXPECT_EQ(w->Text1[0]->text(), QString());
     EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
 
-    // Dropping the quarter list down forgets the deductor.
+    // Dropping the quarter list down and closing it changes nothing.
     w->Combo1[3]->showPopup();
     w->Combo1[3]->hidePopup();
-    EXPECT_EQ(w->CurDrCode, 0);
-    EXPECT_EQ(w->Text1Tag(0), QString());
+    EXPECT_EQ(w->CurDrCode, 1);
+    EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
 }
 
 // A new 27Q statement takes the responsible person from the quarter before
@@ -574,4 +576,137 @@ TEST_F(EditorTest, ErrorGridAndCloseButton) {
     ASSERT_EQ(w->CmdDone->text(), "&Close");
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+namespace {
+// A quarter chosen from the list opened by a click, by the arrow keys.
+void chooseQuarterFromTheList(QComboBox* quarters, int index) {
+    QTest::mouseClick(quarters, Qt::LeftButton);
+    QAbstractItemView* view = quarters->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000)) << "the quarter list did not open";
+    for (int i = quarters->currentIndex(); i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+} // namespace
+
+// Back on the seller page the chosen seller shows whole: opening the quarter
+// list and choosing another quarter keeps the name beside its TAN and PAN,
+// loads that quarter's statement, and the title names the new quarter. The
+// seller list opens under the box it was opened from.
+TEST_F(EditorTest, TheSellerShowsWholeAndTheTitleFollowsTheQuarter) {
+    Frm2627_Q_NewLatest* w = open(4013);
+    ASSERT_NE(w, nullptr);
+    QPoint listAt;
+    tds::nonsalary::editorServices().showDeductors = [&](int left, int top, bool) {
+        listAt = {left, top};
+        return deductorPicks.isEmpty() ? QString() : deductorPicks.takeFirst();
+    };
+    pickDeductor(w, QStringLiteral("1"));
+    const QPoint under = w->Text1[0]->mapToGlobal(QPoint(0, w->Text1[0]->height()));
+    EXPECT_EQ(listAt, QPoint(tds::ui::twipsFromPixels(under.x(), w), tds::ui::twipsFromPixels(under.y(), w, Qt::Vertical)));
+    answerLists(w);
+    ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("[Apr - Jun]"))) << w->windowTitle().toStdString();
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Buyer")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Seller")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+
+    chooseQuarterFromTheList(w->Combo1[3], 1);
+    EXPECT_EQ(w->Combo1[3]->currentText(), QStringLiteral("Jul - Sep"));
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
+    EXPECT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA134B"));
+    EXPECT_EQ(w->Text1[19]->text(), QStringLiteral("AAACA134F"));
+    EXPECT_EQ(w->Text1Tag(0), QStringLiteral("1"));
+    EXPECT_EQ(w->CurFQuarter, 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Form No 27EQ     ACME TRADERS           F.Y. - 2023-2024  [Jul - Sep]"));
+}
+
+// A right press on the challan grid of the editor in the main window's
+// workspace opens the grid's menu alone, never the workspace's over it.
+TEST_F(EditorTest, ARightPressOnTheChallanGridOpensItsMenuAlone) {
+    frmMain* main = frmMain::instance();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    tds::shell::Dispatcher::execute(4010);
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    QTest::qWait(50);
+    QWidget* cells = w->Flx1->viewport();
+    ASSERT_TRUE(cells->isVisible());
+    QWindow* handle = main->windowHandle();
+    const QRect first = w->Flx1->visualRect(w->Flx1->model()->index(1, 1));
+    const QPoint at = handle->mapFromGlobal(cells->mapToGlobal(first.center()));
+    QTest::mouseClick(handle, Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->mnuShort->isVisible(); }, 2000)) << "no grid menu on a right press";
+    QTest::qWait(50);
+    EXPECT_FALSE(main->workspaceMenu()->isVisible()) << "the workspace's menu opened over the grid's";
+    w->mnuShort->hide();
+    frmMain::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every page opens with the keyboard in its first entry control: a key
+// pressed at once (sent to the window, as the window system does) lands in
+// the page's grid or its first box, whichever way the page was reached.
+TEST_F(EditorTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // A digit typed into a grid page opens its cell editor on the first
+    // entry cell; Escape closes it with nothing stored.
+    auto typesIntoGrid = [&](tds::ui::FlexGrid* grid, tds::ui::CellEditor* editor, int col) {
+        QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }, 1000);
+        ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has no keyboard";
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), col);
+        QTest::keyClick(window, Qt::Key_7, {}, -1);
+        ASSERT_TRUE(editor->isOpen()) << "the key typed nothing";
+        EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("7"));
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    // The deductee page's first cell is the challan's: a key there opens
+    // the challans of the statement, of which there are none yet.
+    auto typesIntoDeducteeGrid = [&] {
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == w->flx; }, 1000);
+        ASSERT_EQ(QApplication::focusWidget(), w->flx) << "the grid has no keyboard";
+        EXPECT_EQ(w->flx->Row(), 1);
+        EXPECT_EQ(w->flx->Col(), 0);
+        ok();
+        const qsizetype told = DialogScript::messages().size();
+        QTest::keyClick(window, Qt::Key_7, {}, -1);
+        ASSERT_EQ(DialogScript::messages().size(), told + 1) << "the key did nothing";
+        EXPECT_EQ(lastMessage(), QStringLiteral("There are no challans of this statement to choose from."));
+    };
+    auto boxTakesKeys = [&](QWidget* page) {
+        QTest::qWait(5);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "no control has the keyboard";
+        EXPECT_TRUE(page->isAncestorOf(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->metaObject()->className();
+    };
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    typesIntoDeducteeGrid();
+    w->cmd27ANew->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 3);
+    boxTakesKeys(w->SSTab->widget(3));
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    typesIntoDeducteeGrid();
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
+    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductor")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    boxTakesKeys(w->SSTab->widget(0));
 }

@@ -73,11 +73,11 @@ TEST_F(Salary24Navigation, AnIncompleteDeductorPageStaysWithItsMessage) {
     const Case cases[] = {
         {"no deductor", [](Frm24_Q_NewLatest&) {}, QStringLiteral("Select the Deductor.")},
         {"TAN address change unanswered", [](Frm24_Q_NewLatest& w) { w.Combo1[0]->setCurrentIndex(-1); },
-         QStringLiteral("Select Yes or No")},
+         QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\".")},
         {"no state", [](Frm24_Q_NewLatest& w) { w.Combo1[2]->setCurrentIndex(-1); },
          QStringLiteral("Select State of Responsible person.")},
         {"responsible person's address change unanswered",
-         [](Frm24_Q_NewLatest& w) { w.Combo1[5]->setCurrentIndex(-1); }, QStringLiteral("Select Yes or No")},
+         [](Frm24_Q_NewLatest& w) { w.Combo1[5]->setCurrentIndex(-1); }, QStringLiteral("Select Yes or No for \"Change of Address of Responsible Person's since last Return\".")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +100,7 @@ TEST_F(Salary24Navigation, ATanAppliedForSkipsTheListsOfTheDeductorPage) {
     w().cmdDeductorDet->click();
     w().Text1[14]->setText(QStringLiteral("tanapplied"));
     w().CmdPrevious->click();
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No"));
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     EXPECT_EQ(w().currentPage(), 0);
 }
 

@@ -111,18 +111,21 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
                                  {"Correction 2&6Q", 5002, "", ""},
                                  {"Correction 2&7Q", 5009, "", ""},
                                  {"Correction 27&EQ", 5010, "", ""}}});
+    // With collections filed too, the Print tab prints Form 27EQ beside the TDS forms.
+    QList<Grp> prints = {{"Print Certificate", {{"Form &16 Certificate", 4019, "TDS Certificate for Employee", cert16},
+                                                cert16aButton,
+                                                {"Form &16AA Certificate", 5007, "TDS Certificate for Employee", cert16aa}}},
+                         {"TDS Forms", {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},
+                                        {"Form No. 2&6Q", 5005, "TDS Non Salary Form", "TDS Non Salary Form"},
+                                        {"Form No. 2&7Q", 5006, "TDS Non Salary Form for NRI's",
+                                         "TDS Non Salary Form for NRI's"}}}};
+    if (tcs) prints.append({"TCS Forms", {{"Form No. 27&EQ", 5011, "TCS Form", "TCS Collection Form"}}});
     return {
         {"&Forms", forms},
         {"&Masters", {{"Deductor", {{"&Group", 4015, "", ""}, {"&Deductor", 4016, "", ""}}},
                       {"Deductee", {{"D&eductee", 4017, "", ""}}},
                       {"TDS", {{"&TDS Rates", 4018, "", ""}}}}},
-        {"&Print", {{"Print Certificate", {{"Form &16 Certificate", 4019, "TDS Certificate for Employee", cert16},
-                                          cert16aButton,
-                                          {"Form &16AA Certificate", 5007, "TDS Certificate for Employee", cert16aa}}},
-                    {"TDS Forms", {{"Form No. 2&4Q", 5004, "TDS Salary Form", "TDS Salary Form"},
-                                   {"Form No. 2&6Q", 5005, "TDS Non Salary Form", "TDS Non Salary Form"},
-                                   {"Form No. 2&7Q", 5006, "TDS Non Salary Form for NRI's",
-                                    "TDS Non Salary Form for NRI's"}}}}},
+        {"&Print", prints},
         {"&Tools", {{"Utilities", {{"&Import FVU, TDS and Text File", 4023, "", ""},
                                    {"&NSDL - File Validation Utility", 4024, "", ""},
                                    {"&Acknowledgement Details", 4029, "", ""},
@@ -350,12 +353,12 @@ TEST_F(MainWindow, F5AndChangeYearBringTheYearWindowBack) {
 TEST_F(MainWindow, DispatcherKnowsEveryCommandAndRunsRegisteredSlots) {
     const QList<int> all = {3000, 3001, 3002, 3003, 4000, 4001, 4009, 4010, 4012, 4013, 4014, 4015, 4016,
                             4017, 4018, 4019, 4020, 4023, 4024, 4025, 4026, 4029, 4030, 5001, 5002, 5003, 5004,
-                            5005, 5006, 5007, 5008, 5009, 5010, 6001, 6002, 6003, 6005, 6006, 6007, 6008, 6009,
-                            6010};
+                            5005, 5006, 5007, 5008, 5009, 5010, 5011, 6001, 6002, 6003, 6005, 6006, 6007, 6008,
+                            6009, 6010};
     EXPECT_EQ(Dispatcher::commands(), all);
 
     // Unfilled slots do nothing, visibly or otherwise.
-    for (int id : {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008, 9999})
+    for (int id : {4015, 4016, 4017, 4018, 4020, 4023, 4025, 4026, 4029, 5004, 5005, 5006, 5008, 5011, 9999})
         Dispatcher::execute(id);
     EXPECT_TRUE(DialogScript::log().isEmpty());
     EXPECT_EQ(endings, 0);

@@ -3,7 +3,7 @@
 // limit the test sets itself: a cut at every record boundary, every record
 // dropped and duplicated, every declared count made impossible, every field
 // of every record given a wrong value of its kind (a PAN, TAN, PIN or BSR
-// code of the wrong form among them) and every field of free text of a
+// code of the wrong form, a negative amount or rate among them) and every field of free text of a
 // record of each type bytes outside ASCII. Each must be refused
 // with a message naming the file (and the line and field), never a crash,
 // and leave every row of every table as it was; the valid file still
@@ -20,17 +20,19 @@ namespace {
 
 // The kinds of the fields, as the published layout describes them, and
 // values of each kind that no field of that kind may hold.
-enum Kind { Number, Amount, Date, Flag, Quarter, YearPair, Fixed, Rate, Section, Code, Pan, Tan, Bsr, Pin };
+enum Kind { Number, Amount, SignedAmount, Date, Flag, Quarter, YearPair, Fixed, Rate, Section, Code, Pan, Tan, Bsr, Pin };
 const std::map<Kind, QStringList>& wrongValues() {
     static const std::map<Kind, QStringList> w = {
         {Number, {"ABC", "2147483648", "-1", "1.5"}},
-        {Amount, {"NaN", "ABC", "1e308", "12345678901234567890", "1.234", "inf"}},
+        {Amount, {"NaN", "ABC", "1e308", "12345678901234567890", "1.234", "inf", "-1", "-0.01", "-50000.00", "-0"}},
+        // The shortfall (+) or excess (-): a sign is allowed, nothing else.
+        {SignedAmount, {"NaN", "--1", "1-", "- 1", "-1.234", "+1"}},
         {Date, {"31022025", "ABCDEFGH", "3102202", "00012024"}},
         {Flag, {"X", "y"}},
         {Quarter, {"Q9", "Q0"}},
         {YearPair, {"202599", "ABCDEF"}},
         {Fixed, {"ZZ"}},
-        {Rate, {"ABC", "1e308", "1.23456"}},
+        {Rate, {"ABC", "1e308", "1.23456", "-1", "-0.0001"}},
         {Section, {"XXX"}},
         {Code, {"07", "0"}},
         {Pan, {"0", "1,000.00", "AAAPR1111", "aaapr1111a"}},
@@ -88,6 +90,7 @@ const std::map<QString, Kinds>& layoutKinds() {
         range(m["SD"], 22, 31, Amount);
         range(m["SD"], 34, 37, Amount);
         range(m["SD"], 65, 78, Amount);
+        put(m["SD"], {30}, SignedAmount);
         put(m["SD"], {38, 39, 49, 59, 79}, Flag);
         put(m["SD"], {64}, Rate);
         put(m["S16"], {1, 3, 4, 5}, Number);

@@ -63,6 +63,45 @@ inline StatementFileInput input26Q() {
     return in;
 }
 
+// The 27Q of a non-resident payee (the first quarter): the rate of the
+// treaty, the nature of remittance, the Form 15CA acknowledgement, the
+// country, the opting out of the new regime; a second payee with a PAN.
+inline StatementFileInput input27Q() {
+    StatementFileInput in = input26Q();
+    in.formTag = "27";
+    in.quarterIndex = 0;
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
+                                   {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"},
+                                   {26, "8000.00"}}),
+                      gridRow(30, {})};
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "195"}, {12, "Marie Curie"}, {13, "22"}, {16, "02"},
+                                    {18, "33333"}, {19, "12/05/2024"}, {21, "15"}, {22, "5000"}, {25, "5000"},
+                                    {26, "5000"}, {27, "12/05/2024"}, {38, "A"}, {40, "ACK15CA002"}, {48, "N"},
+                                    {49, "1"}, {50, "28"}, {51, "33"}}),
+                       gridRow(52, {{0, "1"}, {5, "195"}, {12, "Hans Weber"}, {13, "23"}, {16, "01"},
+                                    {18, "30000"}, {19, "20/05/2024"}, {21, "10"}, {22, "3000"}, {25, "3000"},
+                                    {26, "3000"}, {27, "20/05/2024"}, {38, "B"}, {48, "Y"}, {49, "2"},
+                                    {50, "49"}, {51, "49"}}),
+                       gridRow(52, {})};
+    return in;
+}
+
+// The 27EQ of a seller: a collection with the buyer's purchases.
+inline StatementFileInput input27EQ() {
+    StatementFileInput in = input26Q();
+    in.formTag = "27E";
+    in.quarterIndex = 3;
+    in.challanRows = {gridRow(30, {{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
+                                   {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"},
+                                   {26, "500.00"}}),
+                      gridRow(30, {})};
+    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"},
+                                    {17, "5000000"}, {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"},
+                                    {25, "500"}, {26, "500"}, {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}),
+                       gridRow(52, {})};
+    return in;
+}
+
 
 namespace SD = tds::salary::SD;
 namespace ChlCol = tds::salary::ChlCol;

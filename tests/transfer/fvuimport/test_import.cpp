@@ -1,13 +1,15 @@
 // The header check's refusals, the deductor look-up's decision table, a
 // statement imported twice, a failure half way, and the mends of the
 // writers.
-#include "fvu_fixture.h"
+#include "fvu_statements.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/core/settings.h"
 #include "support/nonregular_files.h"
 #include "transfer/frmFVUImport.h"
 
@@ -358,6 +360,123 @@ TEST_F(ImportTest, IdentityFieldsOfTheWrongKindAndBytesOutsideAsciiAreRefusedCha
     EXPECT_TRUE(tds::transfer::ReadFVUNow(put(file(words), "words.txt"), db(), DIZO_Main::PrevEnd).accepted());
 }
 
+// No amount of a statement file is below zero: a negative amount of any
+// kind, in any record of each form, refuses the file naming the line, the
+// record and the field, and an import tried on it all the same changes no
+// row (a 26Q amount paid of -50000.00 was stored as it stood). Only the
+// salary detail's shortfall (+) or excess (-) carries a sign.
+struct NegativeCase {
+    const char* record;
+    int field;
+    const char* value;
+    const char* name;   // "" where the file passes
+};
+struct NegativeForm {
+    const char* form;
+    std::vector<NegativeCase> cases;
+};
+void PrintTo(const NegativeForm& f, std::ostream* os) { *os << f.form; }
+
+class NegativeAmountTest : public ImportTest, public ::testing::WithParamInterface<NegativeForm> {
+protected:
+    // The form's valid file, written by the program's writer over the
+    // masters its rows name.
+    QString writeValid(const QString& form) {
+        const QString path = out_ + QStringLiteral("/valid.txt");
+        if (form == QLatin1String("24Q")) {
+            DIZO_Main::PrevEnd = QStringLiteral("2024");
+            db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, Ded_Category, DrCode, GCODE) VALUES "
+                                        "(11, 'ANIL SHARMA', 'ABCPS1234A', 'W', 1, 0), (12, 'BEENA RAO', 'ABCPR5678B', 'S', 1, 0)"));
+            EXPECT_TRUE(tds::salary::WriteStatementFile24(input24Q(), path, db()).written());
+            return path;
+        }
+        StatementFileInput in;
+        if (form == QLatin1String("26Q")) {
+            addDeductee(11, "Ravi Transport", "AAAPR1111A");
+            addDeductee(12, "Asha Consultants", "AAAPA2222B");
+            addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+            in = input26Q();
+        } else if (form == QLatin1String("27Q")) {
+            addDeductee(22, "Marie Curie", "AAAPC3333D");
+            addDeductee(23, "Hans Weber", "PANNOTAVBL");
+            in = input27Q();
+        } else {
+            addDeductee(31, "Bharat Motors", "AAAPB4444E");
+            in = input27EQ();
+        }
+        EXPECT_TRUE(tds::nonsalary::WriteStatementFile(in, path, db()).written());
+        return path;
+    }
+};
+
+TEST_P(NegativeAmountTest, ANegativeAmountOfAnyKindRefusesTheFileNamingItsLineRecordAndField) {
+    const QString valid = writeValid(QString::fromLatin1(GetParam().form));
+    // The database holds the statement already: a refusal must leave it.
+    ASSERT_TRUE(import(valid).imported());
+    const QStringList before = tds::test::everyRow(db());
+    const QStringList lines = QString::fromLatin1(readAll(valid)).split(QStringLiteral("\r\n"));
+    for (const NegativeCase& c : GetParam().cases) {
+        SCOPED_TRACE(QStringLiteral("%1 field %2 = %3").arg(QLatin1String(c.record)).arg(c.field).arg(QLatin1String(c.value)).toStdString());
+        int at = -1;
+        for (int i = 0; i < lines.size() && at < 0; ++i)
+            if (lines[i].section(u'^', 1, 1) == QLatin1String(c.record)) at = i;
+        ASSERT_GE(at, 0);
+        QStringList fields = lines[at].split(u'^');
+        ASSERT_GE(fields.size(), c.field);
+        ASSERT_FALSE(fields[c.field - 1].isEmpty()) << "the valid file leaves the field empty";
+        fields[c.field - 1] = QString::fromLatin1(c.value);
+        QStringList changed = lines;
+        changed[at] = fields.join(u'^');
+        const QString path = put(changed.join(QStringLiteral("\r\n")).toLatin1(), QStringLiteral("negative.txt"));
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        if (!*c.name) {
+            EXPECT_TRUE(read.accepted()) << read.message.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read.accepted());
+        const QString where = QStringLiteral("%1: line %2 (%3 record), field %4 (%5): \"%6\" is negative")
+                                  .arg(path).arg(at + 1).arg(QLatin1String(c.record)).arg(c.field)
+                                  .arg(QLatin1String(c.name), QLatin1String(c.value));
+        EXPECT_TRUE(read.message.contains(where)) << read.message.toStdString();
+        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryForm, NegativeAmountTest,
+    ::testing::Values(
+        NegativeForm{"26Q",
+                     {{"BH", 47, "-1205.00", "Batch Total of - Total of Deposit Amount as per Challan"},
+                      {"CD", 22, "-1000.00", "Oltas TDS / TCS - Income Tax"},
+                      {"CD", 25, "-0.01", "Oltas TDS / TCS - Interest Amount"},
+                      {"CD", 27, "-1010.00", "Total of Deposit Amount as per Challan/Transfer Voucher Number"},
+                      {"CD", 29, "-1", "Total Tax Deposit Amount as per deductee annexure"},
+                      {"CD", 39, "-200.00", "Fee"},
+                      {"DD", 22, "-50000.00", "Amount of Payment / Credit"},
+                      {"DD", 17, "-1", "Total Income Tax Deducted at Source"},
+                      {"DD", 19, "-1000.00", "Total Tax Deposited"},
+                      {"DD", 26, "-2.0000", "Rate at which Tax Deducted / Collected"}}},
+        NegativeForm{"27Q",
+                     {{"DD", 14, "-5000.00", "TDS / TCS - Income Tax for the period"},
+                      {"DD", 16, "-0.50", "TDS / TCS - Cess"},
+                      {"CD", 27, "-8000.00", "Total of Deposit Amount as per Challan/Transfer Voucher Number"}}},
+        NegativeForm{"27EQ",
+                     {{"DD", 21, "-5000000.00", "Total Value of Purchase"},
+                      {"CD", 23, "-1", "Oltas TDS / TCS - Surcharge"}}},
+        NegativeForm{"24Q",
+                     {{"BH", 50, "-1357500.00", "Batch Total of - Gross Total Income as per Salary Detail"},
+                      {"DD", 19, "-1", "Total Tax Deposited"},
+                      {"DD", 22, "-50000.00", "Amount of Payment / Credit"},
+                      {"SD", 13, "-620000.00", "Total amount of salary"},
+                      {"SD", 24, "-3875.00", "Income tax on total income"},
+                      {"SD", 67, "-600000.00", "Salary under section 17(1)"},
+                      {"S16", 7, "-50000.00", "Total Deduction under section 16"},
+                      {"C6A", 7, "-150000.00", "Total deductible amount under Chapter VI-A"},
+                      {"C6A", 8, "-160000.00", "Gross amount under Chapter VI-A"},
+                      {"SD", 30, "-1250.00", ""}}}));   // an excess deduction passes
+
 // A correction statement is told as one, whatever else the check of a
 // regular statement finds in it (its first line allows "R" only): the type
 // "Correction/Revise" and the message that says what it could be.
@@ -382,6 +501,46 @@ TEST_F(ImportTest, ACorrectionFileIsToldAsACorrectionInTheWindow) {
     });
     tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
     EXPECT_TRUE(driven);
+}
+
+// An import while another program (a second copy of this one, saving)
+// holds the data file locked: the window says that the data file is in use
+// by another program and that nothing has been imported, not "database is
+// locked"; every table is as it was.
+TEST_F(ImportTest, AnImportWhileAnotherProgramHoldsTheDataFileSaysSo) {
+    using tds::ui::DialogScript;
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    const QString path = put(file({fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}), "f.txt");
+    const QStringList before = tds::test::everyRow(db());
+    const QString data = tds::settings::mainDatabasePath();
+    // The other program's save under way: its write lock taken and held.
+    tds::db::Connection other;
+    other.open(data, tds::settings::databasePassword());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other.execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET DNAME = DNAME"));
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        DialogScript::answerOpenFile(path);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        ASSERT_TRUE(w->CMD_Import->isEnabled());
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        const QString shown = DialogScript::messages().last();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The data file %1 is in use by another program").arg(QDir::toNativeSeparators(data))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("nothing has been imported."))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("database is locked"))) << shown.toStdString();
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    EXPECT_TRUE(driven);
+    other.execute(QStringLiteral("ROLLBACK"));
+    other.close();
+    EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
 TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredInCapitals) {

@@ -18,48 +18,6 @@
 #include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
-namespace {
-
-// The 27Q of a non-resident payee (the first quarter): the rate of the
-// treaty, the nature of remittance, the Form 15CA acknowledgement, the
-// country, the opting out of the new regime; a second payee with a PAN.
-StatementFileInput input27Q() {
-    StatementFileInput in = input26Q();
-    in.formTag = "27";
-    in.quarterIndex = 0;
-    in.challanRows = {gridRow(30, {{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
-                                   {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"},
-                                   {26, "8000.00"}}),
-                      gridRow(30, {})};
-    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "195"}, {12, "Marie Curie"}, {13, "22"}, {16, "02"},
-                                    {18, "33333"}, {19, "12/05/2024"}, {21, "15"}, {22, "5000"}, {25, "5000"},
-                                    {26, "5000"}, {27, "12/05/2024"}, {38, "A"}, {40, "ACK15CA002"}, {48, "N"},
-                                    {49, "1"}, {50, "28"}, {51, "33"}}),
-                       gridRow(52, {{0, "1"}, {5, "195"}, {12, "Hans Weber"}, {13, "23"}, {16, "01"},
-                                    {18, "30000"}, {19, "20/05/2024"}, {21, "10"}, {22, "3000"}, {25, "3000"},
-                                    {26, "3000"}, {27, "20/05/2024"}, {38, "B"}, {48, "Y"}, {49, "2"},
-                                    {50, "49"}, {51, "49"}}),
-                       gridRow(52, {})};
-    return in;
-}
-
-// The 27EQ of a seller: a collection with the buyer's purchases.
-StatementFileInput input27EQ() {
-    StatementFileInput in = input26Q();
-    in.formTag = "27E";
-    in.quarterIndex = 3;
-    in.challanRows = {gridRow(30, {{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
-                                   {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"},
-                                   {26, "500.00"}}),
-                      gridRow(30, {})};
-    in.deducteeRows = {gridRow(52, {{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"},
-                                    {17, "5000000"}, {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"},
-                                    {25, "500"}, {26, "500"}, {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}),
-                       gridRow(52, {})};
-    return in;
-}
-
-} // namespace
 
 namespace {
 // A page button of the editor pressed with the mouse; the press must turn
@@ -191,7 +149,7 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
         EXPECT_EQ(rows["Assessment Year"], "2025-26");
         EXPECT_EQ(rows["Branch/ Division"], "Fort Branch");
         ASSERT_TRUE(w->CMD_Import->isEnabled());
-        EXPECT_FALSE(w->CMD_Browse->isEnabled());
+        EXPECT_TRUE(w->CMD_Browse->isEnabled());
 
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
@@ -212,6 +170,62 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
     // The editor shows the statement: written again, it is the same file.
     const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
     EXPECT_EQ(again, readAll(first));
+}
+
+// The counts of the file chosen show as soon as it is read, before the
+// import (they showed only after it), and Browse takes another file
+// without closing the window (it was disabled after the first): the file
+// chosen last is the one imported, and a third may follow the import.
+TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnotherWithoutClosing) {
+    using tds::ui::DialogScript;
+    using tds::ui::MsgResult;
+    const QString q26 = out_ + QStringLiteral("/q26.txt"), q27 = out_ + QStringLiteral("/q27.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), q26, db()).written());
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input27Q(), q27, db()).written());
+    emptyDatabase();
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        auto stats = [&] {
+            QStringList s;
+            for (QLabel* l : w->Lbl_FVUStat) s << l->text();
+            return s;
+        };
+        struct Step { QString file, form; QStringList counts; } steps[] = {
+            {q26, "26Q", {"2", "", "3", "", "", "", "0", ""}},
+            {q27, "27Q", {"1", "", "2", "", "", "", "0", ""}},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.form.toStdString());
+            ASSERT_TRUE(w->CMD_Browse->isEnabled());
+            DialogScript::answerOpenFile(s.file);
+            QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+            EXPECT_EQ(w->Lbl_FrmNo->text(), s.form);
+            EXPECT_EQ(stats(), s.counts);
+            EXPECT_TRUE(w->CMD_Import->isEnabled());
+        }
+        // The file chosen last is imported.
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        EXPECT_EQ(stats(), (QStringList{"1", "8000.00", "2", "63333.00", "8000.00", "8000.00", "0", "0"}));
+        // And another after it, in the same window.
+        ASSERT_TRUE(w->CMD_Browse->isEnabled());
+        DialogScript::answerOpenFile(q26);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        EXPECT_EQ(stats(), steps[0].counts);
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '27'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = '26'"), 3);
 }
 
 } // namespace fvu_test

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "masters/PickListWindow.h"
+#include "masters/frmLister.h"
+#include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
 #include "support/typing.h"
@@ -43,6 +45,12 @@ protected:
         w->flx->setFocus();
         w->flx->select(row, col);
         QTest::keyClick(w->flx, k);
+    }
+
+    // Keys typed into an open list as the window system sends them, then Enter.
+    static void typeIntoList(QDialog& d, const char* keys) {
+        for (const char* k = keys; *k; ++k) QTest::keyClick(d.windowHandle(), *k);
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     }
 
     DeducteePickLists saved_;
@@ -170,7 +178,7 @@ TEST_F(DeducteeTabInTheWindow, TipsNameThePartiesOfTheForm) {
         {ColCertificateDate, "Date of Furnishing Tax Deduction Certificate.\n\nDate must be in dd/mm/yyyy format",
          "Date of Furnishing Tax Collection Certificate.\n\nDate must be in dd/mm/yyyy format"},
         {ColRemark, "Reason for Non-Deduction / Lower Deduction/ Higher Deduction\nLeave Blank for Normal Deduction",
-         "Reason for Non-Deduction / Lower Deduction/ Higher Deduction\nLeave Blank for Normal Deduction"},
+         "Reason for Non-Collection / Lower Collection/ Higher Collection\nLeave Blank for Normal Collection"},
     };
     for (const auto& [command, collects] : {std::pair{4010, false}, std::pair{4013, true}}) {
         SCOPED_TRACE(command);
@@ -289,4 +297,80 @@ TEST_F(DeducteeTabInTheWindow, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColDedIncomeTax), QStringLiteral("30000.00"));
     closeEditor(w);
     DIZO_Main::TCSEnabled = false;
+}
+
+// The section columns' tips, on the challan page and on the deductee page,
+// name exactly the sections their lists offer, in the lists' order; the
+// 27Q lists offer 196A (income from units of a non-resident), and the
+// section chosen from the deductee list carries its published code 96A.
+TEST_F(DeducteeTabInTheWindow, TheSectionTipsNameWhatTheSectionListsOffer) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& unused, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, unused, form);
+    };
+    // The sections a tip names: its lines after the empty one.
+    const auto tipSections = [](const QString& tip) {
+        const QStringList lines = tip.split(u'\n');
+        QStringList out;
+        for (int i = int(lines.indexOf(QString())) + 1; i > 0 && i < lines.size(); ++i)
+            out << lines.at(i).split(QStringLiteral(" / "));
+        return out;
+    };
+    // The sections the list opened by a key on the cell offers, each once,
+    // in its order; the list is left with Esc.
+    const auto listedSections = [](Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
+        QStringList out;
+        DialogScript::answerModal([&out](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->itemCount(); ++i) {
+                const QString s = list->list()->topLevelItem(i)->text(0);
+                if (!out.contains(s)) out << s;
+            }
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        });
+        tds::test::clickCell(*g, 1, col);
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+        return out;
+    };
+    for (const auto& [command, form] : {std::pair{4012, "27"}, std::pair{4010, "26"}}) {
+        SCOPED_TRACE(form);
+        Frm2627_Q_NewLatest* w = open(command);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+        tds::test::clickCell(*w->Flx1, 1, w->ChlColSection);
+        const QStringList challanTip = tipSections(w->lblTip->text());
+        const QStringList challanList = listedSections(w, w->Flx1, w->ChlColSection);
+        EXPECT_FALSE(challanList.isEmpty());
+        EXPECT_EQ(challanTip, challanList);
+        EXPECT_EQ(challanList.contains(QStringLiteral("196A")), form == std::string("27"));
+
+        // A challan of 195 (194C in a 26Q), its section chosen from the list.
+        const char* rest = form == std::string("27") ? "95" : "94C";
+        DialogScript::answerModal([rest](QDialog& d) { typeIntoList(d, rest); });
+        tds::test::clickCell(*w->Flx1, 1, w->ChlColSection);
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+        typeCell(w, 1, w->ChlColTax, QStringLiteral("5000"));
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+        tds::test::clickCell(*w->flx, 1, ColSectionCode);
+        const QStringList deducteeTip = tipSections(w->lblTip->text());
+        EXPECT_EQ(deducteeTip, challanList);
+        EXPECT_EQ(listedSections(w, w->flx, ColSectionCode), challanList);
+        if (form == std::string("27")) {
+            // 196A chosen by typing it into the list the cell opens.
+            DialogScript::answerModal([](QDialog& d) { typeIntoList(d, "96A"); });
+            tds::test::clickCell(*w->flx, 1, ColSectionCode);
+            QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+            EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), QStringLiteral("196A"));
+            EXPECT_EQ(w->flx->TextMatrix(1, ColTdsCode), QStringLiteral("96A"));
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+        closeEditor(w);
+    }
 }

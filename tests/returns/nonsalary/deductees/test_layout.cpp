@@ -71,7 +71,7 @@ TEST(DeducteeLayout, CaptionsFollowTheForm) {
         {QStringLiteral("27E"), ColTdsCode, QStringLiteral("TCS Code")},
         {QStringLiteral("27E"), ColAmountPaid, QStringLiteral("Amount of Payment/ Debited")},
         {QStringLiteral("27E"), ColPermanentEstablishment,
-         QStringLiteral("Deductee is having Permanent Establishment in India")},
+         QStringLiteral("Buyer is having Permanent Establishment in India")},
         {QStringLiteral("27E"), ColCashOver1Cr, QString()},
         {QStringLiteral("27E"), ColCess, QStringLiteral("Health & Education Cess")},
         {QStringLiteral("27E"), ColDDRecNo, QStringLiteral("DD Record No")},

@@ -105,7 +105,7 @@ TEST_F(ChallanLinks, TotalsCaptionsWithTheirDifferences) {
     EXPECT_EQ(t.totChallan, QStringLiteral("Total Challan Deposited : 300.00 ( -1.00 )"));
 
     const DeducteeTotalsCaptions tcs = ComputeDeducteeTotals(ded, chl, cc, QStringLiteral("27E"));
-    EXPECT_EQ(tcs.dedAmtPaid, QStringLiteral("Total Amount Paid / Debited : 3000.00"));
+    EXPECT_EQ(tcs.dedAmtPaid, QStringLiteral("Total Amount Received / Debited : 3000.00"));
     EXPECT_EQ(tcs.totTDS, QStringLiteral("Total TCS : 301.00 ( -1.00 )"));
     EXPECT_EQ(tcs.chTotTaxDed, QStringLiteral("Total Tax Collected as per Buyer Details : 301.00"));
 }

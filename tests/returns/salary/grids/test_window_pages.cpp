@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include "platform/ui/tabdialog.h"
 #include "masters/PickListWindow.h"
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
@@ -289,4 +290,48 @@ TEST(EveryKey, NoKeyOnAnyColumnOfTheSalaryEditorsGridsEndsTheProgram) {
     EXPECT_EQ(tds::test::runChild(QStringLiteral("WindowPagesTest.EveryKeyOnEveryColumnChild"),
                                   {{QStringLiteral("TDS_EVERY_KEY_CHILD"), QStringLiteral("1")}}),
               tds::test::ChildEnd::Passed);
+}
+
+// Each page of the editor opens with the keyboard in its first entry: the
+// grid of a grid page on an entry cell, a box of the deductor page (never
+// the button that moved there).
+TEST_F(WindowPagesTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto onGrid = [&](tds::ui::FlexGrid* grid) {
+        QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }, 1000);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "page " << w->currentPage();
+        EXPECT_GE(grid->Row(), grid->FixedRows());
+        EXPECT_FALSE(grid->ColHidden(grid->Col()));
+    };
+    auto onABox = [&] {
+        QTest::qWait(5);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(w->SSTab->page(0)->isAncestorOf(f)) << f->objectName().toStdString();
+    };
+    onABox();
+    w->cmbQuarter->setFocus();
+    while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+    choose(QStringLiteral("eductor"));
+    w->Text1[0]->setFocus();
+    QTest::keyClick(w->Text1[0], Qt::Key_D);
+    w->Combo1[0]->setCurrentIndex(1);
+    w->Combo1[5]->setCurrentIndex(0);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 2);
+    onGrid(w->Flx1);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 1);
+    onGrid(w->flx);
+    QTest::mouseClick(w->CmdSalary, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 6);
+    onGrid(w->flxSal);
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), 0);
+    onABox();
 }

@@ -152,7 +152,7 @@ TEST_F(OlderWindow, TheDeductorPageIsCheckedBeforeItsHeaderIsStored) {
         {"no state", [](Frm24_Q_NewLatest& w) { w.Combo1[2]->setCurrentIndex(-1); },
          QStringLiteral("Select State of Responsible person.")},
         {"TAN change unanswered", [](Frm24_Q_NewLatest& w) { w.Combo1[0]->setCurrentIndex(-1); },
-         QStringLiteral("Select Yes or No")},
+         QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\".")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +244,7 @@ TEST_F(OlderWindow, ADeductorWaitingForItsTanShowsTheApplicationAndSkipsTheLists
     // with "TANAPPLIED" they are not.
     DialogScript::answerMessage(MsgResult::OK);
     w().CmdPrevious->click();
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No"));
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select Yes or No for \"Change of Address of TAN since last Return\"."));
     w().Text1[14]->setText(QStringLiteral("TANAPPLIED"));
     w().CmdPrevious->click();
     EXPECT_EQ(w().currentPage(), 2);

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <set>
+#include "platform/core/values.h"
 #include "masters/PickListWindow.h"
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
@@ -193,4 +195,79 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
     }
     tds::test::clickCell(g, 1, SD::IncomeTax);
     EXPECT_TRUE(w->lblTip->text().contains(QStringLiteral("The tax shown is calculated"))) << w->lblTip->text().toStdString();
+}
+
+// The salary page shows the same rows, in the same order, with the same
+// cells on every visit: what was saved comes back as the page showed it,
+// a cell nobody filled stays blank, and rows keep the places they were
+// saved in whatever their SD record numbers.
+TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
+                                "(11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M'), "
+                                "(13, 'Anil', 'AAAPA3333C', 5, 'M')"));
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::ui::FlexGrid& g = *w->flxSal;
+    auto salaryPage = [&] {
+        if (w->currentPage() != 0) QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+        w->cmbQuarter->setFocus();
+        while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+        tds::ui::DialogScript::answerModal([](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        });
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_D);
+        ASSERT_EQ(w->DeductorCode, 5);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        QTest::mouseClick(w->CmdSalary, Qt::LeftButton);
+        ASSERT_EQ(w->currentPage(), 6);
+    };
+    auto type = [&](int row, int col, const QString& text) {
+        g.setFocus();
+        g.select(row, col);
+        QTest::keyClick(&g, text.at(0).toLatin1());
+        ASSERT_TRUE(w->txtGrd3->isOpen());
+        QTest::keyClicks(w->txtGrd3->lineEdit(), text.mid(1));
+        QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
+    };
+    auto shown = [&] {
+        std::vector<QStringList> rows;
+        for (int r = 1; r <= 3; ++r) {
+            QStringList cells;
+            for (int c = 0; c < g.Cols(); ++c) cells << g.TextMatrix(r, c);
+            rows.push_back(cells);
+        }
+        return rows;
+    };
+
+    salaryPage();
+    ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Anil"));
+    type(2, SD::Sal17_1, QStringLiteral("500000"));
+    QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+    // The SD record numbers given in another order than the rows'.
+    type(1, SD::SDRecNo, QStringLiteral("9"));
+    QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+    const std::vector<QStringList> saved = shown();
+    EXPECT_EQ(saved[0][SD::SDRecNo], QStringLiteral("9"));
+    EXPECT_EQ(saved[0][SD::Sal17_1], QString());
+    EXPECT_EQ(saved[1][SD::Sal17_1], QStringLiteral("500000.00"));
+
+    salaryPage();
+    const std::vector<QStringList> again = shown();
+    // A nil tax the page worked out shows as 0, one it never worked out as
+    // a blank cell: the tax cells are held to their figures.
+    const std::set<int> tax{SD::IncomeTax, SD::Surcharge, SD::Cess, SD::Rebate87A};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QString was = saved[size_t(r)][c], is = again[size_t(r)][c];
+            if (tax.count(c)) EXPECT_EQ(tds::values::numericValue(is), tds::values::numericValue(was)) << "row " << r + 1 << ", column " << c;
+            else EXPECT_EQ(is.toStdString(), was.toStdString()) << "row " << r + 1 << ", column " << c;
+        }
 }

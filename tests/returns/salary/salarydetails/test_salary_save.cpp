@@ -140,25 +140,28 @@ TEST_F(SalarySaveTest, StoredRowsLoadBackAsSaved) {
     EXPECT_EQ(w.cell(2, SD::SDRecNo), QStringLiteral("7"));
     EXPECT_EQ(w.cell(2, SD::InternalSrNo), QStringLiteral("2"));
 
-    // Swap the order: the stored rows come back in SD record number order.
+    // Record numbers in another order than the rows': the stored rows come
+    // back in the places the page stored them in.
     db.execute(QStringLiteral("UPDATE [24_Salary_Trans] SET SDRecNo = 9 WHERE DeCode = 12"));
     const tds::salary::SalaryRows before = w.page->rows();
     w.page->SetSal_GrdCols();
     w.page->LoadSalaryPage();
-    EXPECT_EQ(w.cell(1, SD::Name), QStringLiteral("Meena"));
-    EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Arun"));
-    EXPECT_EQ(w.cell(2, SD::SDRecNo), QStringLiteral("9"));
+    w.page->SetTotals_Salary(-1);   // as the window does when the page opens
+    EXPECT_EQ(w.cell(1, SD::Name), QStringLiteral("Arun"));
+    EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Meena"));
+    EXPECT_EQ(w.cell(1, SD::SDRecNo), QStringLiteral("9"));
     for (int c : {SD::Name, SD::PAN, SD::Category, SD::EmpFrom, SD::EmpTo, SD::Sal17_1, SD::TotalSalary,
-                  SD::GrossTotal, SD::TaxableIncome, SD::HiddenDecode, SD::InternalSrNo, SD::SDRecNo, SD::C80Family,
+                  SD::GrossTotal, SD::TaxableIncome, SD::HiddenDecode, SD::InternalSrNo, SD::C80Family,
                   SD::EmpSrNo})
-        EXPECT_EQ(w.cell(1, c), before[1][c]) << c;
-    EXPECT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("400000.00"));
-    EXPECT_EQ(w.cell(1, SD::Category), QStringLiteral("Woman"));
-    EXPECT_EQ(w.cell(1, SD::SAFRepaid), QString());       // zero shows empty here
-    EXPECT_EQ(w.cell(1, SD::LandlordCount), QString());
-    EXPECT_EQ(w.cell(1, SD::Profit17_3), QStringLiteral("0.00"));   // a stored 0
-    EXPECT_EQ(w.cell(1, SD::Perq17_2), QString());                 // a stored empty text
-    EXPECT_EQ(w.cell(1, SD::CurrEmplrSal), QString());             // left to the recomputation
+        EXPECT_EQ(w.cell(2, c), before[1][c]) << c;
+    EXPECT_EQ(w.cell(2, SD::SDRecNo), QStringLiteral("7"));
+    EXPECT_EQ(w.cell(2, SD::Sal17_1), QStringLiteral("400000.00"));
+    EXPECT_EQ(w.cell(2, SD::Category), QStringLiteral("Woman"));
+    EXPECT_EQ(w.cell(2, SD::SAFRepaid), QString());       // zero shows empty here
+    EXPECT_EQ(w.cell(2, SD::LandlordCount), QString());
+    EXPECT_EQ(w.cell(2, SD::Profit17_3), QString());      // a stored 0 nobody typed shows as the page left it
+    EXPECT_EQ(w.cell(2, SD::Perq17_2), QString());        // a stored empty text
+    EXPECT_EQ(w.cell(2, SD::CurrEmplrSal), QStringLiteral("400000.00"));   // from the recomputation
 }
 
 TEST_F(SalarySaveTest, OtherChapterVIARowsByYearEnd) {
@@ -331,7 +334,7 @@ TEST_F(SalarySaveTest, DeletingARowTakesItsStoredRowsInOneTransaction) {
     DialogScript::answerMessage(MsgResult::No);
     w.key(2, SD::Name, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Arun"));
-    EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("Do you want to delete the row."));
+    EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("Do you want to delete the row?"));
     EXPECT_EQ(DialogScript::log().last().defaultButton, MsgResult::No);
 
     DialogScript::answerMessage(MsgResult::Yes);

@@ -1,0 +1,54 @@
+#include "masters/SectionLists.h"
+
+#include "platform/db/connection.h"
+#include "shell/DIZO_Main.h"
+
+namespace tds::masters {
+
+const QStringList& sectionsOfForm(const QString& form) {
+    static const QStringList s26 = {"193",   "194",    "194A",  "194B",  "194BB",  "194C",   "194D",  "194EE", "194F",
+                                    "194T",  "194G",   "194H",  "194I",  "194J",   "194JA",  "194JB", "194LA",
+                                    "194LBA", "194DA", "194IA", "194IB", "194LBC", "194LLB", "194IC", "194N",
+                                    "194K",  "194O",   "194Q",  "194NF", "194R",   "194RP",  "194S",  "194SP", "194B-P"};
+    // 196A: income in respect of units of a non-resident (section 196A of
+    // the Income-tax Act, 1961), code 96A of the section codes of Form 27Q
+    // in the e-TDS statement file formats.
+    static const QStringList s27 = {"194E", "195", "196A", "196B", "196C", "196D", "194LB", "194LC", "194LBA", "194N"};
+    static const QStringList none;
+    return form == QLatin1String("26") ? s26 : form == QLatin1String("27") ? s27 : none;
+}
+
+QStringList sectionsListed(const QString& form) {
+    const QStringList& all = sectionsOfForm(form);
+    if (all.isEmpty()) return {};
+    try {
+        QStringList marks;
+        tds::db::Params p;
+        for (const QString& s : all) {
+            marks << QStringLiteral("?");
+            p.push_back(tds::db::Value(s));
+        }
+        QStringList out;
+        tds::db::Recordset rs = DIZO_Main::Connection().query(
+            QStringLiteral("SELECT DISTINCT m_Section FROM NTR_PAY_Master WHERE m_Section IN (%1) ORDER BY m_Section")
+                .arg(marks.join(u',')),
+            p);
+        for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("m_Section"));
+        return out;
+    } catch (const std::exception&) {
+        QStringList sorted = all;
+        sorted.sort();
+        return sorted;
+    }
+}
+
+QString sectionHint(const QString& heading, const QString& form) {
+    const QStringList listed = sectionsListed(form);
+    if (listed.isEmpty()) return QString();
+    constexpr int kPerLine = 6;
+    QStringList lines{heading, QString()};
+    for (int i = 0; i < listed.size(); i += kPerLine) lines << listed.mid(i, kPerLine).join(QStringLiteral(" / "));
+    return lines.join(u'\n');
+}
+
+} // namespace tds::masters

@@ -1,0 +1,92 @@
+#include "platform/ui/pagefocus.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "platform/ui/grid.h"
+
+namespace tds::ui {
+namespace {
+
+bool shownAndEnabled(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+FlexGrid* entryGrid(QWidget* page) {
+    for (FlexGrid* g : page->findChildren<FlexGrid*>())
+        if (shownAndEnabled(g) && g->focusPolicy() != Qt::NoFocus) return g;
+    return nullptr;
+}
+
+bool takesTyping(const QWidget* w) {
+    if (!shownAndEnabled(w) || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+QWidget* firstBox(QWidget* page) {
+    // The focus chain runs in the tab order the window gave its controls.
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && takesTyping(w)) return w;
+    return nullptr;
+}
+
+void onEntryCell(FlexGrid* g) {
+    const int fixedRows = g->FixedRows(), fixedCols = g->FixedCols();
+    if (g->Rows() <= fixedRows) return;
+    const int row = g->Row(), col = g->Col();
+    if (row >= fixedRows && row < g->Rows() && col >= fixedCols && col < g->Cols() && !g->ColHidden(col)) return;
+    for (int c = fixedCols; c < g->Cols(); ++c)
+        if (!g->ColHidden(c)) {
+            g->select(fixedRows, c);
+            return;
+        }
+}
+
+// Whether the focus lies on one of the page's entry controls.
+bool focusIsOnAnEntry(QWidget* page) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || (f != page && !page->isAncestorOf(f))) return false;
+    for (QWidget* w = f; w && w != page; w = w->parentWidget())
+        if (qobject_cast<FlexGrid*>(w) || takesTyping(w)) return true;
+    return false;
+}
+
+bool focusNow(QWidget* page) {
+    if (!page->isVisible()) return false;
+    if (FlexGrid* g = entryGrid(page)) {
+        g->setFocus(Qt::OtherFocusReason);
+        onEntryCell(g);
+        return true;
+    }
+    if (QWidget* box = firstBox(page)) {
+        box->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void focusPageEntry(QWidget* page) {
+    if (!page) return;
+    focusNow(page);
+    QPointer<QWidget> p(page);
+    QTimer::singleShot(0, page, [p] {
+        if (!p || !p->isVisible()) return;
+        if (FlexGrid* g = entryGrid(p); g && g->hasFocus()) {
+            onEntryCell(g);
+            return;
+        }
+        if (!focusIsOnAnEntry(p)) focusNow(p);
+    });
+}
+
+} // namespace tds::ui
