@@ -17,6 +17,7 @@
 #include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/valuecheck.h"
 #include "platform/process/process.h"
 
 namespace tds::dbconvert {
@@ -221,7 +222,10 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
         try {
             db::Connection old;
             old.open(oldPath, key);
-            damaged = damagedName(oldPath, old.tableNames(), [&](const QString& t) { return old.columnNames(t); });
+            // Nothing is read from a file whose pages do not hold together.
+            damaged = db::fileDamage(old, QStringLiteral("main"), oldPath);
+            if (damaged.isEmpty())
+                damaged = damagedName(oldPath, old.tableNames(), [&](const QString& t) { return old.columnNames(t); });
         } catch (const db::DbError& e) {
             damaged = e.message();
         }

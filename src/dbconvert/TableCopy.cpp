@@ -59,10 +59,15 @@ CopySummary TransferData(db::Connection& target, const QString& sourcePath, cons
         copy.table = newName;
         copy.nullDefaults = true;
         copy.nullBySourceType = true;
+        // The values are checked as the merge checks them.
+        copy.checked = true;
         session.clear(newName, {});
         long long rows = 0;
         try {
             rows = session.copyWhole(copy);
+        } catch (const transfer::ValueRefused& e) {
+            throw db::DbError(QStringLiteral("The data file %1 cannot be converted: %2. Nothing has been changed.")
+                                  .arg(QDir::toNativeSeparators(shownSource), e.message()));
         } catch (const transfer::RowRefused& e) {
             // A refusal no single row explains is told on the last row.
             throw db::DbError(QStringLiteral("The table %1 could not be copied: row %2 of %3 was refused (%4). "

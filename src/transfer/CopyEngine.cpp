@@ -54,19 +54,6 @@ void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 } // namespace
 
-ColumnKind DeclaredKind(const QString& declared) {
-    const QString t = declared.toUpper();
-    for (const char* k : {"INT", "NUM", "REAL", "DOUB", "FLOA", "DEC", "MONEY", "CURR", "BIT", "BOOL", "BYTE", "SINGLE", "YESNO"})
-        if (t.contains(QLatin1String(k))) return ColumnKind::Number;
-    for (const char* k : {"DATE", "TIME"})
-        if (t.contains(QLatin1String(k))) return ColumnKind::Date;
-    if (t.contains(QLatin1String("BLOB"))) return ColumnKind::Other;
-    if (t.isEmpty()) return ColumnKind::Text;
-    for (const char* k : {"CHAR", "TEXT", "CLOB", "MEMO"})
-        if (t.contains(QLatin1String(k))) return ColumnKind::Text;
-    return ColumnKind::Other;
-}
-
 namespace {
 
 bool listed(const QStringList& list, const QString& name) { return list.contains(name, Qt::CaseInsensitive); }
@@ -78,28 +65,25 @@ const Condition* findFixed(const std::vector<Condition>& fixed, const QString& n
 }
 
 // `stored`: no test may lead to an index, so the table is read in its
-// stored order (a copy that takes most of it).
-QString conditions(const std::vector<Condition>& where, const QString& alias, Params& params, bool stored = false) {
+// stored order (a copy that takes most of it). A list of values is kept in
+// a temporary table of `c` (one per condition), never bound value by value.
+QString conditions(Connection& c, const std::vector<Condition>& where, const QString& alias, Params& params, bool stored = false) {
     QStringList parts;
-    for (const Condition& c : where) {
-        if (c.anyOf.empty()) {
-            parts << QStringLiteral("%1%2.%3 = ?").arg(stored ? QStringLiteral("+") : QString(), alias, quoteName(c.column));
-            params.push_back(c.value);
+    int list = 0;
+    for (const Condition& w : where) {
+        if (w.anyOf.empty()) {
+            parts << QStringLiteral("%1%2.%3 = ?").arg(stored ? QStringLiteral("+") : QString(), alias, quoteName(w.column));
+            params.push_back(w.value);
             continue;
         }
-        QStringList marks;
-        for (const db::Value& v : c.anyOf) {
-            marks << QStringLiteral("?");
-            params.push_back(v);
-        }
+        const QString values = db::keepValues(c, QStringLiteral("copy_any_%1").arg(++list), w.anyOf);
         // A list stands for most of a table (a backup's deductors): the
         // table is read in its stored order rather than through an index
         // and sorted back.
-        parts << QStringLiteral("+%1.%2 IN (%3)").arg(alias, quoteName(c.column), marks.join(u','));
+        parts << QStringLiteral("+%1.%2 IN (%3)").arg(alias, quoteName(w.column), values);
     }
     return parts.join(QStringLiteral(" AND "));
 }
-
 
 // The rows of a numbered copy in their new order when the program worked it
 // out (see orderInProgram): the insert reads them from the table
@@ -269,6 +253,7 @@ CopySession::CopySession(Connection& target, const QString& sourcePath, const QS
                             &roundHalfEven, nullptr, nullptr);
     sqlite3_create_function(target_.handle(), "leading_number", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             &leadingNumber, nullptr, nullptr);
+    db::installValueCheck(target_);
     // The session's work tables (the order of a copy, kept serials) are
     // small and live in memory, never in a temporary file on disk.
     target_.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -331,7 +316,7 @@ long long CopySession::clearHanging(const QString& table, const QString& column,
                                    const std::vector<Condition>& where) {
     if (!targetHasTable(table) || !kept_.contains(pairs)) return 0;
     Params p;
-    QString cond = conditions(where, QStringLiteral("t"), p);
+    QString cond = conditions(target_, where, QStringLiteral("t"), p);
     cond.replace(QStringLiteral("t.["), QStringLiteral("["));
     try {
         return target_.execute(QStringLiteral("DELETE FROM main.%1 WHERE %2 IN (SELECT new FROM temp.%3)%4")
@@ -426,7 +411,7 @@ QString CopySession::sourceTable(const QString& table) const { return schema_ + 
 long long CopySession::clear(const QString& table, const std::vector<Condition>& where) {
     if (!targetHasTable(table)) return 0;
     Params p;
-    const QString cond = conditions(where, QStringLiteral("t"), p);
+    const QString cond = conditions(target_, where, QStringLiteral("t"), p);
     // DELETE takes no alias: the conditions name the table itself.
     QString sql = QStringLiteral("DELETE FROM main.%1").arg(quoteName(table));
     if (!cond.isEmpty()) {
@@ -603,6 +588,7 @@ long long CopySession::copy(const CopySpec& spec) {
     const auto& dst = columns(QStringLiteral("main"), spec.table);
     if (src.empty() || dst.empty()) return 0;
 
+    QStringList checkNames;   // the checked columns, as the target names them
     try {
         if (spec.mode == CopySpec::Mode::Replace && !spec.parentColumn.isEmpty()) {
             // Child rows: those that hang on a new serial go first, so a new
@@ -612,7 +598,7 @@ long long CopySession::copy(const CopySpec& spec) {
             clear(spec.table, spec.where);
         } else if (spec.mode == CopySpec::Mode::WhenAbsent) {
             Params p;
-            QString cond = conditions(spec.where, QStringLiteral("t"), p);
+            QString cond = conditions(target_, spec.where, QStringLiteral("t"), p);
             QString sql = QStringLiteral("SELECT 1 FROM main.%1 t").arg(table);
             if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
             if (!target_.query(sql + QStringLiteral(" LIMIT 1"), p).eof()) return 0;
@@ -632,7 +618,7 @@ long long CopySession::copy(const CopySpec& spec) {
         if (!spec.parentColumn.isEmpty())
             joins += QStringLiteral(" JOIN temp.%1 k ON k.old = s.%2 AND k.old IS NOT NULL AND k.old <> 0")
                          .arg(keptTable(spec.parentSerials), quoteName(spec.parentColumn));
-        QString cond = conditions(spec.where, QStringLiteral("s"), whereParams);
+        QString cond = conditions(target_, spec.where, QStringLiteral("s"), whereParams);
         QString whereSql = cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond;
         QString orderSql = spec.order.isEmpty() ? QStringLiteral("s.rowid") : spec.order + QStringLiteral(", s.rowid");
 
@@ -642,44 +628,67 @@ long long CopySession::copy(const CopySpec& spec) {
         const QString parentValue = withSerial ? QStringLiteral("q.parent") : QStringLiteral("k.new");
         QStringList names, exprs;
         Params valueParams;
-        for (const auto& col : dst) {
-            if (listed(spec.dropped, col.name)) continue;
-            const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
-                return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
-            });
-            const bool inSource = source != src.end();
-            // Whose declared type the null rule reads: the target's, or for
-            // a conversion the source's (its columns alone are written).
-            const bool bySource = spec.nullDefaults && spec.nullBySourceType;
-            QString e;
-            const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
-            if (isSerial) {
-                e = QStringLiteral("(? + q.seq - 1)");
-                valueParams.push_back(base);
-            } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
-                e = QStringLiteral("?");
-                valueParams.push_back(f->value);
-            } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
-                e = parentValue;
-            } else if (inSource) {
-                e = QStringLiteral("s.") + quoteName(col.name);
-                if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
-                if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
-            } else if (!spec.nullDefaults || bySource) {
-                continue;   // the target's default
+        // Built only for a copy that takes rows (most of a merge's copies
+        // for one deductor take none).
+        auto build = [&] {
+            // The checked values: the source's own, each by its column's kind.
+            QStringList checkValues;
+            QString checkKinds;
+            for (const auto& col : dst) {
+                if (listed(spec.dropped, col.name)) continue;
+                const auto source = std::find_if(src.begin(), src.end(), [&](const auto& c) {
+                    return c.name.compare(col.name, Qt::CaseInsensitive) == 0;
+                });
+                const bool inSource = source != src.end();
+                // Whose declared type the null rule reads: the target's, or for
+                // a conversion the source's (its columns alone are written).
+                const bool bySource = spec.nullDefaults && spec.nullBySourceType;
+                QString e;
+                const bool isSerial = withSerial && col.name.compare(spec.serial, Qt::CaseInsensitive) == 0;
+                if (isSerial) {
+                    e = QStringLiteral("(? + q.seq - 1)");
+                    valueParams.push_back(base);
+                } else if (const Condition* f = findFixed(spec.fixed, col.name)) {
+                    e = QStringLiteral("?");
+                    valueParams.push_back(f->value);
+                } else if (!spec.parentColumn.isEmpty() && col.name.compare(spec.parentColumn, Qt::CaseInsensitive) == 0) {
+                    e = parentValue;
+                } else if (inSource) {
+                    e = QStringLiteral("s.") + quoteName(col.name);
+                    if (spec.checked) {
+                        const ColumnKind checkedKind = DeclaredKind(col.type);
+                        if (checkedKind != ColumnKind::Other) {
+                            checkNames << col.name;
+                            checkValues << e;
+                            checkKinds += checkedKind == ColumnKind::Number ? u'N' : checkedKind == ColumnKind::Date ? u'D' : u'T';
+                        }
+                    }
+                    if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);
+                    if (listed(spec.trimmed, col.name)) e = QStringLiteral("trim(%1)").arg(e);
+                } else if (!spec.nullDefaults || bySource) {
+                    continue;   // the target's default
+                }
+                // The null rule: numbers and yes/no take 0, texts "", dates,
+                // binary and unknown kinds keep NULL (no made-up date).
+                const ColumnKind kind = DeclaredKind(bySource && inSource ? source->type : col.type);
+                if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
+                    if (e.isEmpty()) e = QStringLiteral("NULL");
+                    e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
+                }
+                if (e.isEmpty()) continue;   // a date the source lacks: none
+                names << quoteName(col.name);
+                exprs << e;
             }
-            // The null rule: numbers and yes/no take 0, texts "", dates,
-            // binary and unknown kinds keep NULL (no made-up date).
-            const ColumnKind kind = DeclaredKind(bySource && inSource ? source->type : col.type);
-            if (spec.nullDefaults && !isSerial && (kind == ColumnKind::Number || kind == ColumnKind::Text)) {
-                if (e.isEmpty()) e = QStringLiteral("NULL");
-                e = QStringLiteral("coalesce(%1, %2)").arg(e, kind == ColumnKind::Number ? QStringLiteral("0") : QStringLiteral("''"));
-            }
-            if (e.isEmpty()) continue;   // a date the source lacks: none
-            names << quoteName(col.name);
-            exprs << e;
-        }
-        if (names.isEmpty()) return 0;
+            // The check rides on the values written: a few calls a row, each
+            // wrapping one written value, so a row is read once and a refused
+            // value ends the statement.
+            const int perCall = db::checkedArguments();
+            for (int first = 0, at = 0; first < checkValues.size() && at < exprs.size(); first += perCall, ++at)
+                exprs[at] = QStringLiteral("tds_checked(%1, '%2', s.rowid, %3, %4)")
+                                .arg(first)
+                                .arg(checkKinds.mid(first, perCall), checkValues.mid(first, perCall).join(u','), exprs[at]);
+        };
+        db::takeRefusedValue();
 
         long long inserted = 0;
         if (withSerial) {
@@ -698,7 +707,7 @@ long long CopySession::copy(const CopySpec& spec) {
             bool byProgram = false;
             if (spec.storedOrder && holder) {
                 Params storedParams;
-                const QString stored = conditions(spec.where, QStringLiteral("s"), storedParams, true);
+                const QString stored = conditions(target_, spec.where, QStringLiteral("s"), storedParams, true);
                 byProgram = orderInProgram(target_, spec, from, keptTable(spec.parentSerials), parentType,
                                            stored.isEmpty() ? QString() : QStringLiteral(" WHERE ") + stored, storedParams,
                                            inProgram);
@@ -724,7 +733,8 @@ long long CopySession::copy(const CopySpec& spec) {
                     whereParams);
                 rows = QStringLiteral("temp.copy_order");
             }
-            if (ordered > 0) {
+            if (ordered > 0) build();
+            if (ordered > 0 && !names.isEmpty()) {
                 const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 q CROSS JOIN %5 s "
                                                    "ON s.rowid = q.rid ORDER BY q.seq")
                                         .arg(table, names.join(u','), exprs.join(u','), rows, from);
@@ -739,6 +749,8 @@ long long CopySession::copy(const CopySpec& spec) {
                                     {base});
             }
         } else {
+            build();
+            if (names.isEmpty()) return 0;
             Params all = valueParams;
             all.insert(all.end(), whereParams.begin(), whereParams.end());
             // In the source's order: rows arrive in the order the target
@@ -749,10 +761,24 @@ long long CopySession::copy(const CopySpec& spec) {
         }
         return inserted;
     } catch (const DbError& e) {
+        if (const db::RefusedValue v = db::takeRefusedValue(); v.refused) {
+            // Where the row stands in the source table, as the user's own
+            // tools count its rows.
+            long long row = 0;
+            try {
+                row = target_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?").arg(from), {v.rowid}).toInt64();
+            } catch (const DbError&) {
+            }
+            throw ValueRefused(spec.table, row, checkNames.value(v.column), db::faultText(v.fault, v.shown));
+        }
         if (e.message().startsWith(spec.table + u':')) throw;
         throw DbError(QStringLiteral("%1: %2").arg(spec.table, e.message()), e.code());
     }
 }
+
+ValueRefused::ValueRefused(const QString& table_, long long row_, const QString& column_, const QString& why_)
+    : DbError(QStringLiteral("table %1, row %2, column %3 %4").arg(table_.toUpper()).arg(row_).arg(column_, why_)),
+      table(table_), row(row_), column(column_), why(why_) {}
 
 RowRefused::RowRefused(const QString& table_, long long row_, long long rows_, const QString& why_, int code)
     : DbError(QStringLiteral("%1: row %2 of %3 was refused (%4)").arg(table_).arg(row_).arg(rows_).arg(why_), code),
@@ -764,6 +790,10 @@ long long CopySession::copyWhole(const CopySpec& spec) {
         const long long n = copy(spec);
         target_.execute(QStringLiteral("RELEASE copy_whole"));
         return n;
+    } catch (const ValueRefused&) {
+        target_.execute(QStringLiteral("ROLLBACK TO copy_whole"));
+        target_.execute(QStringLiteral("RELEASE copy_whole"));
+        throw;
     } catch (const DbError& e) {
         target_.execute(QStringLiteral("ROLLBACK TO copy_whole"));
         // The engine's messages name the table; RowRefused keeps it apart.
@@ -776,7 +806,7 @@ long long CopySession::copyWhole(const CopySpec& spec) {
         if (spec.mode == CopySpec::Mode::Append && spec.parentColumn.isEmpty()) {
             try {
                 Params p;
-                const QString cond = conditions(spec.where, QStringLiteral("s"), p);
+                const QString cond = conditions(target_, spec.where, QStringLiteral("s"), p);
                 db::Recordset ids = target_.query(
                     QStringLiteral("SELECT s.rowid FROM %1 s%2 ORDER BY %3")
                         .arg(sourceTable(spec.table), cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond,

@@ -28,20 +28,23 @@
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
+#include "platform/db/valuecheck.h"
 
 namespace tds::transfer {
 
 // The kind of value a column's declared type holds: numbers (yes/no among
 // them), texts, dates, and binary or unknown kinds.
-enum class ColumnKind { Number, Text, Date, Other };
-ColumnKind DeclaredKind(const QString& declared);
+using ColumnKind = db::ValueKind;
+inline ColumnKind DeclaredKind(const QString& declared) { return db::declaredKind(declared); }
 
 // One equality test on a column of the source (and, for the Replace and
 // WhenAbsent modes, of the target). The value is bound.
 struct Condition {
     QString column;
     db::Value value;
-    std::vector<db::Value> anyOf = {};   // when given: the column holds one of these
+    // When given: the column holds one of these (of any number: they are
+    // kept in a temporary table, never bound one by one).
+    std::vector<db::Value> anyOf = {};
 };
 
 struct CopySpec {
@@ -94,7 +97,25 @@ struct CopySpec {
     // and sorting them in SQL. The rows, their order and their numbers are
     // the same.
     bool storedOrder = false;
+    // Every value the copy takes from the source is checked, as it is
+    // copied, for the kind of the column it goes into (db::valueFault: a
+    // number, a date, a text without control characters, no binary data);
+    // the first that fails ends the copy with ValueRefused. A column of
+    // another kind (binary or unknown) is not checked.
+    bool checked = false;
+};
 
+// A checked copy met a value its column cannot take: the table, the row of
+// the source (counted from 1 in the table's stored order), the column (as
+// the target names it) and why. message() is "table T, row n, column C
+// holds ...".
+class ValueRefused : public db::DbError {
+public:
+    ValueRefused(const QString& table, long long row, const QString& column, const QString& why);
+    QString table;
+    long long row = 0;
+    QString column;
+    QString why;
 };
 
 // A copyWhole refused: the row of the source (counted from 1 in source order

@@ -1,5 +1,6 @@
 #include "transfer/DataTables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tds::transfer {
@@ -9,7 +10,8 @@ namespace {
 struct Entry {
     const char* name;
     unsigned roles;
-    const char* keys;   // comma-separated
+    const char* keys;    // comma-separated
+    const char* later = "";   // see DataTable::later
 };
 
 constexpr unsigned C = Converted;
@@ -18,49 +20,49 @@ constexpr unsigned N = InEveryCurrentFile;
 
 const Entry kEntries[] = {
     // Carried over by the conversion, in its order.
-    {"GroupMaster", C | BackupMaster, ""},
-    {"Deductor_Master", C | E | BackupMaster, "DrCode,DName,PAN,GCode"},
-    {"Deductee_Master", C | BackupMaster, ""},
-    {"Deductor_Trans", C | E, "SrNo,DrCode"},
-    {"Challan_Trans", C | E, "SrNo,DrCode"},
-    {"Deductee_Trans", C | E, "SrNo,DrCode,DeCode"},
+    {"GroupMaster", C | BackupMaster, "", "GADDRESS1.."},
+    {"Deductor_Master", C | E | BackupMaster, "DrCode,DName,PAN,GCode", "DedType.."},
+    {"Deductee_Master", C | BackupMaster, "", "Designation.."},
+    {"Deductor_Trans", C | E, "SrNo,DrCode", "OthInfo.."},
+    {"Challan_Trans", C | E, "SrNo,DrCode", "TDSINTERESTAMT.."},
+    {"Deductee_Trans", C | E, "SrNo,DrCode,DeCode", "TOTVALPUR.."},
     {"16AA_Manul_Dedun_Trans", C, ""},
     {"16AA_Manul_Empr_Master", C, ""},
     {"16AA_Manul_Emyee_Master", C, ""},
     {"16AA_Manul_Rebate_Trans", C, ""},
     {"16AA_Manul_TaxDeposit_Trans", C, ""},
     {"16AA_Manul_Trans", C, ""},
-    {"24_Deductee_Trans", C | N, "SrNo,DrCode,DeCode"},
-    {"24_Deductee_Trans_CORR", C | N, "SrNo,DrCode,DeCode"},
-    {"24_Salary_Trans", C, ""},
-    {"24_Salary_Trans_CORR", C, ""},
-    {"24_Perq_Trans", C, ""},
-    {"24_Perq_Trans_CORR", C, ""},
+    {"24_Deductee_Trans", C | N, "SrNo,DrCode,DeCode", "DeRefNo,DDRecNo,RowNo,CertNoIssuedAssngOffc,ChFee"},
+    {"24_Deductee_Trans_CORR", C | N, "SrNo,DrCode,DeCode", "LastPAN.."},
+    {"24_Salary_Trans", C, "", "RowNo.."},
+    {"24_Salary_Trans_CORR", C, "", "RowNo.."},
+    {"24_Perq_Trans", C, "", "FQuarter.."},
+    {"24_Perq_Trans_CORR", C, "", "FQUARTER.."},
     {"26QA", C, ""},
     {"ChallanDets", C, ""},
-    {"Challan_Trans_Corr", C | N, "SrNo,DrCode"},
+    {"Challan_Trans_Corr", C | N, "SrNo,DrCode", "TDSINTERESTAMT.."},
     {"ChalMan", C, ""},
     {"ChalMan1", C, ""},
     {"Collection_Code", C, ""},
-    {"Deductee_Trans_Corr", C | N, "SrNo,DrCode,DeCode"},
-    {"Deductor_Trans_Annual", C, ""},
-    {"Deductor_Trans_Corr", C | N, "SrNo,DrCode"},
+    {"Deductee_Trans_Corr", C | N, "SrNo,DrCode,DeCode", "LastPAN.."},
+    {"Deductor_Trans_Annual", C, "", "OthInfo.."},
+    {"Deductor_Trans_Corr", C | N, "SrNo,DrCode", "OthInfo.."},
     {"SysParam", C, ""},
     {"Form_12BA", C | BackupMaster, ""},
     {"F12BA_Grd", C, ""},
-    {"F16AA_Grd", C, ""},
-    {"F16AA_Grd_Annual", C, ""},
-    {"F16AA_Grd_CORR", C, ""},
-    {"F16_Grd1", C, ""},
-    {"F16_Grd1_Annual", C, ""},
-    {"F16_Grd1_CORR", C, ""},
+    {"F16AA_Grd", C, "", "FQUARTER.."},
+    {"F16AA_Grd_Annual", C, "", "FQUARTER.."},
+    {"F16AA_Grd_CORR", C, "", "FQUARTER.."},
+    {"F16_Grd1", C, "", "Fquarter.."},
+    {"F16_Grd1_Annual", C, "", "Fquarter.."},
+    {"F16_Grd1_CORR", C, "", "Fquarter.."},
     {"FileLog", C, ""},
-    {"Form_16", C, ""},
-    {"Form_16A", C, ""},
-    {"Form_16A_Annual", C, ""},
-    {"Form_16A_CORR", C, ""},
-    {"Form_16_Annual", C, ""},
-    {"Form_16_CORR", C, ""},
+    {"Form_16", C, "", "Surchrg.."},
+    {"Form_16A", C, "", "FQUARTER.."},
+    {"Form_16A_Annual", C, "", "FQuarter.."},
+    {"Form_16A_CORR", C, "", "FQuarter.."},
+    {"Form_16_Annual", C, "", "PrevEmplyrReprtdTaxAmtSal..AnyOthrExemptAllowance,Ded16_4_ia,Ded_80CCD_1B_Gross..TotalTaxableIncome,RebateSec_87A,EmpSrNo"},
+    {"Form_16_CORR", C, "", "Surchrg.."},
     {"Form_16_Deduct_Annual", C, ""},
     {"Form_16_Deduct_Others_Annual", C, ""},
     {"Form_16_GridDet_Annual", C, ""},
@@ -101,6 +103,7 @@ const std::vector<DataTable>& DataTables() {
             t.name = QString::fromLatin1(e.name);
             t.roles = e.roles;
             t.keys = QString::fromLatin1(e.keys).split(u',', Qt::SkipEmptyParts);
+            t.later = QString::fromLatin1(e.later).split(u',', Qt::SkipEmptyParts);
             out.push_back(std::move(t));
         }
         return out;
@@ -113,6 +116,29 @@ QStringList TablesWith(unsigned roles) {
     for (const DataTable& t : DataTables())
         if (t.roles & roles) out << t.name;
     return out;
+}
+
+bool AddedLater(const DataTable& t, const QStringList& layout, const QString& column) {
+    const int at = int(std::find_if(layout.begin(), layout.end(), [&](const QString& c) {
+                           return c.compare(column, Qt::CaseInsensitive) == 0;
+                       }) - layout.begin());
+    auto place = [&](const QString& name) {
+        for (int i = 0; i < layout.size(); ++i)
+            if (layout[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    for (const QString& l : t.later) {
+        const int dots = int(l.indexOf(QLatin1String("..")));
+        if (dots < 0) {
+            if (l.compare(column, Qt::CaseInsensitive) == 0) return true;
+            continue;
+        }
+        const int from = place(l.left(dots));
+        const QString last = l.mid(dots + 2);
+        const int to = last.isEmpty() ? int(layout.size()) - 1 : place(last);
+        if (from >= 0 && at >= from && at <= to) return true;
+    }
+    return false;
 }
 
 const DataTable* FindDataTable(const QString& table) {

@@ -36,12 +36,22 @@ struct DataTable {
     // Columns a file must hold in this table before a restore or merge
     // takes it (the keys the merge reads and writes by).
     QStringList keys;
+    // Of the columns the merge fills, those that the program's older
+    // layouts lacked: a file may lack them, and its rows then come in with
+    // a missing value's default (empty text or 0). A file that lacks any
+    // other column the merge fills is refused. "X" is one column, "X.." the
+    // column and every one after it in the current layout, "X..Y" the
+    // columns from X to Y (newer columns were added after the older ones).
+    QStringList later;
 };
 
 // The tables in order: those the conversion carries first, in its order.
 const std::vector<DataTable>& DataTables();
 // The names of the tables with any of `roles`, in list order.
 QStringList TablesWith(unsigned roles);
+// Whether `column` of the table is one its older layouts lacked (`later`),
+// `layout` being the table's columns in the current layout, in order.
+bool AddedLater(const DataTable& t, const QStringList& layout, const QString& column);
 // The list's entry for a table (letter case ignored); nullptr when unlisted.
 const DataTable* FindDataTable(const QString& table);
 

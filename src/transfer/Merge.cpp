@@ -5,13 +5,14 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
-#include <sqlite3.h>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include "masters/DeductorRecord.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
+#include "platform/db/valuecheck.h"
 #include "transfer/DataTables.h"
 
 namespace tds::transfer {
@@ -234,114 +235,22 @@ DeductorLists BuildDeductorLists(Connection& current, Connection& source) {
 
 namespace {
 
-// What is wrong with a value for its column's kind (0: nothing).
-enum BadValue { Fine = 0, TextForNumber, Binary, NoDate, NumberForDate, NotFinite, ControlCharacter };
-
-bool blankText(const unsigned char* t, int n) {
-    return std::all_of(t, t + n, [](unsigned char c) { return c == ' '; });
-}
-
-// A number as text (the older layouts' text columns): digits with an
-// optional sign, point and exponent, blanks around them.
-bool numberText(const unsigned char* t, int n) {
-    QByteArray b(reinterpret_cast<const char*>(t), n);
-    b = b.trimmed();
-    if (b.isEmpty()) return false;
-    const char c = b.at(0);
-    if (!(c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9'))) return false;
-    bool ok = false;
-    const double v = b.toDouble(&ok);
-    return ok && std::isfinite(v);
-}
-
-// An ISO date (a leading "yyyy-mm-dd" with a time part or nothing after
-// it) read from the bytes, without a text of the program.
-bool isoDate(const unsigned char* t, int n) {
-    auto digits = [t](int from, int count) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (t[i] < '0' || t[i] > '9') return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
-    };
-    if (n < 10 || t[4] != '-' || t[7] != '-' || (n > 10 && t[10] != 'T' && t[10] != ' ')) return false;
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-    return y > 0 && m > 0 && d > 0 && QDate::isValid(y, m, d);
-}
-
-// The BadValue of a value in a column of the kind.
-int classify(ColumnKind kind, sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return Fine;
-    case SQLITE_BLOB: return Binary;
-    case SQLITE_INTEGER: return kind == ColumnKind::Date ? NumberForDate : Fine;
-    case SQLITE_FLOAT:
-        if (kind == ColumnKind::Date) return NumberForDate;
-        return std::isfinite(sqlite3_value_double(v)) ? Fine : NotFinite;
-    default: break;
-    }
-    const unsigned char* t = sqlite3_value_text(v);
-    const int n = sqlite3_value_bytes(v);
-    for (int i = 0; i < n; ++i) {
-        // C0 controls, DEL, and the C1 controls (U+0080-U+009F).
-        if (t[i] < 0x20 || t[i] == 0x7f || (t[i] == 0xc2 && i + 1 < n && t[i + 1] >= 0x80 && t[i + 1] <= 0x9f))
-            return ControlCharacter;
-    }
-    if (kind == ColumnKind::Text || blankText(t, n)) return Fine;
-    if (kind == ColumnKind::Number) return numberText(t, n) ? Fine : TextForNumber;
-    if (isoDate(t, n)) return Fine;
-    const QString d = QString::fromUtf8(reinterpret_cast<const char*>(t), n).trimmed();
-    return values::fromIso(d) || values::parseDmy(d) ? Fine : NoDate;
-}
-
-// tds_bad_value(kind, x): the BadValue of x in a column of the kind
-// (ColumnKind as a number).
-void badValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_result_int(ctx, classify(static_cast<ColumnKind>(sqlite3_value_int(argv[0])), argv[1]));
-}
-
-// tds_bad_row(kinds, x1, x2, ...): the place (from 1) of the first value at
-// fault, 0 when none is; `kinds` holds one letter a value: N a number, D a
-// date, T a text. One call a row costs less than one a value.
-void badRow(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const unsigned char* kinds = sqlite3_value_text(argv[0]);
-    const int n = sqlite3_value_bytes(argv[0]);
-    for (int i = 1; i < argc && i <= n; ++i) {
-        const ColumnKind kind = kinds[i - 1] == 'N' ? ColumnKind::Number : kinds[i - 1] == 'D' ? ColumnKind::Date : ColumnKind::Text;
-        if (classify(kind, argv[i]) != Fine) {
-            sqlite3_result_int(ctx, i);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, 0);
-}
-
-QString badValueText(int bad, const QString& shown) {
-    switch (bad) {
-    case TextForNumber: return QStringLiteral("holds the text \"%1\" where a number belongs").arg(shown);
-    case Binary: return QStringLiteral("holds binary data where a value belongs");
-    case NoDate: return QStringLiteral("holds \"%1\", which is no date").arg(shown);
-    case NumberForDate: return QStringLiteral("holds the number %1 where a date belongs").arg(shown);
-    case NotFinite: return QStringLiteral("holds no finite number");
-    case ControlCharacter: return QStringLiteral("holds a control character (a line feed, tab, NUL or the like)");
-    default: return QString();
-    }
-}
-
 QString refusal(const QString& shown, const QString& why) {
     return QStringLiteral("The file %1 cannot be taken: %2. Nothing has been changed.").arg(QDir::toNativeSeparators(shown), why);
 }
 
 } // namespace
 
-QString CheckDataFileLayout(Connection& c, const QString& schema, const QString& shown) {
+QString CheckDataFileLayout(Connection& c, const QString& schema, Connection& current, const QString& shown) {
+    auto tableName = [&](const QString& table) {
+        return c.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                            .arg(db::quoteName(schema)),
+                        {table})
+            .toText();
+    };
     for (const DataTable& t : DataTables()) {
         if (!(t.roles & (InEveryFile | InEveryCurrentFile))) continue;
-        const QString name = c.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                                          .arg(db::quoteName(schema)),
-                                      {t.name})
-                                 .toText();
+        const QString name = tableName(t.name);
         if (name.isEmpty())
             return refusal(shown, QStringLiteral("it has no table %1, which every data file has").arg(t.name.toUpper()));
         QStringList columns;
@@ -350,101 +259,26 @@ QString CheckDataFileLayout(Connection& c, const QString& schema, const QString&
             if (!columns.contains(key, Qt::CaseInsensitive))
                 return refusal(shown, QStringLiteral("its table %1 has no column %2").arg(t.name.toUpper(), key));
     }
-    return QString();
-}
-
-QString Merge::checkRows(CopySession& s, const std::vector<Value>& codes, const std::vector<Value>& groups) {
-    sqlite3_create_function(db_.handle(), "tds_bad_value", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &badValue, nullptr,
-                            nullptr);
-    sqlite3_create_function(db_.handle(), "tds_bad_row", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &badRow, nullptr,
-                            nullptr);
-    const int argLimit = std::min(sqlite3_limit(db_.handle(), SQLITE_LIMIT_FUNCTION_ARG, -1), 1000);
-    auto marks = [](std::size_t n) { return QStringLiteral("?,").repeated(int(n)).chopped(1); };
-    const QString inCodes = QStringLiteral("s.DrCode IN (%1)").arg(marks(codes.size()));
-    db::Params codeParams(codes.begin(), codes.end());
-
-    // A table, which of its rows the merge takes, and the columns it never copies.
-    struct Scope {
-        QString table, where;
-        db::Params params;
-        QStringList dropped;
-    };
-    std::vector<Scope> scopes;
-    scopes.push_back({QStringLiteral("DEDUCTOR_MASTER"), inCodes, codeParams, {QStringLiteral("UID"), QStringLiteral("UPass")}});
-    if (!groups.empty()) {
-        db::Params g(groups.begin(), groups.end());
-        scopes.push_back({QStringLiteral("GroupMaster"), QStringLiteral("s.GCode IN (%1)").arg(marks(groups.size())), g, {}});
-        db::Params both = codeParams;
-        both.insert(both.end(), groups.begin(), groups.end());
-        scopes.push_back({QStringLiteral("DEDUCTEE_MASTER"),
-                          QStringLiteral("(%1 OR s.GCode IN (%2))").arg(inCodes, marks(groups.size())), both, {}});
-    } else {
-        scopes.push_back({QStringLiteral("DEDUCTEE_MASTER"), inCodes, codeParams, {}});
-    }
-    std::map<QString, QString> parents;   // kept serials -> the table keeping them
+    // Every column the merge fills, in each table it copies that the file
+    // has: a column the file lacks would come in empty or 0 in every row.
+    // Only the columns the older layouts lacked may be missing.
+    std::vector<std::pair<QString, QStringList>> merged = {
+        {QStringLiteral("GroupMaster"), {}},
+        {QStringLiteral("DEDUCTOR_MASTER"), {QStringLiteral("UID"), QStringLiteral("UPass")}},
+        {QStringLiteral("DEDUCTEE_MASTER"), {}}};
     for (const auto* list : {&DeductorMembers(), &DeducteeMembers()})
-        for (const MergeMember& m : *list) {
-            if (!m.keepSerialsAs.isEmpty()) parents[m.keepSerialsAs] = m.table;
-            if (m.scope != MergeMember::Scope::Child) {
-                scopes.push_back({m.table, inCodes, codeParams, m.dropped});
-                continue;
-            }
-            const auto p = parents.find(m.parentSerials);
-            if (p == parents.end() || !s.sourceHasTable(p->second)) continue;
-            scopes.push_back({m.table,
-                              QStringLiteral("s.%1 IN (SELECT SrNo FROM %2 s WHERE %3)")
-                                  .arg(db::quoteName(m.parentColumn), s.sourceTable(p->second), inCodes),
-                              codeParams, m.dropped});
-        }
-    for (const Scope& sc : scopes) {
-        if (!s.sourceHasTable(sc.table) || !s.targetHasTable(sc.table)) continue;
-        // The columns both files share, each checked by the kind the
-        // current database holds in it.
-        const auto targetColumns = db_.tableColumns(sc.table, QStringLiteral("main"));
-        const QStringList sourceColumns = s.sourceColumns(sc.table);
-        QStringList names, tests, scan;
-        QString kinds;
-        QStringList args;
-        // The scan: one call a row with up to the values a function takes.
-        auto endScan = [&] {
-            if (!args.isEmpty()) scan << QStringLiteral("tds_bad_row('%1', %2) <> 0").arg(kinds, args.join(u','));
-            kinds.clear();
-            args.clear();
-        };
-        for (const auto& col : targetColumns) {
-            if (!sourceColumns.contains(col.name, Qt::CaseInsensitive) || sc.dropped.contains(col.name, Qt::CaseInsensitive)) continue;
-            const ColumnKind kind = DeclaredKind(col.type);
-            if (kind == ColumnKind::Other) continue;
-            names << col.name;
-            const QString value = QStringLiteral("s.") + db::quoteName(col.name);
-            tests << QStringLiteral("tds_bad_value(%1, %2)").arg(int(kind)).arg(value);
-            if (args.size() + 1 >= argLimit) endScan();
-            kinds += kind == ColumnKind::Number ? u'N' : kind == ColumnKind::Date ? u'D' : u'T';
-            args << value;
-        }
-        endScan();
-        if (tests.isEmpty()) continue;
-        const Value rowid = db_.scalar(QStringLiteral("SELECT s.rowid FROM %1 s WHERE %2 AND (%3) ORDER BY s.rowid LIMIT 1")
-                                           .arg(s.sourceTable(sc.table), sc.where, scan.join(QStringLiteral(" OR "))),
-                                       sc.params);
-        if (rowid.isNull()) continue;
-        // The first column of that row at fault, and where the row stands.
-        Recordset row = db_.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.rowid = ?")
-                                      .arg(tests.join(u','), [&] {
-                                          QStringList shown;
-                                          for (const QString& n : names) shown << QStringLiteral("CAST(s.%1 AS TEXT)").arg(db::quoteName(n));
-                                          return shown.join(u',');
-                                      }(), s.sourceTable(sc.table)),
-                                  {rowid});
-        const long long at = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 s WHERE s.rowid <= ?").arg(s.sourceTable(sc.table)), {rowid})
-                                 .toInt64();
-        for (int i = 0; i < names.size(); ++i) {
-            const int bad = row.field(i).toInt();
-            if (bad == Fine) continue;
-            QString shown = row.field(int(names.size()) + i).toText();
-            if (shown.size() > 40) shown = shown.left(40) + QStringLiteral("...");
-            return refusal(path_, QStringLiteral("table %1, row %2, column %3 %4")
-                                      .arg(sc.table.toUpper()).arg(at).arg(names[i], badValueText(bad, shown)));
+        for (const MergeMember& m : *list) merged.emplace_back(m.table, m.dropped);
+    for (const auto& [table, dropped] : merged) {
+        const QString name = tableName(table);
+        if (name.isEmpty()) continue;   // an older layout's file without it
+        QStringList have, layout;
+        for (const auto& col : c.tableColumns(name, schema)) have << col.name;
+        for (const auto& col : current.tableColumns(table, QStringLiteral("main"))) layout << col.name;
+        const DataTable* listed = FindDataTable(table);
+        for (const QString& col : layout) {
+            if (have.contains(col, Qt::CaseInsensitive) || dropped.contains(col, Qt::CaseInsensitive)) continue;
+            if (listed && AddedLater(*listed, layout, col)) continue;
+            return refusal(shown, QStringLiteral("its table %1 has no column %2, which the rows it gives need").arg(table.toUpper(), col));
         }
     }
     return QString();
@@ -455,7 +289,13 @@ Merge::Merge(Connection& current, QString sourcePath, QString sourceKey, Hooks h
 
 void Merge::status(const QString& s) {
     if (hooks_.status) hooks_.status(s);
-    if (hooks_.yield) hooks_.yield();
+    // The window repaints a few times a second: a merge of thousands of
+    // deductors sets its caption hundreds of thousands of times, and a
+    // repaint for each would take longer than the merge.
+    if (hooks_.yield && (!sinceYield_.isValid() || sinceYield_.elapsed() >= 40)) {
+        hooks_.yield();
+        sinceYield_.start();
+    }
 }
 
 Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
@@ -468,8 +308,12 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     if (wanted.empty()) return out;
 
     CopySession s(db_, path_, key_);
-    // The file is checked whole before anything is deleted or written.
-    if (const QString refused = CheckDataFileLayout(db_, s.schema(), path_); !refused.isEmpty()) {
+    // The file's pages and its layout are checked before anything is read
+    // from it, deleted or written; its values as they are copied.
+    QString refused = db::fileDamage(db_, s.schema(), path_);
+    if (!refused.isEmpty()) refused += QStringLiteral(" Nothing has been changed.");
+    else refused = CheckDataFileLayout(db_, s.schema(), db_, path_);
+    if (!refused.isEmpty()) {
         out.result = Outcome::Result::Failed;
         out.error = refused;
         return out;
@@ -490,18 +334,6 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
         return out;   // the deductors cannot be read: nothing is changed
     }
     if (bring.empty()) return out;
-    {
-        std::vector<Value> codes, groups;
-        for (const Source& b : bring) {
-            codes.push_back(b.drCode);
-            if (b.gCode != 0) groups.push_back(b.gCode);
-        }
-        if (const QString refused = checkRows(s, codes, groups); !refused.isEmpty()) {
-            out.result = Outcome::Result::Failed;
-            out.error = refused;
-            return out;
-        }
-    }
     // The tables the merge copies into that the file has: only these lose
     // the rows of a replaced deductor or of a code given out again; a table
     // the file lacks keeps its rows as they are.
@@ -533,7 +365,8 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             }
         }
         QStringList kept;
-        for (const QString& table : tds::masters::DeductorDependentTables(db_))
+        const QStringList dependent = tds::masters::DeductorDependentTables(db_);
+        for (const QString& table : dependent)
             if (!intoCopied(table)) kept << table;
         auto moveKept = [&](int from, int to) {
             for (const QString& table : kept)
@@ -546,6 +379,11 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
                 moveKept(code, -code);
             }
 
+        // The highest code any row is left under once the duplicates are
+        // gone: a new code above it has no rows to clear first.
+        std::int64_t highestLeft = 0;
+        for (const QString& table : dependent)
+            highestLeft = std::max(highestLeft, db_.scalar(QStringLiteral("SELECT max(DrCode) FROM main.%1").arg(db::quoteName(table))).toInt64());
         int done = 0;
         for (const Source& src : bring) {
             if (hooks_.progress) hooks_.progress(++done, int(bring.size()));
@@ -557,7 +395,7 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             d.newCode = int(nextCode(db_, QStringLiteral("DrCode"), QStringLiteral("DEDUCTOR_MASTER")));
             // Rows left under the code by a deductor removed earlier go
             // before anything is copied under it.
-            tds::masters::DeleteDeductorRows(db_, d.newCode);
+            if (d.newCode <= highestLeft) tds::masters::DeleteDeductorRows(db_, d.newCode);
             // The rows a replaced deductor kept in tables the file lacks.
             if (const auto it = gone.find(src.key); it != gone.end()) {
                 for (int code : it->second) moveKept(-code, d.newCode);
@@ -576,6 +414,7 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
                 g.where = {{QStringLiteral("GCode"), sourceGroup}};
                 g.fixed = {{QStringLiteral("GCode"), newGroup}};
                 g.nullDefaults = true;
+                g.checked = true;
                 s.copy(g);
                 status(QStringLiteral("Processing Data..."));
             }
@@ -591,6 +430,7 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             // key: it cannot be read here.
             m.dropped = {QStringLiteral("UID"), QStringLiteral("UPass")};
             m.nullDefaults = true;
+            m.checked = true;
             if (s.copy(m) != 1) throw DbError(QStringLiteral("the deductor's row could not be copied."));
             status(QStringLiteral("Processing Data..."));
 
@@ -603,6 +443,13 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
             for (int code : codes) moveKept(-code, code);
         t.commit();
         out.result = Outcome::Result::Merged;
+    } catch (const ValueRefused& e) {
+        // A value the current database must not take: everything the merge
+        // did so far, the removal of the ticked duplicates included, goes.
+        t.rollback();
+        out.deductors.clear();
+        out.result = Outcome::Result::Failed;
+        out.error = refusal(path_, e.message());
     } catch (const std::exception& e) {
         t.rollback();
         out.deductors.clear();
@@ -658,7 +505,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
             held.emplace(deducteeKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN"))), rs.field(QStringLiteral("DeCode")).toInt());
         long long next = nextCode(db_, QStringLiteral("DeCode"), table);
 
-        const Recordset rows = db_.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(s.sourceTable(table), scope),
+        const Recordset rows = db_.query(QStringLiteral("SELECT rowid AS tds_rowid, * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(s.sourceTable(table), scope),
                                          {byGroup ? sourceGroup : d.sourceCode});
         // New deductees are copied in one set copy, in the order of the walk;
         // matched ones take the source's columns afterwards, in that order too.
@@ -696,6 +543,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         c.order = QStringLiteral("k.rowid");
         c.trimmed = kDeducteeTrimmed;
         c.nullDefaults = true;
+        c.checked = true;
         s.copy(c);
         for (const auto& [row, code] : matched) {
             walk.move(row);
@@ -711,8 +559,21 @@ void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& ro
     QStringList sets;
     db::Params p;
     const QStringList targetCols = s.targetColumns(table);
+    const auto targetKinds = db_.tableColumns(table, QStringLiteral("main"));
     auto add = [&](const QString& col, Value v) {
         if (!targetCols.contains(col, Qt::CaseInsensitive)) return;
+        // The values a matched deductee takes are checked as the copy
+        // checks those of a new one.
+        for (const auto& t : targetKinds) {
+            if (t.name.compare(col, Qt::CaseInsensitive) != 0) continue;
+            if (!row.hasField(col)) break;
+            const db::ValueFault fault = db::valueFault(db::declaredKind(t.type), row.field(col));
+            if (fault == db::ValueFault::None) break;
+            const long long at = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?").arg(s.sourceTable(table)),
+                                            {row.field(QStringLiteral("tds_rowid"))})
+                                     .toInt64();
+            throw ValueRefused(table, at, t.name, db::faultText(fault, row.field(col).toText()));
+        }
         sets << db::quoteName(col) + QStringLiteral(" = ?");
         p.push_back(std::move(v));
     };
@@ -765,6 +626,7 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     c.dropped = m.dropped;
     c.keepSerialsAs = m.keepSerialsAs;
     c.nullDefaults = true;
+    c.checked = true;
     c.storedOrder = wholeSource_;
     s.copy(c);
     status(QStringLiteral("Processing Data..."));

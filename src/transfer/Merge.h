@@ -9,13 +9,15 @@
 //
 // The whole merge, the removal of ticked duplicates included, is one
 // transaction of the current database: a failure undoes all of it and is
-// reported naming the deductor and the table. Before it, the source file
-// is checked whole (its layout and every value of the rows it would give);
-// a file that fails is refused with nothing changed. A table the source
+// reported naming the deductor and the table. Before it, the source file's
+// pages and layout are checked; every value it gives is checked as it is
+// copied (the copy engine's check), and a value refused there undoes the
+// whole merge as well: a file that fails is refused with nothing changed. A table the source
 // lacks is left as it is: nothing is deleted from a table that nothing is
 // copied into.
 #include <functional>
 #include <vector>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
@@ -77,12 +79,15 @@ struct MergeMember {
 const std::vector<MergeMember>& DeductorMembers();
 const std::vector<MergeMember>& DeducteeMembers();
 
-// The check of a data file before a restore or merge takes anything from
-// it. The layout: every table that every data file has (DataTables.h) is
-// there as a table, with the columns the merge goes by. Returns "" or the
-// refusal, naming the file (`shown`), the table and the column. `schema`
-// is where `c` sees the file ("main" for its own connection).
-QString CheckDataFileLayout(db::Connection& c, const QString& schema, const QString& shown);
+// The check of a data file's layout before a restore or merge takes
+// anything from it: every table that every data file has (DataTables.h) is
+// there as a table, with the columns the merge goes by; and every table the
+// merge copies that the file has holds every column of the current layout
+// (`current`'s main file) that the merge fills, but for those the older
+// layouts lacked. Returns "" or the refusal, naming the file (`shown`), the
+// table and the column. `schema` is where `c` sees the file ("main" for its
+// own connection). The file's pages are checked before (db::fileDamage).
+QString CheckDataFileLayout(db::Connection& c, const QString& schema, db::Connection& current, const QString& shown);
 
 class Merge {
 public:
@@ -115,17 +120,12 @@ private:
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
     void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
-    // The rows the merge takes of the source deductors `codes` (groups
-    // `groups`): every number column a number, every date column a date,
-    // no text with a control character. "" or the refusal naming the
-    // table, the row and the column.
-    QString checkRows(CopySession& s, const std::vector<db::Value>& codes, const std::vector<db::Value>& groups);
-
     db::Connection& db_;
     QString path_, key_;
     Hooks hooks_;
     QString deductor_, table_;   // where the merge is, for a failure's report
     bool wholeSource_ = false;   // the source file holds one deductor only
+    QElapsedTimer sinceYield_;   // since the window last repainted
 };
 
 } // namespace tds::transfer

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/settings.h"
+#include "platform/db/valuecheck.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/Color_Schemes.h"
@@ -237,6 +238,12 @@ void frmUpdateDataBase::UpdateDataBase() {
         stopBox(refusal.isEmpty() ? QStringLiteral("Invalid DataBase") : refusal, QStringLiteral("Invalid DataBase"), this);
         return;
     }
+    // Nothing is read from a file whose pages do not hold together.
+    if (const QString damaged = tds::db::fileDamage(source_, QStringLiteral("main"), sourcePath_); !damaged.isEmpty()) {
+        source_.close();
+        stopBox(damaged + QStringLiteral(" Nothing has been changed."), QStringLiteral("Invalid DataBase"), this);
+        return;
+    }
     try {
         auto& current = DIZO_Main::Connection();
         msData->setRows(1);
@@ -253,7 +260,7 @@ void frmUpdateDataBase::UpdateDataBase() {
             msData->addItem(row.label + u'\t' + fromSource + u'\t' + count(current));
         }
         // The tables every data file has, with the columns the merge goes by.
-        if (const QString refused = CheckDataFileLayout(source_, QStringLiteral("main"), sourcePath_); !refused.isEmpty()) {
+        if (const QString refused = CheckDataFileLayout(source_, QStringLiteral("main"), current, sourcePath_); !refused.isEmpty()) {
             stopBox(refused, QStringLiteral("Invalid DataBase"), this);
             return;
         }

@@ -373,8 +373,9 @@ TEST(DbconvertRun, RefusedJetRowLeavesEveryFileAsItWas) {
 // Damaged and foreign old files, each in a fresh installation: the Jet file
 // cut at every page and inside one, its catalogue's and a table's row counts
 // larger than the rows on their pages, a 1-byte file, keyed files without
-// tables or without the statement's tables. Each is refused before anything
-// is copied or swapped, naming the file; VDB.mdb and NewVDB.mdb are as they
+// tables or without the statement's tables, keyed files whose pages do not
+// hold together or whose rows hold values their columns cannot take. Each
+// is refused before anything is copied or swapped, naming the file; VDB.mdb and NewVDB.mdb are as they
 // were and no backup or staging file is left. (A 1-byte file once converted
 // as "0 tables", a Jet file cut to 3 of its pages as 0 tables, one cut by its
 // last page as fewer rows, and VDB.mdb became the empty or partial file.)
@@ -446,6 +447,35 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
                                           "CREATE TABLE Deductee_Trans (SrNo INTEGER);"
                                           "CREATE TABLE [Group\u0001Master] (GCode INTEGER);")),
                      QStringLiteral("holds a table named \"Group<U+0001>Master\"")});
+    // A keyed older file with a row of each table the copy checks; the
+    // values are checked as the merge checks them, and the pages first.
+    // (Such files once converted as they were.)
+    const QString rowsOfEach = QStringLiteral(
+        "CREATE TABLE Deductor_Master (DrCode INTEGER, DName TEXT);"
+        "CREATE TABLE Deductor_Trans (SrNo INTEGER, DrCode INTEGER);"
+        "CREATE TABLE Challan_Trans (SrNo INTEGER, DrCode INTEGER);"
+        "CREATE TABLE Deductee_Master (DeCode INTEGER, DrCode INTEGER, DName TEXT);"
+        "CREATE TABLE Deductee_Trans (SrNo INTEGER, DrCode INTEGER, DeCode INTEGER, AmtPay NUMERIC, AmtDed NUMERIC);"
+        "INSERT INTO Deductor_Master VALUES (1, 'Alpha');"
+        "INSERT INTO Deductee_Master VALUES (1, 1, 'Payee');"
+        "INSERT INTO Deductee_Trans VALUES (1, 1, 1, 100, 10);");
+    const struct { const char* what; const char* damage; const char* said; } values[] = {
+        {"text in an amount", "UPDATE Deductee_Trans SET AmtPay = 'lots'",
+         "cannot be converted: table DEDUCTEE_TRANS, row 1, column AMTPAY holds the text \"lots\" where a number belongs"},
+        {"binary data in an amount", "UPDATE Deductee_Trans SET AmtDed = x'00'", "table DEDUCTEE_TRANS, row 1, column AmtDed holds binary data"},
+        {"NUL in a deductor's name", "UPDATE Deductor_Master SET DName = 'Al' || char(0) || 'pha'",
+         "table DEDUCTOR_MASTER, row 1, column DNAME holds a control character"},
+        {"DEL in a deductor's name", "UPDATE Deductor_Master SET DName = 'Alpha' || char(127)",
+         "table DEDUCTOR_MASTER, row 1, column DNAME holds a control character"},
+        {"line feed in a deductee's name", "INSERT INTO Deductee_Master VALUES (2, 1, 'Line' || char(10) || 'feed')",
+         "table DEDUCTEE_MASTER, row 2, column DNAME holds a control character"},
+        {"the deductor master on the deduction rows' pages",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+         "WHERE name = 'Deductee_Trans') WHERE name = 'Deductor_Master'",
+         "is damaged and cannot be taken: the check of its pages found"},
+    };
+    for (const auto& v : values)
+        cases.push_back({std::string("keyed file with ") + v.what, keyed(rowsOfEach + QString::fromUtf8(v.damage)), QString::fromUtf8(v.said)});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         test::TempProgramDir dir;

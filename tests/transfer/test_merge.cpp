@@ -184,6 +184,15 @@ TEST_F(MergeOfBackup, WindowListsTicksAndMerges) {
 // deduction rows is added to the backup with the damage.
 TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
     const char* const row = "INSERT INTO Deductee_Trans (SRNO, DRCODE, DECODE, AMTPAY, DtAmtPaid, Pan) VALUES ";
+    // The table made again without the column.
+    auto without = [&](const QString& table, const QString& column) {
+        db::Connection b;
+        b.open(backup_, key_);
+        QStringList keep = b.columnNames(table);
+        keep.removeAll(column);
+        const QString t = db::quoteName(table);
+        return QStringLiteral("CREATE TABLE t AS SELECT %1 FROM %2; DROP TABLE %2; ALTER TABLE t RENAME TO %2").arg(keep.join(u','), t);
+    };
     struct Case { QString damage; const char* said; } cases[] = {
         {"DROP TABLE Deductee_Trans", "it has no table DEDUCTEE_TRANS, which every data file has"},
         {"DROP TABLE Deductee_Trans; CREATE VIEW Deductee_Trans AS SELECT * FROM CHALLAN_TRANS",
@@ -200,6 +209,25 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
         {"UPDATE DEDUCTEE_MASTER SET DName = 'Emp' || char(10) || 'B' WHERE DeCode = 52", "table DEDUCTEE_MASTER, row 2, column DNAME holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road' || char(127) WHERE DrCode = 6", "table DEDUCTOR_MASTER, row 2, column ADD1 holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road ' || char(133) WHERE DrCode = 6", "column ADD1 holds a control character"},
+        // The deductor master's pages are the deduction rows' (it once came
+        // in as six nameless deductors).
+        {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE "
+         "name = 'Deductee_Trans') WHERE name = 'DEDUCTOR_MASTER'",
+         "is damaged and cannot be taken: the check of its pages found"},
+        // Deduction rows without amounts, year, quarter or challan, and salary
+        // rows without the salary (they once came in as 0 and "").
+        {"CREATE TABLE t AS SELECT SRNO, DRCODE, DECODE FROM Deductee_Trans; DROP TABLE Deductee_Trans; "
+         "ALTER TABLE t RENAME TO Deductee_Trans",
+         "its table DEDUCTEE_TRANS has no column SECCODE, which the rows it gives need"},
+        {without("24_Salary_Trans", "AmtSal"), "its table 24_SALARY_TRANS has no column AmtSal"},
+        // Refused half way through the copy, the duplicate removed and
+        // Alpha's rows written by then: a line of Beta's Form 12BA, and a
+        // second deductee of Beta's that takes the first one's row.
+        {"INSERT INTO FORM_12BA (SrNo, DrCode, DeCode) VALUES (1, 6, 61); "
+         "INSERT INTO F12BA_GRD (SrNo, fcol2) VALUES (1, 'a' || char(10) || 'b')",
+         "table F12BA_GRD, row 1, column fcol2 holds a control character"},
+        {"INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN, Add1) VALUES (62, 6, 0, 'Emp A', 'PANEA1111A', 'x' || char(9))",
+         "table DEDUCTEE_MASTER, row 4, column ADD1 holds a control character"},
     };
     const QStringList before = dump(db());
     int n = 0;
@@ -222,8 +250,9 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
 }
 
 // The same through the window, by the mouse: a backup without its
-// deduction rows is refused when it is opened; one with text in an amount
-// when Update is pressed. The database stays as it was.
+// deduction rows, or whose pages do not hold together, is refused when it
+// is opened; one with text in an amount when Update is pressed. The
+// database stays as it was.
 TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
     transfer_test::Dialogs dialogs;
     const QStringList before = dump(db());
@@ -249,6 +278,26 @@ TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_TRUE(dialogs.messages().back().contains("has no table DEDUCTEE_TRANS")) << dialogs.messages().back().toStdString();
         EXPECT_EQ(w.msDuplicate->Rows(), 1);
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);   // starts nothing
+        EXPECT_EQ(dump(db()), before);
+    }
+    {
+        // A file whose pages do not hold together: nothing is read from it,
+        // not even the counts.
+        frmUpdateDataBase w;
+        w.show();
+        const QString file = damaged("swapped.mdb", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = "
+                                                    "(SELECT rootpage FROM sqlite_master WHERE name = 'Deductee_Trans') "
+                                                    "WHERE name = 'DEDUCTOR_MASTER'");
+        tds::ui::DialogScript::answerOpenFile(file);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+        EXPECT_FALSE(w.SourceReady());
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().contains(QDir::toNativeSeparators(file) + " is damaged and cannot be taken"))
+            << dialogs.messages().back().toStdString();
+        EXPECT_EQ(w.msNewData->Rows(), 1);
+        EXPECT_NE(w.msData->TextMatrix(1, 0), "Group");
         QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);   // starts nothing
         EXPECT_EQ(dump(db()), before);
     }
@@ -286,6 +335,64 @@ TEST_F(MergeOfBackup, ATableTheBackupLacksKeepsItsRows) {
     for (const char* t : {"FORM_16A_ANNUAL", "FILELOG"})
         EXPECT_EQ(rows(QStringLiteral("SELECT m.DName, f.Prev_Year FROM %1 f JOIN DEDUCTOR_MASTER m ON m.DrCode = f.DrCode ORDER BY f.Prev_Year").arg(t)),
                   (QStringList{"Beta Ltd|beta", "Other|other"})) << t;
+}
+
+// A practice of 5,000 clients backs them all up and restores them in one
+// go: no statement binds a value for each deductor chosen (the backup's
+// deductors, the merge's). Half of them in groups of two; each with a
+// deductee, a challan and a deduction row. The restore by the window: the
+// new list's heading ticks all, then Update.
+TEST_F(MergeTest, FiveThousandDeductorsAreBackedUpAndRestoredInOneGo) {
+    constexpr int kDeductors = 5000;
+    db::Connection src;
+    const QString p = makeDataFile(src, "practice.mdb");
+    {
+        db::Transaction t(src);
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kDeductors);
+        src.execute(numbers + "INSERT INTO GroupMaster (GCode, GName) SELECT i, 'Group ' || i FROM n WHERE i <= 1250");
+        src.execute(numbers + "INSERT INTO DEDUCTOR_MASTER (DrCode, DName, PAN, GCode) "
+                              "SELECT i, 'Client ' || i, printf('AAAAA%04dA', i), CASE WHEN i <= 2500 THEN (i + 1) / 2 ELSE 0 END FROM n");
+        src.execute(numbers + "INSERT INTO DEDUCTEE_MASTER (DeCode, DrCode, GCode, DName, PAN) "
+                              "SELECT i, i, CASE WHEN i <= 2500 THEN (i + 1) / 2 ELSE 0 END, 'Payee ' || i, printf('BBBBB%04dB', i) FROM n");
+        src.execute(numbers + "INSERT INTO CHALLAN_TRANS (SrNo, DrCode, Prev_Year, FQuarter, ChSrNo, TotDeposit) "
+                              "SELECT i, i, '2024', 1, 1, i FROM n");
+        src.execute(numbers + "INSERT INTO Deductee_Trans (SrNo, DrCode, DeCode, Prev_Year, FQuarter, ChSrNo, AmtPay, AmtDed) "
+                              "SELECT i, i, i, '2024', 1, 1, 1000 * i, 10 * i FROM n");
+        t.commit();
+    }
+    BackupSelection sel;
+    for (auto rs = src.query("SELECT DrCode, GCode FROM DEDUCTOR_MASTER ORDER BY DrCode"); !rs.eof(); rs.moveNext())
+        sel.deductors.push_back({rs.field(0).toInt(), rs.field(1).toInt()});
+    src.close();
+    DIZO_Main::OpenConnection(0);
+    QDir().mkpath(path("out"));
+    const auto backup = BackupRun(p, key_, {}).run(sel, path("out"));
+    DIZO_Main::OpenConnection(1);
+    ASSERT_TRUE(backup.finished) << backup.error.toStdString();
+
+    transfer_test::Dialogs dialogs;
+    frmUpdateDataBase w;
+    w.show();
+    tds::ui::DialogScript::answerOpenFile(backup.file);
+    QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(w.SourceReady());
+    ASSERT_EQ(w.msNewData->Rows(), kDeductors + 1);
+    QTest::mouseClick(w.msNewData->viewport(), Qt::LeftButton, {},
+                      w.msNewData->viewport()->mapFrom(w.msNewData, w.msNewData->cellRect(0, 0).center()));
+    ASSERT_TRUE(w.IsTicked(w.msNewData, kDeductors));
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
+    EXPECT_EQ(rows("SELECT count(*), count(DISTINCT GCode) FROM DEDUCTOR_MASTER"), QStringList{"5000|1251"});
+    EXPECT_EQ(rows("SELECT count(*) FROM GroupMaster"), QStringList{"1250"});
+    // Each client's payee, challan and deduction row under its new codes.
+    EXPECT_EQ(rows("SELECT count(*), sum(t.AmtPay = 1000 * CAST(substr(m.DName, 8) AS INTEGER)) FROM Deductee_Trans t "
+                   "JOIN DEDUCTOR_MASTER m ON m.DrCode = t.DrCode JOIN DEDUCTEE_MASTER e ON e.DeCode = t.DeCode "
+                   "AND substr(e.DName, 7) = substr(m.DName, 8)"),
+              QStringList{"5000|5000"});
+    EXPECT_EQ(rows("SELECT count(*) FROM CHALLAN_TRANS c JOIN DEDUCTOR_MASTER m ON m.DrCode = c.DrCode "
+                   "WHERE c.TotDeposit = CAST(substr(m.DName, 8) AS INTEGER)"),
+              QStringList{"5000"});
 }
 
 TEST_F(MergeTest, TheMainDatabaseUnderAnotherPathIsRefused) {

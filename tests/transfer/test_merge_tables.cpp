@@ -346,7 +346,7 @@ TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
         for (const char* t : {"FORM_16A_ANNUAL", "F16_GRD1_ANNUAL", "FORM_16_REB_Annual", "Form_16_GridDet_Annual", "F12BA_GRD",
                               "24_Perq_Trans_CORR"})
             src.execute(QStringLiteral("DROP TABLE %1").arg(q(t)));
-        src.execute("UPDATE [24_Salary_Trans] SET Ded_Category = 'A', AmtSal = 5, DtDeposit = '2024-01-01'");
+        src.execute("UPDATE [24_Salary_Trans] SET Ded_Category = 'A', Ded_80CCF = 5, DtDeposit = '2024-01-01'");
         src.execute("UPDATE Deductee_Trans SET CollCode = 'C'");
         // The tables as an older layout had them, without some columns.
         auto without = [&](const QString& table, const QStringList& gone) {
@@ -356,7 +356,8 @@ TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
             src.execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(table)));
             src.execute(QStringLiteral("ALTER TABLE older RENAME TO %1").arg(db::quoteName(table)));
         };
-        without("24_Salary_Trans", {"Ded_Category", "AmtSal", "DtDeposit"});
+        // (Columns the older layouts lacked; one they had is asked for.)
+        without("24_Salary_Trans", {"Ded_Category", "Ded_80CCF", "DtDeposit"});
         without("Deductee_Trans", {"CollCode"});
         src.close();
     }
@@ -371,7 +372,7 @@ TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
             EXPECT_EQ(read(t), expected(t)) << t.name;
     }
     // A column the file lacks counts as NULL.
-    EXPECT_EQ(rows("SELECT DISTINCT quote(Ded_Category), quote(AmtSal), quote(DtDeposit) FROM [24_Salary_Trans] WHERE DrCode > 1"),
+    EXPECT_EQ(rows("SELECT DISTINCT quote(Ded_Category), quote(Ded_80CCF), quote(DtDeposit) FROM [24_Salary_Trans] WHERE DrCode > 1"),
               QStringList{"''|0|NULL"});
     EXPECT_EQ(rows("SELECT DISTINCT quote(CollCode) FROM Deductee_Trans WHERE DrCode > 1"), QStringList{"''"});
     // The annual Form 16 rows come without lines; the others with theirs.

@@ -51,6 +51,20 @@ void setParameter(Connection& c, const QString& code, const QString& value, cons
     }
 }
 
+QString keepValues(Connection& c, const QString& name, const std::vector<Value>& values) {
+    const QString table = QStringLiteral("temp.") + quoteName(name);
+    c.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (v)").arg(quoteName(name)));
+    c.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    constexpr std::size_t kRows = 250;
+    for (std::size_t at = 0; at < values.size(); at += kRows) {
+        const std::size_t n = std::min(kRows, values.size() - at);
+        const QString marks = QStringLiteral(",(?)").repeated(int(n)).mid(1);
+        c.execute(QStringLiteral("INSERT INTO %1 (v) VALUES %2").arg(table, marks),
+                  Params(values.begin() + std::ptrdiff_t(at), values.begin() + std::ptrdiff_t(at + n)));
+    }
+    return QStringLiteral("SELECT v FROM ") + table;
+}
+
 void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyColumn,
                       std::vector<std::int64_t> keys, const std::function<void(const RowView&)>& row) {
     std::sort(keys.begin(), keys.end());

@@ -34,6 +34,14 @@ void setParameter(Connection& c, const QString& code, const QString& value, cons
 // DEDUCTEE_MASTER"); `keyColumn` the program's own SQL name of the key. In a
 // range pass `row` also sees the rows of keys between those asked for: it
 // looks each row's key up, as it must for batches too. Throws DbError.
+// Keeps `values` in the temporary table temp.<name> (one column v; what it
+// held before goes), a few hundred to a statement, and gives the query that
+// reads them back: "SELECT v FROM temp.[name]", for a condition such as
+// "DrCode IN (...)". A list of rows the user chose may be of any length, so
+// no statement binds a parameter for each of them. `name` is the program's
+// own (letters, digits and "_"). Throws DbError.
+QString keepValues(Connection& c, const QString& name, const std::vector<Value>& values);
+
 void forEachRowOfKeys(Connection& c, const QString& select, const QString& keyColumn,
                       std::vector<std::int64_t> keys, const std::function<void(const RowView&)>& row);
 
