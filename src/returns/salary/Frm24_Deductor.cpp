@@ -172,7 +172,6 @@ void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
     GroupCode = 0;
     CmdNext->setEnabled(false);
     CmdSalary->setEnabled(false);
-    UpdateCaption();
     keepShownPage();
 }
 

@@ -655,6 +655,8 @@ void Frm24_Q_NewLatest::wireControls() {
     }
     for (QLineEdit* box : Text1) DIZO_Main::InstallSelectOnFocus(box);
     connect(cmbQuarter, &DropDownCombo::dropDown, this, [this] { cmbQuarter_DropDown(); });
+    // The title names the quarter chosen, however it was chosen.
+    connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { UpdateCaption(); });
 
     // Form 27A page.
     InstallProperCase(txtF27[5]);

@@ -505,6 +505,8 @@ TEST_F(WindowPagesTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     onABox();
     w->cmbQuarter->setFocus();
     while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+    // The title follows the quarter chosen.
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("[ Quarter Jan - Mar ]"))) << w->windowTitle().toStdString();
     choose(QStringLiteral("eductor"));
     w->Text1[0]->setFocus();
     QTest::keyClick(w->Text1[0], Qt::Key_D);
