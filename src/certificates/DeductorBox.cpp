@@ -19,7 +19,7 @@ DeductorList& deductorPickList() {
     return list;
 }
 
-DeductorPick pickDeductorInto(QWidget*, QLineEdit* box) {
+DeductorPick pickDeductorInto(QLineEdit* box) {
     const auto [left, top] = tds::ui::twipsPointUnder(box);
     const QString answer = deductorPickList() ? deductorPickList()(left, top, true) : QString();
     if (answer.trimmed().isEmpty()) return DeductorPick::Unchanged;

@@ -21,9 +21,9 @@ enum class DeductorPick {
     Cleared,     // the code has no master row: box and tag emptied
     Chosen       // box shows DNAME, tag holds DRCODE
 };
-// Opens the list under `box` of `window` (by name) and fills the box.
+// Opens the list under `box` (by name) and fills the box.
 // Throws database errors.
-DeductorPick pickDeductorInto(QWidget* window, QLineEdit* box);
+DeductorPick pickDeductorInto(QLineEdit* box);
 
 // Whether a key pressed in the box opens the list: one that types or
 // deletes; Enter, Tab, Backtab and Esc move on as elsewhere.

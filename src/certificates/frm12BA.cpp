@@ -322,7 +322,7 @@ void frm12BA::ClearText() {
 void frm12BA::ChooseDeductor() {
     try {
         const QString before = Text1(0)->property("Tag").toString();
-        const DeductorPick pick = pickDeductorInto(this, Text1(0));
+        const DeductorPick pick = pickDeductorInto(Text1(0));
         if (pick == DeductorPick::Unchanged) return;
         if (pick == DeductorPick::Cleared) Text1(0)->setFocus();
         else focusNextChild();

@@ -176,7 +176,7 @@ bool frmAckDetails::CheckDetails() {
 
 void frmAckDetails::ChooseDeductor() {
     try {
-        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        const DeductorPick pick = pickDeductorInto(txtDeductor);
         if (pick == DeductorPick::Unchanged) return;
         if (pick == DeductorPick::Cleared) {
             // No deductor: the boxes belong to none either.

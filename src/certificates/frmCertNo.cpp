@@ -397,7 +397,7 @@ void frmCertNo::cmdPreview_Click() {
 
 void frmCertNo::chooseDeductor() {
     try {
-        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        const DeductorPick pick = pickDeductorInto(txtDeductor);
         if (pick == DeductorPick::Cleared) txtDeductor->setFocus();
         else if (pick == DeductorPick::Chosen) focusNextChild();
     } catch (const std::exception& e) {

@@ -314,7 +314,7 @@ bool frmSelDed::PrintForms() {
 
 void frmSelDed::chooseDeductor() {
     try {
-        const DeductorPick pick = pickDeductorInto(this, txtDeductor);
+        const DeductorPick pick = pickDeductorInto(txtDeductor);
         if (pick == DeductorPick::Cleared) txtDeductor->setFocus();
         else if (pick == DeductorPick::Chosen) focusNextChild();
     } catch (const std::exception& e) {

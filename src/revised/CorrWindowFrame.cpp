@@ -273,11 +273,7 @@ void CorrWindowFrame::boxFocusOut(QWidget* w, int t1, int f27) {
             QTimer::singleShot(0, text1_[25], [b = text1_[25]] { b->setFocus(); });
         }
     } else if ((f27 == 0 || f27 == 6) && isVisible() && form27A) {
-        const QString text = txtF27_[size_t(f27)]->text();
-        if (text.size() > 10)
-            msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-        else if (!text.trimmed().isEmpty() && !tds::values::parseDmy(text.trimmed()))   // left empty: asked for later
-            msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
+        DIZO_Main::CheckForm27ADate(this, txtF27_[size_t(f27)]->text());
     } else if (w && w == receiptBox) {
         if (form27A) Update27ADetails();
     } else if (indexIn(combo1_, w) == 5 || indexIn(combo1_, w) == 6) {

@@ -124,6 +124,23 @@ bool IsValidYear(const QString& text) {
     return false;
 }
 
+bool CheckForm27ADate(QWidget* window, const QString& text) {
+    using tds::ui::MsgButtons;
+    using tds::ui::MsgIcon;
+    if (text.trimmed().isEmpty()) return true;
+    if (text.size() > 10) {
+        tds::ui::msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(),
+                        window);
+        return false;
+    }
+    if (!tds::values::parseDmy(text.trimmed())) {
+        tds::ui::msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"),
+                        window);
+        return false;
+    }
+    return true;
+}
+
 } // namespace DIZO_Main
 
 namespace MOD_Validator {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
 namespace tds::ui { class FlexGrid; }
 
 namespace DIZO_Main {
@@ -47,6 +48,11 @@ constexpr int kLastYearEnd = 2026;
 // a message; fewer than four characters: the format message; out of range:
 // the range message.
 bool IsValidYear(const QString& text);
+
+// A date box of a Form 27A page left with `text`: an empty box is allowed
+// (the statement's checks ask for the dates it needs); anything else must be
+// a real dd/mm/yyyy day, else the window is told why and false returned.
+bool CheckForm27ADate(QWidget* window, const QString& text);
 
 } // namespace DIZO_Main
 

@@ -1049,10 +1049,10 @@ TEST_F(CorrWindow, AnotherQuarterEmptiesTheSellerWholeAndTheTitleNamesIt) {
                              tds::ui::twipsFromPixels(under.y(), w.get(), Qt::Vertical)));
     answer();
     ASSERT_EQ(w->Text1[15]->text(), QStringLiteral("MUMA01234B"));
-    w->CmdPrevious->click();
-    w->CmdNext->click();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
     ASSERT_EQ(page(), 1);
-    w->cmdDeductorDet->click();
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
     ASSERT_EQ(page(), 0);
     EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("ACME TRADERS"));
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include "platform/ui/testing.h"
 #include "platform/ui/grid.h"
 #include "support/typing.h"
 
@@ -45,6 +46,16 @@ inline void typeIntoCellOnWindow(tds::ui::FlexGrid& g, int row, int col, const Q
     ASSERT_EQ(g.Col(), col);
     typeOnWindow(&g, text);
     pressOnWindow(&g, Qt::Key_Return);
+}
+
+// A mouse press on the button of `root` whose caption (without its '&') is
+// `text`, as the user clicks it; false when there is none, or it is not
+// shown or not enabled.
+inline bool pressButton(QWidget* root, const QString& text) {
+    QAbstractButton* b = tds::ui::uitest::findButton(root, text);
+    if (!b || !b->isVisible() || !b->isEnabled()) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
 }
 
 } // namespace tds::test

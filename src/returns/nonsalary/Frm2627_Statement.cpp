@@ -290,15 +290,7 @@ void Frm2627_Q_NewLatest::cmbRetrnFiledEarlier_Click() {
 bool Frm2627_Q_NewLatest::txtF27_CheckDate(int index) {
     if (index != 0 && index != 6) return true;
     const QString text = F27(index);
-    // An empty date is allowed; anything else must be a real dd/mm/yyyy day.
-    if (text.trimmed().isEmpty()) return true;
-    if (text.size() > 10) {
-        msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information, QString(), this);
-    } else if (!tds::values::parseDmy(text.trimmed())) {
-        msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"), this);
-    } else {
-        return true;
-    }
+    if (DIZO_Main::CheckForm27ADate(this, text)) return true;
     txtF27[size_t(index)]->setProperty("refusedDate", text);
     refocus(txtF27[size_t(index)]);
     return false;

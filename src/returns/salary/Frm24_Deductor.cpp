@@ -612,17 +612,7 @@ void Frm24_Q_NewLatest::cmbRetrnFiledEarlier_Click() {
 
 void Frm24_Q_NewLatest::checkDateBox(QLineEdit* box) {
     try {
-        const QString text = box->text();
-        // An empty date is allowed here (the statement's checks ask for the
-        // dates it needs); anything else must be a real dd/mm/yyyy day.
-        if (text.trimmed().isEmpty()) return;
-        if (text.size() > 10) {
-            tds::ui::msgBox(QStringLiteral("Enter Date in dd/mm/yyyy format"), MsgButtons::OK, MsgIcon::Information,
-                            QString(), this);
-        } else if (!tds::values::parseDmy(text)) {
-            tds::ui::msgBox(QStringLiteral("Invalid Date"), MsgButtons::OK, MsgIcon::Information, QStringLiteral("Invalid Date"),
-                            this);
-        }
+        DIZO_Main::CheckForm27ADate(this, box->text());
     } catch (const std::exception& e) {
         logError(e, "- txtF27_LostFocus");
     }

@@ -21,6 +21,7 @@
 #include "shell/frmMain.h"
 
 #include "editor_fixture.h"
+#include "support/window_keys.h"
 
 using namespace nonsalary_test;
 
@@ -606,11 +607,11 @@ TEST_F(EditorTest, TheSellerShowsWholeAndTheTitleFollowsTheQuarter) {
     EXPECT_EQ(listAt, QPoint(tds::ui::twipsFromPixels(under.x(), w), tds::ui::twipsFromPixels(under.y(), w, Qt::Vertical)));
     answerLists(w);
     ASSERT_TRUE(w->windowTitle().endsWith(QStringLiteral("[Apr - Jun]"))) << w->windowTitle().toStdString();
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Buyer")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Buyer")));
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Seller")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Seller")));
     ASSERT_EQ(w->SSTab->currentIndex(), 0);
 
     chooseQuarterFromTheList(w->Combo1[3], 1);
@@ -634,7 +635,7 @@ TEST_F(EditorTest, ARightPressOnTheChallanGridOpensItsMenuAlone) {
     ASSERT_NE(w, nullptr);
     pickDeductor(w, QStringLiteral("1"));
     answerLists(w);
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     QTest::qWait(50);
     QWidget* cells = w->Flx1->viewport();
@@ -693,20 +694,20 @@ TEST_F(EditorTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
         EXPECT_TRUE(page->isAncestorOf(f)) << f->objectName().toStdString();
         EXPECT_TRUE(qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f)) << f->metaObject()->className();
     };
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
     typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductee")));
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     typesIntoDeducteeGrid();
-    w->cmd27ANew->click();
+    QTest::mouseClick(w->cmd27ANew, Qt::LeftButton);
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     boxTakesKeys(w->SSTab->widget(3));
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductee")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductee")));
     typesIntoDeducteeGrid();
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Challan")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     typesIntoGrid(w->Flx1, w->TxtGrd1, w->ChlColSrNo);
-    ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("Deductor")));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductor")));
     ASSERT_EQ(w->SSTab->currentIndex(), 0);
     boxTakesKeys(w->SSTab->widget(0));
 }
