@@ -1,5 +1,7 @@
 #include "masters/NonResidentContacts.h"
 
+#include <algorithm>
+
 #include "platform/core/values.h"
 
 namespace tds::masters {
@@ -21,6 +23,35 @@ bool nonResidentContactsCarried(int yearEnd, const QString& remark, const QStrin
     return yearEnd >= kNonResidentContactsFirstYearEnd && remark == nonResidentContactsRemark() &&
            values::numericValue(writtenRate) < Decimal(nonResidentContactsRateBelow()) &&
            nonResidentContactsRemittances().contains(remittanceCode);
+}
+
+QString outsideIndiaPin() { return QStringLiteral("999999"); }
+
+namespace {
+const QString kAddressSeparator = QStringLiteral(", ");
+}
+
+QString nonResidentAddress(const std::array<QString, 5>& lines, const QString& pin) {
+    QStringList parts;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) parts << line.trimmed();
+    const QString p = pin.trimmed();
+    if (!p.isEmpty() && p != outsideIndiaPin()) parts << p;
+    QString joined = parts.join(kAddressSeparator);
+    if (joined.size() > kNonResidentAddressLength) joined = joined.left(kNonResidentAddressLength).trimmed();
+    if (joined.endsWith(u',')) joined.chop(1);
+    return joined;
+}
+
+std::array<QString, 5> nonResidentAddressLines(const QString& address) {
+    std::array<QString, 5> lines;
+    const QStringList parts = address.trimmed().split(kAddressSeparator);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString& line = lines[std::size_t(std::min<qsizetype>(i, 4))];
+        if (i > 4) line += kAddressSeparator;
+        line += parts[i];
+    }
+    return lines;
 }
 
 QString nonResidentContactsTip(const QString& what) {

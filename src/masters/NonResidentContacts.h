@@ -6,6 +6,7 @@
 // master, only for the deduction rows of such a deductee. The rule lives
 // here, below the masters and the statement writers alike, so that the
 // writer and the master's tips can never tell two stories.
+#include <array>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,23 @@ const QStringList& nonResidentContactsRemittances();
 // remittance one of the codes above.
 bool nonResidentContactsCarried(int yearEnd, const QString& remark, const QString& writtenRate,
                                 const QString& remittanceCode);
+
+// The PIN the deductee master holds for a deductee outside India: it
+// stands for "no Indian PIN" and is never part of an address abroad.
+QString outsideIndiaPin();
+
+// The most characters the statement's field of the address in the country
+// of residence takes.
+constexpr int kNonResidentAddressLength = 256;
+
+// The address in the country of residence as the statement carries it: the
+// master's address lines that are not empty, then its PIN unless it is
+// empty or the outside-India PIN, joined by ", " and cut to the field's
+// length. nonResidentAddressLines gives the master's five lines back from
+// that text (a sixth piece and any after it stay on the fifth line), so that
+// joined again they make the same text.
+QString nonResidentAddress(const std::array<QString, 5>& lines, const QString& pin);
+std::array<QString, 5> nonResidentAddressLines(const QString& address);
 
 // The tip of a master box whose value is one of the contacts (`what`: "The
 // e-mail address", ...): when the statement file carries it.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/dbutil.h"
+#include "masters/NonResidentContacts.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementcheck.h"
@@ -133,7 +135,9 @@ QString FVUHeader::sizeCaption() const {
 }
 
 bool isRealPan(const QString& pan) {
-    static const QStringList words = {QStringLiteral("PANNOTAVBL"), "NOTAPPLIED", "APPLIEDFOR", "PANAPPLIED", "PANNOTREQD"};
+    // PANINVALID names no one: two deductees with it are two deductees.
+    static const QStringList words = {QStringLiteral("PANNOTAVBL"), "NOTAPPLIED", "APPLIEDFOR", "PANAPPLIED", "PANNOTREQD",
+                                      "PANINVALID"};
     return !pan.isEmpty() && !words.contains(pan);
 }
 
@@ -653,11 +657,14 @@ private:
         qint64 deCode = (real ? known.byPan : known.byName).value(foldCase(real ? pan : name), 0);
         if (deCode == 0) {
             deCode = next(QStringLiteral("DECODE"), QStringLiteral("DEDUCTEE_MASTER"));
-            remember(deCode, real ? pan : QStringLiteral("PANNOTAVBL"), name);
+            // The word the file has in place of a PAN is the one the
+            // statement writes again ("PANNOTAVBL" when it has none).
+            const QString stored = real || !pan.isEmpty() ? pan : QStringLiteral("PANNOTAVBL");
+            remember(deCode, stored, name);
             std::vector<std::pair<QString, Value>> row = {{QStringLiteral("DrCode"), drCode_},
                                                           {QStringLiteral("DECODE"), deCode},
                                                           {QStringLiteral("DNAME"), name},
-                                                          {QStringLiteral("PAN"), real ? pan : QStringLiteral("PANNOTAVBL")},
+                                                          {QStringLiteral("PAN"), stored},
                                                           {QStringLiteral("GCODE"), gCode_}};
             if (dd && h_.formNo != QLatin1String("24")) row.push_back({QStringLiteral("DeducteeType"), deducteeType()});
             insert(QStringLiteral("DEDUCTEE_MASTER"), row);
@@ -667,7 +674,18 @@ private:
             std::vector<std::pair<QString, Value>> cols = {{QStringLiteral("CertNoIssued"), opt(F::dd::Cert197)},
                                                            {QStringLiteral("DeRefNo"), f(F::dd::RefNo)}};
             if (h_.formNo != QLatin1String("24")) cols.push_back({QStringLiteral("DeducteeType"), deducteeType()});
-            updateMaster(deCode, cols);
+            // A non-resident's contacts, which the statement takes from the
+            // master: its address abroad replaces all five lines.
+            const QString address = opt(F::dd::Address).trimmed();
+            cols.push_back({QStringLiteral("EmailID"), opt(F::dd::Email).trimmed()});
+            cols.push_back({QStringLiteral("PhoneNo"), opt(F::dd::Phone).trimmed()});
+            cols.push_back({QStringLiteral("TaxIDNo"), opt(F::dd::TaxId).trimmed()});
+            std::vector<std::pair<QString, Value>> lines;
+            if (!address.isEmpty()) {
+                const std::array<QString, 5> split = tds::masters::nonResidentAddressLines(address);
+                for (int i = 0; i < 5; ++i) lines.push_back({QStringLiteral("ADD%1").arg(i + 1), split[std::size_t(i)]});
+            }
+            updateMaster(deCode, cols, lines);
         } else {
             updateMaster(deCode, {{QStringLiteral("DeRefNo"), f(F::sd::RefNo)}, {QStringLiteral("Ded_Category"), f(F::sd::Category)}});
         }
@@ -679,13 +697,17 @@ private:
     QString deducteeType() const { return tds::nonsalary::DeducteeTypeForCode(f(F::dd::DeducteeCode), h_.formNo); }
 
     // The master's details, unless this run has just written the same ones
-    // to the same deductee (its rows in a statement repeat them).
-    void updateMaster(qint64 deCode, const std::vector<std::pair<QString, Value>>& cols) {
+    // to the same deductee (its rows in a statement repeat them): `cols`
+    // where the record has a value, `whole` as they stand, empty ones too.
+    void updateMaster(qint64 deCode, const std::vector<std::pair<QString, Value>>& cols,
+                      const std::vector<std::pair<QString, Value>>& whole = {}) {
         QString done;
-        for (const auto& [name, v] : cols) done += name + u'=' + v.toText() + u'\x1f';
+        for (const auto* list : {&cols, &whole})
+            for (const auto& [name, v] : *list) done += name + u'=' + v.toText() + u'\x1f';
         auto it = masterDone_.find(deCode);
         if (it != masterDone_.end() && it.value() == done) return;
         updateNonEmpty(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, cols);
+        if (!whole.empty()) update(QStringLiteral("DEDUCTEE_MASTER"), QStringLiteral("DECODE"), deCode, whole);
         masterDone_.insert(deCode, done);
     }
 

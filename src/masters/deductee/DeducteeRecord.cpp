@@ -1,5 +1,7 @@
 #include "masters/deductee/DeducteeRecord.h"
 
+#include "masters/NonResidentContacts.h"
+
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
 #include "shell/DIZO_Validators.h"
@@ -176,7 +178,7 @@ QString designationCount(int typed) {
     return QStringLiteral("%1 of %2 characters typed, %3 left.").arg(typed).arg(most).arg(most - typed);
 }
 
-QString outsideIndiaPin() { return QStringLiteral("999999"); }
+QString outsideIndiaPin() { return tds::masters::outsideIndiaPin(); }
 
 QString outsideIndiaPinMessage() {
     return QStringLiteral("Please enter the PIN as '999999'.\n"

@@ -138,14 +138,12 @@ namespace {
 // correction asks it of every row).
 bool isOneLetter(const QString& text, char16_t letter) { return text.size() == 1 && text.front() == letter; }
 
-// The deductee master's address and PIN in one field.
+// The deductee master's address abroad in one field.
 void setJoinedAddress(Record& r, int field, const DeducteeMaster& m, const QString& origin) {
     r.set(field, m.joinedAddress(), origin);
 }
 void setJoinedAddress(LineFields& line, int field, const DeducteeMaster& m, QStringView origin) {
-    line.set(field, m.address[0], origin);
-    for (std::size_t i = 1; i < m.address.size(); ++i) line.append(m.address[i]);
-    line.append(m.pin);
+    line.set(field, m.joinedAddress(), origin);
 }
 
 // The fields of a correction's DD line, in increasing order, into a Record

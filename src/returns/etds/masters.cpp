@@ -1,5 +1,7 @@
 #include "returns/etds/masters.h"
 
+#include "masters/NonResidentContacts.h"
+
 namespace tds::etds {
 
 bool isGovernmentType(const QString& c) {
@@ -71,15 +73,7 @@ DeducteeMaster DeducteeMaster::fromValues(const QStringList& v) {
     return fromEach([&v](int i) { return v.value(i); });
 }
 
-QString DeducteeMaster::joinedAddress() const {
-    qsizetype size = pin.size();
-    for (const QString& a : address) size += a.size();
-    QString s;
-    s.reserve(size);
-    for (const QString& a : address) s += a;
-    s += pin;
-    return s;
-}
+QString DeducteeMaster::joinedAddress() const { return tds::masters::nonResidentAddress(address, pin); }
 
 ResponsiblePerson responsibleFromBoxes(const std::function<QString(int)>& text, const ResponsibleBoxes& at,
                                        const QString& stateCode, const QString& addressChanged) {

@@ -67,8 +67,9 @@ struct DeducteeMaster {
         m.taxId = text(i++);
         return m;
     }
-    // The address in the country of residence: ADD1..ADD5 and PIN run
-    // together with nothing between them.
+    // The address in the country of residence as the statements carry it
+    // (masters/NonResidentContacts.h): the lines and the PIN joined by ", ",
+    // without the outside-India PIN.
     QString joinedAddress() const;
 };
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "etds_support.h"
+#include "masters/NonResidentContacts.h"
 #include "returns/etds/deductee.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
@@ -528,4 +529,47 @@ TEST(EtdsStatementFile, CorrectionDeducteeLinesWrittenStraightAreTheRecordsBytes
     EXPECT_EQ(file.badValue()->field, 13);
     EXPECT_EQ(file.badValue()->origin, QStringLiteral("Deductee Name"));
     EXPECT_EQ(file.failure(), StatementFile::Failure::BadValue);
+}
+
+// A non-resident's address in the statement: the master's lines that are
+// not empty, joined by ", ", without the PIN that stands for "outside
+// India", within the field's 256 characters; the regular and the correction
+// deductee records carry the same; the lines read back from it join to it.
+TEST(EtdsDeducteeRecord, ANonResidentsAddressIsItsLinesJoinedWithoutTheOutsideIndiaPin) {
+    const QString line25(25, u'W'), line60(60, u'L');
+    struct Case {
+        std::array<QString, 5> lines;
+        QString pin, want;
+    } cases[] = {
+        {{"CALLE 85 NO 12", "EDIFICIO ANDINO", "", "", "BOGOTA"}, "999999", "CALLE 85 NO 12, EDIFICIO ANDINO, BOGOTA"},
+        {{" 5 Rue Haute ", "", "", "Ixelles", "Bruxelles"}, "1050", "5 Rue Haute, Ixelles, Bruxelles, 1050"},
+        {{"Hauptstrasse 5", "", "", "", ""}, "", "Hauptstrasse 5"},
+        {{"", "", "", "", ""}, "999999", ""},
+        {{line25, line25, line25, line25, line25}, "999999", QStringList(5, line25).join(", ")},
+        {{line60, line60, line60, line60, line60}, "", QStringList(5, line60).join(", ").left(256)},
+    };
+    DeducteeContext ctx;
+    ctx.form = Form::Q27;
+    ctx.yearEnd = 2025;
+    CorrectionDeducteeCells cd;
+    cd.mode = QStringLiteral("Add");
+    DeducteeCells& c = cd.cells;
+    c.remark = QStringLiteral("C");
+    c.rate = QStringLiteral("10");
+    c.remittanceCode = QStringLiteral("27");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.want.toStdString());
+        DeducteeMaster m;
+        m.found = true;
+        m.pan = QStringLiteral("PANNOTAVBL");
+        m.address = k.lines;
+        m.pin = k.pin;
+        const QString regular = buildDeducteeRecord(c, m, ctx).value(41);
+        EXPECT_EQ(regular, k.want);
+        EXPECT_LE(regular.size(), 256);
+        EXPECT_EQ(buildCorrectionDeducteeRecord(cd, QStringLiteral("1"), m, ctx).value(41), k.want);
+        DeducteeMaster back;
+        back.address = tds::masters::nonResidentAddressLines(regular);
+        EXPECT_EQ(back.joinedAddress(), regular);
+    }
 }

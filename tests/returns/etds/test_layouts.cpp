@@ -310,7 +310,7 @@ TEST(EtdsDeductee, FieldsByFormAndYear) {
         {13, "ASHA MENON"}, {14, "7500.00"}, {15, "0.00"}, {16, "0.00"}, {17, "7500.00"}, {19, "7500.00"},
         {22, "100000.00"}, {23, "15072024"}, {24, "15072024"}, {26, "7.5000"}, {30, "C"}};
     const std::map<int, QString> nonResident = {
-        {39, "asha@example.fr"}, {40, "+33 1 22"}, {41, "Flat 2Rue 9ParisFR75001"}, {42, "FR-TIN-1"}};
+        {39, "asha@example.fr"}, {40, "+33 1 22"}, {41, "Flat 2, Rue 9, Paris, FR, 75001"}, {42, "FR-TIN-1"}};
     const std::map<int, QString> q27from2014 = {{35, "B"}, {36, "27"}, {37, "ACK9"}, {38, "61"}};
     struct Case { const char* name; Form form; int year; std::vector<std::map<int, QString>> parts; };
     const Case cases[] = {
@@ -376,7 +376,7 @@ TEST(EtdsDeductee, NonResidentContactsAndCashWithdrawalRules) {
         ctx.form = Form::Q27;
         ctx.yearEnd = 2018;
         const Record r = buildDeducteeRecord(cells, deducteeMaster(), ctx);
-        EXPECT_EQ(r.value(41), c.filled ? QString("Flat 2Rue 9ParisFR75001") : QString()) << c.name;
+        EXPECT_EQ(r.value(41), c.filled ? QString("Flat 2, Rue 9, Paris, FR, 75001") : QString()) << c.name;
         EXPECT_EQ(r.value(39).isEmpty(), !c.filled) << c.name;
     }
     using F = std::array<bool, 6>;

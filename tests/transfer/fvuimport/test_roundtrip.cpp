@@ -1,7 +1,7 @@
 // Statement files written by the editors' writers, imported into an empty
 // database, loaded again through the editors and written again: the same
 // bytes.
-#include "fvu_statements.h"
+#include "fvu_editors.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,38 +19,10 @@
 
 namespace fvu_test {
 
-namespace {
-// A page button of the editor pressed with the mouse; the press must turn
-// the page, or the rows read after it are not the page's.
-void turnPage(Frm2627_Q_NewLatest& w, QPushButton* button) {
-    const int page = w.SSTab->currentIndex();
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_NE(w.SSTab->currentIndex(), page) << button->text().toStdString();
-}
-} // namespace
-
 class RoundTripTest : public FVUTest {
 protected:
-    // The statement loaded by the non-salary editor as a user opens it:
-    // year, quarter and deductor on the first page, then the challan page,
-    // then the deductee page; then written by the editor's writer.
     QByteArray writtenByEditor(int command, const QString& yearEnd, int quarterIndex, const QString& path) {
-        tds::shell::Dispatcher::execute(command);
-        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
-        if (!w) {
-            ADD_FAILURE() << "no editor";
-            return {};
-        }
-        w->Text1[3]->setText(yearEnd);
-        w->Combo1[3]->setCurrentIndex(quarterIndex);
-        w->ChooseDeductor(QStringLiteral("1"));
-        turnPage(*w, w->CmdPrevious);
-        turnPage(*w, w->CmdNext);
-        tds::nonsalary::StatementFileInput in = tds::nonsalary::StatementFileInputFromWindow(*w);
-        in.created = QDate::currentDate();
-        const auto r = tds::nonsalary::WriteStatementFile(in, path, db());
-        EXPECT_TRUE(r.written()) << r.message.toStdString();
-        return readAll(path);
+        return writtenByNonSalaryEditor(db(), command, yearEnd, quarterIndex, path);
     }
 
     // Written from `in`, imported into an emptied database, loaded through
@@ -62,10 +34,7 @@ protected:
         emptyDatabase();
         const auto r = import(first);
         ASSERT_TRUE(r.imported()) << r.message.toStdString();
-        const QByteArray again = writtenByEditor(command, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/again.txt"));
-        const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
-        ASSERT_EQ(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+        expectSameLines(readAll(first), writtenByEditor(command, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/again.txt")));
     }
 };
 
@@ -105,10 +74,7 @@ TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByt
     EXPECT_EQ(r.stats.deductionRows, 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
 
-    const QByteArray again = writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt"));
-    const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
-    ASSERT_EQ(a.size(), b.size());
-    for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+    expectSameLines(readAll(first), writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt")));
 }
 
 } // namespace fvu_test

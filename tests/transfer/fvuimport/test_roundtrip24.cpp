@@ -2,7 +2,7 @@
 // chapter VI-A records, written by the salary editor's writer from rows made
 // here, imported into an emptied database, loaded through the salary editor
 // as a user opens its pages, and written again: the same bytes.
-#include "fvu_statements.h"
+#include "fvu_editors.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,27 +34,8 @@ protected:
         return storedRows(tables);
     }
 
-    // The editor as a user opens the statement: year, quarter, deductor,
-    // then the challans, the deductions and (fourth quarter) the salary
-    // details; the statement written again by its writer.
     QByteArray writtenByEditor(const StatementFile24Input& from, const QString& path) {
-        auto* w = new tds::salary::Frm24_Q_NewLatest;
-        w->cmbQuarter->setCurrentIndex(from.quarterIndex);
-        w->DeductorPicked(QStringLiteral("1"));
-        w->CmdPrevious->click();
-        EXPECT_EQ(w->currentPage(), 2);
-        w->CmdNext->click();
-        EXPECT_EQ(w->currentPage(), 1);
-        if (from.quarterNo == 4) {
-            w->CmdSalary->click();
-            EXPECT_EQ(w->currentPage(), 6);
-        }
-        StatementFile24Input in = tds::salary::StatementFile24InputFromWindow(*w);
-        in.created = QDate::currentDate();
-        const auto again = tds::salary::WriteStatementFile24(in, path, db());
-        delete w;
-        EXPECT_TRUE(again.written()) << again.message.toStdString();
-        return readAll(path);
+        return writtenBySalaryEditor(db(), from, path);
     }
 
     // Written from `in`, imported into an emptied database, loaded through
@@ -76,9 +57,7 @@ protected:
 
         const QString againPath = out_ + QStringLiteral("/again24.txt");
         const QByteArray again = writtenByEditor(in, againPath);
-        const QList<QByteArray> a = readAll(first).split('\n'), b = again.split('\n');
-        ASSERT_EQ(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i) EXPECT_EQ(QString::fromLatin1(a[i]), QString::fromLatin1(b[i])) << "line " << i + 1;
+        expectSameLines(readAll(first), again);
 
         // Imported over itself, the deduction and salary rows come back as
         // the editor left them.
