@@ -172,6 +172,7 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
             if (n == 1) fhLine = l;
             else if (n == 2) bhLine = l;
+            h.totals.tally(l.split(u'^'));
         });
         h.size = QFileInfo(path).size();
         h.modified = QFileInfo(path).lastModified();
@@ -331,6 +332,25 @@ QString replaceQuestion(const FVUHeader& h, const ReplacedRows& rows) {
         .arg(tds::returns::holdsStatementText(s), parts.join(QStringLiteral(", ")), last);
 }
 
+void FVUStatistics::tally(const QStringList& fields) {
+    auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
+    const QString type = field(2);
+    if (type == QLatin1String("BH")) {
+        const bool q4Salary = field(F::bh::FormNumber) == QLatin1String("24Q") && field(F::bh::Period) == QLatin1String("Q4");
+        batchGrossIncome = q4Salary ? field(F::bh::GrossIncomeTotal) : QStringLiteral("0");
+    } else if (type == QLatin1String("CD")) {
+        ++challans;
+        challanAmount += numericValue(field(F::cd::Total));
+    } else if (type == QLatin1String("DD")) {
+        ++deductionRows;
+        amountPaid += numericValue(field(F::dd::AmountPaid));
+        taxDeducted += numericValue(field(F::dd::TotalDeducted));
+        taxDeposited += numericValue(field(F::dd::TotalDeposited));
+    } else if (type == QLatin1String("SD")) {
+        ++salaryRows;
+    }
+}
+
 QStringList FVUStatistics::labels() const {
     auto amount = [](Decimal d) { return d.roundHalfEven(2).toString(2); };
     return {QString::number(challans),     amount(challanAmount), QString::number(deductionRows),
@@ -351,6 +371,7 @@ public:
         if (fields_.size() < 2) throw MissingField(2);
         type_ = fields_[1];
         lineNo_ = number;
+        stats.tally(fields_);
         if (type_ == QLatin1String("BH")) {
             saveDeductor();
             report(QStringLiteral("BH"), ++bhDone_, stats.deductors);
@@ -540,8 +561,6 @@ private:
         ++stats.deductors;
         clearStatement();
         haveStatement_ = true;
-        if (h_.formNo == QLatin1String("24") && h_.quarterNo == 4) stats.batchGrossIncome = opt(GrossIncomeTotal);
-        else stats.batchGrossIncome = QStringLiteral("0");
     }
 
     // A statement imported again is replaced as a whole: every challan,
@@ -555,11 +574,18 @@ private:
         // What the editor keeps of a challan that the file does not carry
         // (the type of tax, the bank and the cheque's date) stays with the
         // challan of the same serial.
+        settleChallanSections();   // the batch before, with what it kept
+        seen_.clear();
         kept_.clear();
-        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt FROM CHALLAN_TRANS WHERE ") + scope.challans.where,
+        // So does its section, for a challan of the file without deduction
+        // rows to take it from.
+        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt, SecCode, CollCode FROM CHALLAN_TRANS WHERE ") +
+                          scope.challans.where,
                       scope.challans.params, [&](const tds::db::RowView& r) {
                           const qint64 serial = r.toInt64(0);
-                          if (!kept_.contains(serial)) kept_.insert(serial, {r.value(1), r.value(2), r.value(3)});
+                          if (!kept_.contains(serial))
+                              kept_.insert(serial, {r.value(1), r.value(2), r.value(3), r.isNull(4) ? QString() : r.text(4),
+                                                    r.isNull(5) ? QString() : r.text(5)});
                       });
         for (const StatementScope::Rows* rows : scope.all())
             c_.execute(QStringLiteral("DELETE FROM ") + rows->table + QStringLiteral(" WHERE ") + rows->where, rows->params);
@@ -593,7 +619,6 @@ private:
         using namespace F::cd;
         if (!haveStatement_) throw std::runtime_error("a challan record before the batch header");
         f(Remarks);
-        ++stats.challans;
         challanSectionDone_ = false;
         const bool q24 = h_.formNo == QLatin1String("24");
         const bool government = deductorType_ == QLatin1String("A") || deductorType_ == QLatin1String("S");
@@ -637,13 +662,13 @@ private:
                 {QStringLiteral("BankName"), own.bankName},
                 {QStringLiteral("ChqDt"), own.chequeDate}});
         curChSrNo_ = qint64(num(Serial).toDouble());
+        seen_.push_back({srNo, curChSrNo_, secCode, f(SectionCode)});
         challanDate_ = f(DepositDate);
         // The challan's values its deduction rows carry, as the editors copy them.
         const Decimal tax = num(Tax) + num(Surcharge) + num(Cess), fee = numericValue(opt(Fee));
         challanRow_ = {f(BsrCode), government ? f(BsrCode) : f(ChallanNo), date(f(DepositDate)), tax, num(Interest),
                        num(Others), tax + num(Interest) + num(Others) + fee, fee};
         lastChallanSrNo_ = srNo;
-        stats.challanAmount += num(Total);
     }
 
     // ---- DD and SD: the deductee, found or added.
@@ -764,14 +789,6 @@ private:
         if (name && (blank || !isRealPan(foldCase(*pan)))) keep(deductees_.byName, foldCase(*name));
     }
 
-    void countDeduction() {
-        using namespace F::dd;
-        ++stats.deductionRows;
-        stats.amountPaid += num(AmountPaid);
-        stats.taxDeducted += num(TotalDeducted);
-        stats.taxDeposited += num(TotalDeposited);
-    }
-
     // The challan takes the section of its first deduction row (from the
     // year end 2014, when the challan record no longer carries it).
     void challanSection(const QString& section, const QString& code) {
@@ -779,7 +796,44 @@ private:
         c_.execute(QStringLiteral("UPDATE CHALLAN_TRANS SET SecCode = ?, CollCode = ? WHERE SRNO = ?"),
                    {section, code, lastChallanSrNo_});
         challanSectionDone_ = true;
+        if (!seen_.empty()) {
+            seen_.back().section = section;
+            seen_.back().code = code;
+        }
     }
+
+public:
+    // A challan without deduction rows has no row to take its section from
+    // (the record carries none from the year end 2014): it keeps the
+    // section its serial had in the statement before the import, or else
+    // takes the one of the challan before it in the file (after it, for the
+    // first). A challan without a section would drop out of the editor's
+    // challan totals.
+    void settleChallanSections() {
+        for (std::size_t i = 0; i < seen_.size(); ++i) {
+            ChallanSeen& ch = seen_[i];
+            if (!ch.section.isEmpty()) continue;
+            const ChallanOwn own = kept_.value(ch.serial, ChallanOwn{});
+            const ChallanSeen* from = nullptr;
+            for (std::size_t k = i; k-- > 0 && !from;)
+                if (!seen_[k].section.isEmpty()) from = &seen_[k];
+            for (std::size_t k = i + 1; k < seen_.size() && !from; ++k)
+                if (!seen_[k].section.isEmpty()) from = &seen_[k];
+            if (!own.section.isEmpty()) {
+                ch.section = own.section;
+                ch.code = own.code;
+            } else if (from) {
+                ch.section = from->section;
+                ch.code = from->code;
+            } else {
+                continue;
+            }
+            c_.execute(QStringLiteral("UPDATE CHALLAN_TRANS SET SecCode = ?, CollCode = ? WHERE SRNO = ?"),
+                       {ch.section, ch.code, ch.srNo});
+        }
+    }
+
+private:
 
     void saveDeducteeTrans(qint64 deCode) {
         using namespace F::dd;
@@ -841,7 +895,6 @@ private:
                 {QStringLiteral("CHOTHERS"), challanRow_.others},
                 {QStringLiteral("CHTOTAL"), challanRow_.total}});
         challanSection(section, code);
-        countDeduction();
     }
 
     void save24DeducteeTrans(qint64 deCode) {
@@ -879,12 +932,10 @@ private:
                 {QStringLiteral("ChOthers"), challanRow_.others},
                 {QStringLiteral("ChFee"), challanRow_.fee}});
         challanSection(sectionOf(code), code);
-        countDeduction();
     }
 
     // ---- SD and its sub-records
     void save24SalaryTrans(qint64 deCode) {
-        ++stats.salaryRows;
         const qint64 srNo = next(QStringLiteral("SrNo"), QStringLiteral("[24_Salary_Trans]"));
         auto n = [&](int k) { return Value(num(k)); };
         insert(QStringLiteral("[24_Salary_Trans]"),
@@ -1010,7 +1061,15 @@ private:
     qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
     struct ChallanOwn {
         Value taxApplicable = QString(), bankName = QString(), chequeDate;
+        QString section, code;
     };
+    // The challans of the statement in file order, with the section each
+    // has been given.
+    struct ChallanSeen {
+        qint64 srNo = 0, serial = 0;
+        QString section, code;
+    };
+    std::vector<ChallanSeen> seen_;
     QHash<qint64, ChallanOwn> kept_;
     struct ChallanCopy {
         Value bsr, chNo, deposit;
@@ -1076,6 +1135,7 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
         }
         if (!lines.error().isEmpty()) throw std::runtime_error(("cannot read " + h.path + ": " + lines.error()).toStdString());
         if (!checker.finish()) throw changed();
+        run.settleChallanSections();
         t.commit();
     } catch (const FileChanged& e) {
         rollback();

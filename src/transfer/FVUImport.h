@@ -31,6 +31,25 @@ namespace tds::transfer {
 
 inline const QString kFVUTitle = QStringLiteral("FVU file importer");
 
+// Sums of the run, exact; the window rounds them for display.
+struct FVUStatistics {
+    qint64 challans = 0;
+    Decimal challanAmount;
+    qint64 deductionRows = 0;
+    Decimal amountPaid, taxDeducted, taxDeposited;
+    qint64 salaryRows = 0;
+    QString batchGrossIncome = QStringLiteral("0");
+    qint64 deductors = 0;               // batch headers written
+    qint64 others = 0;                  // S16, C6A, S10, S88 lines met
+    qint64 skippedSubRecords = 0;       // S16 / C6A lines of a section no column takes
+    // The eight values of the statistics labels.
+    QStringList labels() const;
+    // One record of the file (its fields, split at "^") counted into the
+    // sums: the same count shows what a file holds before its import and
+    // what the import brought in.
+    void tally(const QStringList& fields);
+};
+
 // What ReadFVUNow found in the file's first two lines.
 struct FVUHeader {
     QString path;
@@ -51,6 +70,7 @@ struct FVUHeader {
     // The statistics grid: caption and value per row, in the file's order.
     std::vector<std::pair<QString, QString>> rows;
     qint64 bhCount = 0, cdCount = 0, ddCount = 0, sdCount = 0, otherCount = 0;
+    FVUStatistics totals;       // the sums of the file's records, as the import will count them
 
     QString typeCaption() const;     // "Regular", "Correction/Revise", ""
     QString quarterCaption() const;  // "1st Quarter" .. "4th Quarter", "Unknown"
@@ -79,21 +99,6 @@ DeductorMatch FindDeductor(tds::db::Connection& c, const QString& pan, const QSt
 
 bool isRealPan(const QString& pan);
 bool isUsableTan(const QString& tan);
-
-// Sums of the run, exact; the window rounds them for display.
-struct FVUStatistics {
-    qint64 challans = 0;
-    Decimal challanAmount;
-    qint64 deductionRows = 0;
-    Decimal amountPaid, taxDeducted, taxDeposited;
-    qint64 salaryRows = 0;
-    QString batchGrossIncome = QStringLiteral("0");
-    qint64 deductors = 0;               // batch headers written
-    qint64 others = 0;                  // S16, C6A, S10, S88 lines met
-    qint64 skippedSubRecords = 0;       // S16 / C6A lines of a section no column takes
-    // The eight values of the statistics labels.
-    QStringList labels() const;
-};
 
 // Progress of the record loop: the kind ("BH", "CD", "DD", "SD", "Others")
 // and how many of it have been handled.

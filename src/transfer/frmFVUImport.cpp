@@ -194,12 +194,10 @@ void frmFVUImport::ReadFVUNow(const QString& path) {
     Lbl_FSize->setText(header_.sizeCaption());
     Lbl_FCretd->setText(header_.created);
     SetStatisticsGrid();
-    // What the file holds is known once it is read: its challan, deductee
-    // and salary records are shown before the import, which then gives
-    // the sums.
-    Lbl_FVUStat[0]->setText(QString::number(header_.cdCount));
-    Lbl_FVUStat[2]->setText(QString::number(header_.ddCount));
-    Lbl_FVUStat[6]->setText(QString::number(header_.sdCount));
+    // What the file holds is known once it is read: its records and their
+    // sums are shown before the import, counted as the import counts them.
+    const QStringList labels = header_.totals.labels();
+    for (int i = 0; i < 8; ++i) Lbl_FVUStat[std::size_t(i)]->setText(labels[i]);
     CMD_Import->setEnabled(true);
     // Another file may be chosen in its place without closing the window.
     CMD_Browse->setEnabled(true);

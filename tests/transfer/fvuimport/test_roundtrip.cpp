@@ -138,8 +138,9 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
     EXPECT_EQ(again, readAll(first));
 }
 
-// The counts of the file chosen show as soon as it is read, before the
-// import (they showed only after it), and Browse takes another file
+// The counts and sums of the file chosen show as soon as it is read,
+// before the import, and are the ones the import then gives (they showed
+// only after it, the sums blank before it), and Browse takes another file
 // without closing the window (it was disabled after the first): the file
 // chosen last is the one imported, and a third may follow the import.
 TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnotherWithoutClosing) {
@@ -160,8 +161,8 @@ TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnothe
             return s;
         };
         struct Step { QString file, form; QStringList counts; } steps[] = {
-            {q26, "26Q", {"2", "", "3", "", "", "", "0", ""}},
-            {q27, "27Q", {"1", "", "2", "", "", "", "0", ""}},
+            {q26, "26Q", {"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}},
+            {q27, "27Q", {"1", "8000.00", "2", "63333.00", "8000.00", "8000.00", "0", "0"}},
         };
         for (const Step& s : steps) {
             SCOPED_TRACE(s.form.toStdString());
@@ -176,7 +177,7 @@ TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnothe
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
         EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
-        EXPECT_EQ(stats(), (QStringList{"1", "8000.00", "2", "63333.00", "8000.00", "8000.00", "0", "0"}));
+        EXPECT_EQ(stats(), steps[1].counts);
         // And another after it, in the same window.
         ASSERT_TRUE(w->CMD_Browse->isEnabled());
         DialogScript::answerOpenFile(q26);
@@ -384,6 +385,85 @@ TEST_F(RoundTripTest, TheImportWindowAsksBeforeItReplacesTheRowsOfTheQuarter) {
     ASSERT_TRUE(driven);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans WHERE AmtDed = 77"), 0);
+}
+
+} // namespace fvu_test
+
+namespace fvu_test {
+
+// A challan without deduction rows (12000 + 10400 + 17120 deposited, the
+// rows 12000 and 17120): the import window shows the file's sums before
+// the import and the same after it; every challan comes in with a section,
+// the one before it in the file when the statement held none for it, so the
+// editor's total of the challans is 39520.00 (it was 29120.00, the
+// row-less challan left out); imported again over a statement that gives
+// that challan its own section, the challan keeps it.
+TEST_F(RoundTripTest, EveryImportedChallanHasASectionAndTheTotalsOnScreenAreTheRows) {
+    using tds::ui::DialogScript;
+    using tds::ui::MsgResult;
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    StatementFileInput in = input26Q();
+    auto challan = [](const char* serial, const char* section, const char* code, const char* tax, const char* annex) {
+        return gridRow(30, {{0, serial}, {1, section}, {2, code}, {3, tax}, {9, tax}, {11, "0510308"},
+                            {12, "07/11/2024"}, {13, "00123"}, {14, "N"}, {18, "200"}, {25, annex}, {26, annex}});
+    };
+    in.challanRows = {challan("1", "194C", "94C", "12000", "12000.00"), challan("2", "194J", "94J", "10400", "0.00"),
+                      challan("3", "194C", "94C", "17120", "17120.00"), gridRow(30, {})};
+    auto row = [](const char* serial, const char* name, const char* deCode, const char* paid, const char* tax) {
+        return gridRow(52, {{0, serial}, {5, "94C"}, {12, name}, {13, deCode}, {16, "02"}, {18, paid},
+                            {19, "15/10/2024"}, {21, "2"}, {22, tax}, {25, tax}, {26, tax}, {27, "15/10/2024"}, {49, "1"}});
+    };
+    in.deducteeRows = {row("1", "Ravi Transport", "11", "600000", "12000"), row("3", "Asha Consultants", "12", "856000", "17120"),
+                       gridRow(52, {})};
+    const QString path = out_ + QStringLiteral("/sections.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, path, db()).written());
+    emptyDatabase();
+
+    const QStringList sums = {"3", "39520.00", "2", "1456000.00", "29120.00", "29120.00", "0", "0"};
+    tds::transfer::RegisterFVUImportCommands();
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        auto stats = [&] {
+            QStringList s;
+            for (QLabel* l : w->Lbl_FVUStat) s << l->text();
+            return s;
+        };
+        DialogScript::answerOpenFile(path);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        EXPECT_EQ(stats(), sums);
+        DialogScript::answerMessage(MsgResult::OK);
+        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
+        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        EXPECT_EQ(stats(), sums);
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    ASSERT_TRUE(driven);
+
+    auto challanPage = [&](const QStringList& sections) {
+        tds::shell::Dispatcher::execute(4010);
+        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+        ASSERT_NE(w, nullptr);
+        w->Text1[3]->setText(in.yearEnd);
+        w->Combo1[3]->setCurrentIndex(in.quarterIndex);
+        w->ChooseDeductor(QStringLiteral("1"));
+        turnPage(*w, w->CmdPrevious);
+        QStringList shown;
+        for (int r = 1; r <= 3; ++r) shown << w->Flx1->TextMatrix(r, 1);
+        EXPECT_EQ(shown, sections);
+        EXPECT_EQ(w->lblChAmtDed->text(), "Total Amount Deducted as per Challan Details : 39520.00");
+        EXPECT_EQ(w->lblChTotTaxDed->text(), "Total Tax Deducted as per Deductee Details : 29120.00");
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    challanPage({"194C", "194C", "194C"});
+    db().execute("UPDATE CHALLAN_TRANS SET SecCode = '194J', CollCode = '94J' WHERE CHSRNO = 2");
+    ASSERT_TRUE(import(path).imported());
+    challanPage({"194C", "194J", "194C"});
 }
 
 } // namespace fvu_test
