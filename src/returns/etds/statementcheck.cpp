@@ -361,6 +361,7 @@ struct StatementChecker::State {
     Declared batchesDeclared, challansDeclared, deducteesDeclared, salariesDeclared, s16Declared, c6aDeclared;
     QString fileType, form, batch;
     int quarter = 0;
+    int yearEnd = 0;             // the batch's year end: the first year of its assessment year
     qint64 challanSerial = 0;
     qint64 salaryNo = 0;
     bool inSalaries = false;     // an SD met: no challan or deduction row may follow in the batch
@@ -494,6 +495,7 @@ struct StatementChecker::State {
             form = thisForm;
             batch = at(F::bh::BatchNumber).toString();
             quarter = int(at(F::bh::Period).mid(1).toInt());
+            yearEnd = int(at(F::bh::AssessmentYear).left(4).toInt());
             if (facts.formNumber.isEmpty()) {
                 facts.formNumber = form;
                 facts.quarter = quarter;
@@ -531,6 +533,16 @@ struct StatementChecker::State {
                             form == QLatin1String("24Q") ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
                                                          : QStringLiteral("is empty"),
                             QStringLiteral("Deductee / Party Code"));
+            // Every payment to a non-resident names its nature of remittance
+            // (the field the 27Q layout adds from the year end 2014).
+            if (form == QLatin1String("27Q") && yearEnd >= 2014) {
+                const QStringView remittance = at(F::dd::Remittance);
+                const QString name = QStringLiteral("Nature of Remittance");
+                if (remittance.isEmpty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
+                if (!digits(remittance, 0, remittance.size()) || remittance.size() > 2 || remittance.toInt() == 0)
+                    return fail(F::dd::Remittance,
+                                QStringLiteral("\"%1\" is not a nature of remittance code").arg(remittance.toString()), name);
+            }
             if (!expect(F::dd::ChallanSerial, challanSerial, "challan record number")) return false;
             if (!count(deducteesDeclared, "deductee record")) return false;
             if (!expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;

@@ -381,8 +381,10 @@ void DeducteeGrid::attach() {
     connect(grid, &FlexGrid::lostFocus, this, [this] { flx_LostFocus(); });
     // A deductee chosen without a PAN asks for its reference number: the
     // cell looks as an entry cell from then on (and shaded again with a PAN).
+    // So does a 27Q row without a nature of remittance for it.
     connect(grid, &FlexGrid::cellChanged, this, [this](int row, int col) {
         if (col == ColPan || col == ColDeducteeName) ShowDeducteeRefNoAsked(g(), row);
+        if (col == ColDeducteeName || col == ColRemittanceCode) ShowDeducteeRemittanceAsked(g(), row, tag());
     });
     connect(grid, &FlexGrid::dblClick, this, [this] { flx_DblClick(); });
     connect(grid, &FlexGrid::mouseDown, this,
@@ -472,7 +474,10 @@ void DeducteeGrid::SetChlDedTotals() {
     tds::nonsalary::SetChlDedTotals(g(), *host_.challanGrid(), host_.challanColumns());
 }
 
-void DeducteeGrid::SetGrdColor() { ShadeDeducteeColumns(g()); }
+void DeducteeGrid::SetGrdColor() {
+    ShadeDeducteeColumns(g());
+    for (int r = 1; r < g().Rows(); ++r) ShowDeducteeRemittanceAsked(g(), r, tag());
+}
 
 bool DeducteeGrid::DeleteRow(int row) {
     try {
@@ -669,6 +674,8 @@ void DeducteeGrid::SetToolTip_Flx(int col, bool visible) {
         QString text = TipText(col);
         if (col == ColDeducteeRefNo && DeducteeRefNoAsked(g(), g().Row()))
             text = tds::shell::wordsOfForm(tag()).reword(refNoAskedLine()) + QLatin1Char('\n') + text;
+        if (col == ColRemittanceName && DeducteeRemittanceAsked(g(), g().Row(), tag()))
+            text = remittanceAskedLine() + QLatin1Char('\n') + text;
         host_.showTip(text, g().cellRect(g().Row(), col));
     } catch (const std::exception& e) {
         logError(e, "- SetToolTip_Flx");
@@ -758,6 +765,12 @@ QString deductorTip(int col, const QString& t) {
 QString DeducteeGrid::refNoAskedLine() {
     return QStringLiteral("Asked for: this deductee has no PAN, so the statement names the deductee by this "
                           "reference number.");
+}
+
+// The first line of the nature of remittance's tip in a row that asks for it.
+QString DeducteeGrid::remittanceAskedLine() {
+    return QStringLiteral("Asked for: every row of the statement names its nature of remittance; "
+                          "the file is not written without it.");
 }
 
 // A code that is none of the form's: the codes the cell takes.

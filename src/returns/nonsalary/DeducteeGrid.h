@@ -122,6 +122,7 @@ public:
     QString TipText(int col) const;
     // The line that heads the reference number's tip where a row asks for it.
     static QString refNoAskedLine();
+    static QString remittanceAskedLine();
     // The message of a deductee code that is none of the form's.
     QString deducteeCodeRefusal(const QString& typed) const;
 

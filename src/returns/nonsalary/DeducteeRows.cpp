@@ -423,6 +423,25 @@ void ShowDeducteeRefNoAsked(FlexGrid& d, int row) {
     if (d.CellBackColor(row, ColDeducteeRefNo) != want) d.setCellBackColor(row, ColDeducteeRefNo, want);
 }
 
+bool DeducteeRemittanceMissing(const QString& code) {
+    const QString c = code.trimmed();
+    return c.isEmpty() || tds::values::numericValue(c).isZero();
+}
+
+bool DeducteeRemittanceAsked(const FlexGrid& d, int row, const QString& formTag) {
+    if (formTag != QLatin1String("27") || row < 1 || row >= d.Rows()) return false;
+    return !d.TextMatrix(row, ColDeducteeName).trimmed().isEmpty() &&
+           DeducteeRemittanceMissing(d.TextMatrix(row, ColRemittanceCode));
+}
+
+QColor DeducteeAskedColor() { return QColor(255, 228, 181); }
+
+void ShowDeducteeRemittanceAsked(FlexGrid& d, int row, const QString& formTag) {
+    if (row < 1 || row >= d.Rows()) return;
+    const QColor want = DeducteeRemittanceAsked(d, row, formTag) ? DeducteeAskedColor() : QColor();
+    if (d.CellBackColor(row, ColRemittanceName) != want) d.setCellBackColor(row, ColRemittanceName, want);
+}
+
 QString DeducteeCodeRefusal(const QString& typed, const QString& codeLines) {
     return QStringLiteral("\"%1\" is no Deductee Code of this form. Type one of these:\n").arg(typed.trimmed()) +
            codeLines;

@@ -20,6 +20,7 @@
 // through the shell's routine, which works on that connection.
 #include <functional>
 #include <optional>
+#include <QColor>
 #include <QString>
 
 #include "platform/core/decimal.h"
@@ -158,6 +159,19 @@ bool DeducteeRefNoAsked(const FlexGrid& deductees, int row);
 // The reference number cell of the row shaded as computed, or as an entry
 // cell when the row asks for it.
 void ShowDeducteeRefNoAsked(FlexGrid& deductees, int row);
+
+// Whether a nature of remittance code cell names none: empty, or the "0"
+// a look-up leaves for a code it does not know.
+bool DeducteeRemittanceMissing(const QString& code);
+// Whether a row of a 27Q (`formTag` "27") asks for its nature of
+// remittance: it has a deductee and no nature of remittance. Every row of
+// the statement names one, and the file is not written without it.
+bool DeducteeRemittanceAsked(const FlexGrid& deductees, int row, const QString& formTag);
+// The nature of remittance cell of the row in the colour of a cell asked
+// for while the row asks for it, as the other entry cells otherwise.
+void ShowDeducteeRemittanceAsked(FlexGrid& deductees, int row, const QString& formTag);
+// The colour of a cell asked for.
+QColor DeducteeAskedColor();
 
 // Whether `code` (trimmed) is a deductee code of the form: "01" or "02"
 // (1 or 2) for 26Q, 1 to 10 for 27Q and 27EQ; an empty code is none chosen

@@ -18,6 +18,7 @@
 #include "returns/etds/headers.h"
 #include "returns/etds/statementfile.h"
 #include "returns/nonsalary/DeducteeMasterRows.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
@@ -207,19 +208,25 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
     }
 
-    // Every row written from 2014 on names its section by its code: a row
-    // without one is refused, naming it, before anything is written.
+    // Every row written from 2014 on names its section by its code, and
+    // every row of a 27Q its nature of remittance: a row without one is
+    // refused, naming it, before anything is written.
     const etds::DeducteeCaptions captions = collection ? etds::DeducteeCaptions::buyer() : etds::DeducteeCaptions{};
     if (yearEnd >= 2014) {
         for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
             const QStringList& d = in.deducteeRows[i];
             const Decimal serial = numericValue(cell(d, DdChallanSrNo));
-            if (serial.isZero() || !bySerial.count(serial.units()) || !cell(d, DdTdsCode).trimmed().isEmpty()) continue;
-            return refused(QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. "
-                                          "Choose the row's section again, or paste the row again with F4 after F3.")
+            if (serial.isZero() || !bySerial.count(serial.units())) continue;
+            const bool noSection = cell(d, DdTdsCode).trimmed().isEmpty();
+            if (!noSection && !(form == etds::Form::Q27 && DeducteeRemittanceMissing(cell(d, DdRemittance)))) continue;
+            return refused(QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. %6")
                                .arg(rowWord)
                                .arg(i + 1)
-                               .arg(captions.tdsCode, cell(d, DdName).trimmed(), cell(d, DdSection).trimmed()));
+                               .arg(noSection ? captions.tdsCode : QStringLiteral("Nature of Remittance"), cell(d, DdName).trimmed(),
+                                    cell(d, DdSection).trimmed(),
+                                    noSection ? QStringLiteral("Choose the row's section again, or paste the row again "
+                                                               "with F4 after F3.")
+                                              : QStringLiteral("Choose the row's nature of remittance.")));
         }
     }
 

@@ -258,6 +258,25 @@ TEST_F(FVUCorpus, DeducteeRecordsOfAnotherFormUnderTheBatchHeaderAreRefused) {
     refused(bytes, {": line 4 (DD record), field 8"}, QStringLiteral("26Q rows under a 24Q header"), before);
 }
 
+// A 27Q deduction record without a nature of remittance, or with a code
+// that is none: refused, naming the line and the field.
+TEST_F(FVUCorpus, A27QDeductionWithoutANatureOfRemittanceIsRefused) {
+    addDeductee(22, "Marie Curie", "AAAPC3333D");
+    addDeductee(23, "Hans Weber", "PANNOTAVBL");
+    const QString valid = out_ + QStringLiteral("/valid27.txt");
+    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input27Q(), valid, db()).written());
+    const QByteArray before = everyRow();
+    for (const char* code : {"", "0", "X1"}) {
+        QList<QByteArray> lines = readAll(valid).split('\n');
+        QList<QByteArray> fields = lines[3].split('^');
+        ASSERT_EQ(fields[1], "DD");
+        fields[35] = code;
+        lines[3] = fields.join('^');
+        refused(lines.join('\n'), {": line 4 (DD record), field 36 (Nature of Remittance)"},
+                QStringLiteral("nature of remittance \"%1\"").arg(QLatin1String(code)), before);
+    }
+}
+
 // A statement of 420 MB is read line by line: its last fault is found and
 // named, in memory that does not grow with the file.
 TEST_F(FVUCorpus, AStatementOf420MegabytesIsCheckedInBoundedMemory) {

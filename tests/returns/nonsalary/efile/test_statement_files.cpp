@@ -6,7 +6,12 @@
 
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "shell/ValidationUtility.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/nonsalary/DeducteeLookups.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 namespace efile_test {
 namespace {
@@ -239,7 +244,7 @@ TEST_F(EFileTest, Form27QOfANonResidentCarriesRemittanceAndResidenceFields) {
         line(54, with(dd, {{1, "4"}, {5, "1"}, {10, "PANNOTAVBL"}, {13, "JOHN SMITH"}, {14, "10000.00"},
                            {17, "10000.00"}, {19, "10000.00"}, {22, "100000.00"}, {23, "10052025"},
                            {24, "10052025"}, {26, "10.0000"}, {30, "C"}, {35, "B"}, {36, "27"}, {37, "ACK15CA001"},
-                           {38, "61"}, {39, "john@uk.example"}, {40, "+44 20 7946"}, {41, "5 Baker StLondonNW16XE"},
+                           {38, "61"}, {39, "john@uk.example"}, {40, "+44 20 7946"}, {41, "5 Baker St, London, NW16XE"},
                            {42, "UK-TIN-77"}, {49, "N"}})),
         line(54, with(dd, {{1, "5"}, {5, "2"}, {10, "AAAPC3333D"}, {13, "MARIE CURIE"}, {14, "5000.00"},
                            {17, "5000.00"}, {19, "5000.00"}, {22, "33333.00"}, {23, "12052025"}, {24, "12052025"},
@@ -378,6 +383,68 @@ TEST_F(EFileTest, BatchHeaderCountsExactlyTheChallansWrittenAndOldYearsTakeSecti
     const QString path = out_ + QStringLiteral("/old27E.txt");
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, path, db()).written());
     EXPECT_EQ(readAll(path).split('\n')[2].split('^')[20], "6CE");
+}
+
+} // namespace efile_test
+
+namespace efile_test {
+
+// A 27Q row without a nature of remittance: the grid shows the cell as
+// asked for (and says so in its tip), the e-file command refuses the file
+// naming the row and writes nothing; the nature chosen from the list with
+// a key, the cell looks as the others and the file is written.
+TEST_F(EFileTest, A27QRowWithoutANatureOfRemittanceIsAskedForAndRefusedByRow) {
+    addDeductor();
+    addDeductee(21, QStringLiteral("AAAPC3333D"));
+    addDeductee(22, QStringLiteral("AAAPW2222W"));
+    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    tds::nonsalary::deducteePickLists().showRemittances = [](int, int) { return QStringLiteral("27"); };
+    Frm2627_Q_NewLatest* w = open(4012);
+    ASSERT_TRUE(w);
+    fillPages(w);
+    w->Combo1[3]->setCurrentIndex(0);
+    fillGrid(w->Flx1, {{{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
+                        {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"}, {26, "8000.00"}}});
+    auto row = [](const char* name, const char* deCode, const char* rec, const char* tax, const char* remittance) {
+        Fields f = {{0, "1"}, {4, "195"}, {5, "195"}, {12, name}, {13, deCode}, {16, "02"}, {18, "40000"}, {19, "12/05/2024"},
+                    {21, "10"}, {22, tax}, {25, tax}, {26, tax}, {27, "12/05/2024"}, {38, "A"}, {49, rec}};
+        if (*remittance) f[50] = remittance;
+        return f;
+    };
+    fillGrid(w->flx, {row("Marie Curie", "21", "1", "4000", "28"), row("Hans Weber", "22", "2", "4000", "")});
+    w->SetGrdColor();
+    tds::ui::FlexGrid& g = *w->flx;
+    using tds::nonsalary::ColRemittanceName;
+    const QColor asked = tds::nonsalary::DeducteeAskedColor();
+    EXPECT_NE(g.CellBackColor(1, ColRemittanceName), asked);
+    EXPECT_EQ(g.CellBackColor(2, ColRemittanceName), asked);
+    EXPECT_NE(g.CellBackColor(3, ColRemittanceName), asked);   // an empty row asks for nothing
+
+    const QString refused = out_ + QStringLiteral("/refused.txt");
+    answerThrough(refused);
+    clickEFile(w);
+    EXPECT_TRUE(messages().last().startsWith(
+        QStringLiteral("Deductee row 2: \"Nature of Remittance\" is empty (Hans Weber, section 195).")))
+        << messages().last().toStdString();
+    EXPECT_FALSE(QFile::exists(refused));
+
+    w->EnableTab(1);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    g.setFocus();
+    tds::test::clickCell(g, 2, ColRemittanceName);
+    EXPECT_TRUE(w->lblTip->text().startsWith(tds::nonsalary::DeducteeGrid::remittanceAskedLine()))
+        << w->lblTip->text().toStdString();
+    tds::test::pressOnWindow(&g, Qt::Key_A);
+    EXPECT_EQ(g.TextMatrix(2, tds::nonsalary::ColRemittanceCode), QStringLiteral("27"));
+    EXPECT_NE(g.CellBackColor(2, ColRemittanceName), asked);
+
+    const QString written = out_ + QStringLiteral("/written.txt");
+    answerThrough(written);
+    clickEFile(w);
+    EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + written);
+    tds::nonsalary::deducteePickLists() = saved;
 }
 
 } // namespace efile_test
