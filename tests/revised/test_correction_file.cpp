@@ -326,7 +326,7 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
         set(14, QString::fromLatin1(amount)); set(15, "0.00"); set(16, "0.00"); set(17, QString::fromLatin1(amount));
         set(19, QString::fromLatin1(amount)); set(22, "1000.00"); set(23, "30042023"); set(24, "30042023");
         set(26, "10.0000"); set(33, "95"); set(35, "A"); set(36, "16"); set(38, "1");
-        set(39, "sunil@mail.in"); set(40, "5550100"); set(41, "1 High StLondonE1"); set(42, "UK123"); set(49, "N");
+        set(39, "sunil@mail.in"); set(40, "5550100"); set(41, "1 High St, London, E1"); set(42, "UK123"); set(49, "N");
         return f.join(u'^');
     };
     const QString crlf = QStringLiteral("\r\n");

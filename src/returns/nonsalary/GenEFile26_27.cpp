@@ -222,8 +222,8 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
             return refused(QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. %6")
                                .arg(rowWord)
                                .arg(i + 1)
-                               .arg(noSection ? captions.tdsCode : QStringLiteral("Nature of Remittance"), cell(d, DdName).trimmed(),
-                                    cell(d, DdSection).trimmed(),
+                               .arg(noSection ? captions.tdsCode : QStringLiteral("Nature of Remittance"),
+                                    cell(d, DdName).trimmed(), cell(d, DdSection).trimmed(),
                                     noSection ? QStringLiteral("Choose the row's section again, or paste the row again "
                                                                "with F4 after F3.")
                                               : QStringLiteral("Choose the row's nature of remittance.")));

@@ -19,6 +19,13 @@
 
 namespace fvu_test {
 
+// The statistics labels of the import window, as they read.
+QStringList statLabels(const tds::transfer::frmFVUImport& w) {
+    QStringList s;
+    for (QLabel* l : w.Lbl_FVUStat) s << l->text();
+    return s;
+}
+
 class RoundTripTest : public FVUTest {
 protected:
     QByteArray writtenByEditor(int command, const QString& yearEnd, int quarterIndex, const QString& path) {
@@ -120,9 +127,7 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
         DialogScript::answerMessage(MsgResult::OK);
         QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
         EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
-        QStringList stats;
-        for (QLabel* l : w->Lbl_FVUStat) stats << l->text();
-        EXPECT_EQ(stats, (QStringList{"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}));
+        EXPECT_EQ(statLabels(*w), (QStringList{"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}));
         EXPECT_EQ(w->ProBarDedutee->value(), 3);
         EXPECT_EQ(w->ProBarChalln->value(), 2);
         EXPECT_TRUE(w->CMD_Close->isEnabled());
@@ -155,11 +160,7 @@ TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnothe
     DialogScript::answerModal([&](QDialog& d) {
         auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
         ASSERT_NE(w, nullptr);
-        auto stats = [&] {
-            QStringList s;
-            for (QLabel* l : w->Lbl_FVUStat) s << l->text();
-            return s;
-        };
+        auto stats = [&] { return statLabels(*w); };
         struct Step { QString file, form; QStringList counts; } steps[] = {
             {q26, "26Q", {"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}},
             {q27, "27Q", {"1", "8000.00", "2", "63333.00", "8000.00", "8000.00", "0", "0"}},
@@ -426,11 +427,7 @@ TEST_F(RoundTripTest, EveryImportedChallanHasASectionAndTheTotalsOnScreenAreTheR
     DialogScript::answerModal([&](QDialog& d) {
         auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
         ASSERT_NE(w, nullptr);
-        auto stats = [&] {
-            QStringList s;
-            for (QLabel* l : w->Lbl_FVUStat) s << l->text();
-            return s;
-        };
+        auto stats = [&] { return statLabels(*w); };
         DialogScript::answerOpenFile(path);
         QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
         EXPECT_EQ(stats(), sums);

@@ -406,8 +406,8 @@ TEST_F(EFileTest, A27QRowWithoutANatureOfRemittanceIsAskedForAndRefusedByRow) {
     fillGrid(w->Flx1, {{{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
                         {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"}, {26, "8000.00"}}});
     auto row = [](const char* name, const char* deCode, const char* rec, const char* tax, const char* remittance) {
-        Fields f = {{0, "1"}, {4, "195"}, {5, "195"}, {12, name}, {13, deCode}, {16, "02"}, {18, "40000"}, {19, "12/05/2024"},
-                    {21, "10"}, {22, tax}, {25, tax}, {26, tax}, {27, "12/05/2024"}, {38, "A"}, {49, rec}};
+        Fields f = {{0, "1"}, {4, "195"}, {5, "195"}, {12, name}, {13, deCode}, {16, "02"}, {18, "40000"},
+                    {19, "12/05/2024"}, {21, "10"}, {22, tax}, {25, tax}, {26, tax}, {27, "12/05/2024"}, {38, "A"}, {49, rec}};
         if (*remittance) f[50] = remittance;
         return f;
     };
