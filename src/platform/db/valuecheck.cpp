@@ -116,6 +116,8 @@ ValueFault numberFault(ValueKind kind, std::int64_t whole) {
 ValueFault numberFault(ValueKind kind, double d) {
     if (kind == ValueKind::Date) return ValueFault::NumberForDate;
     if (!std::isfinite(d)) return ValueFault::NotFinite;
+    // Only an amount needs its decimals read (a copy checks every value).
+    if (!amountKind(kind)) return std::fabs(d) < double(Decimal::kMaxWhole) + 1 ? ValueFault::None : ValueFault::TooLarge;
     return decimalFault(kind, Decimal::tryFromDouble(d));
 }
 
