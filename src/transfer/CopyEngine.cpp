@@ -1,4 +1,5 @@
 #include "transfer/CopyEngine.h"
+#include "transfer/DataTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -656,11 +657,11 @@ long long CopySession::copy(const CopySpec& spec) {
                 } else if (inSource) {
                     e = QStringLiteral("s.") + quoteName(col.name);
                     if (spec.checked) {
-                        const ColumnKind checkedKind = DeclaredKind(col.type);
-                        if (checkedKind != ColumnKind::Other) {
+                        const QChar letter = db::kindLetter(CheckedKind(spec.table, col.name, col.type));
+                        if (!letter.isNull()) {
                             checkNames << col.name;
                             checkValues << e;
-                            checkKinds += checkedKind == ColumnKind::Number ? u'N' : checkedKind == ColumnKind::Date ? u'D' : u'T';
+                            checkKinds += letter;
                         }
                     }
                     if (listed(spec.rounded, col.name)) e = QStringLiteral("round_half_even(%1)").arg(e);

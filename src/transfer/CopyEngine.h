@@ -98,8 +98,9 @@ struct CopySpec {
     // the same.
     bool storedOrder = false;
     // Every value the copy takes from the source is checked, as it is
-    // copied, for the kind of the column it goes into (db::valueFault: a
-    // number, a date, a text without control characters, no binary data);
+    // copied, for the kind of the column it goes into (db::valueFault over
+    // CheckedKind: a number the decimals hold, an amount of the statements'
+    // field, a date, a text without control characters, no binary data);
     // the first that fails ends the copy with ValueRefused. A column of
     // another kind (binary or unknown) is not checked.
     bool checked = false;

@@ -147,4 +147,27 @@ const DataTable* FindDataTable(const QString& table) {
     return nullptr;
 }
 
+db::ValueKind CheckedKind(const QString& table, const QString& column, const QString& declared) {
+    const db::ValueKind kind = db::declaredKind(declared);
+    if (kind != db::ValueKind::Number || declared.contains(QLatin1String("INT"), Qt::CaseInsensitive)) return kind;
+    // Every number of these tables is an amount the statement file writes
+    // in its amount fields.
+    static const QStringList amountTables = {
+        QStringLiteral("CHALLAN_TRANS"),        QStringLiteral("DEDUCTEE_TRANS"),
+        QStringLiteral("24_DEDUCTEE_TRANS"),    QStringLiteral("24_SALARY_TRANS"),
+        QStringLiteral("CHALLAN_TRANS_CORR"),   QStringLiteral("DEDUCTEE_TRANS_CORR"),
+        QStringLiteral("24_DEDUCTEE_TRANS_CORR"), QStringLiteral("24_SALARY_TRANS_CORR")};
+    // The rates: a percentage, with the decimals it was given.
+    static const QStringList rates = {QStringLiteral("TaxDed"), QStringLiteral("AvrgRateSAFPrc3yrs")};
+    // Income under the head salaries, from house property (a loss) and
+    // other sources, the gross and taxable totals built on them, the net
+    // tax and the tax still due (+) or refunded (-).
+    static const QStringList signedAmounts = {
+        QStringLiteral("IncChg"),    QStringLiteral("IncHP"),          QStringLiteral("IncOtherSrcsSec192_2B"),
+        QStringLiteral("GrInc"),     QStringLiteral("LastGrInc"),      QStringLiteral("GrsTotalInclSAF"),
+        QStringLiteral("TotTaxInc"), QStringLiteral("NetTax"),         QStringLiteral("TaxPayRef")};
+    if (!amountTables.contains(table, Qt::CaseInsensitive) || rates.contains(column, Qt::CaseInsensitive)) return kind;
+    return signedAmounts.contains(column, Qt::CaseInsensitive) ? db::ValueKind::SignedAmount : db::ValueKind::Amount;
+}
+
 } // namespace tds::transfer

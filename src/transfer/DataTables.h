@@ -11,6 +11,7 @@
 // the tests hold the list against a new data file's tables.
 #include <QString>
 #include <QStringList>
+#include "platform/db/valuecheck.h"
 
 namespace tds::transfer {
 
@@ -54,5 +55,13 @@ QStringList TablesWith(unsigned roles);
 bool AddedLater(const DataTable& t, const QStringList& layout, const QString& column);
 // The list's entry for a table (letter case ignored); nullptr when unlisted.
 const DataTable* FindDataTable(const QString& table);
+
+// The kind a column's values are checked for when they come from another
+// file: the kind of its declared type, and for the number columns of the
+// statements' challan, deduction and salary tables (their corrections
+// among them) an amount, not below zero but for the incomes and taxes
+// that may honestly be (a loss from a house, the totals built on it, the
+// tax due or refunded). The rates among those columns stay numbers.
+db::ValueKind CheckedKind(const QString& table, const QString& column, const QString& declared);
 
 } // namespace tds::transfer

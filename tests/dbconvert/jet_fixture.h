@@ -51,8 +51,9 @@ QByteArray jet4File(const std::vector<Table>& tables, const QString& password = 
 // The database password kept in the definition page of `file` (unmasked).
 QString storedPassword(const QByteArray& file);
 
-// The tables of the conversion test.
-std::vector<Table> conversionTables();
+// The tables of the conversion test; the third challan carries the amount
+// given (a Money value as Jet stores it).
+std::vector<Table> conversionTables(const QString& thirdChallanAmount = QStringLiteral("10.0100"));
 
 // Writes conversionTables() to `path`; false when it cannot be written.
 bool writeJetFixture(const QString& path);

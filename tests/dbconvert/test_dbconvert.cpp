@@ -334,7 +334,7 @@ TEST(DbconvertRun, JetDataFileConverted) {
         {db::Value(1), db::Value(1), db::Value("1234.56"), db::Value("2008-03-31"),
          db::Value("0510308"), db::Value(4), db::Value(2.25), db::Value(3)},
         {db::Value(2), db::Value(1), db::Value(0), db::Value(), db::Value(""), db::Value(0), db::Value(0), db::Value(0)},
-        {db::Value(3), db::Value(2), db::Value("-10.01"), db::Value("2007-12-01"),
+        {db::Value(3), db::Value(2), db::Value("10.01"), db::Value("2007-12-01"),
          db::Value("6390340"), db::Value(1), db::Value(0.5), db::Value(-2)},
     };
     ASSERT_EQ(ch.rows().size(), challans.size());
@@ -421,6 +421,10 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
     cases.push_back({"Jet table short of its rows", bytes(rowsCut(jetfixture::dataPageOf(3))),
                      QStringLiteral("The table Challan_Trans of the Jet file")});
     cases.push_back({"1-byte file", bytes(QByteArray(1, '\0')), QStringLiteral("holds only 1 bytes")});
+    // A Jet file's amount below zero is read as it is and refused as the
+    // keyed files' are.
+    cases.push_back({"Jet file with an amount below zero", bytes(jetfixture::jet4File(jetfixture::conversionTables("-10.0100"))),
+                     QStringLiteral("cannot be converted: table CHALLAN_TRANS, row 3, column AmtDed holds -10.01, an amount below zero")});
     cases.push_back({"keyed file without tables", keyed(QStringLiteral("PRAGMA user_version = 1;")),
                      QStringLiteral("lacks the tables DEDUCTOR_MASTER, DEDUCTOR_TRANS, CHALLAN_TRANS, DEDUCTEE_TRANS")});
     cases.push_back({"keyed file without the statement's tables",
@@ -463,6 +467,15 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
         {"text in an amount", "UPDATE Deductee_Trans SET AmtPay = 'lots'",
          "cannot be converted: table DEDUCTEE_TRANS, row 1, column AMTPAY holds the text \"lots\" where a number belongs"},
         {"binary data in an amount", "UPDATE Deductee_Trans SET AmtDed = x'00'", "table DEDUCTEE_TRANS, row 1, column AmtDed holds binary data"},
+        // (They once converted, shown as -567041950362119.13 and
+        // -922337203685477.58.)
+        {"a 17-digit amount", "UPDATE Deductee_Trans SET AmtPay = 12345678901234567",
+         "table DEDUCTEE_TRANS, row 1, column AMTPAY holds 12345678901234567, a number beyond the largest amount"},
+        {"1e308 in an amount", "UPDATE Deductee_Trans SET AmtDed = 1e308", "table DEDUCTEE_TRANS, row 1, column AmtDed holds 1.0e+308, a number beyond"},
+        {"a negative amount", "UPDATE Deductee_Trans SET AmtPay = -100", "table DEDUCTEE_TRANS, row 1, column AMTPAY holds -100, an amount below zero"},
+        {"an amount beyond the paise", "UPDATE Deductee_Trans SET AmtDed = '10.005'", "column AmtDed holds 10.005, an amount with more than two decimals"},
+        {"a 17-digit deductor code", "UPDATE Deductor_Master SET DrCode = 12345678901234567",
+         "table DEDUCTOR_MASTER, row 1, column DRCODE holds 12345678901234567"},
         {"NUL in a deductor's name", "UPDATE Deductor_Master SET DName = 'Al' || char(0) || 'pha'",
          "table DEDUCTOR_MASTER, row 1, column DNAME holds a control character"},
         {"DEL in a deductor's name", "UPDATE Deductor_Master SET DName = 'Alpha' || char(127)",

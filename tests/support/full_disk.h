@@ -1,5 +1,7 @@
 #pragma once
 // A disk that fills up, for the tests of what a full disk does to a save.
+#include <csignal>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <QByteArray>
 
@@ -78,6 +80,27 @@ private:
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};
+};
+
+// A disk with `room` bytes left for any file the program writes, while it
+// lives: a write past them is taken only in part, as a full file system
+// takes it (the process's file-size limit; its signal ignored).
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t room) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = room;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~DiskRoom() { setrlimit(RLIMIT_FSIZE, &old_); }
+    DiskRoom(const DiskRoom&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    bool ok_ = false;
 };
 
 } // namespace tds::test

@@ -206,6 +206,19 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
         {QString(row) + "(1, 5, 51, 10, 'soon', 'P')", "column DtAmtPaid holds \"soon\", which is no date"},
         {QString(row) + "(1, 5, 51, 10, '2024-02-30', 'P')", "column DtAmtPaid holds \"2024-02-30\", which is no date"},
         {QString(row) + "(1, 5, 51, 10, NULL, 'P' || char(0) || 'Q')", "column Pan holds a control character"},
+        // Amounts the program's decimals cannot hold, beyond the paise,
+        // below zero (they once came in, shown as -567041950362119.13,
+        // -922337203685477.58 and -5000.00).
+        {QString(row) + "(1, 5, 51, 12345678901234567, NULL, 'P')",
+         "table DEDUCTEE_TRANS, row 1, column AMTPAY holds 12345678901234567, a number beyond the largest amount the program holds"},
+        {QString(row) + "(1, 5, 51, 1e308, NULL, 'P')", "column AMTPAY holds 1.0e+308, a number beyond the largest amount"},
+        {QString(row) + "(1, 5, 51, '99999999999999999', NULL, 'P')", "column AMTPAY holds 99999999999999999, a number beyond"},
+        {QString(row) + "(1, 5, 51, -5000, NULL, 'P')", "table DEDUCTEE_TRANS, row 1, column AMTPAY holds -5000, an amount below zero"},
+        {QString(row) + "(1, 5, 51, '-0.5', NULL, 'P')", "column AMTPAY holds -0.5, an amount below zero"},
+        {QString(row) + "(1, 5, 51, 100.125, NULL, 'P')", "column AMTPAY holds 100.125, an amount with more than two decimals"},
+        {"UPDATE CHALLAN_TRANS SET Interest = -1 WHERE DrCode = 6", "table CHALLAN_TRANS, row 1, column Interest holds -1, an amount below zero"},
+        {"INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, EmpSrNo, AmtSal) VALUES (1, 51, 5, '2024', '1', -100)",
+         "table 24_SALARY_TRANS, row 1, column AmtSal holds -100, an amount below zero"},
         {"UPDATE DEDUCTEE_MASTER SET DName = 'Emp' || char(10) || 'B' WHERE DeCode = 52", "table DEDUCTEE_MASTER, row 2, column DNAME holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road' || char(127) WHERE DrCode = 6", "table DEDUCTOR_MASTER, row 2, column ADD1 holds a control character"},
         {"UPDATE DEDUCTOR_MASTER SET Add1 = 'road ' || char(133) WHERE DrCode = 6", "column ADD1 holds a control character"},
@@ -316,6 +329,22 @@ TEST_F(MergeOfBackup, TheRestoreWindowRefusesADamagedBackup) {
     EXPECT_TRUE(dialogs.messages().back().contains("table DEDUCTEE_TRANS, row 1, column AMTPAY holds the text \"lots\""))
         << dialogs.messages().back().toStdString();
     EXPECT_EQ(dump(db()), before);
+}
+
+// The incomes and taxes that may honestly be below zero come in as they
+// are: a loss from a house, the totals built on it, the tax refunded.
+TEST_F(MergeOfBackup, IncomesAndTaxesBelowZeroComeInAsTheyAre) {
+    {
+        db::Connection b;
+        b.open(backup_, key_);
+        b.execute("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, EmpSrNo, AmtSal, IncChg, IncHP, GrInc, "
+                  "TotTaxInc, NetTax, TaxPayRef) VALUES (1, 51, 5, '2024', '1', 150000.5, 100000, -200000, -100000, -100000, "
+                  "0, -1500.25)");
+    }
+    const auto out = merge(backup_, {{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", true}});
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    EXPECT_EQ(rows("SELECT AmtSal, IncChg, IncHP, GrInc, TotTaxInc, NetTax, TaxPayRef FROM [24_Salary_Trans]"),
+              QStringList{"150000.5|100000|-200000|-100000|-100000|0|-1500.25"});
 }
 
 // A table an older backup lacks keeps the current rows: the replaced

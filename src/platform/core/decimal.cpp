@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tds {
 
@@ -23,17 +24,28 @@ std::int64_t divRoundHalfAway(__int128 n, __int128 d) {
 }
 } // namespace
 
-Decimal Decimal::fromDouble(double v) {
-    if (!std::isfinite(v)) return Decimal();
+std::optional<Decimal> Decimal::tryFromDouble(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= double(kMaxWhole) + 1) return std::nullopt;
     // A whole number below 9 * 10^14 prints as its digits: taken as it is (loads
     // read thousands of stored whole amounts).
     if (std::fabs(v) < 9e14 && v == std::trunc(v)) return fromUnits(static_cast<std::int64_t>(v) * kUnit);
     char buf[64];
     // 15 significant digits always read back to the value that was typed.
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    auto d = parse(QString::fromLatin1(buf));
-    if (d) return *d;
-    return fromUnits(std::llround(v * double(kUnit)));
+    if (auto d = parse(QString::fromLatin1(buf))) return d;
+    const double units = std::round(v * double(kUnit));
+    if (std::fabs(units) >= 9.2233720368547758e18) return std::nullopt;
+    return fromUnits(static_cast<std::int64_t>(units));
+}
+
+Decimal Decimal::fromDouble(double v) {
+    if (auto d = tryFromDouble(v)) return *d;
+    // NaN and infinities were always read as 0; a finite number beyond the
+    // decimal is no amount at all.
+    if (!std::isfinite(v)) return Decimal();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    throw DecimalOverflow(std::string("the number ") + buf + " is beyond what an amount can hold");
 }
 
 std::optional<Decimal> Decimal::parse(const QString& textIn) {
@@ -63,12 +75,15 @@ std::optional<Decimal> Decimal::parse(const QString& textIn) {
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         bool ok = false;
         double dv = text.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return fromUnits(std::llround(dv * double(kUnit)));
+        if (!ok || !std::isfinite(dv)) return std::nullopt;
+        const double units = std::round(dv * double(kUnit));
+        if (std::fabs(units) >= 9.2233720368547758e18) return std::nullopt;
+        return fromUnits(static_cast<std::int64_t>(units));
     }
     if (i != text.size() || digits == 0) return std::nullopt;
     while (fracDigits < kScale) { frac *= 10; ++fracDigits; }
     __int128 units = whole * kUnit + frac + (roundUp ? 1 : 0);
+    if (units > (__int128)INT64_MAX) return std::nullopt;   // 922337203685477.9999 and the like
     return fromUnits(std::int64_t(neg ? -units : units));
 }
 

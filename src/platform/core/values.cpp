@@ -52,8 +52,8 @@ Decimal numericValue(QStringView text) {
             seenDigit = true;
             const int d = int(u - u'0');
             if (!seenDot) {
-                if (whole > 92233720368547LL) return Decimal();   // beyond what an amount can hold
                 whole = whole * 10 + d;
+                if (whole > Decimal::kMaxWhole) return Decimal();   // beyond what an amount can hold
             } else if (fracDigits < Decimal::kScale) {
                 frac = frac * 10 + d;
                 ++fracDigits;
@@ -69,6 +69,8 @@ Decimal numericValue(QStringView text) {
     }
     if (!seenDigit) return Decimal();
     for (int i = std::min(fracDigits, int(Decimal::kScale)); i < Decimal::kScale; ++i) frac *= 10;
+    // 922337203685477.9999 would pass the largest unit the decimal holds.
+    if (whole == Decimal::kMaxWhole && frac + (roundUp ? 1 : 0) > INT64_MAX % Decimal::kUnit) return Decimal();
     std::int64_t units = whole * Decimal::kUnit + frac + (roundUp ? 1 : 0);
     return Decimal::fromUnits(neg ? -units : units);
 }

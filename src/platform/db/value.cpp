@@ -1,5 +1,7 @@
 #include "platform/db/value.h"
 
+#include <string>
+#include <QLocale>
 #include "platform/core/values.h"
 
 namespace tds::db {
@@ -26,7 +28,12 @@ Value::Type Value::type() const {
 QString Value::toText() const {
     switch (v_.index()) {
     case 1: return QString::number(std::get<std::int64_t>(v_));
-    case 2: return Decimal::fromDouble(std::get<double>(v_)).toShortString();
+    case 2: {
+        // A real beyond the decimals (no amount) still shows as itself.
+        const double d = std::get<double>(v_);
+        if (const auto dec = Decimal::tryFromDouble(d)) return dec->toShortString();
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
     case 3: return std::get<QString>(v_);
     case 4: return QString::fromUtf8(std::get<QByteArray>(v_));
     default: return QString();
@@ -53,7 +60,11 @@ double Value::toDouble() const {
 
 Decimal Value::toDecimal() const {
     switch (v_.index()) {
-    case 1: return Decimal::fromUnits(std::get<std::int64_t>(v_) * Decimal::kUnit);
+    case 1: {
+        const std::int64_t whole = std::get<std::int64_t>(v_);
+        if (const auto d = Decimal::fromWhole(whole)) return *d;
+        throw DecimalOverflow("the stored number " + std::to_string(whole) + " is beyond what an amount can hold");
+    }
     case 2: return Decimal::fromDouble(std::get<double>(v_));
     case 3: return values::numericValue(std::get<QString>(v_));
     default: return Decimal();

@@ -41,7 +41,9 @@ public:
     std::int64_t toInt64() const;     // 0 for NULL or a text without a number
     int toInt() const { return int(toInt64()); }
     double toDouble() const;
-    Decimal toDecimal() const;        // exact for what was stored as a decimal
+    // Exact for what was stored as a decimal; throws DecimalOverflow for a
+    // number the decimal cannot hold (NULL, a text without a number, NaN: 0).
+    Decimal toDecimal() const;
     QDate toDate() const;             // from ISO text; null when not a date
     QByteArray toBlob() const;
 

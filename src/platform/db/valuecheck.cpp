@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QDate>
 #include <QDir>
 #include <sqlite3.h>
@@ -45,15 +46,29 @@ bool blankText(const unsigned char* t, int n) {
 
 // A number as text (the older layouts' text columns): digits with an
 // optional sign, point and exponent, blanks around them.
-bool numberText(const unsigned char* t, int n) {
+std::optional<double> numberText(const unsigned char* t, int n) {
     QByteArray b(reinterpret_cast<const char*>(t), n);
     b = b.trimmed();
-    if (b.isEmpty()) return false;
+    if (b.isEmpty()) return std::nullopt;
     const char c = b.at(0);
-    if (!(c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9'))) return false;
+    if (!(c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9'))) return std::nullopt;
     bool ok = false;
     const double v = b.toDouble(&ok);
-    return ok && std::isfinite(v);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool amountKind(ValueKind kind) { return kind == ValueKind::Amount || kind == ValueKind::SignedAmount; }
+
+// A number the decimals hold, and for an amount the statements' field: at
+// most two decimals, not below zero unless the column is signed. `d` is
+// nullopt for a number the decimals cannot hold.
+ValueFault decimalFault(ValueKind kind, std::optional<Decimal> d) {
+    if (!d) return ValueFault::TooLarge;
+    if (!amountKind(kind)) return ValueFault::None;
+    if (d->units() % (Decimal::kUnit / 100) != 0) return ValueFault::TooManyDecimals;
+    if (kind == ValueKind::Amount && d->isNegative()) return ValueFault::Negative;
+    return ValueFault::None;
 }
 
 // An ISO date (a leading "yyyy-mm-dd" with a time part or nothing after
@@ -80,15 +95,30 @@ ValueFault textFault(ValueKind kind, const unsigned char* t, int n) {
             return ValueFault::ControlCharacter;
     }
     if (kind == ValueKind::Text || kind == ValueKind::Other || blankText(t, n)) return ValueFault::None;
-    if (kind == ValueKind::Number) return numberText(t, n) ? ValueFault::None : ValueFault::TextForNumber;
+    if (kind == ValueKind::Number || amountKind(kind)) {
+        const std::optional<double> v = numberText(t, n);
+        if (!v) return ValueFault::TextForNumber;
+        // A plain text reads exactly; an exponent form as its double.
+        const std::optional<Decimal> exact =
+            Decimal::parse(QString::fromUtf8(reinterpret_cast<const char*>(t), n));
+        return decimalFault(kind, exact ? exact : Decimal::tryFromDouble(*v));
+    }
     if (isoDate(t, n)) return ValueFault::None;
     const QString d = QString::fromUtf8(reinterpret_cast<const char*>(t), n).trimmed();
     return values::fromIso(d) || values::parseDmy(d) ? ValueFault::None : ValueFault::NoDate;
 }
 
-ValueFault numberFault(ValueKind kind, bool real, double d) {
+ValueFault numberFault(ValueKind kind, std::int64_t whole) {
     if (kind == ValueKind::Date) return ValueFault::NumberForDate;
-    return !real || std::isfinite(d) ? ValueFault::None : ValueFault::NotFinite;
+    return decimalFault(kind, Decimal::fromWhole(whole));
+}
+
+ValueFault numberFault(ValueKind kind, double d) {
+    if (kind == ValueKind::Date) return ValueFault::NumberForDate;
+    if (!std::isfinite(d)) return ValueFault::NotFinite;
+    // Only an amount needs its decimals read (a copy checks every value).
+    if (!amountKind(kind)) return std::fabs(d) < double(Decimal::kMaxWhole) + 1 ? ValueFault::None : ValueFault::TooLarge;
+    return decimalFault(kind, Decimal::tryFromDouble(d));
 }
 
 // The same for a value of a statement (the SQL function below).
@@ -96,8 +126,8 @@ ValueFault valueFault(ValueKind kind, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return ValueFault::None;
     case SQLITE_BLOB: return ValueFault::Binary;
-    case SQLITE_INTEGER: return numberFault(kind, false, 0);
-    case SQLITE_FLOAT: return numberFault(kind, true, sqlite3_value_double(v));
+    case SQLITE_INTEGER: return numberFault(kind, std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return numberFault(kind, sqlite3_value_double(v));
     default: break;
     }
     return textFault(kind, sqlite3_value_text(v), sqlite3_value_bytes(v));
@@ -109,8 +139,8 @@ ValueFault valueFault(ValueKind kind, const Value& v) {
     switch (v.type()) {
     case Value::Type::Null: return ValueFault::None;
     case Value::Type::Blob: return ValueFault::Binary;
-    case Value::Type::Integer: return numberFault(kind, false, 0);
-    case Value::Type::Real: return numberFault(kind, true, v.toDouble());
+    case Value::Type::Integer: return numberFault(kind, v.toInt64());
+    case Value::Type::Real: return numberFault(kind, v.toDouble());
     case Value::Type::Text: break;
     }
     const QByteArray b = v.textIf()->toUtf8();
@@ -126,6 +156,11 @@ QString faultText(ValueFault fault, QString shown) {
     case ValueFault::NumberForDate: return QStringLiteral("holds the number %1 where a date belongs").arg(shown);
     case ValueFault::NotFinite: return QStringLiteral("holds no finite number");
     case ValueFault::ControlCharacter: return QStringLiteral("holds a control character (a line feed, tab, NUL or the like)");
+    case ValueFault::TooLarge:
+        return QStringLiteral("holds %1, a number beyond the largest amount the program holds (%2)")
+            .arg(shown, QString::number(Decimal::kMaxWhole));
+    case ValueFault::TooManyDecimals: return QStringLiteral("holds %1, an amount with more than two decimals").arg(shown);
+    case ValueFault::Negative: return QStringLiteral("holds %1, an amount below zero").arg(shown);
     case ValueFault::None: break;
     }
     return QString();
@@ -145,7 +180,11 @@ void checked(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const int n = sqlite3_value_bytes(argv[1]);
     for (int i = 3; i + 1 < argc && i - 3 < n; ++i) {
         const char k = char(kinds[i - 3]);
-        const ValueKind kind = k == 'N' ? ValueKind::Number : k == 'D' ? ValueKind::Date : ValueKind::Text;
+        const ValueKind kind = k == 'N'   ? ValueKind::Number
+                               : k == 'A' ? ValueKind::Amount
+                               : k == 'S' ? ValueKind::SignedAmount
+                               : k == 'D' ? ValueKind::Date
+                                          : ValueKind::Text;
         const ValueFault fault = valueFault(kind, argv[i]);
         if (fault == ValueFault::None) continue;
         t_refused.refused = true;
@@ -168,6 +207,18 @@ void installValueCheck(Connection& c) {
 }
 
 int checkedArguments() { return 100; }
+
+QChar kindLetter(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Number: return u'N';
+    case ValueKind::Amount: return u'A';
+    case ValueKind::SignedAmount: return u'S';
+    case ValueKind::Date: return u'D';
+    case ValueKind::Text: return u'T';
+    case ValueKind::Other: break;
+    }
+    return QChar();
+}
 
 RefusedValue takeRefusedValue() {
     RefusedValue out = t_refused;

@@ -6,8 +6,11 @@
 // - the file itself: SQLite's own check of its pages (fileDamage), before
 //   anything is read from it;
 // - each value it gives, for the kind of the column it goes into: a number
-//   where a number belongs, a date where a date belongs, no control
-//   character in a text and no binary data anywhere (valueFault). The copy
+//   the program's decimals hold where a number belongs, an amount of the
+//   statements' field (at most two decimals, not below zero unless the
+//   column may honestly be) where an amount belongs, a date where a date
+//   belongs, no control character in a text and no binary data anywhere
+//   (valueFault). The copy
 //   between two files checks every value as it copies it, with the SQL
 //   function of installValueCheck, so each row is read once.
 //
@@ -26,11 +29,18 @@ QString fileDamage(Connection& c, const QString& schema, const QString& shown);
 
 // The kind of value a column's declared type holds: numbers (yes/no among
 // them), texts, dates, and binary or unknown kinds (which are not checked).
-enum class ValueKind { Number, Text, Date, Other };
+// Amounts are numbers the caller knows to be amounts (declaredKind never
+// gives them): at most two decimals, and not below zero unless signed.
+enum class ValueKind { Number, Text, Date, Other, Amount, SignedAmount };
 ValueKind declaredKind(const QString& declared);
 
 // What is wrong with a value for its column's kind (None: nothing).
-enum class ValueFault { None = 0, TextForNumber, Binary, NoDate, NumberForDate, NotFinite, ControlCharacter };
+enum class ValueFault {
+    None = 0, TextForNumber, Binary, NoDate, NumberForDate, NotFinite, ControlCharacter,
+    TooLarge,          // beyond what the program's decimals hold
+    TooManyDecimals,   // an amount with more than two decimals
+    Negative,          // an amount below zero where none is
+};
 ValueFault valueFault(ValueKind kind, const Value& v);
 // "holds the text "lots" where a number belongs" and the like; `shown` is
 // the value as text (cut to 40 characters here).
@@ -39,13 +49,15 @@ QString faultText(ValueFault fault, QString shown);
 // Registers on the connection the SQL function
 //   tds_checked(first, kinds, rowid, v1, ..., vn, result)
 // which gives `result` when every v is fine for its kind (`kinds` one letter
-// a value: N number, D date, T text) and otherwise fails the statement,
+// a value: N number, A amount, S signed amount, D date, T text) and otherwise fails the statement,
 // keeping the refused value for takeRefusedValue: the rowid given, the
 // column's place (`first` + its place among the v, from 0) and the fault.
 // A row's values are checked by a few calls (a function takes a limited
 // number of arguments: checkedArguments() values at most).
 void installValueCheck(Connection& c);
 int checkedArguments();
+// The letter of a kind in `kinds` (Other: none, the value is not checked).
+QChar kindLetter(ValueKind kind);
 
 struct RefusedValue {
     bool refused = false;

@@ -56,7 +56,8 @@ QDate Cell::toDate() const {
 
 QString Cell::toText() const {
     switch (type_) {
-    case Type::Empty: return QString();
+    case Type::Empty:
+    case Type::Error: return QString();
     case Type::Text: return text_;
     case Type::Number: return plainNumber(number_);
     case Type::Bool: return number_ != 0 ? QStringLiteral("True") : QStringLiteral("False");
@@ -155,6 +156,11 @@ void writeXlsx(const QString& path, const std::vector<Sheet>& sheets) {
                 const auto col = lxw_col_t(c);
                 switch (cell.type()) {
                 case Cell::Type::Empty: break;
+                case Cell::Type::Error:
+                    // Only a spreadsheet's formulas give errors.
+                    problem = QStringLiteral("the cell at row %1, column %2 of \"%3\" holds an error, not a value")
+                                  .arg(r + 1).arg(c + 1).arg(s.name);
+                    break;
                 case Cell::Type::Text: {
                     const QByteArray t = cell.toText().toUtf8();
                     if (!t.isEmpty()) e = worksheet_write_string(ws, row, col, t.constData(), nullptr);

@@ -20,13 +20,21 @@ namespace tds::files {
 class Cell {
 public:
     // A date is a number (days since the workbook's epoch, the fraction the
-    // time of day) shown in a date format.
-    enum class Type { Empty, Text, Number, Date, Bool };
+    // time of day) shown in a date format. An error is a formula's error
+    // result (#DIV/0!, #N/A) or a formula whose result the file does not
+    // keep: no value at all, which the imports refuse rather than read as
+    // empty.
+    enum class Type { Empty, Text, Number, Date, Bool, Error };
 
     Cell() = default;
     static Cell text(const QString& s) { Cell c; c.type_ = Type::Text; c.text_ = s; return c; }
     static Cell number(double v) { Cell c; c.type_ = Type::Number; c.number_ = v; return c; }
     static Cell boolean(bool v) { Cell c; c.type_ = Type::Bool; c.number_ = v ? 1 : 0; return c; }
+    // `shown` is the error as the spreadsheet shows it ("#DIV/0!"), "" for
+    // a formula without a kept result.
+    static Cell error(const QString& shown) { Cell c; c.type_ = Type::Error; c.text_ = shown; return c; }
+    // The error as shown, "" for none or a formula without a kept result.
+    QString errorText() const { return type_ == Type::Error ? text_ : QString(); }
     // From a calendar date (1900 date system).
     static Cell date(const QDate& d);
     static Cell dateSerial(double serial, bool epoch1904 = false) {
@@ -42,7 +50,7 @@ public:
     QDate toDate() const;
     // The cell as the imports take it: "" for empty, the text of a text
     // cell, a number in plain decimal form ("1500.5", "100", no exponent),
-    // a date as dd/mm/yyyy, a Bool as "True"/"False".
+    // a date as dd/mm/yyyy, a Bool as "True"/"False", "" for an error.
     QString toText() const;
 
     bool operator==(const Cell& o) const = default;

@@ -185,7 +185,24 @@ struct SheetRecords {
     // Cells the reader must give (numbers and texts), cells it may give
     // (formulas, booleans and errors), by row and column.
     std::set<std::pair<int, int>> values, mayHold;
+    // Cells whose value is an error (an error constant, or a formula whose
+    // kept result is one), as the spreadsheet shows it.
+    std::map<std::pair<int, int>, QString> errors;
 };
+
+// An error value's code as a spreadsheet shows it.
+QString errorShown(quint8 code) {
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#ERROR %1").arg(code);
+    }
+}
 
 struct StreamCheck {
     QString damage;                   // what is wrong; empty when whole
@@ -404,6 +421,11 @@ StreamCheck checkStream(const QByteArray& s) {
                     if (must) sheet.values.insert({row, c});
                     else if (value) sheet.mayHold.insert({row, c});
                 }
+                // BOOLERR with its error flag; FORMULA whose result bytes
+                // end in FFFF with the kind 2 (an error) in the first.
+                if (type == 0x0205 && quint8(s[d + 7]) == 1) sheet.errors[{row, first}] = errorShown(quint8(s[d + 6]));
+                if (type == 0x0006 && u16(s, d + 12) == 0xFFFF && quint8(s[d + 6]) == 2)
+                    sheet.errors[{row, first}] = errorShown(quint8(s[d + 8]));
             }
             p += 4 + len;
             if (type == 0x000A && --depth == 0) break;
@@ -607,6 +629,22 @@ Workbook readXls(const QString& path) {
         auto finish = [&]() {
             if (!open) return;
             open = false;
+            const SheetRecords* records = nullptr;
+            for (const SheetRecords& w : walked.sheets)
+                if (w.name == s.name) {
+                    if (records) throw damaged(QStringLiteral("two sheets are named \"%1\"").arg(s.name));
+                    records = &w;
+                }
+            if (!records) throw damaged(QStringLiteral("the sheet \"%1\" is not where the workbook lists it").arg(s.name));
+            // The reader gives an error as nothing or a number: the cell
+            // holds the error.
+            for (const auto& [at, shown] : records->errors) {
+                if (at.first >= int(rows)) continue;
+                if (grid.size() <= size_t(at.first)) grid.resize(size_t(at.first) + 1);
+                std::vector<Cell>& row = grid[size_t(at.first)];
+                if (row.size() <= size_t(at.second)) row.resize(size_t(at.second) + 1);
+                row[size_t(at.second)] = Cell::error(shown);
+            }
             for (size_t r = 0; r < grid.size(); ++r) {
                 std::vector<Cell>& out = grid[r];
                 while (!out.empty() && out.back().isEmpty()) out.pop_back();
@@ -615,13 +653,6 @@ Workbook readXls(const QString& path) {
                 s.rows.push_back(std::move(out));
             }
             grid.clear();
-            const SheetRecords* records = nullptr;
-            for (const SheetRecords& w : walked.sheets)
-                if (w.name == s.name) {
-                    if (records) throw damaged(QStringLiteral("two sheets are named \"%1\"").arg(s.name));
-                    records = &w;
-                }
-            if (!records) throw damaged(QStringLiteral("the sheet \"%1\" is not where the workbook lists it").arg(s.name));
             // The reader drops what it cannot take without a word: every
             // number and text the walk found must be in the rows read, and
             // nothing else.

@@ -212,8 +212,12 @@ bool parseRef(QStringView ref, int& row, int& col) {
 
 // The cell a <c> element stands for (empty when it holds nothing).
 Cell makeCell(const QString& name, QStringView t, int style, const QString& v, bool hasV, const QString* inlineText,
-              QStringView ref, const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904) {
+              QStringView ref, const QStringList& shared, const std::vector<bool>& dateStyles, bool epoch1904,
+              bool formula) {
     Cell cell;
+    // A formula whose result the file does not keep (a producer that
+    // leaves the computing to the spreadsheet) has no value to take.
+    if (formula && !hasV && t != u"inlineStr") return Cell::error(QString());
     auto number = [&](bool& ok) { return v.trimmed().toDouble(&ok); };
     if (t == u"s") {
         bool ok = false;
@@ -228,7 +232,7 @@ Cell makeCell(const QString& name, QStringView t, int style, const QString& v, b
     } else if (t == u"b") {
         cell = hasV ? Cell::boolean(v.trimmed() == u"1" || v.trimmed().compare(u"true", Qt::CaseInsensitive) == 0) : Cell();
     } else if (t == u"e") {
-        cell = Cell();   // #N/A and the like read as empty
+        cell = Cell::error(v.trimmed());   // #N/A and the like
     } else if (t == u"d") {
         const QDate d = QDate::fromString(v.trimmed().left(10), Qt::ISODate);
         cell = d.isValid() ? Cell::date(d) : Cell();
@@ -292,14 +296,17 @@ Sheet readSheetXml(const QByteArray& xml, const QString& part, const QString& na
 
         QString v;
         QString inlineText;
-        bool hasV = false, hasInline = false;
+        bool hasV = false, hasInline = false, formula = false;
         int depth = 1;
         while (depth > 0 && !x.atEnd()) {
             x.readNext();
             if (x.isStartElement()) {
                 if (x.name() == u"v") { v = x.readElementText(); hasV = true; }
                 else if (x.name() == u"is") { inlineText = collectText(x); hasInline = true; }
-                else ++depth;
+                else {
+                    if (depth == 1 && x.name() == u"f") formula = true;
+                    ++depth;
+                }
             } else if (x.isEndElement()) {
                 --depth;
             }
@@ -307,7 +314,8 @@ Sheet readSheetXml(const QByteArray& xml, const QString& part, const QString& na
         checkXml(x, part);
 
         putCell(sheet, row, col,
-                makeCell(name, t, style, v, hasV, hasInline ? &inlineText : nullptr, ref, shared, dateStyles, epoch1904));
+                makeCell(name, t, style, v, hasV, hasInline ? &inlineText : nullptr, ref, shared, dateStyles, epoch1904,
+                         formula));
     }
     checkXml(x, part);
     return sheet;
@@ -356,7 +364,7 @@ public:
                 nextCol = col + 1;
                 const int style = c.s.empty() ? 0 : int(digits(c.s, 9));
                 std::string_view v;
-                bool hasV = false;
+                bool hasV = false, formula = false;
                 if (!c.closed) {
                     for (;;) {
                         skipBlanks();
@@ -376,6 +384,7 @@ public:
                             hasV = true;
                         } else if (startTag("f")) {
                             // A formula: only its result counts.
+                            formula = true;
                             if (!attributes().closed) {
                                 while (p_ < end_ && *p_ != '<') {
                                     if (!plainText(static_cast<unsigned char>(*p_))) throw GiveUp{};
@@ -394,7 +403,8 @@ public:
                 const QString ref = QString::fromLatin1(c.r.data(), qsizetype(c.r.size()));
                 try {
                     putCell(sheet, r, col,
-                            makeCell(sheet.name, t, style, value, hasV, nullptr, ref, shared, dateStyles, epoch1904));
+                            makeCell(sheet.name, t, style, value, hasV, nullptr, ref, shared, dateStyles, epoch1904,
+                                     formula));
                 } catch (const Damaged&) {
                     throw GiveUp{};   // the XML reader tells it
                 }

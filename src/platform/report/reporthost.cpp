@@ -29,11 +29,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
 #include <QThread>
 #include "platform/core/protect.h"
+#include "platform/core/wholefile.h"
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/report/pdfmerge.h"
@@ -1203,7 +1203,7 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const Q
 // or not at all.
 void withPdfFile(const QString& path, const QPageLayout& layout, const QString& title,
                  const std::function<void(QPdfWriter&)>& paint) {
-    QSaveFile file(path);
+    tds::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
     // A certificate or statement holds taxpayers' data: for its owner only,
@@ -1215,7 +1215,7 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
         paint(writer);
     }
     if (!file.commit())
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.failure()));
 }
 
 } // namespace
@@ -1285,11 +1285,11 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
     }
     // A paged layout's file is made whole on the workers, then written.
     const QByteArray pdf = pdfOnWorkers(t, partsOf(t, request), request.title, request.progress, pageLayoutOf(t));
-    QSaveFile file(path);
+    tds::WholeFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened) tds::protect::ownerOnly(file.handle());
     if (!opened || file.write(pdf) != pdf.size() || !file.commit())
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.failure()));
 }
 
 void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {

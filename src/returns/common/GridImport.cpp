@@ -39,6 +39,13 @@ struct BusyPointer {
 // after 9999.
 QString unfitCell(const tds::files::Cell& cell) {
     using Type = tds::files::Cell::Type;
+    // A formula's error, or a formula without its result, is no value: read
+    // as empty it would drop an amount without a word.
+    if (cell.type() == Type::Error)
+        return cell.errorText().isEmpty()
+                   ? QStringLiteral("holds a formula whose result the workbook does not keep: open the workbook in its "
+                                    "spreadsheet, let it compute and save it again")
+                   : QStringLiteral("holds the error %1 of a formula where a value belongs").arg(cell.errorText());
     if (cell.type() != Type::Number && cell.type() != Type::Date) return QString();
     const double v = cell.toNumber();
     if (std::isnan(v)) return QStringLiteral("holds NaN, which is not a number");
@@ -48,8 +55,16 @@ QString unfitCell(const tds::files::Cell& cell) {
         if (v > 2958465) return QStringLiteral("holds the date serial %1, a day after 9999").arg(v, 0, 'g', 15);
         return QString();
     }
-    if (std::fabs(v) >= 1e15) return QStringLiteral("holds %1, more digits than any column takes").arg(v, 0, 'g', 15);
+    if (std::fabs(v) >= 1e15 || !Decimal::tryFromDouble(v))
+        return QStringLiteral("holds %1, more digits than any column takes").arg(v, 0, 'g', 15);
     return QString();
+}
+
+// An amount's decimals beyond the paise, as the statement files refuse
+// them: "" or the refusal.
+QString beyondPaise(std::optional<Decimal> amount, const QString& shown) {
+    if (!amount || amount->units() % (Decimal::kUnit / 100) == 0) return QString();
+    return QStringLiteral("holds %1, an amount with more than two decimals").arg(shown);
 }
 
 // What is wrong with a text holding a control character (a tab, a line
@@ -112,6 +127,19 @@ std::optional<double> numberOf(const tds::files::Cell& cell) {
     return negative ? -v : v;
 }
 
+// The amount of a cell that holds a number (numberOf), exactly as written
+// where it is a text; nullopt where the decimals cannot hold it.
+std::optional<Decimal> amountOf(const tds::files::Cell& cell) {
+    if (cell.type() == tds::files::Cell::Type::Number) return Decimal::tryFromDouble(cell.toNumber());
+    return Decimal::parse(cell.toText());
+}
+
+// An amount typed with its plus sign ("+125000") is the amount: the grid
+// takes its number, as the editor shows amounts. Any other cell as it is.
+bool signedAmountText(const tds::files::Cell& cell) {
+    return cell.type() == tds::files::Cell::Type::Text && cell.toText().trimmed().startsWith(u'+');
+}
+
 // What is wrong with a cell of a column of `rule`, or "".
 QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
     using Type = tds::files::Cell::Type;
@@ -126,10 +154,10 @@ QString brokenRule(const tds::files::Cell& cell, CellRule rule) {
     case CellRule::Name: return QString();
     case CellRule::Amount:
         if (number && *number < 0) return QStringLiteral("holds %1, an amount below zero").arg(text);
-        if (number) return QString();
+        if (number) return beyondPaise(amountOf(cell), text);
         return QStringLiteral("holds %1, which is no amount: an amount is a number not below zero").arg(shown);
     case CellRule::SignedAmount:
-        if (number) return QString();
+        if (number) return beyondPaise(amountOf(cell), text);
         return QStringLiteral("holds %1, which is no amount").arg(shown);
     case CellRule::Date:
         if (cell.type() == Type::Date || (cell.type() == Type::Text && tds::values::parseDmy(text))) return QString();
@@ -280,10 +308,16 @@ namespace {
 // The rows of a sheet to be read (from row 1 to the first whose column A is
 // empty), checked whole: the heading row against the layout and every cell
 // against its column's kind. Throws naming the file, the sheet, the row and
-// the column; returns the row after the last to be read.
-int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const QString& file) {
+// the column; returns the row after the last to be read. Where an amount
+// needs its reading (signedAmountText), `taken` receives the sheet with the
+// amount in its place.
+int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const QString& file,
+                std::optional<tds::files::Sheet>& taken) {
     int last = 1;
-    while (last < sheet.rowCount() && !sheet.cell(last, 0).toText().trimmed().isEmpty()) ++last;
+    // An error in column A is a row to refuse, not the end of the rows.
+    while (last < sheet.rowCount() && (!sheet.cell(last, 0).toText().trimmed().isEmpty() ||
+                                       sheet.cell(last, 0).type() == tds::files::Cell::Type::Error))
+        ++last;
 
     auto refuse = [&](const QString& where) {
         return std::runtime_error(
@@ -329,8 +363,13 @@ int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const
             if (!why.isEmpty()) throw refuse(cellName(r, int(c)) + QLatin1Char(' ') + why);
         }
         for (const SheetColumn& col : layout) {
-            const QString why = brokenRule(sheet.cell(r, col.column), col.rule);
+            const tds::files::Cell& cell = sheet.cell(r, col.column);
+            const QString why = brokenRule(cell, col.rule);
             if (!why.isEmpty()) throw refuse(cellName(r, col.column) + QLatin1Char(' ') + why);
+            if ((col.rule == CellRule::Amount || col.rule == CellRule::SignedAmount) && signedAmountText(cell)) {
+                if (!taken) taken = sheet;
+                taken->rows[size_t(r)][size_t(col.column)] = tds::files::Cell::text(amountOf(cell)->toString(2));
+            }
         }
     }
     return last;
@@ -373,8 +412,10 @@ int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport&
     // The window under the file dialog is painted again before the work.
     repaintWindows();
     const tds::files::Workbook book = tds::files::Workbook::read(path);
-    const tds::files::Sheet& sheet = book.requireSheet(import.sheetName);
-    const int last = checkedRows(sheet, import, path);
+    const tds::files::Sheet& read = book.requireSheet(import.sheetName);
+    std::optional<tds::files::Sheet> taken;
+    const int last = checkedRows(read, import, path, taken);
+    const tds::files::Sheet& sheet = taken ? *taken : read;
     // Rows the statement holds already are added to only when the user says
     // so: a workbook imported twice would double the statement.
     const int held = rowsHeld(grid, import.keyColumns);
@@ -397,7 +438,9 @@ std::vector<QStringList> buildSheetRows(tds::db::Connection& conn, const tds::fi
                                         const SheetImport& import,
                                         const std::function<QStringList(const tds::files::Sheet&, int)>& buildRow,
                                         const QString& file) {
-    return builtRows(conn, sheet, checkedRows(sheet, import, file), import, buildRow);
+    std::optional<tds::files::Sheet> taken;
+    const int last = checkedRows(sheet, import, file, taken);
+    return builtRows(conn, taken ? *taken : sheet, last, import, buildRow);
 }
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "platform/core/protect.h"
 #include "platform/core/settings.h"
+#include "platform/core/wholefile.h"
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -68,8 +68,8 @@ QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, co
                         tds::ui::MsgButtons::YesNo, tds::ui::MsgIcon::Exclamation, QStringLiteral("Export Excel"), parent,
                         tds::ui::MsgResult::No) != tds::ui::MsgResult::Yes)
         return QString();
-    const QString out = gridExportText(grid, leaveOut);
-    QSaveFile file(path);
+    const QByteArray out = gridExportText(grid, leaveOut).toUtf8();
+    tds::WholeFile file(path);
     QString error;
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
@@ -77,8 +77,9 @@ QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, co
         // The grid holds taxpayers' data: for its owner only, from before
         // the first byte.
         tds::protect::ownerOnly(file.handle());
-        file.write(out.toUtf8());
-        if (!file.commit()) error = file.errorString();
+        // A write the disk takes only part of leaves no file.
+        if (file.write(out) != out.size() || !file.commit())
+            error = file.diskFull() ? QStringLiteral("The disk is full: no file has been kept.") : file.failure();
     }
     if (!error.isEmpty()) {
         tds::ui::msgBox(QStringLiteral("The grid could not be exported to %1.\n%2").arg(path, error),

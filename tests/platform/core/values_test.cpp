@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "platform/core/values.h"
 
 using namespace tds;
@@ -73,6 +74,30 @@ TEST(Decimal, SumsOfPaiseDoNotDrift) {
         EXPECT_EQ(Decimal::fromDouble(v), *Decimal::parse(QString::number(v, 'f', 0))) << v;
     EXPECT_FALSE(Decimal::parse("12a").has_value());
     EXPECT_FALSE(Decimal::parse("").has_value());
+}
+
+// A number beyond what a decimal holds is never read as another number
+// (12345678901234567 once read as -567041950362119.13, 1e308 as
+// -922337203685477.58): the strict readings give none, the conversions
+// throw, the lenient reading gives no number.
+TEST(Decimal, ANumberBeyondItsRangeIsNeverAnotherNumber) {
+    for (const double v : {1e308, -1e308, 12345678901234567.0, -12345678901234567.0, 922337203685478.0, 1e15,
+                           HUGE_VAL, std::nan("")}) {
+        EXPECT_FALSE(Decimal::tryFromDouble(v).has_value()) << v;
+        if (std::isfinite(v)) EXPECT_THROW(Decimal::fromDouble(v), DecimalOverflow) << v;
+    }
+    EXPECT_EQ(Decimal::tryFromDouble(922337203685477.0), *Decimal::parse("922337203685477"));
+    EXPECT_EQ(Decimal::tryFromDouble(-0.25), *Decimal::parse("-0.25"));
+    for (const char* text : {"922337203685477.9999", "922337203685477.99995", "-922337203685477.9", "1e300", "-1e19",
+                             "922337203685478"})
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(text)).has_value()) << text;
+    EXPECT_EQ(Decimal::parse("922337203685477.5807")->units(), INT64_MAX);
+    EXPECT_EQ(Decimal::parse("1e5")->toShortString(), "100000");
+    for (const char* text : {"922337203685478", "922337203685479", "-922337203685479", "922337203685477.9999"})
+        EXPECT_EQ(numericValue(QString::fromLatin1(text)), Decimal()) << text;
+    EXPECT_EQ(Decimal::fromWhole(922337203685477), Decimal(922337203685477LL));
+    EXPECT_FALSE(Decimal::fromWhole(12345678901234567).has_value());
+    EXPECT_THROW(Decimal(12345678901234567LL), DecimalOverflow);
 }
 
 // Stored dates as shown: real days turned round, anything else empty, and

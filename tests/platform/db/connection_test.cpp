@@ -158,6 +158,15 @@ TEST_F(DbFixture, AmountsAndDatesRoundTripExactly) {
     }
     Decimal sum = c.scalar("SELECT sum(Amt) FROM [24_T] WHERE SrNo IN (1,2,5)").toDecimal();
     EXPECT_EQ(sum.toString(2), "12.41");
+    // A stored number beyond the decimals is no amount: never read as
+    // another one, still shown as itself.
+    c.execute("INSERT INTO [24_T] (SrNo, Amt) VALUES (10, 12345678901234567), (11, 1e308), (12, -922337203685478)");
+    rs = c.query("SELECT Amt FROM [24_T] WHERE SrNo >= 10 ORDER BY SrNo");
+    for (const char* shown : {"12345678901234567", "1e+308", "-922337203685478"}) {
+        EXPECT_THROW(rs["Amt"].toDecimal(), DecimalOverflow) << shown;
+        EXPECT_EQ(rs["Amt"].toText(), QString::fromLatin1(shown));
+        rs.moveNext();
+    }
 }
 
 TEST_F(DbFixture, NextNumberRules) {

@@ -83,9 +83,13 @@ void writeXlsx(const QString& path, const QByteArray& sheetXml, const QByteArray
     test::writeZip(path, parts);
 }
 
+// With an error result, a formula without its result, a signed and a
+// three-decimal amount among its cells.
 QByteArray goodSheet() {
-    return sheet("A1:C3", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>PAN</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
-                          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>AAAPA1234A</t></is></c><c r=\"C2\"><v>1500.5</v></c></row>");
+    return sheet("A1:F3", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>PAN</t></is></c><c r=\"B1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+                          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>AAAPA1234A</t></is></c><c r=\"C2\"><v>1500.5</v></c>"
+                          "<c r=\"D2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"E2\"><f>C2*2</f></c></row>"
+                          "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>+125000</t></is></c><c r=\"C3\"><v>125000.125</v></c></row>");
 }
 
 // Sets the size a zip entry claims when unpacked, in its local header and
@@ -103,7 +107,9 @@ void claimUnpackedSize(QByteArray& zip, const QByteArray& name, quint32 size) {
 
 QByteArray goodXls() {
     return test::makeXls({{"deductee", {{XlsCell::Kind::Text, 0, 0, "PAN", 0}, {XlsCell::Kind::Text, 1, 0, "AAAPA1234A", 0},
-                                        {XlsCell::Kind::Number, 1, 1, "", 1500.5}}}});
+                                        {XlsCell::Kind::Number, 1, 1, "", 1500.5}, {XlsCell::Kind::Error, 1, 2, "", 0x2A},
+                                        {XlsCell::Kind::Formula, 1, 3, "", 0x07}, {XlsCell::Kind::Text, 2, 0, "+125000", 0},
+                                        {XlsCell::Kind::Number, 2, 1, "", -125000.125}}}});
 }
 
 // ------------------------------------------------------------ dBase

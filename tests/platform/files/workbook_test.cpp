@@ -49,7 +49,8 @@ const QByteArray kRows =
     "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
     "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>45382</v></c>"
     "<c r=\"C3\" s=\"2\"><v>1500.5</v></c><c r=\"D3\" t=\"b\"><v>1</v></c><c r=\"E3\" t=\"e\"><v>#N/A</v></c>"
-    "<c r=\"F3\" t=\"str\"><f>A3&amp;\"!\"</f><v>Ravi Kumar!</v></c><c s=\"3\"><v>45017.75</v></c></row>";
+    "<c r=\"F3\" t=\"str\"><f>A3&amp;\"!\"</f><v>Ravi Kumar!</v></c><c s=\"3\"><v>45017.75</v></c>"
+    "<c r=\"H3\"><f>C3*2</f></c><c r=\"I3\" t=\"str\"><f>A3</f></c><c r=\"J3\" s=\"2\"/></row>";
 
 struct Files : ::testing::Test {
     QTemporaryDir dir;
@@ -152,7 +153,7 @@ TEST_F(Files, XlsxFromOtherProducersReadsAllCellKinds) {
     EXPECT_EQ(wb.sheetNames(), QStringList{"DEDUCTEEDETAILS"});   // the chart sheet has no cells
     const Sheet& s = wb.requireSheet("DEDUCTEEDETAILS");
     ASSERT_EQ(s.rowCount(), 3);
-    EXPECT_EQ(s.columnCount(), 7);
+    EXPECT_EQ(s.columnCount(), 9);
     EXPECT_EQ(s.cell(0, 0), Cell::text("PAN"));
     EXPECT_EQ(s.cell(0, 2), Cell::text("Name"));
     for (int c = 0; c < 7; ++c) EXPECT_TRUE(s.cell(1, c).isEmpty());
@@ -161,9 +162,14 @@ TEST_F(Files, XlsxFromOtherProducersReadsAllCellKinds) {
     EXPECT_EQ(s.cell(2, 1).toText(), "31/03/2024");
     EXPECT_EQ(s.cell(2, 2), Cell::number(1500.5));   // a currency format is no date
     EXPECT_EQ(s.cell(2, 3), Cell::boolean(true));
-    EXPECT_TRUE(s.cell(2, 4).isEmpty());             // an error value
+    // An error value, and formulas without a kept result, are no value: not
+    // an empty cell (they once read as one, an amount lost without a word).
+    EXPECT_EQ(s.cell(2, 4), Cell::error("#N/A"));
     EXPECT_EQ(s.cell(2, 5), Cell::text("Ravi Kumar!"));
     EXPECT_EQ(s.cell(2, 6).toText(), "01/04/2023");   // G3 by position, built-in date format
+    EXPECT_EQ(s.cell(2, 7), Cell::error(""));
+    EXPECT_EQ(s.cell(2, 8), Cell::error(""));
+    EXPECT_TRUE(s.cell(2, 9).isEmpty());             // a formatted cell alone
 }
 
 TEST_F(Files, XlsReadWithTypes) {
@@ -177,6 +183,8 @@ TEST_F(Files, XlsReadWithTypes) {
             {test::XlsCell::Kind::Date, 1, 2, "", 45382},
             {test::XlsCell::Kind::Text, 2, 0, "Śrī", 0},
             {test::XlsCell::Kind::Number, 2, 3, "", 42},
+            {test::XlsCell::Kind::Error, 2, 4, "", 0x2A},
+            {test::XlsCell::Kind::Formula, 2, 5, "", 0x07},
         }},
         {"CHALLAN", {{test::XlsCell::Kind::Text, 0, 0, "BSR", 0}}},
     }));
@@ -184,7 +192,7 @@ TEST_F(Files, XlsReadWithTypes) {
     EXPECT_EQ(wb.sheetNames(), (QStringList{"DEDUCTEEDETAILS", "CHALLAN"}));
     const Sheet& s = wb.requireSheet("deducteedetails");
     ASSERT_EQ(s.rowCount(), 3);
-    EXPECT_EQ(s.columnCount(), 4);
+    EXPECT_EQ(s.columnCount(), 6);
     EXPECT_EQ(s.cell(0, 1), Cell::text("Amount"));
     EXPECT_EQ(s.cell(1, 0), Cell::text("AAAPA1234A"));
     EXPECT_EQ(s.cell(1, 1), Cell::number(1500.5));
@@ -193,6 +201,8 @@ TEST_F(Files, XlsReadWithTypes) {
     EXPECT_TRUE(s.cell(1, 3).isEmpty());
     EXPECT_EQ(s.cell(2, 0), Cell::text("Śrī"));
     EXPECT_EQ(s.cell(2, 3).toText(), "42");
+    EXPECT_EQ(s.cell(2, 4), Cell::error("#N/A"));
+    EXPECT_EQ(s.cell(2, 5), Cell::error("#DIV/0!"));
     EXPECT_EQ(wb.requireSheet("CHALLAN").cell(0, 0), Cell::text("BSR"));
 }
 

@@ -145,11 +145,28 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets) {
                 record(out, 0x0201, d);
                 break;
             case XlsCell::Kind::Bool:
+            case XlsCell::Kind::Error:
                 put16(d, kXfGeneral);
-                d.append(char(c.number != 0 ? 1 : 0));
-                d.append(char(0));
+                d.append(char(c.kind == XlsCell::Kind::Error ? int(c.number) : c.number != 0 ? 1 : 0));
+                d.append(char(c.kind == XlsCell::Kind::Error ? 1 : 0));
                 record(out, 0x0205, d);
                 break;
+            case XlsCell::Kind::Formula: {
+                // =1/0: its result kind 2 (an error) and code, then FFFF.
+                put16(d, kXfGeneral);
+                d.append(char(2));
+                d.append(char(0));
+                d.append(char(int(c.number)));
+                d.append(QByteArray(3, '\0'));
+                put16(d, 0xFFFF);
+                put16(d, 0);                  // flags
+                d.append(QByteArray(4, '\0'));
+                const QByteArray parsed("\x1e\x01\x00\x1e\x00\x00\x06", 7);
+                put16(d, quint16(parsed.size()));
+                d.append(parsed);
+                record(out, 0x0006, d);
+                break;
+            }
             }
         }
         record(out, 0x000A, {});

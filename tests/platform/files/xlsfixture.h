@@ -12,7 +12,10 @@
 namespace tds::test {
 
 struct XlsCell {
-    enum class Kind { Text, Number, Date, Bool, Blank } kind;   // Blank: a formatted empty cell
+    // Blank: a formatted empty cell. Error: an error constant, Formula: a
+    // formula whose kept result is an error (`number` the error's code:
+    // 0x07 #DIV/0!, 0x2A #N/A).
+    enum class Kind { Text, Number, Date, Bool, Blank, Error, Formula } kind;
     int row;
     int col;
     QString text;     // Text

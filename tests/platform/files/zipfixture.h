@@ -4,6 +4,7 @@
 #include <vector>
 #include <QByteArray>
 #include <QString>
+#include "platform/files/workbook.h"
 
 namespace tds::test {
 
@@ -12,5 +13,11 @@ using ZipParts = std::vector<std::pair<const char*, QByteArray>>;
 // Writes the parts (deflated) to path, replacing a file there; a failure is
 // a test failure.
 void writeZip(const QString& path, const ZipParts& parts);
+
+// A one-sheet .xlsx workbook of `sheet` as a spreadsheet leaves one (texts
+// inline, dates in a date format), where an error cell is a formula: with
+// its error kept as its result, or with no result kept at all (the error
+// shown as "").
+void writeXlsxOf(const QString& path, const tds::files::Sheet& sheet);
 
 } // namespace tds::test

@@ -19,6 +19,7 @@
 #include "platform/report/pdfmerge.h"
 #include "platform/report/previewwindow.h"
 #include "platform/report/reporthost.h"
+#include "support/full_disk.h"
 #include "support/testsupport.h"
 
 using namespace tds;
@@ -300,6 +301,20 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
     EXPECT_THROW(host.writePdf(r, out), ReportError);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_THROW(host.writePdf(sysparam(), dir.file("no/such/folder/x.pdf")), ReportError);
+    // A disk with room for part of the file: none is left, and the disk is
+    // said to be full.
+    {
+        const QString full = dir.file("full.pdf");
+        const tds::test::DiskRoom room(4096);
+        ASSERT_TRUE(room.ok());
+        try {
+            host.writePdf(sysparam(), full);
+            ADD_FAILURE() << "the PDF file was written on a full disk";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("cannot be written: the disk is full"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(full));
+    }
 
     // A paged report whose rows are read while the workers lay out those
     // read before: a row that cannot be read stops them all, nothing is

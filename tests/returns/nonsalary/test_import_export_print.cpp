@@ -29,6 +29,8 @@
 #include "support/grid_text.h"
 #include "support/testsupport.h"
 #include "xlsfixture.h"
+#include "zipfixture.h"
+#include "support/full_disk.h"
 
 using namespace nonsalary_test;
 using namespace tds::nonsalary;
@@ -72,6 +74,10 @@ void writeXls(const QString& path, const tds::files::Sheet& s) {
             if (cell.type() == Cell::Type::Text) x.cells.push_back({K::Text, r, c, cell.toText(), 0});
             else if (cell.type() == Cell::Type::Number) x.cells.push_back({K::Number, r, c, {}, cell.toNumber()});
             else if (cell.type() == Cell::Type::Date) x.cells.push_back({K::Date, r, c, {}, cell.toNumber()});
+            // #N/A as an error constant, #DIV/0! as a formula's result.
+            else if (cell.type() == Cell::Type::Error)
+                x.cells.push_back(cell.errorText() == QLatin1String("#DIV/0!") ? tds::test::XlsCell{K::Formula, r, c, {}, 0x07}
+                                                                              : tds::test::XlsCell{K::Error, r, c, {}, 0x2A});
         }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -419,6 +425,16 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
         {"a negative remark", "AB", n(-1), true, "(AB3) holds -1, which is no code"},
         {"a name for a PIN", "M", t("KULKAR"), false, "(M3) holds \"KULKAR\", which is no PIN code"},
         {"no name", "G", t(""), false, "(G3) holds no name"},
+        // A formula's error or a formula without its result (they once read
+        // as an empty amount), and amounts beyond the paise or the decimals.
+        {"#DIV/0! in the amount paid", "O", Cell::error("#DIV/0!"), false, "row 3, column 15 (O3) holds the error #DIV/0! of a formula"},
+        {"#N/A in the TDS, .xls", "T", Cell::error("#N/A"), true, "row 3, column 20 (T3) holds the error #N/A of a formula"},
+        {"#DIV/0! in the deposit, .xls", "X", Cell::error("#DIV/0!"), true, "(X3) holds the error #DIV/0!"},
+        {"a formula without its result", "W", Cell::error(""), false, "(W3) holds a formula whose result the workbook does not keep"},
+        {"an error in column A", "A", Cell::error("#REF!"), false, "row 3, column 1 (A3) holds the error #REF!"},
+        {"three decimals", "O", t("125000.125"), false, "(O3) holds 125000.125, an amount with more than two decimals"},
+        {"three decimals in a number, .xls", "T", n(100.125), true, "(T3) holds 100.125, an amount with more than two decimals"},
+        {"an amount beyond the decimals", "O", n(930000000000000.0), false, "(O3) holds 930000000000000, more digits than any column takes"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -429,16 +445,23 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
         const QString file = path(k.xls ? "unfit.xls" : "unfit.xlsx");
         QFile::remove(file);
         if (k.xls) writeXls(file, s);
+        else if (k.cell.type() == Cell::Type::Error) tds::test::writeXlsxOf(file, s);
         else tds::files::writeXlsx(file, {s});
         importRefused(w, file, {"the sheet \"DEDUCTEEDETAILS\"", k.why});
     }
-    // The same sheet with the cell set right imports.
-    const tds::files::Sheet good = sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", "")});
+    // The same sheet with the cell set right imports; an amount with its
+    // plus sign is the amount.
+    Row plus = deducteeRow(kForms[0], 2, "Plus Row", "AAAPP3333P", "400003", "");
+    plus[size_t(col("O"))] = t("+125000");
+    const tds::files::Sheet good =
+        sheet("DEDUCTEEDETAILS", {deducteeRow(kForms[0], 1, "Good Row", "AAAPG1111G", "400001", ""), plus});
     tds::files::writeXlsx(path("fit.xlsx"), {good});
     DialogScript::answerOpenFile(path("fit.xlsx"));
     QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
     EXPECT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
     EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000"));
+    EXPECT_EQ(g->TextMatrix(2, ColDeducteeName), QStringLiteral("Plus Row"));
+    EXPECT_EQ(g->TextMatrix(2, ColAmountPaid), QStringLiteral("125000.00"));
 }
 
 // A workbook of another layout is refused at its heading row, naming the
@@ -564,6 +587,40 @@ TEST_F(ImportExportPrint, ExportsWriteTheGridsLinesAndTheDeducteeGridIsSavedFirs
     w->cmdExportChallan->click();
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("The grid could not be exported to")));
     EXPECT_EQ(tds::process::recordedRequests().size(), opened);
+}
+
+// The grid export on a full disk: 3,000 rows into 8 KB of room once left
+// a file of 8,192 bytes and said nothing. The file is removed, the user
+// told the disk is full, and nothing is opened.
+TEST_F(ImportExportPrint, AGridExportOnAFullDiskLeavesNoFileAndSaysSo) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->Flx1->setRows(3001);
+    for (int r = 1; r < 3001; ++r) {
+        w->Flx1->setTextMatrix(r, w->ChlColSrNo, QString::number(r));
+        w->Flx1->setTextMatrix(r, w->ChlColTax, QStringLiteral("10000.00"));
+    }
+    ASSERT_TRUE(QDir().mkpath(path("exports")));
+    const QString file = path("exports/full.xls");
+    const size_t opened = tds::process::recordedRequests().size();
+    DialogScript::answerSaveFile(file);
+    ok();
+    {
+        const tds::test::DiskRoom room(8192);
+        ASSERT_TRUE(room.ok());
+        QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+    }
+    EXPECT_EQ(lastMessage(), QStringLiteral("The grid could not be exported to %1.\nThe disk is full: no file has been kept.")
+                                 .arg(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(path("exports")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(tds::process::recordedRequests().size(), opened);
+    // With room the same grid is written whole.
+    DialogScript::answerSaveFile(file);
+    QTest::mouseClick(w->cmdExportChallan, Qt::LeftButton);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), tds::returns::gridExportText(w->Flx1, {w->ChlColRowId}));
 }
 
 TEST_F(ImportExportPrint, Form27AAnd27BPrintTheStatementsOwnYearAndPeriod) {
