@@ -6,8 +6,10 @@
 #include <deque>
 #include <unordered_map>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QRegularExpression>
 
 namespace tds::db {
@@ -259,8 +261,6 @@ Connection& Connection::operator=(Connection&& o) noexcept {
     return *this;
 }
 
-namespace {
-
 // A write needs the folder as well as the file: the journal is made beside
 // the file. SQLite says only "unable to open database file" (or "attempt to
 // write a readonly database"), which a user cannot act on.
@@ -277,6 +277,8 @@ QString unwritableDataText(const QString& path) {
             .arg(QDir::toNativeSeparators(path));
     return QString();
 }
+
+namespace {
 
 // Throws the message above for a failed write to a folder or file that
 // cannot be written; returns for every other failure.
@@ -321,6 +323,34 @@ static bool lockedByAnother(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A file read only (to restore or merge from) with changes lying beside it
+// that were never written into it: a write-ahead log (another program's
+// changes, not yet in the file) or a journal (a change under way, or one a
+// stopped program never finished). Read with them, the file would take them
+// in and lose them from beside it; read without them, it would give rows it
+// does not hold, or half a change. Such a file is not read at all.
+static void refuseChangesBeside(const QString& path) {
+    const QString file = QDir::toNativeSeparators(path);
+    const QString wal = path + QStringLiteral("-wal"), journal = path + QStringLiteral("-journal");
+    if (QFileInfo(wal).size() > 0)
+        throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, changes that another "
+                                     "program made to it and has not yet written into it. They are not applied here: "
+                                     "nothing has been changed, neither the database nor these two files. Let the program "
+                                     "that made the changes finish with the file (it then writes them into it), or choose "
+                                     "another file.").arg(file, QDir::toNativeSeparators(wal)),
+                      SQLITE_READONLY_ROLLBACK, path);
+    if (QFileInfo(journal).size() > 0)
+        throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, the journal of a "
+                                     "change to it that is not finished (a program is changing the file now, or was stopped "
+                                     "while it changed it). The change is neither finished nor undone here: nothing has "
+                                     "been changed, neither the database nor these two files. Let that program finish its "
+                                     "work, or open the file once in the installation that made it (which undoes the "
+                                     "unfinished change), or choose another file.").arg(file, QDir::toNativeSeparators(journal)),
+                      SQLITE_READONLY_ROLLBACK, path);
+}
+
+bool DbError::changesBeside() const { return code_ == SQLITE_READONLY_ROLLBACK; }
+
 bool DbError::diskFull() const { return (code_ & 0xFF) == SQLITE_FULL; }
 
 bool DbError::lockedByAnother() const { return tds::db::lockedByAnother(code_); }
@@ -351,11 +381,26 @@ static void applyKey(sqlite3* db, const QString& key) {
     k.fill('\0');
 }
 
-void Connection::open(const QString& path, const QString& key) {
+// The name SQLite is given for a file: as it is, but never taken for a URI
+// (the connections read URIs, for the read-only attachment).
+static QByteArray fileName(const QString& path) {
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    return path.toUtf8();
+}
+
+// The attachment of a file to be read only: its absolute path as a URI,
+// opened read-only.
+static QString readOnlyUri(const QString& path) {
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+}
+
+void Connection::open(const QString& path, const QString& key, Access access) {
     close();
     path_ = path;
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly) refuseChangesBeside(path);
     // SQLite takes an empty file for a new database and would make tables in
     // it on the first write: a data file cut to nothing is damaged, not new.
     const qint64 size = QFileInfo(path).size();
@@ -368,8 +413,9 @@ void Connection::open(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds only %2 bytes, less than one "
                                      "page of a database, so it is damaged. Restore it from a backup.")
                           .arg(path).arg(size), SQLITE_NOTADB);
-    QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | kThreading, nullptr);
+    const QByteArray p = fileName(path);
+    int rc = sqlite3_open_v2(p.constData(), &db_,
+                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -385,6 +431,7 @@ void Connection::open(const QString& path, const QString& key) {
         sqlite3_close(db_);
         db_ = nullptr;
         if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
+        if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       rc);
@@ -398,8 +445,8 @@ void Connection::create(const QString& path, const QString& key) {
     path_ = path;
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists.").arg(path), SQLITE_CANTOPEN);
-    QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
+    const QByteArray p = fileName(path);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -560,8 +607,9 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     checkedSchema(schema);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    refuseChangesBeside(path);
     try {
-        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {readOnlyUri(path), key});
     } catch (const DbError& e) {
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
@@ -572,6 +620,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     } catch (const DbError& e) {
         try { detach(schema); } catch (...) {}
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
+        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       e.code());
