@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <sqlite3.h>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <deque>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <unistd.h>
+#include "platform/core/protect.h"
 #include <QUrl>
 #include <QRegularExpression>
 
@@ -328,8 +331,11 @@ static bool lockedByAnother(int rc) {
 // changes, not yet in the file) or a journal (a change under way, or one a
 // stopped program never finished). Read with them, the file would take them
 // in and lose them from beside it; read without them, it would give rows it
-// does not hold, or half a change. Such a file is not read at all.
-static void refuseChangesBeside(const QString& path) {
+// does not hold, or half a change. Such a file is not read at all. A log is
+// looked for before the file is read; a journal once SQLite, reading the
+// file, has found it unfinished (`unfinishedJournal`): the journal of a
+// file another program is changing now is waited for, as its lock is.
+static void refuseChangesBeside(const QString& path, bool unfinishedJournal) {
     const QString file = QDir::toNativeSeparators(path);
     const QString wal = path + QStringLiteral("-wal"), journal = path + QStringLiteral("-journal");
     if (QFileInfo(wal).size() > 0)
@@ -339,13 +345,12 @@ static void refuseChangesBeside(const QString& path) {
                                      "that made the changes finish with the file (it then writes them into it), or choose "
                                      "another file.").arg(file, QDir::toNativeSeparators(wal)),
                       SQLITE_READONLY_ROLLBACK, path);
-    if (QFileInfo(journal).size() > 0)
+    if (unfinishedJournal && QFileInfo(journal).size() > 0)
         throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, the journal of a "
-                                     "change to it that is not finished (a program is changing the file now, or was stopped "
-                                     "while it changed it). The change is neither finished nor undone here: nothing has "
-                                     "been changed, neither the database nor these two files. Let that program finish its "
-                                     "work, or open the file once in the installation that made it (which undoes the "
-                                     "unfinished change), or choose another file.").arg(file, QDir::toNativeSeparators(journal)),
+                                     "change to it that was never finished (the program changing it was stopped). The change "
+                                     "is neither finished nor undone here: nothing has been changed, neither the database "
+                                     "nor these two files. Open the file once in the installation that made it (which "
+                                     "undoes the unfinished change), or choose another file.").arg(file, QDir::toNativeSeparators(journal)),
                       SQLITE_READONLY_ROLLBACK, path);
 }
 
@@ -400,7 +405,11 @@ void Connection::open(const QString& path, const QString& key, Access access) {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
     const bool readOnly = access == Access::ReadOnly;
-    if (readOnly) refuseChangesBeside(path);
+    if (readOnly) refuseChangesBeside(path, false);
+    // A data file written here is its owner's only, and so are the journals
+    // SQLite makes beside it (they take the file's mode); a file made
+    // before that rule is made so now.
+    else protect::ownerOnly(path);
     // SQLite takes an empty file for a new database and would make tables in
     // it on the first write: a data file cut to nothing is damaged, not new.
     const qint64 size = QFileInfo(path).size();
@@ -431,7 +440,7 @@ void Connection::open(const QString& path, const QString& key, Access access) {
         sqlite3_close(db_);
         db_ = nullptr;
         if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
-        if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path);
+        if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       rc);
@@ -445,11 +454,21 @@ void Connection::create(const QString& path, const QString& key) {
     path_ = path;
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists.").arg(path), SQLITE_CANTOPEN);
+    // Owner-only from its first byte (SQLite would make it as the umask
+    // says); SQLite takes the empty file for a new database.
+    if (path != u":memory:" && !path.isEmpty()) {
+        const int fd = protect::createOwnerOnly(path, true);
+        if (fd < 0)
+            throw DbError(QStringLiteral("The database file %1 cannot be created: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                          SQLITE_CANTOPEN);
+        ::close(fd);
+    }
     const QByteArray p = fileName(path);
     int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
+        QFile::remove(path);   // the empty file made above
         throw DbError(QStringLiteral("The database file %1 cannot be created: %2").arg(path, msg), rc);
     }
     applyKey(db_, key);
@@ -607,11 +626,12 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     checkedSchema(schema);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
-    refuseChangesBeside(path);
+    refuseChangesBeside(path, false);
     try {
         execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {readOnlyUri(path), key});
     } catch (const DbError& e) {
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
+        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
     }
     // Reading its schema proves the key, as on opening.
@@ -620,7 +640,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     } catch (const DbError& e) {
         try { detach(schema); } catch (...) {}
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
-        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path);
+        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       e.code());
