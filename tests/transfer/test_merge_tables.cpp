@@ -450,6 +450,55 @@ TEST_F(MergeTablesTest, AnOlderLayoutLackingColumnsComesInWithWhatItHas) {
     EXPECT_EQ(out.lacking.size(), 2) << out.lacking.join(u'\n').toStdString();
 }
 
+// A corpus of older and damaged layouts built from one good file: every
+// table the merge copies, once without its last column (an older layout:
+// merged, the column listed as lacking) and once without the column its
+// rows are kept by, its deductor code or its parent's serial (damaged:
+// refused naming the table and the column, every table as it was).
+TEST_F(MergeTablesTest, EveryCopiedTableWithoutOneColumn) {
+    const QString good = makeSource();
+    fillCurrent();
+    std::vector<MergeMember> members = DeductorMembers();
+    for (const MergeMember& m : DeducteeMembers()) members.push_back(m);
+    int n = 0, merged = 0, refused = 0;
+    for (const MergeMember& m : members) {
+        const QStringList layout = db().columnNames(m.table);
+        const QString key = layout.contains("DrCode", Qt::CaseInsensitive) ? QStringLiteral("DrCode") : m.parentColumn;
+        const QString last = layout.back();
+        for (const QString& gone : {last, key}) {
+            SCOPED_TRACE((m.table + " without " + gone).toStdString());
+            const QString file = path(QStringLiteral("corpus%1.mdb").arg(++n));
+            ASSERT_TRUE(QFile::copy(good, file));
+            {
+                db::Connection src;
+                src.open(file, key_);
+                QStringList kept = src.columnNames(m.table);
+                kept.removeIf([&](const QString& c) { return c.compare(gone, Qt::CaseInsensitive) == 0; });
+                src.execute(QStringLiteral("CREATE TABLE older AS SELECT %1 FROM %2").arg(kept.join(u','), db::quoteName(m.table)));
+                src.execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(m.table)));
+                src.execute(QStringLiteral("ALTER TABLE older RENAME TO %1").arg(db::quoteName(m.table)));
+            }
+            const QStringList before = dump(db());
+            const auto out = mergeAlphaBeta(file);
+            if (gone == key) {
+                ++refused;
+                EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+                EXPECT_TRUE(out.error.contains(QStringLiteral("its table %1 has no column %2").arg(m.table.toUpper(), gone), Qt::CaseInsensitive))
+                    << out.error.toStdString();
+                EXPECT_TRUE(out.error.endsWith("Nothing has been changed.")) << out.error.toStdString();
+                EXPECT_EQ(dump(db()), before);
+            } else {
+                ++merged;
+                ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+                EXPECT_EQ(out.lacking, QStringList{m.table.toUpper() + ": " + gone});
+            }
+            QFile::remove(file);
+        }
+    }
+    EXPECT_GE(merged, 30);
+    EXPECT_EQ(refused, merged);
+}
+
 // A parent without a serial brings no lines; a ticked duplicate's lines go
 // with its rows, so the serials given out again adopt none of them.
 TEST_F(MergeTablesTest, LinesFollowOnlyTheirOwnParent) {
