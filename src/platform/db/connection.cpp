@@ -336,22 +336,26 @@ static bool lockedByAnother(int rc) {
 // file, has found it unfinished (`unfinishedJournal`): the journal of a
 // file another program is changing now is waited for, as its lock is.
 static void refuseChangesBeside(const QString& path, bool unfinishedJournal) {
-    const QString file = QDir::toNativeSeparators(path);
     const QString wal = path + QStringLiteral("-wal"), journal = path + QStringLiteral("-journal");
-    if (QFileInfo(wal).size() > 0)
-        throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, changes that another "
-                                     "program made to it and has not yet written into it. They are not applied here: "
-                                     "nothing has been changed, neither the database nor these two files. Let the program "
-                                     "that made the changes finish with the file (it then writes them into it), or choose "
-                                     "another file.").arg(file, QDir::toNativeSeparators(wal)),
-                      SQLITE_READONLY_ROLLBACK, path);
-    if (unfinishedJournal && QFileInfo(journal).size() > 0)
-        throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, the journal of a "
-                                     "change to it that was never finished (the program changing it was stopped). The change "
-                                     "is neither finished nor undone here: nothing has been changed, neither the database "
-                                     "nor these two files. Open the file once in the installation that made it (which "
-                                     "undoes the unfinished change), or choose another file.").arg(file, QDir::toNativeSeparators(journal)),
-                      SQLITE_READONLY_ROLLBACK, path);
+    QString beside, what;
+    if (QFileInfo(wal).size() > 0) {
+        beside = wal;
+        what = QStringLiteral("changes that another program made to it and has not yet written into it. They are not "
+                              "applied here: nothing has been changed, neither the database nor these two files. Let the "
+                              "program that made the changes finish with the file (it then writes them into it), or "
+                              "choose another file.");
+    } else if (unfinishedJournal && QFileInfo(journal).size() > 0) {
+        beside = journal;
+        what = QStringLiteral("the journal of a change to it that was never finished (the program changing it was "
+                              "stopped). The change is neither finished nor undone here: nothing has been changed, "
+                              "neither the database nor these two files. Open the file once in the installation that "
+                              "made it (which undoes the unfinished change), or choose another file.");
+    } else {
+        return;
+    }
+    throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, %3")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(beside), what),
+                  SQLITE_READONLY_ROLLBACK, path);
 }
 
 bool DbError::changesBeside() const { return code_ == SQLITE_READONLY_ROLLBACK; }
