@@ -16,18 +16,6 @@ using namespace tds;
 
 namespace {
 
-int modeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-// The umask most systems give (group and others may read), for the life
-// of the object.
-struct CommonUmask {
-    mode_t old = ::umask(022);
-    ~CommonUmask() { ::umask(old); }
-};
-
 QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -43,7 +31,7 @@ void addDeductor(db::Connection& c, int code) {
 // while it is written, is 0600; a file opened only to be read keeps its
 // mode.
 TEST(DataFolder, EveryDataFileIsItsOwnersOnly) {
-    CommonUmask umask;
+    const test::UsualUmask umask;
     test::TempProgramDir dir;
     settings::ensureInstallation();
     const QString key = settings::databasePassword();
@@ -60,13 +48,13 @@ TEST(DataFolder, EveryDataFileIsItsOwnersOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         db::schema::createDatabase(c.path, key, c.kind);
-        EXPECT_EQ(modeOf(c.path), 0600);
+        EXPECT_EQ(test::fileMode(c.path), 0600);
         db::Connection w;
         w.open(c.path, key);
         w.beginTrans();
         w.execute("CREATE TABLE written (A INTEGER)");
         w.execute("INSERT INTO written VALUES (1)");
-        EXPECT_EQ(modeOf(c.path + "-journal"), 0600);
+        EXPECT_EQ(test::fileMode(c.path + "-journal"), 0600);
         w.rollbackTrans();
     }
     // A file made before, as the umask gave it: made owner-only when it is
@@ -76,9 +64,9 @@ TEST(DataFolder, EveryDataFileIsItsOwnersOnly) {
     db::Connection r;
     r.open(older, key, db::Connection::Access::ReadOnly);
     r.close();
-    EXPECT_EQ(modeOf(older), 0644);
+    EXPECT_EQ(test::fileMode(older), 0644);
     r.open(older, key);
-    EXPECT_EQ(modeOf(older), 0600);
+    EXPECT_EQ(test::fileMode(older), 0600);
 }
 
 // A backup killed half way left its working copy, a conversion killed
@@ -88,7 +76,7 @@ TEST(DataFolder, EveryDataFileIsItsOwnersOnly) {
 // the data file and the backup template as they were, and makes the folder
 // and every file in it owner-only.
 TEST(DataFolder, WhatAKilledRunLeftGoesAtTheNextStart) {
-    CommonUmask umask;
+    const test::UsualUmask umask;
     test::TempProgramDir dir;
     dir.makeDatabases();
     const QString key = settings::databasePassword();
@@ -123,8 +111,8 @@ TEST(DataFolder, WhatAKilledRunLeftGoesAtTheNextStart) {
     EXPECT_EQ(test::everyRow(c), rows);
     c.close();
     EXPECT_TRUE(bytes(settings::blankDatabasePath()) == blank);
-    EXPECT_EQ(modeOf(data), 0700);
-    for (const QString& f : QDir(data).entryList(QDir::Files)) EXPECT_EQ(modeOf(data + "/" + f), 0600) << f.toStdString();
+    EXPECT_EQ(test::fileMode(data), 0700);
+    for (const QString& f : QDir(data).entryList(QDir::Files)) EXPECT_EQ(test::fileMode(data + "/" + f), 0600) << f.toStdString();
     // Nothing is left the second time.
     EXPECT_EQ(db::tidyDataFolder(key), QStringList());
 }
