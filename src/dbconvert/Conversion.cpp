@@ -17,6 +17,7 @@
 #include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/datafolder.h"
 #include "platform/db/valuecheck.h"
 #include "platform/process/process.h"
 
@@ -174,6 +175,9 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
 
     const QString newPath = settings::newDatabasePath();
     const QString key = settings::databasePassword();
+    // What a killed run left (its staging file, rows in the new file) goes
+    // before this one starts.
+    db::tidyDataFolder(key);
 
     const SourceCheck kind = detectSourceKind(oldPath, key);
     const bool jet = kind.kind == SourceKind::Jet3 || kind.kind == SourceKind::Jet4;
@@ -204,7 +208,7 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
         } catch (const std::exception& e) {
             return failed(QString::fromUtf8(e.what()) + QStringLiteral(". %1 is as it was.").arg(native(oldPath)));
         }
-        stage = QFileInfo(newPath).absolutePath() + QStringLiteral("/NewVDB.jet.tmp");
+        stage = settings::conversionStagePath();
         try {
             stageJetFile(*src, stage, key);
         } catch (const db::DbError& e) {

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDir().mkpath(settings::dataDir());
+    tds::protect::ownerOnly(settings::dataDir());
     const QString key = settings::databasePassword();
     struct File { QString path; db::schema::Kind kind; };
     const File files[] = {

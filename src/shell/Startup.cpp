@@ -20,6 +20,7 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 #include "shell/SingleInstance.h"
+#include "platform/db/datafolder.h"
 
 #ifndef TDS_VERSION_TEXT
 #define TDS_VERSION_TEXT "0.0.0"
@@ -129,6 +130,8 @@ bool Main(const QStringList& arguments) {
             return false;
         }
         DatabasePath = tds::settings::mainDatabasePath();
+        // What a killed backup or conversion left goes before anything else.
+        tds::db::tidyDataFolder(tds::settings::databasePassword());
         SaveVersionToRegistry();
         OpenConnection(1);
         // A file without the program's tables would let every window fail

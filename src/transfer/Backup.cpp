@@ -107,7 +107,7 @@ void SetBackupClock(std::function<QDateTime()> now) {
 }
 
 QString TemplatePath() { return settings::blankDatabasePath(); }
-QString WorkingCopyPath() { return settings::programPath(QStringLiteral("Data/BlankVDB.mdb")); }
+QString WorkingCopyPath() { return settings::backupWorkingCopyPath(); }
 
 QString BackupFileName(const QDateTime& finished, int quarter, int yearEnd) {
     const QDate d = finished.date();

@@ -246,6 +246,19 @@ int compareKeys(const OrderKey& a, const OrderKey& b) {
 CopySession::CopySession(Connection& target, const QString& sourcePath, const QString& key, const QString& schema)
     : target_(target), schema_(schema) {
     target_.attach(sourcePath, key, schema_);
+    try {
+        prepare();
+    } catch (...) {
+        // A session that does not start leaves the source detached.
+        try {
+            target_.detach(schema_);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void CopySession::prepare() {
     // A copy in another order than the source's reads its pages more than
     // once: they are kept in memory for the session (64 MB at most), so
     // each is read and decrypted once.
@@ -305,7 +318,7 @@ QStringList CopySession::addMissingColumns(const QString& table) {
         try {
             target_.execute(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(quoteName(table), quoteName(c.name), c.type.toUpper()));
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+            throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code(), e.path());
         }
         added << c.name;
     }
@@ -325,7 +338,7 @@ long long CopySession::clearHanging(const QString& table, const QString& column,
                                         cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond),
                                p);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code(), e.path());
     }
 }
 
@@ -423,7 +436,7 @@ long long CopySession::clear(const QString& table, const std::vector<Condition>&
     try {
         return target_.execute(sql, p);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code());
+        throw DbError(QStringLiteral("%1: %2").arg(table, e.message()), e.code(), e.path());
     }
 }
 
@@ -773,7 +786,7 @@ long long CopySession::copy(const CopySpec& spec) {
             throw ValueRefused(spec.table, row, checkNames.value(v.column), db::faultText(v.fault, v.shown));
         }
         if (e.message().startsWith(spec.table + u':')) throw;
-        throw DbError(QStringLiteral("%1: %2").arg(spec.table, e.message()), e.code());
+        throw DbError(QStringLiteral("%1: %2").arg(spec.table, e.message()), e.code(), e.path());
     }
 }
 

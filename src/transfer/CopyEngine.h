@@ -190,6 +190,7 @@ public:
     QString sourceTable(const QString& table) const;
 
 private:
+    void prepare();   // the session's functions, settings and work tables
     const std::vector<db::Connection::Column>& columns(const QString& schema, const QString& table);
     QString tableName(const QString& schema, const QString& table);
     QString keptTable(const QString& name) const;

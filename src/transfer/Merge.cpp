@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <QDate>
@@ -239,9 +241,46 @@ QString refusal(const QString& shown, const QString& why) {
     return QStringLiteral("The file %1 cannot be taken: %2. Nothing has been changed.").arg(QDir::toNativeSeparators(shown), why);
 }
 
+// A failed merge told as the editors tell a failed save: a cause the user
+// can mend (a full disk, a file another program holds) in his words with
+// what to do, any other with its own text; each says that nothing has been
+// changed and, once the merge was under way, where it was.
+QString failureText(const std::exception& e, const QString& deductor, const QString& table) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    const QString where = table.isEmpty() ? QString()
+                                          : QStringLiteral("Deductor: %1\nTable: %2")
+                                                .arg(deductor.isEmpty() ? QStringLiteral("-") : deductor, table);
+    const QString plain = db ? db->plainText(QStringLiteral("the merge was undone, nothing has been changed.")) : QString();
+    if (!plain.isEmpty()) return where.isEmpty() ? plain : plain + QStringLiteral("\n\n") + where;
+    QString why = db ? db->message() : QString::fromUtf8(e.what());
+    if (where.isEmpty())
+        return why.contains(QLatin1String("nothing has been changed"), Qt::CaseInsensitive)
+                   ? why
+                   : why + QStringLiteral(" Nothing has been changed.");
+    return QStringLiteral("The merge was undone: nothing has been changed.\n%1\n%2").arg(where, why);
+}
+
 } // namespace
 
-QString CheckDataFileLayout(Connection& c, const QString& schema, Connection& current, const QString& shown) {
+namespace {
+
+// The columns a table's rows are kept by: the codes of the deductor, the
+// deductee and the group, the year, the quarter and the serials (the
+// table's own, its copy's renumbered one and the parent's it hangs on), as
+// far as the table's current layout has them; and those the table's entry
+// names. A column an older layout lacked is none of them.
+bool KeyColumn(const DataTable* listed, const QStringList& layout, const QString& column, const QStringList& memberKeys) {
+    static const QStringList kKeys = {QStringLiteral("DrCode"), QStringLiteral("DeCode"), QStringLiteral("GCode"),
+                                      QStringLiteral("Prev_Year"), QStringLiteral("FQuarter"), QStringLiteral("SrNo")};
+    const bool key = kKeys.contains(column, Qt::CaseInsensitive) || memberKeys.contains(column, Qt::CaseInsensitive) ||
+                     (listed && listed->keys.contains(column, Qt::CaseInsensitive));
+    return key && !(listed && AddedLater(*listed, layout, column));
+}
+
+} // namespace
+
+LayoutCheck CheckDataFileLayout(Connection& c, const QString& schema, Connection& current, const QString& shown) {
+    LayoutCheck out;
     auto tableName = [&](const QString& table) {
         return c.scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
                             .arg(db::quoteName(schema)),
@@ -251,37 +290,56 @@ QString CheckDataFileLayout(Connection& c, const QString& schema, Connection& cu
     for (const DataTable& t : DataTables()) {
         if (!(t.roles & (InEveryFile | InEveryCurrentFile))) continue;
         const QString name = tableName(t.name);
-        if (name.isEmpty())
-            return refusal(shown, QStringLiteral("it has no table %1, which every data file has").arg(t.name.toUpper()));
+        if (name.isEmpty()) {
+            out.refusal = refusal(shown, QStringLiteral("it has no table %1, which every data file has").arg(t.name.toUpper()));
+            return out;
+        }
         QStringList columns;
         for (const auto& col : c.tableColumns(name, schema)) columns << col.name;
         for (const QString& key : t.keys)
-            if (!columns.contains(key, Qt::CaseInsensitive))
-                return refusal(shown, QStringLiteral("its table %1 has no column %2").arg(t.name.toUpper(), key));
+            if (!columns.contains(key, Qt::CaseInsensitive)) {
+                out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2").arg(t.name.toUpper(), key));
+                return out;
+            }
     }
-    // Every column the merge fills, in each table it copies that the file
-    // has: a column the file lacks would come in empty or 0 in every row.
-    // Only the columns the older layouts lacked may be missing.
-    std::vector<std::pair<QString, QStringList>> merged = {
-        {QStringLiteral("GroupMaster"), {}},
-        {QStringLiteral("DEDUCTOR_MASTER"), {QStringLiteral("UID"), QStringLiteral("UPass")}},
-        {QStringLiteral("DEDUCTEE_MASTER"), {}}};
+    // Every table the merge copies that the file has: a column the file
+    // lacks comes in as a missing value does (empty text, 0), but for the
+    // columns its rows are kept by, without which the table is damaged.
+    struct Copied {
+        QString table;
+        QStringList dropped, keys;
+    };
+    std::vector<Copied> merged = {
+        {QStringLiteral("GroupMaster"), {}, {}},
+        {QStringLiteral("DEDUCTOR_MASTER"), {QStringLiteral("UID"), QStringLiteral("UPass")}, {}},
+        {QStringLiteral("DEDUCTEE_MASTER"), {}, {}}};
     for (const auto* list : {&DeductorMembers(), &DeducteeMembers()})
-        for (const MergeMember& m : *list) merged.emplace_back(m.table, m.dropped);
-    for (const auto& [table, dropped] : merged) {
-        const QString name = tableName(table);
-        if (name.isEmpty()) continue;   // an older layout's file without it
-        QStringList have, layout;
-        for (const auto& col : c.tableColumns(name, schema)) have << col.name;
-        for (const auto& col : current.tableColumns(table, QStringLiteral("main"))) layout << col.name;
-        const DataTable* listed = FindDataTable(table);
-        for (const QString& col : layout) {
-            if (have.contains(col, Qt::CaseInsensitive) || dropped.contains(col, Qt::CaseInsensitive)) continue;
-            if (listed && AddedLater(*listed, layout, col)) continue;
-            return refusal(shown, QStringLiteral("its table %1 has no column %2, which the rows it gives need").arg(table.toUpper(), col));
+        for (const MergeMember& m : *list) {
+            QStringList keys;
+            for (const QString& k : {m.serial, m.parentColumn})
+                if (!k.isEmpty()) keys << k;
+            merged.push_back({m.table, m.dropped, keys});
         }
+    for (const Copied& m : merged) {
+        const QString name = tableName(m.table);
+        if (name.isEmpty()) continue;   // an older layout's file without it
+        QStringList have, layout, lacking;
+        for (const auto& col : c.tableColumns(name, schema)) have << col.name;
+        for (const auto& col : current.tableColumns(m.table, QStringLiteral("main"))) layout << col.name;
+        const DataTable* listed = FindDataTable(m.table);
+        for (const QString& col : layout) {
+            if (have.contains(col, Qt::CaseInsensitive) || m.dropped.contains(col, Qt::CaseInsensitive)) continue;
+            if (KeyColumn(listed, layout, col, m.keys)) {
+                out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2, which the rows it gives need: "
+                                                            "the table is damaged").arg(m.table.toUpper(), col));
+                out.lacking.clear();
+                return out;
+            }
+            lacking << col;
+        }
+        if (!lacking.isEmpty()) out.lacking << QStringLiteral("%1: %2").arg(m.table.toUpper(), lacking.join(QStringLiteral(", ")));
     }
-    return QString();
+    return out;
 }
 
 Merge::Merge(Connection& current, QString sourcePath, QString sourceKey, Hooks hooks)
@@ -299,6 +357,19 @@ void Merge::status(const QString& s) {
 }
 
 Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
+    // Every failure is the outcome's, told in the user's words; none goes
+    // past the merge to its window.
+    try {
+        return runMerge(ticked);
+    } catch (const std::exception& e) {
+        Outcome out;
+        out.result = Outcome::Result::Failed;
+        out.error = failureText(e, deductor_, table_);
+        return out;
+    }
+}
+
+Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     Outcome out;
     std::set<QString> wanted, duplicates;
     for (const TickedDeductor& t : ticked) {
@@ -307,12 +378,26 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     }
     if (wanted.empty()) return out;
 
-    CopySession s(db_, path_, key_);
+    // The file is attached to be read only; one that cannot be (another
+    // password, changes beside it, a lock) is refused as it is.
+    std::unique_ptr<CopySession> session;
+    try {
+        session = std::make_unique<CopySession>(db_, path_, key_);
+    } catch (const std::exception& e) {
+        out.result = Outcome::Result::Failed;
+        out.error = failureText(e, QString(), QString());
+        return out;
+    }
+    CopySession& s = *session;
     // The file's pages and its layout are checked before anything is read
     // from it, deleted or written; its values as they are copied.
     QString refused = db::fileDamage(db_, s.schema(), path_);
     if (!refused.isEmpty()) refused += QStringLiteral(" Nothing has been changed.");
-    else refused = CheckDataFileLayout(db_, s.schema(), db_, path_);
+    LayoutCheck layout;
+    if (refused.isEmpty()) {
+        layout = CheckDataFileLayout(db_, s.schema(), db_, path_);
+        refused = layout.refusal;
+    }
     if (!refused.isEmpty()) {
         out.result = Outcome::Result::Failed;
         out.error = refused;
@@ -347,8 +432,19 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     // its rows: each table is read in its stored order.
     wholeSource_ = sourceDeductors == 1;
 
-    db::Transaction t(db_);
+    std::optional<db::Transaction> t;
+    // Undoes what the merge did so far; a failure of the undoing itself
+    // changes nothing more (the transaction ends with the connection's).
+    auto undo = [&] {
+        try {
+            if (t) t->rollback();
+        } catch (const std::exception&) {
+        }
+        out.deductors.clear();
+        out.result = Outcome::Result::Failed;
+    };
     try {
+        t.emplace(db_);
         // The ticked duplicates go with every row under their codes in the
         // tables the merge copies into, so a code given out again inherits
         // nothing. Their rows of the other tables are kept aside (under the
@@ -441,22 +537,17 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
         // (A removed deductor that nothing came in place of keeps them.)
         for (const auto& [key, codes] : gone)
             for (int code : codes) moveKept(-code, code);
-        t.commit();
+        t->commit();
         out.result = Outcome::Result::Merged;
+        out.lacking = layout.lacking;
     } catch (const ValueRefused& e) {
         // A value the current database must not take: everything the merge
         // did so far, the removal of the ticked duplicates included, goes.
-        t.rollback();
-        out.deductors.clear();
-        out.result = Outcome::Result::Failed;
+        undo();
         out.error = refusal(path_, e.message());
     } catch (const std::exception& e) {
-        t.rollback();
-        out.deductors.clear();
-        out.result = Outcome::Result::Failed;
-        const QString why = dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).message() : QString::fromUtf8(e.what());
-        out.error = QStringLiteral("The merge was undone: nothing has been changed.\nDeductor: %1\nTable: %2\n%3")
-                        .arg(deductor_.isEmpty() ? QStringLiteral("-") : deductor_, table_, why);
+        undo();
+        out.error = failureText(e, deductor_, table_);
     }
     status(QStringLiteral("Processing Data..."));
     return out;

@@ -81,13 +81,21 @@ const std::vector<MergeMember>& DeducteeMembers();
 
 // The check of a data file's layout before a restore or merge takes
 // anything from it: every table that every data file has (DataTables.h) is
-// there as a table, with the columns the merge goes by; and every table the
-// merge copies that the file has holds every column of the current layout
-// (`current`'s main file) that the merge fills, but for those the older
-// layouts lacked. Returns "" or the refusal, naming the file (`shown`), the
-// table and the column. `schema` is where `c` sees the file ("main" for its
-// own connection). The file's pages are checked before (db::fileDamage).
-QString CheckDataFileLayout(db::Connection& c, const QString& schema, db::Connection& current, const QString& shown);
+// there as a table; and every table the merge copies that the file has
+// holds the columns its rows are kept by (the codes, year, quarter and
+// serials of the current layout, but for those the older layouts lacked).
+// Its other columns may be missing (a file of an older layout): they come
+// in as a missing value does, empty text or 0, and are listed. `schema` is
+// where `c` sees the file ("main" for its own connection); `current` gives
+// the current layout. The file's pages are checked before (db::fileDamage).
+struct LayoutCheck {
+    // "" or the refusal, naming the file (`shown`), the table and the column.
+    QString refusal;
+    // The file's tables that lack columns, one line each:
+    // "TABLE: COLUMN, COLUMN" (as the current layout names them).
+    QStringList lacking;
+};
+LayoutCheck CheckDataFileLayout(db::Connection& c, const QString& schema, db::Connection& current, const QString& shown);
 
 class Merge {
 public:
@@ -104,6 +112,9 @@ public:
         enum class Result { NothingFound, Merged, Failed } result = Result::NothingFound;
         QString error;                 // names the deductor and the table
         std::vector<Brought> deductors;
+        // Merged: the columns the file lacked, which came in empty or 0
+        // (LayoutCheck::lacking).
+        QStringList lacking;
     };
 
     // `current`: the shared connection; the source file is attached to it
@@ -115,6 +126,7 @@ private:
     struct Failure {
         QString deductor, table, message;
     };
+    Outcome runMerge(const std::vector<TickedDeductor>& ticked);
     void status(const QString& s);
     std::pair<int, int> groupLookUp(CopySession& s, int sourceDr);
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);

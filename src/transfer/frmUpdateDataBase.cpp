@@ -187,12 +187,14 @@ void frmUpdateDataBase::cmdOpenClick() {
 bool frmUpdateDataBase::openSource(QString* refusal) {
     source_.close();
     sourceKey_ = settings::databasePassword();
+    // The chosen file is read, never changed: from a read-only disk as well.
     try {
-        source_.open(sourcePath_, sourceKey_);
+        source_.open(sourcePath_, sourceKey_, tds::db::Connection::Access::ReadOnly);
         return true;
     } catch (const tds::db::DbError& e) {
-        // A file another program holds locked proves no password wrong.
-        if (e.lockedByAnother()) {
+        // A file another program holds locked proves no password wrong, nor
+        // does one with changes beside it, which is not read.
+        if (e.lockedByAnother() || e.changesBeside()) {
             *refusal = e.message();
             return false;
         }
@@ -209,7 +211,7 @@ bool frmUpdateDataBase::openSource(QString* refusal) {
     if (given) {
         sourceKey_ = *typed;
         try {
-            source_.open(sourcePath_, sourceKey_);
+            source_.open(sourcePath_, sourceKey_, tds::db::Connection::Access::ReadOnly);
             return true;
         } catch (const tds::db::DbError&) {
         }
@@ -227,6 +229,7 @@ bool frmUpdateDataBase::openSource(QString* refusal) {
 
 void frmUpdateDataBase::UpdateDataBase() {
     ready_ = false;
+    lacking_.clear();
     if (SameFile(sourcePath_, DIZO_Main::DatabasePath)) {
         stopBox(QStringLiteral("Select Other Data base"), QStringLiteral("Data Base Same"), this);
         return;
@@ -260,10 +263,12 @@ void frmUpdateDataBase::UpdateDataBase() {
             msData->addItem(row.label + u'\t' + fromSource + u'\t' + count(current));
         }
         // The tables every data file has, with the columns the merge goes by.
-        if (const QString refused = CheckDataFileLayout(source_, QStringLiteral("main"), current, sourcePath_); !refused.isEmpty()) {
-            stopBox(refused, QStringLiteral("Invalid DataBase"), this);
+        const LayoutCheck layout = CheckDataFileLayout(source_, QStringLiteral("main"), current, sourcePath_);
+        if (!layout.refusal.isEmpty()) {
+            stopBox(layout.refusal, QStringLiteral("Invalid DataBase"), this);
             return;
         }
+        lacking_ = layout.lacking;
         ready_ = true;
     } catch (const std::exception&) {
         stopBox(QStringLiteral("Invalid DataBase"), QStringLiteral("Invalid DataBase"), this);
@@ -291,12 +296,20 @@ void frmUpdateDataBase::UpdateDeductor() {
 
 void frmUpdateDataBase::cmdUpdateClick() {
     if (!ready_ || running_) return;
-    if (!QFileInfo(DIZO_Main::DatabasePath).isWritable()) {
-        modError::LogError(QStringLiteral("The database %1 cannot be written.").arg(QDir::toNativeSeparators(DIZO_Main::DatabasePath)),
-                           QStringLiteral("Backup Error"));
-        stopBox(QStringLiteral("File Is In Use"), QStringLiteral("File Access Error"), this);
+    // A database that cannot be written is told so before the merge starts,
+    // as a failed save is: the cause, and that nothing has been changed.
+    if (const QString why = tds::db::unwritableDataText(DIZO_Main::DatabasePath); !why.isEmpty()) {
+        stopBox(why + QStringLiteral(" Nothing has been changed."), QStringLiteral("File Access Error"), this);
         return;
     }
+    // A file of an older layout: the user hears what its rows lack before
+    // they come in without it.
+    if (!lacking_.isEmpty() &&
+        tds::ui::msgBox(QStringLiteral("The file %1 is of an older layout. Its tables lack these columns, which every row "
+                                       "it gives will have empty (text) or 0 (numbers):\n\n%2\n\nMerge it all the same?")
+                            .arg(QDir::toNativeSeparators(sourcePath_), lacking_.join(u'\n')),
+                        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Update DataBase"), this) != tds::ui::MsgResult::Yes)
+        return;
     ConvertOldToNewDB();
 }
 
@@ -319,17 +332,15 @@ void frmUpdateDataBase::ConvertOldToNewDB() {
         prgUpdate->setValue(done);
     };
     hooks.yield = [] { QApplication::processEvents(); };
-    Merge::Outcome out;
+    // The source is attached to the shared connection for the merge; this
+    // window's own connection to it is not needed meanwhile. The merge tells
+    // its own failures.
+    source_.close();
+    Merge::Outcome out = Merge(DIZO_Main::Connection(), sourcePath_, sourceKey_, hooks).run(ticked);
     try {
-        // The source is attached to the shared connection for the merge;
-        // this window's own connection to it is not needed meanwhile.
-        source_.close();
-        Merge merge(DIZO_Main::Connection(), sourcePath_, sourceKey_, hooks);
-        out = merge.run(ticked);
-        source_.open(sourcePath_, sourceKey_);
-    } catch (const std::exception& e) {
-        out.result = Merge::Outcome::Result::Failed;
-        out.error = modError::ErrorText(e);
+        source_.open(sourcePath_, sourceKey_, tds::db::Connection::Access::ReadOnly);
+    } catch (const std::exception&) {
+        ready_ = false;   // opened again by the next Open
     }
     framUpdate->setVisible(false);
     running_ = false;

@@ -6,6 +6,7 @@
 // the ribbon's Restore command; Close (or the title bar's box, or Esc)
 // closes it.
 #include <QDialog>
+#include <QStringList>
 #include "platform/db/connection.h"
 
 class QFrame;
@@ -64,6 +65,9 @@ private:
     // typed for another installation's file. Held in memory only.
     QString sourceKey_;
     tds::db::Connection source_;
+    // The columns the checked file lacks (an older layout), asked about
+    // before the merge.
+    QStringList lacking_;
     bool ready_ = false;
     bool running_ = false;
 };

@@ -201,6 +201,32 @@ TEST(DbconvertRun, OldLayoutConvertedWithBackupAndSwap) {
     EXPECT_GT(shippedCodes, 0);
 }
 
+// A run killed before the swap left the rows it converted in
+// Data/NewVDB.mdb (another old file's: a deductor and a table this old file
+// lacks) and an old Jet file's staging file: the next run takes none of
+// them, and leaves no staging file behind.
+TEST(DbconvertRun, TheNextRunTakesNothingAKilledRunLeft) {
+    const test::UsualUmask umask;
+    OldInstallation inst;
+    {
+        db::Connection n;
+        n.open(settings::newDatabasePath(), inst.key);
+        n.execute("INSERT INTO DEDUCTOR_MASTER (DrCode, DName) VALUES (9, 'Left Behind')");
+        n.execute("INSERT INTO FORM_16 (SrNo, DrCode, Prev_Year) VALUES (1, 9, '2007')");
+    }
+    const QString stage = inst.data(QStringLiteral("NewVDB.jet.tmp"));
+    ASSERT_TRUE(QFile::copy(settings::newDatabasePath(), stage));
+    const auto r = dbconvert::runConversion(kDay);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stage));
+    db::Connection c;
+    c.open(settings::mainDatabasePath(), inst.key);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(DName) FROM DEDUCTOR_MASTER")).toText(), "Alpha Traders");
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM FORM_16")).toInt(), 0);
+    EXPECT_EQ(test::fileMode(settings::dataDir()), 0700);
+    EXPECT_EQ(test::fileMode(settings::mainDatabasePath()), 0600);
+}
+
 TEST(DbconvertRun, FailingRowLeavesEveryFileAsItWas) {
     OldInstallation inst;
     {

@@ -227,12 +227,15 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
         {"PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE "
          "name = 'Deductee_Trans') WHERE name = 'DEDUCTOR_MASTER'",
          "is damaged and cannot be taken: the check of its pages found"},
-        // Deduction rows without amounts, year, quarter or challan, and salary
-        // rows without the salary (they once came in as 0 and "").
+        // Deduction rows without year and quarter, and salary rows without
+        // their deductee, a table's rows without their parent's serial: the
+        // columns the rows are kept by (a file of an older layout lacking
+        // others is copied).
         {"CREATE TABLE t AS SELECT SRNO, DRCODE, DECODE FROM Deductee_Trans; DROP TABLE Deductee_Trans; "
          "ALTER TABLE t RENAME TO Deductee_Trans",
-         "its table DEDUCTEE_TRANS has no column SECCODE, which the rows it gives need"},
-        {without("24_Salary_Trans", "AmtSal"), "its table 24_SALARY_TRANS has no column AmtSal"},
+         "its table DEDUCTEE_TRANS has no column PREV_YEAR, which the rows it gives need: the table is damaged"},
+        {without("24_Salary_Trans", "DeCode"), "its table 24_SALARY_TRANS has no column DeCode"},
+        {without("FORM_16_REB", "SRNO"), "its table FORM_16_REB has no column SRNO"},
         // Refused half way through the copy, the duplicate removed and
         // Alpha's rows written by then: a line of Beta's Form 12BA, and a
         // second deductee of Beta's that takes the first one's row.

@@ -8,6 +8,8 @@
 #include <map>
 #include "transfer_support.h"
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include "platform/ui/grid.h"
 #include "transfer/Merge.h"
 #include "transfer/frmUpdateDataBase.h"
@@ -381,6 +383,120 @@ TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
     EXPECT_EQ(readLines(kChildren[3]), QStringList{"40|1|mine"});
     EXPECT_EQ(readLines(kChildren[0]), (QStringList{"40|1|mine", "42|1|a", "42|2|b", "43|1|c", "45|1|d"}));
     EXPECT_EQ(readLines(kChildren[1]), (QStringList{"40|1|mine", "41|1|a", "41|2|b", "43|1|c", "45|1|d"}));
+}
+
+// A file of an older layout lacking columns the later layouts added is
+// taken when it has the columns its rows are kept by: the window names each
+// table and column it lacks when Update is pressed and asks ("No" changes
+// nothing); its rows come in with empty text and 0 where it has nothing,
+// and the merge driver's outcome lists what it lacked.
+TEST_F(MergeTablesTest, AnOlderLayoutLackingColumnsComesInWithWhatItHas) {
+    const QString file = makeSource();
+    {
+        db::Connection src;
+        src.open(file, key_);
+        src.execute("INSERT INTO CHALLAN_TRANS_CORR (SrNo, DrCode, Prev_Year, FQuarter, SecCode, ChqNo) VALUES (1, 5, '2024', 1, '192', '77')");
+        auto older = [&](const QString& table, const QStringList& kept) {
+            src.execute(QStringLiteral("CREATE TABLE older AS SELECT %1 FROM %2").arg(kept.join(u','), db::quoteName(table)));
+            src.execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(table)));
+            src.execute(QStringLiteral("ALTER TABLE older RENAME TO %1").arg(db::quoteName(table)));
+        };
+        // The correction's challans without their section, amount and
+        // challan number; the salary rows of a shorter layout, up to the
+        // quarter.
+        QStringList challans = src.columnNames("CHALLAN_TRANS_CORR");
+        for (const char* gone : {"SECCODE", "AMTDED", "CHNO"}) challans.removeAll(gone);
+        older("CHALLAN_TRANS_CORR", challans);
+        const QStringList salary = src.columnNames("24_Salary_Trans");
+        older("24_Salary_Trans", salary.mid(0, salary.indexOf("FQUARTER") + 1));
+        src.close();
+    }
+    fillCurrent();
+    const QStringList before = dump(db());
+    transfer_test::Dialogs dialogs;
+    frmUpdateDataBase w;
+    w.show();
+    tds::ui::DialogScript::answerOpenFile(file);
+    QTest::mouseClick(w.cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(w.SourceReady());
+    for (int row = 1; row < w.msNewData->Rows(); ++row)
+        if (w.msNewData->TextMatrix(row, 1) != "Gamma Ltd") w.ClickTick(w.msNewData, row);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::No);
+    QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString asked = dialogs.messages().front();
+    EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(file) + " is of an older layout")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("\nCHALLAN_TRANS_CORR: SECCODE, AMTDED, CHNO\n")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("\n24_SALARY_TRANS: IncSChg, IncEdCess, IncTotal")) << asked.toStdString();
+    EXPECT_EQ(dump(db()), before);
+
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 3);
+    EXPECT_EQ(dialogs.messages().back(), "The database has been updated successfully.");
+    for (const Table& t : kTables) EXPECT_EQ(read(t), expected(t)) << t.name;
+    EXPECT_EQ(rows("SELECT quote(SECCODE), quote(AMTDED), quote(CHNO), ChqNo FROM CHALLAN_TRANS_CORR WHERE DrCode > 1"),
+              QStringList{"''|0|''|77"});
+    EXPECT_EQ(rows("SELECT DISTINCT quote(IncSChg), quote(TaxSal), quote(PAN) FROM [24_Salary_Trans] WHERE DrCode > 1"),
+              QStringList{"0|0|''"});
+
+    // The driver's outcome: the same lines (the deductors come in again as new ones).
+    const auto out = mergeAlphaBeta(file);
+    ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+    EXPECT_TRUE(out.lacking.contains("CHALLAN_TRANS_CORR: SECCODE, AMTDED, CHNO")) << out.lacking.join(u'\n').toStdString();
+    EXPECT_EQ(out.lacking.filter(QRegularExpression("^24_SALARY_TRANS: IncSChg, IncEdCess, IncTotal, .*, PAN, ")).size(), 1)
+        << out.lacking.join(u'\n').toStdString();
+    EXPECT_EQ(out.lacking.size(), 2) << out.lacking.join(u'\n').toStdString();
+}
+
+// A corpus of older and damaged layouts built from one good file: every
+// table the merge copies, once without its last column (an older layout:
+// merged, the column listed as lacking) and once without the column its
+// rows are kept by, its deductor code or its parent's serial (damaged:
+// refused naming the table and the column, every table as it was).
+TEST_F(MergeTablesTest, EveryCopiedTableWithoutOneColumn) {
+    const QString good = makeSource();
+    fillCurrent();
+    std::vector<MergeMember> members = DeductorMembers();
+    for (const MergeMember& m : DeducteeMembers()) members.push_back(m);
+    int n = 0, merged = 0, refused = 0;
+    for (const MergeMember& m : members) {
+        const QStringList layout = db().columnNames(m.table);
+        const QString key = layout.contains("DrCode", Qt::CaseInsensitive) ? QStringLiteral("DrCode") : m.parentColumn;
+        const QString last = layout.back();
+        for (const QString& gone : {last, key}) {
+            SCOPED_TRACE((m.table + " without " + gone).toStdString());
+            const QString file = path(QStringLiteral("corpus%1.mdb").arg(++n));
+            ASSERT_TRUE(QFile::copy(good, file));
+            {
+                db::Connection src;
+                src.open(file, key_);
+                QStringList kept = src.columnNames(m.table);
+                kept.removeIf([&](const QString& c) { return c.compare(gone, Qt::CaseInsensitive) == 0; });
+                src.execute(QStringLiteral("CREATE TABLE older AS SELECT %1 FROM %2").arg(kept.join(u','), db::quoteName(m.table)));
+                src.execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(m.table)));
+                src.execute(QStringLiteral("ALTER TABLE older RENAME TO %1").arg(db::quoteName(m.table)));
+            }
+            const QStringList before = dump(db());
+            const auto out = mergeAlphaBeta(file);
+            if (gone == key) {
+                ++refused;
+                EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+                EXPECT_TRUE(out.error.contains(QStringLiteral("its table %1 has no column %2").arg(m.table.toUpper(), gone), Qt::CaseInsensitive))
+                    << out.error.toStdString();
+                EXPECT_TRUE(out.error.endsWith("Nothing has been changed.")) << out.error.toStdString();
+                EXPECT_EQ(dump(db()), before);
+            } else {
+                ++merged;
+                ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+                EXPECT_EQ(out.lacking, QStringList{m.table.toUpper() + ": " + gone});
+            }
+            QFile::remove(file);
+        }
+    }
+    EXPECT_GE(merged, 30);
+    EXPECT_EQ(refused, merged);
 }
 
 // A parent without a serial brings no lines; a ticked duplicate's lines go

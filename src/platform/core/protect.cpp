@@ -20,6 +20,15 @@ void noCoreDumps() {
 
 bool ownerOnly(int fd) { return fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0; }
 
+bool ownerOnly(const QString& path) {
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if (::lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    const mode_t want = S_ISDIR(st.st_mode) ? S_IRWXU : (S_IRUSR | S_IWUSR);
+    if ((st.st_mode & 07777) == want) return true;
+    return ::chmod(p.constData(), want) == 0;
+}
+
 int createOwnerOnly(const QString& path, bool mustBeNew) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
     const int fd = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);

@@ -20,6 +20,11 @@ void noCoreDumps();
 // written as that file system allows.
 bool ownerOnly(int fd);
 
+// Mode 0600 for the file at `path`, 0700 for a folder (files and folders
+// made before they were made owner-only). False as ownerOnly; a link is
+// not followed.
+bool ownerOnly(const QString& path);
+
 // Creates `path` anew (emptied when it is there) for writing, mode 0600 from
 // the first moment. The descriptor, or -1 with errno set.
 int createOwnerOnly(const QString& path, bool mustBeNew = false);

@@ -39,6 +39,8 @@ QString dataDir() { return programPath(QStringLiteral("Data")); }
 QString mainDatabasePath() { return programPath(QStringLiteral("Data/VDB.mdb")); }
 QString blankDatabasePath() { return programPath(QStringLiteral("Data/BlankVDB")); }
 QString newDatabasePath() { return programPath(QStringLiteral("Data/NewVDB.mdb")); }
+QString backupWorkingCopyPath() { return programPath(QStringLiteral("Data/BlankVDB.mdb")); }
+QString conversionStagePath() { return programPath(QStringLiteral("Data/NewVDB.jet.tmp")); }
 QString bankDatabasePath() { return programPath(QStringLiteral("Data/bsrcode.mdb")); }
 QString installationFile() { return programPath(QStringLiteral("installation.ini")); }
 

@@ -19,6 +19,8 @@ QString dataDir();                             // programDir()/Data
 QString mainDatabasePath();                    // Data/VDB.mdb
 QString blankDatabasePath();                   // Data/BlankVDB: the template of backups
 QString newDatabasePath();                     // Data/NewVDB.mdb
+QString backupWorkingCopyPath();               // Data/BlankVDB.mdb: the backup under way
+QString conversionStagePath();                 // Data/NewVDB.jet.tmp: an old Jet file's rows while they are converted
 QString bankDatabasePath();                    // Data/bsrcode.mdb
 
 QString installationFile();                    // installation.ini

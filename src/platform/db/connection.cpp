@@ -1,13 +1,18 @@
 #include "platform/db/connection.h"
 
 #include <sqlite3.h>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <deque>
 #include <unordered_map>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <unistd.h>
+#include "platform/core/protect.h"
+#include <QUrl>
 #include <QRegularExpression>
 
 namespace tds::db {
@@ -259,8 +264,6 @@ Connection& Connection::operator=(Connection&& o) noexcept {
     return *this;
 }
 
-namespace {
-
 // A write needs the folder as well as the file: the journal is made beside
 // the file. SQLite says only "unable to open database file" (or "attempt to
 // write a readonly database"), which a user cannot act on.
@@ -277,6 +280,8 @@ QString unwritableDataText(const QString& path) {
             .arg(QDir::toNativeSeparators(path));
     return QString();
 }
+
+namespace {
 
 // Throws the message above for a failed write to a folder or file that
 // cannot be written; returns for every other failure.
@@ -321,6 +326,40 @@ static bool lockedByAnother(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A file read only (to restore or merge from) with changes lying beside it
+// that were never written into it: a write-ahead log (another program's
+// changes, not yet in the file) or a journal (a change under way, or one a
+// stopped program never finished). Read with them, the file would take them
+// in and lose them from beside it; read without them, it would give rows it
+// does not hold, or half a change. Such a file is not read at all. A log is
+// looked for before the file is read; a journal once SQLite, reading the
+// file, has found it unfinished (`unfinishedJournal`): the journal of a
+// file another program is changing now is waited for, as its lock is.
+static void refuseChangesBeside(const QString& path, bool unfinishedJournal) {
+    const QString wal = path + QStringLiteral("-wal"), journal = path + QStringLiteral("-journal");
+    QString beside, what;
+    if (QFileInfo(wal).size() > 0) {
+        beside = wal;
+        what = QStringLiteral("changes that another program made to it and has not yet written into it. They are not "
+                              "applied here: nothing has been changed, neither the database nor these two files. Let the "
+                              "program that made the changes finish with the file (it then writes them into it), or "
+                              "choose another file.");
+    } else if (unfinishedJournal && QFileInfo(journal).size() > 0) {
+        beside = journal;
+        what = QStringLiteral("the journal of a change to it that was never finished (the program changing it was "
+                              "stopped). The change is neither finished nor undone here: nothing has been changed, "
+                              "neither the database nor these two files. Open the file once in the installation that "
+                              "made it (which undoes the unfinished change), or choose another file.");
+    } else {
+        return;
+    }
+    throw DbError(QStringLiteral("The data file %1 cannot be read as it stands: beside it lies %2, %3")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(beside), what),
+                  SQLITE_READONLY_ROLLBACK, path);
+}
+
+bool DbError::changesBeside() const { return code_ == SQLITE_READONLY_ROLLBACK; }
+
 bool DbError::diskFull() const { return (code_ & 0xFF) == SQLITE_FULL; }
 
 bool DbError::lockedByAnother() const { return tds::db::lockedByAnother(code_); }
@@ -351,11 +390,30 @@ static void applyKey(sqlite3* db, const QString& key) {
     k.fill('\0');
 }
 
-void Connection::open(const QString& path, const QString& key) {
+// The name SQLite is given for a file: as it is, but never taken for a URI
+// (the connections read URIs, for the read-only attachment).
+static QByteArray fileName(const QString& path) {
+    if (path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    return path.toUtf8();
+}
+
+// The attachment of a file to be read only: its absolute path as a URI,
+// opened read-only.
+static QString readOnlyUri(const QString& path) {
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+}
+
+void Connection::open(const QString& path, const QString& key, Access access) {
     close();
     path_ = path;
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly) refuseChangesBeside(path, false);
+    // A data file written here is its owner's only, and so are the journals
+    // SQLite makes beside it (they take the file's mode); a file made
+    // before that rule is made so now.
+    else protect::ownerOnly(path);
     // SQLite takes an empty file for a new database and would make tables in
     // it on the first write: a data file cut to nothing is damaged, not new.
     const qint64 size = QFileInfo(path).size();
@@ -368,8 +426,9 @@ void Connection::open(const QString& path, const QString& key) {
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds only %2 bytes, less than one "
                                      "page of a database, so it is damaged. Restore it from a backup.")
                           .arg(path).arg(size), SQLITE_NOTADB);
-    QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | kThreading, nullptr);
+    const QByteArray p = fileName(path);
+    int rc = sqlite3_open_v2(p.constData(), &db_,
+                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
@@ -385,6 +444,7 @@ void Connection::open(const QString& path, const QString& key) {
         sqlite3_close(db_);
         db_ = nullptr;
         if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
+        if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       rc);
@@ -398,11 +458,21 @@ void Connection::create(const QString& path, const QString& key) {
     path_ = path;
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists.").arg(path), SQLITE_CANTOPEN);
-    QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
+    // Owner-only from its first byte (SQLite would make it as the umask
+    // says); SQLite takes the empty file for a new database.
+    if (path != u":memory:" && !path.isEmpty()) {
+        const int fd = protect::createOwnerOnly(path, true);
+        if (fd < 0)
+            throw DbError(QStringLiteral("The database file %1 cannot be created: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                          SQLITE_CANTOPEN);
+        ::close(fd);
+    }
+    const QByteArray p = fileName(path);
+    int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errstr(rc));
         if (db_) { sqlite3_close(db_); db_ = nullptr; }
+        QFile::remove(path);   // the empty file made above
         throw DbError(QStringLiteral("The database file %1 cannot be created: %2").arg(path, msg), rc);
     }
     applyKey(db_, key);
@@ -560,10 +630,12 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     checkedSchema(schema);
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    refuseChangesBeside(path, false);
     try {
-        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
+        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {readOnlyUri(path), key});
     } catch (const DbError& e) {
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
+        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
     }
     // Reading its schema proves the key, as on opening.
@@ -572,6 +644,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     } catch (const DbError& e) {
         try { detach(schema); } catch (...) {}
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
+        if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
                       e.code());

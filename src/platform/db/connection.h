@@ -35,6 +35,10 @@ public:
     // Another program (another copy of this one among them) held the file
     // locked for longer than a statement waits.
     bool lockedByAnother() const;
+    // A file opened only to be read has changes lying beside it that were
+    // never written into it (a write-ahead log or an unfinished change's
+    // journal): it was not read, and neither it nor they were changed.
+    bool changesBeside() const;
     // A failure the user can mend himself, in his words: the cause, then
     // `consequence` ("nothing was saved."), then what to do. "" for a
     // failure of any other kind.
@@ -114,9 +118,16 @@ public:
     Connection(Connection&& o) noexcept;
     Connection& operator=(Connection&& o) noexcept;
 
+    // How a file is opened. A file opened to be read only (another
+    // installation's data file or a backup, to restore or merge from) is
+    // never changed, nor anything beside it: it opens from a read-only disk,
+    // and one with changes beside it that were never written into it (see
+    // changesBeside) is refused rather than read with them applied.
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens an existing database file with its key. A missing file, a wrong
     // key or a file that is not a database throw a DbError naming the file.
-    void open(const QString& path, const QString& key);
+    void open(const QString& path, const QString& key, Access access = Access::ReadWrite);
     // Makes a new, empty database file keyed with `key` (fails if it exists).
     void create(const QString& path, const QString& key);
     void close();
@@ -155,9 +166,11 @@ public:
 
     // Attaches another keyed database file under `schema` (letters, digits
     // and "_"), so one statement can read one file and write the other. The
-    // path and the key are bound values, never SQL text; a wrong key or a
-    // file that is not a database fail with a DbError naming the file,
-    // and the file is not left attached. Not inside a transaction.
+    // attached file is read only, as Access::ReadOnly opens it (it is never
+    // changed; one with changes beside it is refused). The path and the key
+    // are bound values, never SQL text; a wrong key or a file that is not a
+    // database fail with a DbError naming the file, and the file is not left
+    // attached. Not inside a transaction.
     void attach(const QString& path, const QString& key, const QString& schema);
     void detach(const QString& schema);
     bool isAttached(const QString& schema);
@@ -193,6 +206,11 @@ private:
     Connection& c_;
     bool done_ = false;
 };
+
+// Why the database file at `path` cannot be changed, in the user's words:
+// its folder, where the journal is made, or the file itself cannot be
+// written. "" when both can.
+QString unwritableDataText(const QString& path);
 
 // "[name]" for use in SQL text (names beginning with a digit need it).
 QString quoteName(const QString& name);

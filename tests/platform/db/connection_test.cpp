@@ -16,6 +16,7 @@
 #include "platform/db/schema.h"
 #include "support/child_process.h"
 #include "support/testsupport.h"
+#include "support/unwritable.h"
 
 using namespace tds;
 using namespace tds::db;
@@ -332,37 +333,6 @@ TEST_F(DbFixture, RunsInsideAReadsRowsLeaveTheReadIntact) {
     EXPECT_EQ(seen, want);
 }
 
-namespace {
-// A folder no one may write to, root included (root passes over the mode
-// bits, not over the immutable flag); undone when the object ends.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(const QString& dir) : dir_(QFile::encodeName(dir)) {
-        if (::geteuid() != 0) { ok_ = ::chmod(dir_.constData(), 0555) == 0; return; }
-        immutable_ = setFlag(true);
-        ok_ = immutable_;
-    }
-    ~UnwritableFolder() {
-        if (immutable_) setFlag(false);
-        else ::chmod(dir_.constData(), 0755);
-    }
-    bool ok() const { return ok_; }
-private:
-    bool setFlag(bool on) {
-        const int fd = ::open(dir_.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-    QByteArray dir_;
-    bool ok_ = false;
-    bool immutable_ = false;
-};
-} // namespace
 
 // A data folder that cannot be written lets the file open and read, then
 // fails every change with "unable to open database file" (the journal is
@@ -375,7 +345,7 @@ TEST(Connection, AnUnwritableDataFolderIsNamedOnTheFirstChange) {
     Connection c;
     test::makeDatabase(c, path);
     c.close();
-    UnwritableFolder readOnly(data);
+    test::Unwritable readOnly(data);
     QFile probe(data + "/probe");
     if (!readOnly.ok() || probe.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the folder cannot be made read-only here";
     c.open(path, test::kTestKey);
