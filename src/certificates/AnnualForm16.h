@@ -34,11 +34,11 @@ struct AnnualFill {
     int drCode = 0;
     QString year;                      // year end, four digits
     std::vector<long long> deCodes;    // in print order; 0 is passed over
-    // Certificate numbers given for the print (the generator's grid), by
-    // employee: printed, and stored as the annual row's (TDSCIRC).
-    std::map<long long, QString> certNos;
     // Told after each employee: employees done, employees in all.
     std::function<void(int, int)> progress;
+    // Certificate numbers given for the print (the generator's grid), by
+    // employee: printed, and stored as the annual row's (TDSCIRC).
+    std::map<long long, QString> certNos = {};
 };
 
 // The employee's total tax deposited: the sum of TotTaxDepo of its
