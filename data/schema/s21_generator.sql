@@ -111,6 +111,31 @@ CREATE TABLE Z_16_Annual (
   AckQ1                       TEXT COLLATE NOCASE,
   AckQ2                       TEXT COLLATE NOCASE,
   AckQ3                       TEXT COLLATE NOCASE,
-  AckQ4                       TEXT COLLATE NOCASE
+  AckQ4                       TEXT COLLATE NOCASE,
+  PaidQ1                      NUMERIC,
+  PaidQ2                      NUMERIC,
+  PaidQ3                      NUMERIC,
+  PaidQ4                      NUMERIC
 );
 CREATE INDEX ix_Z_16_Annual_SRNO ON Z_16_Annual (SRNO);
+
+-- Print work table of the annual Form 16: the tax-deposited rows of the
+-- employees of Z_16_Annual, refilled with it.
+CREATE TABLE Z_16_Annual_Dep (
+  SRNO       INTEGER,
+  PREV_YEAR  TEXT COLLATE NOCASE,
+  DRCODE     INTEGER,
+  DECODE     INTEGER,
+  Fquarter   INTEGER,
+  M_AMOUNT   NUMERIC,
+  SChg       NUMERIC,
+  EdCess     NUMERIC,
+  TotTaxDepo NUMERIC,
+  M_DATE     DATE,
+  BBC        TEXT COLLATE NOCASE,
+  ChqNo      TEXT COLLATE NOCASE,
+  ChalNo     TEXT COLLATE NOCASE,
+  RecNo24G   TEXT COLLATE NOCASE,
+  DDOSeqNo   TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_Z_16_Annual_Dep_key ON Z_16_Annual_Dep (DRCODE, DECODE, PREV_YEAR);

@@ -345,6 +345,11 @@ bool frm_16_Generator::SaveTempTbl_Details() {
         f.drCode = deductorCode();
         f.year = State().PrevEnd;
         f.deCodes = TickedEmployees();
+        // The certificate numbers as the grid shows them, typed or loaded.
+        for (int r = 1; r < flxGrd->Rows(); ++r)
+            if (ticked(flxGrd, r))
+                f.certNos[qint64(tds::values::numericValueDouble(flxGrd->TextMatrix(r, ColDeCode)))] =
+                    flxGrd->TextMatrix(r, ColCertNo);
         f.progress = [this](int done, int) { step(done); };
         tds::certificates::annual::FillAnnualWorkTable(Connection(), f);
         return true;

@@ -1,5 +1,6 @@
 #include "certificates/AnnualForm16.h"
 
+#include "certificates/Form16Sources.h"
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -57,9 +58,15 @@ constexpr Column kWorksheetColumns[] = {
 constexpr const char* kStatementColumns[] = {"PerName", "Desig", "Fname", "PLACE", "RDate", "AstYr",
                                              "CITAddr", "CITCity", "CITPin"};
 
-// One statement that copies the worksheet row and takes the rest as bound
-// values (the statement columns, the receipt numbers, the total, its words).
-QString insertSql() {
+// The work table's further columns: the amount paid or credited in each
+// quarter.
+constexpr const char* kPaidColumns[] = {"PaidQ1", "PaidQ2", "PaidQ3", "PaidQ4"};
+
+// One statement that copies the worksheet row of `source` (a FORM_16_Annual
+// row, or a row of bound values, named f) and takes the rest as bound
+// values (the total's words, the total, the statement columns, the receipt
+// numbers, the amounts paid).
+QString insertSql(const QString& source) {
     QStringList cols{QStringLiteral("SRNO"), QStringLiteral("prev_year"), QStringLiteral("drcode"),
                      QStringLiteral("dEcode")};
     QStringList vals{QStringLiteral("f.SRNO"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
@@ -82,9 +89,66 @@ QString insertSql() {
         cols << QStringLiteral("AckQ%1").arg(q);
         vals << QStringLiteral("?");
     }
-    return QStringLiteral("INSERT INTO Z_16_Annual (%1) SELECT %2 FROM FORM_16_Annual f WHERE f.SRNO = ?")
-        .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    for (const char* c : kPaidColumns) {
+        cols << QString::fromLatin1(c);
+        vals << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO Z_16_Annual (%1) SELECT %2 FROM %3")
+        .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")), source);
 }
+
+// The columns a given certificate's row of bound values carries.
+QStringList givenColumns() {
+    QStringList cols{QStringLiteral("SRNO")};
+    for (const Column& c : kWorksheetColumns) cols << QString::fromLatin1(c.name);
+    cols << QStringLiteral("EmpSrNo");
+    return cols;
+}
+
+// What the deductor's 24Q statements of the year give every employee: the
+// fourth quarter's person, place and CIT address (NULL without that
+// statement) and the four receipt numbers (the last row of a quarter read
+// sets it), as bound values in the order of insertSql.
+tds::db::Params statementParams(tds::db::Connection& db, int drCode, const QString& year) {
+    tds::db::Params statement(std::size(kStatementColumns));
+    const tds::db::Recordset st = db.query(
+        QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? AND FMNO = '24' AND Quarter = 'Y' "
+                       "AND FQUARTER = 4 ORDER BY SRNO LIMIT 1"),
+        {Value(drCode), Value(year)});
+    if (!st.eof())
+        for (std::size_t i = 0; i < std::size(kStatementColumns); ++i)
+            statement[i] = Value(st.text(QString::fromLatin1(kStatementColumns[i])));
+    QString ack[4];
+    db.forEachRow(QStringLiteral("SELECT FQUARTER, QtrAckNo FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? "
+                                 "AND FMNO = '24' ORDER BY SRNO"),
+                  {Value(drCode), Value(year)}, [&ack](const tds::db::RowView& r) {
+                      const long long q = r.value(0).toInt64();
+                      if (q >= 1 && q <= 4) ack[q - 1] = r.text(1);
+                  });
+    for (const QString& a : ack) statement.push_back(Value(a));
+    return statement;
+}
+
+// The bound values of one employee's work-table row ahead of its source's
+// own: the key, the total deposited and its words; then the statement's,
+// then the amounts paid.
+tds::db::Params rowParams(int drCode, const QString& year, long long deCode, Decimal total,
+                          const tds::db::Params& statement, const std::array<Decimal, 4>& paid) {
+    tds::db::Params p{Value(year), Value(drCode), Value(deCode),
+                      // The words of the total with its two decimals: the
+                      // shortest form would read 1250.5 as fifty paise but
+                      // drop "Only" from a whole amount.
+                      Value(ModInWords::AmountInWords(tds::values::formatAmount(total))),
+                      // The column carries the total itself, in its shortest form.
+                      Value(total.toShortString())};
+    p.insert(p.end(), statement.begin(), statement.end());
+    for (const Decimal& d : paid) p.push_back(Value(d));
+    return p;
+}
+
+const QString kDepositColumns = QStringLiteral(
+    "SRNO, PREV_YEAR, DRCODE, DECODE, Fquarter, M_AMOUNT, SChg, EdCess, TotTaxDepo, M_DATE, BBC, ChqNo, ChalNo, "
+    "RecNo24G, DDOSeqNo");
 
 } // namespace
 
@@ -99,30 +163,10 @@ Decimal TotalTaxDeposited(tds::db::Connection& db, int drCode, const QString& ye
 int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& f) {
     tds::db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM Z_16_Annual"));
+    db.execute(QStringLiteral("DELETE FROM Z_16_Annual_Dep"));
+    const tds::db::Params statement = statementParams(db, f.drCode, f.year);
 
-    // What the deductor's 24Q statements of the year give every employee:
-    // the fourth quarter's person, place and CIT address (NULL without that
-    // statement) and the four receipt numbers (the last row of a quarter
-    // read sets it).
-    tds::db::Params statement(std::size(kStatementColumns));
-    {
-        const tds::db::Recordset st = db.query(
-            QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? AND FMNO = '24' AND Quarter = 'Y' "
-                           "AND FQUARTER = 4 ORDER BY SRNO LIMIT 1"),
-            {Value(f.drCode), Value(f.year)});
-        if (!st.eof())
-            for (std::size_t i = 0; i < std::size(kStatementColumns); ++i)
-                statement[i] = Value(st.text(QString::fromLatin1(kStatementColumns[i])));
-    }
-    QString ack[4];
-    db.forEachRow(QStringLiteral("SELECT FQUARTER, QtrAckNo FROM DEDUCTOR_TRANS WHERE DrCode = ? AND Prev_Year = ? "
-                                 "AND FMNO = '24' ORDER BY SRNO"),
-                  {Value(f.drCode), Value(f.year)}, [&ack](const tds::db::RowView& r) {
-                      const long long q = r.value(0).toInt64();
-                      if (q >= 1 && q <= 4) ack[q - 1] = r.text(1);
-                  });
-
-    const QString insert = insertSql();
+    const QString insert = insertSql(QStringLiteral("FORM_16_Annual f WHERE f.SRNO = ?"));
     int written = 0;
     int done = 0;
     const int all = int(f.deCodes.size());
@@ -132,23 +176,68 @@ int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& f) {
                                                         "AND dEcode = ? ORDER BY SRNO LIMIT 1"),
                                          {Value(f.drCode), Value(f.year), Value(deCode)});
             if (!srno.isNull()) {
-                const Decimal total = TotalTaxDeposited(db, f.drCode, f.year, deCode);
-                tds::db::Params p{Value(f.year), Value(f.drCode), Value(deCode),
-                                  // The words of the total with its two decimals: the
-                                  // shortest form would read 1250.5 as fifty paise but
-                                  // drop "Only" from a whole amount.
-                                  Value(ModInWords::AmountInWords(tds::values::formatAmount(total))),
-                                  // The column carries the total itself, in its shortest form.
-                                  Value(total.toShortString())};
-                p.insert(p.end(), statement.begin(), statement.end());
-                for (const QString& a : ack) p.push_back(Value(a));
+                // A certificate number given for the print is the row's from now on.
+                const auto no = f.certNos.find(deCode);
+                if (no != f.certNos.end())
+                    db.execute(QStringLiteral("UPDATE FORM_16_Annual SET TDSCIRC = ? WHERE SRNO = ?"),
+                               {Value(no->second.trimmed()), srno});
+                tds::db::Params p = rowParams(f.drCode, f.year, deCode, TotalTaxDeposited(db, f.drCode, f.year, deCode),
+                                              statement, AmountsPaid(db, f.drCode, f.year, deCode));
                 p.push_back(srno);
                 written += db.execute(insert, p);
+                db.execute(QStringLiteral("INSERT INTO Z_16_Annual_Dep (%1) SELECT %1 FROM F16_GRD1_ANNUAL "
+                                          "WHERE DRCODE = ? AND PREV_YEAR = ? AND DECODE = ?")
+                               .arg(kDepositColumns),
+                           {Value(f.drCode), Value(f.year), Value(deCode)});
             }
         }
         ++done;
         if (f.progress) f.progress(done, all);
     }
+    t.commit();
+    return written;
+}
+
+int FillGivenWorkTable(tds::db::Connection& db, const GivenCertificate& c) {
+    tds::db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM Z_16_Annual"));
+    db.execute(QStringLiteral("DELETE FROM Z_16_Annual_Dep"));
+    Decimal total;
+    long long srNo = 0;
+    for (const StatementDeposit& d : c.deposits) {
+        const Decimal sum = d.tax.value_or(Decimal()) + d.surcharge.value_or(Decimal()) + d.cess.value_or(Decimal());
+        const Decimal deposited = d.total.value_or(sum);
+        total += deposited;
+        auto amount = [](const std::optional<Decimal>& v) { return v ? Value(*v) : Value(); };
+        db.execute(QStringLiteral("INSERT INTO Z_16_Annual_Dep (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(kDepositColumns),
+                   {Value(++srNo), Value(c.year), Value(c.drCode), Value(c.deCode), Value(d.quarter), amount(d.tax),
+                    amount(d.surcharge), amount(d.cess), Value(deposited), Value(d.date), Value(d.bsrCode),
+                    Value(d.chqNo), Value(d.chalNo), Value(d.recNo24G), Value(d.ddoSeqNo)});
+    }
+    // The row of bound values, named as the annual row's columns; the
+    // certificate number is the employee's annual row's, where it has one.
+    const QStringList cols = givenColumns();
+    QStringList named;
+    tds::db::Params values;
+    for (const QString& col : cols) {
+        named << QStringLiteral("? AS ") + col;
+        Value v;
+        if (col == QLatin1String("SRNO")) v = Value(1);
+        for (const auto& [name, value] : c.columns)
+            if (name.compare(col, Qt::CaseInsensitive) == 0) v = value;
+        if (col == QLatin1String("TDSCIRC"))
+            v = Value(db.scalar(QStringLiteral("SELECT TDSCIRC FROM FORM_16_Annual WHERE drcode = ? AND prev_year = ? "
+                                               "AND dEcode = ? ORDER BY SRNO LIMIT 1"),
+                                {Value(c.drCode), Value(c.year), Value(c.deCode)})
+                          .toText());
+        values.push_back(v);
+    }
+    tds::db::Params p = rowParams(c.drCode, c.year, c.deCode, total, statementParams(db, c.drCode, c.year), c.paid);
+    // The sub-select's values come last in the statement's text.
+    tds::db::Params all = p;
+    all.insert(all.end(), values.begin(), values.end());
+    const int written = db.execute(insertSql(QStringLiteral("(SELECT %1) f").arg(named.join(QStringLiteral(", ")))), all);
     t.commit();
     return written;
 }
@@ -192,6 +281,27 @@ QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& p, const 
     r.progress = std::move(progress);
     const tds::report::ReportHost host(db, tds::settings::programDir());
     return host.run(r, parent);
+}
+
+bool PrintCurrentForm16(form16::Worksheet& w, const form16::PrintFigures& f) {
+    // The form with Part A and Part B stands from the year ending 2010.
+    constexpr int kCurrentFormFrom = 2010;
+    const std::optional<form16::EmployeeEntry> entry = w.chosenEntry();
+    if (w.yearEnd() < kCurrentFormFrom || !entry || !entry->fillCertificate) {
+        w.PrintWorksheetLayout(f);
+        return true;
+    }
+    tds::db::Connection* db = entry->fillCertificate();
+    if (!db) return false;
+    AnnualPrint p;
+    p.drCode = f.key.drCode;
+    p.year = f.key.prevYear;
+    p.formName = w.params().formNo;
+    p.deCode = f.deCode;
+    p.total = f.amount;
+    p.layouts = LayoutOwner::Generator;
+    PrintAnnualForm16(*db, p, w.ReportTarget, &w);
+    return true;
 }
 
 } // namespace tds::certificates::annual

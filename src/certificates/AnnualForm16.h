@@ -12,13 +12,17 @@
 // chosen by the year end among the caller's own: the worksheet's three
 // (before 2011, 2011 to 2018, 2019 on), the generator's two (up to 2018,
 // 2019 on).
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 #include <QString>
 #include <QStringList>
 
+#include "certificates/Form16Sources.h"
 #include "platform/core/decimal.h"
+#include "platform/db/value.h"
 #include "returns/common/StatementPrints.h"
 
 class QWidget;
@@ -32,16 +36,37 @@ struct AnnualFill {
     std::vector<long long> deCodes;    // in print order; 0 is passed over
     // Told after each employee: employees done, employees in all.
     std::function<void(int, int)> progress;
+    // Certificate numbers given for the print (the generator's grid), by
+    // employee: printed, and stored as the annual row's (TDSCIRC).
+    std::map<long long, QString> certNos = {};
 };
 
 // The employee's total tax deposited: the sum of TotTaxDepo of its
 // F16_GRD1_ANNUAL rows of the deductor and year (a NULL counts 0).
 Decimal TotalTaxDeposited(tds::db::Connection& db, int drCode, const QString& year, long long deCode);
 
-// Empties Z_16_Annual and writes one row per employee that has a
-// FORM_16_Annual row of the deductor and year, in one transaction. A
-// failure throws and leaves the table as it was. Returns the rows written.
+// Empties Z_16_Annual and Z_16_Annual_Dep and writes one row per employee
+// that has a FORM_16_Annual row of the deductor and year, with its
+// tax-deposited rows (F16_GRD1_ANNUAL) and the amounts paid in each
+// quarter, in one transaction. A failure throws and leaves the tables as
+// they were. Returns the rows written.
 int FillAnnualWorkTable(tds::db::Connection& db, const AnnualFill& fill);
+
+// One employee's certificate given whole by its caller (the 24Q editor's and
+// a correction's Form 16): the annual row's columns and values
+// (tds::salary::AnnualForm16Fields), the tax-deposited rows and the amounts
+// paid by quarter. The certificate number is the employee's annual row's.
+struct GivenCertificate {
+    int drCode = 0;
+    QString year;
+    long long deCode = 0;
+    std::vector<std::pair<QString, tds::db::Value>> columns;
+    std::vector<StatementDeposit> deposits;
+    std::array<Decimal, 4> paid{};
+};
+// Empties the work tables and writes the one certificate, as
+// FillAnnualWorkTable writes a stored one; one transaction. Returns 1.
+int FillGivenWorkTable(tds::db::Connection& db, const GivenCertificate& certificate);
 
 // Whose layouts a print takes.
 enum class LayoutOwner { Worksheet, Generator };
@@ -75,5 +100,13 @@ QStringList AnnualFormulas(const AnnualPrint& print);
 // `progress` is told after each certificate is laid out.
 QWidget* PrintAnnualForm16(tds::db::Connection& db, const AnnualPrint& print, const tds::returns::ReportOutput& output,
                            QWidget* parent, std::function<void(int, int)> progress = {});
+
+// The Form 16 of a quarterly worksheet (the 24Q editor's, a correction's):
+// for year ends from 2010 the employee's certificate on the official form
+// of the year, Part A and Part B, printed by the generator's layout from
+// the chosen entry's `fillCertificate`; before 2010, or for an entry
+// without one, the worksheet's own layout. False when it failed (thrown
+// errors are the caller's).
+bool PrintCurrentForm16(form16::Worksheet& w, const form16::PrintFigures& f);
 
 } // namespace tds::certificates::annual

@@ -1,5 +1,7 @@
 #include "certificates/Form16Sources.h"
 
+#include "certificates/AnnualForm16.h"
+
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "returns/salary/SalaryPartB.h"
@@ -8,9 +10,13 @@ namespace tds::certificates {
 
 using tds::db::Value;
 
-std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
-                                                long long deCode, std::optional<CorrectedQuarter> corrected) {
-    std::vector<StatementDeposit> out;
+namespace {
+
+// The employee's deduction rows of the year, in order: the filed ones, and
+// with `corrected` that quarter's rows from the correction where it holds
+// rows of the quarter.
+tds::db::Recordset deductionRows(tds::db::Connection& db, int drCode, const QString& year, long long deCode,
+                                 std::optional<CorrectedQuarter> corrected) {
     // The quarter under correction is read from the correction where it
     // holds rows of that quarter (of any employee: a correction that
     // removed all of an employee's rows removed them).
@@ -25,17 +31,25 @@ std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drC
     if (fromCorrection) {
         sql = QStringLiteral(
             "SELECT * FROM (SELECT SRNO, FQuarter, ChSrNo, TDSITax, TDSSChg, EducationCess, TotTaxDep, DtDeposit, "
-            "BSRCode, ChNo, 0 AS Corr FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? "
-            "AND FQuarter <> ? "
+            "BSRCode, ChNo, AmtPayCredit, 0 AS Corr FROM [24_DEDUCTEE_TRANS] WHERE DrCode = ? AND Prev_Year = ? "
+            "AND DeCode = ? AND FQuarter <> ? "
             "UNION ALL SELECT SRNO, FQuarter, ChSrNo, TDSITax, TDSSChg, EducationCess, TotTaxDep, DtDeposit, BSRCode, "
-            "ChNo, 1 AS Corr FROM [24_Deductee_Trans_CORR] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? "
+            "ChNo, AmtPayCredit, 1 AS Corr FROM [24_Deductee_Trans_CORR] WHERE DrCode = ? AND Prev_Year = ? AND DeCode = ? "
             "AND FQuarter = ? AND UPPER(TRIM(IFNULL(Updt_Code, ''))) <> 'DELETE') ORDER BY FQuarter, Corr, SRNO");
         params = {Value(drCode), Value(year), Value(deCode), Value(corrected->quarter),
                   Value(drCode), Value(year), Value(deCode), Value(corrected->quarter)};
     } else {
         sql += QStringLiteral(" ORDER BY SRNO");
     }
-    tds::db::Recordset r = db.query(sql, params);
+    return db.query(sql, params);
+}
+
+} // namespace
+
+std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
+                                                long long deCode, std::optional<CorrectedQuarter> corrected) {
+    std::vector<StatementDeposit> out;
+    tds::db::Recordset r = deductionRows(db, drCode, year, deCode, corrected);
     for (; !r.eof(); r.moveNext()) {
         auto amount = [&r](const char* column) -> std::optional<Decimal> {
             const Value& v = r.field(QLatin1String(column));
@@ -70,6 +84,16 @@ std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drC
         out.push_back(d);
     }
     return out;
+}
+
+std::array<Decimal, 4> AmountsPaid(tds::db::Connection& db, int drCode, const QString& year, long long deCode,
+                                   std::optional<CorrectedQuarter> corrected) {
+    std::array<Decimal, 4> paid{};
+    for (tds::db::Recordset r = deductionRows(db, drCode, year, deCode, corrected); !r.eof(); r.moveNext()) {
+        const long long q = r.field(QStringLiteral("FQuarter")).toInt64();
+        if (q >= 1 && q <= 4) paid[size_t(q - 1)] += r.field(QStringLiteral("AmtPayCredit")).toDecimal();
+    }
+    return paid;
 }
 
 std::vector<QStringList> QuarterlyDepositRows(const std::vector<StatementDeposit>& deposits) {
@@ -113,6 +137,18 @@ form16::EmployeeEntry SalaryRowEntry(tds::db::Connection& db, int drCode, const 
         e.boxes[form16::Box::TDSSurcharge] = surcharge;
         e.boxes[form16::Box::TDSCess] = cess;
         e.deposits = QuarterlyDepositRows(deposits);
+        e.fillCertificate = [c, drCode, year, row, corrected, deCode = e.deCode]() {
+            annual::GivenCertificate g;
+            g.drCode = drCode;
+            g.year = year;
+            g.deCode = deCode;
+            for (const tds::salary::AnnualForm16Field& f : tds::salary::AnnualForm16Fields({drCode, year, 4}, row))
+                g.columns.emplace_back(QString::fromLatin1(f.column), f.value);
+            g.deposits = StatementDeposits(*c, drCode, year, deCode, corrected);
+            g.paid = AmountsPaid(*c, drCode, year, deCode, corrected);
+            annual::FillGivenWorkTable(*c, g);
+            return c;
+        };
     };
     return e;
 }

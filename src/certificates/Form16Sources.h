@@ -6,6 +6,7 @@
 // tax-deposited rows). The 24Q editor's and the 24Q correction's Form 16
 // take their employees so; the certificate generator's deposit rows come
 // from the same reader.
+#include <array>
 #include <optional>
 #include <vector>
 #include <QString>
@@ -41,6 +42,11 @@ struct CorrectedQuarter {
 // correction has rows of the quarter, the filed ones otherwise.
 std::vector<StatementDeposit> StatementDeposits(tds::db::Connection& db, int drCode, const QString& year,
                                                 long long deCode, std::optional<CorrectedQuarter> corrected = {});
+
+// The amount paid or credited to the employee in each quarter (1 to 4), over
+// the same deduction rows.
+std::array<Decimal, 4> AmountsPaid(tds::db::Connection& db, int drCode, const QString& year, long long deCode,
+                                   std::optional<CorrectedQuarter> corrected = {});
 
 // The deposits as rows of the quarterly worksheet's tax-deposited grid
 // (form16::quarterlyDeposits: tax, surcharge, cess, total, cheque, bank

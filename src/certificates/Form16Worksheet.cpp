@@ -1403,17 +1403,26 @@ bool Worksheet::ReportPrint() {
         f.deCode = chosenEmployee();
         f.amount = certifiedAmount(amountAt(p_.layout.tdsCell), amountAt(p_.layout.line18TotalCell));
         f.words = ModInWords::AmountInWords(fmt(f.amount));
-        if (p_.print) return p_.print(*this, f);
-        const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
         const bool dos = !p_.dosReportFile.isEmpty() &&
                          tds::ui::msgBox(QStringLiteral("Do you want Dos Report ?"), tds::ui::MsgButtons::YesNo,
                                          tds::ui::MsgIcon::Question, QStringLiteral("Report"), this) == tds::ui::MsgResult::Yes;
-        tds::returns::runReport(dos ? p_.dosReportFile : p_.reportFile, p_.reportTitle, formulas, true, ReportTarget, this);
+        if (dos) {
+            const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
+            tds::returns::runReport(p_.dosReportFile, p_.reportTitle, formulas, true, ReportTarget, this);
+            return true;
+        }
+        if (p_.print) return p_.print(*this, f);
+        PrintWorksheetLayout(f);
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- ReportPrint");
         return false;
     }
+}
+
+void Worksheet::PrintWorksheetLayout(const PrintFigures& f) {
+    const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
+    tds::returns::runReport(p_.reportFile, p_.reportTitle, formulas, true, ReportTarget, this);
 }
 
 void Worksheet::CmdSave_Click() {

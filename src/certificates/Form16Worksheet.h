@@ -273,6 +273,11 @@ struct EmployeeEntry {
     // Completes the entry of the employee chosen (figures the caller works
     // out only for the one shown, not for every employee listed).
     std::function<void(EmployeeEntry&)> complete;
+    // Fills the annual certificate's work tables with the employee's
+    // certificate (annual::FillGivenWorkTable) and returns the connection
+    // that holds them: given where the certificate prints on the current
+    // form (see annual::PrintCurrentForm16).
+    std::function<tds::db::Connection*()> fillCertificate;
 };
 using EmployeeSource = std::function<std::vector<EmployeeEntry>()>;
 
@@ -426,6 +431,10 @@ public:
     bool SaveAll();
     void ClearDetails();
     bool ReportPrint();
+    // The worksheet's own layout (reportFile) with its formulas; throws.
+    void PrintWorksheetLayout(const PrintFigures& f);
+    // The entry of the employee chosen, completed; none without a choice.
+    std::optional<EmployeeEntry> chosenEntry() const { return entryOf(chosenEmployee()); }
     void CmdSave_Click();
     void cmdPrint_Click();
     void CmdNext_Click();

@@ -1,5 +1,8 @@
 #include "certificates/frm12BA.h"
 
+#include <map>
+#include <vector>
+
 #include "certificates/WindowSupport.h"
 
 #include "certificates/DeductorBox.h"
@@ -36,10 +39,6 @@ namespace {
 
 const QString kName = QStringLiteral("frm12BA");
 constexpr int kFirstItemRow = 2;
-constexpr int kLastItemRow = 20;
-// Item 18, "Total Value of Perquisites": the total of items 1 to 17.
-constexpr int kTotalRow = 19;
-
 
 Decimal numberOf(const QString& text) { return tds::values::numericValue(text); }
 
@@ -51,8 +50,9 @@ const WindowLog logFailure{kName};
 
 } // namespace
 
-const QStringList& frm12BA::natures() {
-    static const QStringList n = {
+const QStringList& frm12BA::natures(int yearEnd) {
+    // Form No. 12BA of rule 26A(2)(b) up to the year ending 2020.
+    static const QStringList before = {
         QStringLiteral("Accommodation"),
         QStringLiteral("Cars/Other automotive"),
         QStringLiteral("Sweeper, Gardener, Watchman or personal attendant"),
@@ -72,8 +72,36 @@ const QStringList& frm12BA::natures() {
         QStringLiteral("Other benefits or Amenities"),
         QStringLiteral("Total Value of Perquisites"),
         QStringLiteral("Total Value of Profits in Lieu of Salary as per section 17(3)")};
-    return n;
+    // From the year ending 2021 the form carries the perquisites the
+    // Finance Act, 2020 brought in: the tax deferred on specified security
+    // or sweat equity of an eligible start-up (sections 80-IAC and
+    // 192(1C)), and the employer's contribution above the limit of section
+    // 17(2)(vii) with its annual accretion under section 17(2)(viia); Form
+    // No. 12BA as amended by the Income-tax Rules following that Act.
+    static const QStringList from2021 = [] {
+        QStringList l = before.mid(0, 15);
+        l << QStringLiteral("Stock options allotted or transferred by employer being an eligible start-up referred to in "
+                            "section 80-IAC (value of specified security or sweat equity shares, tax on which is deferred)")
+          << QStringLiteral("Stock options (non-qualified options) other than ESOP in col 16 above")
+          << QStringLiteral("Contribution by employer to fund and scheme taxable under section 17(2)(vii)")
+          << QStringLiteral("Annual accretion by way of interest, dividend etc. to the balance at the credit of fund and "
+                            "scheme referred to in section 17(2)(vii) and taxable under section 17(2)(viia)")
+          << before.mid(16);
+        return l;
+    }();
+    return yearEnd >= 2021 ? from2021 : before;
 }
+
+// Where the items of a statement stored in the form of before 2021 stand
+// in the form from 2021.
+static int itemFrom2021(int itemBefore) {
+    static const int moved[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 19, 20, 21};
+    return moved[itemBefore];
+}
+
+int frm12BA::lastItemRow() const { return kFirstItemRow + items_ - 1; }
+
+int frm12BA::totalRow() const { return lastItemRow() - 1; }
 
 frm12BA::DeductorList& frm12BA::deductorList() { return deductorPickList(); }
 
@@ -171,8 +199,7 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
                         CmdPrint,  CmdSave,  cmdDone};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    // The grid: captions, the form's column numbers, the nineteen natures.
-    flx->setRows(21);
+    // The grid: captions, the form's column numbers, the natures of the year.
     flx->setCols(5);
     flx->setFixedRows(2);
     flx->setFixedCols(2);
@@ -186,17 +213,13 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
         flx->setTextMatrix(1, c, QStringLiteral("(%1)").arg(c + 1));
         flx->setFixedAlignment(c, Qt::AlignCenter);
     }
-    for (int i = 0; i < 19; ++i) {
-        flx->setTextMatrix(kFirstItemRow + i, 0, QStringLiteral("%1.").arg(i + 1));
-        flx->setTextMatrix(kFirstItemRow + i, 1, natures().at(i));
-    }
     flx->setColAlignment(0, Qt::AlignCenter);
     for (int c = 2; c <= 4; ++c) flx->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     connect(flx, &tds::ui::FlexGrid::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
     // Only the value and recovered columns of the items are typed; the
     // total of item 18 is computed.
     auto follow = [this] {
-        flx->setEditable(flx->Row() >= kFirstItemRow && flx->Row() != kTotalRow && (flx->Col() == 2 || flx->Col() == 3));
+        flx->setEditable(flx->Row() >= kFirstItemRow && flx->Row() != totalRow() && (flx->Col() == 2 || flx->Col() == 3));
     };
     connect(flx, &tds::ui::FlexGrid::rowColChange, this, follow);
     connect(flx, &tds::ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -204,8 +227,8 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
         const int r = flx->Row();
         if (flx->Col() == 2) flx->setCol(3);
         else if (flx->Col() == 3) {
-            const int next = r + 1 == kTotalRow ? r + 2 : r + 1;
-            flx->select(next <= kLastItemRow ? next : r, 2);
+            const int next = r + 1 == totalRow() ? r + 2 : r + 1;
+            flx->select(next <= lastItemRow() ? next : r, 2);
         }
         flx->cancelKey();
     });
@@ -261,6 +284,7 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
     DIZO_Main::SetFormFont(this, QString());
     Text1(10)->setText(DIZO_Main::PrevEnd);
     lastYear_ = Text1(10)->text();
+    layOutItems();
     Color_Schemes::ApplyColorScheme(this, false, false);
     DIZO_Main::ApplySkin(this);
     SetGrdCols();
@@ -268,12 +292,40 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
 
 frm12BA::~frm12BA() = default;
 
+void frm12BA::layOutItems() {
+    const QStringList& n = natures(int(tds::values::numericValueDouble(Text1(10)->text())));
+    if (int(n.size()) == items_ && flx->Rows() == kFirstItemRow + items_) return;
+    // The amounts typed stay with their natures.
+    std::map<QString, std::pair<QString, QString>> typed;
+    for (int r = kFirstItemRow; r < flx->Rows(); ++r)
+        typed[flx->TextMatrix(r, 1)] = {flx->TextMatrix(r, 2), flx->TextMatrix(r, 3)};
+    const bool was = settingCell_;
+    settingCell_ = true;
+    items_ = int(n.size());
+    flx->setRows(kFirstItemRow + items_);
+    for (int i = 0; i < items_; ++i) {
+        const int r = kFirstItemRow + i;
+        flx->setTextMatrix(r, 0, QStringLiteral("%1.").arg(i + 1));
+        flx->setTextMatrix(r, 1, n.at(i));
+        const auto it = typed.find(n.at(i));
+        flx->setTextMatrix(r, 2, it == typed.end() ? QString() : it->second.first);
+        flx->setTextMatrix(r, 3, it == typed.end() ? QString() : it->second.second);
+        flx->setTextMatrix(r, 4, QString());
+    }
+    settingCell_ = was;
+    for (int r = kFirstItemRow; r <= lastItemRow(); ++r)
+        if (r != totalRow() && (!flx->TextMatrix(r, 2).isEmpty() || !flx->TextMatrix(r, 3).isEmpty())) Setflx_Totals(r, 2);
+    SetGrdCols();
+}
+
 void frm12BA::SetGrdCols() {
     flx->setRowHeight(0, 700);
-    for (int r = 1; r <= kLastItemRow; ++r) flx->setRowHeight(r, 250);
-    flx->setRowHeight(4, 450);
-    flx->setRowHeight(16, 450);
-    flx->setRowHeight(20, 550);
+    flx->setRowHeight(1, 250);
+    // A long nature takes two or three lines.
+    for (int r = kFirstItemRow; r <= lastItemRow(); ++r) {
+        const qsizetype len = flx->TextMatrix(r, 1).size();
+        flx->setRowHeight(r, len > 90 ? 650 : len > 40 ? 450 : 250);
+    }
     flx->setColWidth(0, 600);
     flx->setColWidth(1, 3500);
     for (int c = 2; c <= 4; ++c) flx->setColWidth(c, 2200);
@@ -285,13 +337,13 @@ void frm12BA::setCell(int row, int col, const QString& text) { flx->setTextMatri
 void frm12BA::Setflx_Totals(int row, int) {
     const bool was = settingCell_;
     settingCell_ = true;
-    if (row != kTotalRow)
+    if (row != totalRow())
         setCell(row, 4, tds::values::formatAmount(numberOf(flx->TextMatrix(row, 2)) - numberOf(flx->TextMatrix(row, 3))));
     // Item 18 follows every change of items 1 to 17, whatever it held.
     for (int c = 2; c <= 4; ++c) {
         Decimal total;
-        for (int r = kFirstItemRow; r < kTotalRow; ++r) total += numberOf(flx->TextMatrix(r, c));
-        setCell(kTotalRow, c, tds::values::formatAmount(total));
+        for (int r = kFirstItemRow; r < totalRow(); ++r) total += numberOf(flx->TextMatrix(r, c));
+        setCell(totalRow(), c, tds::values::formatAmount(total));
     }
     settingCell_ = was;
 }
@@ -311,7 +363,7 @@ void frm12BA::ClearText() {
     stored_ = false;
     srNo_.clear();
     for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14}) Text1(i)->clear();
-    for (int r = kFirstItemRow; r <= kLastItemRow; ++r)
+    for (int r = kFirstItemRow; r <= lastItemRow(); ++r)
         for (int c = 2; c <= 3; ++c)
             if (!flx->TextMatrix(r, c).isEmpty()) {
                 setCell(r, c, QString());
@@ -393,13 +445,25 @@ bool frm12BA::LoadF12BA_Details() {
         const std::pair<int, const char*> amounts[] = {{7, "f6"}, {8, "f9_a"}, {9, "f9_b"}, {11, "f9_c"}};
         for (const auto& [i, f] : amounts)
             Text1(i)->setText(tds::values::formatAmount(rs.field(QLatin1String(f)).toDecimal()));
-        tds::db::Recordset g = conn().query(
-            QStringLiteral("SELECT fcol3, fcol4 FROM F12BA_GRD WHERE SRNO = ? ORDER BY rowid"), {Value(srNo_.toLongLong())});
-        for (int r = kFirstItemRow; r <= kLastItemRow; ++r) {
-            if (g.eof()) throw tds::db::DbError(QStringLiteral("The statement has fewer than 19 perquisite rows."));
-            setCell(r, 2, tds::values::formatAmount(g.field(QStringLiteral("fcol3")).toDecimal()));
-            setCell(r, 3, tds::values::formatAmount(g.field(QStringLiteral("fcol4")).toDecimal()));
-            g.moveNext();
+        std::vector<std::pair<Decimal, Decimal>> stored;
+        for (tds::db::Recordset g = conn().query(
+                 QStringLiteral("SELECT fcol3, fcol4 FROM F12BA_GRD WHERE SRNO = ? ORDER BY rowid"), {Value(srNo_.toLongLong())});
+             !g.eof(); g.moveNext())
+            stored.emplace_back(g.field(QStringLiteral("fcol3")).toDecimal(), g.field(QStringLiteral("fcol4")).toDecimal());
+        const int before = int(natures(2020).size());
+        // A statement stored in the form of before 2021 shows its items
+        // where the later form has them.
+        const bool moved = items_ > before && int(stored.size()) == before;
+        if (!moved && int(stored.size()) < items_)
+            throw tds::db::DbError(QStringLiteral("The statement has fewer than %1 perquisite rows.").arg(items_));
+        for (int r = kFirstItemRow; r <= lastItemRow(); ++r) {
+            setCell(r, 2, tds::values::formatAmount(Decimal()));
+            setCell(r, 3, tds::values::formatAmount(Decimal()));
+        }
+        for (int i = 0; i < (moved ? before : items_); ++i) {
+            const int r = kFirstItemRow + (moved ? itemFrom2021(i) : i);
+            setCell(r, 2, tds::values::formatAmount(stored[size_t(i)].first));
+            setCell(r, 3, tds::values::formatAmount(stored[size_t(i)].second));
         }
         return true;
     } catch (const std::exception& e) {
@@ -464,7 +528,7 @@ bool frm12BA::SaveDetails() {
                            p);
             conn().execute(QStringLiteral("DELETE FROM F12BA_GRD WHERE SRNO = ?"), {Value(srNo.toLongLong())});
         }
-        for (int r = kFirstItemRow; r <= kLastItemRow; ++r)
+        for (int r = kFirstItemRow; r <= lastItemRow(); ++r)
             conn().execute(QStringLiteral("INSERT INTO F12BA_GRD (SRNO, fcol2, fcol3, fcol4, fcol5) VALUES (?, ?, ?, ?, ?)"),
                            {Value(srNo.toLongLong()), Value(flx->TextMatrix(r, 1)), Value(numberOf(flx->TextMatrix(r, 2))),
                             Value(numberOf(flx->TextMatrix(r, 3))), Value(numberOf(flx->TextMatrix(r, 4)))});
@@ -505,6 +569,7 @@ bool frm12BA::yearLeft() {
         // Another year: the statement shown is that year's new one.
         lastYear_ = t;
         newKey();
+        layOutItems();
     }
     return true;
 }

@@ -51,7 +51,11 @@ public:
                 *CmdNewD = nullptr;
     tds::returns::ReportOutput ReportTarget;
 
-    static const QStringList& natures();
+    // The natures of the items of the year end's form, in order: 19 up to
+    // the year ending 2020, 22 from 2021; the last two the totals.
+    static const QStringList& natures(int yearEnd);
+    int lastItemRow() const;   // the grid row of the last item
+    int totalRow() const;      // the grid row of "Total Value of Perquisites"
 
     void SetGrdCols();
     void Setflx_Totals(int row, int col);
@@ -75,6 +79,9 @@ private:
     void setCell(int row, int col, const QString& text);
     void cellChanged(int row, int col);
     void newKey();
+    // The grid's items as the year's form has them (amounts typed stay with
+    // their natures).
+    void layOutItems();
     bool yearLeft();
     bool paymentDateLeft();
 
@@ -84,6 +91,7 @@ private:
     bool stored_ = false;
     bool settingCell_ = false;
     QString lastYear_;
+    int items_ = 0;
 };
 
 } // namespace tds::certificates

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "certificates/AnnualForm16.h"
 #include "certificates/Form16Sources.h"
 #include "certificates/WindowSupport.h"
 #include "platform/core/values.h"
@@ -65,6 +66,7 @@ form16::WorksheetParams frm16Q_LastQ::params() {
     p.reportFile = QStringLiteral("\\Report\\f16_Q.rpt");
     p.reportTitle = QStringLiteral("Form No. 16");
     p.formulas = form16::quarterlyFormulas;
+    p.print = annual::PrintCurrentForm16;
     return p;
 }
 

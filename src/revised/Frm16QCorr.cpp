@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "certificates/AnnualForm16.h"
 #include "certificates/Form16Sources.h"
 #include "certificates/WindowSupport.h"
 #include "certificates/frm16AA_q.h"
@@ -90,6 +91,7 @@ f16::WorksheetParams frm16QCorr::params(const QString& formNo) {
     p.layout.captionFills = statementFills();
     p.layout.captionFillsAfterStored = {text({3, 2}, "333")};
     p.dosReportFile = QStringLiteral("\\Report\\dos\\f16_Q.rpt");
+    if (formNo != QLatin1String("16AA")) p.print = tds::certificates::annual::PrintCurrentForm16;
     p.formulas = [](const f16::PrintFigures& f) {
         QStringList l = f16::quarterlyFormulas(f);
         l << QStringLiteral("Corr=1");

@@ -89,6 +89,7 @@ const Entry kEntries[] = {
     {"ITNS281_NON", 0, ""},
     {"Z_16A", 0, ""},
     {"Z_16_Annual", 0, ""},
+    {"Z_16_Annual_Dep", 0, ""},
     {"Z_26Details", 0, ""},
     {"MYTESTTABLE", 0, ""},
 };

@@ -169,13 +169,15 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     const QStringList partAWords = pages[partA].simplified().split(u' ');
     EXPECT_TRUE(partAWords.contains(QStringLiteral("11111"))) << pages[partA].toStdString();
     EXPECT_FALSE(partAWords.contains(QStringLiteral("0"))) << pages[partA].toStdString();
-    // Part B runs onto the next page, which repeats its heading and the
-    // employee's name and PAN.
+    // Part B runs onto further pages, each repeating its heading and the
+    // employee's name and PAN, the last ending with line 19.
     ASSERT_GT(pages.size(), partB + 1) << text.toStdString();
-    const QString next = pages[partB + 1].simplified();
-    EXPECT_TRUE(next.contains(QStringLiteral("19. Net tax payable (17-18)"))) << next.toStdString();
-    for (const char* want : {"Name of the Employee: Asha Menon", "PAN of the Employee: ABCPM1234A", "Particulars"})
-        EXPECT_TRUE(next.contains(QString::fromUtf8(want))) << want << "\n" << next.toStdString();
+    for (qsizetype p = partB + 1; p < pages.size(); ++p) {
+        const QString next = pages[p].simplified();
+        for (const char* want : {"Name of the Employee: Asha Menon", "PAN of the Employee: ABCPM1234A", "Particulars"})
+            EXPECT_TRUE(next.contains(QString::fromUtf8(want))) << want << "\n" << next.toStdString();
+    }
+    EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("19. Net tax payable (17-18)"))) << text.toStdString();
     // The regime on its line of Part B.
     const QString b = pages[partB].simplified();
     EXPECT_TRUE(b.contains(QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? No"))) << b.toStdString();

@@ -384,8 +384,9 @@ TEST_F(AnnualWorksheet, TheCertificatePrintsTheDepositsAsDeposited) {
         if (line.contains(QStringLiteral("55555"))) surchargeOnly = line.simplified();
         if (line.contains(QStringLiteral("33333"))) odd = line.simplified();
     }
-    EXPECT_TRUE(surchargeOnly.contains(QStringLiteral("0.00 50.00 0.00 50.00"))) << text.toStdString();
-    EXPECT_TRUE(odd.contains(QStringLiteral("2340.50"))) << text.toStdString();
+    // The challan table states the tax deposited of each challan.
+    EXPECT_TRUE(surchargeOnly.contains(QStringLiteral("50.00 0510308 30/04/2024 55555"))) << text.toStdString();
+    EXPECT_TRUE(odd.contains(QStringLiteral("2340.50 0510309 07/01/2024 33333"))) << text.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT TotTaxDepo FROM F16_GRD1_ANNUAL WHERE ChalNo = '33333'")), QStringLiteral("2340.5"));
 }
 

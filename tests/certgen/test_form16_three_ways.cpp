@@ -1,12 +1,15 @@
-// One employee, one Part B: the Form 16 of the 24Q editor's last quarter,
-// the Form 16 of a 24Q correction that changes nothing and the annual Form
-// 16 of the certificate generator, each printed through its own window's
-// Print button and read back from the PDF, state the same gross salary,
-// exemptions, standard deduction, tax on employment, chapter VI-A
-// aggregate, total taxable income, tax, rebate, surcharge, cess, relief and
-// tax payable for every employee of a company's year; the editor's and the
-// correction's certificates also the tax deducted over the whole year, its
-// deposits and the employee's regime.
+// One employee, one certificate: the Form 16 of the 24Q editor's last
+// quarter, the Form 16 of a 24Q correction that changes nothing and the
+// annual Form 16 of the certificate generator, each printed through its own
+// window's Print button and read back from the PDF, are the one official
+// form of the year. Part A states the certificate number and its date, the
+// amount paid, the tax deducted and deposited and the receipt number of
+// each quarter, the book-adjustment and challan tables with their totals;
+// Part B the same gross salary, exemptions, standard deduction, tax on
+// employment, chapter VI-A aggregate, total taxable income, tax, rebate,
+// surcharge, cess, relief and tax payable for every employee of a
+// company's year, and the employee's regime. No figure touches the border
+// of its cell on the rendered pages.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
@@ -68,26 +71,24 @@ struct Employee {
     std::vector<const char*> partB;
 };
 
-// The figures compared, with the caption each certificate prints them
-// under: the annual Form 16's, the quarterly one's (editor and correction).
+// The figures compared, with the caption the certificate prints them under.
 struct Figure {
     const char* name;
-    const char* annual;
-    const char* quarterly;
+    const char* caption;
 };
 const Figure kFigures[] = {
-    {"gross salary", "(d) Total", "(d) Total"},
-    {"exemptions", "(h) Total amount of exemption claimed", "Allowances exempt u/s 10"},
-    {"standard deduction", "(a) Standard deduction under section 16(ia)", "(a) Standard Deduction"},
-    {"tax on employment", "(c) Tax on employment under section 16(iii)", "(c) Tax on employment"},
-    {"chapter VI-A", "11. Aggregate of deductible amount", "10. Aggregate of deductible amount"},
-    {"total taxable income", "12. Total taxable income (9-11)", "11. Total income (8-10)"},
-    {"tax", "13. Tax on total income", "12. Tax on total income"},
-    {"rebate", "14. Rebate under section 87A", "III. Rebate under section 87A"},
-    {"surcharge", "15. Surcharge", "(b) Surcharge"},
-    {"cess", "16. Health and Education Cess", "(c) Health and Education Cess"},
-    {"relief", "18. Less: Relief under section 89", "16. Relief under section 89"},
-    {"tax payable", "19. Net tax payable (17-18)", "17. Tax payable / refundable (15-16)"},
+    {"gross salary", "(d) Total"},
+    {"exemptions", "(h) Total amount of exemption claimed"},
+    {"standard deduction", "(a) Standard deduction under section 16(ia)"},
+    {"tax on employment", "(c) Tax on employment under section 16(iii)"},
+    {"chapter VI-A", "11. Aggregate of deductible amount"},
+    {"total taxable income", "12. Total taxable income (9-11)"},
+    {"tax", "13. Tax on total income"},
+    {"rebate", "14. Rebate under section 87A"},
+    {"surcharge", "15. Surcharge"},
+    {"cess", "16. Health and Education Cess"},
+    {"relief", "18. Less: Relief under section 89"},
+    {"tax payable", "19. Net tax payable (17-18)"},
 };
 
 // New regime 2025-26: nil to 4 lakh, then 5, 10, 15, 20, 25 % per 4 lakh,
@@ -142,11 +143,14 @@ std::map<long long, QString> certificatesOf(const QString& text) {
     std::map<long long, QString> out;
     for (const Employee& e : kEmployees) {
         const QString name = QString::fromLatin1(e.name);
-        const qsizetype from = text.indexOf(QStringLiteral("Name of the Employee: ") + name);
+        // From the employee's Part A to the next employee's.
+        qsizetype from = text.indexOf(QString::fromLatin1(e.pan));
         if (from < 0) continue;
+        from = text.lastIndexOf(QStringLiteral("FORM NO. 16"), from);
         qsizetype to = text.size();
         for (const Employee& o : kEmployees) {
-            const qsizetype next = text.indexOf(QStringLiteral("Name of the Employee: ") + QString::fromLatin1(o.name));
+            qsizetype next = text.indexOf(QString::fromLatin1(o.pan));
+            if (next > from) next = text.lastIndexOf(QStringLiteral("FORM NO. 16"), next);
             if (next > from && next < to) to = next;
         }
         out[e.deCode] = text.mid(from, to - from);
@@ -198,10 +202,10 @@ protected:
         for (int q = 1; q <= 4; ++q) {
             db().execute(QStringLiteral(
                              "INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, PerName, Desig, "
-                             "Fname, Place, RDate, RetType, StDed, ACKNO, DrPan, RESPSTATE) VALUES (?, 1, '2026', '24', 'Y', "
-                             "?, 'Anil Shah', 'Director', 'Mohan Shah', 'Pune', '2026-05-20', 'R', 'K', 'MUMA01234B', "
-                             "'AAACA1234F', '27')"),
-                         {Value(q), Value(q)});
+                             "Fname, Place, RDate, RetType, StDed, ACKNO, DrPan, RESPSTATE, QtrAckNo) VALUES (?, 1, '2026', "
+                             "'24', 'Y', ?, 'Anil Shah', 'Director', 'Mohan Shah', 'Pune', '2026-05-20', 'R', 'K', "
+                             "'MUMA01234B', 'AAACA1234F', '27', ?)"),
+                         {Value(q), Value(q), Value(QStringLiteral("RCPT%1").arg(q))});
             db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, "
                                         "BBC, DtTrans, ChNo, ChqNo) VALUES (?, 1, '2026', '24', ?, 1, '92B', '0510032', "
                                         "'2025-07-07', ?, '')"),
@@ -246,6 +250,8 @@ protected:
             rows.push_back(std::move(r));
         }
         ASSERT_EQ(tds::salary::SaveSalaryDetails(db(), {1, QStringLiteral("2026"), 4}, rows), -1);
+        // One employee's certificate number, as the annual worksheet keeps it.
+        db().execute(QStringLiteral("UPDATE FORM_16_Annual SET TDSCIRC = 'KXZPQ12' WHERE dEcode = 12"));
     }
 
     // Prints every employee's certificate of a worksheet through its Print
@@ -261,8 +267,10 @@ protected:
             const QString pdf = session_->dir().file(QStringLiteral("%1_%2.pdf").arg(tag).arg(e.deCode));
             w.ReportTarget = {tds::report::Destination::PdfFile, pdf};
             press(w.cmdPrint);
-            out[e.deCode] = tds::test::pdfText(pdf).simplified();
+            out[e.deCode] = tds::test::pdfText(pdf).normalized(QString::NormalizationForm_KC).simplified();
             EXPECT_FALSE(out[e.deCode].isEmpty()) << "nothing printed";
+            const QStringList touching = tds::test::figuresAtBorders(pdf, 1.5);
+            EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral(", ")).toStdString();
         }
         return out;
     }
@@ -373,36 +381,56 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
         });
         tds::shell::Dispatcher::execute(4019);
         ASSERT_TRUE(printed);
-        generator = certificatesOf(tds::test::pdfText(pdf).simplified());
+        generator = certificatesOf(tds::test::pdfText(pdf).normalized(QString::NormalizationForm_KC).simplified());
+        const QStringList touching = tds::test::figuresAtBorders(pdf, 1.5);
+        EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral(", ")).toStdString();
     }
 
     for (const Employee& e : kEmployees) {
         SCOPED_TRACE(e.name);
-        const QString& a = generator[e.deCode];
-        const QString& q = editor[e.deCode];
-        const QString& c = correction[e.deCode];
-        ASSERT_FALSE(a.isEmpty()) << "no annual certificate";
-        for (size_t i = 0; i < std::size(kFigures); ++i) {
-            const Figure& f = kFigures[i];
-            SCOPED_TRACE(f.name);
-            const QString want = QString::fromLatin1(e.partB[i]);
-            EXPECT_EQ(amountAfter(a, QString::fromLatin1(f.annual)), want) << "generator";
-            EXPECT_EQ(amountAfter(q, QString::fromLatin1(f.quarterly)), want) << "editor";
-            EXPECT_EQ(amountAfter(c, QString::fromLatin1(f.quarterly)), want) << "correction";
-        }
-        // The regime, and the tax deducted over the whole year with the
-        // rows it was deposited with.
-        const QString regime = QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? ") +
-                               QString::fromLatin1(e.regime);
-        for (const QString* t : {&a, &q, &c}) EXPECT_TRUE(t->contains(regime)) << t->toStdString();
-        for (const QString* t : {&q, &c}) {
-            EXPECT_EQ(amountAfter(*t, QStringLiteral("18. Less: (a) Tax deducted at source u/s 192(1)")),
-                      e.deductions.empty() ? QStringLiteral("0.00") : yearTax(e));
-            for (const auto& [quarter, amount] : e.deductions)
-                EXPECT_TRUE(t->contains(QStringLiteral("%1 0.00 0.00 %1").arg(tds::values::formatAmount(
-                                                                               *tds::Decimal::parse(QString::fromLatin1(amount))))))
-                    << quarter << "\n" << t->toStdString();
-            EXPECT_EQ(t->count(QStringLiteral("0510032")), qsizetype(e.deductions.size()));
+        ASSERT_FALSE(generator[e.deCode].isEmpty()) << "no annual certificate";
+        const std::pair<const char*, const QString*> printed[] = {
+            {"generator", &generator[e.deCode]}, {"editor", &editor[e.deCode]}, {"correction", &correction[e.deCode]}};
+        for (const auto& [window, text] : printed) {
+            SCOPED_TRACE(window);
+            const QString& t = *text;
+            for (size_t i = 0; i < std::size(kFigures); ++i)
+                EXPECT_EQ(amountAfter(t, QString::fromLatin1(kFigures[i].caption)), QString::fromLatin1(e.partB[i]))
+                    << kFigures[i].name;
+            // The regime, and Part A as the form has it.
+            const QString regime = QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? ") +
+                                   QString::fromLatin1(e.regime);
+            const QString certNo = e.deCode == 12 ? QStringLiteral("KXZPQ12") : QString();
+            QStringList want{regime, QStringLiteral("PART A"),
+                             (QStringLiteral("Certificate No.: ") + certNo + QStringLiteral(" Last updated on 20/05/2026"))
+                                 .simplified(),
+                             QStringLiteral("DETAILS OF TAX DEDUCTED AND DEPOSITED IN THE CENTRAL GOVERNMENT ACCOUNT "
+                                            "THROUGH BOOK ADJUSTMENT"),
+                             QStringLiteral("Challan Identification Number (CIN)")};
+            // Each quarter's receipt number, amount paid, tax deducted and
+            // deposited; each deposit by its challan; the totals.
+            std::map<int, tds::Decimal> byQuarter;
+            for (const auto& [q, amount] : e.deductions) byQuarter[q] += *tds::Decimal::parse(QString::fromLatin1(amount));
+            for (int q = 1; q <= 4; ++q) {
+                const bool paid = byQuarter.count(q) > 0;
+                const QString tax = tds::values::formatAmount(byQuarter[q]);
+                want << QStringLiteral("Q%1 RCPT%1 %2 %3 %3").arg(q).arg(paid ? QStringLiteral("100000.00") : QStringLiteral("0.00"), tax);
+            }
+            const QString total = e.deductions.empty() ? QStringLiteral("0.00") : yearTax(e);
+            want << QStringLiteral("Total (Rs.) %1 %2 %2")
+                        .arg(tds::values::formatAmount(tds::Decimal(qint64(100000 * e.deductions.size()))), total);
+            int n = 0;
+            for (const auto& [q, amount] : e.deductions)
+                want << QStringLiteral("%1 %2 0510032 07/07/2025 0000%3")
+                            .arg(++n)
+                            .arg(tds::values::formatAmount(*tds::Decimal::parse(QString::fromLatin1(amount))))
+                            .arg(q);
+            for (const QString& w : want) EXPECT_TRUE(t.contains(w)) << w.toStdString() << "\n" << t.toStdString();
+            const QString challans = t.mid(t.indexOf(QStringLiteral("THROUGH CHALLAN")));
+            EXPECT_TRUE(challans.contains(QStringLiteral("Total (Rs.) %1").arg(total))) << challans.toStdString();
+            // The form of before 2010 no more.
+            for (const char* gone : {"TDS Circle", "u/s 88", "Tax payable / refundable", "Cheque"})
+                EXPECT_FALSE(t.contains(QString::fromLatin1(gone))) << gone;
         }
     }
 }

@@ -3,6 +3,7 @@
 // print (tax-deposit rows seeded, the work table filled, one report), the
 // double-click, and a seeding or fill that fails printing nothing.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -285,4 +286,31 @@ TEST_F(Generator, DoubleClickOpensTheEmployeesWorksheet) {
     EXPECT_EQ(opened[0].drName, QStringLiteral("ACME INDUSTRIES"));
     EXPECT_EQ(opened[0].quarter, 0);
     EXPECT_EQ(opened[0].parent, &w);
+}
+
+// A certificate number typed into the grid is the one printed, and is the
+// employee's from then on.
+TEST_F(Generator, TheCertificateNumberTypedIsPrintedAndKept) {
+    G& w = open();
+    choose(QStringLiteral("1"));
+    int row = -1;
+    for (int r = 1; r < w.flxGrd->Rows(); ++r)
+        if (w.flxGrd->TextMatrix(r, G::ColDeCode) == QLatin1String("201")) row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w.flxGrd->TextMatrix(row, G::ColCertNo), QStringLiteral("CERT-201"));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.flxGrd->setFocus();
+    w.flxGrd->select(row, G::ColCertNo);
+    QTest::keyClick(w.flxGrd, 'K');
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("X-77"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    tick(row);
+    w.cmdCertgen->click();
+    const QString text = pdfText(pdf()).normalized(QString::NormalizationForm_KC).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Certificate No.: KX-77"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("CERT-201")));
+    EXPECT_EQ(column(QStringLiteral("SELECT TDSCIRC FROM FORM_16_Annual WHERE dEcode = 201")), QStringList{"KX-77"});
 }

@@ -109,12 +109,13 @@ TEST_F(Form12BA, OpensEmptyOnTheSelectedYearAndListsTheEmployerGroupsEmployees) 
     EXPECT_TRUE(w().Text1(0)->text().isEmpty());
     EXPECT_EQ(w().cmbDeductee->count(), 0);
     tds::ui::FlexGrid* g = w().flx;
-    EXPECT_EQ(g->Rows(), 21);
+    const QStringList& natures = frm12BA::natures(2024);
+    EXPECT_EQ(g->Rows(), 2 + natures.size());
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("(3)"));
     EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("1."));
     EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("Accommodation"));
-    EXPECT_EQ(g->TextMatrix(20, 1), QStringLiteral("Total Value of Profits in Lieu of Salary as per section 17(3)"));
-    for (int r = 2; r <= 20; ++r) EXPECT_TRUE(g->TextMatrix(r, 4).isEmpty());
+    EXPECT_EQ(g->TextMatrix(w().lastItemRow(), 1), QStringLiteral("Total Value of Profits in Lieu of Salary as per section 17(3)"));
+    for (int r = 2; r <= w().lastItemRow(); ++r) EXPECT_TRUE(g->TextMatrix(r, 4).isEmpty());
 
     chooseDeductor(QStringLiteral("1"));
     EXPECT_EQ(w().Text1(0)->text(), QStringLiteral("ACME TRADERS"));
@@ -144,7 +145,7 @@ TEST_F(Form12BA, TheChargeableColumnIsTheValueLessTheRecoveredAmount) {
     EXPECT_TRUE(g->editable());
 }
 
-TEST_F(Form12BA, SavesTheStatementAndItsNineteenRowsAndLoadsThemAgain) {
+TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
     // The checks, in their order.
     w().Text1(10)->clear();
     DialogScript::answerMessage(MsgResult::OK);
@@ -182,20 +183,22 @@ TEST_F(Form12BA, SavesTheStatementAndItsNineteenRowsAndLoadsThemAgain) {
                             r.text(QStringLiteral("fcol4")), r.text(QStringLiteral("fcol5")));
         return out;
     };
-    // Item 18 is the total of the items above it.
+    // The year's items; the last but one is the total of the items above it.
+    const QStringList& natures = frm12BA::natures(2024);
+    const int total = int(natures.size()) - 2;
     QStringList expected;
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < int(natures.size()); ++i)
         expected << QStringLiteral("1|%1|%2|%3|%4")
-                        .arg(frm12BA::natures().at(i), i == 0 ? "1000" : i == 1 ? "150" : i == 17 ? "1150" : "0",
-                             i == 0 || i == 17 ? "200" : "0", i == 0 ? "800" : i == 1 ? "150" : i == 17 ? "950" : "0");
+                        .arg(natures.at(i), i == 0 ? "1000" : i == 1 ? "150" : i == total ? "1150" : "0",
+                             i == 0 || i == total ? "200" : "0", i == 0 ? "800" : i == 1 ? "150" : i == total ? "950" : "0");
     EXPECT_EQ(gridRows(), expected);
 
     // A second save updates the statement and replaces its rows.
     w().flx->setTextMatrix(3, 3, QStringLiteral("50"));
     w().CmdSave->click();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Form_12BA")), QStringLiteral("1"));
-    expected[1] = QStringLiteral("1|%1|150|50|100").arg(frm12BA::natures().at(1));
-    expected[17] = QStringLiteral("1|%1|1150|250|900").arg(frm12BA::natures().at(17));
+    expected[1] = QStringLiteral("1|%1|150|50|100").arg(natures.at(1));
+    expected[total] = QStringLiteral("1|%1|1150|250|900").arg(natures.at(total));
     EXPECT_EQ(gridRows(), expected);
 
     // Another employee has no statement: the boxes empty; back to the first,
@@ -230,7 +233,7 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     EXPECT_EQ(value(QStringLiteral("SELECT m_Range FROM Form_12BA WHERE Prev_Year = '2024'")), QStringLiteral("Range 4(1)"));
     EXPECT_EQ(value(QStringLiteral("SELECT m_Range || AstYr FROM Form_12BA WHERE Prev_Year = '2025'")),
               QStringLiteral("Range 92025-26"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F12BA_GRD")), QStringLiteral("38"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F12BA_GRD")), QString::number(2 * frm12BA::natures(2024).size()));
 
     // A refused save: told, nothing printed, the window and its boxes stay.
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON F12BA_GRD BEGIN "
@@ -279,20 +282,20 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     w().flx->setTextMatrix(2, 2, QString());
     w().flx->setTextMatrix(2, 3, QString());
     w().flx->setTextMatrix(3, 2, QStringLiteral("28800"));   // item 2, the car
-    // Item 18 is the total; it is not typed.
-    EXPECT_EQ(w().flx->TextMatrix(19, 2), QStringLiteral("28800.00"));
-    EXPECT_EQ(w().flx->TextMatrix(19, 4), QStringLiteral("28800.00"));
-    w().flx->select(19, 2);
+    // Item 21 is the total; it is not typed.
+    EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 2), QStringLiteral("28800.00"));
+    EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 4), QStringLiteral("28800.00"));
+    w().flx->select(w().totalRow(), 2);
     EXPECT_FALSE(w().flx->editable());
     w().CmdPrint->click();
     ASSERT_TRUE(QFile::exists(pdf));
 
     auto check = [](const QString& text) {
         ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
-        // Item 18's line: its nature wraps, its figures stand on its first line.
+        // Item 21's line: its nature wraps, its figures stand on its first line.
         QString total;
         for (const QString& line : text.split(u'\n'))
-            if (line.trimmed().startsWith(QStringLiteral("18. Total Value of"))) total = line;
+            if (line.trimmed().startsWith(QStringLiteral("21. Total Value of"))) total = line;
         EXPECT_EQ(total.split(u' ', Qt::SkipEmptyParts).count(QStringLiteral("28800.00")), 2)
             << total.toStdString() << "\n" << text.toStdString();
         const QStringList words = text.simplified().split(u' ');
@@ -325,4 +328,77 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     tds::report::writeDocumentPdf(*host.renderDocument(r), one);
     const QString apart = tds::test::firstWordApart(tds::test::pdfWords(pdf), tds::test::pdfWords(one));
     EXPECT_TRUE(apart.isEmpty()) << apart.toStdString();
+}
+
+// The items of the form by year: the nineteen up to the year ending 2020,
+// from 2021 also the start-up's deferred specified security or sweat
+// equity and the contribution above the limit of section 17(2)(vii) with
+// its accretion under 17(2)(viia), the totals last. Each year's window
+// shows, saves and prints its own; a statement stored in the earlier form
+// for a later year shows its items where the later form has them. The
+// heading "[ Col. (3) - Col. (4) ]" keeps its bracket on one line.
+TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
+    const struct Year {
+        const char* year;
+        int items;
+        const char* item16;     // as printed, the start of its line
+        const char* item19;
+        const char* total;
+    } years[] = {
+        {"2020", 19, "16. Stock Options (Non-Qualified", "19. Total Value of Profits in", "18. Total Value of Perquisites"},
+        {"2021", 22, "16. Stock options allotted or", "19. Annual accretion by way of", "21. Total Value of Perquisites"},
+    };
+    chooseDeductor(QStringLiteral("1"));
+    for (const Year& y : years) {
+        SCOPED_TRACE(y.year);
+        // The year typed into its box, left by Tab.
+        w().Text1(10)->setFocus();
+        w().Text1(10)->selectAll();
+        QTest::keyClicks(w().Text1(10), QString::fromLatin1(y.year));
+        QTest::keyClick(w().Text1(10), Qt::Key_Tab);
+        ASSERT_EQ(w().flx->Rows(), 2 + y.items);
+        chooseEmployee(QStringLiteral("Ravi Kumar"));
+        fill();
+        w().flx->setTextMatrix(w().lastItemRow() - 2, 2, QStringLiteral("700"));   // the item above the total
+        EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 2), QStringLiteral("1850.00"));
+        const QString pdf = session_->dir().file(QStringLiteral("12ba_%1.pdf").arg(QLatin1String(y.year)));
+        w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        QTest::mouseClick(w().CmdPrint, Qt::LeftButton);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F12BA_GRD g JOIN Form_12BA f ON f.SRNO = g.SRNO "
+                                       "WHERE f.Prev_Year = ?"),
+                        {Value(QString::fromLatin1(y.year))}),
+                  QString::number(y.items));
+        const QString text = tds::test::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+        QStringList lines;
+        for (const QString& l : text.split(u'\n')) lines << l.simplified();
+        auto startsAny = [&lines](const char* start) {
+            for (const QString& l : lines)
+                if (l.startsWith(QString::fromUtf8(start))) return l;
+            return QString();
+        };
+        EXPECT_FALSE(startsAny(y.item16).isEmpty()) << y.item16 << "\n" << text.toStdString();
+        EXPECT_FALSE(startsAny(y.item19).isEmpty()) << y.item19 << "\n" << text.toStdString();
+        EXPECT_TRUE(startsAny(y.total).contains(QStringLiteral("1850.00"))) << y.total << "\n" << text.toStdString();
+        EXPECT_TRUE(startsAny(QString::number(y.items + 1).toLatin1().append(". ").constData()).isEmpty())
+            << text.toStdString();
+        bool bracket = false;
+        for (const QString& l : lines) bracket = bracket || l.contains(QStringLiteral("[ Col. (3) - Col. (4) ]"));
+        EXPECT_TRUE(bracket) << text.toStdString();
+    }
+    // The year ending 2021's statement stored in the earlier form: its
+    // nineteen rows show as the later form's items.
+    db().executeScript(QStringLiteral(
+        "DELETE FROM F12BA_GRD WHERE rowid IN (SELECT g.rowid FROM F12BA_GRD g JOIN Form_12BA f ON f.SRNO = g.SRNO "
+        "WHERE f.Prev_Year = '2021' ORDER BY g.rowid LIMIT 3);"
+        "UPDATE F12BA_GRD SET fcol3 = 0, fcol4 = 0 WHERE SRNO = (SELECT SRNO FROM Form_12BA WHERE Prev_Year = '2021');"
+        "UPDATE F12BA_GRD SET fcol3 = 99 WHERE rowid = (SELECT MAX(g.rowid) - 3 FROM F12BA_GRD g JOIN Form_12BA f ON "
+        "f.SRNO = g.SRNO WHERE f.Prev_Year = '2021');"));
+    chooseEmployee(QStringLiteral("Sita Rao"));
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    EXPECT_TRUE(w().stored());
+    // The earlier form's 16th row (its stock options) stands at item 17.
+    EXPECT_EQ(w().flx->TextMatrix(2 + 16, 2), QStringLiteral("99.00"));
+    EXPECT_EQ(w().flx->TextMatrix(2 + 15, 2), QStringLiteral("0.00"));
 }

@@ -577,6 +577,9 @@ TEST_F(Form16LastQ, QuarterlyCertificatesPrintWholeAmountsAndTheDepositTotal) {
         for (const QString& line : text.split(u'\n'))
             if (line.trimmed().startsWith(QStringLiteral("Total "))) total = line;
         EXPECT_TRUE(total.contains(QStringLiteral("150000.00"))) << total.toStdString() << "\n" << text.toStdString();
+        // Seven-digit amounts too stand clear of their cells' borders.
+        const QStringList touching = tds::test::figuresAtBorders(pdf, 1.5);
+        EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral(", ")).toStdString();
     }
 }
 

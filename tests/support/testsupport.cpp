@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <vector>
+#include <map>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QRectF>
 #include <QProcess>
 #include <QRegularExpression>
 #include "platform/core/settings.h"
@@ -143,6 +147,76 @@ bool limitAddressSpace(unsigned long long bytes) {
     if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= want) return true;
     lim.rlim_cur = want;
     return setrlimit(RLIMIT_AS, &lim) == 0;
+}
+
+namespace {
+
+// A word of a PDF page and its box, in points.
+struct WordBox {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+std::vector<WordBox> wordBoxes(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<WordBox> out;
+    int page = 0;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (line.contains(QStringLiteral("<page "))) ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch()) continue;
+        out.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                       m.captured(5)});
+    }
+    return out;
+}
+
+// Page `page` of a PDF as an image of `scale` pixels a point.
+QImage pageImage(const QString& pdf, int page, int scale) {
+    const QString stem = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(72 * scale), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// The figures (amounts) of the PDF that have a dark line within `gap`
+// points of their left or right edge: a cell border they touch.
+QStringList figuresAtBorders(const QString& pdf, qreal gap) {
+    static const QRegularExpression figure(QStringLiteral("^\\d[\\d,]*\\.\\d\\d$"));
+    constexpr int kScale = 4;
+    QStringList out;
+    std::map<int, QImage> pages;
+    for (const WordBox& w : wordBoxes(pdf)) {
+        if (!figure.match(w.text).hasMatch()) continue;
+        if (!pages.count(w.page)) pages[w.page] = pageImage(pdf, w.page, kScale);
+        const QImage& img = pages[w.page];
+        if (img.isNull()) return {QStringLiteral("page %1 not drawn").arg(w.page)};
+        const auto darkColumn = [&](qreal xPoints) {
+            const int x = int(xPoints * kScale);
+            if (x < 0 || x >= img.width()) return false;
+            // The middle of the word's height, clear of the glyphs' ends.
+            for (int y = int((w.box.top() + 1) * kScale); y < int((w.box.bottom() - 1) * kScale); ++y)
+                if (y >= 0 && y < img.height() && qGray(img.pixel(x, y)) > 128) return false;
+            return true;
+        };
+        for (qreal d = 0.25; d <= gap; d += 0.25)
+            if (darkColumn(w.box.left() - d) || darkColumn(w.box.right() + d)) {
+                out << QStringLiteral("%1 (page %2)").arg(w.text).arg(w.page);
+                break;
+            }
+    }
+    return out;
 }
 
 } // namespace tds::test

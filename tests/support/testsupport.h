@@ -45,6 +45,10 @@ QString pdfText(const QString& pdf);
 // "page x y word" (the word box's top left corner, in points, to a tenth);
 // empty when the tool cannot be run.
 QStringList pdfWords(const QString& pdf);
+// The figures (amounts) of a PDF file that have a dark line within `gap`
+// points of their left or right edge on the rendered page: a cell border
+// they touch. "page N not drawn" when a page cannot be rendered.
+QStringList figuresAtBorders(const QString& pdf, qreal gap);
 // "" when two files' words (pdfWords) are the same, else the first that
 // differs.
 QString firstWordApart(const QStringList& printed, const QStringList& expected);

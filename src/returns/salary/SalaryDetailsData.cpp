@@ -437,20 +437,11 @@ long long nextNumber(db::Connection& c, const QString& field, const QString& tab
 
 // ---- the annual Form 16 row
 
-struct Field {
-    const char* column;
-    Value value;
-    bool insertOnly = false;
-};
+using Field = AnnualForm16Field;
 
-void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRow& row, const ChapterVIA& v) {
+std::vector<Field> annualFields(const StatementKey& key, const SalaryRow& row, const ChapterVIA& v) {
     const long long deCode = masterKey(row);
     const QString year = key.prevYear.trimmed();
-    const Params where{Value(key.drCode), Value(deCode), Value(year)};
-    const db::Recordset found =
-        c.query(QStringLiteral("SELECT SRNO FROM FORM_16_Annual WHERE DRCODE = ? AND DECODE = ? AND prev_year = ?"), where);
-    if (found.eof() && deCode == 0) return;
-
     auto n = [&](int col) { return Value(num(row, col)); };
     auto r2 = [](Decimal d) { return Value(round2(d)); };
     // The certificate's figures from the very amounts the row stores, as
@@ -524,6 +515,17 @@ void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRo
         {"f80Other2", n(SD::VIAQual)},
         {"f16", n(SD::Relief89)},
     };
+    return fields;
+}
+
+void saveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRow& row, const ChapterVIA& v) {
+    const long long deCode = masterKey(row);
+    const QString year = key.prevYear.trimmed();
+    const Params where{Value(key.drCode), Value(deCode), Value(year)};
+    const db::Recordset found =
+        c.query(QStringLiteral("SELECT SRNO FROM FORM_16_Annual WHERE DRCODE = ? AND DECODE = ? AND prev_year = ?"), where);
+    if (found.eof() && deCode == 0) return;
+    const std::vector<Field> fields = annualFields(key, row, v);
 
     const QString table = QStringLiteral("FORM_16_Annual");
     QStringList names;
@@ -1104,6 +1106,10 @@ ChapterVIA PrepareChapterVIA(const SalaryRow& row) {
     v.tta80 = minOf(v.tta80, Decimal(10000));
     v.ccg80 = minOf(v.ccg80, Decimal(25000));
     return v;
+}
+
+std::vector<AnnualForm16Field> AnnualForm16Fields(const StatementKey& key, const SalaryRow& row) {
+    return annualFields(key, row, PrepareChapterVIA(row));
 }
 
 void ClearDedSalaryCols(db::Connection& c, const StatementKey& key) {

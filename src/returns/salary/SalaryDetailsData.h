@@ -254,6 +254,18 @@ struct ChapterVIA {
 };
 ChapterVIA PrepareChapterVIA(const SalaryRow& row);
 
+// The employee's annual Form 16 row (FORM_16_Annual) of a salary row: each
+// column with its value as the salary save writes it; `insertOnly` columns
+// are the row's key and the certificate's own fields, kept by an update.
+// The certificates of the 24Q editor and of a correction print these
+// values, so every window states the row the save stores.
+struct AnnualForm16Field {
+    const char* column;
+    db::Value value;
+    bool insertOnly = false;
+};
+std::vector<AnnualForm16Field> AnnualForm16Fields(const StatementKey& key, const SalaryRow& row);
+
 // Stores every named row in one transaction: 24_Salary_Trans (inserted under
 // a new SRNO written back into column 99, or updated), the employee's annual
 // FORM_16_Annual row and, for year ends before 2019, the other chapter VI-A

@@ -29,7 +29,7 @@ const char* const kMainTables[] = {
     "FORM_16_REB_CORR", "FORM_16A_CORR",
     // certificates and their work tables
     "FORM_16", "FORM_16_REB", "F16_GRD1", "Form_12BA", "F12BA_GRD", "Form_16A", "Z_16A", "MYTESTTABLE",
-    "F16_GRD1_ANNUAL", "Z_16_Annual", "Z_26Details", "F16AA_Grd", "Form_16_Deduct_Annual",
+    "F16_GRD1_ANNUAL", "Z_16_Annual", "Z_16_Annual_Dep", "Z_26Details", "F16AA_Grd", "Form_16_Deduct_Annual",
     "Form_16_GridDet_Annual", "F16AA_Grd_Annual", "FORM_16_Annual", "FORM_16A_ANNUAL", "FORM_16_REB_Annual",
     // annual headers and the tables only the conversion carries
     "DEDUCTOR_TRANS_ANNUAL", "16AA_Manul_Dedun_Trans", "16AA_Manul_Empr_Master", "16AA_Manul_Emyee_Master",
