@@ -20,11 +20,12 @@ namespace tds::test {
 
 // One entry and the row after it: the taxable income, income tax, rebate,
 // surcharge and cess as the tax writes them, the net tax payable ("" for
-// nil).
+// nil); and whether the row's regime counts the entry.
 struct SalaryTaxStep {
     int col;   // SD::
     const char* typed;
     const char *taxable, *tax, *rebate, *surcharge, *cess, *net;
+    bool counted = true;
 };
 
 struct SalaryTaxEmployee {
@@ -81,6 +82,45 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
          {{SD::Sal17_1, "5125000", "5125000.00", "1117500", "0", "87500", "48200", "1253200.00"},
           {SD::Ded16_ia, "75000", "5050000.00", "1095000", "0", "35000", "45200", "1175200.00"}}},
     };
+}
+
+// New-regime employees of the same year who enter what the regime does
+// not allow (section 115BAC(1A)): house rent (10(13A)), tax on employment
+// (16(iii)), 80C and 80D change nothing; the standard deduction and 80CCD(2)
+// count.
+inline std::vector<SalaryTaxEmployee> newRegimeClaimsOf2026() {
+    namespace SD = tds::salary::SD;
+    return {
+        // 13,00,000 less 75,000: 12,25,000, the tax 63,750 cut to the
+        // 25,000 above 12 lakh; cess 1,000: 26,000 whatever else is entered.
+        {"EKTA JAIN", "W", "No",
+         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0", "0", "3000", "78000.00"},
+          {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750", "0", "1000", "26000.00"},
+          {SD::C80, "50000", "1225000.00", "63750", "38750", "0", "1000", "26000.00", false},
+          {SD::D80, "25000", "1225000.00", "63750", "38750", "0", "1000", "26000.00", false},
+          {SD::HRA10_13A, "100000", "1225000.00", "63750", "38750", "0", "1000", "26000.00", false},
+          {SD::Ded16_3, "2500", "1225000.00", "63750", "38750", "0", "1000", "26000.00", false}}},
+        // 18,00,000: 1,20,000 + 20% of 2,00,000 = 1,60,000; cess 6,400.
+        // Less 75,000: 17,25,000: 1,20,000 + 20% of 1,25,000 = 1,45,000;
+        // cess 5,800. Less the employer's pension contribution under
+        // 80CCD(2) of 1,00,000: 16,25,000: 1,25,000; cess 5,000: 1,30,000.
+        // The 80C, 80D, house rent and tax on employment after it leave it so.
+        {"FARHAN ALI", "M", "No",
+         {{SD::Sal17_1, "1800000", "1800000.00", "160000", "0", "0", "6400", "166400.00"},
+          {SD::Ded16_ia, "75000", "1725000.00", "145000", "0", "0", "5800", "150800.00"},
+          {SD::CCD2_80, "100000", "1625000.00", "125000", "0", "0", "5000", "130000.00"},
+          {SD::C80, "150000", "1625000.00", "125000", "0", "0", "5000", "130000.00", false},
+          {SD::D80, "25000", "1625000.00", "125000", "0", "0", "5000", "130000.00", false},
+          {SD::HRA10_13A, "200000", "1625000.00", "125000", "0", "0", "5000", "130000.00", false},
+          {SD::Ded16_3, "2500", "1625000.00", "125000", "0", "0", "5000", "130000.00", false}}},
+    };
+}
+
+// Both of them: the four, then the new-regime claims.
+inline std::vector<SalaryTaxEmployee> employeesOf2026() {
+    std::vector<SalaryTaxEmployee> all = fourEmployeesOf2026();
+    for (SalaryTaxEmployee& e : newRegimeClaimsOf2026()) all.push_back(std::move(e));
+    return all;
 }
 
 } // namespace tds::test
