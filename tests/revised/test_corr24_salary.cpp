@@ -550,7 +550,7 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
         EXPECT_EQ(tab.cell(1, S::IncSChg), QString::fromLatin1(t.surcharge));
         EXPECT_EQ(tab.cell(1, S::IncEdCess), QString::fromLatin1(t.cess));
         EXPECT_EQ(tab.cell(1, S::IncTotal), QString::fromLatin1(t.payable));
-        if (QLatin1String(t.year) == QLatin1String("2026")) EXPECT_EQ(tab.cell(1, S::RebateSec_87A), QStringLiteral("51500"));
+        if (QLatin1String(t.year) == QLatin1String("2026")) EXPECT_EQ(tab.cell(1, S::RebateSec_87A), QStringLiteral("51500.00"));
         // Ctrl+F1 gives the same.
         tab.g->setTextMatrix(1, S::IncTaxonTot, QStringLiteral("1"));
         tab.key(1, S::IncEdCess, Qt::Key_F1, Qt::ControlModifier);
@@ -692,16 +692,16 @@ TEST_F(Corr24Salary, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*tab.g, 1, S::AmtSal);
     pressOnWindow(tab.g, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
     EXPECT_TRUE(taxTip(tab, 1).contains(kComputed));
 
     // The new regime counts neither the house rent, the tax on employment,
     // the 80C nor the 80D: 15,00,000 less 50,000: 14,50,000: 60,000 + 15%
     // of 2,50,000 = 97,500; cess 3,900. Back to the old regime, 1,62,750.
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "No");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1450000.00", "97500", "0", "0", "3900", "101400.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}));
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "Yes");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
 }
 
 // F4 on a new row pastes the copied row whole: the employee, every entry
@@ -729,7 +729,7 @@ TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
     // 15,00,000 + 20,000 + 30,000 less 5,000 + 1,00,000 and 52,500, less
     // 1,50,000 + 25,000 + 10,000 of chapter VI-A: 12,07,500; 1,12,500 + 30%
     // of 2,07,500 = 1,74,750; cess 6,990: 1,81,740.
-    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0", "0", "6990", "181740.00"}));
+    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0.00", "0", "6990", "181740.00"}));
     const QStringList copied = [&] {
         QStringList r;
         for (int c = 0; c < S::Count; ++c) r << tab.cell(1, c);

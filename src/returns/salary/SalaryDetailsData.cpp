@@ -754,6 +754,7 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     // The tax the page works out and the year's tax deducted it reads are
     // written as plain numbers, a nil one as 0.
     std::vector<int> plain = TaxCells(yearEnd, t);
+    plain.erase(std::remove(plain.begin(), plain.end(), t.rebate), plain.end());   // "#0.00", below
     plain.push_back(SD::TDSYear);
     for (SalaryRow& row : rows) {
         for (const StoreMap& m : kStore)
@@ -762,6 +763,8 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
                 row[m.col].clear();
         for (int col : plain)
             if (col < row.size() && !row[col].isEmpty()) row[col] = plainNumber(V::numericValue(row[col]));
+        // The rebate of a row with a tax reads "0.00" when there is none.
+        if (!row[SD::IncomeTax].isEmpty() && row[SD::Rebate87A].isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
     }
 }
 
@@ -1057,6 +1060,9 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
 
     setAmount(row, a.netTax,
               y >= 2019 ? n(a.taxPayable) - (n(a.relief89) + n(a.rebate87A)) : n(a.taxPayable) - n(a.relief89));
+    // A nil net tax of a row with a taxable income is stated, as the form
+    // does: 0.00.
+    if (row[a.netTax].isEmpty() && !n(a.taxableIncome).isZero()) row[a.netTax] = QStringLiteral("0.00");
     setAmount(row, a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax));
     setAmount(row, a.shortfall, n(a.netTax) - n(a.totalTDS));
     if (a.saf < 0 || row[a.saf] == QLatin1String("Yes"))
@@ -1103,7 +1109,9 @@ double followerOf(const SalaryRow& row, const QString& yearEnd, const SalaryTaxC
                                      f.oldRegime);
     if (col == t.rebate) return modTax::CalcRebate87A(yearEnd, d(t.incomeTax), d(t.taxableIncome), f.oldRegime);
     const double rebate = t.rebate >= 0 && modTax::HasRebateTable(yearEnd) ? d(t.rebate) : 0;
-    return modTax::CalcEducationCess(yearEnd, d(t.incomeTax) + d(t.surcharge) - rebate, f.oldRegime);
+    // Rounded as the tax is (to ten rupees): a cess on a typed tax or on a
+    // relieved surcharge shows no fraction.
+    return modTax::RoundToTen(modTax::CalcEducationCess(yearEnd, d(t.incomeTax) + d(t.surcharge) - rebate, f.oldRegime));
 }
 
 // The cells after the income tax, in the order each takes from the ones
@@ -1116,6 +1124,8 @@ std::vector<int> followerCells(const QString& yearEnd, const SalaryTaxColumns& t
 }
 
 void put(SalaryRow& row, int col, double v) { row[col] = plainNumber(Decimal::fromDouble(v)); }
+// The rebate as the form states it, "0.00" for none.
+void putRebate(SalaryRow& row, int col, double v) { row[col] = V::formatAmount(Decimal::fromDouble(v)); }
 
 } // namespace
 
@@ -1140,8 +1150,10 @@ std::vector<int> CellsFollowingTax(const SalaryRow& row, const QString& yearEnd,
 void FollowTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t, const std::vector<int>& following) {
     if (!HasTaxTable(yearEnd)) return;
     for (int col : followerCells(yearEnd, t))
-        if (std::find(following.begin(), following.end(), col) != following.end())
-            put(row, col, followerOf(row, yearEnd, t, col));
+        if (std::find(following.begin(), following.end(), col) != following.end()) {
+            const double v = followerOf(row, yearEnd, t, col);
+            col == t.rebate ? putRebate(row, col, v) : put(row, col, v);
+        }
 }
 
 bool isAutoTaxCategory(const QString& cat) {

@@ -128,14 +128,14 @@ TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*w.grid, 1, SD::C80);
     pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
     EXPECT_TRUE(taxTip(w, 1).contains(kComputed));
 
     // Delete on the 80D: 11,97,500 as before it (1,78,620).
     tds::test::clickCell(*w.grid, 1, SD::D80);
     pressOnWindow(w.grid, Qt::Key_Delete);
     EXPECT_EQ(w.cell(1, SD::D80), QString());
-    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"}));
 
     // The new regime counts neither the house rent, the tax on employment
     // nor the 80C: 15,00,000 less 50,000: 14,50,000: 60,000 + 15% of
@@ -146,15 +146,16 @@ TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
         typeOnWindow(w.grid, QString::fromLatin1(regime).left(1));
         pressOnWindow(w.grid, Qt::Key_Return);
         ASSERT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(regime));
-        const Shown want = *regime == 'N' ? Shown{"1450000.00", "97500", "0", "0", "3900", "101400.00"}
-                                          : Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"};
+        const Shown want = *regime == 'N' ? Shown{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}
+                                          : Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"};
         EXPECT_EQ(shown(w, 1), want);
     }
 }
 
 // Behind a tax typed by hand the surcharge, with its marginal relief, and
 // the cess follow the tax shown, each unless it was typed too; the row's
-// totals add up. Ctrl+F1 works the three out again.
+// totals add up, the cess rounded as the tax is. Ctrl+F1 works the three
+// out again.
 TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
     const auto e = tds::test::fourEmployeesOf2026()[3];   // new regime, 50,50,000
     employee(41, 5, QString::fromLatin1(e.name), QString::fromLatin1(e.category), QStringLiteral("ABCPE1241F"));
@@ -171,11 +172,11 @@ TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
     const Step steps[] = {
         // 60,000 typed: 10% of it (well within the relief's cap of
         // 10,80,000 + 50,000 - 60,000); cess 4% of 66,000.
-        {SD::IncomeTax, "60000", {"5050000.00", "60000.00", "0", "6000", "2640", "68640.00"}},
+        {SD::IncomeTax, "60000", {"5050000.00", "60000.00", "0.00", "6000", "2640", "68640.00"}},
         // A typed surcharge stays; the cess follows it: 4% of 65,000.
-        {SD::Surcharge, "5000", {"5050000.00", "60000.00", "0", "5000.00", "2600", "67600.00"}},
+        {SD::Surcharge, "5000", {"5050000.00", "60000.00", "0.00", "5000.00", "2600", "67600.00"}},
         // Another tax: the typed surcharge stays, the cess follows.
-        {SD::IncomeTax, "70000", {"5050000.00", "70000.00", "0", "5000.00", "3000", "78000.00"}},
+        {SD::IncomeTax, "70000", {"5050000.00", "70000.00", "0.00", "5000.00", "3000", "78000.00"}},
         // 11,00,000 typed: the relief caps the surcharge at 11,30,000 -
         // 11,00,000 = 30,000 once it follows again (Ctrl+F1 first).
     };
@@ -188,11 +189,15 @@ TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
     }
     // An entry elsewhere keeps the typed figures and their followers.
     typeIntoCellOnWindow(*w.grid, 1, SD::Relief89, QStringLiteral("1000"));
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "70000.00", "0", "5000.00", "3000", "77000.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "70000.00", "0.00", "5000.00", "3000", "77000.00"}));
 
     tds::test::clickCell(*w.grid, 1, SD::Sal17_1);
     pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1095000", "0", "35000", "45200", "1174200.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1095000", "0.00", "35000", "45200", "1174200.00"}));
     typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("1100000"));
-    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1100000.00", "0", "30000", "45200", "1174200.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1100000.00", "0.00", "30000", "45200", "1174200.00"}));
+    // The cess is rounded as the tax is: 4% of 79,130 + 7,913 = 3,481.72
+    // shows 3,480.
+    typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("79130"));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "79130.00", "0.00", "7913", "3480", "89523.00"}));
 }
