@@ -955,6 +955,20 @@ std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const Targ
     return cols;
 }
 
+QString NewRegimeFieldsText(int yearEnd) {
+    const QString year = QString::number(yearEnd);
+    QStringList fields;
+    for (const ClaimCell& c : claimCells()) {
+        if (c.claim == modTax::Claim::HouseProperty || c.claim == modTax::Claim::OtherChapterVIA) continue;
+        const QString field = SD::heading(c.col, yearEnd).section(u'\r', -3, -3);
+        if (!modTax::NewRegimeAllows(year, c.claim, 1) && !field.isEmpty()) fields << field;
+    }
+    QStringList kept{QStringLiteral("80CCD(2)")};
+    if (modTax::NewRegimeAllows(year, modTax::Claim::Ded80CCH, 1)) kept << QStringLiteral("80CCH");
+    return QStringLiteral("No value should be specified in field %1 and Chapter VI-A (but %2) If selected 'No'")
+        .arg(fields.join(u','), kept.join(QStringLiteral(", ")));
+}
+
 std::vector<int> ClaimedCells(const TargetColumn& target) {
     std::vector<int> cols;
     for (const ClaimCell& c : claimCells())

@@ -211,6 +211,9 @@ void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic&
 // None for the old regime or a year without the new one. SD:: columns
 // placed by `target` (empty: SD::), in that layout's numbers.
 std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
+// The regime column's words on the rule of the year end (from 2024): the
+// fields of the row that take no value under the new regime.
+QString NewRegimeFieldsText(int yearEnd);
 // Every cell the rule looks at, in the layout's numbers.
 std::vector<int> ClaimedCells(const TargetColumn& target = {});
 // Why a cell of the row is not counted; "" when it counts.

@@ -573,7 +573,13 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
                            QStringLiteral("Col. 53 = ") + grid_->TextMatrix(row, SD::TotalTDS)}
             .join(QLatin1Char('\r'));
     }
-    if (col == layout_.tax.regime) return SD::tipText(SD::Regime, int(V::numericValue(host_.taxYear()).toDouble()));
+    if (col == layout_.tax.regime) {
+        const int year = int(V::numericValue(host_.taxYear()).toDouble());
+        QString tip = SD::tipText(SD::Regime, year);
+        // From 2024 the fields the new regime takes no value in, by its rule.
+        if (year >= 2024) tip.insert(tip.lastIndexOf(u'\r') + 1, NewRegimeFieldsText(year) + u'\r');
+        return tip;
+    }
     QString tip = layout_.tipText ? layout_.tipText(col) : QString();
     const QString why = notCountedReason(row, col);
     if (!why.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\r")) + kNotCountedTip + why;

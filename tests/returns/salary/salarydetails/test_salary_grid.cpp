@@ -262,6 +262,13 @@ TEST_F(SalaryGridTest, TheRegimeTipSaysWhatYesMeansInTheYear) {
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(tip))) << shown.toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("Old Tax Regime")), QLatin1String(year) >= QLatin1String("2024"))
             << shown.toStdString();
+        // The fields the new regime takes no value in: travel concession,
+        // house rent, 16(ii), 16(iii) (16(ia) before 2024) and chapter VI-A.
+        EXPECT_TRUE(shown.contains(QLatin1String(year) >= QLatin1String("2024")
+                                       ? QStringLiteral("No value should be specified in field 340,344,348,349 and "
+                                                        "Chapter VI-A (but 80CCD(2), 80CCH) If selected 'No'")
+                                       : QStringLiteral("No value should be specified in field 340,342,348,349,350")))
+            << shown.toStdString();
     }
 }
 
