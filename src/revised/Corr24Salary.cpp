@@ -371,7 +371,8 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
                 c.execute(insert, p);
                 writes.push_back({r, S::SRNO, QString::number(srNo)});
             }
-            form16.write(form16Row.of(cells));
+            // The certificate's figures are what the employee's regime counts.
+            form16.write(form16Row.of(tds::salary::CountedCells(cells, sk.yearNumber(), Corr24SalColumnOf)));
         }
         t.commit();
     }

@@ -149,6 +149,8 @@ CorrModeColumns Corr24ModeColumns() {
 tds::salary::SalaryArithmetic Corr24SalaryArithmetic() {
     namespace S = Corr24Sal;
     tds::salary::SalaryArithmetic a;
+    a.regime = S::WhthrOptTx_1115BAC;
+    a.target = Corr24SalColumnOf;
     a.sal17_1 = S::AmtSal; a.perq17_2 = S::ValPerq; a.profit17_3 = S::ProftLieuSalSec17_3;
     a.currEmplrSal = S::TaxableCurrEmplr; a.prevEmplrSal = S::PrevEmplyrAmtSal; a.totalSalary = S::TaxSal;
     a.travel10_5 = S::TrvlConcSec10_5; a.gratuity10_10 = S::GratuitySec10_10; a.pension10_10A = S::ComutdPensnSec10_10A;

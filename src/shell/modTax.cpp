@@ -233,6 +233,61 @@ double CalcRebate87A(const QString& year, double tax, double income, int regime)
     return 0;
 }
 
+bool OnNewRegime(const QString& year, int regime) {
+    const YearRow* r = yearRow(year);
+    return r && onNewRegime(*r, regime);
+}
+
+// The new regime's rule, section 115BAC(2) as the Finance Act 2020 enacted
+// it (year ends 2021 to 2023) and section 115BAC(1A)(ii) as the Finance Act
+// 2023 substituted it (from the year end 2024): no exemption under section
+// 10(5) (leave travel) or 10(13A) (house rent); no deduction under section
+// 16(ii) (entertainment allowance) or 16(iii) (tax on employment), and none
+// under 16(ia) (the standard deduction) before the year end 2024; no set-off
+// of a loss under the head "Income from house property" against another
+// head; no deduction under Chapter VI-A but those of sections 80CCD(2) and
+// 80JJAA and, from the year end 2023 (Finance Act 2023), 80CCH(2). The
+// other exemptions the grids carry (sections 10(10), 10(10A), 10(10AA),
+// the allowances of 10(14) that rule 2BB keeps for the new regime, and the
+// rest of section 10) stay.
+bool NewRegimeAllows(const QString& year, Claim claim, double amount) {
+    if (NewRegimeRefusal(year, claim).isEmpty()) return true;
+    return claim == Claim::HouseProperty && amount >= 0;
+}
+
+QString NewRegimeRefusal(const QString& year, Claim claim) {
+    const YearRow* r = yearRow(year);
+    if (!r || !r->regime) return {};
+    const int y = year.toInt();
+    const QString section = y >= 2024 ? QStringLiteral("section 115BAC(1A)") : QStringLiteral("section 115BAC");
+    switch (claim) {
+    case Claim::Travel10_5:
+        return QStringLiteral("The new tax regime (%1) allows no exemption under section 10(5).").arg(section);
+    case Claim::HouseRent10_13A:
+        return QStringLiteral("The new tax regime (%1) allows no exemption under section 10(13A).").arg(section);
+    case Claim::Entertainment16_ii:
+        return QStringLiteral("The new tax regime (%1) allows no deduction under section 16(ii).").arg(section);
+    case Claim::EmploymentTax16_iii:
+        return QStringLiteral("The new tax regime (%1) allows no deduction under section 16(iii).").arg(section);
+    case Claim::Standard16_ia:
+        if (y >= 2024) return {};
+        return QStringLiteral("The new tax regime (%1) allows no deduction under section 16(ia).").arg(section);
+    case Claim::HouseProperty:
+        return QStringLiteral("The new tax regime (%1) sets off no loss under the head \"Income from house property\" "
+                              "against another head.")
+            .arg(section);
+    case Claim::Ded80CCH:
+        if (y >= 2023) return {};
+        [[fallthrough]];
+    case Claim::OtherChapterVIA:
+        return QStringLiteral("The new tax regime (%1) allows no deduction under Chapter VI-A but under sections "
+                              "80CCD(2)%2 and 80JJAA.")
+            .arg(section, y >= 2023 ? QStringLiteral(", 80CCH") : QString());
+    default:
+        return {};
+    }
+}
+
 double CalcEducationCess(const QString& year, double amount, int regime) {
     const int y = yearNumber(year);
     if (y == 0) return 0;

@@ -55,6 +55,28 @@ double CalcRebate87A(const QString& year, double tax, double income, int regime)
 // less the rebate where the tables give it), not rounded.
 double CalcEducationCess(const QString& year, double amount, int regime);
 
+// Whether an employee is taxed under the new regime of section 115BAC in
+// the year end, by the regime flag as CalcIncomeTax takes it: in 2021 to
+// 2023 by choosing it (the flag set), from 2024 by not opting out of it.
+bool OnNewRegime(const QString& year, int regime);
+
+// What a salary row claims against the salary and the gross total income,
+// for the new regime's rule. Chapter VI-A sections other than 80CCD(2) and
+// 80CCH are `OtherChapterVIA`.
+enum class Claim {
+    Travel10_5, Gratuity10_10, Pension10_10A, Leave10_10AA, HouseRent10_13A, Special10_14, OtherExemption10,
+    Standard16_ia, Entertainment16_ii, EmploymentTax16_iii, HouseProperty, Ded80CCD2, Ded80CCH, OtherChapterVIA,
+};
+
+// Whether the new regime of the year end lets the claim of this amount
+// count (a house property amount counts unless it is a loss). True for a
+// year end without the new regime.
+bool NewRegimeAllows(const QString& year, Claim claim, double amount);
+
+// Why the new regime of the year end does not count the claim ("" where it
+// does), for the salary grids' tips and the statement check's refusal.
+QString NewRegimeRefusal(const QString& year, Claim claim);
+
 // To a whole multiple of ten: the fraction is dropped (towards minus
 // infinity), then a last digit of 5 or more rounds up. Below 5 gives 0; a
 // negative value is returned whole, unrounded to ten.

@@ -121,6 +121,13 @@ const Employee kEmployees[] = {
     {14, "Nil Tax", "ABCPN4444D", "No", "700000", "0", "75000", "0", "0", "0", "11250", "11250", "0", "0", {},
      {"700000.00", "0.00", "75000.00", "0.00", "0.00", "625000.00", "11250.00", "11250.00", "0.00", "0.00", "0.00",
       "0.00"}},
+    // New regime with house rent, tax on employment, 80C and 80D entered,
+    // none of which it allows: 13,00,000 - 75,000 = 12,25,000: tax 63,750
+    // cut to the 25,000 above 12 lakh; cess 1,000.
+    {15, "Kiran Rao", "ABCPR5555E", "No", "1300000", "100000", "75000", "2500", "50000", "25000", "63750", "38750", "0",
+     "1000", {{4, "26000"}},
+     {"1300000.00", "0.00", "75000.00", "0.00", "0.00", "1225000.00", "63750.00", "38750.00", "0.00", "1000.00", "0.00",
+      "26000.00"}},
 };
 
 QString yearTax(const Employee& e) {
@@ -326,8 +333,8 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
             auto* ws = qobject_cast<f16::Worksheet*>(&d);
             ASSERT_NE(ws, nullptr);
             shown = true;
-            EXPECT_EQ(ws->cmbDeductee->count(), 4);
-            for (int i = 0; i < 4; ++i) DialogScript::answerMessage(tds::ui::MsgResult::No);   // not the text-mode look
+            EXPECT_EQ(ws->cmbDeductee->count(), int(std::size(kEmployees)));
+            for (size_t i = 0; i < std::size(kEmployees); ++i) DialogScript::answerMessage(tds::ui::MsgResult::No);   // not the text-mode look
             correction = printEach(*ws, QStringLiteral("correction"));
             d.reject();
         });
@@ -356,7 +363,7 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
         f16::Worksheet* ws = frm16Q_LastQ::instance();
         ASSERT_NE(ws, nullptr);
         // Every employee with a salary row, the one without deductions too.
-        EXPECT_EQ(ws->cmbDeductee->count(), 4);
+        EXPECT_EQ(ws->cmbDeductee->count(), int(std::size(kEmployees)));
         editor = printEach(*ws, QStringLiteral("editor"));
         delete ws;
         delete w;
@@ -373,7 +380,7 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
             gen->ReportTarget.destination = tds::report::Destination::PdfFile;
             gen->ReportTarget.pdfPath = pdf;
             QTest::keyClick(gen->txtDeductor, Qt::Key_A);
-            ASSERT_EQ(gen->flxGrd->Rows(), 5);
+            ASSERT_EQ(gen->flxGrd->Rows(), int(std::size(kEmployees)) + 1);
             press(gen->chkSelAll);
             press(gen->cmdCertgen);
             printed = true;

@@ -130,7 +130,8 @@ TEST(Corr24SalaryColumns, TheCorrectionsColumnsAreTheSalaryDetailsLessItsOwn) {
     const auto corr = Corr24SalaryArithmetic();
     const int* r = &reg.sal17_1;
     const int* c = &corr.sal17_1;
-    const int n = int(sizeof(reg) / sizeof(int));
+    // Every column of the map, up to the regime answer (the last of them).
+    const int n = int(&reg.regime - &reg.sal17_1) + 1;
     for (int i = 0; i < n; ++i) {
         if (c[i] < 0 && r[i] == SD::SAF) continue;   // the fund's answer is never read by the correction
         EXPECT_EQ(Corr24SalColumnOf(r[i]), c[i]) << "field " << i;
@@ -549,7 +550,7 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
         EXPECT_EQ(tab.cell(1, S::IncSChg), QString::fromLatin1(t.surcharge));
         EXPECT_EQ(tab.cell(1, S::IncEdCess), QString::fromLatin1(t.cess));
         EXPECT_EQ(tab.cell(1, S::IncTotal), QString::fromLatin1(t.payable));
-        if (QLatin1String(t.year) == QLatin1String("2026")) EXPECT_EQ(tab.cell(1, S::RebateSec_87A), QStringLiteral("51500"));
+        if (QLatin1String(t.year) == QLatin1String("2026")) EXPECT_EQ(tab.cell(1, S::RebateSec_87A), QStringLiteral("51500.00"));
         // Ctrl+F1 gives the same.
         tab.g->setTextMatrix(1, S::IncTaxonTot, QStringLiteral("1"));
         tab.key(1, S::IncEdCess, Qt::Key_F1, Qt::ControlModifier);
@@ -629,13 +630,15 @@ QString taxTip(SalaryTab& tab, int row) {
 
 } // namespace
 
-// The four employees typed entry by entry on the salary tab: after each,
-// the hand-worked tax, as on the statement editor's salary page.
+// The four employees and the new-regime ones who enter what their regime
+// does not allow, typed entry by entry on the salary tab: after each, the
+// hand-worked tax, as on the statement editor's salary page; an entry the
+// regime does not count shows in grey, and entering it shows why.
 TEST_F(Corr24Salary, TheTaxFollowsEveryEntryOfTheRow) {
     Dialogs d;
     SalaryTab tab(w, QStringLiteral("2026"));
     activate(w);
-    const auto employees = tds::test::fourEmployeesOf2026();
+    const auto employees = tds::test::employeesOf2026();
     for (size_t i = 0; i < employees.size(); ++i) {
         const auto& e = employees[i];
         const int row = int(i) + 1;
@@ -647,6 +650,18 @@ TEST_F(Corr24Salary, TheTaxFollowsEveryEntryOfTheRow) {
             typeIntoCellOnWindow(*tab.g, row, col, QString::fromLatin1(step.typed));
             EXPECT_EQ(tab.cell(row, col), QString::fromLatin1(step.typed) + QStringLiteral(".00"));
             EXPECT_EQ(shownTax(tab, row), expectedTax(step));
+        }
+        auto* page = static_cast<Corr24Pages&>(tab.w->pages()).salary();
+        for (const auto& step : e.steps) {
+            const int col = Corr24SalColumnOf(step.col);
+            SCOPED_TRACE(std::to_string(col) + " counted " + (step.counted ? "yes" : "no"));
+            EXPECT_EQ(tab.g->CellForeColor(row, col) == QColor(128, 128, 128), !step.counted);
+            tds::test::clickCell(*tab.g, row, col);
+            const QString tip = page->tipLabel() ? page->tipLabel()->text() : QString();
+            EXPECT_EQ(page->tipBox()->isVisible() && tip.contains(QStringLiteral("Not counted in the taxable income")) &&
+                          tip.contains(QStringLiteral("115BAC(1A)")),
+                      !step.counted)
+                << tip.toStdString();
         }
         EXPECT_TRUE(taxTip(tab, row).contains(kComputed)) << taxTip(tab, row).toStdString();
     }
@@ -677,15 +692,16 @@ TEST_F(Corr24Salary, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*tab.g, 1, S::AmtSal);
     pressOnWindow(tab.g, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
     EXPECT_TRUE(taxTip(tab, 1).contains(kComputed));
 
-    // The new regime on 11,67,500: 20,000 + 10% of 3,67,500 = 56,750, all
-    // rebated; back to the old regime, 1,62,750 again.
+    // The new regime counts neither the house rent, the tax on employment,
+    // the 80C nor the 80D: 15,00,000 less 50,000: 14,50,000: 60,000 + 15%
+    // of 2,50,000 = 97,500; cess 3,900. Back to the old regime, 1,62,750.
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "No");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "56750", "56750", "0", "0", ""}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}));
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "Yes");
-    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
 }
 
 // F4 on a new row pastes the copied row whole: the employee, every entry
@@ -713,7 +729,7 @@ TEST_F(Corr24Salary, APastedRowCarriesEveryEntryOfTheCopiedRow) {
     // 15,00,000 + 20,000 + 30,000 less 5,000 + 1,00,000 and 52,500, less
     // 1,50,000 + 25,000 + 10,000 of chapter VI-A: 12,07,500; 1,12,500 + 30%
     // of 2,07,500 = 1,74,750; cess 6,990: 1,81,740.
-    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0", "0", "6990", "181740.00"}));
+    ASSERT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1207500.00", "174750", "0.00", "0", "6990", "181740.00"}));
     const QStringList copied = [&] {
         QStringList r;
         for (int c = 0; c < S::Count; ++c) r << tab.cell(1, c);
@@ -809,7 +825,7 @@ TEST_F(Corr24Salary, TheRegimeColumnSaysTheSameInBothGridsEachYear) {
 TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {
     Dialogs d;
     SalaryTab tab(w);
-    tab.employee(1, "Add", "Others");
+    tab.employee(1, "Add", "Others", "Yes");   // the old regime, which counts the 80C family
     struct Case {
         int col;
         const char* typed;

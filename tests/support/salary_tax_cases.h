@@ -19,12 +19,13 @@
 namespace tds::test {
 
 // One entry and the row after it: the taxable income, income tax, rebate,
-// surcharge and cess as the tax writes them, the net tax payable ("" for
-// nil).
+// surcharge and cess as the tax writes them, the net tax payable; and
+// whether the row's regime counts the entry.
 struct SalaryTaxStep {
     int col;   // SD::
     const char* typed;
     const char *taxable, *tax, *rebate, *surcharge, *cess, *net;
+    bool counted = true;
 };
 
 struct SalaryTaxEmployee {
@@ -45,16 +46,16 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
         // Less the standard deduction of 75,000: 11,75,000: 20,000 + 10% of
         // 3,75,000 = 57,500, all rebated: nil.
         {"ANIL KUMAR", "M", "No",
-         {{SD::Sal17_1, "1250000", "1250000.00", "67500", "17500", "0", "2000", "52000.00"},
-          {SD::Ded16_ia, "75000", "1175000.00", "57500", "57500", "0", "0", ""}}},
+         {{SD::Sal17_1, "1250000", "1250000.00", "67500", "17500.00", "0", "2000", "52000.00"},
+          {SD::Ded16_ia, "75000", "1175000.00", "57500", "57500.00", "0", "0", "0.00"}}},
         // New regime, marginal relief.
         // 13,00,000: 60,000 + 15% of 1,00,000 = 75,000; the income above 12
         // lakh (1,00,000) is more than the tax: no rebate; cess 3,000: 78,000.
         // 12,25,000: 60,000 + 15% of 25,000 = 63,750; the tax is cut to the
         // 25,000 above 12 lakh (rebate 38,750); cess 1,000: 26,000.
         {"BINA DAS", "W", "No",
-         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0", "0", "3000", "78000.00"},
-          {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750", "0", "1000", "26000.00"}}},
+         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0.00", "0", "3000", "78000.00"},
+          {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"}}},
         // Old regime with HRA, 80C and 80D: 1,12,500 up to 10 lakh, then 30%.
         // 15,00,000: 1,12,500 + 1,50,000 = 2,62,500; cess 10,500: 2,73,000.
         // Standard deduction 50,000: 14,50,000: 2,47,500 + 9,900 = 2,57,400.
@@ -64,12 +65,12 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
         // 80D 25,000: 11,72,500: 1,12,500 + 51,750 = 1,64,250; cess 6,570:
         // 1,70,820.
         {"CHANDRA RAO", "M", "Yes",
-         {{SD::Sal17_1, "1500000", "1500000.00", "262500", "0", "0", "10500", "273000.00"},
-          {SD::Ded16_ia, "50000", "1450000.00", "247500", "0", "0", "9900", "257400.00"},
-          {SD::Ded16_3, "2500", "1447500.00", "246750", "0", "0", "9870", "256620.00"},
-          {SD::HRA10_13A, "100000", "1347500.00", "216750", "0", "0", "8670", "225420.00"},
-          {SD::C80, "150000", "1197500.00", "171750", "0", "0", "6870", "178620.00"},
-          {SD::D80, "25000", "1172500.00", "164250", "0", "0", "6570", "170820.00"}}},
+         {{SD::Sal17_1, "1500000", "1500000.00", "262500", "0.00", "0", "10500", "273000.00"},
+          {SD::Ded16_ia, "50000", "1450000.00", "247500", "0.00", "0", "9900", "257400.00"},
+          {SD::Ded16_3, "2500", "1447500.00", "246750", "0.00", "0", "9870", "256620.00"},
+          {SD::HRA10_13A, "100000", "1347500.00", "216750", "0.00", "0", "8670", "225420.00"},
+          {SD::C80, "150000", "1197500.00", "171750", "0.00", "0", "6870", "178620.00"},
+          {SD::D80, "25000", "1172500.00", "164250", "0.00", "0", "6570", "170820.00"}}},
         // New regime above 50 lakh, the surcharge's marginal relief. The tax
         // on 50 lakh: 3,00,000 + 30% of 26 lakh = 10,80,000.
         // 51,25,000: 3,00,000 + 30% of 27,25,000 = 11,17,500; with 10% it
@@ -78,9 +79,48 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
         // 50,50,000: 10,95,000; cap 10,80,000 + 50,000 = 11,30,000:
         // surcharge 35,000; cess 45,200: 11,75,200.
         {"DEVI SINGH", "M", "No",
-         {{SD::Sal17_1, "5125000", "5125000.00", "1117500", "0", "87500", "48200", "1253200.00"},
-          {SD::Ded16_ia, "75000", "5050000.00", "1095000", "0", "35000", "45200", "1175200.00"}}},
+         {{SD::Sal17_1, "5125000", "5125000.00", "1117500", "0.00", "87500", "48200", "1253200.00"},
+          {SD::Ded16_ia, "75000", "5050000.00", "1095000", "0.00", "35000", "45200", "1175200.00"}}},
     };
+}
+
+// New-regime employees of the same year who enter what the regime does
+// not allow (section 115BAC(1A)): house rent (10(13A)), tax on employment
+// (16(iii)), 80C and 80D change nothing; the standard deduction and 80CCD(2)
+// count.
+inline std::vector<SalaryTaxEmployee> newRegimeClaimsOf2026() {
+    namespace SD = tds::salary::SD;
+    return {
+        // 13,00,000 less 75,000: 12,25,000, the tax 63,750 cut to the
+        // 25,000 above 12 lakh; cess 1,000: 26,000 whatever else is entered.
+        {"EKTA JAIN", "W", "No",
+         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0.00", "0", "3000", "78000.00"},
+          {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"},
+          {SD::C80, "50000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
+          {SD::D80, "25000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
+          {SD::HRA10_13A, "100000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
+          {SD::Ded16_3, "2500", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false}}},
+        // 18,00,000: 1,20,000 + 20% of 2,00,000 = 1,60,000; cess 6,400.
+        // Less 75,000: 17,25,000: 1,20,000 + 20% of 1,25,000 = 1,45,000;
+        // cess 5,800. Less the employer's pension contribution under
+        // 80CCD(2) of 1,00,000: 16,25,000: 1,25,000; cess 5,000: 1,30,000.
+        // The 80C, 80D, house rent and tax on employment after it leave it so.
+        {"FARHAN ALI", "M", "No",
+         {{SD::Sal17_1, "1800000", "1800000.00", "160000", "0.00", "0", "6400", "166400.00"},
+          {SD::Ded16_ia, "75000", "1725000.00", "145000", "0.00", "0", "5800", "150800.00"},
+          {SD::CCD2_80, "100000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00"},
+          {SD::C80, "150000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00", false},
+          {SD::D80, "25000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00", false},
+          {SD::HRA10_13A, "200000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00", false},
+          {SD::Ded16_3, "2500", "1625000.00", "125000", "0.00", "0", "5000", "130000.00", false}}},
+    };
+}
+
+// Both of them: the four, then the new-regime claims.
+inline std::vector<SalaryTaxEmployee> employeesOf2026() {
+    std::vector<SalaryTaxEmployee> all = fourEmployeesOf2026();
+    for (SalaryTaxEmployee& e : newRegimeClaimsOf2026()) all.push_back(std::move(e));
+    return all;
 }
 
 } // namespace tds::test

@@ -15,6 +15,7 @@
 #include "returns/etds/statementfile.h"
 #include "returns/salary/Frm24Columns.h"
 #include "returns/salary/SalaryDetailsColumns.h"
+#include "returns/salary/SalaryDetailsData.h"
 
 namespace tds::salary {
 
@@ -257,6 +258,20 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
                            .arg(employeeName(in.salaryRows[employees[k]]), codes[k].toShortString());
         }
         if (!missing.isEmpty()) return outcomeOf(Outcome::Refused, MissingEmployeesMessage(missing));
+        // The file takes no value the employee's regime does not allow.
+        for (std::size_t i : employees) {
+            const std::vector<int> out = NotCountedCells(in.salaryRows[i], yearEnd);
+            if (out.empty()) continue;
+            const QString field = SD::heading(out.front(), yearEnd).section(u'\r', 0, 0);
+            return outcomeOf(Outcome::Refused,
+                             QStringLiteral("Salary row %1: \"%2\" is taxed under the new tax regime, and the "
+                                            "field \"%3\" holds %4.\n%5\nThe file is not written. Please clear "
+                                            "the field, or choose the old regime, and generate the file again.")
+                                 .arg(i + 1)
+                                 .arg(employeeName(in.salaryRows[i]), field,
+                                      cell(in.salaryRows[i], out.front()).trimmed(),
+                                      NotCountedReason(in.salaryRows[i], out.front(), yearEnd)));
+        }
     }
 
     const bool filedEarlier = in.filedEarlierIndex == 0;

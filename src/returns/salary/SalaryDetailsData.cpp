@@ -756,6 +756,7 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
     // The tax the page works out and the year's tax deducted it reads are
     // written as plain numbers, a nil one as 0.
     std::vector<int> plain = TaxCells(yearEnd, t);
+    plain.erase(std::remove(plain.begin(), plain.end(), t.rebate), plain.end());   // "#0.00", below
     plain.push_back(SD::TDSYear);
     for (SalaryRow& row : rows) {
         for (const StoreMap& m : kStore)
@@ -764,6 +765,8 @@ void ShowAsThePageWroteThem(SalaryRows& rows, const QString& yearEnd) {
                 row[m.col].clear();
         for (int col : plain)
             if (col < row.size() && !row[col].isEmpty()) row[col] = plainNumber(V::numericValue(row[col]));
+        // The rebate of a row with a tax reads "0.00" when there is none.
+        if (!row[SD::IncomeTax].isEmpty() && row[SD::Rebate87A].isEmpty()) row[SD::Rebate87A] = QStringLiteral("0.00");
     }
 }
 
@@ -891,8 +894,106 @@ void RefillWholeYear(db::Connection& c, const StatementKey& key, SalaryRows& row
 
 // ---- arithmetic
 
+namespace {
+
+// The cells a row claims against its income, by the claim the new regime's
+// rule knows them as.
+struct ClaimCell {
+    int col;
+    modTax::Claim claim;
+};
+const std::vector<ClaimCell>& claimCells() {
+    using C = modTax::Claim;
+    static const std::vector<ClaimCell> cells{
+        {SD::Travel10_5, C::Travel10_5},       {SD::Gratuity10_10, C::Gratuity10_10},
+        {SD::Pension10_10A, C::Pension10_10A}, {SD::Leave10_10AA, C::Leave10_10AA},
+        {SD::HRA10_13A, C::HouseRent10_13A},   {SD::Special10_14, C::Special10_14},
+        {SD::Other10, C::OtherExemption10},    {SD::Ded16_2, C::Entertainment16_ii},
+        {SD::Ded16_3, C::EmploymentTax16_iii}, {SD::Ded16_ia, C::Standard16_ia},
+        {SD::IncomeOther, C::HouseProperty},   {SD::C80Gross, C::OtherChapterVIA},
+        {SD::C80, C::OtherChapterVIA},         {SD::CCC80Gross, C::OtherChapterVIA},
+        {SD::CCC80, C::OtherChapterVIA},       {SD::CCD80Gross, C::OtherChapterVIA},
+        {SD::CCD80, C::OtherChapterVIA},       {SD::CCH80Gross, C::Ded80CCH},
+        {SD::CCH80, C::Ded80CCH},              {SD::CCH1_80Gross, C::Ded80CCH},
+        {SD::CCH1_80, C::Ded80CCH},            {SD::CCD1B80Gross, C::OtherChapterVIA},
+        {SD::CCD1B80, C::OtherChapterVIA},     {SD::CCD2_80Gross, C::Ded80CCD2},
+        {SD::CCD2_80, C::Ded80CCD2},           {SD::CCF80, C::OtherChapterVIA},
+        {SD::CCG80, C::OtherChapterVIA},       {SD::D80Gross, C::OtherChapterVIA},
+        {SD::D80, C::OtherChapterVIA},         {SD::E80Gross, C::OtherChapterVIA},
+        {SD::E80, C::OtherChapterVIA},         {SD::G80Gross, C::OtherChapterVIA},
+        {SD::G80Qual, C::OtherChapterVIA},     {SD::G80, C::OtherChapterVIA},
+        {SD::TTA80Gross, C::OtherChapterVIA},  {SD::TTA80Qual, C::OtherChapterVIA},
+        {SD::TTA80, C::OtherChapterVIA},       {SD::VIAGross, C::OtherChapterVIA},
+        {SD::VIAQual, C::OtherChapterVIA},     {SD::VIA, C::OtherChapterVIA},
+    };
+    return cells;
+}
+
+int placed(const TargetColumn& target, int sdCol) { return target ? target(sdCol) : sdCol; }
+
+// Only a row that answers the regime question for the new regime ("No"
+// from the year end 2024, "Yes" before) is held to its rule: a row never
+// answered (stored before the question, or not yet chosen) keeps every
+// entry counted.
+bool onNewRegime(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    const int regime = placed(target, SD::Regime);
+    const QString answer = regime >= 0 ? row.value(regime).trimmed() : QString();
+    if (answer != QLatin1String("Yes") && answer != QLatin1String("No")) return false;
+    return modTax::OnNewRegime(QString::number(yearEnd), answer == QLatin1String("Yes") ? 1 : 0);
+}
+
+} // namespace
+
+std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    std::vector<int> cols;
+    if (!onNewRegime(row, yearEnd, target)) return cols;
+    const QString year = QString::number(yearEnd);
+    for (const ClaimCell& c : claimCells()) {
+        const int col = placed(target, c.col);
+        if (col < 0) continue;
+        const Decimal v = V::numericValue(row.value(col));
+        if (!v.isZero() && !modTax::NewRegimeAllows(year, c.claim, v.toDouble())) cols.push_back(col);
+    }
+    return cols;
+}
+
+QString NewRegimeFieldsText(int yearEnd) {
+    const QString year = QString::number(yearEnd);
+    QStringList fields;
+    for (const ClaimCell& c : claimCells()) {
+        if (c.claim == modTax::Claim::HouseProperty || c.claim == modTax::Claim::OtherChapterVIA) continue;
+        const QString field = SD::heading(c.col, yearEnd).section(u'\r', -3, -3);
+        if (!modTax::NewRegimeAllows(year, c.claim, 1) && !field.isEmpty()) fields << field;
+    }
+    QStringList kept{QStringLiteral("80CCD(2)")};
+    if (modTax::NewRegimeAllows(year, modTax::Claim::Ded80CCH, 1)) kept << QStringLiteral("80CCH");
+    return QStringLiteral("No value should be specified in field %1 and Chapter VI-A (but %2) If selected 'No'")
+        .arg(fields.join(u','), kept.join(QStringLiteral(", ")));
+}
+
+std::vector<int> ClaimedCells(const TargetColumn& target) {
+    std::vector<int> cols;
+    for (const ClaimCell& c : claimCells())
+        if (placed(target, c.col) >= 0) cols.push_back(placed(target, c.col));
+    return cols;
+}
+
+QString NotCountedReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target) {
+    const std::vector<int> cols = NotCountedCells(row, yearEnd, target);
+    if (std::find(cols.begin(), cols.end(), col) == cols.end()) return {};
+    for (const ClaimCell& c : claimCells())
+        if (placed(target, c.col) == col) return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
+    return {};
+}
+
+QStringList CountedCells(QStringList row, int yearEnd, const TargetColumn& target) {
+    for (int col : NotCountedCells(row, yearEnd, target)) row[col] = QString();
+    return row;
+}
+
 SalaryArithmetic SalaryArithmetic::regular() {
     SalaryArithmetic a;
+    a.regime = SD::Regime;
     a.sal17_1 = SD::Sal17_1; a.perq17_2 = SD::Perq17_2; a.profit17_3 = SD::Profit17_3; a.currEmplrSal = SD::CurrEmplrSal;
     a.prevEmplrSal = SD::PrevEmplrSal; a.totalSalary = SD::TotalSalary; a.travel10_5 = SD::Travel10_5;
     a.gratuity10_10 = SD::Gratuity10_10; a.pension10_10A = SD::Pension10_10A; a.leave10_10AA = SD::Leave10_10AA;
@@ -917,18 +1018,28 @@ Decimal Deduction80CCC(const Decimal& typed, int yearEnd) {
     return yearEnd < 2006 && typed > ownLimit ? ownLimit : typed;
 }
 
-void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
-    auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };
+namespace {
+template <typename Amount> void set80CFamily(SalaryRow& row, const SalaryArithmetic& a, const Amount& n) {
     const Decimal family = n(a.c80) + n(a.ccc80) + n(a.ccd80) + n(a.cch80) + n(a.cch1_80);
     row[a.cce80] = V::formatAmount(family);
     const Decimal back = num(row, a.cce80);
     row[a.c80Family] = back <= Decimal(kFamilyLimit) ? V::formatAmount(back) : QStringLiteral("150000");
 }
+} // namespace
+
+void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
+    set80CFamily(row, a, [&](int col) { return col < 0 ? Decimal() : num(row, col); });
+}
 
 void SetTotal_SalaryDetails(SalaryRow& row, int y) { SetTotal_SalaryDetails(row, y, SalaryArithmetic::regular()); }
 
 void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
-    auto n = [&](int col) { return col < 0 ? Decimal() : num(row, col); };
+    // A cell the row's regime does not allow stays as entered and counts 0.
+    const std::vector<int> notCounted = a.regime >= 0 ? NotCountedCells(row, y, a.target) : std::vector<int>{};
+    auto n = [&](int col) {
+        if (col < 0 || std::find(notCounted.begin(), notCounted.end(), col) != notCounted.end()) return Decimal();
+        return num(row, col);
+    };
     setAmount(row, a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3));
     setAmount(row, a.sec10Total,
               n(a.travel10_5) + n(a.gratuity10_10) + n(a.pension10_10A) + n(a.leave10_10AA) + n(a.hra10_13A) +
@@ -942,7 +1053,7 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
     setAmount(row, a.grossTotal,
               y >= 2019 ? n(a.incomeSalary) + n(a.incomeOther) + n(a.incomeOtherSrc)
                         : n(a.incomeSalary) + n(a.incomeOther));
-    Set80C_Deduction(row, a);
+    set80CFamily(row, a, n);
 
     const Decimal ccf = (y == 2011 || y == 2012) ? minOf(n(a.ccf80), Decimal(20000)) : Decimal();
     const Decimal ccg = y >= 2013 ? minOf(n(a.ccg80), Decimal(25000)) : Decimal();
@@ -965,6 +1076,9 @@ void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
 
     setAmount(row, a.netTax,
               y >= 2019 ? n(a.taxPayable) - (n(a.relief89) + n(a.rebate87A)) : n(a.taxPayable) - n(a.relief89));
+    // A nil net tax of a row with a taxable income is stated, as the form
+    // does: 0.00.
+    if (row[a.netTax].isEmpty() && !n(a.taxableIncome).isZero()) row[a.netTax] = QStringLiteral("0.00");
     setAmount(row, a.totalTDS, n(a.tdsYear) + n(a.prevEmplrTDS) + n(a.safTax));
     setAmount(row, a.shortfall, n(a.netTax) - n(a.totalTDS));
     if (a.saf < 0 || row[a.saf] == QLatin1String("Yes"))
@@ -981,30 +1095,81 @@ SalaryTaxColumns SalaryTaxColumns::regular() {
 
 bool CalculateTax(SalaryRow& row, const QString& yearEnd) { return CalculateTax(row, yearEnd, SalaryTaxColumns::regular()); }
 
+namespace {
+
+// The flags the tax module takes for a row: category and regime.
+struct TaxFlags {
+    int woman = 0, senior = 0, above80 = 0, oldRegime = 0;
+};
+TaxFlags taxFlags(const SalaryRow& row, const SalaryTaxColumns& t) {
+    TaxFlags f;
+    const QString cat = row[t.category];
+    if (cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0) f.senior = 1;
+    else if (cat == QLatin1String("Woman")) f.woman = 1;
+    else if (cat == QLatin1String("Woman Senior")) f.senior = 1;
+    else if (cat == QLatin1String("Male")) {
+    } else if (cat == QLatin1String("Male Senior")) f.senior = 1;
+    else if (cat.compare(t.above80Text, Qt::CaseInsensitive) == 0) f.above80 = 1;
+    f.oldRegime = row[t.regime] == QLatin1String("Yes") ? 1 : 0;
+    return f;
+}
+
+// What the cells after the income tax take from the tax and the cells
+// before them: the surcharge (with its marginal relief) from the tax, the
+// rebate from the tax, the cess from the tax and surcharge less the rebate.
+double followerOf(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t, int col) {
+    const TaxFlags f = taxFlags(row, t);
+    auto d = [&](int c) { return num(row, c).toDouble(); };
+    if (col == t.surcharge)
+        return modTax::CalcSurcharge(yearEnd, d(t.incomeTax), d(t.taxableIncome), f.senior, f.woman, f.above80,
+                                     f.oldRegime);
+    if (col == t.rebate) return modTax::CalcRebate87A(yearEnd, d(t.incomeTax), d(t.taxableIncome), f.oldRegime);
+    const double rebate = t.rebate >= 0 && modTax::HasRebateTable(yearEnd) ? d(t.rebate) : 0;
+    // Rounded as the tax is (to ten rupees): a cess on a typed tax or on a
+    // relieved surcharge shows no fraction.
+    return modTax::RoundToTen(modTax::CalcEducationCess(yearEnd, d(t.incomeTax) + d(t.surcharge) - rebate, f.oldRegime));
+}
+
+// The cells after the income tax, in the order each takes from the ones
+// before it.
+std::vector<int> followerCells(const QString& yearEnd, const SalaryTaxColumns& t) {
+    std::vector<int> cells{t.surcharge};
+    if (t.rebate >= 0 && modTax::HasRebateTable(yearEnd)) cells.push_back(t.rebate);
+    cells.push_back(t.cess);
+    return cells;
+}
+
+void put(SalaryRow& row, int col, double v) { row[col] = plainNumber(Decimal::fromDouble(v)); }
+// The rebate as the form states it, "0.00" for none.
+void putRebate(SalaryRow& row, int col, double v) { row[col] = V::formatAmount(Decimal::fromDouble(v)); }
+
+} // namespace
+
 bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
     if (!HasTaxTable(yearEnd)) return false;
-    const QString cat = row[t.category];
-    int woman = 0, senior = 0, above80 = 0;
-    if (cat.compare(QLatin1String("Senior Citizen"), Qt::CaseInsensitive) == 0) senior = 1;
-    else if (cat == QLatin1String("Woman")) woman = 1;
-    else if (cat == QLatin1String("Woman Senior")) senior = 1;
-    else if (cat == QLatin1String("Male")) {
-    } else if (cat == QLatin1String("Male Senior")) senior = 1;
-    else if (cat.compare(t.above80Text, Qt::CaseInsensitive) == 0) above80 = 1;
-    const int oldRegime = row[t.regime] == QLatin1String("Yes") ? 1 : 0;
-
-    auto d = [&](int col) { return num(row, col).toDouble(); };
-    auto put = [&](int col, double v) { row[col] = plainNumber(Decimal::fromDouble(v)); };
-    put(t.incomeTax, modTax::CalcIncomeTax(yearEnd, d(t.taxableIncome), woman, senior, above80, oldRegime));
-    put(t.surcharge, modTax::CalcSurcharge(yearEnd, d(t.incomeTax), d(t.taxableIncome), senior, woman, above80,
-                                           oldRegime));
-    double rebate = 0;
-    if (t.rebate >= 0 && modTax::HasRebateTable(yearEnd)) {
-        put(t.rebate, modTax::CalcRebate87A(yearEnd, d(t.incomeTax), d(t.taxableIncome), oldRegime));
-        rebate = d(t.rebate);
-    }
-    put(t.cess, modTax::CalcEducationCess(yearEnd, d(t.incomeTax) + d(t.surcharge) - rebate, oldRegime));
+    const TaxFlags f = taxFlags(row, t);
+    put(row, t.incomeTax,
+        modTax::CalcIncomeTax(yearEnd, num(row, t.taxableIncome).toDouble(), f.woman, f.senior, f.above80, f.oldRegime));
+    FollowTax(row, yearEnd, t, followerCells(yearEnd, t));
     return true;
+}
+
+std::vector<int> CellsFollowingTax(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t) {
+    std::vector<int> following;
+    if (!HasTaxTable(yearEnd)) return following;
+    for (int col : followerCells(yearEnd, t))
+        if (round2(num(row, col)) == round2(Decimal::fromDouble(followerOf(row, yearEnd, t, col))))
+            following.push_back(col);
+    return following;
+}
+
+void FollowTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& t, const std::vector<int>& following) {
+    if (!HasTaxTable(yearEnd)) return;
+    for (int col : followerCells(yearEnd, t))
+        if (std::find(following.begin(), following.end(), col) != following.end()) {
+            const double v = followerOf(row, yearEnd, t, col);
+            col == t.rebate ? putRebate(row, col, v) : put(row, col, v);
+        }
 }
 
 bool isAutoTaxCategory(const QString& cat) {
@@ -1181,8 +1346,10 @@ int SaveSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& ro
                 row[SD::InternalSrNo] = QString::number(srNo);
             }
 
-            const ChapterVIA via = PrepareChapterVIA(row);
-            saveAnnualForm16(c, key, row, via);
+            // The certificate's worksheet takes what the regime counts.
+            const SalaryRow counted = CountedCells(row, year);
+            const ChapterVIA via = PrepareChapterVIA(counted);
+            saveAnnualForm16(c, key, counted, via);
             if (year == 2019) removeOthersOf2019(c, key, deCode);
             if (deCode != 0 && year < 2019) saveOtherDeductions(c, key, row, via);
         }

@@ -191,11 +191,36 @@ struct SalaryArithmetic {
         viaTotal, taxableIncome;
     int incomeTax, surcharge, cess, taxPayable, rebate87A, relief89, netTax, tdsYear, prevEmplrTDS, safTax, totalTDS,
         shortfall, saf, safRepaid, grossInclSAF;
+    // The regime answer (-1: the new regime's rule is not applied), and
+    // where the grid keeps the SD:: columns the rule names (empty: SD::).
+    int regime = -1;
+    TargetColumn target;
     // The main editor's salary details grid (SD::).
     static SalaryArithmetic regular();
 };
 void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& cols);
 void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic& cols);
+
+// ---- the new regime's rule (modTax::NewRegimeAllows) over a row
+
+// The cells of a row that the new tax regime leaves out of its income in
+// the year end, for the row's regime answer (cell `target(SD::Regime)`;
+// a row without an answer is held to no rule):
+// the exemptions, deductions and chapter VI-A amounts (gross and
+// deductible) the regime does not allow, and a loss from house property.
+// None for the old regime or a year without the new one. SD:: columns
+// placed by `target` (empty: SD::), in that layout's numbers.
+std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
+// The regime column's words on the rule of the year end (from 2024): the
+// fields of the row that take no value under the new regime.
+QString NewRegimeFieldsText(int yearEnd);
+// Every cell the rule looks at, in the layout's numbers.
+std::vector<int> ClaimedCells(const TargetColumn& target = {});
+// Why a cell of the row is not counted; "" when it counts.
+QString NotCountedReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target = {});
+// The row with those cells emptied: what its income, its certificate and
+// its stored Form 16 figures take.
+QStringList CountedCells(QStringList row, int yearEnd, const TargetColumn& target = {});
 
 // Whether the tax module has a slab table for the year end.
 bool HasTaxTable(const QString& yearEnd);
@@ -216,6 +241,14 @@ bool CalculateTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns
 // cess is on the tax less it. False, with nothing written, for a year end
 // without a slab table.
 bool CalculateTax(SalaryRow& row, const QString& yearEnd);
+// Which of the cells after the income tax (surcharge, the rebate where the
+// year's tables give it, cess) hold what the tax shown gives them, each
+// from the cells before it: those follow a tax typed by hand; the others
+// were typed too.
+std::vector<int> CellsFollowingTax(const SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& cols);
+// Those of the cells named in `following` worked out again from the tax
+// shown: the surcharge with its marginal relief, the rebate, the cess.
+void FollowTax(SalaryRow& row, const QString& yearEnd, const SalaryTaxColumns& cols, const std::vector<int>& following);
 // The categories whose tax is computed by itself after an entry.
 bool isAutoTaxCategory(const QString& categoryText);
 // The cells CalculateTax writes in the year end: income tax, surcharge,

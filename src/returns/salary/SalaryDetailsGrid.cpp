@@ -36,6 +36,8 @@ namespace {
 
 const QColor kEditorBack(192, 255, 192);
 const QColor kHeadingText(192, 0, 0);
+// The text of a cell the row's tax regime does not count.
+const QColor kNotCountedText(128, 128, 128);
 
 bool in(int col, std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), col) != cols.end(); }
 bool between(int col, int from, int to) { return col >= from && col <= to; }
@@ -158,6 +160,7 @@ void setMaxLength(QLineEdit* box, int length) { tds::ui::setTypingLimit(box, len
 // The tax cell's tip says which tax it holds.
 const char* const kTaxComputedTip = "The tax shown is calculated: it follows every change of the row.";
 const char* const kTaxTypedTip = "The tax shown was entered by hand: it stays until Ctrl + F1 calculates it.";
+const QString kNotCountedTip = QStringLiteral("Not counted in the taxable income: ");
 
 QString noTaxTableMessage(const QString& year) {
     return QStringLiteral("Income tax rates for the year ending on 31 March %1 are not available.\n"
@@ -269,7 +272,7 @@ void SalaryDetailsGrid::connectSignals() {
     connect(grid_, &FlexGrid::cellChanged, this, [this](int row, int col) {
         if (row != listRow_ || col != listCol_ || committing_) return;
         listRow_ = listCol_ = -1;
-        RowChanged(row, listTaxComputed_);
+        RowChanged(row, listTax_);
     });
     connect(editor_, &CellEditor::gotFocus, this, &SalaryDetailsGrid::txtGrd3_GotFocus);
     connect(editor_, &CellEditor::keyPress, this, &SalaryDetailsGrid::txtGrd3_KeyPress);
@@ -366,10 +369,20 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
     if (row == 0) return;
     try {
         const int year = key().yearNumber();
+        const std::vector<int> claimed =
+            layout_.arithmetic.regime >= 0 ? ClaimedCells(layout_.arithmetic.target) : std::vector<int>{};
         auto one = [&](int r) {
             SalaryRow cells = rowAt(r);
             SetTotal_SalaryDetails(cells, year, layout_.arithmetic);
             writeRow(r, cells);
+            // A cell the row's regime does not count shows in grey.
+            if (claimed.empty()) return;
+            const std::vector<int> out = NotCountedCells(cells, year, layout_.arithmetic.target);
+            for (int col : claimed) {
+                const bool grey = std::find(out.begin(), out.end(), col) != out.end();
+                if ((grid_->CellForeColor(r, col) == kNotCountedText) != grey)
+                    grid_->setCellForeColor(r, col, grey ? kNotCountedText : QColor());
+            }
         };
         if (row == -1) {
             for (int r = 1; r < grid_->Rows(); ++r) one(r);
@@ -419,12 +432,29 @@ bool SalaryDetailsGrid::isTaxCell(int col) const {
     return std::find(cells.begin(), cells.end(), col) != cells.end();
 }
 
-void SalaryDetailsGrid::RowChanged(int row, bool taxWasComputed) {
+SalaryDetailsGrid::TaxBefore SalaryDetailsGrid::taxBefore(int row, int enteredCol) const {
+    TaxBefore b;
+    if (row < 1 || row >= grid_->Rows()) return b;
+    b.computed = TaxIsComputed(row) && !isTaxCell(enteredCol);
+    b.following = CellsFollowingTax(rowAt(row), host_.taxYear(), layout_.tax);
+    b.following.erase(std::remove(b.following.begin(), b.following.end(), enteredCol), b.following.end());
+    return b;
+}
+
+void SalaryDetailsGrid::RowChanged(int row, const TaxBefore& before) {
     SetTotals_Salary(row);
-    if (!taxWasComputed || row < 1 || row >= grid_->Rows()) return;
+    if (row < 1 || row >= grid_->Rows()) return;
     // The totals first, so that the tax works from the taxable income the
     // change has just given; then the totals again with the new tax.
-    if (CalculateTax(row, false)) SetTotals_Salary(row);
+    if (before.computed) {
+        if (CalculateTax(row, false)) SetTotals_Salary(row);
+        return;
+    }
+    if (before.following.empty()) return;
+    SalaryRow cells = rowAt(row);
+    FollowTax(cells, host_.taxYear(), layout_.tax, before.following);
+    writeRow(row, cells);
+    SetTotals_Salary(row);
 }
 
 // ---------------------------------------------------------------- checks and save
@@ -543,12 +573,25 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
                            QStringLiteral("Col. 53 = ") + grid_->TextMatrix(row, SD::TotalTDS)}
             .join(QLatin1Char('\r'));
     }
-    if (col == layout_.tax.regime) return SD::tipText(SD::Regime, int(V::numericValue(host_.taxYear()).toDouble()));
+    if (col == layout_.tax.regime) {
+        const int year = int(V::numericValue(host_.taxYear()).toDouble());
+        QString tip = SD::tipText(SD::Regime, year);
+        // From 2024 the fields the new regime takes no value in, by its rule.
+        if (year >= 2024) tip.insert(tip.lastIndexOf(u'\r') + 1, NewRegimeFieldsText(year) + u'\r');
+        return tip;
+    }
     QString tip = layout_.tipText ? layout_.tipText(col) : QString();
+    const QString why = notCountedReason(row, col);
+    if (!why.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\r")) + kNotCountedTip + why;
     if (col == layout_.tax.incomeTax && row >= 1 && row < grid_->Rows())
         tip += QLatin1Char('\r') + (TaxIsComputed(row) ? QString::fromLatin1(kTaxComputedTip)
                                                        : QString::fromLatin1(kTaxTypedTip));
     return tip;
+}
+
+QString SalaryDetailsGrid::notCountedReason(int row, int col) const {
+    if (layout_.arithmetic.regime < 0 || row < 1 || row >= grid_->Rows()) return {};
+    return NotCountedReason(rowAt(row), col, key().yearNumber(), layout_.arithmetic.target);
 }
 
 void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
@@ -571,7 +614,9 @@ void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
 
 void SalaryDetailsGrid::FlxSal_EnterCell() {
     try {
-        if (grid_->Rows() > 1) SetToolTip_Flx(grid_->Col(), !layout_.tipShown || layout_.tipShown(grid_->Col()));
+        if (grid_->Rows() > 1)
+            SetToolTip_Flx(grid_->Col(), !layout_.tipShown || layout_.tipShown(grid_->Col()) ||
+                                             !notCountedReason(grid_->Row(), grid_->Col()).isEmpty());
         if (grid_->Cols() > 0) grid_->setCellForeColor(0, 0, 0, grid_->Cols() - 1, kHeadingText);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - FlxSal_EnterCell");
@@ -613,9 +658,9 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
             } else if (!noMode && !inList(layout_.keptCols, col)) {
-                const bool computed = TaxIsComputed(row) && !isTaxCell(col);
+                const TaxBefore before = taxBefore(row, col);
                 grid_->setText(QString());
-                RowChanged(row, computed);
+                RowChanged(row, before);
             }
             break;
         case Qt::Key_C:
@@ -626,10 +671,10 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         case Qt::Key_V:
             if (shift == 2 && !inList(layout_.keptCols, col)) {
-                const bool computed = TaxIsComputed(row) && !isTaxCell(col);
+                const TaxBefore before = taxBefore(row, col);
                 grid_->setText(host_.copiedCellText());
                 grid_->cancelKey();
-                RowChanged(row, computed);
+                RowChanged(row, before);
             }
             break;
         case Qt::Key_F1:
@@ -651,7 +696,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             if (layout_.pasteKeepsEmptyRow && row == grid_->Rows() - 1) grid_->addItem(QString());
             // The copied row's tax came with its figures: the program's
             // follows them, one typed by hand stays.
-            RowChanged(row, copiedTaxComputed_);
+            RowChanged(row, copiedTax_);
             host_.shadeGrids();
             break;
         case Qt::Key_F5:
@@ -681,7 +726,7 @@ void SalaryDetailsGrid::copyRow() {
     const int r = grid_->Row();
     copiedRow_.clear();
     for (int c : layout_.copiedColumns) copiedRow_ << grid_->TextMatrix(r, c);
-    copiedTaxComputed_ = TaxIsComputed(r);
+    copiedTax_ = taxBefore(r);
 }
 
 bool SalaryDetailsGrid::pasteRow() {
@@ -741,7 +786,7 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
         // regime among them): the tax as it stood decides.
         listRow_ = grid_->Row();
         listCol_ = col;
-        listTaxComputed_ = TaxIsComputed(listRow_) && !isTaxCell(col);
+        listTax_ = taxBefore(listRow_, col);
         grid_->setEditable(true);   // the column's own list takes the key
         break;
     case Entry::Lookup:
@@ -774,7 +819,7 @@ void SalaryDetailsGrid::enterMove() {
 
 void SalaryDetailsGrid::pickEmployee() {
     const int row = grid_->Row();
-    bool computed = false;
+    TaxBefore before;
     try {
         const QRect cell = grid_->cellRect(row, grid_->Col());
         const QWidget* window = grid_->window();
@@ -782,7 +827,7 @@ void SalaryDetailsGrid::pickEmployee() {
         const int top = tds::ui::twipsFromPixels(cell.top(), grid_, Qt::Vertical);
         const QString picked = host_.pickEmployee(left, top).trimmed();
         if (picked.isEmpty()) return;
-        computed = TaxIsComputed(row);
+        before = taxBefore(row);
         SalaryRow cells = rowAt(row);
         layout_.fillEmployee(host_.connection(), key(), cells,
                              V::numericValue(picked).roundHalfEven(0).units() / Decimal::kUnit);
@@ -790,7 +835,7 @@ void SalaryDetailsGrid::pickEmployee() {
     } catch (const std::exception& e) {
         logError(e, " - flxSal_KeyPress");
     }
-    RowChanged(row, computed);
+    RowChanged(row, before);
 }
 
 // ---------------------------------------------------------------- cell editor
@@ -867,7 +912,7 @@ void SalaryDetailsGrid::commit() {
     EditCol = col;
     // Whether the row's tax was the program's before this entry; an entry
     // into a tax cell itself is a tax typed by hand.
-    const bool computed = TaxIsComputed(row) && !isTaxCell(col);
+    const TaxBefore before = taxBefore(row, col);
     try {
         if (!escaped_ && editor_->isOpen()) {
             const QString text = editor_->text();
@@ -922,15 +967,15 @@ void SalaryDetailsGrid::commit() {
         editor_->hide();
         setMaxLength(editor_->lineEdit(), 0);
         escaped_ = false;
-        finishCommit(row, computed);
+        finishCommit(row, before);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - TxtGrd3_LostFocus");
     }
     committing_ = false;
 }
 
-void SalaryDetailsGrid::finishCommit(int row, bool taxWasComputed) {
-    RowChanged(row, taxWasComputed);
+void SalaryDetailsGrid::finishCommit(int row, const TaxBefore& before) {
+    RowChanged(row, before);
     host_.shadeGrids();
     grid_->setFocus();
 }

@@ -201,7 +201,16 @@ public:
     // the program's before the change, the tax again and the totals with it.
     // Every way a row changes (an entry, Delete, Ctrl+V, a list, the
     // employee's pick, F4) ends here.
-    void RowChanged(int row, bool taxWasComputed);
+    // A tax typed by hand stays, and the surcharge, rebate and cess that
+    // followed the tax before the change follow the tax shown.
+    struct TaxBefore {
+        bool computed = false;
+        std::vector<int> following;
+    };
+    // The row's tax before a change; an entry into a tax cell (`enteredCol`)
+    // makes that cell typed.
+    TaxBefore taxBefore(int row, int enteredCol = -1) const;
+    void RowChanged(int row, const TaxBefore& before);
 
     // ---- checks, save, deletion
     // False (after its message, with the cursor on the repeated number)
@@ -227,6 +236,8 @@ public:
     // total TDS).
     QString TipText(int col, int row) const;
     void SetToolTip_Flx(int col, bool visible);
+    // Why the row's regime does not count the cell ("" when it counts).
+    QString notCountedReason(int row, int col) const;
 
     // ---- event handlers (connected to the grid and the editor)
     void flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -250,7 +261,7 @@ private:
     void pickEmployee();
     void openEditor(int keyAscii, bool rightAligned);
     void commit();
-    void finishCommit(int row, bool taxWasComputed);
+    void finishCommit(int row, const TaxBefore& before);
     bool isTaxCell(int col) const;
     void copyRow();
     bool pasteRow();   // false: the user kept the row as it was
@@ -271,9 +282,9 @@ private:
     QPointer<QCheckBox> clearEntries_;
     QPointer<QLabel> totalSalary_, totalTaxable_;
     QStringList copiedRow_;
-    bool copiedTaxComputed_ = false;
+    TaxBefore copiedTax_;
     int listRow_ = -1, listCol_ = -1;   // the cell a list is editing
-    bool listTaxComputed_ = false;
+    TaxBefore listTax_;
     bool escaped_ = false;
     bool committing_ = false;
     bool clearing_ = false;

@@ -8,7 +8,9 @@ namespace {
 Decimal round2(Decimal d) { return d.roundHalfAway(2); }
 } // namespace
 
-SalaryPartB PartBOf(const SalaryRow& row, int year) {
+SalaryPartB PartBOf(const SalaryRow& entered, int year) {
+    // What the employee's regime does not allow is no part of the figures.
+    const SalaryRow row = CountedCells(entered, year);
     auto n = [&](int col) { return cellValue(row, col); };
     SalaryPartB b;
     b.salary17_1 = n(SD::Sal17_1);

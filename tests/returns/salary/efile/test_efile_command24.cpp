@@ -150,6 +150,58 @@ TEST_F(EFile24Test, EmployeeWithoutMasterRowIsRefusedByName) {
     EXPECT_TRUE(utilityStarts().empty());
 }
 
+// An employee on the new tax regime whose row carries what the regime does
+// not allow: the file is refused, naming the employee and the field; what
+// the regime allows, or the same value under the old regime, is written.
+TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmployeeAndField) {
+    addDeductor();
+    addEmployee(11, QStringLiteral("Anil Sharma"), QStringLiteral("M"));
+    struct Case {
+        const char *year, *regime;
+        int col;
+        const char *value, *field;   // field: nullptr when the file is written
+    };
+    // Up to the year end 2023 "Yes" chose the new regime; from 2024 "No".
+    const Case cases[] = {
+        {"2026", "No", SD::HRA10_13A, "100000", "House rent allowance [section 10(13A)]"},
+        {"2026", "No", SD::Travel10_5, "20000", "Travel concession or assistance [section 10(5)]"},
+        {"2026", "No", SD::Ded16_3, "2500", "Deduction u/s 16(iii)"},
+        {"2026", "No", SD::C80, "50000", "Deduction 80C (Deductible Amount)"},
+        {"2026", "No", SD::D80Gross, "25000", "Deduction 80D (Gross Amount)"},
+        {"2026", "No", SD::IncomeOther, "-20000", "Income (including loss from house property)"},
+        {"2023", "Yes", SD::Ded16_ia, "50000", "Deduction u/s 16(ia)"},
+        {"2026", "No", SD::Ded16_ia, "75000", nullptr},
+        {"2026", "No", SD::CCD2_80, "50000", nullptr},
+        {"2026", "No", SD::Gratuity10_10, "300000", nullptr},
+        {"2026", "Yes", SD::HRA10_13A, "100000", nullptr},
+        {"2023", "No", SD::C80, "50000", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + " " + c.regime + " " + std::to_string(c.col));
+        fillPages(QString::fromLatin1(c.year), 3);
+        fillGrid(w().Flx1, {kChallan});
+        fillGrid(w().flx, {kDeduction});
+        Cells employee = kEmployee;
+        employee[SD::Regime] = QString::fromLatin1(c.regime);
+        employee[c.col] = QString::fromLatin1(c.value);
+        fillGrid(w().flxSal, {employee});
+        const QString output = out_ + QStringLiteral("/q4_%1.txt").arg(++n);
+        answerThrough(output);
+        clickEFile();
+        const QString message = messages().last();
+        if (!c.field) {
+            EXPECT_EQ(message, QStringLiteral("File generated - ") + output);
+            continue;
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Salary row 1: \"Anil Sharma\" is taxed under the new tax regime")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1").arg(QString::fromLatin1(c.field)))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("The file is not written."))) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
 // A value that holds the separator or a line break would shift the fields
 // of its record: the file is refused, naming the value and its row.
 TEST_F(EFile24Test, SeparatorOrLineBreakInAValueIsRefusedNamingValueAndRow) {

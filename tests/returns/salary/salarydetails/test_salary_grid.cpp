@@ -212,14 +212,14 @@ TEST_F(SalaryGridTest, TheYearEnd2026IsTaxedInBothRegimes) {
     };
     const Case cases[] = {
         // New regime: 12,75,000 - 75,000 = 12 lakh: 60,000, all rebated.
-        {"No", "1275000", "75000", "1200000.00", "60000", "60000", "0", "60000", ""},   // 0 shows blank
+        {"No", "1275000", "75000", "1200000.00", "60000", "60000.00", "0", "60000", "0.00"},   // nil stated
         // 12,10,000: 61,500, of which only the 10,000 above 12 lakh is paid;
         // cess 4% of 10,000.
-        {"No", "1285000", "75000", "1210000.00", "61500", "51500", "400", "61900", "10400.00"},
+        {"No", "1285000", "75000", "1210000.00", "61500", "51500.00", "400", "61900", "10400.00"},
         // Old regime: 7,20,000 - 50,000 = 6,70,000: 12,500 + 20% of 1,70,000.
-        {"Yes", "720000", "50000", "670000.00", "46500", "0", "1860", "48360", "48360.00"},
+        {"Yes", "720000", "50000", "670000.00", "46500", "0.00", "1860", "48360", "48360.00"},
         // 5 lakh: 12,500, all rebated.
-        {"Yes", "550000", "50000", "500000.00", "12500", "12500", "0", "12500", ""},
+        {"Yes", "550000", "50000", "500000.00", "12500", "12500.00", "0", "12500", "0.00"},
     };
     DIZO_Main::PrevEnd = QStringLiteral("2026");
     for (const Case& t : cases) {
@@ -261,6 +261,13 @@ TEST_F(SalaryGridTest, TheRegimeTipSaysWhatYesMeansInTheYear) {
         const QString shown = w.page->tipLabel()->text();
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(tip))) << shown.toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("Old Tax Regime")), QLatin1String(year) >= QLatin1String("2024"))
+            << shown.toStdString();
+        // The fields the new regime takes no value in: travel concession,
+        // house rent, 16(ii), 16(iii) (16(ia) before 2024) and chapter VI-A.
+        EXPECT_TRUE(shown.contains(QLatin1String(year) >= QLatin1String("2024")
+                                       ? QStringLiteral("No value should be specified in field 340,344,348,349 and "
+                                                        "Chapter VI-A (but 80CCD(2), 80CCH) If selected 'No'")
+                                       : QStringLiteral("No value should be specified in field 340,342,348,349,350")))
             << shown.toStdString();
     }
 }

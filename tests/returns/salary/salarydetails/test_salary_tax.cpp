@@ -51,6 +51,8 @@ QString taxTip(PageWindow& w, int row) {
 
 const QString kComputed = QStringLiteral("The tax shown is calculated");
 const QString kTyped = QStringLiteral("The tax shown was entered by hand");
+const QString kNotCounted = QStringLiteral("Not counted in the taxable income");
+const QColor kNotCountedText(128, 128, 128);
 
 // The employee from the pick list (a letter typed on the name), the regime
 // from the cell's own list.
@@ -66,9 +68,11 @@ void beginRow(PageWindow& w, int row, int deCode, const char* regime) {
 
 } // namespace
 
-// The four employees typed entry by entry: after each, the hand-worked tax.
+// The four employees and the new-regime ones who enter what their regime
+// does not allow, typed entry by entry: after each, the hand-worked tax; an
+// entry the regime does not count shows in grey, its tip says why.
 TEST_F(SalaryTaxTest, TheTaxFollowsEveryEntryOfTheRow) {
-    const auto employees = tds::test::fourEmployeesOf2026();
+    const auto employees = tds::test::employeesOf2026();
     for (size_t i = 0; i < employees.size(); ++i)
         employee(int(21 + i), 5, QString::fromLatin1(employees[i].name), QString::fromLatin1(employees[i].category),
                  QStringLiteral("ABCPE%1F").arg(1231 + int(i)));
@@ -85,6 +89,16 @@ TEST_F(SalaryTaxTest, TheTaxFollowsEveryEntryOfTheRow) {
             typeIntoCellOnWindow(*w.grid, row, step.col, QString::fromLatin1(step.typed));
             EXPECT_EQ(w.cell(row, step.col), QString::fromLatin1(step.typed) + QStringLiteral(".00"));
             EXPECT_EQ(shown(w, row), expected(step));
+        }
+        for (const auto& step : e.steps) {
+            SCOPED_TRACE(std::to_string(step.col) + " counted " + (step.counted ? "yes" : "no"));
+            EXPECT_EQ(w.grid->CellForeColor(row, step.col) == kNotCountedText, !step.counted);
+            tds::test::clickCell(*w.grid, row, step.col);
+            const QString tip = w.page->tipLabel()->text();
+            EXPECT_EQ(tip.contains(kNotCounted) && tip.contains(QStringLiteral("115BAC(1A)")) &&
+                          w.page->tipBox()->isVisible(),
+                      !step.counted)
+                << tip.toStdString();
         }
         EXPECT_TRUE(taxTip(w, row).contains(kComputed)) << taxTip(w, row).toStdString();
     }
@@ -114,25 +128,76 @@ TEST_F(SalaryTaxTest, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     // cess 6,510: 1,69,260.
     tds::test::clickCell(*w.grid, 1, SD::C80);
     pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0", "0", "6510", "169260.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
     EXPECT_TRUE(taxTip(w, 1).contains(kComputed));
 
     // Delete on the 80D: 11,97,500 as before it (1,78,620).
     tds::test::clickCell(*w.grid, 1, SD::D80);
     pressOnWindow(w.grid, Qt::Key_Delete);
     EXPECT_EQ(w.cell(1, SD::D80), QString());
-    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"}));
+    EXPECT_EQ(shown(w, 1), (Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"}));
 
-    // The new regime on the same 11,97,500: 20,000 + 10% of 3,97,500 =
-    // 59,750, all rebated; back to the old regime, 1,71,750 again.
+    // The new regime counts neither the house rent, the tax on employment
+    // nor the 80C: 15,00,000 less 50,000: 14,50,000: 60,000 + 15% of
+    // 2,50,000 = 97,500; cess 3,900. Back to the old regime, 1,71,750 again.
     for (const char* regime : {"No", "Yes"}) {
         SCOPED_TRACE(regime);
         tds::test::clickCell(*w.grid, 1, SD::Regime);
         typeOnWindow(w.grid, QString::fromLatin1(regime).left(1));
         pressOnWindow(w.grid, Qt::Key_Return);
         ASSERT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(regime));
-        const Shown want = *regime == 'N' ? Shown{"1197500.00", "59750", "59750", "0", "0", ""}
-                                          : Shown{"1197500.00", "171750", "0", "0", "6870", "178620.00"};
+        const Shown want = *regime == 'N' ? Shown{"1450000.00", "97500", "0.00", "0", "3900", "101400.00"}
+                                          : Shown{"1197500.00", "171750", "0.00", "0", "6870", "178620.00"};
         EXPECT_EQ(shown(w, 1), want);
     }
+}
+
+// Behind a tax typed by hand the surcharge, with its marginal relief, and
+// the cess follow the tax shown, each unless it was typed too; the row's
+// totals add up, the cess rounded as the tax is. Ctrl+F1 works the three
+// out again.
+TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
+    const auto e = tds::test::fourEmployeesOf2026()[3];   // new regime, 50,50,000
+    employee(41, 5, QString::fromLatin1(e.name), QString::fromLatin1(e.category), QStringLiteral("ABCPE1241F"));
+    PageWindow w(db, k2026);
+    beginRow(w, 1, 41, e.regime);
+    for (const auto& step : e.steps) typeIntoCellOnWindow(*w.grid, 1, step.col, QString::fromLatin1(step.typed));
+    ASSERT_EQ(shown(w, 1), expected(e.steps.back()));
+
+    struct Step {
+        int col;
+        const char* typed;
+        Shown want;
+    };
+    const Step steps[] = {
+        // 60,000 typed: 10% of it (well within the relief's cap of
+        // 10,80,000 + 50,000 - 60,000); cess 4% of 66,000.
+        {SD::IncomeTax, "60000", {"5050000.00", "60000.00", "0.00", "6000", "2640", "68640.00"}},
+        // A typed surcharge stays; the cess follows it: 4% of 65,000.
+        {SD::Surcharge, "5000", {"5050000.00", "60000.00", "0.00", "5000.00", "2600", "67600.00"}},
+        // Another tax: the typed surcharge stays, the cess follows.
+        {SD::IncomeTax, "70000", {"5050000.00", "70000.00", "0.00", "5000.00", "3000", "78000.00"}},
+        // 11,00,000 typed: the relief caps the surcharge at 11,30,000 -
+        // 11,00,000 = 30,000 once it follows again (Ctrl+F1 first).
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.col) + " " + s.typed);
+        typeIntoCellOnWindow(*w.grid, 1, s.col, QString::fromLatin1(s.typed));
+        EXPECT_EQ(shown(w, 1), s.want);
+        EXPECT_EQ(w.cell(1, SD::TaxPayable).toStdString(),
+                  std::to_string(std::stoi(s.want.tax) + std::stoi(s.want.surcharge) + std::stoi(s.want.cess)));
+    }
+    // An entry elsewhere keeps the typed figures and their followers.
+    typeIntoCellOnWindow(*w.grid, 1, SD::Relief89, QStringLiteral("1000"));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "70000.00", "0.00", "5000.00", "3000", "77000.00"}));
+
+    tds::test::clickCell(*w.grid, 1, SD::Sal17_1);
+    pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1095000", "0.00", "35000", "45200", "1174200.00"}));
+    typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("1100000"));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "1100000.00", "0.00", "30000", "45200", "1174200.00"}));
+    // The cess is rounded as the tax is: 4% of 79,130 + 7,913 = 3,481.72
+    // shows 3,480.
+    typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("79130"));
+    EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "79130.00", "0.00", "7913", "3480", "89523.00"}));
 }
