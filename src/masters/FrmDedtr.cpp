@@ -819,26 +819,36 @@ void FrmDedtr::groupKey() {
     }
     text_[12]->setText(rs.text(QStringLiteral("GNAME")));
     text_[12]->setProperty(kTag, rs.text(QStringLiteral("GCODE")));
+    // The list may still hold the keyboard: the move below is then no focus
+    // change the box hears of, so its tip goes here.
+    hideGroupTip();
     focusNextChild();
 }
 
 void FrmDedtr::groupTyped() {
     // The box shows a group chosen from the list (which finds groups by
     // their codes): a typed name would be no group at all.
+    // The refusal is told in the box's own tip: a box to answer would take
+    // the keys typed on for the boxes after this one.
     tds::ui::takeOpeningKey();
     if (db().scalar(QStringLiteral("SELECT count(*) FROM GroupMaster")).toInt() > 0)
-        tell("The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups.",
-             tds::ui::MsgIcon::Information);
+        picGrpTip_->setText(QStringLiteral("The group is chosen from the list of groups, not typed.\n"
+                                           "Press F2 to list the Groups."));
     else
-        tell("No group has been made yet, so there is none to choose from.\n"
-             "Groups are made under Masters, Group; then press F2 here to choose one.",
-             tds::ui::MsgIcon::Information);
+        picGrpTip_->setText(QStringLiteral("No group has been made yet, so there is none to choose from.\n"
+                                           "Groups are made under Masters, Group; then press F2 here to choose one."));
+    floatTip(picGrpTip_, text_[12]);
+}
+
+void FrmDedtr::hideGroupTip() {
+    picGrpTip_->hide();
+    picGrpTip_->setText(QStringLiteral("Press F2 to list the Groups"));
 }
 
 void FrmDedtr::lostFocus(int index) {
     try {
         if (index == 12) {
-            picGrpTip_->hide();
+            hideGroupTip();
             if (text_[12]->text().isEmpty()) text_[12]->setProperty(kTag, QStringLiteral("0"));
         } else if (index == 8) {
             picTAN_->hide();
@@ -908,7 +918,10 @@ bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::FocusIn) {
-        if (watched == text_[12]) floatTip(picGrpTip_, text_[12]);
+        if (watched == text_[12]) {
+            picGrpTip_->setText(QStringLiteral("Press F2 to list the Groups"));
+            floatTip(picGrpTip_, text_[12]);
+        }
         if (watched == text_[8]) floatTip(picTAN_, text_[8]);
         return false;
     }

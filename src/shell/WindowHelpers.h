@@ -43,7 +43,7 @@ void KeepOnScreen(QWidget* window);
 // edited): the panel keeps its width, takes the height its text needs, and
 // goes to the free place of its parent nearest to `near` where it covers
 // no other visible control; only when there is none does it go under
-// `near`, inside the parent.
+// `near`, inside the parent. With no text to show the panel is hidden.
 void ShowTip(QWidget* tip, const QString& text, const QRect& near);
 
 // The caption a box stands beside, as the user sees it: the label whose
