@@ -193,7 +193,17 @@ void ReportControl::SetFormula(const QString& assignment) { request_.setFormula(
 
 void ReportControl::PrintReport(QWidget* parent) {
     tds::report::ReportHost host(DIZO_Main::Connection(), tds::settings::programDir());
-    QWidget* w = static_cast<QWidget*>(host.run(request_, parent));
+    // A preview opened over the main window leaves its ribbon clear: it
+    // takes the main window's room under the ribbon.
+    QRect area;
+    if (frmMain* m = frmMain::existing(); m && m->isVisible() && m->RibbonBar()) {
+        const QWidget* ribbon = m->RibbonBar();
+        const QRect inner = m->geometry();
+        const int top = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+        area = QRect(QPoint(inner.left(), top), QPoint(inner.right(), inner.bottom()));
+        if (const QScreen* screen = m->screen()) area = area.intersected(screen->availableGeometry());
+    }
+    QWidget* w = static_cast<QWidget*>(host.run(request_, parent, area));
     if (w) preview_ = w;
 }
 

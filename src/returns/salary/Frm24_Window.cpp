@@ -654,7 +654,7 @@ void Frm24_Q_NewLatest::wireControls() {
         installCase(Text1[size_t(i)], false);
     }
     for (QLineEdit* box : Text1) DIZO_Main::InstallSelectOnFocus(box);
-    connect(cmbQuarter, &DropDownCombo::dropDown, this, [this] { cmbQuarter_DropDown(); });
+    connect(cmbQuarter, &QComboBox::activated, this, [this](int) { QuarterChosen(); });
     // The title names the quarter chosen, however it was chosen.
     connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { UpdateCaption(); });
 
