@@ -733,7 +733,10 @@ void FrmDedtr::cmdNew_Click() {
         return;
     }
     if (!CheckDetails()) return;
-    if (SaveDetails()) SetControls(QStringLiteral("CANCEL"));
+    const QString name = text_[0]->text().trimmed();
+    if (!SaveDetails()) return;
+    SetControls(QStringLiteral("CANCEL"));
+    DIZO_Main::TellDone(words().reword(QStringLiteral("Deductor \"%1\" saved.")).arg(name));
 }
 
 void FrmDedtr::cmdEdit_Click() {
@@ -757,6 +760,8 @@ void FrmDedtr::cmdEdit_Click() {
                 UpdateDeductor(db(), r, layout_ == DeductorLayout::Short ? ShortLayoutColumns() : QStringList());
             if (!out.refusal.isEmpty())
                 tds::ui::msgBox(out.refusal, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QStringLiteral("Edit"));
+            else
+                DIZO_Main::TellDone(words().reword(QStringLiteral("Deductor \"%1\" updated.")).arg(r.dname.trimmed()));
             SetControls(QStringLiteral("CANCEL"));
         }
     } catch (const std::exception& e) {

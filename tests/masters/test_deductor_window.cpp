@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QStatusBar>
 #include "masters/FrmDedtr.h"
+#include "shell/frmMain.h"
 #include "masters/PortalSecret.h"
 #include "masters/PickListWindow.h"
 #include "masters_support.h"
@@ -130,6 +132,33 @@ TEST_F(DeductorWindowTest, DeductorSavedWithEveryFieldAndShownAgain) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = 1")).toText(),
               QStringLiteral("ACME WORKS LTD"));
     EXPECT_EQ(w.cmdEdit()->text(), QStringLiteral("&Edit"));
+}
+
+// A save and an update are told in the main window's status line, with
+// the deductor's name, and no box asks to be answered.
+TEST_F(DeductorWindowTest, SaveAndUpdateSaySoInTheStatusLine) {
+    Dialogs dialogs;
+    addGroup(1, QStringLiteral("GROUP A"));
+    frmMain* main = frmMain::instance();
+    main->show();
+    FrmDedtr w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+    fillAll(w);
+    QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+    ASSERT_EQ(w.cmdNew()->text(), QStringLiteral("&New"));
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductor \"ACME WORKS\" saved."));
+    main->statusBar()->clearMessage();
+    pick([](PickListWindow& p) { chooseByKey(p, QStringLiteral("J1")); });
+    QTest::mouseClick(w.cmdEdit(), Qt::LeftButton);
+    ASSERT_EQ(w.cmdEdit()->text(), QStringLiteral("&Update"));
+    QTest::mouseClick(w.cmdEdit(), Qt::LeftButton);
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductor \"ACME WORKS\" updated."));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    w.close();
+    frmMain::destroyInstance();
 }
 
 TEST_F(DeductorWindowTest, TypingRules) {
