@@ -28,6 +28,11 @@ using tds::db::Value;
 
 namespace {
 
+// The employee's serial beside the employee box, named.
+QString employeeSerialText(const QString& serial) {
+    return serial.trimmed().isEmpty() ? QString() : QStringLiteral("Employee Sr. No. ") + serial.trimmed();
+}
+
 tds::db::Connection& conn() { return DIZO_Main::Connection(); }
 Decimal amountOf(const QString& t) { return tds::values::numericValue(t); }
 QString fmt(Decimal v) { return tds::values::formatAmount(v); }
@@ -88,7 +93,7 @@ void GetDetailsFromGrid(f16::Worksheet& w, long long deCode) {
         // A NULL amount reads as 0.
         auto v = [&row](int col) { return tds::salary::cellValue(row, col); };
         auto put = [&w](int r, int c, Decimal d) { w.setCell({r, c}, fmt(d)); };
-        w.Label2->setText(row.at(SD::EmpSrNo));
+        w.Label2->setText(employeeSerialText(row.at(SD::EmpSrNo)));
         // The certificate number kept with the year's worksheet, else the year before.
         for (const QString& y : {w.key().prevYear, QString::number(year - 1)}) {
             if (!w.Text1[0]->text().trimmed().isEmpty()) break;
@@ -246,7 +251,7 @@ void LoadDeductRows(f16::Worksheet& w, long long deCode) {
     // The employee's serial as the stored row carries it.
     const tds::db::Recordset e = conn().query(QStringLiteral("SELECT EmpSrNo FROM FORM_16_Annual WHERE SRNO = ?"),
                                               {Value(w.shownSrNo())});
-    w.Label2->setText(e.eof() ? QString() : e.text(QStringLiteral("EmpSrNo")));
+    w.Label2->setText(e.eof() ? QString() : employeeSerialText(e.text(QStringLiteral("EmpSrNo"))));
 }
 
 void ApplyTypedLimits(f16::Worksheet& w, Cell at) {

@@ -452,7 +452,10 @@ void Worksheet::cmbDeductee_Click() {
         SetGrdCols();
         SetGrdCols1();
         const std::optional<EmployeeEntry> entry = entryOf(deCode);
-        Label2->setText(entry ? entry->chSrNo : QString());
+        // The challan the employee's deduction was paid under, named.
+        Label2->setText(entry && !entry->chSrNo.trimmed().isEmpty()
+                            ? QStringLiteral("Challan Sr. No. ") + entry->chSrNo.trimmed()
+                            : QString());
         // A caller that gives figures by role, not by caption, fills
         // nothing by caption.
         const bool byCaption = entry && !entry->byCaption.empty();
@@ -465,6 +468,7 @@ void Worksheet::cmbDeductee_Click() {
         SetTotals();
         flx->select(p_.layout.firstCell.row, p_.layout.firstCell.col);
         shown_ = deCode;
+        kept_.keep(this);
     } catch (const std::exception& e) {
         logFailure(e, " - cmbDeductee_Click");
     }
@@ -1379,6 +1383,7 @@ bool Worksheet::SaveAll() {
         logFailure(e, "- SaveDetails");
         return false;
     }
+    kept_.keep(this);
     return true;
 }
 
@@ -1404,7 +1409,7 @@ bool Worksheet::ReportPrint() {
         f.amount = certifiedAmount(amountAt(p_.layout.tdsCell), amountAt(p_.layout.line18TotalCell));
         f.words = ModInWords::AmountInWords(fmt(f.amount));
         const bool dos = !p_.dosReportFile.isEmpty() &&
-                         tds::ui::msgBox(QStringLiteral("Do you want Dos Report ?"), tds::ui::MsgButtons::YesNo,
+                         tds::ui::msgBox(QStringLiteral("Do you want the plain-text (DOS) layout, for a text-mode printer?\nNo gives the usual printed layout."), tds::ui::MsgButtons::YesNo,
                                          tds::ui::MsgIcon::Question, QStringLiteral("Report"), this) == tds::ui::MsgResult::Yes;
         if (dos) {
             const QStringList formulas = p_.formulas ? p_.formulas(f) : QStringList();
@@ -1464,7 +1469,10 @@ void Worksheet::CmdNext_Click() {
 
 void Worksheet::cmdClose_Click() {
     try {
-        if (tds::ui::msgBox(QStringLiteral("Do you want to save the details."), MsgButtons::YesNo, MsgIcon::Question,
+        // Asked only when the worksheet shows something it did not when
+        // it was loaded or last saved.
+        if (kept_.changed(this) &&
+            tds::ui::msgBox(QStringLiteral("Do you want to save the details."), MsgButtons::YesNo, MsgIcon::Question,
                             p_.messageTitle, this) == MsgResult::Yes) {
             if (!chooseRequired()) return;
             cmbDeductee->setFocus();

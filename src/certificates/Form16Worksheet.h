@@ -38,6 +38,7 @@
 
 #include "platform/core/decimal.h"
 #include "returns/common/StatementPrints.h"
+#include "shell/UnsavedChanges.h"
 
 class QCheckBox;
 class QComboBox;
@@ -322,7 +323,7 @@ struct WorksheetParams {
     bool showPrint = true;
     bool showNext = false;
     QString reportFile;
-    // When set, Print asks "Do you want Dos Report ?" and Yes prints this
+    // When set, Print asks "Do you want the plain-text (DOS) layout..." and Yes prints this
     // text-mode layout in place of reportFile.
     QString dosReportFile;
     QString reportTitle;
@@ -487,6 +488,7 @@ private:
     EmployeeSource source_;
     std::vector<long long> listed_;
     long long shown_ = 0;     // the employee on the worksheet
+    DIZO_Main::KeptPage kept_;   // the worksheet as last loaded or saved
     long long shownSrNo_ = 0;
     double incTot_ = 0;
     bool committing_ = false;

@@ -268,7 +268,7 @@ bool frm16AA_q::SaveAll() {
 bool frm16AA_q::ReportPrint() {
     try {
         const Decimal amount = amount_ ? amount_() : Decimal();
-        const bool dos = p_.askDos && tds::ui::msgBox(QStringLiteral("Do you want Dos Reports ?"), MsgButtons::YesNo,
+        const bool dos = p_.askDos && tds::ui::msgBox(QStringLiteral("Do you want the plain-text (DOS) layout, for a text-mode printer?\nNo gives the usual printed layout."), MsgButtons::YesNo,
                                                       MsgIcon::Question, QStringLiteral("Report"), this) == MsgResult::Yes;
         const bool annual = fQuarter_ == 0;
         const QString file = dos ? (annual ? p_.annualDosReport : p_.dosReport) : (annual ? p_.annualReport : p_.report);

@@ -32,7 +32,7 @@ struct Form16AAParams {
     bool keyedByQuarter = true;
     // Bank rows carry the window's quarter also when not keyed by it.
     bool writeQuarter = false;
-    // "Do you want Dos Reports ?" before a print (families with text-mode twins).
+    // "Do you want the plain-text (DOS) layout..." before a print (families with text-mode twins).
     bool askDos = true;
     QString report = QStringLiteral("\\Report\\f16AA_Q.rpt");
     QString dosReport = QStringLiteral("\\Report\\dos\\f16AA_Q.rpt");

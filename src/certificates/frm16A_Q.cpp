@@ -284,7 +284,7 @@ bool frm16A_Q::SaveDetails() {
 
 bool frm16A_Q::ReportPrint() {
     try {
-        const bool detailed = tds::ui::msgBox(QStringLiteral("Do you want Detailed Report ?"), MsgButtons::YesNo,
+        const bool detailed = tds::ui::msgBox(QStringLiteral("Do you want the Detailed Report?"), MsgButtons::YesNo,
                                               MsgIcon::Question, QStringLiteral("Report"), this) == MsgResult::Yes;
         const auto [file, title] = reportFor(tag_, year_.toInt(), detailed);
         QStringList formulas;

@@ -58,7 +58,7 @@ public:
     void cmdPrint_Click();
     void chkSelAll_Click();
     // The report file and title for the window's form and year end, and the
-    // answer to "Do you want Detailed Report ?".
+    // answer to "Do you want the Detailed Report?".
     static std::pair<QString, QString> reportFor(const QString& tag, int yearEnd, bool detailed);
 
 protected:

@@ -3,6 +3,7 @@
 #include "certificates/WindowSupport.h"
 
 #include "certificates/DeductorBox.h"
+#include "shell/PartyWords.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -70,7 +71,7 @@ frmAckDetails::frmAckDetails(QWidget* parent) : CertificateDialog(parent) {
     top->addWidget(txtYrEnd, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Form No"), this), 1, 0);
     top->addWidget(cmbFrms, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("Deductor Name"), this), 2, 0);
+    top->addWidget(new QLabel(tds::shell::sharedWords().deductor + QStringLiteral(" Name"), this), 2, 0);
     top->addWidget(txtDeductor, 2, 1, 1, 2);
     top->addWidget(CmdShow, 2, 3);
 
@@ -79,7 +80,7 @@ frmAckDetails::frmAckDetails(QWidget* parent) : CertificateDialog(parent) {
     quarters->addWidget(new QLabel(QStringLiteral("Receipt No."), this), 0, 1);
     quarters->addWidget(new QLabel(QStringLiteral("Token No"), this), 0, 2);
     quarters->addWidget(new QLabel(QStringLiteral("Certificate Date"), this), 0, 3);
-    const QString rows[] = {QStringLiteral("Quarter 1"), QStringLiteral("Quarter2"), QStringLiteral("Quarter 3"),
+    const QString rows[] = {QStringLiteral("Quarter 1"), QStringLiteral("Quarter 2"), QStringLiteral("Quarter 3"),
                             QStringLiteral("Quarter 4")};
     for (int q = 0; q < 4; ++q) {
         txtAckQtr[size_t(q)] = box(this, 15);
@@ -147,7 +148,8 @@ frmAckDetails::frmAckDetails(QWidget* parent) : CertificateDialog(parent) {
     {
         const QSignalBlocker quiet(cmbFrms);
         cmbFrms->addItems(forms);
-        cmbFrms->setCurrentIndex(0);
+        // The program started for collectors opens on their own form.
+        cmbFrms->setCurrentIndex(DIZO_Main::TCSEnabled ? int(forms.size()) - 1 : 0);
     }
     Color_Schemes::ApplyColorScheme(this, false, false);
     DIZO_Main::ApplySkin(this);
@@ -292,7 +294,12 @@ bool frmAckDetails::SaveAckDetails() {
 void frmAckDetails::cmdOk_Click() {
     if (!CheckDetails()) return;
     // A failed save keeps the boxes, so nothing typed is lost.
-    if (SaveAckDetails()) ClearDetails(true);
+    const QString told = QStringLiteral("The acknowledgement details of %1 (%2) saved.")
+                             .arg(txtDeductor->text().trimmed(), cmbFrms->currentText());
+    if (SaveAckDetails()) {
+        ClearDetails(true);
+        DIZO_Main::TellDone(told);
+    }
     cmbFrms->setFocus();
 }
 

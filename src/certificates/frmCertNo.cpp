@@ -372,7 +372,7 @@ QStringList frmCertNo::AckFormulas() const {
 
 bool frmCertNo::ReportPrint() {
     try {
-        const bool detailed = tds::ui::msgBox(QStringLiteral("Do you want Detailed Report ?"), MsgButtons::YesNo,
+        const bool detailed = tds::ui::msgBox(QStringLiteral("Do you want the Detailed Report?"), MsgButtons::YesNo,
                                               MsgIcon::Question, QStringLiteral("Report"), this) == MsgResult::Yes;
         const auto [file, title] = frm16A_Q::reportFor(formNo_, year_.toInt(), detailed);
         tds::returns::runReport(file, title, AckFormulas(), true, ReportTarget, this);

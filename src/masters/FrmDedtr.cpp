@@ -733,7 +733,10 @@ void FrmDedtr::cmdNew_Click() {
         return;
     }
     if (!CheckDetails()) return;
-    if (SaveDetails()) SetControls(QStringLiteral("CANCEL"));
+    const QString name = text_[0]->text().trimmed();
+    if (!SaveDetails()) return;
+    SetControls(QStringLiteral("CANCEL"));
+    DIZO_Main::TellDone(words().reword(QStringLiteral("Deductor \"%1\" saved.")).arg(name));
 }
 
 void FrmDedtr::cmdEdit_Click() {
@@ -757,6 +760,8 @@ void FrmDedtr::cmdEdit_Click() {
                 UpdateDeductor(db(), r, layout_ == DeductorLayout::Short ? ShortLayoutColumns() : QStringList());
             if (!out.refusal.isEmpty())
                 tds::ui::msgBox(out.refusal, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QStringLiteral("Edit"));
+            else
+                DIZO_Main::TellDone(words().reword(QStringLiteral("Deductor \"%1\" updated.")).arg(r.dname.trimmed()));
             SetControls(QStringLiteral("CANCEL"));
         }
     } catch (const std::exception& e) {
@@ -819,26 +824,36 @@ void FrmDedtr::groupKey() {
     }
     text_[12]->setText(rs.text(QStringLiteral("GNAME")));
     text_[12]->setProperty(kTag, rs.text(QStringLiteral("GCODE")));
+    // The list may still hold the keyboard: the move below is then no focus
+    // change the box hears of, so its tip goes here.
+    hideGroupTip();
     focusNextChild();
 }
 
 void FrmDedtr::groupTyped() {
     // The box shows a group chosen from the list (which finds groups by
     // their codes): a typed name would be no group at all.
+    // The refusal is told in the box's own tip: a box to answer would take
+    // the keys typed on for the boxes after this one.
     tds::ui::takeOpeningKey();
     if (db().scalar(QStringLiteral("SELECT count(*) FROM GroupMaster")).toInt() > 0)
-        tell("The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups.",
-             tds::ui::MsgIcon::Information);
+        picGrpTip_->setText(QStringLiteral("The group is chosen from the list of groups, not typed.\n"
+                                           "Press F2 to list the Groups."));
     else
-        tell("No group has been made yet, so there is none to choose from.\n"
-             "Groups are made under Masters, Group; then press F2 here to choose one.",
-             tds::ui::MsgIcon::Information);
+        picGrpTip_->setText(QStringLiteral("No group has been made yet, so there is none to choose from.\n"
+                                           "Groups are made under Masters, Group; then press F2 here to choose one."));
+    floatTip(picGrpTip_, text_[12]);
+}
+
+void FrmDedtr::hideGroupTip() {
+    picGrpTip_->hide();
+    picGrpTip_->setText(QStringLiteral("Press F2 to list the Groups"));
 }
 
 void FrmDedtr::lostFocus(int index) {
     try {
         if (index == 12) {
-            picGrpTip_->hide();
+            hideGroupTip();
             if (text_[12]->text().isEmpty()) text_[12]->setProperty(kTag, QStringLiteral("0"));
         } else if (index == 8) {
             picTAN_->hide();
@@ -908,7 +923,10 @@ bool FrmDedtr::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::FocusIn) {
-        if (watched == text_[12]) floatTip(picGrpTip_, text_[12]);
+        if (watched == text_[12]) {
+            picGrpTip_->setText(QStringLiteral("Press F2 to list the Groups"));
+            floatTip(picGrpTip_, text_[12]);
+        }
         if (watched == text_[8]) floatTip(picTAN_, text_[8]);
         return false;
     }

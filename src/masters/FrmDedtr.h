@@ -101,6 +101,7 @@ private:
     void combo1Chosen();
     void groupKey();
     void groupTyped();
+    void hideGroupTip();   // hidden, its text back to the F2 hint
     void lostFocus(int index);
     void logFailure(const QString& label, const std::exception& e) const;
     int tagNumber(int index) const;

@@ -124,25 +124,42 @@ void PickListWindow::placeAt(int leftTwips, int topTwips) {
     DIZO_Main::KeepOnScreen(this);
 }
 
+int PickListWindow::beginningColumn(const QTreeWidgetItem* item, const QString& typed) const {
+    const QString f = typed.toUpper().trimmed();
+    for (int c = 0; c < lstList_->columnCount(); ++c) {
+        if (c > 0 && lstList_->isColumnHidden(c)) continue;
+        if (item->text(c).toUpper().trimmed().startsWith(f)) return c;
+    }
+    return -1;
+}
+
 void PickListWindow::SetSelection() {
+    // The entries are found by each column the list shows: the first
+    // column's texts first (its entry completes the typed text), then the
+    // next column's, and so on, so that a code, a section or a name finds
+    // its entry whichever column holds it.
     const QString typed = txtFind_->text();
     const QString f = typed.toUpper().trimmed();
     const int n = int(f.size());
-    for (int i = 0; i < lstList_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lstList_->topLevelItem(i);
-        const QString itemText = item->text(0);
-        if (itemText.toUpper().trimmed().left(n) != f) continue;
-        lstList_->setCurrentItem(item);
-        lstList_->scrollToItem(item);
-        const int d = int(itemText.size()) - int(typed.size());
-        if (d > 0) {
-            SearchBusy = true;
-            const int oldLength = int(txtFind_->text().size());
-            txtFind_->insert(itemText.right(d));
-            txtFind_->setSelection(oldLength, d);
-            SearchBusy = false;
+    const int columns = qMax(1, lstList_->columnCount());
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0 && lstList_->isColumnHidden(c)) continue;
+        for (int i = 0; i < lstList_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lstList_->topLevelItem(i);
+            const QString itemText = item->text(c);
+            if (itemText.toUpper().trimmed().left(n) != f) continue;
+            lstList_->setCurrentItem(item);
+            lstList_->scrollToItem(item);
+            const int d = int(itemText.size()) - int(typed.size());
+            if (d > 0) {
+                SearchBusy = true;
+                const int oldLength = int(txtFind_->text().size());
+                txtFind_->insert(itemText.right(d));
+                txtFind_->setSelection(oldLength, d);
+                SearchBusy = false;
+            }
+            return;
         }
-        return;
     }
 }
 
@@ -192,7 +209,7 @@ void PickListWindow::choose() {
 void PickListWindow::chooseTyped() {
     if (!highlighted()) return;
     const QString typed = txtFind_->text().toUpper().trimmed();
-    const bool matched = lstList_->currentItem()->text(0).toUpper().trimmed().startsWith(typed);
+    const bool matched = beginningColumn(lstList_->currentItem(), typed) >= 0;
     if (!typed.isEmpty() && !matched) {
         tds::ui::msgBox(QStringLiteral("No entry of the list begins with \"%1\". Type the beginning of an entry, or "
                                        "choose one from the list.")

@@ -108,6 +108,8 @@ private:
     // Enter in the find box: the entry the typed text selects, or, when the
     // text begins no entry, a message and the window stays.
     void chooseTyped();
+    // The first shown column of `item` whose text begins with `typed`, or -1.
+    int beginningColumn(const QTreeWidgetItem* item, const QString& typed) const;
     void findTextChanged();
     void itemClicked(QTreeWidgetItem* item);
 

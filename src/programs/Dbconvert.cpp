@@ -4,6 +4,7 @@
 #include <QApplication>
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
+#include "platform/ui/style.h"
 #include "dbconvert/frmUpdateData.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
+    tds::ui::installApplicationStyle();
     tds::dbconvert::frmUpdateData window;
     window.exec();
     return window.result().ok ? 0 : 1;

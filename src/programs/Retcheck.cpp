@@ -4,6 +4,7 @@
 #include <QApplication>
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
+#include "platform/ui/style.h"
 #include "validator/CValidateDlg.h"
 #include "validator/CValidationSession.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
+    tds::ui::installApplicationStyle();
     tds::validator::CValidateDlg dialog;
     dialog.setVersionText(QString::fromLatin1(tds::validator::kRunVersion));
     dialog.exec();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
+#include "platform/ui/style.h"
 
 #include "platform/core/product.h"
 #include "shell/Startup.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     tds::protect::noCoreDumps();
     QApplication app(argc, argv);
     tds::ui::installComboWheelRule();
+    tds::ui::installApplicationStyle();
     QApplication::setApplicationName(QStringLiteral("Tdsdesk"));
     QApplication::setApplicationDisplayName(tds::kProductName);
     QApplication::setApplicationVersion(DIZO_Main::ProgramVersion());

@@ -378,7 +378,7 @@ void SetCorr24DeducteeCols(FlexGrid& flx) {
         {6, "PAN Ref Number"}, {7, "Date of Payment / credit"}, {8, "Amount Paid / Credit"}, {9, "TDS"},
         {10, "Surcharge"}, {11, "Education Cess"}, {12, "Total Tax Deducted (TDS + Surcharge +Ed. Cess)"},
         {13, "Total Tax Deposited"}, {14, "Date of Deduction"}, {15, "Remarks"},
-        {16, "Certificate No Issued by the Assessing Officer u/s 197"}, {17, "330"}, {18, "331"}, {19, "331(1)"},
+        {16, "Certificate No. issued by the Assessing Officer u/s 197"}, {17, "330"}, {18, "331"}, {19, "331(1)"},
         {20, "332"}, {26, "333(1)"}, {27, "333(2)"}, {28, "333"}, {29, "334"}, {30, "Flag O I"}, {31, "335"},
         {32, "336"}, {33, "337(1)"}, {34, "337(2)"}, {35, "337(3)"}, {36, "337(4)"}, {37, "337"}, {40, "338"},
         {41, "339"}, {42, "340"}, {43, "341"}, {49, "342"}, {50, "343"}, {51, "343(1)"}, {52, "344"}, {53, "345"},

@@ -169,10 +169,10 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Change of Address of TAN since last Return"), Combo1[0]);
     add(QStringLiteral("Branch/ Division"), Text1[16]);
     add(QStringLiteral("Status of Deductor"), Combo1[1]);
-    add(QStringLiteral("Last"), Combo1[7]);
+    add(QStringLiteral("Last Status of Deductor"), Combo1[7]);
     add(QStringLiteral("Change of Address of Responsible Person's since last Return"), Combo1[5]);
     add(QStringLiteral("Name of the Person responsible for paying salary"), Text1[10]);
-    add(QStringLiteral("Father's Name of the responsible  Person"), Text1[13]);
+    add(QStringLiteral("Father's Name of the responsible Person"), Text1[13]);
     add(QStringLiteral("Designation of the person"), Text1[11]);
     add(QStringLiteral("Responsible Person PAN"), Text1[25]);
     addAddressRows(g, inner, row, {.flat = 2, .stateList = 2, .stdCode = 18, .email = 15, .mobile = 21}, QString());

@@ -170,7 +170,7 @@ QWidget* Frm2627_Q_NewLatest::buildDeductorPage() {
     add(QStringLiteral("Branch / Division (if any) "), Text1[17]);
     addCaptionRow(g, inner, row, words.reword(QStringLiteral("Status of Deductor ")), Combo1[1], Combo1[7],
                   QStringLiteral("Last :"));
-    add(QStringLiteral("Change of Address of Responsible  Person's since last Return "), Combo1[5]);
+    add(QStringLiteral("Change of Address of Responsible Person's since last Return "), Combo1[5]);
     add(QStringLiteral("Name of the Person responsible for deduction "), Text1[10]);
     add(QStringLiteral("Father's Name of the Person responsible for deduction "), Text1[14]);
     add(QStringLiteral("Designation of the Person Responsible for Deduction "), Text1[11]);
@@ -226,6 +226,10 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
                                    {&cmd27ANew, "Form 2&7A Details"},
                                    {&cmdExportDeductee, "Export to E&xcel"}},
                                   ChkDedClear, QStringLiteral("ChkDedClear"), &Frm2627_Q_NewLatest::ChkDedClear_Click, false);
+    // The form filed with the statement: Form 27A, or 27B beside a 27EQ
+    // (the access key inside the number hides it from the rewording).
+    cmd27ANew->setText(
+        QStringLiteral("Form %1 Details").arg(tds::shell::wordsOfForm(tag_).statementForm).insert(6, u'&'));
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails()) keepShownPage();

@@ -185,6 +185,12 @@ void ShowTip(QWidget* tip, const QString& text, const QRect& near) {
     QWidget* parent = tip ? tip->parentWidget() : nullptr;
     if (!parent) return;
     auto* label = tip->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    // A place with nothing to tell shows no tip (an empty box is no help).
+    const auto* bare = label ? nullptr : qobject_cast<const QLabel*>(tip);   // a label that is the tip
+    if ((bare ? bare->text() : text).trimmed().isEmpty()) {
+        tip->hide();
+        return;
+    }
     if (label) {
         label->setText(text);
         label->setWordWrap(true);

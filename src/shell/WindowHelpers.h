@@ -43,8 +43,13 @@ void KeepOnScreen(QWidget* window);
 // edited): the panel keeps its width, takes the height its text needs, and
 // goes to the free place of its parent nearest to `near` where it covers
 // no other visible control; only when there is none does it go under
-// `near`, inside the parent.
+// `near`, inside the parent. With no text to show the panel is hidden.
 void ShowTip(QWidget* tip, const QString& text, const QRect& near);
+
+// What a save, an import or an export has done ("3 deduction rows
+// imported", "... written"), told in the main window's status line for a
+// while: no box to answer. Nothing when there is no main window.
+void TellDone(const QString& text);
 
 // The caption a box stands beside, as the user sees it: the label whose
 // buddy it is, else the nearest shown label left of it on its line; the

@@ -193,11 +193,27 @@ void ReportControl::SetFormula(const QString& assignment) { request_.setFormula(
 
 void ReportControl::PrintReport(QWidget* parent) {
     tds::report::ReportHost host(DIZO_Main::Connection(), tds::settings::programDir());
-    QWidget* w = static_cast<QWidget*>(host.run(request_, parent));
+    // A preview opened over the main window leaves its ribbon clear: it
+    // takes the main window's room under the ribbon.
+    QRect area;
+    if (frmMain* m = frmMain::existing(); m && m->isVisible() && m->RibbonBar()) {
+        const QWidget* ribbon = m->RibbonBar();
+        const QRect inner = m->geometry();
+        const int top = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+        area = QRect(QPoint(inner.left(), top), QPoint(inner.right(), inner.bottom()));
+        if (const QScreen* screen = m->screen()) area = area.intersected(screen->availableGeometry());
+    }
+    QWidget* w = static_cast<QWidget*>(host.run(request_, parent, area));
     if (w) preview_ = w;
 }
 
 // ---------------------------------------------------------------- window
+
+void DIZO_Main::TellDone(const QString& text) {
+    frmMain* m = frmMain::existing();
+    if (!m || !m->statusBar()) return;
+    m->statusBar()->showMessage(text, 15000);
+}
 
 frmMain* frmMain::instance() {
     if (!theWindow()) theWindow() = new frmMain;
@@ -312,13 +328,26 @@ void frmMain::BuildRibbon() {
     ribbon_->addRightButton(QStringLiteral("E&xit"), 4001, QStringLiteral("Quit ") + tds::kProductName,
                             QStringLiteral("Exit the application"));
 
+    // The masters serve every form: they name the parties and the tax of
+    // the program's start (the sellers, buyers and TCS beside the deductors',
+    // started for collectors). The access key keeps its letter.
+    const auto sharedCaption = [](const char* caption) {
+        QString text = QString::fromUtf8(caption);
+        const qsizetype key = text.indexOf(u'&');
+        text = tds::shell::sharedWords().reword(QString(text).remove(u'&'));
+        if (key >= 0) text.insert(key, u'&');
+        return text;
+    };
     for (const TabDef& t : ribbonTable()) {
         const int tab = ribbon_->addTab(QString::fromUtf8(t.caption));
+        const bool masters = qstrcmp(t.caption, "&Masters") == 0;
         for (const GroupDef& g : t.groups) {
             if (g.tcsOnly && !DIZO_Main::TCSEnabled) continue;
-            const int group = ribbon_->addGroup(tab, QString::fromUtf8(g.caption));
+            const int group =
+                ribbon_->addGroup(tab, masters ? sharedCaption(g.caption) : QString::fromUtf8(g.caption));
             for (const ButtonDef& b : g.buttons) {
-                const ButtonText text = buttonText(b);
+                ButtonText text = buttonText(b);
+                if (masters) text.caption = sharedCaption(b.caption);
                 ribbon_->addButton(tab, group, text.caption, b.command, text.tooltip, QString::fromUtf8(b.description));
             }
         }

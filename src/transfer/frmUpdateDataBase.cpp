@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,7 +129,11 @@ frmUpdateDataBase::frmUpdateDataBase(QWidget* parent) : QDialog(parent) {
     connect(cmdUpdate, &QPushButton::clicked, this, &frmUpdateDataBase::cmdUpdateClick);
     connect(txtPath, &QLineEdit::textChanged, this, [this](const QString& t) { cmdUpdate->setVisible(!t.isEmpty()); });
 
-    resize(DIZO_Main::TwipsToPixelsX(8400), DIZO_Main::TwipsToPixelsY(6900));
+    // Tall enough for a dozen deductors in each list, within the screen.
+    int height = DIZO_Main::TwipsToPixelsY(9900);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        height = qMin(height, screen->availableGeometry().height() - DIZO_Main::TwipsToPixelsY(900));
+    resize(DIZO_Main::TwipsToPixelsX(8400), height);
     DIZO_Main::SetFormFont(this, QString());
     Color_Schemes::ApplyColorScheme(this, false, false);
     DIZO_Main::ApplySkin(this);

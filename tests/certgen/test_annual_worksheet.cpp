@@ -137,7 +137,7 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
                           "AmtDed80G = 3000, AmtDedVIA = 5000, IncTaxonTot = 40000, IncSChg = 1200, IncEdCess = 1600, "
                           "IncTotal = 41600, TotTaxInc = 410000, GrInc = 600000"));
     f16::Worksheet& w = open(QStringLiteral("2024"), QStringLiteral("16"), false);
-    EXPECT_EQ(w.Label2->text(), QStringLiteral("7"));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Employee Sr. No. 7"));
     EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("CERT-201"));
     EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("01/06/2023"));
     EXPECT_EQ(w.Text1[2]->text(), QStringLiteral("31/03/2024"));
@@ -308,7 +308,7 @@ TEST_F(AnnualWorksheet, SavesReplacesTheRowKeepingTheParticularsAndReloads) {
     EXPECT_EQ(again.Text1[0]->text(), QStringLiteral("  CERT-9"));
     EXPECT_EQ(again.cell(RowSec17_2, 2), QStringLiteral("25000.00"));
     EXPECT_EQ(again.cell(RowTaxOnIncome, 4), QStringLiteral("12345.00"));
-    EXPECT_EQ(again.Label2->text(), QStringLiteral("7"));
+    EXPECT_EQ(again.Label2->text(), QStringLiteral("Employee Sr. No. 7"));
     EXPECT_EQ(again.Flx1->TextMatrix(4, 0), QStringLiteral("2500.00"));
     again.setCell({RowRelief89, 4}, QStringLiteral("45.00"));
     ASSERT_TRUE(again.SaveAll());
@@ -356,8 +356,7 @@ TEST_F(AnnualWorksheet, TheGeneratorsDoubleClickOpensItModally) {
             EXPECT_FALSE(w.cmbDeductee->isEnabled());
             EXPECT_EQ(w.cell(RowSec17_1, 2), QStringLiteral("625000.00"));
             EXPECT_EQ(w.ChkExisting->toolTip(), QStringLiteral("Load Existing data from Form No. 16"));
-            DialogScript::answerMessage(MsgResult::No);   // "Do you want to save the details."
-            w.cmdClose->click();
+            w.cmdClose->click();   // nothing changed: closed without a question
         });
         g.flxGrd_DblClick();
         EXPECT_TRUE(driven);

@@ -120,7 +120,7 @@ TEST_F(AckDetails, OpensOnTheSelectedYearWithTheFormsOfTheInstallation) {
         QStringList forms;
         for (int i = 0; i < window.cmbFrms->count(); ++i) forms << window.cmbFrms->itemText(i);
         EXPECT_EQ(forms, tcs ? QStringList({"24Q", "26Q", "27Q", "27EQ"}) : QStringList({"24Q", "26Q", "27Q"}));
-        EXPECT_EQ(window.cmbFrms->currentText(), QStringLiteral("24Q"));
+        EXPECT_EQ(window.cmbFrms->currentText(), tcs ? QStringLiteral("27EQ") : QStringLiteral("24Q"));
         EXPECT_EQ(window.txtYrEnd->text(), QStringLiteral("2024"));
         EXPECT_TRUE(window.txtYrEnd->isReadOnly());
     }

@@ -154,7 +154,7 @@ TEST_F(CertNumbers, PreviewNumbersExactlyEachCertificatesRowsFillsTheWorkTableAn
     g->setTextMatrix(2, CertColSelect, QStringLiteral("True"));
     w->lstAckNo->item(0)->setCheckState(Qt::Checked);
     w->chkRevised->setChecked(true);   // after Show: no effect until the next Show
-    DialogScript::answerMessage(MsgResult::No);   // "Do you want Detailed Report ?"
+    DialogScript::answerMessage(MsgResult::No);   // "Do you want the Detailed Report?"
     w->cmdPreview->click();
 
     auto row = [this](int srno) {

@@ -172,7 +172,7 @@ TEST_F(Form16LastQ, BlankStartAndAStoredRowLoaded) {
     EXPECT_EQ(w().cmbDeductee->itemText(1), QStringLiteral("Sita Rao"));
 
     choose(QStringLiteral("Ravi Kumar"));
-    EXPECT_EQ(w().Label2->text(), QStringLiteral("1"));
+    EXPECT_EQ(w().Label2->text(), QStringLiteral("Challan Sr. No. 1"));
     EXPECT_EQ(w().Text1[1]->text(), QStringLiteral("01/04/2023"));
     EXPECT_EQ(w().Text1[2]->text(), QStringLiteral("31/03/2024"));
     EXPECT_TRUE(w().Text1[0]->text().isEmpty());

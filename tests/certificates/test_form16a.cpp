@@ -172,9 +172,9 @@ TEST_F(Form16A, PreviewNumbersTheCertificatesFillsTheWorkTableAndPrintsThem) {
     g->setTextMatrix(3, frm16A_Q::ColSelect, QStringLiteral("False"));
     w->Circle->setText(QStringLiteral("Ward 1(2)"));
 
-    DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+    DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
     w->cmdPrint->click();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Do you want Detailed Report ?"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Do you want the Detailed Report?"));
     // Each certificate's rows carry the number of its own grid row.
     auto cert = [this](int srno) { return value(QStringLiteral("SELECT CertNo FROM Deductee_Trans WHERE SRNO = ?"), {srno}); };
     EXPECT_EQ(cert(3), QStringLiteral("CERT-A1"));
@@ -330,7 +330,7 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         frm16A_Q* w = show(QLatin1String(tag), 2);
         ASSERT_NE(w, nullptr);
         w->chkSelAll->setChecked(true);
-        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
         w->cmdPrint->click();
         ASSERT_TRUE(QFile::exists(pdf()));
         const QString text = tds::test::pdfText(pdf());
@@ -435,7 +435,7 @@ TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) 
         if (!w) return QString();
         w->ReportTarget = {tds::report::Destination::PdfFile, pdf()};
         QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
-        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
         return tds::test::pdfText(pdf());
     };
@@ -558,7 +558,7 @@ TEST_F(Form16A, CertificatesPrintAsTheOfficialForms) {
         frm16A_Q* w = show(QLatin1String(f.tag), 2);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w->chkSelAll, Qt::LeftButton, {}, QPoint(8, w->chkSelAll->height() / 2));
-        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want Detailed Report ?"
+        DialogScript::answerMessage(MsgResult::Yes);   // "Do you want the Detailed Report?"
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
         ASSERT_TRUE(QFile::exists(pdf()));
         // Read as the user reads it: the printed ligatures as their letters.

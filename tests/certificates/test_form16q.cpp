@@ -2,6 +2,8 @@
 // particulars window frm16AA_q: forms, the two editors' grid layouts, the
 // 16AA road through Next, reloads, failed saves and the prints.
 #include <gtest/gtest.h>
+#include <QWindow>
+#include <QPointer>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -155,6 +157,32 @@ TEST(Form16QGrids, BothEditorsLayoutsGiveTheSameRoles) {
     const auto aa = tds::certificates::gridEmployees(g, k, QStringLiteral("16AA"));
     ASSERT_EQ(aa.size(), 1u);
     EXPECT_EQ(aa[0].deCode, 11);
+}
+
+// Close asks to save only when the worksheet shows something it did not
+// when it was loaded: a figure typed on the window's keys, not a look.
+TEST_F(Form16Q, CloseAsksToSaveOnlyWhenSomethingChanged) {
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        QPointer<f16::Worksheet> w = &open("16");
+        w->cmbDeductee->setCurrentIndex(0);   // the employee's worksheet loaded
+        const qsizetype asked = DialogScript::messages().size();
+        const int row = w->flx->Row(), col = w->flx->Col();   // the cell the worksheet starts on
+        const QString before = w->flx->TextMatrix(row, col);
+        if (typed) {
+            w->flx->setFocus();
+            QWindow* keys = w->flx->window()->windowHandle();
+            ASSERT_NE(keys, nullptr);
+            for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return}) QTest::keyClick(keys, k);
+            DialogScript::answerMessage(MsgResult::No);
+        }
+        if (typed) ASSERT_NE(w->flx->TextMatrix(row, col), before) << row << ", " << col;
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        EXPECT_TRUE(!w || !w->isVisible());
+        ASSERT_EQ(DialogScript::messages().size(), asked + (typed ? 1 : 0));
+        if (typed) EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Do you want to save the details."));
+        delete w.data();   // the next case opens the window afresh
+    }
 }
 
 TEST_F(Form16Q, EnterInTheCellEditorFollowsTheMoveTable) {

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QStatusBar>
 #include "masters/FrmDedtr.h"
+#include "shell/frmMain.h"
 #include "masters/PortalSecret.h"
 #include "masters/PickListWindow.h"
 #include "masters_support.h"
@@ -130,6 +132,33 @@ TEST_F(DeductorWindowTest, DeductorSavedWithEveryFieldAndShownAgain) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT DNAME FROM DEDUCTOR_MASTER WHERE DRCODE = 1")).toText(),
               QStringLiteral("ACME WORKS LTD"));
     EXPECT_EQ(w.cmdEdit()->text(), QStringLiteral("&Edit"));
+}
+
+// A save and an update are told in the main window's status line, with
+// the deductor's name, and no box asks to be answered.
+TEST_F(DeductorWindowTest, SaveAndUpdateSaySoInTheStatusLine) {
+    Dialogs dialogs;
+    addGroup(1, QStringLiteral("GROUP A"));
+    frmMain* main = frmMain::instance();
+    main->show();
+    FrmDedtr w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+    fillAll(w);
+    QTest::mouseClick(w.cmdNew(), Qt::LeftButton);
+    ASSERT_EQ(w.cmdNew()->text(), QStringLiteral("&New"));
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductor \"ACME WORKS\" saved."));
+    main->statusBar()->clearMessage();
+    pick([](PickListWindow& p) { chooseByKey(p, QStringLiteral("J1")); });
+    QTest::mouseClick(w.cmdEdit(), Qt::LeftButton);
+    ASSERT_EQ(w.cmdEdit()->text(), QStringLiteral("&Update"));
+    QTest::mouseClick(w.cmdEdit(), Qt::LeftButton);
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductor \"ACME WORKS\" updated."));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    w.close();
+    frmMain::destroyInstance();
 }
 
 TEST_F(DeductorWindowTest, TypingRules) {
@@ -274,8 +303,10 @@ TEST_F(DeductorWindowTest, GroupChosenWithF2) {
     EXPECT_EQ(w.Text1(12)->property("Tag").toString(), QStringLiteral("6"));
 }
 
-// A name typed into the group box is not dropped without a word: the user
-// is told that the group comes from the list (F2), or that there is none.
+// A name typed into the group box is not dropped without a word: the box's
+// tip tells that the group comes from the list (F2), or that there is none,
+// and no box to answer takes the keys typed on for the next boxes. The tip
+// goes when the box is left, by a key, a click or a choice from the list.
 TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
     FrmDedtr w;
     w.show();
@@ -286,29 +317,44 @@ TEST_F(DeductorWindowTest, ANameTypedIntoTheGroupBoxIsTold) {
     struct Case {
         bool groups;
         const char* told;
+        bool byClick;   // the box left by a click on the next one, else by Tab
     } const cases[] = {
-        {false, "No group has been made yet, so there is none to choose from.\n"
-                "Groups are made under Masters, Group; then press F2 here to choose one."},
-        {true, "The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups."},
+        {false,
+         "No group has been made yet, so there is none to choose from.\n"
+         "Groups are made under Masters, Group; then press F2 here to choose one.",
+         false},
+        {true, "The group is chosen from the list of groups, not typed.\nPress F2 to list the Groups.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.groups);
         if (c.groups) addGroup(7, QStringLiteral("SEVEN STARS"));
+        w.Text1(1)->clear();
         QTest::mouseClick(w.Text1(12), Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), w.Text1(12));
-        const qsizetype before = dialogs.messages().size();
-        dialogs.ok();
+        EXPECT_TRUE(w.groupTip()->isVisible());
+        EXPECT_EQ(w.groupTip()->text(), QStringLiteral("Press F2 to list the Groups"));
         tds::test::typeOnWindow(&w, QStringLiteral("s"));
-        ASSERT_EQ(dialogs.messages().size(), before + 1);
-        EXPECT_EQ(dialogs.messages().last(), QString::fromLatin1(c.told));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(w.groupTip()->isVisible());
+        EXPECT_EQ(w.groupTip()->text(), QString::fromLatin1(c.told));
         EXPECT_TRUE(w.Text1(12)->text().isEmpty());
+        if (c.byClick) QTest::mouseClick(w.Text1(1), Qt::LeftButton);
+        else tds::test::pressOnWindow(&w, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.Text1(1));
+        EXPECT_FALSE(w.groupTip()->isVisible());
+        QApplication::processEvents();   // the box entered selects its text
+        tds::test::typeOnWindow(&w, QStringLiteral("12"));
+        EXPECT_EQ(w.Text1(1)->text(), QStringLiteral("12"));
     }
-    // F2 still lists them.
+    // F2 still lists them; the choice moves on and the tip goes with the box.
     pick([](PickListWindow& p) { chooseByKey(p, QStringLiteral("J7")); });
     QTest::mouseClick(w.Text1(12), Qt::LeftButton);
     tds::test::pressOnWindow(&w, Qt::Key_F2);
+    QApplication::processEvents();
     EXPECT_EQ(w.Text1(12)->text(), QStringLiteral("SEVEN STARS"));
-    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_NE(QApplication::focusWidget(), w.Text1(12));
+    EXPECT_FALSE(w.groupTip()->isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(DeductorWindowTest, GroupChangeRefusedWritesNothing) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include "masters/frmLister.h"
 #include "masters/frmMasterGroup.h"
 #include "masters_support.h"
@@ -222,6 +223,38 @@ TEST_F(MastersTest, SectionLists) {
     dialogs.ok();
     EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QStringLiteral("99")), QString());
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("No Sections defined."));
+}
+
+// Each column the list shows finds its entry, keys typed on the list's
+// window: the collection code, the description and the section of the
+// collection list, the code and the description of the salary list.
+TEST_F(MastersTest, EveryShownColumnFindsItsEntry) {
+    Dialogs dialogs;
+    db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));
+    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "
+                                "(31, '192', '92B', 'SALARY OTHERS', 'SAL OTH'), (32, '192', '92A', 'SALARY GOVT', NULL), "
+                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR'), "
+                                "(51, '206C', '6CE', 'scrap', 'SCRAP'), (52, '206C', '6CT', 'medical treatment', NULL)"));
+    struct Case {
+        const char* form;
+        const char* typed;
+        const char* chosen;
+    } const cases[] = {{"27E", "6ce", "51"}, {"27E", "6ct", "52"}, {"27E", "scr", "51"},
+                       {"27E", "206", "50"}, {"24", "92b", "92B"}, {"24", "salary g", "92A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.typed);
+        pick([&c](PickListWindow& w) {
+            QWindow* window = w.windowHandle();
+            ASSERT_NE(window, nullptr);
+            for (QChar ch : QString::fromLatin1(c.typed)) QTest::keyClick(window, ch.toLatin1());
+            QTest::keyClick(window, Qt::Key_Return);
+            if (w.isVisible()) {
+                ADD_FAILURE() << "the list stayed open, its find box holding " << w.findBox()->text().toStdString();
+                escape(w);
+            }
+        });
+        EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QString::fromLatin1(c.form)), QString::fromLatin1(c.chosen));
+    }
 }
 
 TEST_F(MastersTest, GroupListWithF5) {

@@ -6,6 +6,7 @@
 // the mouse.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -47,13 +48,17 @@ struct Variant {
     const char* certificateButton;
     const char* certificateTip;
     const char* certificateLabel;   // of the certificate-number window
+    const char* mastersButtons[3];  // the Masters tab's deductor, deductee and rate buttons
+    const char* ackLabel;           // the acknowledgement window's party box
+    const char* ackForm;            // the form that window opens on
 };
 
 const Variant kVariants[] = {
     {false, "Deductor Master", "TAN of Deductor", "Deductee Master", "Deductee Type  :", "Form 16&A Certificate",
-     "TDS Certificate", "Deductor Name "},
+     "TDS Certificate", "Deductor Name ", {"&Deductor", "D&eductee", "&TDS Rates"}, "Deductor Name", "24Q"},
     {true, "Deductor/Seller Master", "TAN of Deductor/Seller", "Deductee/Buyer Master", "Deductee/Buyer Type  :",
-     "Form 16&A/27D Certificate", "TDS/TCS Certificate", "Deductor/Seller Name "},
+     "Form 16&A/27D Certificate", "TDS/TCS Certificate", "Deductor/Seller Name ",
+     {"&Deductor/Seller", "D&eductee/Buyer", "&TDS/TCS Rates"}, "Deductor/Seller Name", "27EQ"},
 };
 
 class PartyWords : public ::testing::TestWithParam<Variant> {
@@ -142,6 +147,12 @@ protected:
 TEST_P(PartyWords, TheSharedWindowsNameThePartiesOfTheStart) {
     const Variant& v = GetParam();
 
+    const int masters[] = {4016, 4017, 4018};
+    for (int i = 0; i < 3; ++i) {
+        QAbstractButton* b = main_->RibbonBar()->button(masters[i]);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromLatin1(v.mastersButtons[i]));
+    }
     ASSERT_TRUE(press("Masters", 4016));
     QWidget* deductors = shown("FrmDedtr");
     ASSERT_NE(deductors, nullptr);
@@ -163,6 +174,20 @@ TEST_P(PartyWords, TheSharedWindowsNameThePartiesOfTheStart) {
     QWidget* numbers = shown("frmCertNo");
     ASSERT_NE(numbers, nullptr);
     EXPECT_TRUE(labels(numbers).contains(QString::fromLatin1(v.certificateLabel))) << labels(numbers).join(u'|').toStdString();
+    numbers->close();
+
+    // The acknowledgements open on the start's own form, naming its party.
+    bool seen = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        seen = true;
+        EXPECT_TRUE(labels(&d).contains(QString::fromLatin1(v.ackLabel))) << labels(&d).join(u'|').toStdString();
+        auto* form = d.findChild<QComboBox*>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->currentText(), QString::fromLatin1(v.ackForm));
+        d.reject();
+    });
+    press("Tools", 4029);
+    EXPECT_TRUE(seen);
 }
 
 // The correction of a collection statement speaks of the seller and the
@@ -174,9 +199,12 @@ TEST_P(PartyWords, TheCorrectionWindowSpeaksTheWordsOfItsForm) {
         const char* deductorButton;
         const char* status;
         const char* responsible;
+        const char* statementFormButton;
     } forms[] = {
-        {5002, "&Deductee", "D&eductor", "Status of Deductor ", "Name of the Person responsible for deduction "},
-        {5010, "&Buyer", "S&eller", "Status of Seller ", "Name of the Person responsible for collection "},
+        {5002, "&Deductee", "D&eductor", "Status of Deductor ", "Name of the Person responsible for deduction ",
+         "Form 2&7A Details"},
+        {5010, "&Buyer", "S&eller", "Status of Seller ", "Name of the Person responsible for collection ",
+         "Form 2&7B Details"},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.command);
@@ -190,6 +218,7 @@ TEST_P(PartyWords, TheCorrectionWindowSpeaksTheWordsOfItsForm) {
             const QStringList captions = labels(w);
             EXPECT_TRUE(captions.contains(QString::fromLatin1(f.status))) << captions.join(u'|').toStdString();
             EXPECT_TRUE(captions.contains(QString::fromLatin1(f.responsible))) << captions.join(u'|').toStdString();
+            EXPECT_EQ(w->cmd27ANew->text(), QString::fromLatin1(f.statementFormButton));
             QTest::mouseClick(w->CmdDone, Qt::LeftButton);
         });
         press("Forms", f.command);

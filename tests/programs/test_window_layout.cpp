@@ -41,6 +41,7 @@
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/ribbon.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/units.h"
 #include "returns/nonsalary/EFileCommand.h"
@@ -464,7 +465,14 @@ const WindowCase kWindows[] = {
          m->Set_Report(QStringLiteral("\\Report\\Sysparam_List.rpt"), QStringLiteral("System Parameters"), true, false,
                        QString());
          m->crpt().PrintReport(m);
-         look(shownWindow("reportPreview"));
+         QWidget* preview = shownWindow("reportPreview");
+         ASSERT_NE(preview, nullptr);
+         look(preview);
+         // The preview leaves the main window's ribbon in view.
+         const QWidget* ribbon = m->RibbonBar();
+         const int ribbonBottom = ribbon->mapToGlobal(QPoint(0, ribbon->height())).y();
+         EXPECT_GE(preview->frameGeometry().top(), ribbonBottom) << "the preview covers the ribbon";
+         EXPECT_GT(preview->height(), m->height() / 2);
      }},
     {"AcknowledgementDetails", modalByCommand(tds::certificates::kAcknowledgementCommand)},
     {"Form12BA", shownByCommand(tds::certificates::kForm12BACommand, "frm12BA")},
@@ -573,7 +581,22 @@ const WindowCase kWindows[] = {
          Dispatcher::execute(tds::transfer::kFVUImportCommand);
      }},
     {"Backup", shownByCommand(tds::transfer::kBackupCommand, "frm_BackRestMain")},
-    {"Restore", modalByCommand(tds::transfer::kRestoreCommand)},
+    {"Restore",
+     [](Look& look) {
+         mainWindow();
+         DialogScript::answerModal([&look](QDialog& d) {
+             look(&d);
+             // Each of the two deductor lists shows well more than six rows.
+             auto* list = d.findChild<tds::ui::FlexGrid*>(QStringLiteral("msNewData"));
+             ASSERT_NE(list, nullptr);
+             const int rowHeight = list->cellRect(0, 0).height();
+             ASSERT_GT(rowHeight, 0);
+             EXPECT_GE(list->viewport()->height() / rowHeight - 1, 10)
+                 << "the list is " << list->viewport()->height() << " pixels high";
+             d.reject();
+         });
+         Dispatcher::execute(tds::transfer::kRestoreCommand);
+     }},
     {"Dbconvert",
      [](Look& look) {
          // The converter's one window, as its program shows it, looked at

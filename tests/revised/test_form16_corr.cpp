@@ -179,7 +179,7 @@ TEST_F(Form16Corr, PrintsTheCorrectedFiguresInBothLooks) {
     for (bool dos : {false, true}) {
         SCOPED_TRACE(dos ? "text-mode look" : "normal look");
         QFile::remove(pdf);
-        dos ? dialogs.yes() : dialogs.no();   // "Do you want Dos Report ?"
+        dos ? dialogs.yes() : dialogs.no();   // the plain-text layout question
         w.cmdPrint->click();
         ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join(u'\n').toStdString();
         EXPECT_EQ(dialogs.lastTitle(), QStringLiteral("Report"));
@@ -210,7 +210,7 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
         aa->Text1[4]->setText(QStringLiteral("9820012345"));
         aa->flx->setTextMatrix(1, 0, QStringLiteral("Corrected Bank"));
         aa->ReportTarget = {tds::report::Destination::PdfFile, pdf};
-        dialogs.no();   // "Do you want Dos Reports ?"
+        dialogs.no();   // the plain-text layout question
         aa->CmdDone->click();
         d.reject();
     });

@@ -952,7 +952,8 @@ TEST_F(Corr24Grids, DeducteeDateAndListCellsTakeWhatIsTyped) {
     tds::test::typeDatesIntoCells(*g, *w->TxtGrd, 1, {D::DtDeduct, D::DtEmpFrom, D::DtEmpTo}, QStringLiteral("07/2023"));
 
     tds::test::typeChoicesIntoPickLists(*g, 1, {
-        {D::ChSrNo, "2", "2"},          {D::ChSrNo, "9", nullptr},        {D::ChSrNo, "1", "1"},
+        // "9" alone would find the challan of section 92B: the list finds by every column it shows.
+        {D::ChSrNo, "2", "2"},          {D::ChSrNo, "99", nullptr},       {D::ChSrNo, "1", "1"},
         {D::SecCode, "92b", "92B"},     {D::SecCode, "x", nullptr},
         {D::DNAME, "vi", "VIJAY SHAH"}, {D::DNAME, "z", nullptr},         {D::DNAME, "asha", "ASHA RAO"},
         {D::Remark, "a", "A"},          {D::Remark, "q", nullptr},

@@ -13,6 +13,9 @@ inline const QStringList& misspellings() {
         "Dedction", "whereever", "TAX AND DEPOSITED", "SuccessFully", "Total TDS :  Total TDS :",
         "Backs-up", "CHHATISHGARH", "Fourty", "Corrosponding", "Certficate", "Cerificate", "Permanant", "Dedcutor",
         "Derails", "Qaualifying", "an deductee", "Assesse ", "Desription", "delete the row.", "Paid / Debited",
+        "Women & Senior Citizen", "Responsible  Person", "responsible  Person", "Quarter2",
+        "Not specify the percentage", "rate of TDS is IT act", "Certificate No Issued by", "Detailed Report ?",
+        "Dos Report",
     };
     return words;
 }

@@ -119,7 +119,7 @@ const QStringList& deducteeTypes() {
 }
 
 const QStringList& categoryNames() {
-    static const QStringList t = {QStringLiteral("Woman"),          QStringLiteral("Women & Senior Citizen"),
+    static const QStringList t = {QStringLiteral("Woman"),          QStringLiteral("Woman & Senior Citizen"),
                                   QStringLiteral("Male"),           QStringLiteral("Male & Senior Citizen"),
                                   QStringLiteral("Age Above 80 Years"), QStringLiteral("Others")};
     return t;

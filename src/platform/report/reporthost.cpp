@@ -1304,7 +1304,7 @@ void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {
     if (doc) printDocuments({doc.get()}, printer);
 }
 
-PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) const {
+PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent, const QRect& area) const {
     switch (request.destination) {
     case Destination::PdfFile:
         if (request.pdfPath.isEmpty()) throw ReportError(QStringLiteral("The report \"%1\" has no PDF file to go to.").arg(request.title));
@@ -1323,7 +1323,17 @@ PreviewWindow* ReportHost::run(const ReportRequest& request, QWidget* parent) co
     case Destination::Preview:
     default: {
         auto* w = new PreviewWindow(renderPrinted(request), parent);
-        w->showMaximized();
+        if (!area.isValid()) {
+            w->showMaximized();
+            return w;
+        }
+        // The frame fills the area: its title bar and borders come off
+        // the room the pages get.
+        w->resize(area.size());
+        w->show();
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        w->resize(area.width() - (frame.width() - inner.width()), area.height() - (frame.height() - inner.height()));
+        w->move(area.topLeft());
         return w;
     }
     }

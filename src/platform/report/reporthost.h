@@ -33,6 +33,7 @@
 #include <QMap>
 #include <QPageLayout>
 #include <QPicture>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include "platform/db/connection.h"
@@ -127,10 +128,11 @@ public:
     // Prints on a printer the caller has set up.
     void print(const ReportRequest& request, QPrinter& printer) const;
 
-    // Carries out the request's destination: a preview window (shown
-    // maximised, not modal; returned), the print dialog then the printer, or
-    // the PDF file. Returns nullptr for the latter two. Throws ReportError.
-    PreviewWindow* run(const ReportRequest& request, QWidget* parent = nullptr) const;
+    // Carries out the request's destination: a preview window (not modal;
+    // returned), the print dialog then the printer, or the PDF file. Returns
+    // nullptr for the latter two. Throws ReportError. The preview's frame
+    // fills `area` (screen coordinates) when one is given, else the screen.
+    PreviewWindow* run(const ReportRequest& request, QWidget* parent = nullptr, const QRect& area = QRect()) const;
 
 private:
     // The request's layout with the parts it places.

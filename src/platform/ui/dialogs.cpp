@@ -3,6 +3,7 @@
 #include <deque>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QFileDialog>
@@ -246,6 +247,37 @@ int runPickList(QDialog& list) {
     return guard ? guard->result() : QDialog::Rejected;
 }
 
+// A box that must be answered takes no key for a moment after it shows:
+// the keys of a typist who has not yet seen it were meant for the window
+// below, and would otherwise answer it (Enter, Space) or vanish into it.
+// Clicks on its buttons are taken at once.
+class TypeAheadGuard : public QObject {
+public:
+    explicit TypeAheadGuard(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~TypeAheadGuard() override { qApp->removeEventFilter(this); }
+    TypeAheadGuard(const TypeAheadGuard&) = delete;
+    TypeAheadGuard& operator=(const TypeAheadGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Show && watched == box_) shown_.start();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        if (!box_ || !box_->isVisible()) return false;
+        if (shown_.isValid() && shown_.elapsed() >= kMessageKeyGuardMs) return false;
+        QWidget* w = qobject_cast<QWidget*>(watched);
+        auto* window = qobject_cast<QWindow*>(watched);
+        const bool toBox = (w && (w == box_ || box_->isAncestorOf(w))) || (window && window == box_->windowHandle());
+        if (!toBox) return false;
+        e->accept();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> box_;
+    QElapsedTimer shown_;
+};
+
 } // namespace
 
 QString qtFileFilter(const QString& filter) {
@@ -299,6 +331,7 @@ MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     box.setStandardButtons(std);
     box.setDefaultButton(standardOf(def));
     box.setEscapeButton(standardOf(neutralResult(buttons)));
+    TypeAheadGuard guard(&box);
     const int clicked = box.exec();
     for (MsgResult r : results)
         if (clicked == standardOf(r)) return r;

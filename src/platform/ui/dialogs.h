@@ -30,6 +30,10 @@ QString applicationTitle();
 // Title defaults to the application title. The default button (the one Enter
 // presses) is the first unless `defaultButton` names another of the box's
 // buttons: questions that destroy rows make No the default.
+// A message box ignores the keys that reach it in its first moments (this
+// many milliseconds), so that keys typed before it showed answer nothing.
+inline constexpr int kMessageKeyGuardMs = 400;
+
 MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  const QString& title = QString(), QWidget* parent = nullptr,
                  std::optional<MsgResult> defaultButton = std::nullopt);

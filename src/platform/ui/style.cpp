@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QApplication>
 #include <QRadioButton>
 #include <QTextEdit>
 #include "platform/ui/grid.h"
@@ -137,6 +139,23 @@ void setForeColor(QWidget* w, const QColor& c) {
     setRole(w, QPalette::WindowText, c);
     setRole(w, QPalette::Text, c);
     setRole(w, QPalette::ButtonText, c);
+}
+
+namespace {
+class ListsUnderBoxes : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+void installApplicationStyle() {
+    if (!qApp || dynamic_cast<ListsUnderBoxes*>(QApplication::style())) return;
+    QApplication::setStyle(new ListsUnderBoxes);
 }
 
 } // namespace tds::ui

@@ -52,4 +52,10 @@ void applyWindowColors(QWidget* window, const WindowColors& colors, bool labelsB
 void setBackColor(QWidget* w, const QColor& c);
 void setForeColor(QWidget* w, const QColor& c);
 
+// The application's look, set once after the application object is made:
+// every combo box's list drops below its box, as the user expects, not
+// centred on its current entry (where one click beside the entry would
+// pick another).
+void installApplicationStyle();
+
 } // namespace tds::ui

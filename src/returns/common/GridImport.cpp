@@ -7,15 +7,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "platform/core/values.h"
+#include "returns/common/StatementRows.h"
 #include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "shell/DIZO_Main.h"
 #include "shell/DIZO_Validators.h"
+#include "shell/WindowHelpers.h"
 
 namespace tds::returns {
 
@@ -431,6 +434,10 @@ int importSheetRows(QWidget* parent, tds::ui::FlexGrid* grid, const SheetImport&
     if (import.beforeAdding && !import.beforeAdding()) return -1;
     const std::vector<QStringList> rows = builtRows(DIZO_Main::Connection(), sheet, last, import, buildRow);
     insertRows(grid, firstEmptyRow(grid, import.keyColumns), rows, import.keepBlankRow);
+    DIZO_Main::TellDone(QStringLiteral("%1 imported from %2.")
+                            .arg(rowsText(qsizetype(rows.size()),
+                                          import.rowsCalled.isEmpty() ? QStringLiteral("sheet") : import.rowsCalled),
+                                 QFileInfo(path).fileName()));
     return int(rows.size());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "shell/WindowHelpers.h"
 
 namespace tds::returns {
 
@@ -86,6 +87,7 @@ QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, co
                         tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Exclamation, QString(), parent);
         return QString();
     }
+    DIZO_Main::TellDone(QStringLiteral("The grid was written to %1.").arg(QDir::toNativeSeparators(path)));
     tds::process::openDocument(path);
     return path;
 }

@@ -197,9 +197,9 @@ void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const 
         if (ye >= 2014) {
             r.set(33, c.tdsCode, QStringLiteral("TDS Code"));
             if (isOneLetter(c.remark, u'A') || isOneLetter(c.remark, u'B'))
-                r.set(34, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+                r.set(34, c.certNo197, QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197"));
             if (ctx.form == Form::Q27) {
-                r.set(35, c.rateActOrDtaa, QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)"));
+                r.set(35, c.rateActOrDtaa, QStringLiteral("Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)"));
                 r.set(36, c.remittanceCode, QStringLiteral("Nature of Remittance Code"));
                 r.set(37, c.ack15CA, QStringLiteral("Form 15CA acknowledgement"));
                 r.set(38, c.countryCode, QStringLiteral("Country Code of Residence of the Deductee"));

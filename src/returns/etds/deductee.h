@@ -37,8 +37,8 @@ struct DeducteeCaptions {
     QString deductionDate = QStringLiteral("Date of Deduction");
     QString grossingUp = QStringLiteral("Grossing Up");
     QString remark = QStringLiteral("Remark");
-    QString certNo197 = QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197");
-    QString rateActOrDtaa = QStringLiteral("Whether TDS rate of TDS is IT act (a) and DTAA (b)");
+    QString certNo197 = QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197");
+    QString rateActOrDtaa = QStringLiteral("Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)");
     QString ack15CA = QStringLiteral("Unique Acknowledgement of the Corresponding Form No 15CA (if available)");
     QString optOut115BAC = QStringLiteral("Whether deductee opting out of taxation regime u/s 115BAC (1A)? (Y/N)");
     QString remittanceCode = QStringLiteral("Nature of Remittance Code");

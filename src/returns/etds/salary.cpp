@@ -60,7 +60,7 @@ Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeduc
     r.set(F::dd::Remark, c.remarks, QStringLiteral("Remarks"));
     if (ctx.yearEnd >= 2014) {
         r.set(F::dd::SectionCode, c.sectionCode, QStringLiteral("Section  Code"));
-        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197"));
     }
     return r;
 }
@@ -110,7 +110,7 @@ Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, cons
     r.set(F::dd::Remark, c.remarks, QStringLiteral("Remarks"));
     if (!del && ctx.yearEnd >= 2014) {
         r.set(F::dd::SectionCode, c.sectionCode, QStringLiteral("Section  Code"));
-        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No Issued by the Assessing Officer u/s 197"));
+        r.set(F::dd::Cert197, c.certNo197, QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197"));
     }
     return r;
 }

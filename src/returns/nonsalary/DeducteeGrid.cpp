@@ -71,7 +71,7 @@ constexpr ColumnSpec kCommonLast[] = {
     {ColCertNo, "Cert No"},
     {ColGrossingUp, "Grossing Up"},
     {ColRemark, "Remark"},
-    {ColCertNoIssuedByAO, "Certificate No Issued by the Assessing Officer u/s 197"},
+    {ColCertNoIssuedByAO, "Certificate No. issued by the Assessing Officer u/s 197"},
     {ColInternalSrNo, "InternalSrNo"},
     {ColDDRecNo, "DD Record No"},
 };
@@ -104,7 +104,7 @@ constexpr ColumnSpec kTds[] = {
 };
 // Form 27Q in addition.
 constexpr ColumnSpec kNonResident[] = {
-    {ColRateActOrDtaa, "Whether TDS rate of TDS is IT act (a) and DTAA (b)"},
+    {ColRateActOrDtaa, "Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)"},
     {ColRemittanceName, "Nature of Remittance"},
     {ColRemittanceCode, "Nature of Remittance Code"},
     {ColAck15CA, "Unique Acknowledgement of the Corresponding Form No 15CA (if available)"},
@@ -726,7 +726,7 @@ QString deductorTip(int col, const QString& t) {
     case ColPaymentDate: return QStringLiteral("Date of Payment in dd/mm/yyyy format");
     case ColBookEntry: return QStringLiteral("If Government Deductor then Type 'Y' Otherwise 'N'");
     case ColRate:
-        return lines({"Only two digits after decimal ", "Eg.: 5.25, 10.5", "Not specify the percentage ('%') character ",
+        return lines({"Only two digits after decimal ", "Eg.: 5.25, 10.5", "Do not type the percentage ('%') character ",
                       "", "Press Ctrl+F1 to load Rates from Master"});
     case ColTds: return QStringLiteral("TDS - Income tax for the period");
     case ColSurcharge: return QStringLiteral("TDS - Surcharge for the period");
@@ -749,7 +749,7 @@ QString deductorTip(int col, const QString& t) {
         return lines({"Certificate number issued by the Assessing Officer u/s 197 for non-deduction/lower deduction.",
                       "If Remark Field is 'A' then this field is mandatory."});
     case ColRateActOrDtaa:
-        return lines({"Whether TDS rate of TDS is IT act (a) and DTAA (b)", "", "A - If TDS rate is as per Income Tax Act",
+        return lines({"Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)", "", "A - If TDS rate is as per Income Tax Act",
                       "", "B - If TDS rate is as per DTAA"});
     case ColRemittanceName: return QStringLiteral("Nature of remittance");
     case ColAck15CA: return QStringLiteral("Unique acknowledgement of the corresponding form no 15CA (if available)");

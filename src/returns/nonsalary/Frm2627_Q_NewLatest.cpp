@@ -474,7 +474,7 @@ void Frm2627_Q_NewLatest::buildDeductorPage() {
         {20, "TAN"},
         {21, "e-Mail ID"},
         {22, "Branch / Division (if any)"},
-        {23, "Change of Address of Responsible  Person's since last Return"},
+        {23, "Change of Address of Responsible Person's since last Return"},
         {24, "&PAN"},
         {25, "Mobile"},
         {26, "Alternate Telephone"},

@@ -1,4 +1,5 @@
 #include "returns/nonsalary/ImportExportPrint.h"
+#include "shell/PartyWords.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,12 +237,12 @@ std::vector<tds::returns::SheetColumn> deducteeSheetColumns(const DeducteeSheetL
         {"Tax Deposited Date to Central Govt.", "DATE", R::Date},
         {tcs ? "Tax Coll. Certificate Furnishing Date" : "Tax Ded. Certificate Furnishing Date", "DATE|CERTIFICATE", R::Date},
         {"Remark", "REMARK|REASON", R::Code},
-        {"Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code},
+        {"Certificate No. issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code},
     };
     int at = layout.amountPaid;
     for (const auto& r : run) c.push_back(sheetColumn(at++, r.heading, r.words, r.rule));
     if (layout.remittance) {
-        c.push_back(sheetColumn(at++, "Whether TDS rate of TDS is IT act (a) and DTAA (b)", "DTAA|ACT|RATE", R::Code));
+        c.push_back(sheetColumn(at++, "Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)", "DTAA|ACT|RATE", R::Code));
         c.push_back(sheetColumn(at++, "Nature of Remittance Code", "REMITTANCE|NATURE", R::Code));
         c.push_back(sheetColumn(at++, "Unique Acknowledgement of the Form No 15CA", "15CA|ACKNOWLEDGEMENT|ACK", R::Code));
     }
@@ -284,7 +285,8 @@ void ImportFromExcel(Frm2627_Q_NewLatest& w, int kind) {
     import.keyColumns = deductees ? std::vector<int>{ColChallanSrNo, ColBankBranchCode, ColChallanDepositDate}
                                   : std::vector<int>{w.ChlColSrNo};
     import.columns = deductees ? deducteeSheetColumns(deducteeSheetLayout(w.Tag())) : tds::returns::challanSheetColumns();
-    import.rowsCalled = deductees ? QStringLiteral("deduction") : QStringLiteral("challan");
+    import.rowsCalled = deductees ? tds::shell::wordsOfForm(w.Tag()).reword(QStringLiteral("deduction"))
+                                  : QStringLiteral("challan");
     if (deductees)
         import.beforeAdding = [&w] {
             // A failed store has been told; the import goes on as it always has.
@@ -328,7 +330,10 @@ void cmdExportDeductee(Frm2627_Q_NewLatest& w) {
     try {
         if (!w.deducteeTab().CheckDupDDRecNo()) return;
         w.deducteeTab().SaveDeducteeDetails();
-        tds::returns::exportGrid(w.flx, QStringLiteral("Form26DedExport.xls"), {}, &w);
+        // The file offered is named after the statement's form and parties.
+        const QString name = QStringLiteral("Form%1%2Export.xls")
+                                 .arg(w.Tag(), w.Tag() == QLatin1String("27E") ? QStringLiteral("Buyer") : QStringLiteral("Ded"));
+        tds::returns::exportGrid(w.flx, name, {}, &w);
     } catch (const std::exception& e) {
         modError::LogError(QString::fromUtf8(e.what()), Frm2627_Q_NewLatest::kName + QStringLiteral(" - cmdExportDeductee_Click"),
                            1);

@@ -157,22 +157,27 @@ void Frm24_Q_NewLatest::DeductorPicked(const QString& answer) {
     }
 }
 
-void Frm24_Q_NewLatest::cmbQuarter_DropDown() {
-    // Another quarter is another statement: the deductor is picked again,
-    // and nothing of the last one stays on the page (its name, TAN, PAN,
-    // status, the statement's particulars and Form 27A, the moves that
-    // follow from a chosen deductor).
-    for (size_t i = 0; i < Text1.size(); ++i)
-        if (Text1[i] && i != 1 && i != 3) Text1[i]->clear();
-    setTag(Text1[0], QString());
-    for (QComboBox* c : Combo1)
-        if (c) c->setCurrentIndex(-1);
-    clearForm27A();
-    DeductorCode = 0;
-    GroupCode = 0;
-    CmdNext->setEnabled(false);
-    CmdSalary->setEnabled(false);
-    keepShownPage();
+// A quarter chosen, from the list or the keyboard, keeps the chosen
+// deductor, whole, and shows the statement of the new quarter: its
+// particulars and Form 27A are loaded afresh, and the pages after this one
+// are reached again through the challans, so that their rows are the new
+// quarter's.
+void Frm24_Q_NewLatest::QuarterChosen() {
+    if (DeductorCode <= 0 || cmbQuarter->currentIndex() < 0 || cmbQuarter->currentIndex() + 1 == QuarterNo) return;
+    try {
+        for (size_t i = 0; i < Text1.size(); ++i)
+            if (Text1[i] && i != 0 && i != 1 && i != 3 && i != 14 && i != 17) Text1[i]->clear();
+        for (QComboBox* c : Combo1)
+            if (c && c != Combo1[1]) c->setCurrentIndex(-1);
+        clearForm27A();
+        QuarterNo = cmbQuarter->currentIndex() + 1;
+        LoadDeductorDetails();
+        CmdNext->setEnabled(false);
+        CmdSalary->setEnabled(false);
+        keepShownPage();
+    } catch (const std::exception& e) {
+        logError(e, " - cmbQuarter_Click");
+    }
 }
 
 bool Frm24_Q_NewLatest::CheckQtrEntry() {

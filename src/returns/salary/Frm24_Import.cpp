@@ -149,7 +149,7 @@ std::vector<tds::returns::SheetColumn> sheetColumns(int kind, bool older) {
             sheetColumn(12, "PIN Code", "PIN|POSTAL|ZIP", R::Pin)};
     appendDeduction(c, 13, "Health and Education Cess");
     c.push_back(sheetColumn(21, "Remarks", "REMARK|REASON", R::Code));
-    c.push_back(sheetColumn(22, "Certificate No Issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code));
+    c.push_back(sheetColumn(22, "Certificate No. issued by the Assessing Officer u/s 197", "CERTIFICATE|197", R::Code));
     for (tds::returns::SheetColumn& a : tds::returns::addressSheetColumns(6)) c.push_back(std::move(a));
     return c;
 }

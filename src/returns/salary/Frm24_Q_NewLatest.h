@@ -201,7 +201,7 @@ public:
     void Text1_KeyDown(int index, int key, Qt::KeyboardModifiers modifiers);
     // The deductor pick list's answer taken ("" = cancelled: nothing).
     void DeductorPicked(const QString& answer);
-    void cmbQuarter_DropDown();
+    void QuarterChosen();
     bool CheckQtrEntry();
     bool CheckDeductor();
     void LoadDeductorDetails();

@@ -380,8 +380,8 @@ QWidget* Frm24_Q_NewLatest::buildDeductorPage() {
          Text1[16]);
     line(QStringLiteral("Status of Deductor  "), Combo1[1]);
     line(QStringLiteral("Name of the Person responsible for paying salary  "), Text1[10],
-         QStringLiteral("Change of Address of Responsible  Person's since last Return:"), Combo1[5]);
-    line(QStringLiteral("Father's Name of the responsible  Person  "), Text1[13]);
+         QStringLiteral("Change of Address of Responsible Person's since last Return:"), Combo1[5]);
+    line(QStringLiteral("Father's Name of the responsible Person  "), Text1[13]);
     line(QStringLiteral("Designation of the person  "), Text1[11], QStringLiteral("Responsible Person PAN"), Text1[23]);
     line(QStringLiteral("Address  :  Flat / Door / Block No.  "), Text1[2]);
     line(QStringLiteral("Name of Premises / Building  "), Text1[4]);
@@ -654,7 +654,7 @@ void Frm24_Q_NewLatest::wireControls() {
         installCase(Text1[size_t(i)], false);
     }
     for (QLineEdit* box : Text1) DIZO_Main::InstallSelectOnFocus(box);
-    connect(cmbQuarter, &DropDownCombo::dropDown, this, [this] { cmbQuarter_DropDown(); });
+    connect(cmbQuarter, &QComboBox::activated, this, [this](int) { QuarterChosen(); });
     // The title names the quarter chosen, however it was chosen.
     connect(cmbQuarter, &QComboBox::currentIndexChanged, this, [this](int) { UpdateCaption(); });
 

@@ -196,7 +196,7 @@ const std::vector<ColumnCaption>& DeducteeCaptions() {
         {12, "Total Tax Deposited"},
         {13, "Date of Deduction"},
         {14, "Remarks"},
-        {15, "Certificate No Issued by the Assessing Officer u/s 197"},
+        {15, "Certificate No. issued by the Assessing Officer u/s 197"},
         {16, "330"},
         {17, "331"},
         {18, "331(1)"},

@@ -1226,6 +1226,29 @@ std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows, 
     return std::nullopt;
 }
 
+void NumberFilledRow(SalaryRows& rows, int index) {
+    if (index < 0 || index >= int(rows.size())) return;
+    const long long own = whole(num(rows[size_t(index)], SD::SDRecNo));
+    long long highest = 0;
+    bool taken = false;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (i == index) continue;
+        const long long v = whole(num(rows[size_t(i)], SD::SDRecNo));
+        highest = std::max(highest, v);
+        if (v != 0 && v == own) taken = true;
+    }
+    if (own > 0 && !taken) return;
+    rows[size_t(index)][SD::SDRecNo] = QString::number(highest + 1);
+}
+
+QString DuplicateSDRecNoMessage(int firstRow, int secondRow, const QString& number) {
+    return QStringLiteral("Duplicate SD Record Number Found: rows %1 and %2 both hold %3 in the column "
+                          "\"SD Record No\" (102).\nPlease enter another SD Record Number.")
+        .arg(firstRow)
+        .arg(secondRow)
+        .arg(number.trimmed());
+}
+
 int FirstRowWithoutEmployee(const SalaryRows& rows) {
     for (int i = 0; i < int(rows.size()); ++i)
         if (named(rows[size_t(i)]) && masterKey(rows[size_t(i)]) == 0) return i;

@@ -273,6 +273,13 @@ void SetSalDetRecNo(SalaryRows& rows);
 std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows);
 // The same over another layout's name and SD record number columns.
 std::optional<std::pair<int, int>> FindDuplicateSDRecNo(const SalaryRows& rows, int nameCol, int sdCol);
+// The SD record number of row `index` just filled from an employee: the
+// number it came with when no other row holds it, else the next after the
+// highest the rows hold.
+void NumberFilledRow(SalaryRows& rows, int index);
+// The refusal of a duplicate, naming the two grid rows, the column and the
+// number they share.
+QString DuplicateSDRecNoMessage(int firstRow, int secondRow, const QString& number);
 // Index of the first named row without an employee code, -1 when none.
 int FirstRowWithoutEmployee(const SalaryRows& rows);
 

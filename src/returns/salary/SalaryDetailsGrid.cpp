@@ -462,7 +462,8 @@ void SalaryDetailsGrid::RowChanged(int row, const TaxBefore& before) {
 bool SalaryDetailsGrid::CheckDupSDRecNo() {
     const auto dup = FindDuplicateSDRecNo(rows());
     if (!dup) return true;
-    tds::ui::msgBox(QStringLiteral("Duplicate SD Record Number Found.\nPlease enter another SD Record Number."),
+    tds::ui::msgBox(DuplicateSDRecNoMessage(dup->first + 1, dup->second + 1,
+                                            grid_->TextMatrix(dup->second + 1, SD::SDRecNo)),
                     MsgButtons::OK, MsgIcon::Information);
     grid_->select(dup->second + 1, SD::SDRecNo);
     grid_->setFocus();
@@ -831,6 +832,15 @@ void SalaryDetailsGrid::pickEmployee() {
         SalaryRow cells = rowAt(row);
         layout_.fillEmployee(host_.connection(), key(), cells,
                              V::numericValue(picked).roundHalfEven(0).units() / Decimal::kUnit);
+        if (layout_.columns == SD::Count) {
+            // The number the employee's deduction row has within its
+            // challan is no number of this page's: the row takes one no
+            // other row holds.
+            SalaryRows all = rows();
+            all[size_t(row - 1)] = cells;
+            NumberFilledRow(all, row - 1);
+            cells = all[size_t(row - 1)];
+        }
         writeRow(row, cells);
     } catch (const std::exception& e) {
         logError(e, " - flxSal_KeyPress");
@@ -845,6 +855,13 @@ void SalaryDetailsGrid::openEditor(int keyAscii, bool rightAligned) {
     const int col = grid_->Col();
     QString text = grid_->TextMatrix(row, col);
     if (text.isEmpty() && row != 1) text = grid_->TextMatrix(row - 1, col);
+    if (layout_.columns == SD::Count && col == SD::SDRecNo && grid_->TextMatrix(row, col).trimmed().isEmpty()) {
+        // An SD record number is offered as the next free one, never the
+        // row above's again (which would be a duplicate).
+        SalaryRows all = rows();
+        NumberFilledRow(all, row - 1);
+        text = all[size_t(row - 1)][SD::SDRecNo];
+    }
     escaped_ = false;
     setMaxLength(editor_->lineEdit(), layout_.rule(col).maxLength);
     editor_->open(row, col, text, (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, kEditorBack);

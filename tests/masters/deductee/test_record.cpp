@@ -156,7 +156,7 @@ TEST(DeducteeCodes, TypesAndCategoriesReadFromStoredValues) {
     const std::pair<const char*, int> cats[] = {{"W", 0}, {"ws", 1}, {"M", 2},  {"ms", 3},
                                                 {"ABV80", 4}, {"G", 5}, {"", 5}, {"S", 5}};
     for (auto [s, i] : cats) EXPECT_EQ(categoryIndex(QString::fromLatin1(s)), i) << s;
-    EXPECT_EQ(categoryNames().at(categoryIndex(QStringLiteral("ws"))), QStringLiteral("Women & Senior Citizen"));
+    EXPECT_EQ(categoryNames().at(categoryIndex(QStringLiteral("ws"))), QStringLiteral("Woman & Senior Citizen"));
     EXPECT_EQ(typeValue(7), QStringLiteral("7"));
     EXPECT_EQ(categoryCode(4), QStringLiteral("ABV80"));
     EXPECT_EQ(typeValue(-1), QString());

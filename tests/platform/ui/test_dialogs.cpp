@@ -212,7 +212,7 @@ TEST(Dialogs, EnterPressesTheDefaultButtonTheQuestionNames) {
     ASSERT_FALSE(DialogScript::active());
     for (auto [def, expect] : {std::pair{std::optional<MsgResult>{}, MsgResult::Yes},
                                std::pair{std::optional<MsgResult>{MsgResult::No}, MsgResult::No}}) {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(kMessageKeyGuardMs + 50, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible()) {
                     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -229,6 +229,40 @@ TEST(Dialogs, EnterPressesTheDefaultButtonTheQuestionNames) {
     msgBox(QStringLiteral("Delete?"), MsgButtons::YesNo, MsgIcon::Question, QString(), nullptr, MsgResult::No);
     ASSERT_EQ(DialogScript::log().size(), 1);
     EXPECT_EQ(DialogScript::log().front().defaultButton, std::optional<MsgResult>(MsgResult::No));
+}
+
+// Keys typed on as a box comes up were meant for the window below: for a
+// moment after it shows the box answers none of them (Enter, Space, Esc, a
+// letter), and the keys pressed once it is seen answer it as usual.
+TEST(Dialogs, AMessageBoxTakesNoKeyTypedAsItOpens) {
+    ASSERT_FALSE(DialogScript::active());
+    struct Case {
+        Qt::Key early;
+        Qt::Key late;
+        MsgButtons buttons;
+        MsgResult result;
+    } const cases[] = {{Qt::Key_Return, Qt::Key_Return, MsgButtons::OK, MsgResult::OK},
+                       {Qt::Key_Space, Qt::Key_Escape, MsgButtons::YesNo, MsgResult::No},
+                       {Qt::Key_Escape, Qt::Key_Return, MsgButtons::YesNo, MsgResult::Yes},
+                       {Qt::Key_N, Qt::Key_Y, MsgButtons::YesNo, MsgResult::Yes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.early));
+        bool openAfterEarlyKeys = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWindow* window = box->windowHandle();
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(window, c.early);
+                QTest::qWait(15);
+            }
+            openAfterEarlyKeys = box->isVisible();
+            QTest::qWait(kMessageKeyGuardMs);
+            if (box->isVisible()) QTest::keyClick(box->windowHandle(), c.late);
+        });
+        EXPECT_EQ(msgBox(QStringLiteral("Invalid Date"), c.buttons, MsgIcon::Information), c.result);
+        EXPECT_TRUE(openAfterEarlyKeys);
+    }
 }
 
 // A pick list takes the keys the window system still addresses to the

@@ -242,8 +242,8 @@ TEST_F(EditorWindows, F5InsertsInTheGridAndChangesTheYearOnlyWithTheEditorsClose
 namespace {
 
 // Back on the 24Q deductor page, the deductor is chosen whole (name, TAN,
-// PAN, and the Deductee button that follows from it) or, once the quarter
-// list is opened for another statement, cleared whole.
+// PAN, and the Deductee button that follows from it), and opening the
+// quarter list without choosing another quarter changes nothing.
 TEST_F(EditorWindows, The24QDeductorPageKeepsOrClearsTheDeductorWhole) {
     auto* w = open24Q();
     ASSERT_NE(w, nullptr);
@@ -261,16 +261,18 @@ TEST_F(EditorWindows, The24QDeductorPageKeepsOrClearsTheDeductorWhole) {
     QTest::mouseClick(w->CmdNext, Qt::LeftButton);
     EXPECT_EQ(w->currentPage(), 1);
 
-    // The quarter list opened: the page waits for a deductor, nothing of the
-    // last one stays.
+    // The quarter list opened and closed: the deductor stays, whole.
     QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    QStringList before;
+    for (int box : {0, 14, 17, 10, 2}) before << w->Text1[size_t(box)]->text();
+    const int status = w->Combo1[1]->currentIndex();
     QTest::mouseClick(w->cmbQuarter, Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    for (int box : {0, 14, 17, 10, 2})
-        EXPECT_EQ(w->Text1[size_t(box)]->text().toStdString(), "") << "box " << box;
-    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
-    EXPECT_FALSE(w->CmdNext->isEnabled());
-    EXPECT_FALSE(w->CmdSalary->isEnabled());
+    QStringList after;
+    for (int box : {0, 14, 17, 10, 2}) after << w->Text1[size_t(box)]->text();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), status);
+    EXPECT_TRUE(w->CmdNext->isEnabled());
 }
 
 }  // namespace

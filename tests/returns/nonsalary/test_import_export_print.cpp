@@ -952,8 +952,8 @@ TEST_F(ImportExportPrint, ImportingIntoAQuarterThatHoldsRowsAsksFirstAndNoChange
          "Importing this workbook adds its 2 challan rows to them, so that the statement holds 4 challan rows.\r\n\r\n"
          "Do you want to add them?"},
         {kForms[2], true, 2,
-         "ACME TRADERS already holds the 27EQ statement of the 3rd Quarter of 2023-24: 5 deduction rows.\r\n"
-         "Importing this workbook adds its 5 deduction rows to them, so that the statement holds 10 deduction rows.\r\n\r\n"
+         "ACME TRADERS already holds the 27EQ statement of the 3rd Quarter of 2023-24: 5 collection rows.\r\n"
+         "Importing this workbook adds its 5 collection rows to them, so that the statement holds 10 collection rows.\r\n\r\n"
          "Do you want to add them?"},
     };
     for (const Case& k : cases) {

@@ -1,4 +1,7 @@
 // Paste from a spreadsheet into the page's grid, and the grid exports.
+#include <QTest>
+#include <QDir>
+#include <QStatusBar>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -67,7 +70,10 @@ TEST_F(Salary24ExportPaste, TheChallanExportLeavesOutTheRowKeysAndOpensTheFile) 
     const QString out = session_->dir().file(QStringLiteral("chexport.xls"));
     tds::process::RecordingScope rec;
     DialogScript::answerSaveFile(out);
-    w().cmdChallanExport->click();
+    frmMain* main = frmMain::instance();   // its status line tells the file written, no box
+    QTest::mouseClick(w().cmdChallanExport, Qt::LeftButton);
+    EXPECT_EQ(main->statusBar()->currentMessage(),
+              QStringLiteral("The grid was written to %1.").arg(QDir::toNativeSeparators(out)));
 
     const QStringList lines = read(out).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4);   // heading, two rows, and the end of the last line

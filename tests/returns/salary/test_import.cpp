@@ -1,6 +1,7 @@
 // The workbook import: a deductee sheet (.xlsx), a challan sheet (.xls) and
 // a salary sheet (.xlsx) landing in the grids' columns, the employees found
 // or added, and an import that fails leaving nothing behind.
+#include <QStatusBar>
 #include <cmath>
 #include <map>
 #include <QAbstractButton>
@@ -130,7 +131,9 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     // run added.
     DialogScript::answerOpenFile(path("deductees.xlsx"));
     DialogScript::answerMessage(MsgResult::Yes);
+    frmMain* main = frmMain::instance();   // its status line tells the rows imported, no box
     w().cmdImport->click();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("2 deduction rows imported from deductees.xlsx."));
     ASSERT_FALSE(DialogScript::messages().isEmpty()) << "no question";
     EXPECT_EQ(DialogScript::messages().last(),
               QStringLiteral("Acme Salaries Ltd already holds the 24Q statement of the 1st Quarter of 2023-24: 3 deduction "

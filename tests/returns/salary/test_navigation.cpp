@@ -2,7 +2,9 @@
 // deductor page through the challans and deductions to Form 27A or the
 // salary details, the checks that keep a page, the keys, the floating cell
 // editor, and command 4009.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -104,18 +106,38 @@ TEST_F(Salary24Navigation, ATanAppliedForSkipsTheListsOfTheDeductorPage) {
     EXPECT_EQ(w().currentPage(), 0);
 }
 
-TEST_F(Salary24Navigation, OpeningTheQuarterListForgetsTheDeductor) {
+// The quarter list drops below its box, and another quarter chosen from it
+// with the mouse keeps the chosen deductor, as in the other editors: the
+// statement of that quarter is shown, reached again through its challans.
+TEST_F(Salary24Navigation, AQuarterChosenFromItsListKeepsTheDeductor) {
+    w().show();
+    QApplication::setActiveWindow(&w());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     pick(1);
     completeDeductorPage();
-    w().cmbQuarter->showPopup();
-    w().cmbQuarter->hidePopup();
-    EXPECT_TRUE(w().Text1[0]->text().isEmpty());
-    EXPECT_TRUE(w().Text1[14]->text().isEmpty());
-    EXPECT_EQ(w().DeductorCode, 0);
-    DialogScript::answerMessage(MsgResult::OK);
-    w().CmdPrevious->click();
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Select the Deductor."));
-    EXPECT_EQ(w().currentPage(), 0);
+    const QString name = w().Text1[0]->text();
+    ASSERT_FALSE(name.isEmpty());
+    QComboBox* quarters = w().cmbQuarter;
+    QTest::mouseClick(quarters, Qt::LeftButton);
+    QAbstractItemView* list = quarters->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->window()->geometry().top(), quarters->mapToGlobal(QPoint(0, quarters->height() - 1)).y())
+        << "the list covers its box";
+    EXPECT_EQ(w().Text1[0]->text(), name);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);   // a list takes no click in its first moment
+    const QRect third = list->visualRect(quarters->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QApplication::processEvents();
+    ASSERT_FALSE(list->isVisible());
+    EXPECT_EQ(quarters->currentText(), QStringLiteral("Oct - Dec"));
+    EXPECT_EQ(w().Text1[0]->text(), name);
+    EXPECT_EQ(w().DeductorCode, 1);
+    EXPECT_EQ(w().QuarterNo, 3);
+    EXPECT_FALSE(w().CmdNext->isEnabled());   // the deductions are reached through the challans again
+    completeDeductorPage();
+    QTest::mouseClick(w().CmdPrevious, Qt::LeftButton);
+    EXPECT_EQ(w().currentPage(), 2);
+    EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(u'|').toStdString();
 }
 
 TEST_F(Salary24Navigation, AFirstQuarterStatementGoesChallansDeductionsForm27AAndBack) {

@@ -120,11 +120,17 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
                                         {"Form No. 2&7Q", 5006, "TDS Non Salary Form for NRI's",
                                          "TDS Non Salary Form for NRI's"}}}};
     if (tcs) prints.append({"TCS Forms", {{"Form No. 27&EQ", 5011, "TCS Form", "TCS Collection Form"}}});
+    // The masters serve every form: with collections filed too they name the sellers, buyers and TCS.
+    const QList<Grp> masters =
+        tcs ? QList<Grp>{{"Deductor/Seller", {{"&Group", 4015, "", ""}, {"&Deductor/Seller", 4016, "", ""}}},
+                         {"Deductee/Buyer", {{"D&eductee/Buyer", 4017, "", ""}}},
+                         {"TDS/TCS", {{"&TDS/TCS Rates", 4018, "", ""}}}}
+            : QList<Grp>{{"Deductor", {{"&Group", 4015, "", ""}, {"&Deductor", 4016, "", ""}}},
+                         {"Deductee", {{"D&eductee", 4017, "", ""}}},
+                         {"TDS", {{"&TDS Rates", 4018, "", ""}}}};
     return {
         {"&Forms", forms},
-        {"&Masters", {{"Deductor", {{"&Group", 4015, "", ""}, {"&Deductor", 4016, "", ""}}},
-                      {"Deductee", {{"D&eductee", 4017, "", ""}}},
-                      {"TDS", {{"&TDS Rates", 4018, "", ""}}}}},
+        {"&Masters", masters},
         {"&Print", prints},
         {"&Tools", {{"Utilities", {{"&Import FVU, TDS and Text File", 4023, "", ""},
                                    {"&NSDL - File Validation Utility", 4024, "", ""},

@@ -198,6 +198,13 @@ TEST_F(DeducteeTabInTheWindow, TipsNameThePartiesOfTheForm) {
             EXPECT_TRUE(w->picTip->isVisible());
             EXPECT_EQ(w->lblTip->text(), QString::fromLatin1(collects ? t.collection : t.deduction));
         }
+        // A cell with nothing to tell shows no tip, not an empty box.
+        for (int col = w->flx->FixedCols(); col < w->flx->Cols(); ++col) {
+            if (w->flx->ColHidden(col) || w->flx->ColWidth(col) <= 0) continue;
+            SCOPED_TRACE(col);
+            tds::test::clickCell(*w->flx, 1, col);
+            if (w->picTip->isVisible()) EXPECT_FALSE(w->lblTip->text().trimmed().isEmpty());
+        }
         closeEditor(w);
     }
     DIZO_Main::TCSEnabled = false;

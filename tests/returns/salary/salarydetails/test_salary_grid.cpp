@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QWindow>
 #include <optional>
 #include <utility>
 #include "platform/ui/dialogs.h"
@@ -427,10 +428,46 @@ TEST_F(SalaryGridTest, DuplicateSDRecordNumbersAreRefused) {
     DialogScript::answerMessage(MsgResult::OK);
     EXPECT_FALSE(w.page->CheckDupSDRecNo());
     EXPECT_EQ(DialogScript::messages().last(),
-              QStringLiteral("Duplicate SD Record Number Found.\nPlease enter another SD Record Number."));
+              QStringLiteral("Duplicate SD Record Number Found: rows 1 and 4 both hold 3.0 in the column "
+                             "\"SD Record No\" (102).\nPlease enter another SD Record Number."));
     EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(g.Col(), SD::SDRecNo);
     g.setTextMatrix(4, SD::SDRecNo, QStringLiteral("4"));
+    EXPECT_TRUE(w.page->CheckDupSDRecNo());
+}
+
+// Employees picked into rows by keys on the window: each row filled gets
+// an SD record number no other row holds, whatever number the employee's
+// deduction row has within its own challan (the first of each, here), and
+// one also for an employee with no deduction row; Save is not refused.
+TEST_F(SalaryGridTest, TheRowsFilledFromEmployeesAreNumberedUniquely) {
+    deductor(5);
+    const char* names[] = {"Meena", "Kavya", "Shreya", "Ravi"};
+    for (int i = 0; i < 4; ++i) {
+        employee(11 + i, 5, QString::fromLatin1(names[i]), QStringLiteral("W"), QString());
+        if (i < 3) deduction(5, 11 + i, "2024", 2, 1000, 0, 40, 250000, Value(), i + 1);
+    }
+    db.execute(QStringLiteral("UPDATE [24_DEDUCTEE_TRANS] SET DDRecNo = 1"));
+    PageWindow w(db, k2024);
+    QWindow* keys = w.window.windowHandle();
+    for (int row = 1; row <= 4; ++row) {
+        w.host.answers << QString::number(10 + row);
+        w.grid->setFocus();
+        w.grid->select(row, SD::Name);
+        QTest::keyClick(keys, Qt::Key_M);
+        ASSERT_EQ(w.cell(row, SD::Name), QString::fromLatin1(names[row - 1]));
+    }
+    // An empty number cell opened with Space offers the next free number,
+    // not the row above's.
+    w.grid->setTextMatrix(3, SD::SDRecNo, QString());
+    w.grid->setFocus();
+    w.grid->select(3, SD::SDRecNo);
+    QTest::keyClick(keys, Qt::Key_Space);
+    ASSERT_TRUE(w.page->editor()->isOpen());
+    QTest::keyClick(keys, Qt::Key_Return);
+    QStringList numbers;
+    for (int row = 1; row <= 4; ++row) numbers << w.cell(row, SD::SDRecNo);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "5", "4"}));
     EXPECT_TRUE(w.page->CheckDupSDRecNo());
 }
 
