@@ -956,7 +956,13 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
                       bool allowed) {
         keyAscii = 0;
         if (!allowed) return;
-        if (f(lookupContext(), lookupColumns(), row)) SetTotals_Deductee();
+        // An entry chosen ends the cell: the cursor goes on by the Enter
+        // order, as after typing.
+        bool chosen = false;
+        tds::nonsalary::DeducteeLookupContext ctx = lookupContext();
+        ctx.chosen = [&chosen] { chosen = true; };
+        if (f(ctx, lookupColumns(), row)) SetTotals_Deductee();
+        if (chosen && g->Row() == row && g->Col() == col) moveOnEnter(row, col);
     };
     if (col == ColChSrNo) return lookup(&tds::nonsalary::ChallanLookup, challanAbove);
     if (col == ColDeName) return lookup(&tds::nonsalary::DeducteeLookup, challanHere);

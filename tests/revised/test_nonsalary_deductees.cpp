@@ -420,6 +420,8 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     // The remark: its list, and the tip while the cell is current.
     typeAt(p.ColRemark);
     EXPECT_EQ(g->TextMatrix(row, p.ColRemark), QStringLiteral("A"));
+    EXPECT_NE(g->Col(), p.ColRemark);   // the choice ended the cell
+    g->select(row, p.ColRemark);
     EXPECT_TRUE(w->picTip->isVisible());
     EXPECT_TRUE(w->lblTip->text().startsWith(QStringLiteral("Reason for Non Deduction")));
     g->select(row, p.ColPAN);
