@@ -70,6 +70,16 @@ protected:
         });
     }
 
+    // The deductor page of a new window filled: the deductor from its list
+    // (a key in the box), the boxes its check asks for.
+    static void fillDeductorPage(Frm24_Q_NewLatest& w) {
+        choose(QStringLiteral("eductor"));
+        w.Text1[0]->setFocus();
+        QTest::keyClick(w.Text1[0], Qt::Key_D);
+        w.Combo1[0]->setCurrentIndex(1);
+        w.Combo1[5]->setCurrentIndex(0);
+    }
+
 private:
     std::unique_ptr<tds::test::ProgramSession> session_;
 };
@@ -513,11 +523,7 @@ TEST_F(WindowPagesTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
     // The title follows the quarter chosen.
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("[ Quarter Jan - Mar ]"))) << w->windowTitle().toStdString();
-    choose(QStringLiteral("eductor"));
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_D);
-    w->Combo1[0]->setCurrentIndex(1);
-    w->Combo1[5]->setCurrentIndex(0);
+    fillDeductorPage(*w);
     QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
     ASSERT_EQ(w->currentPage(), 2);
     onGrid(w->Flx1);
@@ -568,11 +574,7 @@ TEST_F(WindowPagesTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTim
             };
             // The other quarter's deductions first, the cursor left far in.
             toQuarter(other);
-            choose(QStringLiteral("eductor"));
-            w->Text1[0]->setFocus();
-            QTest::keyClick(w->Text1[0], Qt::Key_D);
-            w->Combo1[0]->setCurrentIndex(1);
-            w->Combo1[5]->setCurrentIndex(0);
+            fillDeductorPage(*w);
             QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
             ASSERT_EQ(w->currentPage(), 2);
             QTest::mouseClick(w->CmdNext, Qt::LeftButton);
