@@ -1134,13 +1134,13 @@ void Corr24Pages::listAt(int row, int col, int& left, int& top) const {
     top = tds::ui::twipsFromPixels(at.y(), w_.Flx, Qt::Vertical);
 }
 
-void Corr24Pages::challanLookup(int row) {
+bool Corr24Pages::challanLookup(int row) {
     FlexGrid* g = w_.Flx;
     int left = 0, top = 0;
     listAt(row, D::ChSrNo, left, top);
     const QString srno = ShowChSrNos(left, top, w_.CurDrCode, w_.CurPrevYear, QString::number(w_.CurFQuarter),
                                      QStringLiteral("24"));
-    if (srno.isEmpty()) return;
+    if (srno.isEmpty()) return false;
     const db::Recordset rs = Connection().query(
         QStringLiteral("SELECT CHSRNO, SecCode FROM CHALLAN_TRANS_CORR WHERE SRNO = ?"), {Value(whole(srno))});
     if (!rs.eof()) {
@@ -1150,14 +1150,15 @@ void Corr24Pages::challanLookup(int row) {
         g->setTextMatrix(row, D::SecCode, QString());
     }
     Settotals_Deductee();
+    return true;
 }
 
-void Corr24Pages::employeeLookup(int row) {
+bool Corr24Pages::employeeLookup(int row) {
     FlexGrid* g = w_.Flx;
     int left = 0, top = 0;
     listAt(row, D::DNAME, left, top);
     const QString code = tds::masters::frmLister::ShowDeductees(left, top, true, w_.CurDrCode);
-    if (code.isEmpty()) return;
+    if (code.isEmpty()) return false;
     tds::db::Connection& c = Connection();
     const db::Recordset m = c.query(
         QStringLiteral("SELECT DECODE, DNAME, PAN, Ded_Category, DeRefNo, CertNoIssued FROM DEDUCTEE_MASTER WHERE DECODE = ?"),
@@ -1182,7 +1183,7 @@ void Corr24Pages::employeeLookup(int row) {
     }
     if (!g->TextMatrix(row, D::DeCode).isEmpty())
         g->setTextMatrix(row, D::YearTDS, tds::salary::plainNumber(GetYearTDS(whole(g->TextMatrix(row, D::DeCode)))));
-    Settotals_Deductee();
+    Settotals_Deductee();    return true;
 }
 
 bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -1307,9 +1308,14 @@ void Corr24Pages::Flx_KeyPress(int& keyAscii) {
             keyAscii = key;
             return;
         }
+        // An entry chosen from a list ends the cell: the cursor goes on by
+        // the Enter order, as after typing.
+        const auto moveOn = [&](bool chosen) {
+            if (chosen && g->Row() == row && g->Col() == col) enterMove(col, false);
+        };
         if (col == D::ChSrNo) {
             if (!rowAboveHasChallan(row)) return;
-            challanLookup(row);
+            moveOn(challanLookup(row));
             return;
         }
         if (col == D::SecCode) {
@@ -1318,9 +1324,10 @@ void Corr24Pages::Flx_KeyPress(int& keyAscii) {
             listAt(row, col, left, top);
             const QString id = tds::nonsalary::ShowSection(left, top, QStringLiteral("24"), QStringLiteral("24"));
             if (!id.isEmpty()) g->setTextMatrix(row, D::SecCode, id);
+            moveOn(!id.isEmpty());
         } else if (col == D::DNAME) {
             if (!rowAboveHasChallan(row)) return;
-            employeeLookup(row);
+            moveOn(employeeLookup(row));
             return;
         } else if (col == D::Remark) {
             if (!rowAboveHasChallan(row)) return;
@@ -1328,6 +1335,7 @@ void Corr24Pages::Flx_KeyPress(int& keyAscii) {
             listAt(row, col, left, top);
             const QString code = tds::masters::frmLister::ShowReasonCodes(left, top, QStringLiteral("24"));
             if (!code.isEmpty()) g->setTextMatrix(row, D::Remark, code);
+            moveOn(!code.isEmpty());
         } else if (leftEditor.count(col)) {
             openEditor(key, false);
         } else if (isDedAmountColumn(col)) {

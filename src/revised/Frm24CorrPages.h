@@ -217,8 +217,9 @@ private:
     void enterMove(int col, bool fromEditor);
     void openEditor(int keyAscii, bool rightAlign);
     void editorKey(QKeyEvent* e);
-    void challanLookup(int row);
-    void employeeLookup(int row);
+    // False when nothing was chosen.
+    bool challanLookup(int row);
+    bool employeeLookup(int row);
     bool rowAboveHasChallan(int row) const;
     bool deleteRow(tds::ui::FlexGrid& grid, int row, const char* place);
     void listAt(int row, int col, int& left, int& top) const;

@@ -23,6 +23,7 @@
 #include "returns/common/EditorNames.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
@@ -945,7 +946,12 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     }
     if (keyAscii == 27 || row < 1 || col < 0) return;
     if (col != ColUpdtMode && g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) {
-        keyAscii = 0;   // a row's mode comes first
+        keyAscii = 0;   // a row's mode comes first: the tip says so
+        const QRect cell = g->cellRect(row, col);
+        QWidget* page = w_.Frame[1];
+        if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
+        DIZO_Main::ShowTip(w_.picTip, tds::returns::ModeComesFirstTip(),
+                           QRect(g->mapTo(page, cell.topLeft()), cell.size()));
         return;
     }
     const bool challanAbove = !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty() || row == 1;
@@ -956,7 +962,13 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
                       bool allowed) {
         keyAscii = 0;
         if (!allowed) return;
-        if (f(lookupContext(), lookupColumns(), row)) SetTotals_Deductee();
+        // An entry chosen ends the cell: the cursor goes on by the Enter
+        // order, as after typing.
+        bool chosen = false;
+        tds::nonsalary::DeducteeLookupContext ctx = lookupContext();
+        ctx.chosen = [&chosen] { chosen = true; };
+        if (f(ctx, lookupColumns(), row)) SetTotals_Deductee();
+        if (chosen && g->Row() == row && g->Col() == col) moveOnEnter(row, col);
     };
     if (col == ColChSrNo) return lookup(&tds::nonsalary::ChallanLookup, challanAbove);
     if (col == ColDeName) return lookup(&tds::nonsalary::DeducteeLookup, challanHere);

@@ -3,6 +3,7 @@
 // with the derived FORM_16_CORR row, failed saves leaving tables and keys as
 // they were, and the column map shared with the main editor's salary details.
 #include <gtest/gtest.h>
+#include "returns/common/CorrectionModes.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -1059,4 +1060,22 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     EXPECT_EQ(g->TextMatrix(1, S::PAN), QStringLiteral("ABCPR7777K"));
     EXPECT_EQ(g->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+}
+
+// A key typed into a row whose mode is still blank types nothing there and
+// says in the tip that the mode comes first.
+TEST_F(Corr24Salary, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    QLabel* tip = static_cast<Corr24Pages&>(tab.w->pages()).salary()->tipLabel();
+    ASSERT_NE(tip, nullptr);
+    for (int col : {S::AmtSal, S::IncTaxonTot}) {
+        SCOPED_TRACE(col);
+        tds::test::clickCell(*tab.g, 1, col);
+        typeOnWindow(tab.g, QStringLiteral("5"));
+        EXPECT_EQ(tab.cell(1, col), QString());
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->text(), tds::returns::ModeComesFirstTip());
+    }
 }

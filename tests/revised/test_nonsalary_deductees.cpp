@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 
+#include "returns/common/CorrectionModes.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/DeducteeGrid.h"
@@ -420,6 +421,8 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     // The remark: its list, and the tip while the cell is current.
     typeAt(p.ColRemark);
     EXPECT_EQ(g->TextMatrix(row, p.ColRemark), QStringLiteral("A"));
+    EXPECT_NE(g->Col(), p.ColRemark);   // the choice ended the cell
+    g->select(row, p.ColRemark);
     EXPECT_TRUE(w->picTip->isVisible());
     EXPECT_TRUE(w->lblTip->text().startsWith(QStringLiteral("Reason for Non Deduction")));
     g->select(row, p.ColPAN);
@@ -877,4 +880,32 @@ TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
     ASSERT_TRUE(typeCell(1, p.ColDeducteeCode, QStringLiteral("03")));
     EXPECT_EQ(g->TextMatrix(1, p.ColDeducteeCode), QStringLiteral("3"));
     EXPECT_EQ(d.messages().size(), told);
+}
+
+// A key typed into a filed row whose mode is still blank types nothing
+// there and says in the tip that the mode comes first, for every form.
+TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
+    for (const char* form : {"26", "27", "27E"}) {
+        SCOPED_TRACE(form);
+        TearDown();
+        SetUp();
+        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        Dialogs d;
+        toDeductees(d, QString::fromLatin1(form));
+        auto& p = page();
+        auto* g = w->Flx;
+        ASSERT_TRUE(g->TextMatrix(1, p.ColUpdtMode).trimmed().isEmpty());
+        for (int col : {p.ColAmtPaid, p.ColTDS, p.ColDeName}) {
+            SCOPED_TRACE(g->TextMatrix(0, col).toStdString());
+            const QString before = g->TextMatrix(1, col);
+            w->picTip->hide();
+            g->setFocus();
+            g->select(1, col);
+            QTest::keyClick(g->window()->windowHandle(), '5');
+            EXPECT_EQ(g->TextMatrix(1, col), before);
+            EXPECT_FALSE(w->TxtGrd->isOpen());
+            EXPECT_TRUE(w->picTip->isVisible());
+            EXPECT_EQ(w->lblTip->text(), tds::returns::ModeComesFirstTip());
+        }
+    }
 }

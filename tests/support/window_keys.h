@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include "platform/ui/testing.h"
 #include "platform/ui/grid.h"
 #include "support/typing.h"
@@ -56,6 +58,37 @@ inline bool pressButton(QWidget* root, const QString& text) {
     if (!b || !b->isVisible() || !b->isEnabled()) return false;
     QTest::mouseClick(b, Qt::LeftButton);
     return true;
+}
+
+// A mouse click on `button` and `keys` typed at a typist's pace from the
+// moment of the click: the first key comes while the click's own work runs
+// (at its first turn of the event loop), each next one `ms` later, every
+// one addressed to the button's window as the window system does (a list
+// a key opened gets it from there). Returns once every key was sent and
+// handled.
+inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
+    QWindow* window = windowOf(button);
+    ASSERT_NE(window, nullptr);
+    struct Typist {
+        QWindow* window;
+        QString keys;
+        int ms;
+        qsizetype at = 0;
+        void next(const std::shared_ptr<Typist>& self) {
+            if (at >= keys.size()) return;
+            const QChar c = keys.at(at++);
+            // The next key's timer first: a key that opens a list runs the
+            // list's own event loop until later keys close it.
+            QTimer::singleShot(ms, [self] { self->next(self); });
+            keyToWindow(window, c);
+        }
+    };
+    auto typist = std::make_shared<Typist>(Typist{window, keys, ms});
+    QTimer::singleShot(0, [typist] { typist->next(typist); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([typist] { return typist->at >= typist->keys.size(); }, 10000))
+        << typist->at << " of " << typist->keys.size() << " keys sent";
+    QTest::qWait(20 * ms);   // the window handles the last keys
 }
 
 } // namespace tds::test

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QToolTip>
+#include <QWindow>
 #include <utility>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -1099,10 +1101,37 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
+namespace {
+
+// A key typed while the grid's handlers still ran for the one before, sent
+// to the window again for when they are done.
+class DeferredKey : public QKeyEvent {
+public:
+    explicit DeferredKey(const QKeyEvent& k)
+        : QKeyEvent(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(), k.nativeModifiers(),
+                    k.text(), k.isAutoRepeat(), k.count()) {
+        all().insert(this);
+    }
+    ~DeferredKey() override { all().erase(this); }
+    static bool is(const QEvent* e) { return all().count(e) > 0; }
+
+private:
+    static std::set<const QEvent*>& all() {
+        static std::set<const QEvent*> keys;
+        return keys;
+    }
+};
+
+} // namespace
+
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
-    // A key reaching the grid while its handlers run for another came from
-    // a box over it that passed the key on: it is not typed twice.
     if (inKeyPress_) {
+        // A key the user typed while the handlers still run for the one
+        // before (a list the key opened has just closed, its loop not yet
+        // left) is handled once they are done, in the order typed. One a box
+        // over the grid passed on is not typed twice.
+        if ((e->spontaneous() || DeferredKey::is(e)) && window()->windowHandle())
+            QCoreApplication::postEvent(window()->windowHandle(), new DeferredKey(*e));
         e->accept();
         return;
     }
@@ -1238,16 +1267,44 @@ void CellEditor::typeOpeningKey(const QString& ch, const QString& cellText) {
     }
 }
 
-void CellEditor::leaveToRow(int step) {
-    const int row = row_, col = col_;
+void CellEditor::leaveToRow(int step) { leaveToCell(row_ + step, col_); }
+
+void CellEditor::leaveToCell(int row, int col) {
+    const int from = col_;
     // The focus back on the grid: its window's own commit of the editor, as
     // when the user clicks the grid.
     grid_->setFocus(Qt::OtherFocusReason);
-    if (isOpen() || col < 0) return;   // the text was refused: the editor stays on its cell
-    const int to = row + step;
-    if (to < grid_->FixedRows() || to >= grid_->Rows()) return;
-    grid_->select(to, col);
-    grid_->showCell(to, col);
+    if (isOpen() || from < 0) return;   // the text was refused: the editor stays on its cell
+    if (row < grid_->FixedRows() || row >= grid_->Rows() || col < grid_->FixedCols() || col >= grid_->Cols()) return;
+    grid_->select(row, col);
+    grid_->showCell(row, col);
+}
+
+int CellEditor::columnBefore(int row, int col) const {
+    const int first = grid_->FixedCols(), last = grid_->Cols();
+    auto shown = [this](int c) { return !grid_->ColHidden(c); };
+    // A column the Enter order walks: one Enter comes to, or the row's first.
+    auto walked = [&](int c) {
+        if (!enterOrder_) return true;
+        for (int x = first; x < last; ++x)
+            if (x != c && shown(x) && enterOrder_(row, x) == c) return true;
+        for (int x = first; x < c; ++x)
+            if (shown(x)) return false;
+        return true;
+    };
+    // The column Enter comes from, one the order walks first: the nearest
+    // on the left, else (an order that turns back) the nearest on the right.
+    int best = -1, bestRank = 4;
+    for (int c = first; c < last; ++c) {
+        if (c == col || !shown(c)) continue;
+        if (enterOrder_ ? enterOrder_(row, c) != col : c > col) continue;
+        const int rank = (walked(c) ? 0 : 2) + (c < col ? 0 : 1);
+        if (rank < bestRank || (rank == bestRank && (c < col ? c > best : false))) {
+            best = c;
+            bestRank = rank;
+        }
+    }
+    return best < 0 ? col : best;
 }
 
 void CellEditor::hide() { editor_->hide(); }
@@ -1279,6 +1336,17 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (cancelled_) {
             e->accept();      // swallowed: it must not go on to the grid either
             swallowed_ = true;
+            return true;
+        }
+        const bool inBox = watched == editor_ || (comboBox() && watched == comboBox()->lineEdit());
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && inBox &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Never the window's focus chain: the cell is stored and the
+            // cursor moves along the row, as with Enter.
+            e->accept();
+            swallowed_ = true;
+            if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)) typeKey(QStringLiteral("\r"));
+            else leaveToCell(row_, columnBefore(row_, col_));
             return true;
         }
         if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && lineEdit() && watched == editor_ &&

@@ -19,6 +19,7 @@
 // key with cancelKey() (or by accepting the event in keyPress); otherwise
 // the grid moves its cursor as usual, or, with its own editing switched on,
 // starts editing the cell.
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QColor>
@@ -260,7 +261,17 @@ public:
     // In a keyDown/keyPress handler: the key goes no further.
     void cancelKey();
 
+    // The grid's Enter order, for Shift+Tab: the column Enter goes to from
+    // (row, col) in the same row, -1 when it goes elsewhere. Without it the
+    // order is that of the shown columns, left to right.
+    void setEnterOrder(std::function<int(int row, int col)> next) { enterOrder_ = std::move(next); }
+
 signals:
+    // Tab, unless a keyDown handler takes it, is Enter: the window stores
+    // the text and moves on by its Enter order. Shift+Tab stores the text
+    // as Up and Down do and moves to the column before in the Enter order
+    // (the one Enter comes from).
+    //
     // Up and Down, unless a keyDown handler takes them, commit the text (the
     // grid gets the focus back, and with it its window's commit) and move
     // the cursor to the row above or below, as in a spreadsheet; a text the
@@ -279,7 +290,10 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
+    std::function<int(int, int)> enterOrder_;
     void leaveToRow(int step);
+    void leaveToCell(int row, int col);
+    int columnBefore(int row, int col) const;
 };
 
 // Before F4 pastes a copied row over `row`: true when the row's cells `cols`

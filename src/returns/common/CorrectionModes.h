@@ -14,4 +14,11 @@ inline bool MarkedDelete(const QString& mode) {
     return !m.isEmpty() && (m.front() == u'D' || m.front() == u'd');
 }
 
+// The tip a correction grid shows when a key is typed into a row whose
+// update mode is still blank: the key types nothing there, and says why.
+inline QString ModeComesFirstTip() {
+    return QStringLiteral("Choose the row's mode first: Update, Delete or PAN Update for a filed row "
+                          "(Add for a new one), in its first column.");
+}
+
 } // namespace tds::returns

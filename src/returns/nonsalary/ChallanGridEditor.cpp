@@ -147,6 +147,7 @@ void ChallanGridEditor::connectSignals() {
         }
     });
     ConnectEditorLeave(ed, s_.window, this, &committing_, [this] { editorLostFocus(); });
+    ed->setEnterOrder([this](int row, int col) { return enterTarget(row, col); });
 }
 
 QString ChallanGridEditor::rowMode(int row) const {
@@ -303,35 +304,39 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
     }
 }
 
-void ChallanGridEditor::moveAfterEnter(int col) {
+int ChallanGridEditor::enterTarget(int row, int col) const {
     FlexGrid* g = s_.grid;
     const ChallanEntryColumns& c = s_.cols;
+    if (hasModes() && col == c.mode) return c.srNo;
+    if (col == c.srNo) return c.section;
+    if (col == c.section || col == c.sectionCode) return c.tax;
+    if (col == c.tax) return c.surcharge;
+    if (col == c.surcharge) return c.cess;
+    if (col == c.cess) return c.interest;
+    if (col == c.interest) return c.fee;
+    if (col == c.fee) return c.others;
+    if (col == c.others || col == c.total) return c.chequeNo;
+    if (col == c.chequeNo) return c.bsrCode;
+    if (col == c.bsrCode) return c.challanDate;
+    if (col == c.challanDate) return c.challanNo;
+    if (col == c.challanNo) return c.bookEntry;
+    if (col == c.bookEntry)
+        return g->TextMatrix(row, c.bookEntry).toUpper() == QLatin1String("Y") ? c.receipt24G : c.minorHead;
+    if (col == c.receipt24G) return c.ddoSeqNo;
+    if (col == c.ddoSeqNo) return c.minorHead;
+    if (col == c.minorHead || col == c.minorHeadCode) return c.remarks;
+    if (col == c.remarks) return c.chequeDate;
+    if (col == c.chequeDate) return c.bankName;
+    if (col == c.bankName) return c.taxAppl;
+    return -1;   // the type of tax: the next row's first column
+}
+
+void ChallanGridEditor::moveAfterEnter(int col) {
+    FlexGrid* g = s_.grid;
     const int row = g->Row();
-    auto go = [g](int to) { g->setCol(to); };
-    const int first = hasModes() ? c.mode : c.srNo;
-    if (hasModes() && col == c.mode) go(c.srNo);
-    else if (col == c.srNo) go(c.section);
-    else if (col == c.section) go(c.tax);
-    else if (col == c.sectionCode) go(c.tax);
-    else if (col == c.tax) go(c.surcharge);
-    else if (col == c.surcharge) go(c.cess);
-    else if (col == c.cess) go(c.interest);
-    else if (col == c.interest) go(c.fee);
-    else if (col == c.fee) go(c.others);
-    else if (col == c.others || col == c.total) go(c.chequeNo);
-    else if (col == c.chequeNo) go(c.bsrCode);
-    else if (col == c.bsrCode) go(c.challanDate);
-    else if (col == c.challanDate) go(c.challanNo);
-    else if (col == c.challanNo) go(c.bookEntry);
-    else if (col == c.bookEntry)
-        go(g->TextMatrix(row, c.bookEntry).toUpper() == QLatin1String("Y") ? c.receipt24G : c.minorHead);
-    else if (col == c.receipt24G) go(c.ddoSeqNo);
-    else if (col == c.ddoSeqNo) go(c.minorHead);
-    else if (col == c.minorHead || col == c.minorHeadCode) go(c.remarks);
-    else if (col == c.remarks) go(c.chequeDate);
-    else if (col == c.chequeDate) go(c.bankName);
-    else if (col == c.bankName) go(c.taxAppl);
-    else if (col == c.taxAppl) {
+    const int first = hasModes() ? s_.cols.mode : s_.cols.srNo;
+    if (const int to = enterTarget(row, col); to >= 0) g->setCol(to);
+    else if (col == s_.cols.taxAppl) {
         if (row < g->Rows() - 1) g->select(row + 1, first);
         else g->setCol(first);
     }
@@ -397,6 +402,9 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
             }
             const bool government = s_.governmentDeductor ? s_.governmentDeductor() : false;
             g->setTextMatrix(row, c.bookEntry, government ? QStringLiteral("Y") : QStringLiteral("N"));
+            // The choice ends the cell: the cursor goes on by the Enter
+            // order, as in the deductee grids.
+            if (g->Row() == row && g->Col() == col) moveAfterEnter(col);
         }
     } else if (isAmountColumn(col)) {
         if (noSerial) acted = false;

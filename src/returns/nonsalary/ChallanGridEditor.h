@@ -152,6 +152,8 @@ public:
 
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* swallowed = nullptr);
     void keyPress(int& keyAscii);
+    // The column Enter goes to from (row, col); -1 for the next row.
+    int enterTarget(int row, int col) const;
     void moveAfterEnter(int col);
     void leaveCell();
     void enterCell();

@@ -403,6 +403,7 @@ void DeducteeGrid::attach() {
         if (k == 0 || !grid->editable()) grid->cancelKey();
     });
     connect(ed, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
+    ed->setEnterOrder([this](int, int col) { return std::max(enterTarget(tag(), col), -1); });
     connect(ed, &CellEditor::lostFocus, this, [this] {
         if (QApplication::focusWidget() == host_.editor()->widget()) return;
         TxtGrd_LostFocus();

@@ -352,8 +352,10 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
                                              const QString& formTag) {
     Decimal amount, deducted, tds, surcharge, cess;
     const int rows = d.Rows();
+    // Every row counts: a blank row (inserted, emptied, pasted between) is
+    // passed over, never the end of the entries.
     for (int r = 1; r < rows; ++r) {
-        if (d.TextMatrix(r, ColChallanSrNo).trimmed().isEmpty()) break;
+        if (d.TextMatrix(r, ColChallanSrNo).trimmed().isEmpty()) continue;
         amount += CellNumber(d, r, ColAmountPaid);
         deducted += CellNumber(d, r, ColTotalTaxDeducted);
         tds += CellNumber(d, r, ColTds);
@@ -363,7 +365,7 @@ DeducteeTotalsCaptions ComputeDeducteeTotals(const FlexGrid& d, const FlexGrid& 
     Decimal chTotal, chTds, chSurcharge, chCess;
     const int chRows = ch.Rows();
     for (int c = 1; c < chRows; ++c) {
-        if (ch.TextMatrix(c, cc.section).isEmpty()) break;
+        if (ch.TextMatrix(c, cc.section).isEmpty()) continue;
         const Decimal t = CellNumber(ch, c, cc.tds), s = CellNumber(ch, c, cc.surcharge), e = CellNumber(ch, c, cc.cess);
         chTotal += roundRupees(t + s + e + CellNumber(ch, c, cc.interest) + CellNumber(ch, c, cc.others) +
                                CellNumber(ch, c, cc.fee));

@@ -1241,6 +1241,7 @@ bool Frm2627_Q_NewLatest::leaveForm27APage(short tab) {
 }
 
 void Frm2627_Q_NewLatest::CmdNext_Click() {
+    tds::ui::PageOpening opening(this);
     try {
         QCoreApplication::processEvents();
         const int from = SSTab->currentIndex();
@@ -1251,12 +1252,14 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
             deducteeTab_->SetDedChallanDetails();
             deducteeTab_->SetTotals_Deductee();
             flx->setFocus();
+            opening.startOn(flx);
             break;
         case 2:
             if (!CheckDupChSrNo()) return;
             SaveChallanDetails();
             EnableTab(1);
             cmd27ANew->setEnabled(false);
+            opening.startOn(flx);
             deducteeTab_->LoadDeducteeDetails();
             deducteeTab_->SetDedChallanDetails();
             deducteeTab_->SetTotals_Deductee();
@@ -1283,12 +1286,14 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
 }
 
 void Frm2627_Q_NewLatest::CmdPrevious_Click() {
+    tds::ui::PageOpening opening(this);
     try {
         QCoreApplication::processEvents();
         const int from = SSTab->currentIndex();
         switch (from) {
         case 0:
             if (!leaveDeductorPage(2)) return;
+            opening.startOn(Flx1, ChlColSrNo);
             LoadChallanDetails();
             // The challans' deductee sums are this statement's: the grid
             // may hold another quarter's rows, or rows saved since the

@@ -841,6 +841,7 @@ bool Frm24_Q_NewLatest::validateGridDates(tds::ui::FlexGrid* grid, const QList<i
 }
 
 void Frm24_Q_NewLatest::CmdPrevious_Click() {
+    tds::ui::PageOpening opening(this);
     pumpEvents();
     try {
         if (older()) {
@@ -880,6 +881,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         if (from == 0) call(hooks.LoadDeducteeDetails);
         call(hooks.SetTotals_Challan);
         focusGrid(Flx1, ChlCol::SrNo);
+        opening.startOn(Flx1, ChlCol::SrNo);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);
         keepShownPage();
@@ -889,6 +891,7 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
 }
 
 void Frm24_Q_NewLatest::CmdNext_Click() {
+    tds::ui::PageOpening opening(this);
     pumpEvents();
     try {
         if (older()) {
@@ -931,6 +934,7 @@ void Frm24_Q_NewLatest::CmdNext_Click() {
         EnableTab(1);
         call(hooks.SetGrdColor);
         focusGrid(flx, DedCol::ChSrNo);
+        opening.startOn(flx, DedCol::ChSrNo);
         call(hooks.SetChlDedTotals);
         call(hooks.SetTotals);
         keepShownPage();

@@ -224,7 +224,9 @@ void Grid24Challans::typed(int code) {
             break;
         case Chl::SecCode:
             if (noSerial) return;
-            sectionLookup();
+            // A section chosen ends the cell: the cursor goes on by the
+            // Enter order, as after typing.
+            if (sectionLookup() && g.Row() == row && g.Col() == col) enterMove();
             if (!g.ColIsVisible(g.Col())) g.setLeftCol(g.Col());
             return;
         case Chl::TDS:
@@ -292,13 +294,14 @@ void Grid24Challans::enterMove() {
     }
 }
 
-void Grid24Challans::sectionLookup() {
+bool Grid24Challans::sectionLookup() {
     FlexGrid& g = *c_.Flx1;
     const int row = g.Row();
     const QString picked = pickAt(g, [this](int left, int top) { return host_.pickSection(left, top); });
-    if (picked.isEmpty()) return;
+    if (picked.isEmpty()) return false;
     g.setTextMatrix(row, Chl::SecCode, picked);
     g.setTextMatrix(row, Chl::BookEntry, host_.governmentDeductor() ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
 }
 
 QString Grid24Challans::pickBsr() {

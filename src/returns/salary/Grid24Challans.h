@@ -61,7 +61,7 @@ protected:
 
 private:
     void enterMove();
-    void sectionLookup();
+    bool sectionLookup();   // false: nothing chosen
     // The bank, then its branch: the BSR code; or the bank's name.
     QString pickBsr();
     QString pickBankName();

@@ -772,7 +772,14 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (layout_.modeCol >= 0 && col != layout_.modeCol && modeEmpty(grid_->Row())) {
         grid_->cancelKey();
         if (event) event->accept();
-        return;   // a row takes its mode first
+        // A row takes its mode first: the tip says so.
+        if (QWidget* page = grid_->parentWidget(); tip_ && page) {
+            if (tip_->parentWidget() != page) tip_->setParent(page);
+            const QRect cell = grid_->cellRect(grid_->Row(), col);
+            DIZO_Main::ShowTip(tip_, tds::returns::ModeComesFirstTip(),
+                               QRect(grid_->mapTo(page, cell.topLeft()), cell.size()));
+        }
+        return;
     }
     switch (entry) {
     case Entry::Text:

@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "support/full_disk.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
@@ -535,4 +536,61 @@ TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
 
     DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
     w->cmdDeductorDet->click();
+}
+
+// Tab in the cell editor stores the cell and goes on to the next column of
+// the Enter order, Shift+Tab (as the window system sends it) to the column
+// before; the keys typed next go into that cell, never into the old text.
+TEST_F(ChallanTest, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    QWindow* window = g->window()->windowHandle();
+    const struct {
+        int col;
+        const char* typed;
+        bool back;
+        const char* stored;
+        int to;
+    } cases[] = {{w->ChlColSrNo, "1", false, "1", w->ChlColSection},
+                 {w->ChlColTax, "100", false, "100.00", w->ChlColSurcharge},
+                 {w->ChlColSurcharge, "5", false, "5.00", w->ChlColCess},
+                 {w->ChlColCess, "4", true, "4.00", w->ChlColSurcharge},
+                 {w->ChlColChallanNo, "00123", false, "00123", w->ChlColBookEntry},
+                 {w->ChlColChallanNo, "00124", true, "00124", w->ChlColChallanDate},
+                 {w->ChlColTax, "200", true, "200.00", w->ChlColSection}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.back ? " Shift+Tab" : " Tab"));
+        g->setFocus();
+        g->select(1, c.col);
+        tds::test::typeOnWindow(g, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(w->TxtGrd1->isOpen());
+        if (c.back) QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        else QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_FALSE(w->TxtGrd1->isOpen());
+        EXPECT_EQ(g->TextMatrix(1, c.col), QString::fromLatin1(c.stored));
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(g->Col(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+    }
+}
+
+// A section chosen from its list ends the cell, as in the deductee grid:
+// the cursor goes on by the Enter order and the next keys type the tax.
+TEST_F(ChallanTest, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+    ASSERT_EQ(g->Col(), w->ChlColSection);
+    sectionPicks << QStringLiteral("14");
+    tds::test::typeOnWindow(g, QStringLiteral("s"));
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColSection), QStringLiteral("194C"));
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), w->ChlColTax);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    tds::test::typeOnWindow(g, QStringLiteral("250"));
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColTax), QStringLiteral("250.00"));
+    EXPECT_EQ(g->Col(), w->ChlColSurcharge);
 }

@@ -22,6 +22,8 @@
 
 #include "editor_fixture.h"
 #include "support/window_keys.h"
+#include "returns/nonsalary/DeducteeColumns.h"
+#include <tuple>
 
 using namespace nonsalary_test;
 
@@ -710,4 +712,75 @@ TEST_F(EditorTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductor")));
     ASSERT_EQ(w->SSTab->currentIndex(), 0);
     boxTakesKeys(w->SSTab->widget(0));
+}
+
+// The same keys typed at 15 ms from the click on the Deductee button (the
+// quarter's challans shown) give the same rows every time: the page opened
+// for a quarter starts on its first empty row's first entry column,
+// whatever cell the grid stood on in the quarter shown before, and the keys
+// typed while the page loads reach it in order. Five runs, for a quarter
+// that holds rows and one that does not.
+TEST_F(EditorTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTime) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, DeducteeType) "
+                                "VALUES (101, 'Arun Traders', 'AAAPA1234A', 1, '9')"));
+    for (int quarter : {1, 2})
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
+                                    "CHSRNO, SecCode, CollCode, BBC, DtTrans, ChNo, AmtDed, BookEntry) VALUES (?, 1, "
+                                    "'2024', '26', 'Y', ?, 1, '194C', '94C', '0510001', '2024-07-07', '00011', 9000, 'N')"),
+                     {quarter, quarter});
+    for (int r = 1; r <= 2; ++r)
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
+                                    "CHSRNO, DDRecNo, RowNo, SECCODE, DECODE, AMTPAY) VALUES (?, 1, '2024', '26', 'Y', "
+                                    "1, 1, ?, ?, '194C', 101, 20000)"),
+                     {r, r, r});
+    // The challan list (its first key "1"), the section as chosen with it,
+    // the deductee list ("arun"), the reference and the code left, the
+    // amount paid.
+    const QString keys = QStringLiteral("1\r\rarun\r\r\r50000\r");
+    for (int run = 1; run <= 5; ++run) {
+        for (const auto& [quarter, other, firstEmpty] : {std::tuple{1, 2, 3}, std::tuple{2, 1, 1}}) {
+            SCOPED_TRACE("run " + std::to_string(run) + ", quarter " + std::to_string(quarter));
+            Frm2627_Q_NewLatest* w = open(4010);
+            ASSERT_NE(w, nullptr);
+            auto toQuarter = [&](int q) {
+                w->Combo1[3]->setFocus();
+                while (w->Combo1[3]->currentIndex() < q - 1) QTest::keyClick(w->Combo1[3], Qt::Key_Down);
+                while (w->Combo1[3]->currentIndex() > q - 1) QTest::keyClick(w->Combo1[3], Qt::Key_Up);
+            };
+            // The other quarter's deductees first, the cursor left far in.
+            toQuarter(other);
+            pickDeductor(w, QStringLiteral("1"));
+            answerLists(w);
+            ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
+            ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductee")));
+            ASSERT_EQ(w->SSTab->currentIndex(), 1);
+            tds::test::clickCell(*w->flx, 4, tds::nonsalary::ColTds);
+            ASSERT_EQ(w->flx->Row(), 4);
+            ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Deductor")));
+            ASSERT_EQ(w->SSTab->currentIndex(), 0);
+            toQuarter(quarter);
+            answerLists(w);
+            ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
+            ASSERT_EQ(w->SSTab->currentIndex(), 2);
+
+            for (int list = 0; list < 2; ++list)
+                DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000); });
+            tds::test::clickThenType(w->CmdNext, keys);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_EQ(w->SSTab->currentIndex(), 1);
+            const tds::ui::FlexGrid& flx = *w->flx;
+            using namespace tds::nonsalary;
+            for (int r = 1; r < firstEmpty; ++r)
+                EXPECT_EQ(flx.TextMatrix(r, ColAmountPaid), QStringLiteral("20000.00")) << "row " << r;
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, ColChallanSrNo), QStringLiteral("1"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, ColSectionCode), QStringLiteral("194C"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, ColDeducteeName), QStringLiteral("Arun Traders"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, ColAmountPaid), QStringLiteral("50000.00"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty + 1, ColDeducteeName), QString());
+            EXPECT_FALSE(w->TxtGrd->isOpen()) << w->TxtGrd->row() << "," << w->TxtGrd->col() << " " << w->TxtGrd->text().toStdString();
+            delete w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (HasFailure()) return;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // command and the Save and New Deductee buttons.
 #include "deductee_grid_fixture.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace deductee_grid_test;
 
@@ -547,5 +548,57 @@ TEST_F(DeducteeGridKeys, ARefusedKeyLeavesTheCellAsItWas) {
             pressInWindow(grid(), Qt::Key_Return);
         }
         EXPECT_EQ(grid().TextMatrix(1, col), QStringLiteral("910000.00"));
+    }
+}
+
+// F5 inserts a blank row between entries: the totals go on counting every
+// row below it, however many blank rows stand between.
+TEST_F(DeducteeGridKeys, TotalsCountEveryRowPastAnInsertedBlankRow) {
+    const char* amounts[] = {"400000.00", "390000.00", "400000.00"};
+    const char* taxes[] = {"4000.00", "13300.00", "27500.00"};
+    for (int r = 1; r <= 3; ++r)
+        setRow(grid(), r, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"},
+                           {ColAmountPaid, amounts[r - 1]}, {ColTds, taxes[r - 1]},
+                           {ColTotalTaxDeducted, taxes[r - 1]}});
+    for (int at : {3, 2, 2}) {
+        SCOPED_TRACE("F5 on row " + std::to_string(at));
+        grid().setFocus();
+        grid().select(at, ColPan);
+        pressInWindow(grid(), Qt::Key_F5);
+        EXPECT_EQ(host->totals.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 1190000.00"));
+        EXPECT_EQ(host->totals.dedTaxDed, QStringLiteral("Total Tax Deducted : 44800.00"));
+    }
+    EXPECT_EQ(grid().TextMatrix(6, ColAmountPaid), QStringLiteral("400000.00"));
+}
+
+// Tab in the cell editor is Enter: the cell is stored and the cursor goes
+// on by the form's Enter order; Shift+Tab stores it and goes back to the
+// column Enter comes from.
+TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
+    const struct {
+        int col;
+        const char* typed;
+        bool back;
+        const char* stored;
+        int to;
+    } cases[] = {{ColAmountPaid, "500", false, "500.00", ColPaymentDate},
+                 {ColTds, "15", false, "15.00", ColSurcharge},
+                 {ColCess, "2", true, "2.00", ColSurcharge},
+                 {ColAmountPaid, "700", true, "700.00", ColDeducteeCode},
+                 {ColDeducteeCode, "2", false, "02", ColAmountPaid}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.back ? " Shift+Tab" : " Tab"));
+        setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+        grid().setFocus();
+        grid().select(1, c.col);
+        tds::test::typeOnWindow(&grid(), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(host->TxtGrd->isOpen());
+        if (c.back) pressInWindow(grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else pressInWindow(grid(), Qt::Key_Tab);
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(1, c.col), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid().Row(), 1);
+        EXPECT_EQ(grid().Col(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), &grid());
     }
 }

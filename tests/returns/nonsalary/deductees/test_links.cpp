@@ -93,20 +93,20 @@ TEST_F(ChallanLinks, TotalsCaptionsWithTheirDifferences) {
     setRow(chl, 3, {{cc.srNo, "3"}, {cc.tds, "5000"}});   // no section: ends the challan sums
     setRow(ded, 1, {{ColChallanSrNo, "1"}, {ColAmountPaid, "1000.00"}, {ColTds, "101.00"}, {ColTotalTaxDeducted, "101.00"}});
     setRow(ded, 2, {{ColChallanSrNo, "0"}, {ColAmountPaid, "2000.00"}, {ColTds, "200.00"}, {ColTotalTaxDeducted, "200.00"}});
-    setRow(ded, 4, {{ColChallanSrNo, "2"}, {ColAmountPaid, "9999.00"}, {ColTds, "9.00"}});   // below a blank serial
+    setRow(ded, 4, {{ColChallanSrNo, "2"}, {ColAmountPaid, "9999.00"}, {ColTds, "9.00"}});   // below a blank row: counted
 
     const DeducteeTotalsCaptions t = ComputeDeducteeTotals(ded, chl, cc, QStringLiteral("26"));
-    EXPECT_EQ(t.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 3000.00"));
+    EXPECT_EQ(t.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 12999.00"));
     EXPECT_EQ(t.dedTaxDed, QStringLiteral("Total Tax Deducted : 301.00"));
-    EXPECT_EQ(t.totTDS, QStringLiteral("Total TDS : 301.00 ( -1.00 )"));
+    EXPECT_EQ(t.totTDS, QStringLiteral("Total TDS : 310.00 ( -10.00 )"));
     EXPECT_EQ(t.totSurcharge, QStringLiteral("Total Surcharge : 0.00"));
     EXPECT_EQ(t.totEdCess, QStringLiteral("Total Education Cess : 0.00"));
     EXPECT_EQ(t.chTotTaxDed, QStringLiteral("Total Tax Deducted as per Deductee Details : 301.00"));
     EXPECT_EQ(t.totChallan, QStringLiteral("Total Challan Deposited : 300.00 ( -1.00 )"));
 
     const DeducteeTotalsCaptions tcs = ComputeDeducteeTotals(ded, chl, cc, QStringLiteral("27E"));
-    EXPECT_EQ(tcs.dedAmtPaid, QStringLiteral("Total Amount Received / Debited : 3000.00"));
-    EXPECT_EQ(tcs.totTDS, QStringLiteral("Total TCS : 301.00 ( -1.00 )"));
+    EXPECT_EQ(tcs.dedAmtPaid, QStringLiteral("Total Amount Received / Debited : 12999.00"));
+    EXPECT_EQ(tcs.totTDS, QStringLiteral("Total TCS : 310.00 ( -10.00 )"));
     EXPECT_EQ(tcs.chTotTaxDed, QStringLiteral("Total Tax Collected as per Buyer Details : 301.00"));
 }
 

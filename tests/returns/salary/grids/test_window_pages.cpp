@@ -2,6 +2,7 @@
 // employee deduction row entered through the window's grids, its pick lists
 // and Save buttons, found again by a window opened afterwards.
 #include <gtest/gtest.h>
+#include <tuple>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include "support/program_session.h"
 #include "support/testsupport.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 namespace Ded = tds::salary::grid24::Ded;
 namespace Chl = tds::salary::grid24::Chl;
@@ -66,6 +68,16 @@ protected:
             QTest::keyClicks(list->findBox(), text);
             QTest::keyClick(list->findBox(), Qt::Key_Return);
         });
+    }
+
+    // The deductor page of a new window filled: the deductor from its list
+    // (a key in the box), the boxes its check asks for.
+    static void fillDeductorPage(Frm24_Q_NewLatest& w) {
+        choose(QStringLiteral("eductor"));
+        w.Text1[0]->setFocus();
+        QTest::keyClick(w.Text1[0], Qt::Key_D);
+        w.Combo1[0]->setCurrentIndex(1);
+        w.Combo1[5]->setCurrentIndex(0);
     }
 
 private:
@@ -310,7 +322,8 @@ TEST_F(WindowPagesTest, KeysTypedWhileTheSectionListOpensReachItInOrder) {
         int page;
         int col;
         const char* typed;
-    } cases[] = {{"deductions", 1, Ded::SecCode, "92b"}, {"challans", 2, Chl::SecCode, "92b"}};
+        int next;
+    } cases[] = {{"deductions", 1, Ded::SecCode, "92b", Ded::Name}, {"challans", 2, Chl::SecCode, "92b", Chl::TDS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
         w->EnableTab(c.page);
@@ -322,6 +335,9 @@ TEST_F(WindowPagesTest, KeysTypedWhileTheSectionListOpensReachItInOrder) {
         ASSERT_TRUE(tds::test::typeAheadIntoPickList(keyboard, QString::fromLatin1(c.typed), &found));
         EXPECT_EQ(found, QStringLiteral("92B"));
         EXPECT_EQ(g.TextMatrix(1, c.col), QStringLiteral("92B"));
+        // The choice ends the cell: the cursor goes on by the Enter order.
+        EXPECT_EQ(g.Col(), c.next);
+        EXPECT_EQ(QApplication::focusWidget(), &g);
     }
 }
 
@@ -507,11 +523,7 @@ TEST_F(WindowPagesTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
     // The title follows the quarter chosen.
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("[ Quarter Jan - Mar ]"))) << w->windowTitle().toStdString();
-    choose(QStringLiteral("eductor"));
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_D);
-    w->Combo1[0]->setCurrentIndex(1);
-    w->Combo1[5]->setCurrentIndex(0);
+    fillDeductorPage(*w);
     QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
     ASSERT_EQ(w->currentPage(), 2);
     onGrid(w->Flx1);
@@ -524,4 +536,75 @@ TEST_F(WindowPagesTest, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
     ASSERT_EQ(w->currentPage(), 0);
     onABox();
+}
+
+// The same keys typed at 15 ms from the click on the Deductee button give
+// the same rows every time: the page opened for a quarter starts on its
+// first empty row's first entry column, whatever cell the grid stood on in
+// the quarter shown before, and the keys typed while the page loads reach
+// it in order. Five runs, for a quarter that holds rows and one that does
+// not.
+TEST_F(WindowPagesTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTime) {
+    for (int quarter : {1, 2})
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, FMNO, DRCODE, PREV_YEAR, "
+                                    "FQUARTER, ChNo, DtTrans, BBC, AmtDed) VALUES (?, 1, '92B', '24', 5, '2025', ?, "
+                                    "'00011', '2024-07-07', '0510308', 9000)"),
+                     {quarter, quarter});
+    for (int r = 1; r <= 2; ++r)
+        db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, "
+                                    "ChSrNo, DDRecNo, RowNo, TDSITax, AmtPayCredit) VALUES (?, 5, '2025', 1, 11, 1, ?, ?, "
+                                    "2000, 20000)"),
+                     {r, r, r});
+    // The challan list (its first key "1"), the section as chosen with it,
+    // the employee list ("mee"), the PAN and the date left, the amount
+    // paid, the tax.
+    const QString keys = QStringLiteral("1\r\rmee\r\r\r50000\r5000\r");
+    for (int run = 1; run <= 5; ++run) {
+        for (const auto& [quarter, other, firstEmpty] : {std::tuple{1, 2, 3}, std::tuple{2, 1, 1}}) {
+            SCOPED_TRACE("run " + std::to_string(run) + ", quarter " + std::to_string(quarter));
+            auto w = std::make_unique<Frm24_Q_NewLatest>();
+            w->resize(1366, 768);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            auto toQuarter = [&](int q) {
+                w->cmbQuarter->setFocus();
+                while (w->cmbQuarter->currentIndex() < q - 1) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+                while (w->cmbQuarter->currentIndex() > q - 1) QTest::keyClick(w->cmbQuarter, Qt::Key_Up);
+            };
+            // The other quarter's deductions first, the cursor left far in.
+            toQuarter(other);
+            fillDeductorPage(*w);
+            QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+            ASSERT_EQ(w->currentPage(), 2);
+            QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+            ASSERT_EQ(w->currentPage(), 1);
+            tds::ui::FlexGrid& flx = *w->flx;
+            tds::test::clickCell(flx, 4, Ded::TDS);
+            ASSERT_EQ(flx.Row(), 4);
+            QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+            ASSERT_EQ(w->currentPage(), 0);
+            toQuarter(quarter);
+            ASSERT_TRUE(w->CmdNext->isEnabled());
+
+            // The two lists take the keys the typist sends meanwhile.
+            for (int list = 0; list < 2; ++list)
+                DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000); });
+            tds::test::clickThenType(w->CmdNext, keys);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_EQ(w->currentPage(), 1);
+            for (int r = 1; r < firstEmpty; ++r) {
+                EXPECT_EQ(flx.TextMatrix(r, Ded::AmtPaid), QStringLiteral("20000.00")) << "row " << r;
+                EXPECT_EQ(flx.TextMatrix(r, Ded::TDS), QStringLiteral("2000.00")) << "row " << r;
+            }
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, Ded::ChSrNo), QStringLiteral("1"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, Ded::SecCode), QStringLiteral("92B"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, Ded::Name), QStringLiteral("Meena"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, Ded::AmtPaid), QStringLiteral("50000.00"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty, Ded::TDS), QStringLiteral("5000.00"));
+            EXPECT_EQ(flx.TextMatrix(firstEmpty + 1, Ded::Name), QString());
+            EXPECT_EQ(w->TxtGrd->isOpen(), false);
+            if (HasFailure()) return;
+        }
+    }
 }
