@@ -494,7 +494,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     // A value the layout cannot hold is the user's to mend: told, not logged.
     auto failed = [&file] {
         CorrectionFileResult r = failedWith(file.errorText());
-        if (file.failure() == tds::etds::StatementFile::Failure::BadValue)
+        if (file.refused())
             r.outcome = CorrectionFileResult::Outcome::Refused;
         return r;
     };
@@ -508,7 +508,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
     fh.created = in.created;
     fh.tan = in.lastTan.toUpper();
     fh.batchCount = batches;
-    fh.utility = salary ? tds::etds::kPreparationUtility : tds::etds::kCorrectionUtility;
+    fh.utility = tds::etds::kPreparationUtility;
     fh.consolidatedHash = hash;
     tds::etds::Record header = tds::etds::buildFileHeader(fh);
     if (!file.write(header)) return failed();

@@ -48,7 +48,7 @@ FileResult outcome(Outcome o, const QString& writer, const QString& why) {
 // A refused value is the user's to mend (told); anything else is a failure
 // (logged).
 FileResult fileFailure(const StatementFile& file, const QString& writer) {
-    return outcome(file.failure() == StatementFile::Failure::BadValue ? Outcome::Refused : Outcome::Failed, writer,
+    return outcome(file.refused() ? Outcome::Refused : Outcome::Failed, writer,
                    file.errorText());
 }
 
@@ -294,11 +294,13 @@ std::vector<Record> batchY(const FileInput& in) {
 bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) {
     const QString writer = QStringLiteral("GenEFile24");
     std::vector<std::pair<int, const QStringList*>> challans;
+    // The challan records' totals as they are written (whole rupees): the
+    // batch total is their sum, to the paisa.
     Decimal depositTotal;
     for (std::size_t i = 0; i < in.challanRows.size(); ++i)
         if (takesPart(in.challanRows[i])) {
             challans.push_back({int(i) + 1, &in.challanRows[i]});
-            depositTotal += num(at(in.challanRows[i], Chl::TotDeposit));
+            depositTotal += num(tds::etds::wholeRupeeField(at(in.challanRows[i], Chl::TotDeposit)));
         }
     if (const QString dup = duplicateSerial(challans); !dup.isEmpty()) {
         result = outcome(Outcome::Refused, writer, dup);

@@ -61,7 +61,7 @@ Fields operator+(Fields a, const Fields& b) {
 }
 
 // The file header of these tests with `batches` batches.
-QString fileHeader(const char* batches, const char* type = "NS1", const char* utility = "VELMAR dIZO Ver10.1.1") {
+QString fileHeader(const char* batches, const char* type = "NS1", const char* utility = "VELMAR dIZO Ver11.0.0") {
     return record(18, {{1, "1"}, {2, "FH"}, {3, type}, {4, "C"}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
                        {9, batches}, {10, utility}, {18, "HASH42"}});
 }
@@ -149,7 +149,7 @@ CorrectionFileInput baseInput() {
         h.typeCode = QStringLiteral("K");
         h.yearEnd = 2024;
         h.master.found = true;
-        h.master.pan = QStringLiteral("aaaca1234f");
+        h.master.pan = QStringLiteral("AAACA1234F");
         h.master.address = {QStringLiteral("12 MG Road"), QStringLiteral("Fort"), QString(), QString(), QStringLiteral("Mumbai")};
         h.master.state = QStringLiteral("19");
         h.master.pin = QStringLiteral("400001");
@@ -351,7 +351,7 @@ TEST(CorrectionChallanRecord, FieldsByDeductorYearAndBatch) {
     c.lastChallanNo = QStringLiteral("00020");
     c.ddoSeqNo = QStringLiteral("D2");
     c.lastDdoSeqNo = QStringLiteral("D1");
-    c.receiptNo = QStringLiteral("R2");
+    c.receiptNo = QStringLiteral("2400002");
     c.lastReceiptNo = QStringLiteral("R1");
     c.chequeNo = QStringLiteral("ECS");
     c.tax = QStringLiteral("100");
@@ -366,7 +366,7 @@ TEST(CorrectionChallanRecord, FieldsByDeductorYearAndBatch) {
         std::vector<std::pair<int, const char*>> fields;
     } cases[] = {
         {"government 2012", tds::etds::CorrectionBatchKind::ChallanDetails, 2012, 0, "Update",
-         {{11, ""}, {12, ""}, {13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {21, "94C"}, {36, ""}}},
+         {{11, ""}, {12, ""}, {13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "2400002"}, {21, "94C"}, {36, ""}}},
         {"government 2010", tds::etds::CorrectionBatchKind::ChallanDetails, 2010, 0, "Update",
          {{11, "00020"}, {12, "00021"}, {13, "00020"}, {14, "00021"}, {15, ""}, {16, ""}}},
         {"other 2013 cheque ECS", tds::etds::CorrectionBatchKind::ChallanDetails, 2013, 1, "Update",
@@ -458,7 +458,7 @@ CorrectionChallanRow challanRow(const QString& mode, const QString& serial) {
     c.challanNo = QStringLiteral("00021");
     c.bookEntry = QStringLiteral("N");
     c.ddoSeqNo = QStringLiteral("D2");
-    c.receiptNo = QStringLiteral("R2");
+    c.receiptNo = QStringLiteral("2400002");
     c.minorHeadCode = QStringLiteral("200");
     c.lastTotal = QStringLiteral("512.75");
     c.lastBsrCode = QStringLiteral("0510009");
@@ -587,7 +587,7 @@ TEST(CorrectionBatchRecords, C5AndC9ByFormYearAndDeductor) {
         {"C5 other 2013", tds::etds::CorrectionBatchKind::PanUpdates, 2013, 1,
          {{11, "00020"}, {13, ""}, {15, "0510009"}, {21, ""}, {36, ""}, {39, ""}, {40, ""}}},
         {"C9 government 2012", tds::etds::CorrectionBatchKind::AddedChallan, 2012, 0,
-         {{6, "N"}, {7, ""}, {11, ""}, {12, ""}, {13, ""}, {14, "D2"}, {15, ""}, {16, "R2"}, {17, ""}, {21, "94C"},
+         {{6, "N"}, {7, ""}, {11, ""}, {12, ""}, {13, ""}, {14, "D2"}, {15, ""}, {16, "2400002"}, {17, ""}, {21, "94C"},
           {28, ""}, {36, ""}}},
         {"C9 government 2010", tds::etds::CorrectionBatchKind::AddedChallan, 2010, 0,
          {{12, "00021"}, {14, "00021"}, {16, ""}, {39, ""}}},
@@ -673,7 +673,7 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
         fileHeader("1", "TC1") +
         batchHeader("2", "1", "C9", {{4, "1"}, {13, "MUMA01234B"}, {32, "A"}, {47, "1045.50"}, {59, "ABCPK1234M"}},
                     "27EQ") +
-        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "R2"},
+        record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "2400002"},
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
                   {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
@@ -929,7 +929,7 @@ CorrectionDeducteeRow employeeRow(const char* serial, const char* mode, const ch
 std::initializer_list<std::pair<int, QString>> details24() {
     static const QString name = QStringLiteral("ACME TRADERS ") + QString(62, u'X');
     static const std::initializer_list<std::pair<int, QString>> f = {
-        {15, "aaaca1234f"}, {19, name}, {20, "FORT BRANCH"}, {21, "12 MG Road"}, {22, "Fort"}, {25, "Mumbai"},
+        {15, "AAACA1234F"}, {19, name}, {20, "FORT BRANCH"}, {21, "12 MG Road"}, {22, "Fort"}, {25, "Mumbai"},
         {26, "19"}, {27, "400001"}, {28, "accounts@acme.in"}, {29, "22"}, {30, "22001100"}, {31, "N"}, {32, "K"},
         {33, "Ravi Kumar"}, {34, "Senior Accounts Mana"}, {35, "Flat 4, Sunrise Apartment"}, {39, "Mumbai"},
         {40, "07"}, {41, "400002"}, {42, "ravi@acme.in"}, {43, "9820000000"}, {44, "22"}, {45, "22001101"},
@@ -961,8 +961,8 @@ TEST_F(CorrectionFileTest, Salary24C2ByDeductorAndYearByteForByte) {
         Fields cd;
     } cases[] = {
         {2010, 0, {{11, "00020"}, {12, "00021"}, {13, "00020"}, {14, "00021"}, {21, "92B"}}},
-        {2013, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {21, "92B"}, {39, "200.50"}}},
-        {2014, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "R2"}, {39, "200.50"}, {40, "200"}}},
+        {2013, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "2400002"}, {21, "92B"}, {39, "200.50"}}},
+        {2014, 0, {{13, "D1"}, {14, "D2"}, {15, "R1"}, {16, "2400002"}, {39, "200.50"}, {40, "200"}}},
         {2010, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {21, "92B"}, {36, "0"}}},
         {2013, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {21, "92B"}, {36, "0"}, {39, "200.50"}}},
         {2014, 1, {{11, "00020"}, {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {39, "200.50"}, {40, "200"}}},
@@ -1319,7 +1319,7 @@ TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
         in.challans = {challan24("", "2"), challan24("", "1"), challan24("", "3")};
         in.deductees = {employeeRow("1", "PAN Update", "4"), employeeRow("2", "pan update", "2"),
                         employeeRow("01", "PAN UPDATE", ""), employeeRow("3", " PAN Update", "1")};
-        in.deductees[1].salary.cells.pan = QStringLiteral("abcpn4321q");
+        in.deductees[1].salary.cells.pan = QStringLiteral("ABCPN4321Q");
         CorrectionSalaryRow pan = salaryRow24("PAN Update", "7");
         pan.cells.pan = QStringLiteral("abcpz9876q and more");
         in.salaryRows = {pan, salaryRow24("", "8")};
@@ -1343,7 +1343,7 @@ TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
         if (q4 && k.ye >= 2022) bh.push_back({70, "0"});
         QString expected =
             fileHeader24("1") + batchHeader24("2", "1", "C5", bh, false);
-        expected += record(41, filed + Fields{{1, "3"}, {4, "2"}, {5, "1"}}) + dd("4", "2", "2", "abcpn4321q") +
+        expected += record(41, filed + Fields{{1, "3"}, {4, "2"}, {5, "1"}}) + dd("4", "2", "2", "ABCPN4321Q") +
                     record(41, filed + Fields{{1, "5"}, {4, "1"}, {5, "2"}}) + dd("6", "1", "4", "ABCPE1234K") +
                     dd("7", "1", "0", "ABCPE1234K");
         if (q4) expected += record(88, {{1, "8"}, {2, "SD"}, {3, "1"}, {4, "7"}, {7, "ABCPZ9876Q"}, {20, "900000.00"}});
@@ -1490,12 +1490,12 @@ protected:
         ch[C::SrNo] = "01"; ch[C::SecCode] = "92B"; ch[C::TDS] = "1000"; ch[C::TotDeposit] = "1000";
         ch[C::BSRCode] = "0510001"; ch[C::DtDeposit] = "07/07/2024"; ch[C::ChallanNo] = "00021";
         ch[C::BookEntry] = "N"; ch[C::MinorHeadCode] = "200"; ch[C::DedTotTaxDep] = "1000"; ch[C::DedIncomeTax] = "1000";
-        ch[C::DDOSeqNo] = "D2"; ch[C::RecNo24G] = "R2";
+        ch[C::DDOSeqNo] = "D2"; ch[C::RecNo24G] = "2400002";
         dd[D::ChSrNo] = "1"; dd[D::SecCode] = "92B"; dd[D::Name] = "Meena Iyer"; dd[D::RefNo] = "E17";
         dd[D::PAN] = "ABCPE1234K"; dd[D::DtPayCredit] = "30/06/2024"; dd[D::AmtPaid] = "50000"; dd[D::TDS] = "1000";
         dd[D::TotTaxDeducted] = "1000"; dd[D::TotTaxDeposited] = "1000"; dd[D::DtDeduction] = "30/06/2024";
         dd[D::DDRecNo] = "1"; dd[D::HiddenDecode] = "501";
-        sd[S::Name] = "Meena Iyer"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
+        sd[S::Name] = "Meena Iyer"; sd[S::EmpFrom] = "01/04/2024"; sd[S::EmpTo] = "31/03/2025"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
         sd[S::GrossTotal] = "872600"; sd[S::TotalSalary] = "950000"; sd[S::Ded16_ia] = "50000";
         in.companionChallanRows = {ch};
         in.companionDeducteeRows = {dd};
@@ -1641,7 +1641,7 @@ TEST_F(Salary24Cancellation, ChallansAreNumberedInFileOrderWhateverTheirSerialsB
                            cd("8", "3", "1", "3000.00", "00023") +
                            ddLine("9", "3", "1", "Ravi Nair", "ABCPN1234R", "3000.00");
         Fields sd = {{1, "10"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
-                     {10, "S"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"}};
+                     {10, "S"}, {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"}};
         for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 67, 68, 69, 71, 72, 73, 75,
                       76, 77, 78, 80, 81})
             sd.emplace_back(n, QStringLiteral("0.00"));   // the amounts the row leaves empty

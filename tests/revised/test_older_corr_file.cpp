@@ -7,6 +7,7 @@
 #include <map>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -142,7 +143,7 @@ FileInput correctionInput(int status, const char* type) {
     in.challanRows = {
         row(C::Count, {{C::Mode, "Update"}, {C::SrNo, "1"}, {C::SecCode, "192"}, {C::TDS, "1000.75"},
                        {C::Cess, "20.50"}, {C::Interest, "5.25"}, {C::TotDeposit, "1026.50"}, {C::ChqNo, "000123"},
-                       {C::BSR, "0510032"}, {C::DtTrans, "07/08/2006"}, {C::ChNo, "00101"}, {C::BookEntry, "n"},
+                       {C::BSR, "0510032"}, {C::DtTrans, "07/08/2006"}, {C::ChNo, "00101"}, {C::BookEntry, "N"},
                        {C::LastTotTaxDep, "1000.60"}, {C::LastBSR, "0510031"}, {C::LastDtTrans, "06/08/2006"},
                        {C::LastChNo, "00100"}, {C::CorrTotTaxDep, "1026.75"}, {C::CorrIncomeTax, "1000.75"},
                        {C::CorrCess, "20.50"}}),
@@ -220,7 +221,9 @@ TEST_F(OlderCorrFile, C1IsTheTwoHeaders) {
         SCOPED_TRACE(status);
         expectFile(correctionInput(status, "C1"), {fileHeader(), line(53, c1Header(status, "C1"))});
     }
-    // A regular type of return, no master row, no quarter, lists or state.
+    // A regular type of return, no master row, no quarter, lists or state:
+    // a correction batch under upload type R, of no quarter, is no file the
+    // format takes, and none is kept.
     FileInput in = correctionInput(1, "C1");
     in.typeOfReturnIndex = 0;
     in.header.master = {};
@@ -228,9 +231,10 @@ TEST_F(OlderCorrFile, C1IsTheTwoHeaders) {
     in.header.addressChangedIndex = in.header.statusIndex = -1;
     in.header.responsible.stateCode.clear();
     in.header.responsible.addressChanged.clear();
-    Fields bh = c1Header(1, "C1");
-    for (int f : {15, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 40, 46}) bh[f] = QString();
-    expectFile(in, {fileHeader("DELA01234B", "R"), line(53, bh)});
+    const FileResult r = WriteCorrectionFile(in, path("regular.txt"));
+    EXPECT_FALSE(r.written());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("regular.txt: line 2 (BH record), field 4"))) << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("regular.txt")));
 }
 
 TEST_F(OlderCorrFile, C2CarriesTheUpdatedChallans) {
@@ -261,7 +265,7 @@ TEST_F(OlderCorrFile, C2CarriesTheUpdatedChallans) {
 TEST_F(OlderCorrFile, C3CarriesTheChangedDeducteeRowsUnderTheirChallans) {
     for (int status : {0, 1, -1}) {
         SCOPED_TRACE(status);
-        const Fields cdOther1 = {{11, "00100"}, {12, "00101"}, {15, "0510031"}, {16, "0510032"}, {37, "n"}};
+        const Fields cdOther1 = {{11, "00100"}, {12, "00101"}, {15, "0510031"}, {16, "0510032"}, {37, "N"}};
         const Fields cdGov1 = {{13, "00100"}, {14, "00101"}, {37, "Y"}};
         // Challan 1 (updated): the added and the deleted row ("01"); the
         // PAN update stays out.
@@ -349,7 +353,7 @@ TEST_F(OlderCorrFile, C9CarriesTheChallansOfAddedRows) {
             line(39, with({{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {18, "07082006"}, {21, "192"},
                            {22, "1000.00"}, {23, "0.00"}, {24, "20.00"}, {25, "5.00"}, {26, "0.00"},
                            {27, "1026.00"}, {29, "1026.00"}, {30, "1000.00"}, {31, "0.00"}, {32, "20.00"},
-                           {33, "1020.00"}, {34, "5.00"}, {35, "0.00"}, {37, "n"}},
+                           {33, "1020.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}},
                           byStatus(status, Fields{{14, "00101"}},
                                    Fields{{12, "00101"}, {16, "0510032"}, {36, "000123"}},
                                    Fields{}))),
@@ -382,7 +386,7 @@ FileInput statementInput(int status) {
     in.challanRows = {
         row(C::Count, {{C::Mode, "Update"}, {C::SrNo, "1"}, {C::SecCode, "192"}, {C::TDS, "1000.75"},
                        {C::Cess, "20.50"}, {C::Interest, "5.25"}, {C::TotDeposit, "1026.50"}, {C::ChqNo, "000123"},
-                       {C::BSR, "0510032"}, {C::DtTrans, "07/08/2006"}, {C::ChNo, "00101"}, {C::BookEntry, "n"},
+                       {C::BSR, "0510032"}, {C::DtTrans, "07/08/2006"}, {C::ChNo, "00101"}, {C::BookEntry, "N"},
                        {C::DedTotTaxDep, "1021.25"}, {C::DedIncomeTax, "1000.75"}, {C::DedCess, "20.50"},
                        {C::LastChNo, "00100"}}),
         row(C::Count, {}),
@@ -391,7 +395,7 @@ FileInput statementInput(int status) {
                        {C::DedTotTaxDep, "238.70"}, {C::DedIncomeTax, "234"}, {C::DedCess, "4.70"}}),
     };
     in.deducteeRows = {
-        row(D::Count, {{D::Mode, "Update"}, {D::ChSrNo, "1"}, {D::EmpSrNo, "E01"}, {D::PAN, "abcpr1234kx"},
+        row(D::Count, {{D::Mode, "Update"}, {D::ChSrNo, "1"}, {D::EmpSrNo, "E01"}, {D::PAN, "ABCPR1234K"},
                        {D::Name, "Asha Rao"}, {D::DtPayCredit, "31/07/2006"}, {D::AmtPaid, "60000"},
                        {D::TDS, "1000.75"}, {D::Cess, "20.5"}, {D::TotDeposited, "1021.25"},
                        {D::DtDeduct, "31/07/2006"}, {D::HiddenDecode, "11"},
@@ -435,7 +439,7 @@ QStringList statementLines(int status) {
                  {31, "N"},          {32, statusLetter(status)}, {33, kPerson.left(75)}, {34, "Accounts Head of the"},
                  {35, "Flat 9, Block C, Sector 1"}, {36, "Acme House"}, {37, "Ring Road"}, {38, "Lajpat Nagar"},
                  {39, "New Delhi"},  {40, "09"},          {41, "110024"},      {42, "ravi@acme.example"},
-                 {46, "N"},          {47, "1527.10"},     {49, "2"},           {50, "362000.50"},
+                 {46, "N"},          {47, "1526.00"},     {49, "2"},           {50, "362000.50"},
                  {51, "N"}};
     QStringList lines = {fileHeader("DELA01234B", "R"), line(53, bh)};
     // The challans numbered 1 and 2 in their CD and DD lines alike.
@@ -446,7 +450,7 @@ QStringList statementLines(int status) {
                            byStatus(status, Fields{{14, "00101"}},
                                     Fields{{12, "00101"}, {16, "0510032"}},
                                     Fields{{16, "0510032"}})))
-          << line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {7, "E01"}, {10, "abcpr1234kx"},
+          << line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {7, "E01"}, {10, "ABCPR1234K"},
                        {13, "Asha Rao"}, {14, "1000.75"}, {15, "0.00"}, {16, "20.50"}, {17, "1021.25"},
                        {19, "1021.25"}, {22, "60000.00"}, {23, "31072006"}, {24, "31072006"}, {25, "07082006"}})
           << line(39, with({{1, "5"}, {2, "CD"}, {3, "1"}, {4, "2"}, {5, "1"}, {6, "N"}, {18, "07092006"},

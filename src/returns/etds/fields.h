@@ -11,7 +11,7 @@ inline constexpr int FileType = 3, UploadType = 4, Created = 5, Sequence = 6, Up
 }
 
 namespace bh {
-inline constexpr int BatchNumber = 3, ChallanCount = 4, FormNumber = 5, CorrectedToken = 8, PreviousToken = 9,
+inline constexpr int BatchNumber = 3, ChallanCount = 4, FormNumber = 5, CorrectionType = 6, CorrectedToken = 8, PreviousToken = 9,
                      Tan = 13, TanRegistration = 14, Pan = 15, AssessmentYear = 16, FinancialYear = 17, Period = 18,
                      DeductorName = 19, Branch = 20, Address1 = 21, State = 26, Pin = 27, Email = 28, StdCode = 29,
                      Phone = 30, AddressChanged = 31, TypeCode = 32, ResponsibleName = 33, Designation = 34,
@@ -21,7 +21,8 @@ inline constexpr int BatchNumber = 3, ChallanCount = 4, FormNumber = 5, Correcte
                      AoApproval = 51, FiledEarlier = 52, StateCode = 54, PaoCode = 55, DdoCode = 56, Ministry = 57,
                      MinistryOther = 58, ResponsiblePan = 59, PaoRegistration = 60, DdoRegistration = 61,
                      AltStdCode = 62, AltPhone = 63, AltEmail = 64, ResponsibleAltStdCode = 65,
-                     ResponsibleAltPhone = 66, ResponsibleAltEmail = 67, Ain = 68, Gstn = 69;
+                     ResponsibleAltPhone = 66, ResponsibleAltEmail = 67, Ain = 68, Gstn = 69, SeniorCount = 70,
+                     SeniorGrossTotal = 71;
 }
 
 namespace cd {

@@ -8,6 +8,7 @@
 // tokens, correction type and last deductor type).
 #include <QDate>
 #include <QString>
+#include "platform/core/product.h"
 #include "returns/etds/masters.h"
 #include "returns/etds/record.h"
 
@@ -15,9 +16,8 @@ namespace tds::etds {
 
 inline constexpr int kFileHeaderFields = 18;
 inline constexpr int kBatchHeaderFields = 72;
-inline const QString kPreparationUtility = QStringLiteral("VELMAR dIZO Ver11.0.0");
-// The utility text of the correction statements.
-inline const QString kCorrectionUtility = QStringLiteral("VELMAR dIZO Ver10.1.1");
+// The utility text of every file header, regular and correction alike.
+inline const QString& kPreparationUtility = tds::kFileUtility;
 
 struct FileHeader {
     QString fileType;                  // "NS1" (26Q, 27Q), "TC1" (27EQ), "SL1" (24Q)

@@ -13,6 +13,7 @@
 #include "returns/etds/deductee.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/headers.h"
+#include "returns/etds/older24.h"
 #include "returns/etds/salary.h"
 
 namespace tds::etds {
@@ -46,6 +47,9 @@ struct Rule {
     bool required;
     const char* name;
     const char* allowed = nullptr;   // Fixed (Pan): the texts (words) allowed, "|" between
+    // Fixed: the texts a correction file allows in its place (nullptr: the
+    // same). Such a field (a record's mode) may be empty in a correction.
+    const char* correctionAllowed = nullptr;
 };
 
 // The words a person's PAN field may hold instead of a PAN.
@@ -63,7 +67,7 @@ struct Layout {
 const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
     {1, Kind::Number, true, "Line Number"},
     {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},
-    {F::fh::UploadType, Kind::Fixed, true, "Upload Type", "R"},
+    {F::fh::UploadType, Kind::Fixed, true, "Upload Type", "R|C"},
     {F::fh::Created, Kind::Date, true, "File Creation Date"},
     {F::fh::Tan, Kind::Tan, false, "TAN of Deductor / Collector"},
     {F::fh::Sequence, Kind::Number, true, "File Sequence No."},
@@ -75,6 +79,9 @@ const Layout kBatchHeader = {"BH", kBatchHeaderFields, 0, {
     {F::bh::BatchNumber, Kind::Number, true, "Batch Number"},
     {F::bh::ChallanCount, Kind::Number, true, "Count of Challan/transfer voucher Records"},
     {F::bh::FormNumber, Kind::Fixed, true, "Form Number", "24Q|26Q|27Q|27EQ"},
+    // Empty in a regular statement; in a correction file one of the
+    // batch types of the published format.
+    {F::bh::CorrectionType, Kind::Fixed, false, "Correction Type", "", "C1|C2|C3|C4|C5|C9|Y"},
     {F::bh::AssessmentYear, Kind::YearPair, true, "Assessment Year"},
     {F::bh::FinancialYear, Kind::YearPair, true, "Financial Year"},
     {F::bh::Period, Kind::Quarter, true, "Period"},
@@ -90,6 +97,11 @@ const Layout kBatchHeader = {"BH", kBatchHeaderFields, 0, {
     {F::bh::GrossIncomeTotal, Kind::Amount, false, "Batch Total of - Gross Total Income as per Salary Detail"},
     {F::bh::AoApproval, Kind::Flag, false, "AO Approval"},
     {F::bh::FiledEarlier, Kind::Flag, false, "Whether regular statement for Form 24Q/26Q/27Q/27EQ filed for earlier period"},
+    // The 24Q batch's count and total of the salary details of specified
+    // senior citizens (section 194P), from the year 2021-22.
+    {F::bh::SeniorCount, Kind::Number, false, "Count of Salary Details Records of specified senior citizens (section 194P)"},
+    {F::bh::SeniorGrossTotal, Kind::Amount, false,
+     "Batch Total of - Gross Total Income as per Salary Detail of specified senior citizens (section 194P)"},
 }};
 
 const Layout kChallan = {"CD", kChallanFields, 0, {
@@ -124,7 +136,7 @@ const Layout kDeductee = {"DD", kDeducteeFields, 0, {
     {F::dd::BatchNumber, Kind::Number, true, "Batch Number"},
     {F::dd::ChallanSerial, Kind::Number, true, "Challan-Detail Record Number"},
     {F::dd::RecordNo, Kind::Number, true, "Deductee / Party Detail Record No"},
-    {F::dd::Mode, Kind::Fixed, true, "Mode", "O"},
+    {F::dd::Mode, Kind::Fixed, true, "Mode", "O", "A|U|D|O"},
     {F::dd::DeducteeCode, Kind::DeducteeCode, false, "Deductee / Party Code"},
     {F::dd::Pan, Kind::Pan, false, "PAN of the Deductee / Party", kPersonPanWords},
     {F::dd::Tds, Kind::Amount, true, "TDS / TCS - Income Tax for the period"},
@@ -157,7 +169,7 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {1, Kind::Number, true, "Line Number"},
         {BatchNumber, Kind::Number, true, "Batch Number"},
         {RecordNo, Kind::Number, true, "Salary Details Record No"},
-        {Mode, Kind::Fixed, true, "Mode", "A"},
+        {Mode, Kind::Fixed, true, "Mode", "A", "A|D|U"},
         {Pan, Kind::Pan, false, "PAN of the Employee", kPersonPanWords},
         {From, Kind::Date, true, "Date from which employed with current employer"},
         {To, Kind::Date, true, "Date to which employed with current employer"},
@@ -178,7 +190,6 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {TotalSalary, "Total amount of salary"},
         {Section16Total, "Gross total of deduction under section 16"},
         {IncomeSalaries, "Income chargeable under the head Salaries"},
-        {IncomeOtherHeads, "Income under any head other than Salaries"},
         {GrossTotal, "Gross total income"},
         {ChapterVIATotal, "Aggregate amount of deductions under Chapter VI-A"},
         {TaxableIncome, "Total taxable income"},
@@ -212,9 +223,11 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {LastField, "Amount"},
     };
     for (const auto& [f, name] : amounts) r.push_back({f, Kind::Amount, false, name});
-    // The one amount that carries a sign: the shortfall (+) or the excess
-    // (-) of the tax deducted over the tax payable.
+    // The amounts that carry a sign: the shortfall (+) or the excess (-)
+    // of the tax deducted over the tax payable, and the income of the other
+    // heads, which an admissible loss from house property makes negative.
     r.push_back({Shortfall, Kind::SignedAmount, false, "Shortfall in tax deduction (+) / Excess tax deduction (-)"});
+    r.push_back({IncomeOtherHeads, Kind::SignedAmount, false, "Income under any head other than Salaries"});
     for (int i = 0; i < 4; ++i) {
         r.push_back({Landlord1 + 2 * i, Kind::Pan, false, "PAN of the landlord", kPersonPanWords});
         r.push_back({Lender1 + 2 * i, Kind::Pan, false, "PAN of the lender", kPersonPanWords});
@@ -240,10 +253,62 @@ const Layout kChapterVIA = {"C6A", kChapterVIAFields, kChapterVIA80CCEFields, {
     {F::c6a::Qualifying, Kind::Amount, false, "Qualifying amount under Chapter VI-A"},
 }};
 
-const Layout* layoutOf(QStringView type) {
+// The older 24Q layout (a file header of 16 fields): the records of the
+// newer layout cut to their older lengths, the fields in the same places,
+// and an older salary block whose sub-records (S16, S10, C6A, S88) carry
+// the number of their SD record.
+Layout cut(const Layout& l, int fields) {
+    Layout c{l.type, fields, 0, {}};
+    for (const Rule& r : l.rules)
+        if (r.field <= fields) c.rules.push_back(r);
+    return c;
+}
+const Layout kOlderFileHeader = cut(kFileHeader, older24::kFileHeaderFields);
+const Layout kOlderBatchHeader = cut(kBatchHeader, older24::kBatchHeaderFields);
+const Layout kOlderChallan = cut(kChallan, older24::kChallanFields);
+const Layout kOlderDeductee = cut(kDeductee, older24::kDeducteeFields);
+const Layout kOlderSalary = {"SD", older24::kSalaryDetailFields, 0, {
+    {1, Kind::Number, true, "Line Number"},
+    {F::sd::BatchNumber, Kind::Number, true, "Batch Number"},
+    {F::sd::RecordNo, Kind::Number, true, "Salary Details Record No"},
+    {F::sd::Mode, Kind::Fixed, true, "Mode", "A", "A|D|U"},
+    {F::sd::Pan, Kind::Pan, false, "PAN of the Employee", kPersonPanWords},
+}};
+Layout olderSub(const char* type, int fields) {
+    return {type, fields, 0, {
+        {1, Kind::Number, true, "Line Number"},
+        {F::s16::BatchNumber, Kind::Number, true, "Batch Number"},
+        {F::s16::SdRecordNo, Kind::Number, true, "Salary Details Record No"},
+    }};
+}
+const Layout kOlderSection16 = olderSub("S16", older24::kSection16Fields);
+const Layout kOlderSection10 = olderSub("S10", older24::kSection10Fields);
+const Layout kOlderChapterVIA = olderSub("C6A", older24::kChapterVIAFields);
+const Layout kOlderRebate = olderSub("S88", older24::kRebateFields);
+
+const Layout* layoutOf(QStringView type, bool older) {
+    if (older) {
+        for (const Layout* l : {&kOlderFileHeader, &kOlderBatchHeader, &kOlderChallan, &kOlderDeductee, &kOlderSalary,
+                                &kOlderSection16, &kOlderSection10, &kOlderChapterVIA, &kOlderRebate})
+            if (type == QLatin1String(l->type)) return l;
+        return nullptr;
+    }
     for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kDeductee, &kSalary, &kSection16, &kChapterVIA})
         if (type == QLatin1String(l->type)) return l;
     return nullptr;
+}
+
+// An amount the field check has passed, in paise.
+qint64 paiseOf(QStringView v) {
+    const qsizetype point = v.indexOf(u'.');
+    const QStringView whole = point < 0 ? v : v.first(point);
+    const QStringView part = point < 0 ? QStringView() : v.sliced(point + 1);
+    qint64 p = whole.toLongLong() * 100;
+    if (!part.isEmpty()) p += part.size() == 1 ? part.toInt() * 10 : part.toInt();
+    return p;
+}
+QString amountText(qint64 paise) {
+    return QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QChar(u'0'));
 }
 
 bool digits(QStringView v, qsizetype from, qsizetype to) {
@@ -363,9 +428,23 @@ struct StatementChecker::State {
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
     qint64 challanSerial = 0;
+    qint64 challanWritten = 0;   // field 4 of the challan record before
     qint64 salaryNo = 0;
+    qint64 salaryWritten = 0;    // field 4 of the salary details record before
     bool inSalaries = false;     // an SD met: no challan or deduction row may follow in the batch
     bool c6aMet = false;         // a C6A of the current SD met: no S16 may follow
+    bool correction = false;     // upload type "C": batches of the correction types
+    bool older = false;          // the older 24Q layout (a file header of 16 fields)
+    QString corrType;            // the batch's correction type ("" in a regular statement)
+    // The batch header's totals, compared with the sums of its records when
+    // the batch closes (a regular statement's: a correction batch carries
+    // only the records it corrects).
+    struct Totals {
+        qint64 line = 0;
+        QString deposit, gross;  // fields 47 and 50 as written ("" when empty)
+        qint64 depositSum = 0, grossSum = 0;
+        bool open = false;
+    } totals;
 
     bool fail(int field, const QString& what, const QString& name = {}) {
         StatementFault f;
@@ -431,9 +510,10 @@ struct StatementChecker::State {
                                             : QStringLiteral("holds the control character %1").arg(byte));
             }
         for (const Rule& r : l.rules) {
+            if (r.field > int(fields.size())) continue;   // a shorter form of the record
             const QStringView v = fields[std::size_t(r.field - 1)];
             if (v.isEmpty()) {
-                if (r.required) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
+                if (r.required && requiredHere(r, l)) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
                 continue;
             }
             bool ok = false;
@@ -446,7 +526,7 @@ struct StatementChecker::State {
             case Kind::YearPair: ok = yearPair(v); break;
             case Kind::Quarter: ok = v == u"Q1" || v == u"Q2" || v == u"Q3" || v == u"Q4"; break;
             case Kind::Flag: ok = v == u"Y" || v == u"N"; break;
-            case Kind::Fixed: ok = oneOf(v, r.allowed); break;
+            case Kind::Fixed: ok = oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed); break;
             case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
             case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
             case Kind::Pan:
@@ -467,11 +547,27 @@ struct StatementChecker::State {
         return true;
     }
 
+    // A correction batch carries only what it corrects: of the fields the
+    // regular layout requires, it must fill the record's numbers and the
+    // batch header's form and period; a record's mode may be empty (a PAN
+    // update), and amounts and dates are checked where they are written.
+    bool requiredHere(const Rule& r, const Layout& l) const {
+        if (!correction) return true;
+        if (r.correctionAllowed) return false;
+        if (l.type == std::string_view("FH") || l.type == std::string_view("BH"))
+            return r.kind != Kind::Amount && r.kind != Kind::Date && r.field != F::bh::ChallanCount;
+        return r.kind == Kind::Number && r.field <= 4;
+    }
+
     bool record() {
-        const Layout* l = layoutOf(QStringView(type));
-        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a regular statement").arg(type), QStringLiteral("Record Type"));
+        if (lineNo == 1 && type == QLatin1String("FH")) older = fields.size() == std::size_t(older24::kFileHeaderFields);
+        const Layout* l = layoutOf(QStringView(type), older);
+        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(type), QStringLiteral("Record Type"));
         const int n = int(fields.size());
-        if (n != l->fields && n != l->otherFields)
+        // A correction batch with no challan to report writes the shorter
+        // challan record of 39 fields.
+        const bool shortChallan = correction && !older && type == QLatin1String("CD") && n == older24::kChallanFields;
+        if (n != l->fields && n != l->otherFields && !shortChallan)
             return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(type).arg(l->fields));
         if (type == QLatin1String("FH") ? lineNo != 1 : lineNo == 1)
             return fail(2, QStringLiteral("the file must begin with its file header (FH) and have only one"), QStringLiteral("Record Type"));
@@ -481,6 +577,7 @@ struct StatementChecker::State {
         if (type == QLatin1String("FH")) {
             open(batchesDeclared, F::fh::BatchCount, "Total No. of Batches");
             fileType = at(F::fh::FileType).toString();
+            correction = at(F::fh::UploadType) == u"C";
             return true;
         }
         if (type == QLatin1String("BH")) {
@@ -492,10 +589,21 @@ struct StatementChecker::State {
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 under a file of %2").arg(thisForm, form), QStringLiteral("Form Number"));
             if (fileType != fileTypeOf(thisForm))
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 in a file of type %2").arg(thisForm, fileType), QStringLiteral("Form Number"));
+            corrType = at(F::bh::CorrectionType).toString();
+            if (correction && corrType.isEmpty())
+                return fail(F::bh::CorrectionType, QStringLiteral("is empty: the upload type C of the file header makes a correction file, whose every batch names its correction type"),
+                            QStringLiteral("Correction Type"));
             form = thisForm;
             batch = at(F::bh::BatchNumber).toString();
             quarter = int(at(F::bh::Period).mid(1).toInt());
             yearEnd = int(at(F::bh::AssessmentYear).left(4).toInt());
+            totals = Totals{};
+            if (!correction) {
+                totals.open = true;
+                totals.line = lineNo;
+                totals.deposit = at(F::bh::DepositTotal).toString();
+                if (!older && form == QLatin1String("24Q") && quarter == 4) totals.gross = at(F::bh::GrossIncomeTotal).toString();
+            }
             if (facts.formNumber.isEmpty()) {
                 facts.formNumber = form;
                 facts.quarter = quarter;
@@ -504,10 +612,16 @@ struct StatementChecker::State {
             challanSerial = salaryNo = 0;
             inSalaries = false;
             open(challansDeclared, F::bh::ChallanCount, "Count of Challan/transfer voucher Records");
-            if (form == QLatin1String("24Q") && quarter == 4) {
-                if (at(F::bh::EmployeeCount).isEmpty())
-                    return fail(F::bh::EmployeeCount, QStringLiteral("is empty"), QStringLiteral("Count of Salary Details Records"));
-                open(salariesDeclared, F::bh::EmployeeCount, "Count of Salary Details Records");
+            // The older layout's salary blocks are not counted in its header.
+            const bool salaries = !older && form == QLatin1String("24Q") &&
+                                  (correction ? salaryBatch() : quarter == 4);
+            if (salaries) {
+                if (at(F::bh::EmployeeCount).isEmpty()) {
+                    if (!correction || corrType == QLatin1String("C4"))
+                        return fail(F::bh::EmployeeCount, QStringLiteral("is empty"), QStringLiteral("Count of Salary Details Records"));
+                } else {
+                    open(salariesDeclared, F::bh::EmployeeCount, "Count of Salary Details Records");
+                }
             }
             return true;
         }
@@ -520,22 +634,27 @@ struct StatementChecker::State {
             if (inSalaries) return fail(2, QStringLiteral("a challan record after the salary details"), QStringLiteral("Record Type"));
             if (!close(deducteesDeclared, "deductee records")) return false;
             if (!count(challansDeclared, "challan record")) return false;
-            if (!expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
+            if (!correction && !expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
+            if (correction) ++challanSerial;
+            challanWritten = number(F::cd::Serial);
             ++facts.challans;
+            if (totals.open) totals.depositSum += paiseOf(at(F::cd::Total));
             open(deducteesDeclared, F::cd::DeducteeCount, "Count of Deductee / Party Records");
             return true;
         }
         if (type == QLatin1String("DD")) {
             if (challanSerial == 0 || inSalaries)
                 return fail(2, QStringLiteral("a deductee record outside a challan"), QStringLiteral("Record Type"));
-            if (form == QLatin1String("24Q") ? !at(F::dd::DeducteeCode).isEmpty() : at(F::dd::DeducteeCode).isEmpty())
+            if (form == QLatin1String("24Q") ? !at(F::dd::DeducteeCode).isEmpty()
+                                             : !correction && at(F::dd::DeducteeCode).isEmpty())
                 return fail(F::dd::DeducteeCode,
                             form == QLatin1String("24Q") ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
                                                          : QStringLiteral("is empty"),
                             QStringLiteral("Deductee / Party Code"));
             // Every payment to a non-resident names its nature of remittance
-            // (the field the 27Q layout adds from the year end 2014).
-            if (form == QLatin1String("27Q") && yearEnd >= 2014) {
+            // (the field the 27Q layout adds from the year end 2014); a row a
+            // correction deletes carries no more than its filed identity.
+            if (form == QLatin1String("27Q") && yearEnd >= 2014 && at(F::dd::Mode) != QLatin1String("D")) {
                 const QStringView remittance = at(F::dd::Remittance);
                 const QString name = QStringLiteral("Nature of Remittance");
                 if (remittance.isEmpty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
@@ -543,32 +662,48 @@ struct StatementChecker::State {
                     return fail(F::dd::Remittance,
                                 QStringLiteral("\"%1\" is not a nature of remittance code").arg(remittance.toString()), name);
             }
-            if (!expect(F::dd::ChallanSerial, challanSerial, "challan record number")) return false;
+            // A correction names each challan by its serial in the filed
+            // statement, so its deductee records follow that serial.
+            if (!expect(F::dd::ChallanSerial, correction ? challanWritten : challanSerial,
+                        "challan record number"))
+                return false;
             if (!count(deducteesDeclared, "deductee record")) return false;
-            if (!expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;
+            // (A correction names its rows by their numbers in the filed statement.)
+            if (!correction && !expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;
             ++facts.deductees;
             return true;
         }
         if (type == QLatin1String("SD")) {
-            if (form != QLatin1String("24Q") || quarter != 4)
-                return fail(2, QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"), QStringLiteral("Record Type"));
+            if (form != QLatin1String("24Q") || (correction ? !salaryBatch() : !older && quarter != 4))
+                return fail(2, correction ? QStringLiteral("a salary details record in a %1 batch (only C4 and C5 batches carry them)").arg(corrType)
+                                          : QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"),
+                            QStringLiteral("Record Type"));
             if (!inSalaries && !(close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records")))
                 return false;
             if (!closeSalary()) return false;
             inSalaries = true;
             if (!count(salariesDeclared, "salary details record")) return false;
-            if (!expect(F::sd::RecordNo, ++salaryNo, "salary details record number")) return false;
+            ++salaryNo;
+            if (!correction && !expect(F::sd::RecordNo, salaryNo, "salary details record number")) return false;
+            salaryWritten = number(F::sd::RecordNo);
             ++facts.salaries;
-            open(s16Declared, F::sd::Section16Count, "Count of Salary Details - Section 16 Detail Records");
-            open(c6aDeclared, F::sd::ChapterVIACount, "Count of Salary Details - Chapter VIA Detail Records");
+            if (totals.open && !totals.gross.isEmpty()) totals.grossSum += paiseOf(at(F::sd::GrossTotal));
+            if (!older) {
+                open(s16Declared, F::sd::Section16Count, "Count of Salary Details - Section 16 Detail Records");
+                open(c6aDeclared, F::sd::ChapterVIACount, "Count of Salary Details - Chapter VIA Detail Records");
+            }
             c6aMet = false;
             return true;
         }
-        // S16 or C6A: under the salary details record before it.
+        // A sub-record: under the salary details record before it.
         const bool s16 = type == QLatin1String("S16");
         if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(type), QStringLiteral("Record Type"));
+        if (older) {
+            ++facts.others;
+            return expect(F::s16::SdRecordNo, salaryWritten, "salary details record number");
+        }
         if (s16 && c6aMet) return fail(2, QStringLiteral("a section 16 record after the chapter VI-A records"), QStringLiteral("Record Type"));
-        if (!expect(F::s16::SdRecordNo, salaryNo, "salary details record number")) return false;
+        if (!expect(F::s16::SdRecordNo, salaryWritten, "salary details record number")) return false;
         Declared& d = s16 ? s16Declared : c6aDeclared;
         if (!count(d, s16 ? "section 16 record" : "chapter VI-A record")) return false;
         if (!expect(F::s16::Serial, d.seen, "detail record number")) return false;
@@ -580,9 +715,33 @@ struct StatementChecker::State {
     bool closeSalary() {
         return close(s16Declared, "section 16 records") && close(c6aDeclared, "chapter VI-A records");
     }
+    // The batches of a correction that carry salary details: added or
+    // deleted employees (C4) and their PAN updates (C5).
+    bool salaryBatch() const { return corrType == QLatin1String("C4") || corrType == QLatin1String("C5"); }
+
     bool closeBatch() {
         return close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records") &&
-               closeSalary() && close(salariesDeclared, "salary details records");
+               closeSalary() && close(salariesDeclared, "salary details records") && closeTotals();
+    }
+    // A batch total is the sum of its records' amounts, to the paisa.
+    bool closeTotals() {
+        if (!totals.open) return true;
+        totals.open = false;
+        auto differs = [&](const QString& declared, qint64 sum, int field, const char* name, const char* records) {
+            if (declared.isEmpty() || paiseOf(declared) == sum) return false;
+            StatementFault f;
+            f.line = totals.line;
+            f.field = field;
+            f.recordType = QStringLiteral("BH");
+            f.fieldName = QString::fromLatin1(name);
+            f.what = QStringLiteral("is %1 where the %2 add up to %3").arg(declared, QString::fromLatin1(records), amountText(sum));
+            fault = f;
+            return true;
+        };
+        return !differs(totals.deposit, totals.depositSum, F::bh::DepositTotal,
+                        "Batch Total of - Total of Deposit Amount as per Challan", "challan records' totals of deposit") &&
+               !differs(totals.gross, totals.grossSum, F::bh::GrossIncomeTotal,
+                        "Batch Total of - Gross Total Income as per Salary Detail", "salary details' gross total incomes");
     }
 };
 

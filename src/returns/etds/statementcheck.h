@@ -1,11 +1,14 @@
 #pragma once
-// The check of a whole regular statement file (24Q, 26Q, 27Q, 27EQ) as the
-// builders of this library write it, before anything reads it into the
-// database: the order of its records, their running numbers, every count a
-// header declares against the records that follow, each record's type and
-// field count against its batch header's form, and every field against the
-// kind the layout gives it (amounts, rates, dates, counts, year pairs,
-// quarters, Y/N flags, section and deductee codes).
+// The check of a whole statement file (24Q, 26Q, 27Q, 27EQ; regular, a
+// correction's batches, or the older 24Q layout) as the builders of this
+// library write it: before anything reads it into the database, and before
+// the file writer keeps a file it wrote. It checks the order of the records,
+// their running numbers, every count a header declares against the records
+// that follow, a regular batch's totals against its records' amounts, each
+// record's type and field count against its batch header's form, and every
+// field against the kind the layout gives it (amounts, rates, dates, counts,
+// year pairs, quarters, Y/N flags, modes, correction types, section and
+// deductee codes).
 //
 // The checker is fed one line at a time and keeps only counters, so a file
 // of any size is checked in the same small memory; StatementLines reads a

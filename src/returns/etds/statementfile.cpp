@@ -259,7 +259,44 @@ QByteArray toAnsi(const QString& text) {
     return out;
 }
 
-StatementFile::StatementFile(const QString& path) : path_(path) {}
+StatementFile::StatementFile(const QString& path, Check check)
+    : path_(path), checker_(check == Check::Whole ? std::make_unique<StatementChecker>() : nullptr) {}
+
+bool StatementFile::checkLine(const char* bytes, qsizetype size) {
+    if (!checker_) return true;
+    // One byte a character, as the check reads a file.
+    lineText_.resize(size);
+    QChar* d = lineText_.data();
+    for (qsizetype i = 0; i < size; ++i) d[i] = QChar(uchar(bytes[i]));
+    return checker_->line(lineText_);
+}
+
+void StatementFile::keepSource(const Record& record) {
+    if (!checker_ || record.source().isEmpty()) return;
+    const QString& t = record.type();
+    if (t == QLatin1String("FH") || t == QLatin1String("BH") || t == QLatin1String("CD") || t == QLatin1String("SD"))
+        sources_.emplace_back(lines_, record.source());
+}
+
+bool StatementFile::invalid(const Record* record) {
+    fault_ = checker_->fault();
+    failure_ = Failure::Invalid;
+    if (fault_ && faultSource_.isEmpty()) {
+        if (record && fault_->line == lines_) {
+            faultSource_ = record->source();
+            const QString origin = fault_->field > 0 ? record->origin(fault_->field) : QString();
+            if (!origin.isEmpty()) faultSource_ += (faultSource_.isEmpty() ? QString() : QStringLiteral(", ")) + origin;
+        } else {
+            for (const auto& [line, source] : sources_)
+                if (line == fault_->line) faultSource_ = source;
+        }
+    }
+    error_ = QStringLiteral("The file is not kept: it does not pass the check of the statement format.\n") +
+             (fault_ ? fault_->describe(path_) : path_);
+    if (!faultSource_.isEmpty()) error_ += QStringLiteral("\nThe line comes from: ") + faultSource_ + u'.';
+    abandon();
+    return false;
+}
 
 StatementFile::~StatementFile() {
     if (!committed_) abandon();
@@ -285,8 +322,10 @@ bool StatementFile::write(Record& record) {
         buffer_.resize(start);
         return refuse(record);
     }
-    buffer_.append("\r\n", 2);
     ++lines_;
+    if (!checkLine(buffer_.constData() + start, buffer_.size() - start)) return invalid(&record);
+    keepSource(record);
+    buffer_.append("\r\n", 2);
     bytes_ += buffer_.size() - start;
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
     return buffer_.size() < kFlushAt || flushBuffer();
@@ -377,7 +416,11 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
         }
     }
 
-    enum class End { Done, Refused, Thrown, Io } end = End::Done;
+    enum class End { Done, Refused, Thrown, Io, Invalid } end = End::Done;
+    // The first line number of each run written: the item of a line the
+    // check refuses is found from it.
+    std::vector<qint64> firstLines;
+    firstLines.reserve(std::size_t(chunkCount));
     std::optional<Record> refused;
     std::exception_ptr error;
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
@@ -408,20 +451,27 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
         char* out = buffer_.data() + before;
         const char* from = chunk.bytes.constData();
         qsizetype lineStart = 0;
+        firstLines.push_back(lines_ + 1);
         for (qsizetype lineEnd : chunk.lineEnds) {
             char digits[24];
             char* e = digits + sizeof digits;
             char* d = e;
             for (qint64 n = ++lines_; n; n /= 10) *--d = char('0' + n % 10);
+            char* line = out;
             std::memcpy(out, d, std::size_t(e - d));
             out += e - d;
             std::memcpy(out, from + lineStart, std::size_t(lineEnd - lineStart));
             out += lineEnd - lineStart;
             lineStart = lineEnd;
+            if (!checkLine(line, out - line - 2)) {
+                end = End::Invalid;
+                break;
+            }
         }
         buffer_.resize(out - buffer_.constData());
         bytes_ += buffer_.size() - before;
-        if (!chunk.refused.empty()) {
+        if (end == End::Invalid) {
+        } else if (!chunk.refused.empty()) {
             refused = std::move(chunk.refused.front());
             end = End::Refused;
         } else if (chunk.error) {
@@ -452,6 +502,34 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
 
     switch (end) {
     case End::Done: return true;
+    case End::Invalid: {
+        // The refused line's item built again with its names: its record
+        // tells the row and the cell.
+        const qint64 line = checker_->fault() ? checker_->fault()->line : 0;
+        std::optional<Record> named;
+        for (std::size_t k = firstLines.size(); k-- > 0;) {
+            if (line < firstLines[k]) continue;
+            qint64 index = line - firstLines[k];
+            const KeptOrigins kept(true);
+            for (qint64 item = qint64(k) * chunkItems; item < std::min(count, qint64(k + 1) * chunkItems) && !named;
+                 ++item) {
+                std::vector<Record> records;
+                ItemLines again(&records);
+                make(item, again);
+                if (index < qint64(records.size())) named = std::move(records[std::size_t(index)]);
+                else index -= qint64(records.size());
+            }
+            break;
+        }
+        if (named) {
+            const qint64 last = lines_;
+            lines_ = line;   // the record's line, for invalid()
+            invalid(&*named);
+            lines_ = last;
+            return false;
+        }
+        return invalid(nullptr);
+    }
     case End::Refused: return refuse(*refused);
     case End::Io: return false;
     case End::Thrown:
@@ -482,6 +560,8 @@ bool StatementFile::flushBuffer() {
 
 bool StatementFile::commit() {
     if (failure_ != Failure::None || !file_ || !file_->isOpen()) return false;
+    // The counts still open are compared with what the file holds.
+    if (checker_ && !checker_->finish()) return invalid(nullptr);
     if (!flushBuffer()) return false;
     // The last buffered lines are written out here: a failure of that write
     // must fail the file too (a save file's commit does not see it).

@@ -13,6 +13,11 @@
 //
 // Text is written in Windows-1252, the single-byte code page the validation
 // utility reads; a character outside it is written as "?".
+//
+// Every line is put through the whole-file check of the format
+// (statementcheck.h) as it is handed to the file, and the end of the file
+// at commit(): a file the check refuses is not kept, and the message names
+// the line, the record, the field and the row of the statement it came from.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -20,6 +25,7 @@
 #include <QString>
 #include <memory>
 #include "returns/etds/record.h"
+#include "returns/etds/statementcheck.h"
 
 class QSaveFile;
 
@@ -107,9 +113,13 @@ private:
 
 class StatementFile {
 public:
-    enum class Failure { None, BadValue, Io };
+    // Invalid: the whole-file check refused a line or the file's end.
+    enum class Failure { None, BadValue, Io, Invalid };
+    // Whether the lines are checked as a statement file. Only a test of the
+    // writing itself, whose records are no statement, goes without.
+    enum class Check { Whole, None };
 
-    explicit StatementFile(const QString& path);
+    explicit StatementFile(const QString& path, Check check = Check::Whole);
     ~StatementFile();   // abandons a file that was not committed
     StatementFile(const StatementFile&) = delete;
     StatementFile& operator=(const StatementFile&) = delete;
@@ -149,7 +159,14 @@ public:
     qint64 bytesWritten() const { return bytes_; }
 
     Failure failure() const { return failure_; }
+    // A failure the user mends in the statement (a refused value or a
+    // refusal of the check), as against one of the disk.
+    bool refused() const { return failure_ == Failure::BadValue || failure_ == Failure::Invalid; }
     const std::optional<BadValue>& badValue() const { return bad_; }
+    // The check's finding when it refused the file.
+    const std::optional<StatementFault>& fault() const { return fault_; }
+    // The row the refused line came from ("" when not known).
+    const QString& faultSource() const { return faultSource_; }
     // What went wrong, for the user and the error log: the refused value's
     // message, or the system's description of the I/O failure with the path.
     QString errorText() const { return error_; }
@@ -158,7 +175,20 @@ private:
     void failIo(const QString& what);
     bool flushBuffer();
     bool refuse(Record& record);
+    // Puts the line just written (without its line end) through the check.
+    bool checkLine(const char* bytes, qsizetype size);
+    // Ends the file for the check's fault; `record` is the line's record
+    // when it is at hand.
+    bool invalid(const Record* record);
+    // The rows of the declaring lines (FH, BH, CD, SD) written one by one:
+    // a count that does not match is found later than its line.
+    void keepSource(const Record& record);
     QString path_;
+    std::unique_ptr<StatementChecker> checker_;
+    QString lineText_;
+    std::vector<std::pair<qint64, QString>> sources_;
+    std::optional<StatementFault> fault_;
+    QString faultSource_;
     // Lines not yet handed to the file: a statement of a hundred thousand
     // lines goes out in a few large writes.
     QByteArray buffer_;

@@ -245,8 +245,10 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         return failed(modError::ErrorText(e));
     }
 
+    // The challan records' totals as they are written (whole rupees): the
+    // batch total is their sum, to the paisa.
     Decimal depositTotal;
-    for (std::size_t i : challans) depositTotal += numericValue(cell(in.challanRows[i], ChTotal));
+    for (std::size_t i : challans) depositTotal += numericValue(etds::wholeRupeeField(cell(in.challanRows[i], ChTotal)));
     const bool filedEarlier = in.filedEarlierIndex == 0;
 
     etds::FileHeader fh;
@@ -286,7 +288,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
     etds::StatementFile file(path);
     auto outcome = [&]() {
         StatementFileResult r;
-        r.outcome = file.failure() == etds::StatementFile::Failure::BadValue ? StatementFileResult::Outcome::Refused
+        r.outcome = file.refused() ? StatementFileResult::Outcome::Refused
                                                                               : StatementFileResult::Outcome::Failed;
         r.message = file.errorText();
         return r;

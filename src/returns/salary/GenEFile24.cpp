@@ -212,11 +212,13 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
 
     // Challans: every row with a serial, wherever it stands in the grid.
     std::vector<std::size_t> challans;
+    // The challan records' totals as they are written (whole rupees): the
+    // batch total is their sum, to the paisa.
     Decimal depositTotal;
     for (std::size_t i = 0; i < in.challanRows.size(); ++i) {
         if (cell(in.challanRows[i], ChlCol::SrNo).trimmed().isEmpty()) continue;
         challans.push_back(i);
-        depositTotal += numericValue(cell(in.challanRows[i], ChlCol::TotDeposit));
+        depositTotal += numericValue(etds::wholeRupeeField(cell(in.challanRows[i], ChlCol::TotDeposit)));
     }
     // The deduction rows of each serial, in grid order (serial 0: none).
     std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
@@ -315,7 +317,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
 
     etds::StatementFile file(path);
     auto failure = [&]() {
-        return outcomeOf(file.failure() == etds::StatementFile::Failure::BadValue ? Outcome::Refused : Outcome::Failed,
+        return outcomeOf(file.refused() ? Outcome::Refused : Outcome::Failed,
                          file.errorText());
     };
     if (!file.open()) return failure();

@@ -159,7 +159,7 @@ StatementFile24Result WriteOlderStatementFile(const OlderStatementInput& in, con
     tds::etds::StatementFile file(path);
     Result result;
     auto failed = [&] {
-        result.outcome = file.failure() == tds::etds::StatementFile::Failure::BadValue ? Result::Outcome::Refused
+        result.outcome = file.refused() ? Result::Outcome::Refused
                                                                                         : Result::Outcome::Failed;
         result.message = file.errorText();
         file.abandon();

@@ -126,7 +126,7 @@ TEST(EtdsRecord, FieldsAreNumberedFromOneAndJoinedByCarets) {
 TEST(EtdsStatementFile, WritesNumberedLinesEachEndedByCrLfAndPutsTheFileInPlaceOnCommit) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    StatementFile file(path);
+    StatementFile file(path, StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     Record fh(QStringLiteral("FH"), 18), bh(QStringLiteral("BH"), 72);
     Record cd = small(QStringLiteral("CD")), dd = small(QStringLiteral("DD"), QStringLiteral("José €"));
@@ -159,7 +159,7 @@ TEST(EtdsStatementFile, IsReadableByItsOwnerOnly) {
     ASSERT_EQ(tds::test::fileMode(replaced), 0644);
     for (const QString& path : {fresh, replaced}) {
         SCOPED_TRACE(path.toStdString());
-        StatementFile file(path);
+        StatementFile file(path, StatementFile::Check::None);
         ASSERT_TRUE(file.open());
         Record fh(QStringLiteral("FH"), 18);
         ASSERT_TRUE(file.write(fh));
@@ -175,7 +175,7 @@ TEST(EtdsStatementFile, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 TEST(EtdsStatementFile, CountsLinesBeyondSixteenBits) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
-    StatementFile file(path);
+    StatementFile file(path, StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     for (int i = 0; i < 40000; ++i) {
         Record r = small(QStringLiteral("DD"));
@@ -200,7 +200,7 @@ TEST(EtdsStatementFile, RefusesAValueHoldingASeparatorOrLineBreakAndWritesNothin
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old statement\r\n");
         }
-        StatementFile file(path);
+        StatementFile file(path, StatementFile::Check::None);
         ASSERT_TRUE(file.open());
         Record fine = small(QStringLiteral("CD"));
         ASSERT_TRUE(file.write(fine));
@@ -224,7 +224,7 @@ TEST(EtdsStatementFile, ReadsEveryPositionOfAValueForBreaksAndCodePageCharacters
     // outside ASCII is found wherever it stands.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    StatementFile file(path);
+    StatementFile file(path, StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     QByteArray want;
     int n = 0;
@@ -246,7 +246,7 @@ TEST(EtdsStatementFile, ReadsEveryPositionOfAValueForBreaksAndCodePageCharacters
             for (int at = 0; at < size; ++at) {
                 QString v(size, u'B');
                 v[at] = c;
-                StatementFile refused(dir.filePath(QStringLiteral("refused.txt")));
+                StatementFile refused(dir.filePath(QStringLiteral("refused.txt")), StatementFile::Check::None);
                 ASSERT_TRUE(refused.open());
                 Record r = small(QStringLiteral("DD"), v);
                 EXPECT_FALSE(refused.write(r)) << size << " " << at;
@@ -256,7 +256,7 @@ TEST(EtdsStatementFile, ReadsEveryPositionOfAValueForBreaksAndCodePageCharacters
 
 TEST(EtdsStatementFile, AFolderThatCannotTakeTheFileIsAFailure) {
     QTemporaryDir dir;
-    StatementFile file(dir.filePath(QStringLiteral("missing/out.txt")));
+    StatementFile file(dir.filePath(QStringLiteral("missing/out.txt")), StatementFile::Check::None);
     EXPECT_FALSE(file.open());
     EXPECT_EQ(file.failure(), StatementFile::Failure::Io);
     EXPECT_TRUE(file.errorText().contains(QStringLiteral("missing/out.txt")));
@@ -281,7 +281,7 @@ TEST(EtdsStatementFile, AWriteThatFailsHalfWayLeavesNoFile) {
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         bool done = false;
         {
-            StatementFile file(path);
+            StatementFile file(path, StatementFile::Check::None);
             ASSERT_TRUE(file.open());
             for (int i = 0; i < c.lines; ++i) {
                 Record r = small(QStringLiteral("DD"), QString(80, u'x'));
@@ -303,7 +303,7 @@ TEST(EtdsStatementFile, AWriteThatFailsHalfWayLeavesNoFile) {
 TEST(EtdsStatementFile, ItemsBuiltTogetherAreWrittenInTheirOrder) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("items.txt"));
-    StatementFile file(path);
+    StatementFile file(path, StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     Record head = small(QStringLiteral("BH"));
     ASSERT_TRUE(file.write(head));
@@ -338,7 +338,7 @@ TEST(EtdsStatementFile, ItemsBuiltTogetherAreWrittenInTheirOrder) {
 TEST(EtdsStatementFile, ARefusedItemIsBuiltAgainWithItsNames) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("names.txt"));
-    StatementFile file(path);
+    StatementFile file(path, StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     std::atomic<int> named{0}, namedOther{0};
     auto make = [&](qint64 i, std::vector<Record>& out) {
@@ -371,7 +371,7 @@ TEST(EtdsStatementFile, ItemsStopAtTheFirstRefusedValueOrFailure) {
     for (const bool throws : {false, true}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("items.txt"));
-        StatementFile file(path);
+        StatementFile file(path, StatementFile::Check::None);
         ASSERT_TRUE(file.open());
         auto make = [throws](qint64 i, std::vector<Record>& out) {
             Record r = small(QStringLiteral("DD"), QString::number(i));
@@ -486,7 +486,7 @@ TEST(EtdsStatementFile, CorrectionDeducteeLinesWrittenStraightAreTheRecordsBytes
     QTemporaryDir dir;
     const QString straight = dir.filePath(QStringLiteral("straight.txt")), records = dir.filePath(QStringLiteral("records.txt"));
     {
-        StatementFile file(straight);
+        StatementFile file(straight, StatementFile::Check::None);
         ASSERT_TRUE(file.open());
         ASSERT_TRUE(file.writeItemLines(count, [&](qint64 i, ItemLines& out) {
             DeducteeContext ctx;
@@ -497,7 +497,7 @@ TEST(EtdsStatementFile, CorrectionDeducteeLinesWrittenStraightAreTheRecordsBytes
         ASSERT_TRUE(file.commit());
     }
     {
-        StatementFile file(records);
+        StatementFile file(records, StatementFile::Check::None);
         ASSERT_TRUE(file.open());
         for (qint64 i = 0; i < count; ++i) {
             DeducteeContext ctx;
@@ -514,7 +514,7 @@ TEST(EtdsStatementFile, CorrectionDeducteeLinesWrittenStraightAreTheRecordsBytes
 
     // A value that breaks the layout, in a line written straight: the item
     // is built again as its record, which names the row and the field.
-    StatementFile file(dir.filePath(QStringLiteral("refused.txt")));
+    StatementFile file(dir.filePath(QStringLiteral("refused.txt")), StatementFile::Check::None);
     ASSERT_TRUE(file.open());
     CorrectionDeducteeCells bad = rows.front();
     bad.cells.name = QStringLiteral("Anil\nKumar");

@@ -25,7 +25,8 @@ const std::map<Kind, QStringList>& wrongValues() {
     static const std::map<Kind, QStringList> w = {
         {Number, {"ABC", "2147483648", "-1", "1.5"}},
         {Amount, {"NaN", "ABC", "1e308", "12345678901234567890", "1.234", "inf", "-1", "-0.01", "-50000.00", "-0"}},
-        // The shortfall (+) or excess (-): a sign is allowed, nothing else.
+        // The shortfall (+) or excess (-), and the income of the other heads
+        // (a loss from house property): a sign is allowed, nothing else.
         {SignedAmount, {"NaN", "--1", "1-", "- 1", "-1.234", "+1"}},
         {Date, {"31022025", "ABCDEFGH", "3102202", "00012024"}},
         {Flag, {"X", "y"}},
@@ -62,12 +63,12 @@ const std::map<QString, Kinds>& layoutKinds() {
         put(m["CD"], {16}, Bsr);
         put(m["DD"], {10}, Pan);
         put(m["SD"], {7, 41, 43, 45, 47, 51, 53, 55, 57}, Pan);
-        put(m["BH"], {1, 3, 4, 49}, Number);
+        put(m["BH"], {1, 3, 4, 49, 70}, Number);
         put(m["BH"], {5}, Fixed);
         put(m["BH"], {16, 17}, YearPair);
         put(m["BH"], {18}, Quarter);
         put(m["BH"], {31, 46, 51, 52}, Flag);
-        put(m["BH"], {47, 50}, Amount);
+        put(m["BH"], {47, 50, 71}, Amount);
         put(m["CD"], {1, 3, 4, 5, 40}, Number);
         put(m["CD"], {6, 37}, Flag);
         put(m["CD"], {18}, Date);
@@ -86,11 +87,11 @@ const std::map<QString, Kinds>& layoutKinds() {
         put(m["SD"], {1, 3, 4, 15, 21, 40, 50}, Number);
         put(m["SD"], {5}, Fixed);
         put(m["SD"], {11, 12, 61, 62}, Date);
-        put(m["SD"], {13, 16, 17, 18, 19, 63, 80, 81}, Amount);
+        put(m["SD"], {13, 16, 17, 19, 63, 80, 81}, Amount);
         range(m["SD"], 22, 31, Amount);
         range(m["SD"], 34, 37, Amount);
         range(m["SD"], 65, 78, Amount);
-        put(m["SD"], {30}, SignedAmount);
+        put(m["SD"], {18, 30}, SignedAmount);
         put(m["SD"], {38, 39, 49, 59, 79}, Flag);
         put(m["SD"], {64}, Rate);
         put(m["S16"], {1, 3, 4, 5}, Number);

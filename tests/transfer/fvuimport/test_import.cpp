@@ -41,13 +41,24 @@ QString dd(const QString& pan, const QString& name, const QString& tax, const QS
 // The file of the records given, made consistent as a writer makes it: the
 // lines numbered, the file type of the batch's form, and every count and
 // running number a header or a challan declares set from the records that
-// follow. A line without a record type is left as it is.
+// follow, and the batch's totals (deposits, gross income) the sums of its
+// records' amounts. A line without a record type is left as it is.
 QByteArray file(const QStringList& records) {
     std::vector<QStringList> r;
     for (const QString& l : records) r.push_back(l.split(u'^'));
     auto is = [&](std::size_t i, const char* t) { return r[i].size() > 2 && r[i][1] == QLatin1String(t); };
     std::size_t fh = 0, bh = 0, cd = 0, sd = 0;
     int batches = 0, challans = 0, deductees = 0, salaries = 0, s16 = 0, c6a = 0;
+    qint64 deposits = 0, gross = 0;   // paise
+    // A batch total the header carries becomes the sum of `paise` (amounts
+    // that are no number leave it as it is).
+    auto total = [&](int field, qint64& sum, const QString& amount) {
+        bool ok = false;
+        const double v = amount.toDouble(&ok);
+        if (!ok || r[bh].size() < field || r[bh][field - 1].isEmpty()) return;
+        sum += qRound64(v * 100);
+        r[bh][field - 1] = QString::number(sum / 100) + u'.' + QString::number(sum % 100).rightJustified(2, u'0');
+    };
     for (std::size_t i = 0; i < r.size(); ++i) {
         if (r[i].size() > 1) r[i][0] = QString::number(i + 1);
         // A record cut short keeps what it has.
@@ -60,6 +71,10 @@ QByteArray file(const QStringList& records) {
             const QString form = r[i][4];
             r[fh][2] = form == "24Q" ? "SL1" : form == "27EQ" ? "TC1" : "NS1";
             challans = salaries = 0;
+            deposits = gross = 0;
+            total(47, deposits, QStringLiteral("0"));
+            if (r[i].size() > 49 && r[i][4] == QLatin1String("24Q") && r[i][17] == QLatin1String("Q4"))
+                total(50, gross, QStringLiteral("0"));
             r[i][3] = "0";
         } else if (is(i, "CD")) {
             cd = i;
@@ -67,6 +82,7 @@ QByteArray file(const QStringList& records) {
             r[bh][3] = QString::number(challans);
             r[i][4] = "0";
             deductees = 0;
+            if (r[i].size() > 26) total(47, deposits, r[i][26]);
         } else if (is(i, "DD")) {
             r[i][3] = QString::number(challans);
             r[i][4] = QString::number(++deductees);
@@ -77,6 +93,7 @@ QByteArray file(const QStringList& records) {
             if (r[bh].size() > 48) r[bh][48] = QString::number(salaries);
             s16 = c6a = 0;
             r[i][14] = r[i][20] = "0";
+            total(50, gross, r[i][18]);
         } else if (is(i, "S16") || is(i, "C6A")) {
             int& n = is(i, "S16") ? s16 : c6a;
             r[i][3] = QString::number(salaries);

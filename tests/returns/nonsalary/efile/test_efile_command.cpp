@@ -157,7 +157,8 @@ TEST_F(EFileCommand, AFileThatCannotBeWrittenLeavesNoFileNoLogRowAndNoHandOver) 
     // A disk that refuses the rest of the file half way.
     std::vector<Fields> rows;
     for (int i = 0; i < 300; ++i)
-        rows.push_back({{0, "1"}, {5, "94C"}, {12, QStringLiteral("Deductee %1").arg(i)}, {13, "11"}, {22, "10"}});
+        rows.push_back({{0, "1"}, {5, "94C"}, {12, QStringLiteral("Deductee %1").arg(i)}, {13, "11"}, {16, "02"}, {22, "10"},
+                        {49, QString::number(i + 1)}});
     fillGrid(w_->flx, rows);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};

@@ -2,6 +2,7 @@
 // out field by field.
 #include "efile_fixture.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "returns/nonsalary/GenEFile26_27.h"
@@ -71,7 +72,7 @@ QByteArray expected26Q(bool pasted = false) {
     const QString annexure = pasted ? QStringLiteral("1001.00") : QStringLiteral("1000.50");
     int n = 3;
     const auto at = [&n] { return QString::number(n++); };
-    QStringList lines{line(18, fileHeader("NS1")), line(72, batchHeader26("26Q", "2", "1210.50"))};
+    QStringList lines{line(18, fileHeader("NS1")), line(72, batchHeader26("26Q", "2", "1210.00"))};
     lines << line(41, with(zeroAmounts, {{1, at()}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, pasted ? "3" : "2"}, {6, "N"},
                                          {12, "00123"}, {16, "0510308"}, {18, "07102024"}, {22, "1000.00"},
                                          {25, "10.00"}, {27, "1010.00"}, {29, annexure}, {30, annexure},
@@ -343,7 +344,15 @@ TEST_F(EFileTest, EarlierStatementAnswerAndReturnTypeReachTheHeaders) {
         Fields bh = batchHeader26("26Q", "0", "0.00");
         bh[9] = c.field9;
         bh[52] = c.field52;
-        EXPECT_EQ(readAll(output), fileOf({line(18, fileHeader("NS1", c.upload)), line(72, bh)})) << n;
+        if (QLatin1String(c.upload) == QLatin1String("R")) {
+            EXPECT_EQ(readAll(output), fileOf({line(18, fileHeader("NS1", c.upload)), line(72, bh)})) << n;
+            continue;
+        }
+        // Upload type C makes a correction file, whose batches name their
+        // correction type: the regular statement is not kept.
+        EXPECT_FALSE(QFileInfo::exists(output)) << n;
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("line 2 (BH record), field 6 (Correction Type)")))
+            << messages().last().toStdString();
     }
 }
 
@@ -373,7 +382,7 @@ TEST_F(EFileTest, BatchHeaderCountsExactlyTheChallansWrittenAndOldYearsTakeSecti
         ASSERT_EQ(lines.size(), 6) << c.tag;   // FH, BH, three challans, the end of the last line
         const QList<QByteArray> bh = lines[1].split('^');
         EXPECT_EQ(bh[3], "3") << c.tag;
-        EXPECT_EQ(bh[46], "1055.50") << c.tag;
+        EXPECT_EQ(bh[46], "1055.00") << c.tag;
         // FH field 8 and the master's fields are empty without a master row.
         EXPECT_EQ(lines[0].split('^')[7], "") << c.tag;
         for (int k = 0; k < 3; ++k) EXPECT_EQ(QString(lines[2 + k].split('^')[20]), c.sections[k]) << c.tag << k;

@@ -100,7 +100,7 @@ protected:
         db().execute(QStringLiteral(
             "INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, STATE, PIN, PHONE, "
             "EMAIL, STDCode, DedType, stCode, PAOCD, DDOCD, MnstryCD, MnstryOther, PAOReg, DDOReg, AltrntSTDCode, "
-            "AltrntTelPhone, AltrntEMail, AIN, GSTN) VALUES (1, 'Acme Salaries Ltd', 'DELA1234B', 'aaaca1234f', "
+            "AltrntTelPhone, AltrntEMail, AIN, GSTN) VALUES (1, 'Acme Salaries Ltd', 'DELA12345B', 'AAACA1234F', "
             "'12 Ring Road', 'Acme House', 'Ring Road', 'Lajpat Nagar', 'New Delhi', '9', '110024', '26431234', "
             "'Tax@Acme.Example', '011', ?, '7', 'PAO77', 'DDO88', ?, 'Dept of Lighthouses', 'PR123', 'DR456', "
             "'0120', '4567890', 'Alt@Acme.Example', 'AIN9', '07AAACA1234F1Z5')"),

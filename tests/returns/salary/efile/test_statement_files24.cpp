@@ -7,7 +7,7 @@ namespace efile24 {
 namespace {
 
 Fields fileHeader() {
-    return {{1, "1"}, {2, "FH"}, {3, "SL1"}, {4, "R"}, {5, today()}, {6, "1"}, {7, "D"}, {8, "DELA1234B "},
+    return {{1, "1"}, {2, "FH"}, {3, "SL1"}, {4, "R"}, {5, today()}, {6, "1"}, {7, "D"}, {8, "DELA12345B"},
             {9, "1"}, {10, kUtility}};
 }
 
@@ -16,7 +16,7 @@ Fields fileHeader() {
 Fields batchHeader(int yearEnd, const QString& quarter, const QString& challans, const QString& total,
                    const QString& employees) {
     Fields f = {{1, "2"},  {2, "BH"},   {3, "1"},    {4, challans}, {5, "24Q"},  {9, "123456789012345"},
-                {13, "DELA1234B "},     {15, "aaaca1234f"},
+                {13, "DELA12345B"},     {15, "AAACA1234F"},
                 {16, QStringLiteral("%1%2").arg(yearEnd).arg((yearEnd + 1) % 100, 2, 10, QLatin1Char('0'))},
                 {17, QStringLiteral("%1%2").arg(yearEnd - 1).arg(yearEnd % 100, 2, 10, QLatin1Char('0'))},
                 {18, quarter}, {19, "Acme Salaries Ltd"}, {20, "HEAD OFFICE"}, {21, "12 Ring Road"},
@@ -192,7 +192,7 @@ TEST_F(EFile24Test, FirstQuarterWithTwoChallansIsWrittenLoggedAndHandedOver) {
                {DedCol::PAN, "PANNOTAVBL"}, {DedCol::DtPayCredit, "30/04/2024"}, {DedCol::AmtPaid, "45000"},
                {DedCol::TDS, "480.30"}, {DedCol::Cess, "20.38"}, {DedCol::TotTaxDeducted, "500.68"},
                {DedCol::TotTaxDeposited, "500.68"}, {DedCol::DtDeduction, "30/04/2024"}, {DedCol::Remarks, "B"},
-               {DedCol::CertNo, "CERT197"}},
+               {DedCol::CertNo, "CERT197"}, {DedCol::DDRecNo, "2"}},
               {{DedCol::Name, "No challan"}, {DedCol::TDS, "5"}},
               {{DedCol::ChSrNo, "0"}, {DedCol::Name, "Challan zero"}, {DedCol::TDS, "5"}}});
     // The batch header counts the employees in every quarter; their salary
@@ -209,10 +209,10 @@ TEST_F(EFile24Test, FirstQuarterWithTwoChallansIsWrittenLoggedAndHandedOver) {
     EXPECT_EQ(readAll(output),
               fileOf({
                   line(18, fileHeader()),
-                  line(72, batchHeader(2024, "Q1", "2", "1751.50", "1")),
+                  line(72, batchHeader(2024, "Q1", "2", "1751.00", "1")),
                   line(41, with(challan1Record(2024, "2"), {{1, "3"}})),
                   line(54, with(deduction1Record(2024), {{1, "4"}})),
-                  line(54, with(dd, {{1, "5"}, {4, "1"}, {5, "0"}, {10, "PANNOTAVBL"}, {13, "Chetan Das"},
+                  line(54, with(dd, {{1, "5"}, {4, "1"}, {5, "2"}, {10, "PANNOTAVBL"}, {13, "Chetan Das"},
                                      {14, "480.30"}, {15, "0.00"}, {16, "20.38"}, {17, "500.68"}, {19, "500.68"},
                                      {22, "45000.00"}, {23, "30042024"}, {24, "30042024"}, {25, "07052024"},
                                      {30, "B"}, {33, "92B"}, {34, "CERT197"}})),
@@ -276,7 +276,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
 
         Lines expected;
         expected.add(18, fileHeader());
-        Fields bh = batchHeader(year, "Q4", "1", "1251.50", "2");
+        Fields bh = batchHeader(year, "Q4", "1", "1251.00", "2");
         bh[50] = "1331300.00";
         if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
         expected.add(72, bh);
@@ -293,12 +293,12 @@ TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
     const Cells nil = {{ChlCol::SrNo, "1"},           {ChlCol::SecCode, "92B"},        {ChlCol::TDS, "0"},
                        {ChlCol::Cess, "0.00"},        {ChlCol::Fee, "0"},              {ChlCol::TotDeposit, "100"},
                        {ChlCol::ChqNo, "ECS"},        {ChlCol::BSRCode, "0510308"},    {ChlCol::DtDeposit, "10/08/2012"},
-                       {ChlCol::ChallanNo, "20001"},  {ChlCol::BookEntry, "y"},        {ChlCol::RecNo24G, "R24"},
+                       {ChlCol::ChallanNo, "20001"},  {ChlCol::BookEntry, "y"},        {ChlCol::RecNo24G, "2400024"},
                        {ChlCol::DDOSeqNo, "D55"},     {ChlCol::MinorHeadCode, "200"}};
     const Cells paid = {{ChlCol::SrNo, "2"},          {ChlCol::SecCode, "92B"},        {ChlCol::TDS, "300"},
                         {ChlCol::TotDeposit, "300"},  {ChlCol::ChqNo, " ECS "},        {ChlCol::BSRCode, "0510309"},
                         {ChlCol::DtDeposit, "07/09/2012"}, {ChlCol::ChallanNo, "20002"}, {ChlCol::BookEntry, "N"},
-                        {ChlCol::RecNo24G, "R25"},    {ChlCol::DDOSeqNo, "D56"},       {ChlCol::MinorHeadCode, "200"},
+                        {ChlCol::RecNo24G, "2400025"},    {ChlCol::DDOSeqNo, "D56"},       {ChlCol::MinorHeadCode, "200"},
                         {ChlCol::DedTotTaxDep, "300"}, {ChlCol::DedIncomeTax, "300"}};
     const Fields zero = {{22, "0.00"}, {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {29, "0.00"},
                          {30, "0.00"}, {31, "0.00"}, {32, "0.00"}, {33, "0.00"}, {34, "0.00"}, {35, "0.00"},
@@ -320,7 +320,7 @@ TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
          with(otherHeader, {{32, "A"}, {55, "PAO77"}, {56, "DDO88"}, {57, "99"}, {58, "Dept of Lighthouses"},
                             {60, "PR123"}, {61, "DR456"}}),
          // The government's nil challan keeps its challan number.
-         with(nilRecord, {{12, "20001"}}), with(paidRecord, {{14, "D56"}, {16, "R25"}})},
+         with(nilRecord, {{12, "20001"}}), with(paidRecord, {{14, "D56"}, {16, "2400025"}})},
         {"other", 9, otherHeader, nilRecord, with(paidRecord, {{16, "0510309"}, {36, "0"}})},
     };
     for (const Case& c : cases) {

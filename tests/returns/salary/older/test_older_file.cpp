@@ -56,7 +56,7 @@ OlderStatementInput baseInput() {
     in.responsible.stateCode = QStringLiteral("9");
     in.responsible.pin = QStringLiteral("1100245");
     in.master.found = true;
-    in.master.tan = QStringLiteral("DELA1234B");   // nine characters
+    in.master.tan = QStringLiteral("DELA12345B");
     in.master.pan = QStringLiteral("AAACA1234F");
     in.master.address = {QStringLiteral("12 Ring Road"), QStringLiteral("Acme House"), QStringLiteral("Ring Road"),
                          QStringLiteral("Lajpat Nagar"), QStringLiteral("New Delhi")};
@@ -67,7 +67,7 @@ OlderStatementInput baseInput() {
 }
 
 QStringList headerLines(const QString& count, const QString& total, const QString& quarter) {
-    const QString tan = QStringLiteral(" DELA1234B");
+    const QString tan = QStringLiteral("DELA12345B");
     return {line(16, {{1, "1"}, {2, "FH"}, {3, "SL1"}, {4, "R"}, {5, "05112006"}, {6, "1"}, {7, "D"}, {8, tan}, {9, "1"}}),
             line(53, {{1, "2"},           {2, "BH"},          {3, "1"},           {4, count},
                       {5, "24Q"},         {13, tan},          {15, "AAACA1234F"}, {16, "200607"},
@@ -169,7 +169,15 @@ TEST_F(OlderFile, ANilStatementHasOneChallanLineOfTheQuarterEnd) {
         OlderStatementInput in = baseInput();
         in.quarterIndex = index;
         in.deducteeRows = {row(O::Ded::Count, {{O::Ded::ChSrNo, "1"}, {O::Ded::TDS, "5"}})};
-        ASSERT_TRUE(WriteOlderStatementFile(in, path("nil.txt")).written());
+        const auto result = WriteOlderStatementFile(in, path("nil.txt"));
+        if (index < 0) {
+            // A statement of no quarter is no statement: not kept.
+            EXPECT_FALSE(result.written());
+            EXPECT_TRUE(result.message.contains(QStringLiteral("line 2 (BH record), field 18 (Period): is empty")))
+                << result.message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(result.written());
         QStringList expected = headerLines(QStringLiteral("1"), QStringLiteral("0.00"),
                                            index == 0 ? QStringLiteral("Q1") : index == 2 ? QStringLiteral("Q3") : QString());
         expected << QStringLiteral("3^CD^1^1^0^Y^^^^^^^^^^^^") + QString::fromLatin1(date) +

@@ -1,0 +1,227 @@
+// The whole-file check of the statement format on regular and correction
+// files, and the writer that keeps only a file the check passes.
+#include <gtest/gtest.h>
+#include <functional>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include "returns/etds/record.h"
+#include "returns/etds/statementcheck.h"
+#include "returns/etds/statementfile.h"
+#include "support/record_lines.h"
+
+namespace {
+
+using tds::etds::Record;
+using tds::etds::StatementChecker;
+using tds::etds::StatementFile;
+using tds::test::line;
+using tds::test::RecordFields;
+using tds::test::with;
+
+// A statement as records of field lists: changed by a case, then joined.
+struct Lines {
+    std::vector<std::pair<int, RecordFields>> records;   // field count, fields
+    RecordFields& at(int lineNo) { return records[std::size_t(lineNo - 1)].second; }
+};
+
+RecordFields fileHeader(const char* type, const char* upload) {
+    return {{1, "1"}, {2, "FH"}, {3, type}, {4, upload}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
+            {9, "1"}, {10, "VELMAR dIZO Ver11.0.0"}};
+}
+RecordFields batchHeader(const char* form, const char* quarter, const char* total) {
+    return {{1, "2"},  {2, "BH"},         {3, "1"},       {4, "1"},      {5, form},   {13, "MUMA01234B"},
+            {15, "AAACA1234F"}, {16, "202526"}, {17, "202425"}, {18, quarter}, {19, "ACME TRADERS"}, {47, total}};
+}
+RecordFields challan(const char* lineNo, const char* total) {
+    return {{1, lineNo}, {2, "CD"},  {3, "1"},   {4, "1"},   {5, "1"},   {6, "N"},  {16, "0510308"}, {18, "07102024"},
+            {22, total},  {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, total}, {29, total}};
+}
+RecordFields deduction(const char* lineNo, const char* code, const char* mode = "O") {
+    return {{1, lineNo}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, mode}, {8, code}, {10, "AAAPR1111A"},
+            {14, "1000.00"}, {15, "0.00"}, {16, "0.00"}, {17, "1000.00"}, {19, "1000.00"}, {22, "50000.00"}};
+}
+
+// A 26Q of one challan and one deduction.
+Lines regular26Q() {
+    return {{{18, fileHeader("NS1", "R")},
+             {72, batchHeader("26Q", "Q3", "1000.00")},
+             {41, challan("3", "1000.00")},
+             {54, deduction("4", "02")}}};
+}
+// A 24Q of the fourth quarter with one employee's salary details.
+Lines regular24QQ4() {
+    return {{{18, fileHeader("SL1", "R")},
+             {72, with(batchHeader("24Q", "Q4", "1000.00"), {{49, "1"}, {50, "872600.00"}, {70, "0"}, {71, "0.00"}})},
+             {41, challan("3", "1000.00")},
+             {54, deduction("4", "")},
+             {88, {{1, "5"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "MEENA IYER"},
+                   {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "0"}, {18, "20000.00"},
+                   {19, "872600.00"}, {21, "0"}}}}};
+}
+// A 26Q correction: one deduction row updated under a filed challan (C3).
+Lines correction26Q() {
+    return {{{18, fileHeader("NS1", "C")},
+             {72, with(batchHeader("26Q", "Q3", ""), {{6, "C3"}, {7, "0"}})},
+             {41, with(challan("3", "1000.00"), {{4, "2"}, {7, "0"}, {30, "1000.00"}, {33, "1000.00"}})},
+             {54, with(deduction("4", "02", "U"), {{4, "2"}, {5, "7"}})}}};
+}
+
+// The check's finding on the file: "" when it passes, else
+// "line L field F: what".
+std::string checked(Lines l) {
+    StatementChecker checker;
+    for (const auto& [count, fields] : l.records)
+        if (!checker.line(line(count, fields))) break;
+    checker.finish();
+    const auto& f = checker.fault();
+    if (!f) return {};
+    return QStringLiteral("line %1 field %2: %3").arg(f->line).arg(f->field).arg(f->what).toStdString();
+}
+
+TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
+    EXPECT_EQ(checked(regular26Q()), "");
+    EXPECT_EQ(checked(regular24QQ4()), "");
+    // The income of the other heads is negative with a loss from house
+    // property.
+    Lines loss = regular24QQ4();
+    loss.at(5)[18] = "-20000.00";
+    EXPECT_EQ(checked(loss), "");
+    EXPECT_EQ(checked(correction26Q()), "");
+    // A PAN update (C5) carries no mode and no amounts; a deleted row (D)
+    // no deductee code.
+    Lines pan = correction26Q();
+    pan.at(2)[6] = "C5";
+    pan.at(4) = {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "2"}, {5, "7"}, {10, "AAAPR1111B"}, {18, "1000.00"}};
+    EXPECT_EQ(checked(pan), "");
+    Lines deleted = correction26Q();
+    deleted.at(4)[6] = "D";
+    deleted.at(4)[8] = "";
+    EXPECT_EQ(checked(deleted), "");
+}
+
+TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
+    struct Case {
+        const char* name;
+        Lines (*file)();
+        std::function<void(Lines&)> change;
+        const char* found;   // the start of the finding
+    };
+    const Case cases[] = {
+        // The count and total of field 70 and 71 of a 24Q batch.
+        {"field 71 in exponent form", regular24QQ4, [](Lines& l) { l.at(2)[71] = "1e5"; }, "line 2 field 71: \"1e5\""},
+        {"field 71 a sign alone", regular24QQ4, [](Lines& l) { l.at(2)[71] = "+"; }, "line 2 field 71: \"+\""},
+        {"field 71 of 16 digits", regular24QQ4, [](Lines& l) { l.at(2)[71] = "1234567890123456"; },
+         "line 2 field 71: \"1234567890123456\""},
+        {"field 71 of 3 decimals", regular24QQ4, [](Lines& l) { l.at(2)[71] = "0.125"; }, "line 2 field 71: \"0.125\""},
+        {"field 71 with grouping", regular24QQ4, [](Lines& l) { l.at(2)[71] = "1,25,000.00"; },
+         "line 2 field 71: \"1,25,000.00\""},
+        {"field 70 not a count", regular24QQ4, [](Lines& l) { l.at(2)[70] = "1.0"; }, "line 2 field 70: \"1.0\""},
+        // The batch totals against the records.
+        {"deposits a rupee more than the challans", regular26Q, [](Lines& l) { l.at(2)[47] = "1001.00"; },
+         "line 2 field 47: is 1001.00 where the challan records' totals of deposit add up to 1000.00"},
+        {"gross income a paisa less than the salary details", regular24QQ4, [](Lines& l) { l.at(2)[50] = "872599.99"; },
+         "line 2 field 50: is 872599.99 where the salary details' gross total incomes add up to 872600.00"},
+        // No amount below zero where the format allows none.
+        {"a correction's deductee annexure total below zero", correction26Q, [](Lines& l) { l.at(3)[29] = "-500.00"; },
+         "line 3 field 29: \"-500.00\" is negative"},
+        {"a regular deduction below zero", regular26Q, [](Lines& l) { l.at(4)[14] = "-1.00"; },
+         "line 4 field 14: \"-1.00\" is negative"},
+        // Correction batches and their modes.
+        {"a correction batch without its type", correction26Q, [](Lines& l) { l.at(2)[6] = ""; },
+         "line 2 field 6: is empty"},
+        {"a correction type in a regular file", regular26Q, [](Lines& l) { l.at(2)[6] = "C3"; },
+         "line 2 field 6: \"C3\" is not a value"},
+        {"a batch type the format has not", correction26Q, [](Lines& l) { l.at(2)[6] = "C7"; },
+         "line 2 field 6: \"C7\" is not a value"},
+        {"a deduction mode of a correction in a regular file", regular26Q, [](Lines& l) { l.at(4)[6] = "U"; },
+         "line 4 field 6: \"U\" is not a value"},
+        {"a deduction mode no correction has", correction26Q, [](Lines& l) { l.at(4)[6] = "X"; },
+         "line 4 field 6: \"X\" is not a value"},
+        {"a deduction under another challan's serial", correction26Q, [](Lines& l) { l.at(4)[4] = "1"; },
+         "line 4 field 4: is 1 where challan record number 2 is expected"},
+        {"salary details in a C3 batch", regular24QQ4,
+         [](Lines& l) {
+             l.at(1)[4] = "C";
+             l.at(2)[6] = "C3";
+         },
+         "line 5 field 2: a salary details record in a C3 batch"},
+    };
+    for (const Case& c : cases) {
+        Lines l = c.file();
+        c.change(l);
+        EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
+    }
+}
+
+// The writer keeps only a file the check passes, and its message names the
+// line, the record, the field and the row the line came from.
+TEST(StatementCheck, AFileTheCheckRefusesIsNotKeptAndTheMessageNamesTheRow) {
+    QTemporaryDir dir;
+    auto record = [](int count, const RecordFields& fields, const QString& source, int field = 0,
+                     const QString& origin = {}) {
+        Record r(fields.at(2), count);
+        for (const auto& [k, v] : fields)
+            if (k > 1) r.set(k, v, k == field ? origin : QString());
+        r.setSource(source);
+        return r;
+    };
+    const Lines good = regular26Q();
+    struct Case {
+        const char* name;
+        bool items;          // the deduction rows written as items, built on several threads
+        std::function<void(Lines&)> change;
+        const char* where;   // in the message
+        const char* row;
+    };
+    const Case cases[] = {
+        {"a challan amount of three decimals", false, [](Lines& l) { l.at(3)[22] = "1000.005"; },
+         "line 3 (CD record), field 22 (Oltas TDS / TCS - Income Tax)", "Challan row 1, TDS Rs"},
+        {"a deduction row's PAN", true, [](Lines& l) { l.at(4)[10] = "AAAPR1111"; },
+         "line 4 (DD record), field 10 (PAN of the Deductee / Party)", "Deductee row 1, PAN"},
+        {"a challan count the records do not meet", false, [](Lines& l) { l.at(2)[4] = "2"; },
+         "line 2 (BH record), field 4 (Count of Challan/transfer voucher Records)", "Deductor details"},
+    };
+    for (const Case& c : cases) {
+        Lines l = good;
+        c.change(l);
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        StatementFile file(path);
+        ASSERT_TRUE(file.open());
+        Record fh = record(18, l.at(1), QStringLiteral("Deductor details"));
+        Record bh = record(72, l.at(2), QStringLiteral("Deductor details"));
+        Record cd = record(41, l.at(3), QStringLiteral("Challan row 1"), 22, QStringLiteral("TDS Rs"));
+        bool ok = file.write(fh) && file.write(bh) && file.write(cd);
+        const RecordFields dd = l.at(4);
+        if (ok && c.items) {
+            ok = file.writeItems(1, [&](qint64, std::vector<Record>& out) {
+                out.push_back(record(54, dd, QStringLiteral("Deductee row 1"), 10, QStringLiteral("PAN")));
+            });
+        } else if (ok) {
+            Record r = record(54, dd, QStringLiteral("Deductee row 1"));
+            ok = file.write(r);
+        }
+        if (ok) ok = file.commit();
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(file.failure(), StatementFile::Failure::Invalid) << c.name;
+        EXPECT_TRUE(file.refused()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+        EXPECT_TRUE(file.errorText().contains(path + QStringLiteral(": ") + QString::fromLatin1(c.where)))
+            << c.name << ": " << file.errorText().toStdString();
+        EXPECT_EQ(file.faultSource(), QString::fromLatin1(c.row)) << c.name;
+    }
+    // The same file unchanged is kept.
+    const QString path = dir.filePath(QStringLiteral("good.txt"));
+    StatementFile file(path);
+    ASSERT_TRUE(file.open());
+    Lines l = good;
+    for (auto& [count, fields] : l.records) {
+        Record r = record(count, fields, QString());
+        ASSERT_TRUE(file.write(r)) << file.errorText().toStdString();
+    }
+    ASSERT_TRUE(file.commit()) << file.errorText().toStdString();
+    QStringList expected;
+    for (const auto& [count, fields] : good.records) expected << line(count, fields);
+    EXPECT_EQ(tds::test::readAll(path), tds::test::fileOf(expected));
+}
+
+} // namespace
