@@ -53,6 +53,14 @@ protected:
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
 
+    // A fresh database and window with a filed statement of `form` (26Q and
+    // 27EQ statements are kept under the quarter "Y").
+    void refile(const char* form) {
+        TearDown();
+        SetUp();
+        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+    }
+
     // A filed 27Q statement of quarter 1: one challan and three entries, the
     // third of a deductee no longer in the master.
     void fileStatement(const QString& form = QStringLiteral("27"), const QString& quarter = QStringLiteral("Q1")) {
@@ -663,10 +671,7 @@ TEST_F(CorrDeductees, EnterInTheCellEditorFollowsTheFormsMoveTable) {
     };
     for (const char* form : {"26", "27", "27E"}) {
         SCOPED_TRACE(form);
-        TearDown();
-        SetUp();
-        // 26Q and 27EQ statements are kept under the quarter "Y".
-        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        refile(form);
         Dialogs d;
         toDeductees(d, QString::fromLatin1(form));
         auto& p = page();
@@ -888,9 +893,7 @@ TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
 TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     for (const char* form : {"26", "27", "27E"}) {
         SCOPED_TRACE(form);
-        TearDown();
-        SetUp();
-        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        refile(form);
         Dialogs d;
         toDeductees(d, QString::fromLatin1(form));
         auto& p = page();
