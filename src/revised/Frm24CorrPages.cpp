@@ -1183,7 +1183,8 @@ bool Corr24Pages::employeeLookup(int row) {
     }
     if (!g->TextMatrix(row, D::DeCode).isEmpty())
         g->setTextMatrix(row, D::YearTDS, tds::salary::plainNumber(GetYearTDS(whole(g->TextMatrix(row, D::DeCode)))));
-    Settotals_Deductee();    return true;
+    Settotals_Deductee();
+    return true;
 }
 
 bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {

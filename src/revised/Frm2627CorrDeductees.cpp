@@ -675,6 +675,7 @@ void CorrectionDeducteePage::Flx_KeyDown(int& keyCode, int shift) {
         };
         s.totals = [this] { SetTotals_Deductee(); };
         s.colours = [this] { SetGrdColor(); };
+        s.modeFirst = [this, g](int row) { showModeComesFirst(row, g->Col()); };
         tds::nonsalary::DeducteeGridKeyDown(s, keyCode, shift);
     } catch (const std::exception& e) {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- flx_KeyDown"));
@@ -932,6 +933,14 @@ void CorrectionDeducteePage::moveOnEnter(int row, int col) {
     g->showCell(g->Row(), g->Col());
 }
 
+void CorrectionDeducteePage::showModeComesFirst(int row, int col) {
+    FlexGrid* g = w_.Flx;
+    const QRect cell = g->cellRect(row, col);
+    QWidget* page = w_.Frame[1];
+    if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
+    DIZO_Main::ShowTip(w_.picTip, tds::returns::ModeComesFirstTip(), QRect(g->mapTo(page, cell.topLeft()), cell.size()));
+}
+
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     FlexGrid* g = w_.Flx;
     // Ctrl+C, Ctrl+V and Delete are the key-down handler's.
@@ -947,11 +956,7 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     if (keyAscii == 27 || row < 1 || col < 0) return;
     if (col != ColUpdtMode && g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) {
         keyAscii = 0;   // a row's mode comes first: the tip says so
-        const QRect cell = g->cellRect(row, col);
-        QWidget* page = w_.Frame[1];
-        if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
-        DIZO_Main::ShowTip(w_.picTip, tds::returns::ModeComesFirstTip(),
-                           QRect(g->mapTo(page, cell.topLeft()), cell.size()));
+        showModeComesFirst(row, col);
         return;
     }
     const bool challanAbove = !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty() || row == 1;

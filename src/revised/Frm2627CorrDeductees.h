@@ -58,6 +58,8 @@ public:
     void Flx_EnterCell();
     QString ColumnTip(int col) const override;
     void Flx_KeyPress(int& keyAscii);
+    // The tip by the cell: a row whose mode is blank takes its mode first.
+    void showModeComesFirst(int row, int col);
     // The grid's keys (Shift+Delete, Ctrl+F, F12, F3, Ctrl+C, Ctrl+V and, on
     // a row with a mode, F7, F8, Delete, F4, F5); `keyCode` 0 when consumed.
     void Flx_KeyDown(int& keyCode, int shift);

@@ -1062,20 +1062,29 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
 }
 
-// A key typed into a row whose mode is still blank types nothing there and
-// says in the tip that the mode comes first.
+// A key typed into a row whose mode is still blank, or F4 pasting a copied
+// row over it, changes nothing there and says in the tip that the mode
+// comes first.
 TEST_F(Corr24Salary, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     Dialogs d;
     SalaryTab tab(w, QStringLiteral("2026"));
     activate(w);
     QLabel* tip = static_cast<Corr24Pages&>(tab.w->pages()).salary()->tipLabel();
     ASSERT_NE(tip, nullptr);
+    tab.g->setTextMatrix(2, S::AmtSal, QStringLiteral("75000.00"));
+    tds::test::clickCell(*tab.g, 2, S::AmtSal);
+    pressOnWindow(tab.g, Qt::Key_F3);
     for (int col : {S::AmtSal, S::IncTaxonTot}) {
-        SCOPED_TRACE(col);
-        tds::test::clickCell(*tab.g, 1, col);
-        typeOnWindow(tab.g, QStringLiteral("5"));
-        EXPECT_EQ(tab.cell(1, col), QString());
-        EXPECT_TRUE(tip->isVisible());
-        EXPECT_EQ(tip->text(), tds::returns::ModeComesFirstTip());
+        for (bool paste : {false, true}) {
+            SCOPED_TRACE(std::to_string(col) + (paste ? " F4" : " typed"));
+            tip->parentWidget()->hide();   // the tip's panel
+            tds::test::clickCell(*tab.g, 1, col);
+            if (paste) pressOnWindow(tab.g, Qt::Key_F4);
+            else typeOnWindow(tab.g, QStringLiteral("5"));
+            EXPECT_EQ(tab.cell(1, col), QString());
+            EXPECT_TRUE(tip->isVisible());
+            EXPECT_EQ(tip->text(), tds::returns::ModeComesFirstTip());
+        }
     }
+    EXPECT_EQ(d.messages().size(), 0);
 }

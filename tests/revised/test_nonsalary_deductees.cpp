@@ -53,6 +53,14 @@ protected:
     }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
 
+    // A fresh database and window with a filed statement of `form` (26Q and
+    // 27EQ statements are kept under the quarter "Y").
+    void refile(const char* form) {
+        TearDown();
+        SetUp();
+        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+    }
+
     // A filed 27Q statement of quarter 1: one challan and three entries, the
     // third of a deductee no longer in the master.
     void fileStatement(const QString& form = QStringLiteral("27"), const QString& quarter = QStringLiteral("Q1")) {
@@ -663,10 +671,7 @@ TEST_F(CorrDeductees, EnterInTheCellEditorFollowsTheFormsMoveTable) {
     };
     for (const char* form : {"26", "27", "27E"}) {
         SCOPED_TRACE(form);
-        TearDown();
-        SetUp();
-        // 26Q and 27EQ statements are kept under the quarter "Y".
-        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        refile(form);
         Dialogs d;
         toDeductees(d, QString::fromLatin1(form));
         auto& p = page();
@@ -882,26 +887,33 @@ TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
     EXPECT_EQ(d.messages().size(), told);
 }
 
-// A key typed into a filed row whose mode is still blank types nothing
-// there and says in the tip that the mode comes first, for every form.
+// A key typed into a filed row whose mode is still blank, or F4 pasting a
+// copied row over it, changes nothing there and says in the tip that the
+// mode comes first, for every form (the 27EQ collectee grid among them).
 TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     for (const char* form : {"26", "27", "27E"}) {
         SCOPED_TRACE(form);
-        TearDown();
-        SetUp();
-        fileStatement(QString::fromLatin1(form), qstrcmp(form, "27") ? QStringLiteral("Y") : QStringLiteral("Q1"));
+        refile(form);
         Dialogs d;
         toDeductees(d, QString::fromLatin1(form));
         auto& p = page();
         auto* g = w->Flx;
         ASSERT_TRUE(g->TextMatrix(1, p.ColUpdtMode).trimmed().isEmpty());
-        for (int col : {p.ColAmtPaid, p.ColTDS, p.ColDeName}) {
-            SCOPED_TRACE(g->TextMatrix(0, col).toStdString());
+        // A copied row to paste: F4 over the row waits for its mode too.
+        g->setTextMatrix(2, p.ColAmtPaid, QStringLiteral("75000.00"));
+        g->setFocus();
+        g->select(2, p.ColAmtPaid);
+        QTest::keyClick(g->window()->windowHandle(), Qt::Key_F3);
+        for (const auto& [col, key] : {std::pair{p.ColAmtPaid, int('5')}, std::pair{p.ColTDS, int('5')},
+                                       std::pair{p.ColDeName, int('5')}, std::pair{p.ColAmtPaid, int(Qt::Key_F4)},
+                                       std::pair{p.ColDeName, int(Qt::Key_F4)}}) {
+            SCOPED_TRACE(g->TextMatrix(0, col).toStdString() + (key == Qt::Key_F4 ? " F4" : " typed"));
             const QString before = g->TextMatrix(1, col);
             w->picTip->hide();
             g->setFocus();
             g->select(1, col);
-            QTest::keyClick(g->window()->windowHandle(), '5');
+            if (key == Qt::Key_F4) QTest::keyClick(g->window()->windowHandle(), Qt::Key_F4);
+            else QTest::keyClick(g->window()->windowHandle(), char(key));
             EXPECT_EQ(g->TextMatrix(1, col), before);
             EXPECT_FALSE(w->TxtGrd->isOpen());
             EXPECT_TRUE(w->picTip->isVisible());

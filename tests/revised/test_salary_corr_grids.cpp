@@ -34,6 +34,7 @@
 #include "support/full_disk.h"
 #include "support/testsupport.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -884,6 +885,45 @@ TEST_F(Corr24Grids, AnAddedDeductionRowTakesItsChallanEmployeeSectionAndReasonFr
     EXPECT_EQ(value(QStringLiteral("SELECT DeCode || '|' || ChSrNo || '|' || Updt_Code || '|' || Remark || '|' || ChNo "
                                    "FROM [24_Deductee_Trans_CORR] WHERE RowNo = 3")),
               QStringLiteral("502|2|Add|A|00124"));
+}
+
+// An entry chosen from a deduction row's list ends the cell: the cursor
+// goes on by the Enter order, as after typing, and the next key typed goes
+// to that column; a list closed without a choice leaves the cursor there.
+TEST_F(Corr24Grids, AListChoiceEndsTheDeductionCellAndMovesOn) {
+    fileStatement();
+    tds::nonsalary::editorServices().showSection = [](int, int, const QString&, const QString& form) {
+        return form == QLatin1String("24") ? QStringLiteral("92A") : QString();
+    };
+    Dialogs d;
+    toChallans();
+    w->CmdNext->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    FlexGrid* g = w->Flx;
+    g->setTextMatrix(3, D::Updt_Code, QStringLiteral("Add"));
+    const struct {
+        int col;
+        const char* chosen;   // "" for a list closed without a choice
+        int to;
+    } cases[] = {{D::ChSrNo, "2", D::SecCode},       {D::SecCode, nullptr, D::DNAME},
+                 {D::DNAME, "VIJAY SHAH", D::DtPayCredit}, {D::Remark, "A", D::Remark + 1},
+                 {D::DNAME, "", D::DNAME}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(g->TextMatrix(0, c.col).toStdString() + " " + (c.chosen ? c.chosen : "(section)"));
+        if (c.chosen && !*c.chosen) d.modal([](QDialog& dlg) { dlg.reject(); });
+        else if (c.chosen) choose(d, QString::fromLatin1(c.chosen));
+        tds::test::clickCell(*g, 3, c.col);
+        ASSERT_EQ(g->Col(), c.col);
+        tds::test::typeOnWindow(g, QStringLiteral("x"));
+        EXPECT_EQ(g->Row(), 3);
+        EXPECT_EQ(g->Col(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+    }
+    EXPECT_EQ(g->TextMatrix(3, D::ChSrNo), QStringLiteral("2"));
+    EXPECT_EQ(g->TextMatrix(3, D::SecCode), QStringLiteral("92A"));
+    EXPECT_EQ(g->TextMatrix(3, D::DeCode), QStringLiteral("502"));
+    EXPECT_EQ(g->TextMatrix(3, D::Remark), QStringLiteral("A"));
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
 TEST_F(Corr24Grids, SalaryGridLayoutAndItsSDRecordCheck) {

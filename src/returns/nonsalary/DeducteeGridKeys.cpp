@@ -113,7 +113,10 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
     }
 
     // The rest changes the row: a correction's row must have a mode first.
-    if (modes && g.TextMatrix(row, k.mode).trimmed().isEmpty()) return;
+    if (modes && g.TextMatrix(row, k.mode).trimmed().isEmpty()) {
+        if (keyCode == 115 && s.modeFirst) s.modeFirst(row);
+        return;
+    }
     switch (keyCode) {
     case 118:   // F7
         if (!modes) return;

@@ -690,6 +690,10 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_F3: grid_->cancelKey(); copyRow(); break;
         case Qt::Key_F4:
             grid_->cancelKey();
+            if (noMode) {
+                showModeComesFirst(col);   // the paste waits for the row's mode
+                break;
+            }
             if (!layout_.pasteMode.isEmpty() &&
                 grid_->TextMatrix(row, layout_.modeCol).compare(layout_.pasteMode, Qt::CaseInsensitive) != 0)
                 break;
@@ -721,6 +725,14 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     } catch (const std::exception& e) {
         logError(e, " - flxSal_KeyDown");
     }
+}
+
+void SalaryDetailsGrid::showModeComesFirst(int col) {
+    QWidget* page = grid_->parentWidget();
+    if (!tip_ || !page) return;
+    if (tip_->parentWidget() != page) tip_->setParent(page);
+    const QRect cell = grid_->cellRect(grid_->Row(), col);
+    DIZO_Main::ShowTip(tip_, tds::returns::ModeComesFirstTip(), QRect(grid_->mapTo(page, cell.topLeft()), cell.size()));
 }
 
 void SalaryDetailsGrid::copyRow() {
@@ -772,13 +784,7 @@ void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (layout_.modeCol >= 0 && col != layout_.modeCol && modeEmpty(grid_->Row())) {
         grid_->cancelKey();
         if (event) event->accept();
-        // A row takes its mode first: the tip says so.
-        if (QWidget* page = grid_->parentWidget(); tip_ && page) {
-            if (tip_->parentWidget() != page) tip_->setParent(page);
-            const QRect cell = grid_->cellRect(grid_->Row(), col);
-            DIZO_Main::ShowTip(tip_, tds::returns::ModeComesFirstTip(),
-                               QRect(grid_->mapTo(page, cell.topLeft()), cell.size()));
-        }
+        showModeComesFirst(col);   // a row takes its mode first
         return;
     }
     switch (entry) {

@@ -271,6 +271,8 @@ private:
     StatementKey key() const { return host_.statement(); }
 
     bool modeEmpty(int row) const;
+    // The tip by the cell: a row whose mode is blank takes its mode first.
+    void showModeComesFirst(int col);
     bool inList(const std::vector<int>& cols, int col) const;
 
     SalaryDetailsHost& host_;
