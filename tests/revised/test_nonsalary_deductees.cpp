@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +20,8 @@
 #endif
 
 #include "returns/common/CorrectionModes.h"
+#include "platform/process/process.h"
+#include "revised/CorrectionFile.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/DeducteeGrid.h"
@@ -170,12 +174,12 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
     EXPECT_EQ(g->TextMatrix(4, p.ColDDRecNo), QStringLiteral("4"));
     EXPECT_EQ(g->TextMatrix(4, p.ColInternalSrNo), QStringLiteral("4"));
 
-    // Totals by mode: update by the difference, delete negatively, add;
+    // Totals in correction: the records carried (updated, deleted, added);
     // the sums leave the deleted row out.
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("140.00"));
-    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("-160.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("340.00"));
 
     // Reopened: the stored rows, in their row order, with their modes.
     w.reset();
@@ -233,14 +237,16 @@ TEST_F(CorrDeductees, ChallanTotalsByMode) {
     auto* ch = w->Flx1;
     ch->setTextMatrix(1, w->ChColSrNo, QStringLiteral("1"));
     ch->setTextMatrix(2, w->ChColSrNo, QStringLiteral("2"));
+    // "in Correction": the sums of the records the deductee batch carries,
+    // never below zero.
     struct Case { const char* mode; const char* tds; const char* last; const char* sum; const char* change; } cases[] = {
         {"Add", "50", "", "50.00", "50.00"},
-        {"Update", "120", "100", "120.00", "20.00"},
-        {"update", "80", "100", "80.00", "-20.00"},
-        {"Delete", "70", "70", "", "-70.00"},   // out of the statement: only its change shows
+        {"Update", "120", "100", "120.00", "120.00"},
+        {"update", "80", "100", "80.00", "80.00"},
+        {"Delete", "70", "70", "", "70.00"},   // out of the statement, its record carried
         {"PAN Update", "60", "60", "60.00", ""},
         {"", "30", "30", "30.00", ""},
-        {"Update", "100", "100", "100.00", ""},
+        {"Update", "100", "100", "100.00", "100.00"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -844,7 +850,7 @@ TEST_F(CorrDeductees, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "100.00");
-    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "-200.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "200.00");
 
     w.reset();
     Dialogs d2;
@@ -908,4 +914,62 @@ TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
             EXPECT_EQ(w->lblTip->text(), tds::returns::ModeComesFirstTip());
         }
     }
+}
+
+// A correction that deletes a filed row, written from the window with the
+// mouse: the file is kept and passes the whole-file check, and its challan
+// record totals the records the batch carries (the deleted one's amounts),
+// none below zero.
+TEST_F(CorrDeductees, ACorrectionDeletingARowIsWrittenKeptAndPassesTheCheck) {
+    const revised_test::JavaOnPath java(*dir_);
+    ASSERT_TRUE(java.ok());
+    const QString returns = dir_->file(QStringLiteral("My Returns"));
+    QDir().mkpath(returns);
+    QFile tds(returns + QStringLiteral("/filed.tds"));
+    ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
+    tds.write("1^FH^NS1^R^01012024^1^D^MUMA01234B^1^X^^^^^HASH42^^^\r\n");
+    tds.close();
+    QFile csi(returns + QStringLiteral("/challans.csi"));
+    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    csi.close();
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile,
+                                           [](Frm2627_Q_NewLatest& win) { GenerateCorrectionFile(win); });
+
+    fileStatement(QStringLiteral("26"), QStringLiteral("Y"));
+    Dialogs d;
+    toDeductees(d, QStringLiteral("26"));
+    auto* g = w->Flx;
+    tds::test::typeIntoDropDown(*g, 2, page().ColUpdtMode, QStringLiteral("d"));
+    ASSERT_EQ(g->TextMatrix(2, page().ColUpdtMode), QStringLiteral("Delete"));
+    QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+    QTest::mouseClick(w->cmd27ANew, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 3);
+
+    tds::process::RecordingScope rec;
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns + QStringLiteral("/filed.tds"));
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(returns + QStringLiteral("/challans.csi"));
+    tds::ui::DialogScript::answerSaveFile(returns + QStringLiteral("/corr"));
+    d.ok();
+    QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
+    const QString out = returns + QStringLiteral("/corr.txt");
+    ASSERT_EQ(d.messages().value(d.messages().size() - 1), QStringLiteral("File generated - ") + out);
+    EXPECT_EQ(revised_test::checkedFault(out), QString());
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> challan, deleted;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = l.trimmed().split('^');
+        if (fields.value(1) == "CD") challan = fields;
+        if (fields.value(1) == "DD") deleted = fields;
+    }
+    ASSERT_EQ(challan.size(), 41);
+    // Fields 29 to 33: deposited, tax, surcharge, cess and their sum in
+    // correction, those of the one record carried.
+    EXPECT_EQ(challan.mid(28, 5), (QList<QByteArray>{"208.00", "200.00", "0.00", "8.00", "208.00"}));
+    ASSERT_GT(deleted.size(), 20);
+    EXPECT_EQ(deleted[5], QByteArray("D"));
+    EXPECT_EQ(deleted[13], QByteArray("200.00"));
+    EXPECT_EQ(rec.requests().size(), 1u);
 }
