@@ -36,6 +36,19 @@ struct Dialogs {
     }
 };
 
+// What a correction file is written against, in `folder`: the consolidated
+// file of the statement filed under `filedTan` and a challan status file.
+inline void correctionInputs(const QString& folder, const char* filedTan) {
+    QDir().mkpath(folder);
+    QFile tds(folder + QStringLiteral("/filed.tds"));
+    ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
+    tds.write(QByteArray("1^FH^NS1^R^01012024^1^D^") + filedTan + "^1^X^^^^^HASH42^^^\r\n");
+    tds.close();
+    QFile csi(folder + QStringLiteral("/challans.csi"));
+    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    csi.close();
+}
+
 // The whole-file check's verdict on a kept statement file: empty when it
 // passes, else its first fault as the user is told it.
 inline QString checkedFault(const QString& path) {
