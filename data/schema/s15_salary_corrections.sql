@@ -56,7 +56,8 @@ CREATE TABLE DEDUCTOR_TRANS_CORR (
   RespPerAltrntEMail   VARCHAR(75) COLLATE NOCASE,
   RespPerPAN           VARCHAR(10) COLLATE NOCASE,
   ETDSASS              TEXT COLLATE NOCASE,  -- existing-assessee answer as the Form 27A tab writes and reads it
-  ToknNoDt             TEXT COLLATE NOCASE
+  ToknNoDt             TEXT COLLATE NOCASE,
+  CorrFileDate         DATE  -- the day a correction file of the statement was written, while its rows keep the marks it carried
 );
 CREATE INDEX ix_DEDUCTOR_TRANS_CORR_key ON DEDUCTOR_TRANS_CORR (DRCODE, Prev_Year, FMNo, FQuarter, Quarter);
 

@@ -275,11 +275,10 @@ Decimal SetChallanDepositTotals(FlexGrid& grid, const CorrChallanColumns& cols, 
 
 void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGrid& ch, const CorrChallanColumns& cc) {
     const int amounts[4] = {d.totTaxDep, d.tds, d.surcharge, d.cess};
-    const int last[4] = {d.lastTotTaxDep, d.lastTds, d.lastSurcharge, d.lastCess};
     const int annex[4] = {cc.dedTotTaxDep, cc.dedIncomeTax, cc.dedSurcharge, cc.dedCess};
     const int corr[4] = {cc.corrTotTaxDep, cc.corrIncomeTax, cc.corrSurcharge, cc.corrCess};
     struct Sums {
-        Decimal sum[4], change[4];
+        Decimal sum[4], carried[4];
     };
     // One pass over the deductee rows, summed by challan serial.
     std::map<Decimal, Sums> bySerial;
@@ -289,12 +288,15 @@ void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGri
         Sums& x = bySerial[s];
         const QString m1 = g.TextMatrix(j, d.mode).left(1).toUpper();
         const QChar mode = m1.isEmpty() ? QChar() : m1.at(0);
+        // The deductee records a correction batch writes under the challan
+        // (added, updated and deleted rows) carry these amounts; the
+        // challan record's totals in correction are their sums, never a
+        // net change, which would go below zero where rows are deleted.
+        const bool carried = mode == u'A' || mode == u'U' || mode == u'D';
         for (int k = 0; k < 4; ++k) {
             const Decimal a = numericValue(g.TextMatrix(j, amounts[k]));
             if (mode != u'D') x.sum[k] += a;
-            if (mode == u'U') x.change[k] += a - numericValue(g.TextMatrix(j, last[k]));
-            else if (mode == u'D') x.change[k] -= a;
-            else if (mode == u'A') x.change[k] += a;
+            if (carried) x.carried[k] += a;
         }
     }
     auto put = [&ch](int r, int col, const Decimal& v) {
@@ -310,7 +312,7 @@ void SetChallanTotalsByMode(const FlexGrid& g, const CorrModeColumns& d, FlexGri
         }
         for (int k = 0; k < 4; ++k) {
             put(i, annex[k], x.sum[k]);
-            put(i, corr[k], x.change[k]);
+            put(i, corr[k], x.carried[k]);
         }
     }
 }

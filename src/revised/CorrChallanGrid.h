@@ -114,17 +114,17 @@ Decimal SetChallanDepositTotals(tds::ui::FlexGrid& grid, const CorrChallanColumn
 
 // The deductee grid's columns that the challan totals by mode read.
 struct CorrModeColumns {
-    int mode = -1, chSrNo = -1, totTaxDep = -1, tds = -1, surcharge = -1, cess = -1, lastTotTaxDep = -1,
-        lastTds = -1, lastSurcharge = -1, lastCess = -1;
+    int mode = -1, chSrNo = -1, totTaxDep = -1, tds = -1, surcharge = -1, cess = -1;
 };
 // A row marked Delete counts in none of the statement's totals, the
 // deductee pages' and the challans' alike (returns/common/CorrectionModes.h).
 using tds::returns::MarkedDelete;
 
 // For every challan row: the sums of its deductee rows (deposited, TDS,
-// surcharge, cess), rows marked Delete left out, and their net change by
-// mode ("U" the change from the filed values, "D" taken off, "A" added, any
-// other mode nothing), "#0.00", blank when zero.
+// surcharge, cess), rows marked Delete left out, and the same sums over the
+// rows a correction batch carries as deductee records ("A", "U" and "D":
+// the challan record's totals in correction, never below zero), "#0.00",
+// blank when zero.
 void SetChallanTotalsByMode(const tds::ui::FlexGrid& deductees, const CorrModeColumns& dcols,
                             tds::ui::FlexGrid& challans, const CorrChallanColumns& ccols);
 

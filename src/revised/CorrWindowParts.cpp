@@ -140,23 +140,30 @@ bool runStep(const QString& place, ErrorWording wording, const std::function<voi
     }
 }
 
+QString CorrRowsWhere(const CorrRowsKey& key, tds::db::Params& p) {
+    p.push_back(Value(qint64(key.drCode)));
+    p.push_back(key.prevYear);
+    QString sql = QStringLiteral(" WHERE DRCODE = ? AND PREV_YEAR = ?");
+    if (key.formTag) {
+        sql += QStringLiteral(" AND FMNO = ?");
+        p.push_back(*key.formTag);
+    }
+    if (key.quarter) {
+        sql += QStringLiteral(" AND QUARTER = ?");
+        p.push_back(*key.quarter);
+    }
+    sql += QStringLiteral(" AND FQUARTER = ?");
+    p.push_back(key.fQuarter);
+    return sql;
+}
+
 bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& place) {
     try {
         tds::db::Connection& c = Connection();
         tds::db::Transaction t(c);
-        tds::db::Params p{Value(qint64(key.drCode)), key.prevYear};
-        QString sql = QStringLiteral("DELETE FROM [%1] WHERE DRCODE = ? AND PREV_YEAR = ?").arg(table);
-        if (key.formTag) {
-            sql += QStringLiteral(" AND FMNO = ?");
-            p.push_back(*key.formTag);
-        }
-        if (key.quarter) {
-            sql += QStringLiteral(" AND QUARTER = ?");
-            p.push_back(*key.quarter);
-        }
-        sql += QStringLiteral(" AND FQUARTER = ?");
-        p.push_back(key.fQuarter);
-        c.execute(sql, p);
+        tds::db::Params p;
+        const QString where = CorrRowsWhere(key, p);
+        c.execute(QStringLiteral("DELETE FROM [%1]").arg(table) + where, p);
         t.commit();
         return true;
     } catch (const std::exception& e) {

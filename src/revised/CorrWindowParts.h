@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -112,6 +113,9 @@ struct CorrRowsKey {
     std::optional<QString> quarter;
     int fQuarter = 0;
 };
+// " WHERE DRCODE = ? AND PREV_YEAR = ? ..." selecting the statement's rows,
+// its values appended to `params`.
+QString CorrRowsWhere(const CorrRowsKey& key, std::vector<tds::db::Value>& params);
 // Deletes the statement's rows of `table` in one transaction; false (rolled
 // back, logged under `place`) when it failed.
 bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& place);

@@ -1,5 +1,7 @@
 #include "revised/CorrectionFile.h"
 
+#include "revised/CorrMarks.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <functional>
@@ -1062,6 +1064,7 @@ struct CorrectionEFile {
     QString commandPlace;    // where a failure of the command is logged
     QString writerPlace;     // ... and of the file
     std::function<CorrectionFileInput()> input;
+    std::function<void()> kept;   // after the file is written and kept
 };
 
 void runCorrectionEFile(const CorrectionEFile& c) {
@@ -1109,6 +1112,7 @@ void runCorrectionEFile(const CorrectionEFile& c) {
             return;
         case CorrectionFileResult::Outcome::Written: break;
         }
+        if (c.kept) c.kept();
         QApplication::processEvents();
         msgBox(QStringLiteral("File generated - ") + output, MsgButtons::OK, MsgIcon::Information, QString(), w);
         if (r.correctionType.toUpper() == QLatin1String("Y"))
@@ -1122,7 +1126,8 @@ void runCorrectionEFile(const CorrectionEFile& c) {
 
 // The command of a correction window: failures are logged under the
 // window's name, `separator` and the command's (or the writer's) name.
-template <class W> void generateFor(W& w, const QString& separator, const QString& writer) {
+template <class W>
+void generateFor(W& w, const QString& separator, const QString& writer, std::function<void()> kept = {}) {
     CorrectionEFile c;
     c.window = &w;
     c.drCode = w.CurDrCode;
@@ -1130,13 +1135,23 @@ template <class W> void generateFor(W& w, const QString& separator, const QStrin
     c.commandPlace = W::kName + separator + QStringLiteral("cmdEFile_Click");
     c.writerPlace = W::kName + separator + writer;
     c.input = [&w] { return CorrectionFileInputFromWindow(w); };
+    c.kept = std::move(kept);
     runCorrectionEFile(c);
 }
 
 } // namespace
 
 void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
-    generateFor(w, QStringLiteral("- "), QStringLiteral("GenCorrEFile"));
+    // The rows keep the marks the file carried; the next opening of the
+    // quarter offers to take them in.
+    // A note that cannot be stored is logged; the file kept stands.
+    generateFor(w, QStringLiteral("- "), QStringLiteral("GenCorrEFile"), [&w] {
+        try {
+            NoteCorrectionFileWritten(Connection(), w.statementRowsKey(), QDate::currentDate());
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- GenCorrEFile"));
+        }
+    });
 }
 
 void GenerateCorrectionFile(Frm24_Q_NewLatest& w) {

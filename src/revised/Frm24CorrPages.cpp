@@ -141,8 +141,7 @@ CorrChallanOptions Corr24ChallanOptions() {
 CorrModeColumns Corr24ModeColumns() {
     CorrModeColumns m;
     m.mode = D::Updt_Code; m.chSrNo = D::ChSrNo; m.totTaxDep = D::TotTaxDep; m.tds = D::TDSITax;
-    m.surcharge = D::TDSSChg; m.cess = D::EducationCess; m.lastTotTaxDep = D::LasttotDep; m.lastTds = D::LastTDSITax;
-    m.lastSurcharge = D::LastTDSSChg; m.lastCess = D::LastEducationCess;
+    m.surcharge = D::TDSSChg; m.cess = D::EducationCess;
     return m;
 }
 

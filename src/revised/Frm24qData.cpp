@@ -397,10 +397,6 @@ CorrModeColumns ModeColumns() {
     m.tds = Ded::TDS;
     m.surcharge = Ded::Surcharge;
     m.cess = Ded::Cess;
-    m.lastTotTaxDep = Ded::LastTotDep;
-    m.lastTds = Ded::LastTDS;
-    m.lastSurcharge = Ded::LastSurcharge;
-    m.lastCess = Ded::LastCess;
     return m;
 }
 

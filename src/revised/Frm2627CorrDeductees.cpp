@@ -752,8 +752,7 @@ void CorrectionDeducteePage::SetChallanTotalsByMode() {
     if (!loadedForCurrentStatement()) return;
     CorrModeColumns d;
     d.mode = ColUpdtMode; d.chSrNo = ColChSrNo; d.totTaxDep = ColTotTaxDep; d.tds = ColTDS; d.surcharge = ColSurcharge;
-    d.cess = ColCess; d.lastTotTaxDep = ColLastTotTaxDep; d.lastTds = ColLastTDS; d.lastSurcharge = ColLastSurcharge;
-    d.lastCess = ColLastCess;
+    d.cess = ColCess;
     tds::revised::SetChallanTotalsByMode(*w_.Flx, d, *w_.Flx1, w_.corrChallanColumns());
 }
 

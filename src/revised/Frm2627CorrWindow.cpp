@@ -4,6 +4,8 @@
 // correction of it is saved.
 #include "revised/Frm2627CorrWindow.h"
 
+#include "revised/CorrMarks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -331,7 +333,9 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             // A header that could not be stored, or challans or rows that
             // could not be read, stop the move: nothing half-loaded is saved
             // later. The rows are read too, as the page's totals are theirs.
-            if (!leaveDeductorPage() || !LoadChallanDetails() || !hooks_->LoadDeducteeDetails()) return;
+            if (!leaveDeductorPage() || !offerToTakeInWrittenMarks() || !LoadChallanDetails() ||
+                !hooks_->LoadDeducteeDetails())
+                return;
             CmdNext->setEnabled(true);
             SetTotals_Challan();
             SetGrdColor();
@@ -544,6 +548,27 @@ bool Frm2627_Q_NewLatest::Update27ADetails() {
 
 bool Frm2627_Q_NewLatest::clearStatementRows(const QString& table, const QString& yearEnd, const char* place) {
     return ClearCorrRows(table, {CurDrCode, yearEnd, tag_, CurQtr, CurFQuarter}, kName + QString::fromLatin1(place));
+}
+
+bool Frm2627_Q_NewLatest::offerToTakeInWrittenMarks() {
+    const corrwin::CorrRowsKey key = statementRowsKey();
+    try {
+        const std::optional<QDate> written = WrittenMarksPending(Connection(), key);
+        if (!written) return true;
+        const QString question =
+            QStringLiteral("A correction file of this quarter was written on %1, and its rows still carry the "
+                           "Add, Update and Delete marks of that file. A further correction must carry only its "
+                           "own changes.\n\nTake that correction in now? Rows marked Delete are removed, the "
+                           "others lose their marks and their corrected values become the values as filed. "
+                           "Answer No to write that correction again.")
+                .arg(written->toString(QStringLiteral("dd/MM/yyyy")));
+        if (msgBox(question, MsgButtons::YesNo, MsgIcon::Question, kName, this) != MsgResult::Yes) return true;
+        TakeInWrittenMarks(Connection(), key);
+        return true;
+    } catch (const std::exception& e) {
+        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- offerToTakeInWrittenMarks"));
+        return false;
+    }
 }
 
 bool Frm2627_Q_NewLatest::ClearChallanCorr() {

@@ -170,6 +170,8 @@ public:
 
     // ---- the grid menu (on the grid of the page showing)
     tds::ui::FlexGrid* currentGrid() const;
+    // The statement in hand, as its correction rows are keyed.
+    corrwin::CorrRowsKey statementRowsKey() const { return {CurDrCode, CurPrevYear, tag_, CurQtr, CurFQuarter}; }
     void GridMouseDown(tds::ui::FlexGrid* grid, Qt::MouseButton button, int x, int y);
     // (its entries are StatementGridMenuEntries')
 
@@ -204,6 +206,9 @@ private:
     int deleteChallanRows(const std::vector<int>& rows);
     int linkedDeducteeRows(const QString& challanSerial);
     bool clearStatementRows(const QString& table, const QString& yearEnd, const char* place);
+    // Rows still marked by a correction file already written: told, and
+    // the marks taken in when the user agrees. False when that failed.
+    bool offerToTakeInWrittenMarks();
     void refuseLinkedChallan(const QString& challanSerial);
 
 };

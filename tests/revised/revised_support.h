@@ -16,6 +16,7 @@
 #include "masters/frmLister.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "revised/CorrectionWindows.h"
+#include "returns/etds/statementcheck.h"
 #include "revised/RevisedState.h"
 #include "support/testsupport.h"
 
@@ -34,6 +35,36 @@ struct Dialogs {
         return log.isEmpty() ? QString() : log.back().title;
     }
 };
+
+// What a correction file is written against, in `folder`: the consolidated
+// file of the statement filed under `filedTan` and a challan status file.
+inline void correctionInputs(const QString& folder, const char* filedTan) {
+    QDir().mkpath(folder);
+    QFile tds(folder + QStringLiteral("/filed.tds"));
+    ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
+    tds.write(QByteArray("1^FH^NS1^R^01012024^1^D^") + filedTan + "^1^X^^^^^HASH42^^^\r\n");
+    tds.close();
+    QFile csi(folder + QStringLiteral("/challans.csi"));
+    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
+    csi.close();
+}
+
+// The whole-file check's verdict on a kept statement file: empty when it
+// passes, else its first fault as the user is told it.
+inline QString checkedFault(const QString& path) {
+    tds::etds::StatementLines in(path);
+    if (!in.open()) return QStringLiteral("cannot open ") + path;
+    tds::etds::StatementChecker check;
+    QString line;
+    qint64 tooLong = 0;
+    bool ok = true;
+    while (ok && in.next(line, &tooLong)) {
+        if (tooLong) check.tooLong(tooLong);
+        ok = !tooLong && check.line(line);
+    }
+    if (ok) check.finish();
+    return check.fault() ? check.fault()->describe(path) : QString();
+}
 
 // A Java run time on the PATH (a script that does nothing: the tests record
 // the utility's starts, never carry them out) and the utility's `jars` in

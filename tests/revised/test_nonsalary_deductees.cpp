@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +21,8 @@
 #endif
 
 #include "returns/common/CorrectionModes.h"
+#include "platform/process/process.h"
+#include "revised/CorrectionFile.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/DeducteeGrid.h"
@@ -178,12 +183,12 @@ TEST_F(CorrDeductees, FiledRowsSeedThePageAndAreStoredWithTheirNumbers) {
     EXPECT_EQ(g->TextMatrix(4, p.ColDDRecNo), QStringLiteral("4"));
     EXPECT_EQ(g->TextMatrix(4, p.ColInternalSrNo), QStringLiteral("4"));
 
-    // Totals by mode: update by the difference, delete negatively, add;
+    // Totals in correction: the records carried (updated, deleted, added);
     // the sums leave the deleted row out.
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax), QStringLiteral("140.00"));
-    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("-160.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax), QStringLiteral("340.00"));
 
     // Reopened: the stored rows, in their row order, with their modes.
     w.reset();
@@ -241,14 +246,16 @@ TEST_F(CorrDeductees, ChallanTotalsByMode) {
     auto* ch = w->Flx1;
     ch->setTextMatrix(1, w->ChColSrNo, QStringLiteral("1"));
     ch->setTextMatrix(2, w->ChColSrNo, QStringLiteral("2"));
+    // "in Correction": the sums of the records the deductee batch carries,
+    // never below zero.
     struct Case { const char* mode; const char* tds; const char* last; const char* sum; const char* change; } cases[] = {
         {"Add", "50", "", "50.00", "50.00"},
-        {"Update", "120", "100", "120.00", "20.00"},
-        {"update", "80", "100", "80.00", "-20.00"},
-        {"Delete", "70", "70", "", "-70.00"},   // out of the statement: only its change shows
+        {"Update", "120", "100", "120.00", "120.00"},
+        {"update", "80", "100", "80.00", "80.00"},
+        {"Delete", "70", "70", "", "70.00"},   // out of the statement, its record carried
         {"PAN Update", "60", "60", "60.00", ""},
         {"", "30", "30", "30.00", ""},
-        {"Update", "100", "100", "100.00", ""},
+        {"Update", "100", "100", "100.00", "100.00"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -849,7 +856,7 @@ TEST_F(CorrDeductees, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColDedIncomeTax).toStdString(), "100.00");
-    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "-200.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChColCorrIncomeTax).toStdString(), "200.00");
 
     w.reset();
     Dialogs d2;
@@ -920,4 +927,130 @@ TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
             EXPECT_EQ(w->lblTip->text(), tds::returns::ModeComesFirstTip());
         }
     }
+}
+
+// What the window's correction file is written against, in `folder`; the
+// window's e-file command installed.
+void filesForACorrection(const QString& folder) {
+    revised_test::correctionInputs(folder, "MUMA01234B");
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile,
+                                           [](Frm2627_Q_NewLatest& win) { GenerateCorrectionFile(win); });
+}
+
+// From the deductee page to Form 27A, then "Generate e-File" pressed with
+// the mouse, its questions answered and `folder`/`name`.txt chosen; `told`
+// is the message expected at the end.
+void pressGenerateEFile(Frm2627_Q_NewLatest& w, Dialogs& d, const QString& folder, const QString& told,
+                        const QString& name = QStringLiteral("corr")) {
+    QTest::mouseClick(w.cmd27ANew, Qt::LeftButton);
+    ASSERT_EQ(w.SSTab->currentIndex(), 3);
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(folder + QStringLiteral("/filed.tds"));
+    d.yes();
+    tds::ui::DialogScript::answerOpenFile(folder + QStringLiteral("/challans.csi"));
+    tds::ui::DialogScript::answerSaveFile(folder + u'/' + name);
+    d.ok();
+    QTest::mouseClick(w.cmdEFile, Qt::LeftButton);
+    EXPECT_EQ(d.messages().value(d.messages().size() - 1), told);
+}
+
+// A correction of each form that deletes a filed row, written from the
+// window with the mouse: the file is kept and passes the whole-file check,
+// and its challan record totals the records the batch carries (the deleted
+// one's amounts), none below zero.
+TEST_F(CorrDeductees, ACorrectionDeletingARowIsWrittenKeptAndPassesTheCheck) {
+    struct Case { const char* tag; const char* quarter; } cases[] = {{"26", "Y"}, {"27", "Q1"}, {"27E", "Y"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tag);
+        TearDown();
+        SetUp();
+        const revised_test::JavaOnPath java(*dir_);
+        ASSERT_TRUE(java.ok());
+        const QString returns = dir_->file(QStringLiteral("My Returns"));
+        filesForACorrection(returns);
+        fileStatement(QString::fromLatin1(k.tag), QString::fromLatin1(k.quarter));
+        Dialogs d;
+        toDeductees(d, QString::fromLatin1(k.tag));
+        auto* g = w->Flx;
+        tds::test::typeIntoDropDown(*g, 2, page().ColUpdtMode, QStringLiteral("d"));
+        ASSERT_EQ(g->TextMatrix(2, page().ColUpdtMode), QStringLiteral("Delete"));
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+
+        tds::process::RecordingScope rec;
+        const QString name = QStringLiteral("corr") + QLatin1String(k.tag);
+        const QString out = returns + u'/' + name + QStringLiteral(".txt");
+        pressGenerateEFile(*w, d, returns, QStringLiteral("File generated - ") + out, name);
+        EXPECT_EQ(revised_test::checkedFault(out), QString());
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> challan, deleted;
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = l.trimmed().split('^');
+            if (fields.value(1) == "CD") challan = fields;
+            if (fields.value(1) == "DD") deleted = fields;
+        }
+        ASSERT_EQ(challan.size(), 41);
+        // Fields 29 to 33: deposited, tax, surcharge, cess and their sum in
+        // correction, those of the one record carried.
+        EXPECT_EQ(challan.mid(28, 5), (QList<QByteArray>{"208.00", "200.00", "0.00", "8.00", "208.00"}));
+        ASSERT_GT(deleted.size(), 20);
+        EXPECT_EQ(deleted[5], QByteArray("D"));
+        EXPECT_EQ(deleted[13], QByteArray("200.00"));
+        EXPECT_EQ(rec.requests().size(), 1u);
+    }
+}
+
+// After a correction file is written, the quarter opened again says its
+// rows still carry that file's marks: kept when the user says No (the same
+// correction written again), taken in on Yes, after which the rows marked
+// Delete are gone, the others are as filed, and a further correction has
+// nothing of the first to carry.
+TEST_F(CorrDeductees, MarksOfAWrittenCorrectionFileAreToldAndTakenInOnReopening) {
+    const revised_test::JavaOnPath java(*dir_);
+    ASSERT_TRUE(java.ok());
+    const QString returns = dir_->file(QStringLiteral("My Returns"));
+    filesForACorrection(returns);
+    fileStatement(QStringLiteral("26"), QStringLiteral("Y"));
+    tds::process::RecordingScope rec;
+    {
+        Dialogs d;
+        toDeductees(d, QStringLiteral("26"));
+        tds::test::typeIntoDropDown(*w->Flx, 1, page().ColUpdtMode, QStringLiteral("u"));
+        ASSERT_TRUE(typeCell(1, page().ColTDS, QStringLiteral("150")));
+        tds::test::typeIntoDropDown(*w->Flx, 2, page().ColUpdtMode, QStringLiteral("d"));
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        pressGenerateEFile(*w, d, returns, QStringLiteral("File generated - ") + returns + QStringLiteral("/corr.txt"));
+        EXPECT_FALSE(d.messages().join(u'|').contains(QStringLiteral("was written on")));
+    }
+    auto stored = [this] {
+        return db().scalar(QStringLiteral("SELECT GROUP_CONCAT(DDRecNo || ':' || COALESCE(Updt_Code, '') || ':' || "
+                                          "COALESCE(LastAmtDed, ''), ' ') FROM (SELECT * FROM Deductee_Trans_CORR "
+                                          "ORDER BY SRNO)"))
+            .toText()
+            .toStdString();
+    };
+    const QString told = QStringLiteral("A correction file of this quarter was written on ") +
+                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    struct Case { bool takeIn; const char* rows; const char* mode1; } cases[] = {
+        {false, "1:Update:100 2:Delete:200 3::0", "Update"},
+        {true, "1::150 3::0", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.takeIn);
+        w.reset();
+        Dialogs d;
+        k.takeIn ? d.yes() : d.no();
+        toDeductees(d, QStringLiteral("26"));
+        EXPECT_TRUE(d.messages().value(0).startsWith(told)) << d.messages().value(0).toStdString();
+        EXPECT_EQ(stored(), k.rows);
+        EXPECT_EQ(w->Flx->TextMatrix(1, page().ColUpdtMode), QString::fromLatin1(k.mode1));
+    }
+    // Taken in: the quarter opens without the question, and nothing of the
+    // first correction is written again.
+    w.reset();
+    Dialogs d;
+    toDeductees(d, QStringLiteral("26"));
+    EXPECT_FALSE(d.messages().join(u'|').contains(QStringLiteral("was written on")));
+    EXPECT_EQ(w->Flx->TextMatrix(1, page().ColLastTDS), QStringLiteral("150.00"));
+    pressGenerateEFile(*w, d, returns, QStringLiteral("No Correction Found in this File."));
 }

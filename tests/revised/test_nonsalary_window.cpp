@@ -673,14 +673,7 @@ TEST_F(CorrWindow, GenerateEFileWritesTheCancellationAndStartsTheUtilityOnBoth) 
     const revised_test::JavaOnPath java(*dir_);
     ASSERT_TRUE(java.ok());
     const QString returns = dir_->file(QStringLiteral("My Returns"));
-    QDir().mkpath(returns);
-    QFile tds(returns + QStringLiteral("/filed.tds"));
-    ASSERT_TRUE(tds.open(QIODevice::WriteOnly));
-    tds.write("1^FH^NS1^R^01012024^1^D^MUMA09999Z^1^X^^^^^HASH42^^^\r\n");
-    tds.close();
-    QFile csi(returns + QStringLiteral("/challans.csi"));
-    ASSERT_TRUE(csi.open(QIODevice::WriteOnly));
-    csi.close();
+    revised_test::correctionInputs(returns, "MUMA09999Z");
 
     Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::EFile,
                                            [](Frm2627_Q_NewLatest& win) { GenerateCorrectionFile(win); });

@@ -410,9 +410,9 @@ TEST_F(Older24, GridHelpers) {
     row(4, "Add", "", "999", "", "999");   // no challan: counts nowhere
     Q::SetChallanTotalsByMode(*d, *ch);
     EXPECT_EQ(ch->TextMatrix(3, Chl::DedTotTaxDep), QStringLiteral("1000.00"));
-    EXPECT_EQ(ch->TextMatrix(3, Chl::CorrTotTaxDep), QStringLiteral("200.00"));
-    EXPECT_EQ(ch->TextMatrix(6, Chl::DedIncomeTax), QString());   // deleted: only its change shows
-    EXPECT_EQ(ch->TextMatrix(6, Chl::CorrIncomeTax), QStringLiteral("-500.00"));
+    EXPECT_EQ(ch->TextMatrix(3, Chl::CorrTotTaxDep), QStringLiteral("1000.00"));   // the record as corrected
+    EXPECT_EQ(ch->TextMatrix(6, Chl::DedIncomeTax), QString());   // deleted: out of the statement,
+    EXPECT_EQ(ch->TextMatrix(6, Chl::CorrIncomeTax), QStringLiteral("500.00"));   // but its record is carried
     EXPECT_EQ(ch->TextMatrix(5, Chl::DedTotTaxDep), QStringLiteral("70.00"));
     EXPECT_EQ(ch->TextMatrix(5, Chl::CorrTotTaxDep), QString());
     EXPECT_EQ(ch->TextMatrix(2, Chl::DedTotTaxDep), QString());
@@ -615,7 +615,7 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     EXPECT_EQ(count(QStringLiteral("[24_Deductee_Trans_CORR]")), 3);
     EXPECT_EQ(w->Flx1->TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("1700.00"));
-    EXPECT_EQ(w->Flx1->TextMatrix(1, Chl::CorrIncomeTax), QStringLiteral("200.00"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, Chl::CorrIncomeTax), QStringLiteral("1200.00"));   // the updated record
     EXPECT_EQ(w->lblChTotDed->text(), QStringLiteral("Total Amount Deposited as per Challan Details : 2455.50"));
     w->Flx1->setTextMatrix(2, Chl::Mode, QStringLiteral("Update"));
     w->Flx1->setTextMatrix(2, Chl::ChNo, QStringLiteral("00777"));

@@ -365,8 +365,9 @@ TEST_F(Corr24Grids, ChallanTotalsByModeFollowEachDeducteeRowsMode) {
     // Every mode but Delete: a deleted row is no longer in the statement.
     EXPECT_EQ(ch.TextMatrix(1, c.dedTotTaxDep), QStringLiteral("180.00"));
     EXPECT_EQ(ch.TextMatrix(1, c.dedIncomeTax), QStringLiteral("145.00"));
-    EXPECT_EQ(ch.TextMatrix(1, c.corrTotTaxDep), QStringLiteral("15.00"));   // +20 - 50 + 45
-    EXPECT_EQ(ch.TextMatrix(1, c.corrIncomeTax), QString());                 // +10 - 40 + 30
+    // In correction: the records the batch carries, the deleted one's too.
+    EXPECT_EQ(ch.TextMatrix(1, c.corrTotTaxDep), QStringLiteral("215.00"));   // 120 + 50 + 45
+    EXPECT_EQ(ch.TextMatrix(1, c.corrIncomeTax), QStringLiteral("170.00"));   // 100 + 40 + 30
     EXPECT_EQ(ch.TextMatrix(2, c.dedTotTaxDep), QStringLiteral("7.00"));
     EXPECT_EQ(ch.TextMatrix(2, c.corrTotTaxDep), QStringLiteral("7.00"));
     EXPECT_EQ(ch.TextMatrix(3, c.dedTotTaxDep), QString());
@@ -644,7 +645,7 @@ TEST_F(Corr24Grids, TheUserSeedsCorrectsAndFindsTheRowsAgain) {
     EXPECT_EQ(g->TextMatrix(1, D::TDSITax), QStringLiteral("1100.25"));
     EXPECT_EQ(g->TextMatrix(1, D::TotTaxDep), QStringLiteral("1140.00"));
     EXPECT_EQ(g->TextMatrix(1, D::TotIncDed), QStringLiteral("1140.25"));
-    EXPECT_EQ(ch->TextMatrix(1, 36), QStringLiteral("100.00"));   // +1140 - 1040
+    EXPECT_EQ(ch->TextMatrix(1, 36), QStringLiteral("1140.00"));   // the updated record
     d.ok();
     typeCell(g, w->TxtGrd, 1, D::PAN, QStringLiteral("abc"));
     EXPECT_EQ(d.messages().back(), QStringLiteral("Enter ValID PAN FORMAT XXXXX9999X"));
@@ -1112,7 +1113,7 @@ TEST_F(Corr24Grids, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
     const CorrChallanColumns c = Corr24ChallanColumns();
     EXPECT_EQ(w->Flx1->TextMatrix(1, c.dedTotTaxDep).toStdString(), "1040.00");
-    EXPECT_EQ(w->Flx1->TextMatrix(1, c.corrTotTaxDep).toStdString(), "-520.00");
+    EXPECT_EQ(w->Flx1->TextMatrix(1, c.corrTotTaxDep).toStdString(), "520.00");
     w->CmdDone->click();
     w.reset();
     toDeducteesAfterChallans();

@@ -64,6 +64,15 @@ struct Layout {
 
 // The kinds of the fields the import reads and the counts the checks need.
 // Fields not named here are free text (no control characters).
+//
+// The layouts and field rules follow the e-TDS/e-TCS file formats the tax
+// department's TIN site (Protean, formerly NSDL e-Gov) publishes for
+// statements from the financial year 2010-11: regular statements Form 24Q
+// Q1 to Q3 version 6.2, Form 24Q fourth quarter 7.3, Form 26Q 7.5, Form 27Q
+// 7.3, Form 27EQ 6.7; correction statements Form 24Q Q1 to Q3 7.2, Form 24Q
+// fourth quarter 7.4, Form 26Q 7.7, Form 27Q 7.5, Form 27EQ 7.2. An amount
+// field holds a decimal with two places and no sign, but for the salary
+// detail's shortfall/excess and income of the other heads (below).
 const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
     {1, Kind::Number, true, "Line Number"},
     {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},

@@ -101,7 +101,7 @@ TEST_F(SchemaFixture, KeyTablesCarryTheColumnsTheirUsersName) {
         {"DEDUCTOR_TRANS", {"SRNO", "DIZOAss", "ETDSASS", "RetrnFiledEarlier", "ToknNoFiledEarlier", "ToknNoDt",
                             "RespPerPAN"}, 52},
         {"DEDUCTOR_TRANS_CORR", {"DIZOAss", "ETDSASS", "LastTan", "LastRRRNum", "LastDedType", "ChDedrResDet",
-                                 "ToknNoDt"}, 55},
+                                 "ToknNoDt", "CorrFileDate"}, 56},
         {"24_Salary_Trans", {"CntOfPANLanlord", "WhthrOptTx_1115BAC", "AvrgRateSAFPrc3yrs", "Ded_80CCH_1_DedAmt",
                              "SDRecNo", "AmtPayCredit"}, 134},
         {"24_Salary_Trans_CORR", {"LastGrInc", "Updt_Code", "LastEducationCess", "WhthrOptTx_1115BAC"}, 137},
