@@ -261,6 +261,26 @@ protected:
         db().execute(QStringLiteral("UPDATE FORM_16_Annual SET TDSCIRC = 'KXZPQ12' WHERE dEcode = 12"));
     }
 
+    // The 24Q editor of deductor 1's fourth quarter of the year end `year`,
+    // its pages loaded, shown and active, on the Form 27A page (as the moves
+    // bring the user there), and the Form 16 window its button opens.
+    static f16::Worksheet* editorsForm16(tds::salary::Frm24_Q_NewLatest& w, const QString& year) {
+        w.DeductorCode = 1;
+        w.PrevYear = year;
+        w.QuarterNo = 4;
+        w.hooks.SetGrdCols();
+        w.hooks.LoadDeducteeDetails();
+        w.hooks.SetSal_GrdCols();
+        w.hooks.LoadSalaryPage();
+        w.resize(1400, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EnableTab(3);
+        press(w.findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
+        return frm16Q_LastQ::instance();
+    }
+
     // Prints every employee's certificate of a worksheet through its Print
     // button; the text of each, by employee.
     std::map<long long, QString> printEach(f16::Worksheet& w, const QString& tag) {
@@ -347,20 +367,7 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
     std::map<long long, QString> editor;
     {
         auto* w = new tds::salary::Frm24_Q_NewLatest;
-        w->DeductorCode = 1;
-        w->PrevYear = QStringLiteral("2026");
-        w->QuarterNo = 4;
-        w->hooks.SetGrdCols();
-        w->hooks.LoadDeducteeDetails();
-        w->hooks.SetSal_GrdCols();
-        w->hooks.LoadSalaryPage();
-        w->resize(1400, 800);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->EnableTab(3);   // the Form 27A page, as the moves bring the user there
-        press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
-        f16::Worksheet* ws = frm16Q_LastQ::instance();
+        f16::Worksheet* ws = editorsForm16(*w, QStringLiteral("2026"));
         ASSERT_NE(ws, nullptr);
         // Every employee with a salary row, the one without deductions too.
         EXPECT_EQ(ws->cmbDeductee->count(), int(std::size(kEmployees)));
@@ -471,20 +478,7 @@ TEST_F(Form16ThreeWays, TheEditorsForm16OfAYearBefore2010IsTheOlderForm) {
     ASSERT_EQ(tds::salary::SaveSalaryDetails(db(), {1, QStringLiteral("2009"), 4}, rows), -1);
 
     auto* w = new tds::salary::Frm24_Q_NewLatest;
-    w->DeductorCode = 1;
-    w->PrevYear = QStringLiteral("2009");
-    w->QuarterNo = 4;
-    w->hooks.SetGrdCols();
-    w->hooks.LoadDeducteeDetails();
-    w->hooks.SetSal_GrdCols();
-    w->hooks.LoadSalaryPage();
-    w->resize(1400, 800);
-    w->show();
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->EnableTab(3);
-    press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
-    f16::Worksheet* ws = frm16Q_LastQ::instance();
+    f16::Worksheet* ws = editorsForm16(*w, QStringLiteral("2009"));
     ASSERT_NE(ws, nullptr);
     const int i = ws->cmbDeductee->findText(QString::fromLatin1(e.name));
     ASSERT_GE(i, 0);

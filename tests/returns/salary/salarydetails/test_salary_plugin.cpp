@@ -74,6 +74,24 @@ protected:
         ASSERT_EQ(w.currentPage(), page);
     }
 
+    // The editor of deductor 5's fourth quarter of the year end `year` on
+    // its salary page, loaded as the page loads it, shown and active.
+    static std::unique_ptr<Frm24_Q_NewLatest> onSalaryPage(const QString& year) {
+        auto w = std::make_unique<Frm24_Q_NewLatest>();
+        w->DeductorCode = 5;
+        w->PrevYear = year;
+        w->QuarterNo = 4;
+        w->hooks.SetSal_GrdCols();
+        w->hooks.LoadSalaryPage();
+        w->EnableTab(6);
+        w->hooks.SetTotals_Salary(-1);
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
 private:
     std::unique_ptr<tds::test::ProgramSession> session_;
 };
@@ -178,18 +196,7 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
     db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
                                 "VALUES (11, 'ANIL KUMAR', 'AAAPK1111A', 5, 'M')"));
     DIZO_Main::PrevEnd = QStringLiteral("2026");
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->DeductorCode = 5;
-    w->PrevYear = QStringLiteral("2026");
-    w->QuarterNo = 4;
-    w->hooks.SetSal_GrdCols();
-    w->hooks.LoadSalaryPage();
-    w->EnableTab(6);
-    w->hooks.SetTotals_Salary(-1);
-    w->resize(1400, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = onSalaryPage(QStringLiteral("2026"));
     tds::ui::FlexGrid& g = *w->flxSal;
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("ANIL KUMAR"));
     EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax "
@@ -220,18 +227,7 @@ TEST_F(SalaryPluginTest, AnImportedSalaryAmountShowsAsATypedOne) {
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
     db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
                                 "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W')"));
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->DeductorCode = 5;
-    w->PrevYear = QStringLiteral("2025");
-    w->QuarterNo = 4;
-    w->hooks.SetSal_GrdCols();
-    w->hooks.LoadSalaryPage();
-    w->EnableTab(6);
-    w->hooks.SetTotals_Salary(-1);
-    w->resize(1400, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = onSalaryPage(QStringLiteral("2025"));
     tds::ui::FlexGrid& g = *w->flxSal;
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Meena"));
 
