@@ -1297,7 +1297,9 @@ ChapterVIA PrepareChapterVIA(const SalaryRow& row) {
 }
 
 std::vector<AnnualForm16Field> AnnualForm16Fields(const StatementKey& key, const SalaryRow& row) {
-    return annualFields(key, row, PrepareChapterVIA(row));
+    // The certificate states what the regime counts, as the saved annual row does.
+    const SalaryRow counted = CountedCells(row, key.yearNumber());
+    return annualFields(key, counted, PrepareChapterVIA(counted));
 }
 
 void ClearDedSalaryCols(db::Connection& c, const StatementKey& key) {

@@ -184,6 +184,9 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         fillGrid(w().flx, {kDeduction});
         Cells employee = kEmployee;
         employee[SD::Regime] = QString::fromLatin1(c.regime);
+        const int year = QString::fromLatin1(c.year).toInt();
+        employee[SD::EmpFrom] = QStringLiteral("01/04/%1").arg(year - 1);
+        employee[SD::EmpTo] = QStringLiteral("31/03/%1").arg(year);
         employee[c.col] = QString::fromLatin1(c.value);
         fillGrid(w().flxSal, {employee});
         const QString output = out_ + QStringLiteral("/q4_%1.txt").arg(++n);

@@ -584,7 +584,13 @@ TEST_F(WindowPagesTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTim
             ASSERT_EQ(flx.Row(), 4);
             QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
             ASSERT_EQ(w->currentPage(), 0);
+            // A quarter chosen keeps the deductor and takes its own
+            // particulars; its deductions are reached through its challans.
             toQuarter(quarter);
+            w->Combo1[0]->setCurrentIndex(1);
+            w->Combo1[5]->setCurrentIndex(0);
+            QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+            ASSERT_EQ(w->currentPage(), 2);
             ASSERT_TRUE(w->CmdNext->isEnabled());
 
             // The two lists take the keys the typist sends meanwhile.
