@@ -1,7 +1,8 @@
 // Dbconvert: converts the user's data file of an earlier layout
 // (Data/VDB.mdb) into the current layout, keeping a dated backup of the old
 // file. Started by hand while Tdsdesk is closed; no command line.
-#include <QApplication>
+#include "platform/ui/application.h"
+#include "shell/modError.h"
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 #include "platform/ui/style.h"
@@ -10,7 +11,9 @@
 int main(int argc, char** argv) {
     // Before anything else: a core file would hold the database key.
     tds::protect::noCoreDumps();
-    QApplication app(argc, argv);
+    tds::ui::Application app(argc, argv);
+    // A failure no window caught is logged and told; the program goes on.
+    modError::CatchEscapedErrors();
     tds::ui::installComboWheelRule();
     tds::ui::installApplicationStyle();
     tds::dbconvert::frmUpdateData window;

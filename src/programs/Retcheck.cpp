@@ -1,7 +1,8 @@
 // Retcheck: checks a statement file of the older fixed-width formats and
 // writes its response file, PAN report and upload file. One window; the
 // program ends when it closes.
-#include <QApplication>
+#include "platform/ui/application.h"
+#include "shell/modError.h"
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 #include "platform/ui/style.h"
@@ -11,7 +12,9 @@
 int main(int argc, char** argv) {
     // Before anything else: a core file would hold the database key.
     tds::protect::noCoreDumps();
-    QApplication app(argc, argv);
+    tds::ui::Application app(argc, argv);
+    // A failure no window caught is logged and told; the program goes on.
+    modError::CatchEscapedErrors();
     tds::ui::installComboWheelRule();
     tds::ui::installApplicationStyle();
     tds::validator::CValidateDlg dialog;

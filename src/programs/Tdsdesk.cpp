@@ -1,6 +1,7 @@
 // Tdsdesk: the main program. Start-up opens the database, asks for the year
 // end and shows the main window; the ribbon's commands open the rest.
-#include <QApplication>
+#include "platform/ui/application.h"
+#include "shell/modError.h"
 #include "platform/core/protect.h"
 #include "platform/ui/wheelrule.h"
 #include "platform/ui/style.h"
@@ -37,7 +38,9 @@
 int main(int argc, char** argv) {
     // Before anything else: a core file would hold the database key.
     tds::protect::noCoreDumps();
-    QApplication app(argc, argv);
+    tds::ui::Application app(argc, argv);
+    // A failure no window caught is logged and told; the program goes on.
+    modError::CatchEscapedErrors();
     tds::ui::installComboWheelRule();
     tds::ui::installApplicationStyle();
     QApplication::setApplicationName(QStringLiteral("Tdsdesk"));

@@ -6,6 +6,7 @@
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 namespace modError {
@@ -102,6 +103,13 @@ void ReportError(const std::exception& e, const QString& place, QString (*wordin
     } catch (...) {
     }
     appendLine(text, place);
+}
+
+void CatchEscapedErrors() {
+    tds::ui::Application::setEscapedErrorHandler([](const std::exception& e, const QObject* receiver) {
+        const QString place = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("Application");
+        ReportError(e, place, nullptr, QStringLiteral("what it was doing was not finished; the open windows keep their work."));
+    });
 }
 
 } // namespace modError

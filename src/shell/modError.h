@@ -32,6 +32,12 @@ QString Title();
 // (a database error's code, 0 for others).
 QString ErrorText(const std::exception& e);
 
+// Makes the running tds::ui::Application log and tell, as ReportError
+// does, every failure an event handler lets out, the place the class of
+// the window it happened in; the program goes on. Every program with
+// windows calls it at start.
+void CatchEscapedErrors();
+
 // The moment stamped on log lines; tests put in their own.
 void SetNow(std::function<QDateTime()> now);
 

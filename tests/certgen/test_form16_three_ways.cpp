@@ -261,6 +261,26 @@ protected:
         db().execute(QStringLiteral("UPDATE FORM_16_Annual SET TDSCIRC = 'KXZPQ12' WHERE dEcode = 12"));
     }
 
+    // The 24Q editor of deductor 1's fourth quarter of the year end `year`,
+    // its pages loaded, shown and active, on the Form 27A page (as the moves
+    // bring the user there), and the Form 16 window its button opens.
+    static f16::Worksheet* editorsForm16(tds::salary::Frm24_Q_NewLatest& w, const QString& year) {
+        w.DeductorCode = 1;
+        w.PrevYear = year;
+        w.QuarterNo = 4;
+        w.hooks.SetGrdCols();
+        w.hooks.LoadDeducteeDetails();
+        w.hooks.SetSal_GrdCols();
+        w.hooks.LoadSalaryPage();
+        w.resize(1400, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EnableTab(3);
+        press(w.findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
+        return frm16Q_LastQ::instance();
+    }
+
     // Prints every employee's certificate of a worksheet through its Print
     // button; the text of each, by employee.
     std::map<long long, QString> printEach(f16::Worksheet& w, const QString& tag) {
@@ -347,20 +367,7 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
     std::map<long long, QString> editor;
     {
         auto* w = new tds::salary::Frm24_Q_NewLatest;
-        w->DeductorCode = 1;
-        w->PrevYear = QStringLiteral("2026");
-        w->QuarterNo = 4;
-        w->hooks.SetGrdCols();
-        w->hooks.LoadDeducteeDetails();
-        w->hooks.SetSal_GrdCols();
-        w->hooks.LoadSalaryPage();
-        w->resize(1400, 800);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->EnableTab(3);   // the Form 27A page, as the moves bring the user there
-        press(w->findChild<QPushButton*>(QStringLiteral("cmdCertgen")));
-        f16::Worksheet* ws = frm16Q_LastQ::instance();
+        f16::Worksheet* ws = editorsForm16(*w, QStringLiteral("2026"));
         ASSERT_NE(ws, nullptr);
         // Every employee with a salary row, the one without deductions too.
         EXPECT_EQ(ws->cmbDeductee->count(), int(std::size(kEmployees)));
@@ -440,4 +447,52 @@ TEST_F(Form16ThreeWays, TheEditorTheCorrectionAndTheGeneratorPrintOnePartB) {
                 EXPECT_FALSE(t.contains(QString::fromLatin1(gone))) << gone;
         }
     }
+}
+
+// A year ending before 2010 keeps the form of its time: the 24Q editor's
+// Form 16 of the year ending 31 March 2009, printed by the window's Print
+// button, has the lines of section 88 and no Part A.
+TEST_F(Form16ThreeWays, TheEditorsForm16OfAYearBefore2010IsTheOlderForm) {
+    const Employee& e = kEmployees[0];
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, PerName, "
+                                "Desig, Place, RDate) VALUES (9, 1, '2009', '24', 'Y', 4, 'Anil Shah', 'Director', 'Pune', "
+                                "'2009-05-15')"));
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, SecCode, BBC, "
+                                "DtTrans, ChNo, ChqNo) VALUES (9, 1, '2009', '24', 4, 1, '92B', '0510032', '2009-01-07', "
+                                "'00009', '')"));
+    db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, ChSrNo, DDRecNo, "
+                                "AmtPayCredit, TDSITax, TDSSChg, EducationCess, TotIncDed, TotTaxDep, DtPayCredit, DtDeduct, "
+                                "DtDeposit, BSRCode, ChNo, SecCode) VALUES (90, ?, 1, '2009', 4, 1, 1, 300000, 12000, 0, 0, "
+                                "12000, 12000, '2008-12-31', '2008-12-31', '2009-01-07', '0510032', '00009', '92B')"),
+                 {Value(e.deCode)});
+    tds::salary::SalaryRow r = tds::salary::emptySalaryRow();
+    r[SD::Name] = QString::fromLatin1(e.name);
+    r[SD::PAN] = QString::fromLatin1(e.pan);
+    r[SD::HiddenDecode] = QString::number(e.deCode);
+    r[SD::Category] = QStringLiteral("Male");
+    r[SD::EmpFrom] = QStringLiteral("01/04/2008");
+    r[SD::EmpTo] = QStringLiteral("31/03/2009");
+    r[SD::Sal17_1] = QStringLiteral("300000");
+    tds::salary::SetTotal_SalaryDetails(r, 2009);
+    tds::salary::SalaryRows rows{r};
+    ASSERT_EQ(tds::salary::SaveSalaryDetails(db(), {1, QStringLiteral("2009"), 4}, rows), -1);
+
+    auto* w = new tds::salary::Frm24_Q_NewLatest;
+    f16::Worksheet* ws = editorsForm16(*w, QStringLiteral("2009"));
+    ASSERT_NE(ws, nullptr);
+    const int i = ws->cmbDeductee->findText(QString::fromLatin1(e.name));
+    ASSERT_GE(i, 0);
+    ws->cmbDeductee->setCurrentIndex(i);
+    const QString pdf = session_->dir().file(QStringLiteral("f16_2009.pdf"));
+    ws->ReportTarget = {tds::report::Destination::PdfFile, pdf};
+    press(ws->cmdPrint);
+    const QString text = tds::test::pdfText(pdf).simplified();
+    ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+    for (const char* line : {"FORM NO. 16", "13. Rebate and relief under Chapter VIII", "I. u/s 88",
+                             "II. Rebate 88B / 88C / 88D", "17. Tax payable / refundable (15-16)", "300000.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+    for (const char* line : {"Part A", "PART A", "Part B", "Certificate No.", "Last updated on"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+    delete ws;
+    delete w;
 }

@@ -255,9 +255,9 @@ TEST_F(Corr24PerqsImport, SalarySheetRowsLandInTheColumnsTheirHeadingsName) {
     EXPECT_EQ(g->TextMatrix(2, S::PAN), QStringLiteral("ABCPR1234K"));
     EXPECT_EQ(g->TextMatrix(2, S::DeCode), QStringLiteral("501"));
     EXPECT_EQ(g->TextMatrix(2, S::Ded_Category), QStringLiteral("Woman Senior"));   // W and S
-    EXPECT_EQ(g->TextMatrix(2, S::AmtSal), QStringLiteral("600000"));
-    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD_GrossAmt), QStringLiteral("40000"));
-    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD), QStringLiteral("30000"));
+    EXPECT_EQ(g->TextMatrix(2, S::AmtSal), QStringLiteral("600000.00"));
+    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD_GrossAmt), QStringLiteral("40000.00"));
+    EXPECT_EQ(g->TextMatrix(2, S::Ded_80CCD), QStringLiteral("30000.00"));
     EXPECT_EQ(g->TextMatrix(2, S::SRNO), QString());   // never a key from the sheet
     EXPECT_EQ(g->TextMatrix(2, S::Updt_Code), QStringLiteral("Add"));
     EXPECT_EQ(g->TextMatrix(2, S::TaxableCurrEmplr), QStringLiteral("600000.00"));   // recomputed
@@ -300,7 +300,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     w->cmdImportChallan->click();
     EXPECT_EQ(w->Flx1->TextMatrix(1, 0), QStringLiteral("Add"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 1), QStringLiteral("3"));
-    EXPECT_EQ(w->Flx1->TextMatrix(1, 3), QStringLiteral("1500"));
+    EXPECT_EQ(w->Flx1->TextMatrix(1, 3), QStringLiteral("1500.00"));
     EXPECT_EQ(w->Flx1->TextMatrix(1, 9), QStringLiteral("1500.00"));   // the totals follow
 
     // A deductee sheet whose second employee cannot be stored: nothing of it
@@ -327,7 +327,7 @@ TEST_F(Corr24PerqsImport, DeducteeAndChallanSheetsFromXlsAndAFailedImportLeavesN
     w->cmdImport->click();
     EXPECT_EQ(w->Flx->TextMatrix(2, D::DNAME), QStringLiteral("REFUSED"));
     EXPECT_EQ(w->Flx->TextMatrix(1, D::ChSrNo), QStringLiteral("3"));
-    EXPECT_EQ(w->Flx->TextMatrix(1, D::TDSITax), QStringLiteral("100"));
+    EXPECT_EQ(w->Flx->TextMatrix(1, D::TDSITax), QStringLiteral("100.00"));
     EXPECT_FALSE(w->Flx->TextMatrix(1, D::DeCode).isEmpty());
     EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), masters + 2);
 

@@ -134,13 +134,7 @@ std::optional<double> numberOf(const tds::files::Cell& cell) {
 // where it is a text; nullopt where the decimals cannot hold it.
 std::optional<Decimal> amountOf(const tds::files::Cell& cell) {
     if (cell.type() == tds::files::Cell::Type::Number) return Decimal::tryFromDouble(cell.toNumber());
-    return Decimal::parse(cell.toText());
-}
-
-// An amount typed with its plus sign ("+125000") is the amount: the grid
-// takes its number, as the editor shows amounts. Any other cell as it is.
-bool signedAmountText(const tds::files::Cell& cell) {
-    return cell.type() == tds::files::Cell::Type::Text && cell.toText().trimmed().startsWith(u'+');
+    return Decimal::parse(cell.toText().trimmed());
 }
 
 // What is wrong with a cell of a column of `rule`, or "".
@@ -311,9 +305,9 @@ namespace {
 // The rows of a sheet to be read (from row 1 to the first whose column A is
 // empty), checked whole: the heading row against the layout and every cell
 // against its column's kind. Throws naming the file, the sheet, the row and
-// the column; returns the row after the last to be read. Where an amount
-// needs its reading (signedAmountText), `taken` receives the sheet with the
-// amount in its place.
+// the column; returns the row after the last to be read. An amount cell
+// reaches the grid as a typed amount shows, "#0.00" ("10000" and "+10000"
+// both 10000.00): `taken` receives the sheet with the amounts so written.
 int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const QString& file,
                 std::optional<tds::files::Sheet>& taken) {
     int last = 1;
@@ -369,10 +363,12 @@ int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const
             const tds::files::Cell& cell = sheet.cell(r, col.column);
             const QString why = brokenRule(cell, col.rule);
             if (!why.isEmpty()) throw refuse(cellName(r, col.column) + QLatin1Char(' ') + why);
-            if ((col.rule == CellRule::Amount || col.rule == CellRule::SignedAmount) && signedAmountText(cell)) {
-                if (!taken) taken = sheet;
-                taken->rows[size_t(r)][size_t(col.column)] = tds::files::Cell::text(amountOf(cell)->toString(2));
-            }
+            if (col.rule != CellRule::Amount && col.rule != CellRule::SignedAmount) continue;
+            if (cell.toText().trimmed().isEmpty()) continue;
+            const std::optional<Decimal> amount = amountOf(cell);
+            if (!amount) continue;
+            if (!taken) taken = sheet;
+            taken->rows[size_t(r)][size_t(col.column)] = tds::files::Cell::text(tds::values::formatAmount(*amount));
         }
     }
     return last;

@@ -28,6 +28,7 @@
 #include "shell/frmMain.h"
 #include "support/grid_text.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 #include "xlsfixture.h"
 #include "zipfixture.h"
 #include "support/full_disk.h"
@@ -277,9 +278,9 @@ TEST_F(ImportExportPrint, EachFormsSheetsLandInTheirGridColumnsAndMasterRows) {
         const bool tcs = QLatin1String(f.tag) == QLatin1String("27E");
         const std::pair<int, QString> challan[] = {
             {w->ChlColSrNo, "1"},           {w->ChlColSection, tcs ? "206C" : f.section},
-            {w->ChlColSectionCode, tcs ? f.section : f.tdsCode}, {w->ChlColTax, "10000"},
-            {w->ChlColSurcharge, "0"},      {w->ChlColCess, "0"},         {w->ChlColInterest, "50"},
-            {w->ChlColFee, "0"},            {w->ChlColOthers, "10"},      {w->ChlColChequeNo, "123456"},
+            {w->ChlColSectionCode, tcs ? f.section : f.tdsCode}, {w->ChlColTax, "10000.00"},
+            {w->ChlColSurcharge, "0.00"},   {w->ChlColCess, "0.00"},      {w->ChlColInterest, "50.00"},
+            {w->ChlColFee, "0.00"},         {w->ChlColOthers, "10.00"},      {w->ChlColChequeNo, "123456"},
             {w->ChlColBSRCode, "0510001"},  {w->ChlColChallanDate, "07/06/2023"}, {w->ChlColChallanNo, "00042"},
             {w->ChlColBookEntry, "N"},      {w->ChlColReceipt24G, "24G-1"}, {w->ChlColDDOSeqNo, "DDO7"},
             {w->ChlColMinorHead, "TDS/TCS Regular Assessment"}, {w->ChlColMinorHeadCode, "400"},
@@ -303,10 +304,10 @@ TEST_F(ImportExportPrint, EachFormsSheetsLandInTheirGridColumnsAndMasterRows) {
             {ColDeCode, "101"},
             // Filled from the challan of the row's serial after the import.
             {ColBankBranchCode, "0510001"}, {ColChallanDepositDate, "07/06/2023"}, {ColChallanNo, "00042"}};
-        const char* run[15] = {"10000", "15/05/2023", "N", "2", f.grossingUp, "200", "0", "0", "200", "200",
+        const char* run[15] = {"10000.00", "15/05/2023", "N", "2", f.grossingUp, "200.00", "0.00", "0.00", "200.00", "200.00",
                                "15/05/2023", "07/06/2023", "", "A", "CERT-197-ABCDEFGHIJK"};
         for (int i = 0; i < 15; ++i) first.push_back({kRunColumns[i], QString::fromUtf8(run[i])});
-        first.push_back({ColTotalValuePurchases, *f.purchases ? "50000" : ""});
+        first.push_back({ColTotalValuePurchases, *f.purchases ? "50000.00" : ""});
         const bool q27 = *f.rateBasis;
         first.push_back({ColRateActOrDtaa, q27 ? "A" : ""});
         first.push_back({ColRemittanceCode, q27 ? "16" : ""});
@@ -459,9 +460,40 @@ TEST_F(ImportExportPrint, CellsNoColumnTakesAreRefusedByCell) {
     DialogScript::answerOpenFile(path("fit.xlsx"));
     QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
     EXPECT_EQ(g->TextMatrix(1, ColDeducteeName), QStringLiteral("Good Row"));
-    EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000"));
+    EXPECT_EQ(g->TextMatrix(1, ColAmountPaid), QStringLiteral("10000.00"));
     EXPECT_EQ(g->TextMatrix(2, ColDeducteeName), QStringLiteral("Plus Row"));
     EXPECT_EQ(g->TextMatrix(2, ColAmountPaid), QStringLiteral("125000.00"));
+}
+
+// An imported amount shows as a typed one does, "#0.00", whether the sheet
+// holds a number, digits as text or a signed text (the digits once came in
+// as they were read: "200" beside a typed 200.00). Row 1 is typed over,
+// key by key on the window; row 2 keeps what the import put there.
+TEST_F(ImportExportPrint, AnImportedAmountShowsAsATypedOne) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(1);
+    tds::ui::FlexGrid* g = w->flx;
+    const struct { int column; const char* letters; Cell imported; const char* typed; const char* shown; } cases[] = {
+        {ColAmountPaid, "O", n(10000), "10000", "10000.00"},
+        {ColTds, "T", t("200"), "200", "200.00"},
+        {ColSurcharge, "U", t(" 20.5"), "20.5", "20.50"},
+        {ColTotalTaxDeposited, "X", t("+200"), "200", "200.00"},
+    };
+    Row imported = deducteeRow(kForms[0], 2, "Imported Row", "AAAPP3333P", "400003", "");
+    for (const auto& k : cases) imported[size_t(col(k.letters))] = k.imported;
+    tds::files::writeXlsx(path("amounts.xlsx"),
+                          {sheet("DEDUCTEEDETAILS",
+                                 {deducteeRow(kForms[0], 1, "Typed Row", "AAAPG1111G", "400001", ""), imported})});
+    DialogScript::answerOpenFile(path("amounts.xlsx"));
+    QTest::mouseClick(w->cmdDeducteeImport, Qt::LeftButton);
+    ASSERT_EQ(g->TextMatrix(2, ColDeducteeName), QStringLiteral("Imported Row"));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.letters);
+        tds::test::typeIntoCellOnWindow(*g, 1, k.column, QString::fromLatin1(k.typed));
+        EXPECT_EQ(g->TextMatrix(1, k.column), QString::fromLatin1(k.shown));
+        EXPECT_EQ(g->TextMatrix(2, k.column), g->TextMatrix(1, k.column));
+    }
 }
 
 // A workbook of another layout is refused at its heading row, naming the
@@ -549,11 +581,11 @@ TEST_F(ImportExportPrint, ExportsWriteTheGridsLinesAndTheDeducteeGridIsSavedFirs
         return f.join(u'\t') + QStringLiteral("\r\n");
     };
     QString expected = captions.join(u'\t') + QStringLiteral("\r\n");
-    expected += line({"1", "194C", "94C", "10000", "0", "0", "50", "0", "10", "10060.00", "123456", "0510001",
+    expected += line({"1", "194C", "94C", "10000.00", "0.00", "0.00", "50.00", "0.00", "10.00", "10060.00", "123456", "0510001",
                       "07/06/2023", "00042", "N", "24G-1", "DDO7", "TDS/TCS Regular Assessment", "400", "note",
                       "05/06/2023", "State Bank", "Non Company Deductees"},
                      29);
-    expected += line({"2", "0", "", "10000", "0", "0", "50", "0", "10", "10060.00", "", "0510001", "07/06/2023",
+    expected += line({"2", "0", "", "10000.00", "0.00", "0.00", "50.00", "0.00", "10.00", "10060.00", "", "0510001", "07/06/2023",
                       "00042", "N", "24G-1", "DDO7", "", "300", "note", "05/06/2023", "State Bank",
                       "Company Deductees"},
                      29);

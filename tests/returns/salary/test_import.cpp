@@ -99,9 +99,9 @@ TEST_F(Salary24Import, DeducteeSheetRowsLandInTheirColumnsBelowTheTypedRows) {
     const std::pair<int, QString> first[] = {
         {DedCol::ChSrNo, "1"},        {DedCol::SecCode, "92B"},       {DedCol::Name, "Kiran Patel"},
         {DedCol::RefNo, "EMP-0001-"}, {DedCol::PAN, "ABCPK1234M"},    {DedCol::PanRefNo, "PANREF1"},
-        {DedCol::DtPayCredit, "31/05/2023"}, {DedCol::AmtPaid, "50000"}, {DedCol::TDS, "5000"},
-        {DedCol::Surcharge, "0"},     {DedCol::Cess, "200"},          {DedCol::TotTaxDeducted, "5200"},
-        {DedCol::TotTaxDeposited, "5200"}, {DedCol::DtDeduction, "07/06/2023"}, {DedCol::Remarks, "A"},
+        {DedCol::DtPayCredit, "31/05/2023"}, {DedCol::AmtPaid, "50000.00"}, {DedCol::TDS, "5000.00"},
+        {DedCol::Surcharge, "0.00"},  {DedCol::Cess, "200.00"},       {DedCol::TotTaxDeducted, "5200.00"},
+        {DedCol::TotTaxDeposited, "5200.00"}, {DedCol::DtDeduction, "07/06/2023"}, {DedCol::Remarks, "A"},
         {DedCol::CertNo, "CERT-197-XYZ"}, {DedCol::FirstField, "category"}, {DedCol::HiddenDecode, "5"},
         {DedCol::InternalSrNo, ""}};
     for (const auto& [col, text] : first) EXPECT_EQ(g->TextMatrix(2, col), text) << "column " << col;
@@ -172,8 +172,8 @@ TEST_F(Salary24Import, ChallanSheetFromAnXlsWorkbook) {
     w().cmdImportChallan->click();
     tds::ui::FlexGrid* g = w().Flx1;
     const std::pair<int, QString> expected[] = {
-        {ChlCol::SrNo, "1"},          {ChlCol::SecCode, "92B"},         {ChlCol::TDS, "12000"},
-        {ChlCol::Cess, "480"},        {ChlCol::TotDeposit, "12480"},    {ChlCol::ChqNo, "0"},
+        {ChlCol::SrNo, "1"},          {ChlCol::SecCode, "92B"},         {ChlCol::TDS, "12000.00"},
+        {ChlCol::Cess, "480.00"},     {ChlCol::TotDeposit, "12480.00"},    {ChlCol::ChqNo, "0"},
         {ChlCol::BSRCode, "0510032"}, {ChlCol::DtDeposit, "07/06/2023"}, {ChlCol::ChallanNo, "00123"},
         {ChlCol::BookEntry, "N"},     {ChlCol::MinorHead, "TDS/TCS Payable by Taxpayer"},
         {ChlCol::MinorHeadCode, "200"}, {ChlCol::Remarks, "June tax"}, {ChlCol::BankName, "State Bank"},
@@ -214,8 +214,8 @@ TEST_F(Salary24Import, SalarySheetTakesTheGridsStatutoryColumnsAndTheMastersCate
     const std::pair<int, QString> first[] = {
         {SalCol::EmpRefNo, "E001"},  {SalCol::Name, "Kiran Patel"}, {SalCol::Regime, ""},
         {SalCol::PAN, "ABCPK1234M"}, {SalCol::Category, "Woman"},   {SalCol::EmpFrom, "01/04/2023"},
-        {SalCol::EmpTo, "31/03/2024"}, {17, "600000"},              {29, "5000"},
-        {35, "1111"},                {36, "50000"},                 {41, "flag"},
+        {SalCol::EmpTo, "31/03/2024"}, {17, "600000.00"},           {29, "5000.00"},
+        {35, "1111.00"},             {36, "50000.00"},                 {41, "flag"},
         {SalCol::HiddenDecode, "5"}, {SalCol::InternalSrNo, "31"}};
     for (const auto& [col, text] : first) EXPECT_EQ(g->TextMatrix(1, col), text) << "column " << col;
     EXPECT_TRUE(g->TextMatrix(1, 0).isEmpty());

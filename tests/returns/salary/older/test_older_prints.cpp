@@ -128,10 +128,10 @@ TEST_F(OlderPrints, AWorkbookImportFindsOnlyTheDeductorsOrItsGroupsEmployees) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")).toInt(), before + 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT DRCODE FROM DEDUCTEE_MASTER WHERE DECODE = ?"), {Value(added)}).toInt(), 1);
     // Positions by the layout: "Flag O I" is passed over (and "Net Tax ...",
-    // which the totals then work out).
-    EXPECT_EQ(g.TextMatrix(1, O::Ded::C336_3), QStringLiteral("1"));
+    // which the totals then work out); amounts show as typed ones.
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::C336_3), QStringLiteral("1.00"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::FlagOI), QString());
-    EXPECT_EQ(g.TextMatrix(1, O::Ded::C338), QStringLiteral("338"));
+    EXPECT_EQ(g.TextMatrix(1, O::Ded::C338), QStringLiteral("338.00"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::FlagTax), QStringLiteral("2"));
     EXPECT_EQ(g.TextMatrix(1, O::Ded::TotTaxDed), QStringLiteral("918.00"));   // the totals ran
 }

@@ -19,10 +19,15 @@
 #include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/SalaryDetailsPlugin.h"
 #include "shell/DIZO_Main.h"
+#include "shell/modError.h"
+#include "platform/ui/application.h"
 #include "support/program_session.h"
 #include "support/salary_tax_cases.h"
 #include "support/testsupport.h"
 #include "support/window_keys.h"
+#include "xlsfixture.h"
+#include "platform/files/workbook.h"
+#include <QDir>
 
 namespace SD = tds::salary::SD;
 using tds::db::Value;
@@ -48,7 +53,9 @@ protected:
     // The fourth quarter's deductor 5 picked from its list, then the salary
     // page by way of the challans and the deductions, by the window's
     // buttons.
-    static void toSalaryPage(Frm24_Q_NewLatest& w) {
+    // `beforeSalary` runs before the last click, which leaves the window on
+    // `page`.
+    static void toSalaryPage(Frm24_Q_NewLatest& w, const std::function<void()>& beforeSalary = {}, int page = 6) {
         if (w.currentPage() != 0) QTest::mouseClick(w.cmdDeductorDet, Qt::LeftButton);
         w.cmbQuarter->setFocus();
         while (w.cmbQuarter->currentIndex() < 3) QTest::keyClick(w.cmbQuarter, Qt::Key_Down);
@@ -62,8 +69,27 @@ protected:
         ASSERT_EQ(w.DeductorCode, 5);
         QTest::mouseClick(w.CmdPrevious, Qt::LeftButton);
         QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        if (beforeSalary) beforeSalary();
         QTest::mouseClick(w.CmdSalary, Qt::LeftButton);
-        ASSERT_EQ(w.currentPage(), 6);
+        ASSERT_EQ(w.currentPage(), page);
+    }
+
+    // The editor of deductor 5's fourth quarter of the year end `year` on
+    // its salary page, loaded as the page loads it, shown and active.
+    static std::unique_ptr<Frm24_Q_NewLatest> onSalaryPage(const QString& year) {
+        auto w = std::make_unique<Frm24_Q_NewLatest>();
+        w->DeductorCode = 5;
+        w->PrevYear = year;
+        w->QuarterNo = 4;
+        w->hooks.SetSal_GrdCols();
+        w->hooks.LoadSalaryPage();
+        w->EnableTab(6);
+        w->hooks.SetTotals_Salary(-1);
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
     }
 
 private:
@@ -170,18 +196,7 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
     db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
                                 "VALUES (11, 'ANIL KUMAR', 'AAAPK1111A', 5, 'M')"));
     DIZO_Main::PrevEnd = QStringLiteral("2026");
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->DeductorCode = 5;
-    w->PrevYear = QStringLiteral("2026");
-    w->QuarterNo = 4;
-    w->hooks.SetSal_GrdCols();
-    w->hooks.LoadSalaryPage();
-    w->EnableTab(6);
-    w->hooks.SetTotals_Salary(-1);
-    w->resize(1400, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = onSalaryPage(QStringLiteral("2026"));
     tds::ui::FlexGrid& g = *w->flxSal;
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("ANIL KUMAR"));
     EXPECT_EQ(g.TextMatrix(0, SD::Regime), QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)\rYes=Old Tax "
@@ -198,6 +213,90 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageTaxFollowsEveryEntry) {
     }
     tds::test::clickCell(g, 1, SD::IncomeTax);
     EXPECT_TRUE(w->lblTip->text().contains(QStringLiteral("The tax shown is calculated"))) << w->lblTip->text().toStdString();
+}
+
+// An imported salary amount shows as a typed one does, "#0.00": a number
+// cell, digits as text and a signed text alike (they once came in as read,
+// "600000" beside a typed 600000.00). The stored employee's row is typed
+// key by key on the window; the imported row keeps what the import put
+// there.
+TEST_F(SalaryPluginTest, AnImportedSalaryAmountShowsAsATypedOne) {
+    using tds::files::Cell;
+    using tds::test::sheets::n;
+    using tds::test::sheets::t;
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W')"));
+    auto w = onSalaryPage(QStringLiteral("2025"));
+    tds::ui::FlexGrid& g = *w->flxSal;
+    ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Meena"));
+
+    const struct { int sheetColumn; int column; Cell imported; const char* typed; const char* shown; } cases[] = {
+        {6, SD::Sal17_1, n(600000), "600000", "600000.00"},
+        {7, SD::Perq17_2, t("10000"), "10000", "10000.00"},
+        {8, SD::Profit17_3, t("+2500"), "2500", "2500.00"},
+        {18, SD::Other10, t(" 1250.5"), "1250.5", "1250.50"},
+    };
+    tds::test::sheets::Row imported = {t("E002"), t("AAAPS1111S"), t("Sita Iyer"), t("W"), t("01/04/2024"),
+                                       t("31/03/2025")};
+    imported.resize(20);
+    for (const auto& k : cases) imported[size_t(k.sheetColumn)] = k.imported;
+    const QString file = QDir(tds::settings::programDir()).filePath(QStringLiteral("salamounts.xlsx"));
+    tds::files::writeXlsx(file, {tds::test::sheets::layoutSheet("salary", tds::test::sheets::Layout::Salary24,
+                                                                {imported})});
+    tds::ui::DialogScript::answerOpenFile(file);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // to adding the sheet's row to Meena's
+    QTest::mouseClick(w->cmdImportSalary, Qt::LeftButton);
+    ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Sita Iyer"));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.column);
+        tds::test::typeIntoCellOnWindow(g, 1, k.column, QString::fromLatin1(k.typed));
+        EXPECT_EQ(g.TextMatrix(1, k.column), QString::fromLatin1(k.shown));
+        EXPECT_EQ(g.TextMatrix(2, k.column), g.TextMatrix(1, k.column));
+    }
+}
+
+// A stored amount no decimal holds (1e308, left by a restore of before the
+// row check refused it) fails the salary page's load when its button is
+// clicked. The failure once ended the program, with the unsaved work of
+// every window; now it is logged and told, the window goes on answering
+// the mouse, and no table changes.
+TEST_F(SalaryPluginTest, AnAmountNoDecimalHoldsIsToldAndTheProgramGoesOn) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W')"));
+    db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, RowNo, AmtSal) "
+                                "VALUES (1, 11, 5, '2025', 4, 1, 1e308)"));
+    modError::CatchEscapedErrors();
+    struct Uncatch {
+        ~Uncatch() { tds::ui::Application::setEscapedErrorHandler({}); }
+    } uncatch;
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1400, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QStringList rowsBefore;
+    toSalaryPage(
+        *w,
+        [&] {
+            rowsBefore = tds::test::everyRow(db());
+            tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);   // the failure told
+        },
+        1);   // the salary page not shown
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0) << "nothing told";
+    ASSERT_FALSE(tds::ui::DialogScript::messages().isEmpty());
+    EXPECT_TRUE(tds::ui::DialogScript::messages().last().contains(QStringLiteral("beyond what an amount can hold")))
+        << tds::ui::DialogScript::messages().last().toStdString();
+    QFile log(tds::settings::programPath(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLocal8Bit(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("beyond what an amount can hold"))) << logged.toStdString();
+
+    // Nothing was written, and the window still answers the mouse.
+    EXPECT_TRUE(tds::test::everyRow(db()) == rowsBefore) << "a table changed";
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 0);
 }
 
 // The salary page shows the same rows, in the same order, with the same
