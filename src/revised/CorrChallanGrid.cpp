@@ -15,6 +15,7 @@
 #include "revised/CorrWindowParts.h"
 #include "revised/RevisedState.h"
 #include "shell/DIZO_Lookups.h"
+#include "shell/PartyWords.h"
 #include "shell/modError.h"
 
 
@@ -110,7 +111,7 @@ CorrChallanRows ReadCorrChallanRows(db::Connection& c, const CorrStatementKey& k
         set(cols.remarks, t("Remarks"));
         set(cols.chqDt, shownDate(f("ChqDt")));
         set(cols.bankName, t("BankName"));
-        set(cols.taxAppl, t("TaxAppl"));
+        set(cols.taxAppl, DIZO_Main::TaxApplicableShown(t("TaxAppl"), tds::shell::wordsOfForm(key.formTag)));
         if (options.loadsDedInterestOthers) {
             set(cols.dedInterest, tds::nonsalary::AmountCell(f("TDSINTERESTAMT")));
             set(cols.dedOthers, tds::nonsalary::AmountCell(f("TDSOTHERSAMT")));
@@ -199,7 +200,9 @@ void SaveCorrChallanRows(db::Connection& c, const CorrStatementKey& key, const C
         {"DDOSeqNo", text(cols.ddoSeqNo)},
         {"ChqDt", date(cols.chqDt)},
         {"BankName", text(cols.bankName)},
-        {"TaxAppl", text(cols.taxAppl)},
+        {"TaxAppl", [&grid, &cols](int r) {
+             return Value(cols.taxAppl < 0 ? QString() : DIZO_Main::TaxApplicableStored(grid.TextMatrix(r, cols.taxAppl).trimmed()));
+         }},
         {"TypPay", text(cols.minorHead)},
         {"LastRecNo24G", text(cols.lastRecNo24G)},
         {"LastDDOSeqNo", text(cols.lastDdoSeqNo)},

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "returns/common/GridTransfer.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -282,7 +283,9 @@ void Frm2627_Q_NewLatest::Set_Text(FlexGrid* grid, CellEditor* editor, int keyAs
 
 void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
     runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
-        if (saveChallanPage()) keepShownPage();
+        if (!saveChallanPage()) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
     });
 }
 

@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 
+#include "returns/common/GridTransfer.h"
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -234,7 +235,9 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
         QStringLiteral("Form %1 Details").arg(tds::shell::wordsOfForm(tag_).statementForm).insert(6, u'&'));
     connect(cmd27ANew, &QPushButton::clicked, this, [this] { cmd27ANew_Click(); });
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (hooks_->CheckDupDDRecNo() && hooks_->SaveDeducteeDetails()) keepShownPage();
+        if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(tds::shell::wordsOfForm(tag_).reword(QStringLiteral("Deductee rows")));
     });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::ExportDeductee); });
     return page;

@@ -6,6 +6,7 @@
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "shell/DIZO_Main.h"
+#include "shell/PartyWords.h"
 #include "shell/modError.h"
 #include "shell/modetds.h"
 
@@ -171,9 +172,35 @@ QString GetTypeOfPaymentName(int code) {
 }
 
 QString GetTaxApplicableCode(const QString& text) {
-    if (sameText(text, kCompany)) return QStringLiteral("1");
-    if (sameText(text, kNonCompany)) return QStringLiteral("2");
+    const QString stored = TaxApplicableStored(text);
+    if (sameText(stored, kCompany)) return QStringLiteral("1");
+    if (sameText(stored, kNonCompany)) return QStringLiteral("2");
     return QStringLiteral("3");
+}
+
+namespace {
+// "Company Deductees" in the deductor's words, "Company Buyers" in the
+// collector's: the parties in the plural.
+QString taxApplicableText(int code, const tds::shell::PartyWords& words) {
+    return (code == 1 ? QStringLiteral("Company %1s") : QStringLiteral("Non Company %1s")).arg(words.deductee);
+}
+} // namespace
+
+QString TaxApplicableShown(const QString& stored, const tds::shell::PartyWords& words) {
+    for (int code : {1, 2})
+        if (sameText(stored, GetTaxApplicableName(code))) return taxApplicableText(code, words);
+    return stored;
+}
+
+QString TaxApplicableStored(const QString& shown) {
+    for (int code : {1, 2})
+        for (const QString& form : {QStringLiteral("26"), QStringLiteral("27E")})
+            if (sameText(shown, taxApplicableText(code, tds::shell::wordsOfForm(form)))) return GetTaxApplicableName(code);
+    return shown;
+}
+
+QString TaxApplicableList(const tds::shell::PartyWords& words) {
+    return taxApplicableText(1, words) + QLatin1Char('|') + taxApplicableText(2, words);
 }
 
 QString GetTaxApplicableName(int code) {

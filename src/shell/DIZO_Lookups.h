@@ -11,6 +11,7 @@
 
 class QComboBox;
 namespace tds::ui { class FlexGrid; }
+namespace tds::shell { struct PartyWords; }
 
 namespace DIZO_Main {
 
@@ -50,8 +51,15 @@ QString GetTypeOfPaymentCode(const QString& text);   // "200", "400" or ""
 // code ("200" chooses "TDS/TCS Payable by Taxpayer").
 void SetMinorHeadList(tds::ui::FlexGrid& grid, int col);
 QString GetTypeOfPaymentName(int code);              // "" for other codes
+// The type of tax applicable is stored as the deductor's words have it
+// ("Company Deductees"); a grid shows it in its form's words ("Company
+// Buyers" in Form 27EQ). The code and the stored text are found from either.
 QString GetTaxApplicableCode(const QString& text);   // "1", "2" or "3"
-QString GetTaxApplicableName(int code);              // "" for other codes
+QString GetTaxApplicableName(int code);              // stored text; "" for other codes
+QString TaxApplicableShown(const QString& stored, const tds::shell::PartyWords& words);
+QString TaxApplicableStored(const QString& shown);   // other texts as they are
+// The grid column's list of the shown texts, "|" between them.
+QString TaxApplicableList(const tds::shell::PartyWords& words);
 // The text of a correction type ("C1", "C2", "C3", "C5", "C9", "Y",
 // compared exactly); "" for any other code, "C4" and "" included.
 QString GetCorrTypeText(const QString& code);

@@ -300,6 +300,8 @@ TEST_P(PartyWords, TheCollectionWindowsSpeakOfBuyersAndCollectedTax) {
     DialogScript::answerModal(enterInList);
     click(editor->Flx1, 1, editor->ChlColSection);
     QTest::keyClick(keys, Qt::Key_2);
+    // The type of tax applicable is listed for buyers (stored as before).
+    EXPECT_EQ(editor->Flx1->ColComboList(editor->ChlColTaxAppl), QStringLiteral("Company Buyers|Non Company Buyers"));
     QTest::mouseClick(editor->CmdNext, Qt::LeftButton);
     ASSERT_EQ(editor->SSTab->currentIndex(), 1);
     // The challan list of the buyer grid heads its tax column TCS.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/report/previewwindow.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "certificates/frm16AA_q.h"
@@ -224,6 +225,43 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
         for (const char* want : {"FORM NO. 16AA", "ASHA RAO", "9820012345", "Corrected Bank"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Filed Bank")));
+    }
+}
+
+// Form 16AA in either look, previewed as the user sees it: the plain-text
+// answer shows the same certificate in the fixed-width font.
+TEST_F(Form16Corr, Form16AAPreviewsInBothLooks) {
+    fileForm16();
+    for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
+    f16::Worksheet& w = open(QStringLiteral("16AA"));
+    choose(QStringLiteral("ASHA RAO"));
+    const QString pdf = dir_->file(QStringLiteral("f16aa.pdf"));
+    for (bool dos : {false, true}) {
+        SCOPED_TRACE(dos ? "text-mode look" : "normal look");
+        QFile::remove(pdf);
+        int pages = -1;
+        dialogs.modal([&](QDialog& d) {
+            auto* aa = qobject_cast<tds::certificates::frm16AA_q*>(&d);
+            ASSERT_NE(aa, nullptr);
+            dos ? dialogs.yes() : dialogs.no();
+            QTest::mouseClick(aa->CmdDone, Qt::LeftButton);
+            QList<tds::report::PreviewWindow*> previews;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                previews << top->findChildren<tds::report::PreviewWindow*>() << qobject_cast<tds::report::PreviewWindow*>(top);
+            for (auto* p : previews)
+                if (p && p->isVisible()) {
+                    pages = p->pageCount();
+                    p->exportPdf(pdf);
+                    p->hide();
+                }
+            d.reject();
+        });
+        QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+        EXPECT_GT(pages, 0);
+        ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join(u'\n').toStdString();
+        const QString text = tds::test::pdfText(pdf);
+        for (const char* want : {"FORM NO. 16AA", "ASHA RAO"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     }
 }
 

@@ -588,11 +588,13 @@ bool FrmDedtee::CheckDetails() {
 }
 
 void FrmDedtee::SaveDetails() {
-    insertDeductee(DIZO_Main::Connection(), recordOf(Text1, cmbDedType, CmbDedCategory), [this] {
+    const Deductee r = recordOf(Text1, cmbDedType, CmbDedCategory);
+    insertDeductee(DIZO_Main::Connection(), r, [this] {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         DIZO_Main::WaitSeconds(1);
         QApplication::restoreOverrideCursor();
     });
+    DIZO_Main::TellDone(words().reword(QStringLiteral("Deductee \"%1\" saved.")).arg(r.name));
 }
 
 void FrmDedtee::UpdateDetails() {
@@ -600,6 +602,8 @@ void FrmDedtee::UpdateDetails() {
     const UpdateOutcome out = updateDeductee(DIZO_Main::Connection(), r, r.drCode);
     if (out.refusal)
         tds::ui::msgBox(*out.refusal, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Critical, QStringLiteral("Edit"), this);
+    else
+        DIZO_Main::TellDone(words().reword(QStringLiteral("Deductee \"%1\" updated.")).arg(r.name));
 }
 
 // ---------------------------------------------------------------- buttons
@@ -716,7 +720,9 @@ void FrmDedtee::Text1_LostFocus(int index, Qt::FocusReason reason) {
 
 void FrmDedtee::OpenDeductorList() {
     try {
-        const QString code = pickLists().deductors(this, tds::ui::screenPointUnder(Text1[0]), true);
+        // Under the deductor box itself: placed from the name box above it,
+        // the list covered the deductee's own boxes.
+        const QString code = pickLists().deductors(this, tds::ui::screenPointUnder(Text1[10]), true);
         if (code.isEmpty()) return;
         if (auto dr = loadDeductor(DIZO_Main::Connection(), codeOf(code))) {
             Text1[10]->setText(dr->name);

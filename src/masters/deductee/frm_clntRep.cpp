@@ -175,9 +175,9 @@ int frm_clntRep::chosenOption() const { return Optgrp[1]->isChecked() ? 1 : 0; }
 void frm_clntRep::Showlister(int option) {
     try {
         using tds::masters::deductee::pickLists;
+        // Both lists open under the box they fill.
+        const QPoint at = tds::ui::screenPointUnder(txtfind);
         if (option == 0) {
-            const QPoint at = mapToGlobal(QPoint(txtfind->x() + txtfind->width() / 2,
-                                                 txtfind->y() - tds::ui::pixelsFromTwips(100, this, Qt::Vertical)));
             const QString code = pickLists().clients(this, at, true, true);
             if (code.isEmpty()) return;
             if (code == u"LL") {
@@ -191,7 +191,6 @@ void frm_clntRep::Showlister(int option) {
             }
             return;
         }
-        const QPoint at = txtfind->mapToGlobal(QPoint(txtfind->width(), 0));
         const QString code = pickLists().deductors(this, at, true);
         if (code.isEmpty()) return;
         if (auto dr = tds::masters::deductee::loadDeductor(DIZO_Main::Connection(), codeOf(code))) {

@@ -92,6 +92,8 @@ QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, co
     return path;
 }
 
+void tellRowsSaved(const QString& rows) { DIZO_Main::TellDone(QStringLiteral("%1 saved.").arg(rows)); }
+
 bool pasteIntoGrid(tds::ui::FlexGrid* grid, const QString& text, bool acrossColumns,
                    const std::function<bool(int, int, const QString&)>& accept) {
     if (!grid) return false;

@@ -35,6 +35,11 @@ QString withXlsEnding(const QString& path);
 QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
                    QWidget* parent);
 
+// Tells in the main window's status line that a page's Save stored its
+// rows: "`rows` saved." (`rows` as the page names them, "Challan rows").
+// No box asks to be answered.
+void tellRowsSaved(const QString& rows);
+
 // Pastes a spreadsheet's copy (lines ended by CR LF, cells separated by
 // tabs; blanks around the whole text dropped) at the grid's current cell:
 // one empty row is added at the grid's end for every line break, the block

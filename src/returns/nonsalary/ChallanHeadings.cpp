@@ -57,7 +57,7 @@ void SetChallanHeadings(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, c
     };
     SetColumnHeadings(grid, cols, tcs);
     grid.setColComboList(c.bookEntry, QStringLiteral("Y|N"));
-    grid.setColComboList(c.taxAppl, QStringLiteral("Company Deductees|Non Company Deductees"));
+    grid.setColComboList(c.taxAppl, DIZO_Main::TaxApplicableList(tds::shell::wordsOfForm(tcs ? QStringLiteral("27E") : QString())));
     DIZO_Main::SetMinorHeadList(grid, c.minorHead);
 }
 

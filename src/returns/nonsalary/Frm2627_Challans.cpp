@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "masters/SectionLists.h"
+#include "returns/common/GridTransfer.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -158,7 +159,7 @@ bool Frm2627_Q_NewLatest::LoadChallanDetails() {
                 Flx1->setTextMatrix(i, ChlColDDOSeqNo, t("DDOSeqNo"));
                 Flx1->setTextMatrix(i, ChlColChequeDate, ShownDate(f("ChqDt")));
                 Flx1->setTextMatrix(i, ChlColBankName, t("BankName"));
-                Flx1->setTextMatrix(i, ChlColTaxAppl, t("TaxAppl"));
+                Flx1->setTextMatrix(i, ChlColTaxAppl, DIZO_Main::TaxApplicableShown(t("TaxAppl"), tds::shell::wordsOfForm(Tag())));
                 Flx1->setTextMatrix(i, ChlColFee, AmountCell(f("Fee")));
                 Flx1->setTextMatrix(i, ChlColMinorHeadCode, t("MinorHeadofChln"));
                 Flx1->setTextMatrix(i, ChlColRemarks, t("Remarks"));
@@ -229,7 +230,7 @@ bool Frm2627_Q_NewLatest::SaveChallanDetails() {
                 text(ChlColDDOSeqNo),
                 challanDate(Flx1->TextMatrix(r, ChlColChequeDate)),
                 text(ChlColBankName),
-                text(ChlColTaxAppl),
+                Value(DIZO_Main::TaxApplicableStored(Flx1->TextMatrix(r, ChlColTaxAppl).trimmed())),
                 text(ChlColMinorHead),
                 number(ChlColFee),
                 text(ChlColMinorHeadCode),
@@ -417,7 +418,9 @@ void Frm2627_Q_NewLatest::Flx1_MouseDown(Qt::MouseButton button, int x, int y) {
 
 void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
     try {
-        if (saveChallanPage()) keepShownPage();
+        if (!saveChallanPage()) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }
@@ -502,8 +505,8 @@ QString Frm2627_Q_NewLatest::ChallanTip(int col) const {
         return QStringLiteral("Bank Name - Bank Name of Challan Deposited to Bank") + nl + nl +
                QStringLiteral("Press F2 to list Banks");
     if (col == ChlColTaxAppl)
-        return QStringLiteral("Tax Applicable - Type of Tax Applicable.") + nl + nl + QStringLiteral("Company Deductees") +
-               nl + QStringLiteral("Non Company Deductees");
+        return QStringLiteral("Tax Applicable - Type of Tax Applicable.") + nl + nl +
+               DIZO_Main::TaxApplicableList(tds::shell::wordsOfForm(Tag())).replace(QLatin1Char('|'), nl);
     if (col == ChlColInterestAmt) return QStringLiteral("TDS - Interest Amount");
     if (col == ChlColOthersAmt) return QStringLiteral("TDS - Others ");
     if (col == ChlColDedTotal)

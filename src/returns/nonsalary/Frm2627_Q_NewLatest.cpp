@@ -2,6 +2,7 @@
 // form, the page switching and navigation buttons, the window's keys and
 // the command slots of the neighbouring parts.
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
+#include "returns/common/GridTransfer.h"
 #include "returns/common/TipPanel.h"
 
 #include <QApplication>
@@ -272,7 +273,9 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QWidget(parent) {
     // The deductee page's Save: its check and store, and the page then kept
     // as stored.
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (deducteeTab_->CheckDupDDRecNo() && deducteeTab_->SaveDeducteeDetails()) keepShownPage();
+        if (!deducteeTab_->CheckDupDDRecNo() || !deducteeTab_->SaveDeducteeDetails()) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(tds::shell::wordsOfForm(Tag()).reword(QStringLiteral("Deductee rows")));
     });
 }
 

@@ -196,7 +196,8 @@ QStringList challanRow(Frm2627_Q_NewLatest& w, ImportLookups& lookups, const tds
     put(w.ChlColRemarks, cell(17));
     put(w.ChlColChequeDate, cell(18));
     put(w.ChlColBankName, cell(19));
-    put(w.ChlColTaxAppl, DIZO_Main::GetTaxApplicableName(codeOf(cell(20))));
+    put(w.ChlColTaxAppl,
+        DIZO_Main::TaxApplicableShown(DIZO_Main::GetTaxApplicableName(codeOf(cell(20))), tds::shell::wordsOfForm(w.Tag())));
     return cells;
 }
 

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "returns/common/GridTransfer.h"
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -686,13 +687,19 @@ void Frm24_Q_NewLatest::wireControls() {
 
     // The pages' own Save buttons check and store without moving.
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupDDRecNo) && check(hooks.SaveDeducteeDetails)) keepShownPage();
+        if (!check(hooks.CheckDupDDRecNo) || !check(hooks.SaveDeducteeDetails)) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(QStringLiteral("Deductee rows"));
     });
     connect(CmdSavechl, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupChSrNo) && check(hooks.SaveChallanDetails)) keepShownPage();
+        if (!check(hooks.CheckDupChSrNo) || !check(hooks.SaveChallanDetails)) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
     });
     connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
-        if (check(hooks.CheckDupSDRecNo) && check(hooks.SaveSalaryDetails)) keepShownPage();
+        if (!check(hooks.CheckDupSDRecNo) || !check(hooks.SaveSalaryDetails)) return;
+        keepShownPage();
+        tds::returns::tellRowsSaved(QStringLiteral("Salary rows"));
     });
     connect(CmdNewD, &QPushButton::clicked, this, [this] { call(hooks.CmdNewD_Click); });
     connect(cmdEFile, &QPushButton::clicked, this, [this] { call(hooks.cmdEFile_Click); });

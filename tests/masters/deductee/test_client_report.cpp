@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include "deductee_support.h"
 #include "masters/deductee/PickLists.h"
 #include "masters/deductee/frm_clntRep.h"
@@ -32,12 +33,16 @@ protected:
         addDeductee(3, QStringLiteral("ANITA RAO"), 2);
         db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET PAN = 'AAAPR5555K', ADD1 = '4 PARK ST', "
                                     "FHNAME = 'SURESH RAO', STATE = '29' WHERE DECODE = 3"));
-        pickLists().clients = [this](QWidget*, QPoint, bool byName, bool all) {
+        pickLists().clients = [this](QWidget*, QPoint at, bool byName, bool all) {
+            listAt = at;
             EXPECT_TRUE(byName);
             EXPECT_TRUE(all);
             return nextClient;
         };
-        pickLists().deductors = [this](QWidget*, QPoint, bool) { return nextDeductor; };
+        pickLists().deductors = [this](QWidget*, QPoint at, bool) {
+            listAt = at;
+            return nextDeductor;
+        };
     }
     void TearDown() override {
         resetPickLists();
@@ -60,6 +65,7 @@ protected:
 
     deductee_test::Dialogs dialogs;
     QString nextClient, nextDeductor;
+    QPoint listAt;
 };
 
 } // namespace
@@ -165,4 +171,30 @@ TEST_F(ClientReport, PrintsEveryClientOrTheClientsOfADeductor) {
     EXPECT_TRUE(text.contains(QStringLiteral("Client Wise Report (O'BRIEN)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Clients listed: 1")));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
+// Either list, chosen by a click on its option and opened by a key typed
+// into the name box, opens under that box.
+TEST_F(ClientReport, BothListsOpenUnderTheNameBox) {
+    frm_clntRep w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    nextClient = QStringLiteral("LL");
+    nextDeductor = QStringLiteral("2");
+    const struct {
+        int option;
+        const char* shown;
+    } cases[] = {{1, "BETA TRADERS"}, {0, "All Clients"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        QTest::mouseClick(w.option(c.option), Qt::LeftButton, {}, QPoint(8, w.option(c.option)->height() / 2));
+        ASSERT_TRUE(w.option(c.option)->isChecked());
+        QTest::mouseClick(w.nameBox(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w.nameBox());
+        listAt = {};
+        QTest::keyClick(w.windowHandle(), Qt::Key_B);
+        EXPECT_EQ(listAt, w.nameBox()->mapToGlobal(QPoint(0, w.nameBox()->height())));
+        EXPECT_EQ(w.nameBox()->text(), QLatin1String(c.shown));
+    }
 }

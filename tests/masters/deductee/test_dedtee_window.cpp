@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 #include "deductee_support.h"
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include "platform/ui/testing.h"
 #include "shell/Dispatcher.h"
+#include "shell/frmMain.h"
 #include "support/window_keys.h"
 
 using namespace tds::masters::deductee;
@@ -32,9 +34,10 @@ protected:
         DeducteeDb::SetUp();
         addDeductor(1, QStringLiteral("ACME LTD"), 7);
         addDeductor(2, QStringLiteral("BETA TRADERS"), 8);
-        pickLists().deductors = [this](QWidget*, QPoint, bool byName) {
+        pickLists().deductors = [this](QWidget*, QPoint at, bool byName) {
             EXPECT_TRUE(byName);
             ++deductorLists;
+            deductorListAt = at;
             return nextDeductor;
         };
         pickLists().deductees = [this](QWidget*, QPoint, bool, long long drCode) {
@@ -90,6 +93,7 @@ protected:
     QString nextDeductor, nextDeductee;
     long long listedFor = -1;
     int deductorLists = 0;
+    QPoint deductorListAt;
 };
 
 } // namespace
@@ -670,4 +674,40 @@ TEST_F(DedteeTyping, ContactBoxesTellWhenTheStatementCarriesThem) {
     clickOn(w->box(0));
     EXPECT_FALSE(w->tipPanel()->isVisible());
     EXPECT_TRUE(w->box(0)->toolTip().isEmpty());
+}
+
+// The deductor (seller) list opens under the deductor box a click and a key
+// opened it from, not under the name box above, whose rows it covered.
+TEST_F(DedteeTyping, TheDeductorListOpensUnderItsBox) {
+    clickButton("CmdNew");
+    nextDeductor = QStringLiteral("1");
+    clickOn(w->box(10));
+    ASSERT_EQ(QApplication::focusWidget(), w->box(10));
+    type(QStringLiteral("a"));
+    ASSERT_EQ(deductorLists, 1);
+    QWidget* box = w->box(10);
+    EXPECT_EQ(deductorListAt, box->mapToGlobal(QPoint(0, box->height())));
+    EXPECT_GT(deductorListAt.y(), w->box(0)->mapToGlobal(QPoint(0, w->box(0)->height())).y());
+    EXPECT_EQ(w->box(10)->text(), QStringLiteral("ACME LTD"));
+}
+
+// A save and an update are told in the main window's status line, with the
+// deductee's name, and no box asks to be answered.
+TEST_F(DedteeTyping, SaveAndUpdateSaySoInTheStatusLine) {
+    frmMain* main = frmMain::instance();
+    begin(QStringLiteral("first"), QStringLiteral("ABCPD1234E"));
+    chooseTypeAndCategory(2, 1);
+    clickButton("CmdNew");
+    ASSERT_EQ(caption(w, "CmdNew"), QStringLiteral("&New"));
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductee \"FIRST\" saved."));
+    main->statusBar()->clearMessage();
+    nextDeductee = QStringLiteral("1");
+    clickButton("cmdEdit");
+    ASSERT_EQ(caption(w, "cmdEdit"), QStringLiteral("&Update"));
+    typeInto(9, QStringLiteral("Ramesh"));
+    clickButton("cmdEdit");
+    EXPECT_EQ(caption(w, "cmdEdit"), QStringLiteral("&Edit"));
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductee \"FIRST\" updated."));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    frmMain::destroyInstance();
 }

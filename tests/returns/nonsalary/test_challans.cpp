@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "editor_fixture.h"
@@ -16,6 +17,7 @@
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
+#include "shell/frmMain.h"
 
 using namespace nonsalary_test;
 
@@ -421,6 +423,8 @@ TEST_F(ChallanTest, TipsNameTheTaxOfTheForm) {
          "Amount of TCS -Incometax as shown in Challan"},
         {&Frm2627_Q_NewLatest::ChlColDedIncomeTax, "Total TDS Incometax as per Deductee Entries against the Serial Number ",
          "Total TCS Incometax as per Buyer Entries against the Serial Number "},
+        {&Frm2627_Q_NewLatest::ChlColTaxAppl, "Tax Applicable - Type of Tax Applicable.\n\nCompany Deductees\nNon Company Deductees",
+         "Tax Applicable - Type of Tax Applicable.\n\nCompany Buyers\nNon Company Buyers"},
         {&Frm2627_Q_NewLatest::ChlColMinorHead,
          "Minor Head of Challan \n\n200 - TDS/TCS payable by taxpayer \n400 - TDS/TCS regular assessment",
          "Minor Head of Challan \n\n200 - TDS/TCS payable by taxpayer \n400 - TDS/TCS regular assessment"},
@@ -593,4 +597,69 @@ TEST_F(ChallanTest, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
     tds::test::pressOnWindow(g, Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(1, w->ChlColTax), QStringLiteral("250.00"));
     EXPECT_EQ(g->Col(), w->ChlColSurcharge);
+}
+
+// Each page's Save, pressed with the mouse, says in the status line what it
+// stored, in the form's words, and asks nothing.
+TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
+    DIZO_Main::TCSEnabled = true;
+    const bool ownMain = !frmMain::exists();
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
+    for (const auto& [command, deductees] : {std::pair{4010, "Deductee rows saved."}, std::pair{4013, "Buyer rows saved."}}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("100"));
+        const int asked = int(DialogScript::messages().size());
+        line->clearMessage();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        EXPECT_EQ(challans(), 1);
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("Challan rows saved."));
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        line->clearMessage();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(), QLatin1String(deductees));
+        EXPECT_EQ(int(DialogScript::messages().size()), asked) << lastMessage().toStdString();
+        closeEditor(w);
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+    }
+    if (ownMain) frmMain::destroyInstance();
+    DIZO_Main::TCSEnabled = false;
+}
+
+// The type of tax applicable of a 27EQ challan is listed and shown in the
+// buyer's words, chosen by the keys that begin it, and stored in the words
+// every statement stores it in.
+TEST_F(ChallanTest, TheTaxApplicableOfA27EQSpeaksOfBuyers) {
+    DIZO_Main::TCSEnabled = true;
+    const struct {
+        int command;
+        const char* list;
+        const char* shown;
+    } forms[] = {{4010, "Company Deductees|Non Company Deductees", "Non Company Deductees"},
+                 {4013, "Company Buyers|Non Company Buyers", "Non Company Buyers"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.command);
+        Frm2627_Q_NewLatest* w = openChallans(f.command);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w, 1, QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("100"));
+        EXPECT_EQ(w->Flx1->ColComboList(w->ChlColTaxAppl), QLatin1String(f.list));
+        QApplication::setActiveWindow(w);
+        tds::test::clickCell(*w->Flx1, 1, w->ChlColTaxAppl);
+        ASSERT_EQ(w->Flx1->Col(), w->ChlColTaxAppl);
+        for (QChar ch : QStringLiteral("non")) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColTaxAppl), QLatin1String(f.shown));
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        EXPECT_EQ(value(QStringLiteral("SELECT TaxAppl FROM CHALLAN_TRANS")), QStringLiteral("Non Company Deductees"));
+        closeEditor(w);
+        w = openChallans(f.command);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColTaxAppl), QLatin1String(f.shown));
+        closeEditor(w);
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+    }
+    DIZO_Main::TCSEnabled = false;
 }

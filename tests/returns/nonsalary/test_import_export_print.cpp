@@ -285,13 +285,13 @@ TEST_F(ImportExportPrint, EachFormsSheetsLandInTheirGridColumnsAndMasterRows) {
             {w->ChlColBookEntry, "N"},      {w->ChlColReceipt24G, "24G-1"}, {w->ChlColDDOSeqNo, "DDO7"},
             {w->ChlColMinorHead, "TDS/TCS Regular Assessment"}, {w->ChlColMinorHeadCode, "400"},
             {w->ChlColRemarks, "note"},     {w->ChlColChequeDate, "05/06/2023"}, {w->ChlColBankName, "State Bank"},
-            {w->ChlColTaxAppl, "Non Company Deductees"}, {w->ChlColRowId, ""}};
+            {w->ChlColTaxAppl, tcs ? "Non Company Buyers" : "Non Company Deductees"}, {w->ChlColRowId, ""}};
         for (const auto& [column, text] : challan) EXPECT_EQ(c->TextMatrix(1, column), text) << "challan col " << column;
         // An empty section reads "0"; codes without a name leave it empty.
         EXPECT_EQ(c->TextMatrix(2, tcs ? w->ChlColSectionCode : w->ChlColSection), QStringLiteral("0"));
         EXPECT_EQ(c->TextMatrix(2, w->ChlColMinorHead), QString());
         EXPECT_EQ(c->TextMatrix(2, w->ChlColMinorHeadCode), QStringLiteral("300"));
-        EXPECT_EQ(c->TextMatrix(2, w->ChlColTaxAppl), QStringLiteral("Company Deductees"));
+        EXPECT_EQ(c->TextMatrix(2, w->ChlColTaxAppl), tcs ? QStringLiteral("Company Buyers") : QStringLiteral("Company Deductees"));
         EXPECT_TRUE(c->TextMatrix(3, w->ChlColSrNo).isEmpty());
 
         w->EnableTab(1);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include "platform/ui/tabdialog.h"
@@ -21,6 +22,7 @@
 #include "returns/salary/Grid24Columns.h"
 #include "returns/salary/Grid24Plugin.h"
 #include "shell/DIZO_Main.h"
+#include "shell/frmMain.h"
 #include "support/child_process.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
@@ -47,6 +49,7 @@ protected:
                                     "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W')"));
     }
     void TearDown() override {
+        frmMain::destroyInstance();
         Frm24_Q_NewLatest::clearExtensions();
         DIZO_Main::PrevEnd.clear();
         session_.reset();
@@ -111,8 +114,12 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
         flx1.setTextMatrix(1, Chl::SrNo, QStringLiteral("1"));
         flx1.setTextMatrix(1, Chl::SecCode, QStringLiteral("92B"));
         flx1.setTextMatrix(1, Chl::TDS, QStringLiteral("100.00"));
-        w->CmdSavechl->click();
+        // Each Save says in the status line what it stored.
+        QStatusBar* line = frmMain::instance()->statusBar();
+        QTest::mouseClick(w->CmdSavechl, Qt::LeftButton);
         ASSERT_EQ(flx1.TextMatrix(1, Chl::InternalSrNo), QStringLiteral("1"));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("Challan rows saved."));
+        line->clearMessage();
 
         w->EnableTab(1);
         flx.setFocus();
@@ -133,8 +140,9 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
         QTest::keyClick(w->TxtGrd->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(flx.TextMatrix(1, Ded::TDS), QStringLiteral("100.00"));
         EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 100.00"));
-        w->CmdSaveDed->click();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
         EXPECT_EQ(flx.TextMatrix(1, Ded::DDRecNo), QStringLiteral("1"));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("Deductee rows saved."));
         EXPECT_EQ(flx1.TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("100.00"));
         // "New &Deductee..." opens the row's employee in the deductee master.
         DialogScript::answerModal([](QDialog& d) {

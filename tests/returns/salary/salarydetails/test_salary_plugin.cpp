@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <set>
 #include "platform/core/values.h"
@@ -19,6 +20,7 @@
 #include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/SalaryDetailsPlugin.h"
 #include "shell/DIZO_Main.h"
+#include "shell/frmMain.h"
 #include "shell/modError.h"
 #include "platform/ui/application.h"
 #include "support/program_session.h"
@@ -336,7 +338,10 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
     salaryPage();
     ASSERT_EQ(g.TextMatrix(1, SD::Name), QStringLiteral("Anil"));
     type(2, SD::Sal17_1, QStringLiteral("500000"));
+    QStatusBar* line = frmMain::instance()->statusBar();
     QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("Salary rows saved."));   // said, not asked
+    frmMain::destroyInstance();
     // The SD record numbers given in another order than the rows'.
     type(1, SD::SDRecNo, QStringLiteral("9"));
     QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
