@@ -1,5 +1,7 @@
 #include "masters/PickListWindow.h"
 
+#include <QToolTip>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -209,6 +211,14 @@ void PickListWindow::choose() {
 void PickListWindow::chooseTyped() {
     if (!highlighted()) return;
     const QString typed = txtFind_->text().toUpper().trimmed();
+    // With nothing typed the first row only shows where the list starts:
+    // Enter takes no entry until one is typed or moved to (a list of one
+    // entry can mean nothing else).
+    if (typed.isEmpty() && lstList_->topLevelItemCount() > 1) {
+        QToolTip::showText(txtFind_->mapToGlobal(QPoint(0, txtFind_->height())),
+                           QStringLiteral("Type the beginning of an entry, or choose one from the list."), txtFind_);
+        return;
+    }
     const bool matched = beginningColumn(lstList_->currentItem(), typed) >= 0;
     if (!typed.isEmpty() && !matched) {
         tds::ui::msgBox(QStringLiteral("No entry of the list begins with \"%1\". Type the beginning of an entry, or "

@@ -631,6 +631,38 @@ TEST_F(CorrWindow, ListCellsAndForm27ADatesTakeWhatIsTyped) {
               QStringLiteral("2023-09-30|2023-10-15"));
 }
 
+// A list opened from an empty cell by a key that types nothing (Space)
+// takes no entry on Enter: the first row shows where the list starts, and
+// only a row the user moves to or types is taken.
+TEST_F(CorrWindow, EnterInAListOpenedFromAnEmptyCellTakesNothingUntilChosen) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    auto* g = w->Flx1;
+    QWindow* window = g->window()->windowHandle();
+    g->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    g->setTextMatrix(1, w->ChColSecCode, QString());
+    struct Case { std::vector<Qt::Key> inList; const char* stored; } cases[] = {
+        {{Qt::Key_Return}, ""},                   // stays open: Escape closes it
+        {{Qt::Key_Down, Qt::Key_Return}, "193"},  // the first row, moved to
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        bool openAfterEnter = false;
+        d.modal([&](QDialog& list) {
+            for (Qt::Key key : k.inList) QTest::keyClick(window, key);
+            openAfterEnter = list.isVisible();
+            if (openAfterEnter) QTest::keyClick(window, Qt::Key_Escape);
+        });
+        g->setFocus();
+        g->select(1, w->ChColSecCode);
+        QTest::keyClick(window, Qt::Key_Space);
+        EXPECT_EQ(openAfterEnter, !*k.stored);
+        EXPECT_EQ(g->TextMatrix(1, w->ChColSecCode), QString::fromLatin1(k.stored));
+    }
+}
+
 TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {
     fileStatement();
     Dialogs d;
