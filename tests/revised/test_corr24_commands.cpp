@@ -343,9 +343,12 @@ TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
     const QString out = returns_ + QStringLiteral("/q4.txt");
     answerFiles(d, out);
     d.ok();
-    w->cmdEFile->click();
+    ASSERT_TRUE(w->cmdEFile->isVisible() && w->cmdEFile->isEnabled());
+    QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    // The file kept passes the whole-file check.
+    EXPECT_EQ(revised_test::checkedFault(out), QString());
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList kinds;
