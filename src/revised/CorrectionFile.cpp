@@ -1155,7 +1155,15 @@ void GenerateCorrectionFile(Frm2627_Q_NewLatest& w) {
 }
 
 void GenerateCorrectionFile(Frm24_Q_NewLatest& w) {
-    generateFor(w, QStringLiteral(" - "), QStringLiteral("GenEFile24"));
+    generateFor(w, QStringLiteral(" - "), QStringLiteral("GenEFile24"), [&w] {
+        try {
+            NoteCorrectionFileWritten(Connection(),
+                                      Salary24CorrMarks(w.CurDrCode, w.CurPrevYear, w.Tag(), w.CurFQuarter).header,
+                                      QDate::currentDate());
+        } catch (const std::exception& e) {
+            modError::LogError(modError::ErrorText(e), Frm24_Q_NewLatest::kName + QStringLiteral(" - GenEFile24"));
+        }
+    });
 }
 
 CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {

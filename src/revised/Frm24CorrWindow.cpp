@@ -2,6 +2,8 @@
 // tabs over DEDUCTOR_TRANS_CORR (seeded from the filed header until a
 // correction of it is saved), the clear boxes, the exports and the grid menu.
 #include "revised/Frm24CorrWindow.h"
+
+#include "revised/CorrMarks.h"
 #include "revised/Corr24Import.h"
 
 #include <QApplication>
@@ -516,7 +518,11 @@ void Frm24_Q_NewLatest::CmdPrevious_Click() {
         if (tab == 0) {
             // The statement's deduction rows too: the challan tab's totals
             // are theirs, not those of a quarter shown before or of none.
-            if (!leaveDeductorPage() || !hooks_->LoadChallanDetails() || !hooks_->LoadDeducteeDetails()) return;
+            if (!leaveDeductorPage() ||
+                !OfferToTakeInWrittenMarks(Salary24CorrMarks(CurDrCode, CurPrevYear, Tag(), CurFQuarter), kName, this,
+                                           kName + QStringLiteral(" - CmdPrevious_Click")) ||
+                !hooks_->LoadChallanDetails() || !hooks_->LoadDeducteeDetails())
+                return;
             gridsLoaded();
             loaded = true;
             hooks_->SetTotals_Challan();

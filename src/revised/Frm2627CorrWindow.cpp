@@ -554,24 +554,8 @@ bool Frm2627_Q_NewLatest::clearStatementRows(const QString& table, const QString
 }
 
 bool Frm2627_Q_NewLatest::offerToTakeInWrittenMarks() {
-    const corrwin::CorrRowsKey key = statementRowsKey();
-    try {
-        const std::optional<QDate> written = WrittenMarksPending(Connection(), key);
-        if (!written) return true;
-        const QString question =
-            QStringLiteral("A correction file of this quarter was written on %1, and its rows still carry the "
-                           "Add, Update and Delete marks of that file. A further correction must carry only its "
-                           "own changes.\n\nTake that correction in now? Rows marked Delete are removed, the "
-                           "others lose their marks and their corrected values become the values as filed. "
-                           "Answer No to write that correction again.")
-                .arg(written->toString(QStringLiteral("dd/MM/yyyy")));
-        if (msgBox(question, MsgButtons::YesNo, MsgIcon::Question, kName, this) != MsgResult::Yes) return true;
-        TakeInWrittenMarks(Connection(), key);
-        return true;
-    } catch (const std::exception& e) {
-        modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- offerToTakeInWrittenMarks"));
-        return false;
-    }
+    return OfferToTakeInWrittenMarks(NonSalaryCorrMarks(statementRowsKey()), kName, this,
+                                     kName + QStringLiteral("- offerToTakeInWrittenMarks"));
 }
 
 bool Frm2627_Q_NewLatest::ClearChallanCorr() {

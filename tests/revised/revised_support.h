@@ -18,6 +18,7 @@
 #include "revised/CorrectionWindows.h"
 #include "returns/etds/statementcheck.h"
 #include "revised/RevisedState.h"
+#include "support/statement_check.h"
 #include "support/testsupport.h"
 
 namespace revised_test {
@@ -49,22 +50,8 @@ inline void correctionInputs(const QString& folder, const char* filedTan) {
     csi.close();
 }
 
-// The whole-file check's verdict on a kept statement file: empty when it
-// passes, else its first fault as the user is told it.
-inline QString checkedFault(const QString& path) {
-    tds::etds::StatementLines in(path);
-    if (!in.open()) return QStringLiteral("cannot open ") + path;
-    tds::etds::StatementChecker check;
-    QString line;
-    qint64 tooLong = 0;
-    bool ok = true;
-    while (ok && in.next(line, &tooLong)) {
-        if (tooLong) check.tooLong(tooLong);
-        ok = !tooLong && check.line(line);
-    }
-    if (ok) check.finish();
-    return check.fault() ? check.fault()->describe(path) : QString();
-}
+// The whole-file check's verdict on a kept statement file.
+using tds::test::checkedFault;
 
 // A Java run time on the PATH (a script that does nothing: the tests record
 // the utility's starts, never carry them out) and the utility's `jars` in

@@ -343,9 +343,12 @@ TEST_F(Corr24Commands, AFourthQuarterCorrectionOfTheGridsWritesC4C5AndC9) {
     const QString out = returns_ + QStringLiteral("/q4.txt");
     answerFiles(d, out);
     d.ok();
-    w->cmdEFile->click();
+    ASSERT_TRUE(w->cmdEFile->isVisible() && w->cmdEFile->isEnabled());
+    QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
     ASSERT_FALSE(d.messages().isEmpty());
     EXPECT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    // The file kept passes the whole-file check.
+    EXPECT_EQ(revised_test::checkedFault(out), QString());
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList kinds;
@@ -673,3 +676,61 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
 }
 
 } // namespace
+
+// After a correction file is written, the quarter opened again says its
+// rows still carry that file's marks: kept when the user says No, taken in
+// on Yes (the row marked Delete gone, the others without their mark and
+// their corrected values as filed), the note of the file gone with them.
+TEST_F(Corr24Commands, MarksOfAWrittenCorrectionFileAreToldAndTakenInOnReopening) {
+    ASSERT_TRUE(makeChallanFileInCapitals());
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    tds::process::RecordingScope rec;
+    const QString out = returns_ + QStringLiteral("/corr24.txt");
+    answerFiles(d, out);
+    d.ok();
+    ASSERT_TRUE(w->cmdEFile->isVisible() && w->cmdEFile->isEnabled());
+    QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
+    ASSERT_EQ(d.messages().back(), QStringLiteral("File generated - ") + out);
+    // The statement's rows as that file left them, with its marks.
+    Connection().execute(QStringLiteral(
+        "INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, Updt_Code, TotDeposit, "
+        "LastTotTaxDep) VALUES (1, 70000, '2024', '24', 2, 1, 'Update', 1500, 1000)"));
+    Connection().execute(QStringLiteral(
+        "INSERT INTO [24_Deductee_Trans_CORR] (SRNO, DRCODE, PREV_YEAR, FQUARTER, ChSrNo, Updt_Code, PAN, LastPAN, "
+        "TDSITax, LastTDSITax) VALUES (1, 70000, '2024', 2, 1, 'PAN Update', 'ABCPE1234K', 'PANNOTAVBL', 700, 500), "
+        "(2, 70000, '2024', 2, 1, 'Delete', 'ABCPS1234A', 'ABCPS1234A', 300, 300)"));
+    const auto marks = [] {
+        return Connection()
+            .scalar(QStringLiteral("SELECT GROUP_CONCAT(m, '|') FROM (SELECT 'C' || CHSRNO || Updt_Code || LastTotTaxDep "
+                                   "AS m FROM CHALLAN_TRANS_CORR UNION ALL SELECT 'D' || SRNO || Updt_Code || LastPAN "
+                                   "|| LastTDSITax FROM [24_Deductee_Trans_CORR] ORDER BY 1)"))
+            .toText();
+    };
+    const QString asWritten = QStringLiteral("C1Update1000|D1PAN UpdatePANNOTAVBL500|D2DeleteABCPS1234A300");
+    ASSERT_EQ(marks(), asWritten);
+
+    for (const bool takeIn : {false, true}) {
+        SCOPED_TRACE(takeIn);
+        w.reset();
+        openStatement();
+        const qsizetype asked = d.messages().size();
+        takeIn ? d.yes() : d.no();
+        ASSERT_TRUE(w->CmdPrevious->isVisible() && w->CmdPrevious->isEnabled());
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(d.messages().size(), asked + 1);
+        EXPECT_TRUE(d.messages().back().startsWith(QStringLiteral("A correction file of this quarter was written on ") +
+                                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+            << d.messages().back().toStdString();
+        EXPECT_EQ(w->SSTab->currentIndex(), 2);
+        EXPECT_EQ(marks(), takeIn ? QStringLiteral("C11500|D1ABCPE1234K700") : asWritten);
+    }
+    EXPECT_EQ(Connection().scalar(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS_CORR WHERE CorrFileDate IS NOT NULL")).toInt(), 0);
+    // Opened again, nothing is asked.
+    w.reset();
+    openStatement();
+    const qsizetype asked = d.messages().size();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    EXPECT_EQ(d.messages().size(), asked);
+}

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <functional>
 
 #include "returns/nonsalary/GenEFile26_27.h"
 #include "shell/ValidationUtility.h"
@@ -11,6 +12,7 @@
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeLookups.h"
 #include "returns/nonsalary/DeducteeRows.h"
+#include "support/statement_check.h"
 #include "support/typing.h"
 #include "support/window_keys.h"
 
@@ -90,6 +92,29 @@ QByteArray expected26Q(bool pasted = false) {
                                 {14, "200.00"}, {17, "200.00"}, {19, "200.00"}, {22, "2000.00"}, {23, "20102024"},
                                 {24, "20102024"}, {26, "10.0000"}, {33, "94J"}}));
     return fileOf(lines);
+}
+
+// One challan of 206C and its buyer's row of a 27EQ.
+void fill27EQ(Frm2627_Q_NewLatest* w) {
+    fillGrid(w->Flx1, {{{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
+                        {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"}, {26, "500.00"}}});
+    fillGrid(w->flx, {{{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"}, {17, "5000000"},
+                       {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"}, {25, "500"}, {26, "500"},
+                       {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}});
+}
+
+// One challan of 195 and two rows of non-residents (deductees 21 and 22)
+// of a 27Q, the second with `remittance` for its nature of remittance.
+void fill27Q(Frm2627_Q_NewLatest* w, const char* remittance) {
+    fillGrid(w->Flx1, {{{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
+                        {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"}, {26, "8000.00"}}});
+    auto row = [](const char* name, const char* deCode, const char* rec, const char* tax, const char* remittance) {
+        Fields f = {{0, "1"}, {4, "195"}, {5, "195"}, {12, name}, {13, deCode}, {16, "02"}, {18, "40000"},
+                    {19, "12/05/2024"}, {21, "10"}, {22, tax}, {25, tax}, {26, tax}, {27, "12/05/2024"}, {38, "A"}, {49, rec}};
+        if (*remittance) f[50] = remittance;
+        return f;
+    };
+    fillGrid(w->flx, {row("Marie Curie", "21", "1", "4000", "28"), row("Hans Weber", "22", "2", "4000", remittance)});
 }
 
 } // namespace
@@ -262,11 +287,7 @@ TEST_F(EFileTest, Form27EQIsACollectionFileWithBuyerFields) {
     ASSERT_TRUE(w);
     ASSERT_EQ(w->Tag(), "27E");
     fillPages(w);
-    fillGrid(w->Flx1, {{{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
-                        {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"}, {26, "500.00"}}});
-    fillGrid(w->flx, {{{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"}, {17, "5000000"},
-                       {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"}, {25, "500"}, {26, "500"},
-                       {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}});
+    fill27EQ(w);
     const QString output = out_ + QStringLiteral("/27eq.txt");
     answerThrough(output);
     clickEFile(w);
@@ -412,15 +433,7 @@ TEST_F(EFileTest, A27QRowWithoutANatureOfRemittanceIsAskedForAndRefusedByRow) {
     ASSERT_TRUE(w);
     fillPages(w);
     w->Combo1[3]->setCurrentIndex(0);
-    fillGrid(w->Flx1, {{{0, "1"}, {1, "195"}, {2, "195"}, {3, "8000"}, {9, "8000"}, {11, "0004329"},
-                        {12, "07/06/2024"}, {13, "00991"}, {14, "N"}, {18, "200"}, {25, "8000.00"}, {26, "8000.00"}}});
-    auto row = [](const char* name, const char* deCode, const char* rec, const char* tax, const char* remittance) {
-        Fields f = {{0, "1"}, {4, "195"}, {5, "195"}, {12, name}, {13, deCode}, {16, "02"}, {18, "40000"},
-                    {19, "12/05/2024"}, {21, "10"}, {22, tax}, {25, tax}, {26, tax}, {27, "12/05/2024"}, {38, "A"}, {49, rec}};
-        if (*remittance) f[50] = remittance;
-        return f;
-    };
-    fillGrid(w->flx, {row("Marie Curie", "21", "1", "4000", "28"), row("Hans Weber", "22", "2", "4000", "")});
+    fill27Q(w, "");
     w->SetGrdColor();
     tds::ui::FlexGrid& g = *w->flx;
     using tds::nonsalary::ColRemittanceName;
@@ -454,6 +467,43 @@ TEST_F(EFileTest, A27QRowWithoutANatureOfRemittanceIsAskedForAndRefusedByRow) {
     clickEFile(w);
     EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + written);
     tds::nonsalary::deducteePickLists() = saved;
+}
+
+// The regular statement of each non-salary form, written from its editor
+// with the e-file button pressed by mouse, passes the whole-file check the
+// writer ran before keeping it.
+TEST_F(EFileTest, EachFormsStatementWrittenFromItsEditorPassesTheWholeFileCheck) {
+    struct Case { int command; const char* name; std::function<void(Frm2627_Q_NewLatest*)> fill; };
+    const Case cases[] = {
+        {4010, "26q.txt", fill26Q},
+        {4012, "27q.txt", [](Frm2627_Q_NewLatest* w) { fill27Q(w, "27"); }},
+        {4013, "27eq.txt", fill27EQ},
+    };
+    addDeductor();
+    addDeductee(11, QStringLiteral("aaapr1111a"));
+    addDeductee(12, QStringLiteral("AAAPA2222B"));
+    addDeductee(21, QStringLiteral("AAAPC3333D"));
+    addDeductee(22, QStringLiteral("AAAPW2222W"));
+    addDeductee(31, QStringLiteral("AAAPB4444E"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frm2627_Q_NewLatest* w = open(c.command);
+        ASSERT_TRUE(w);
+        fillPages(w);
+        c.fill(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->EnableTab(3);
+        ASSERT_TRUE(w->cmdEFile->isVisible() && w->cmdEFile->isEnabled());
+        const QString output = out_ + u'/' + QString::fromLatin1(c.name);
+        answerThrough(output);
+        QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
+        EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+        EXPECT_EQ(tds::test::checkedFault(output), QString());
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace efile_test

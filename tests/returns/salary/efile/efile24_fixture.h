@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -148,6 +149,20 @@ protected:
     void clickEFile() {
         w().EnableTab(3);
         w().cmdEFile->click();
+    }
+    // The window shown and active (before its pages are filled: showing
+    // it loads them).
+    void showWindow() {
+        w().show();
+        QApplication::setActiveWindow(&w());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    }
+    // The e-file button on the Form 27A page pressed with the mouse, the
+    // window shown.
+    void pressEFile() {
+        w().EnableTab(3);
+        ASSERT_TRUE(w().cmdEFile->isVisible() && w().cmdEFile->isEnabled());
+        QTest::mouseClick(w().cmdEFile, Qt::LeftButton);
     }
 
     // A run that goes all the way, the challan status file out/status.csi

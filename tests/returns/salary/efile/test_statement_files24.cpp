@@ -2,6 +2,7 @@
 // written out field by field, from the editor's pages and grids through the
 // e-file command.
 #include "efile24_fixture.h"
+#include "support/statement_check.h"
 
 namespace efile24 {
 namespace {
@@ -261,6 +262,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
     addDeductor();
     addEmployee(11, QStringLiteral("Anil Sharma"), QStringLiteral("W"));
     addEmployee(12, QStringLiteral("Beena Rao"), QStringLiteral("MS"));
+    showWindow();
     for (int year : {2013, 2020, 2024}) {
         SCOPED_TRACE(year);
         fillPages(QString::number(year), 3);
@@ -271,8 +273,10 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
 
         const QString output = out_ + QStringLiteral("/q4_%1.txt").arg(year);
         answerThrough(output);
-        clickEFile();
+        pressEFile();
         ASSERT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+        // The file kept passes the whole-file check.
+        EXPECT_EQ(tds::test::checkedFault(output), QString());
 
         Lines expected;
         expected.add(18, fileHeader());
@@ -283,7 +287,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
         expected.add(41, challan1Record(year, "1"));
         expected.add(54, deduction1Record(year));
         addEmployees(expected, year);
-        EXPECT_EQ(readAll(output), fileOf(expected.lines));
+        EXPECT_EQ(readAll(output).toStdString(), fileOf(expected.lines).toStdString());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE FQUARTER = 4")), 3);
 }
