@@ -308,7 +308,7 @@ TEST_F(Generator, TheCertificateNumberTypedIsPrintedAndKept) {
     QTest::keyClicks(editor, QStringLiteral("X-77"));
     QTest::keyClick(editor, Qt::Key_Return);
     tick(row);
-    w.cmdCertgen->click();
+    QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
     const QString text = pdfText(pdf()).normalized(QString::NormalizationForm_KC).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Certificate No.: KX-77"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("CERT-201")));
