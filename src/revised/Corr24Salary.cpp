@@ -524,11 +524,12 @@ tds::salary::SalaryEntryLayout Corr24SalaryEntryLayout() {
     l.keptCols = {S::LastPAN, S::LastGrInc};
     l.pasteMode = QStringLiteral("ADD");
     l.pasteKeepsEmptyRow = true;
-    l.beforeListEdit = [](tds::ui::FlexGrid& g, int row, int col) {
+    // A row of the filed statement is corrected or deleted; a new row added.
+    l.filedModes = QStringLiteral("PAN Update|Delete");
+    l.enterOpensEmptyLookup = true;
+    l.beforeListEdit = [filed = l.filedModes](tds::ui::FlexGrid& g, int row, int col) {
         if (col != S::Updt_Code) return;
-        // A row of the filed statement is corrected or deleted; a new row added.
-        g.setColComboList(S::Updt_Code, g.TextMatrix(row, S::LastPAN).isEmpty() ? QStringLiteral("Add")
-                                                                               : QStringLiteral("PAN Update|Delete"));
+        g.setColComboList(S::Updt_Code, g.TextMatrix(row, S::LastPAN).isEmpty() ? QStringLiteral("Add") : filed);
     };
     l.fillEmployee = [](db::Connection& c, const tds::salary::StatementKey& k, QStringList& row, long long deCode) {
         return FillCorr24Employee(c, Corr24Key{k.drCode, k.prevYear, k.quarter}, row, deCode);

@@ -26,7 +26,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/common/EditorNames.h"
+#include "returns/salary/Grid24EditKeys.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/salary/Grid24Data.h"
@@ -61,6 +63,8 @@ const QColor kEditorBack(0xC0, 0xFF, 0xC0);
 const QColor kHeaderText(192, 0, 0);
 const QString kDedTable = QStringLiteral("[24_Deductee_Trans_CORR]");
 const QString kKeyWhere = QStringLiteral("DRCODE = ? AND PREV_YEAR = ? AND FQUARTER = ?");
+// The modes a filed deduction row (one that names its challan) can take.
+const QString kFiledModes = QStringLiteral("Update|Delete|PAN Update");
 
 Params keyParams(const Corr24Key& k) { return {Value(k.drCode), Value(k.prevYear), Value(k.fQuarter)}; }
 
@@ -848,7 +852,11 @@ private:
 
 void Corr24Pages::attach() {
     salaryHost_ = std::make_unique<Corr24SalaryHost>(w_, *this);
+    // One tip panel for the window's grids, moved onto the page it speaks of.
+    tip_ = grid24::MakeTipPanel(&w_, tipLabel_);
     tds::salary::SalaryDetailsControls sc;
+    sc.tip = tip_;
+    sc.tipLabel = tipLabel_;
     sc.grid = w_.flxSal;
     sc.editor = w_.txtGrd3;
     sc.totalSalary = w_.lbltotalsalary;
@@ -885,6 +893,12 @@ void Corr24Pages::attach() {
     };
     s.sectionTakesCode = true;
     s.invalidDateMessage = QStringLiteral("Invalid Date ");
+    s.modeFirst = [this](int row, int col) {
+        tds::returns::ShowModeComesFirst(tip_, *w_.Flx1, row, col, QStringLiteral("Update"));
+    };
+    s.enterOpensEmptyList = true;
+    s.enterCell = [this] { tip_->hide(); };   // the challan grid has no column tips
+    s.lostFocus = [this] { tip_->hide(); };
     challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);
     challans_->connectSignals();
 
@@ -901,8 +915,12 @@ void Corr24Pages::attach() {
         SetChallanTotalsByMode();
     });
     connect(g, &FlexGrid::leaveCell, this, [this] { Flx_LeaveCell(); });
-    connect(g, &FlexGrid::enterCell, this, [g] {
+    connect(g, &FlexGrid::enterCell, this, [this, g] {
+        if (w_.SSTab->currentIndex() == 1) tip_->hide();   // a tip is about the cell it was shown by
         for (int c = 0; c < g->Cols(); ++c) g->setCellForeColor(0, c, kHeaderText);
+    });
+    connect(g, &FlexGrid::lostFocus, this, [this] {
+        if (!w_.TxtGrd->isOpen() && w_.SSTab->currentIndex() == 1) tip_->hide();
     });
     connect(w_.TxtGrd, &CellEditor::keyPress, this, [this](QKeyEvent* e) { editorKey(e); });
     tds::nonsalary::ConnectEditorLeave(w_.TxtGrd, &w_, this, &committing_, [this] {
@@ -1115,15 +1133,21 @@ Decimal Corr24Pages::GetYearTDS(long long deCode) const {
 
 void Corr24Pages::Flx_BeforeEdit(int row, int col) {
     if (col != D::Updt_Code) return;
-    w_.Flx->setColComboList(D::Updt_Code, w_.Flx->TextMatrix(row, D::ChSrNo).isEmpty()
-                                              ? QStringLiteral("Add")
-                                              : QStringLiteral("Update|Delete|PAN Update"));
+    w_.Flx->setColComboList(D::Updt_Code, w_.Flx->TextMatrix(row, D::ChSrNo).isEmpty() ? QStringLiteral("Add")
+                                                                                      : kFiledModes);
 }
 
 void Corr24Pages::Flx_LeaveCell() { w_.Flx->setEditable(false); }
 
 bool Corr24Pages::rowAboveHasChallan(int row) const {
     return row <= 1 || !w_.Flx->TextMatrix(row - 1, D::ChSrNo).trimmed().isEmpty();
+}
+
+bool Corr24Pages::listOpens(int row, int col) const {
+    // The challan, section, employee and reason lists, in a row with its
+    // mode under a row whose challan is in.
+    if (row < 1 || w_.Flx->TextMatrix(row, D::Updt_Code).trimmed().isEmpty()) return false;
+    return (col == D::ChSrNo || col == D::SecCode || col == D::DNAME || col == D::Remark) && rowAboveHasChallan(row);
 }
 
 void Corr24Pages::listAt(int row, int col, int& left, int& top) const {
@@ -1227,7 +1251,12 @@ bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
             g->setText(copied_);
             return true;
         }
-        if (noMode) return key == Qt::Key_Delete || key == Qt::Key_F4 || key == Qt::Key_F5;
+        if (noMode) {
+            // The keys that change a row wait for its mode, and say so.
+            const bool changes = (key == Qt::Key_Delete && col <= D::LastDeRefNo) || key == Qt::Key_F4 || key == Qt::Key_F5;
+            if (changes) tds::returns::ShowModeComesFirst(tip_, *g, row, col, kFiledModes);
+            return key == Qt::Key_Delete || key == Qt::Key_F4 || key == Qt::Key_F5;
+        }
         if (key == Qt::Key_Delete) {
             if (col > D::LastDeRefNo) return false;
             g->setText(QString());
@@ -1288,6 +1317,7 @@ void Corr24Pages::Flx_KeyPress(int& keyAscii) {
     FlexGrid* g = w_.Flx;
     if (keyAscii == 3 || keyAscii == 22) return;
     g->setEditable(false);
+    keyAscii = tds::returns::EnterOnListCell(keyAscii, *g, listOpens(g->Row(), g->Col()));
     if (keyAscii == 13) {
         keyAscii = 0;
         enterMove(g->Col(), false);
@@ -1300,7 +1330,10 @@ void Corr24Pages::Flx_KeyPress(int& keyAscii) {
     const int col = g->Col();
     if (row < 1 || col < 0) return;
     try {
-        if (col != D::Updt_Code && g->TextMatrix(row, D::Updt_Code).trimmed().isEmpty()) return;
+        if (col != D::Updt_Code && g->TextMatrix(row, D::Updt_Code).trimmed().isEmpty()) {
+            tds::returns::ShowModeComesFirst(tip_, *g, row, col, kFiledModes);   // a row takes its mode first
+            return;
+        }
         static const std::set<int> leftEditor{5, 6, 7, 14, 16, 18, 19, 60, 67};
         if (col == D::Updt_Code) {
             Flx_BeforeEdit(row, col);

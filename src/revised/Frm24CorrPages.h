@@ -22,6 +22,9 @@
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24CorrWindow.h"
 
+class QFrame;
+class QLabel;
+
 class QKeyEvent;
 
 namespace tds::salary {
@@ -181,6 +184,8 @@ public:
     Corr24PerqPage* perqs() const { return perqs_; }
     // The window's one-cell copy buffer, shared by its grids.
     QString& cellClipboard() { return copied_; }
+    // The window's tip panel, shown on the page of the grid it is about.
+    QLabel* tipLabel() const { return tipLabel_; }
 
     void attach() override;
     void SetGrdCols() override;
@@ -223,6 +228,9 @@ private:
     bool rowAboveHasChallan(int row) const;
     bool deleteRow(tds::ui::FlexGrid& grid, int row, const char* place);
     void listAt(int row, int col, int& left, int& top) const;
+    // Whether a key typed into the deductee grid's cell opens its pick list
+    // there (and so Enter on it when it is empty).
+    bool listOpens(int row, int col) const;
 
     Frm24_Q_NewLatest& w_;
     std::unique_ptr<tds::nonsalary::ChallanGridEditor> challans_;
@@ -235,6 +243,8 @@ private:
     std::unique_ptr<Corr24SalaryHost> salaryHost_;
     tds::salary::SalaryDetailsGrid* salary_ = nullptr;   // a child of this object
     Corr24PerqPage* perqs_ = nullptr;                      // a child of this object
+    QFrame* tip_ = nullptr;                                // picTip, a child of the window
+    QLabel* tipLabel_ = nullptr;
 };
 
 } // namespace tds::revised

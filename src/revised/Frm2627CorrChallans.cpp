@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
@@ -231,6 +232,10 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.lostFocus = [this] { picTip->hide(); };
     s.mouseDown = [this](Qt::MouseButton b, int x, int y) { GridMouseDown(Flx1, b, x, y); };
     s.beforeEdit = [this](int row, int col) { Flx1_BeforeEdit(row, col); };
+    s.modeFirst = [this](int row, int col) {
+        tds::returns::ShowModeComesFirst(picTip, *Flx1, row, col, QStringLiteral("Update"), Frame[2]);
+    };
+    s.enterOpensEmptyList = true;
     startChallanGrid(std::move(s), this);
 }
 

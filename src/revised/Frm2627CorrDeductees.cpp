@@ -51,6 +51,11 @@ using corrwin::errorText;
 using corrwin::keyAsciiOf;
 using corrwin::shownDate;
 
+namespace {
+// The modes a filed entry (one that names its challan) can take.
+const QString kFiledModes = QStringLiteral("Update|Delete|PAN Update");
+} // namespace
+
 CorrectionDeducteePage::CorrectionDeducteePage(Frm2627_Q_NewLatest& window) : w_(window) {}
 
 QString CorrectionDeducteePage::statementKey() const {
@@ -831,9 +836,8 @@ void CorrectionDeducteePage::Flx_BeforeEdit(int row, int col) {
     if (col != ColUpdtMode) return;
     // A filed entry (it names its challan) can be updated, deleted or given
     // a new PAN; a new one only added.
-    w_.Flx->setColComboList(ColUpdtMode, w_.Flx->TextMatrix(row, ColChSrNo).isEmpty()
-                                             ? QStringLiteral("Add")
-                                             : QStringLiteral("Update|Delete|PAN Update"));
+    w_.Flx->setColComboList(ColUpdtMode, w_.Flx->TextMatrix(row, ColChSrNo).isEmpty() ? QStringLiteral("Add")
+                                                                                       : kFiledModes);
 }
 
 void CorrectionDeducteePage::Flx_LeaveCell() {
@@ -933,11 +937,18 @@ void CorrectionDeducteePage::moveOnEnter(int row, int col) {
 }
 
 void CorrectionDeducteePage::showModeComesFirst(int row, int col) {
-    FlexGrid* g = w_.Flx;
-    const QRect cell = g->cellRect(row, col);
-    QWidget* page = w_.Frame[1];
-    if (w_.picTip->parentWidget() != page) w_.picTip->setParent(page);
-    DIZO_Main::ShowTip(w_.picTip, tds::returns::ModeComesFirstTip(), QRect(g->mapTo(page, cell.topLeft()), cell.size()));
+    tds::returns::ShowModeComesFirst(w_.picTip, *w_.Flx, row, col, kFiledModes, w_.Frame[1]);
+}
+
+bool CorrectionDeducteePage::listOpens(int row, int col) const {
+    // The look-ups below, where they open: the challan, section, reason and
+    // remittance lists under a row whose challan is in, the deductee list
+    // in a row that has its own.
+    const FlexGrid* g = w_.Flx;
+    if (row < 1 || g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) return false;
+    if (col == ColDeName) return !g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
+    const bool challanAbove = row == 1 || !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty();
+    return challanAbove && (col == ColChSrNo || col == ColSecCode || col == ColRemark || col == ColRemitName);
 }
 
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
@@ -947,6 +958,7 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     const int row = g->Row();
     const int col = g->Col();
     g->setEditable(false);
+    keyAscii = tds::returns::EnterOnListCell(keyAscii, *g, listOpens(row, col));
     if (keyAscii == 13) {
         keyAscii = 0;
         if (row >= 1) moveOnEnter(row, col);
@@ -958,7 +970,6 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
         showModeComesFirst(row, col);
         return;
     }
-    const bool challanAbove = !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty() || row == 1;
     const bool challanHere = !g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
     const int key = keyAscii;
     auto lookup = [&](bool (*f)(const tds::nonsalary::DeducteeLookupContext&, const tds::nonsalary::DeducteeLookupColumns&,
@@ -974,11 +985,11 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
         if (f(ctx, lookupColumns(), row)) SetTotals_Deductee();
         if (chosen && g->Row() == row && g->Col() == col) moveOnEnter(row, col);
     };
-    if (col == ColChSrNo) return lookup(&tds::nonsalary::ChallanLookup, challanAbove);
-    if (col == ColDeName) return lookup(&tds::nonsalary::DeducteeLookup, challanHere);
-    if (col == ColSecCode) return lookup(&tds::nonsalary::SectionLookup, challanAbove);
-    if (col == ColRemark) return lookup(&tds::nonsalary::ReasonLookup, challanAbove);
-    if (col == ColRemitName) return lookup(&tds::nonsalary::RemittanceLookup, challanAbove);
+    if (col == ColChSrNo) return lookup(&tds::nonsalary::ChallanLookup, listOpens(row, col));
+    if (col == ColDeName) return lookup(&tds::nonsalary::DeducteeLookup, listOpens(row, col));
+    if (col == ColSecCode) return lookup(&tds::nonsalary::SectionLookup, listOpens(row, col));
+    if (col == ColRemark) return lookup(&tds::nonsalary::ReasonLookup, listOpens(row, col));
+    if (col == ColRemitName) return lookup(&tds::nonsalary::RemittanceLookup, listOpens(row, col));
     for (int c : {ColUpdtMode, ColBookEntry, ColGrossingUp, ColRateAct, ColResident, ColPermEstablishment, ColOpt115BAC})
         if (c == col) {
             Flx_BeforeEdit(row, col);

@@ -60,6 +60,9 @@ public:
     void Flx_KeyPress(int& keyAscii);
     // The tip by the cell: a row whose mode is blank takes its mode first.
     void showModeComesFirst(int row, int col);
+    // Whether a key typed into the cell opens its pick list there (and so
+    // Enter on it when it is empty).
+    bool listOpens(int row, int col) const;
     // The grid's keys (Shift+Delete, Ctrl+F, F12, F3, Ctrl+C, Ctrl+V and, on
     // a row with a mode, F7, F8, Delete, F4, F5); `keyCode` 0 when consumed.
     void Flx_KeyDown(int& keyCode, int shift);

@@ -1062,9 +1062,9 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
 }
 
-// A key typed into a row whose mode is still blank, or F4 pasting a copied
-// row over it, changes nothing there and says in the tip that the mode
-// comes first.
+// A key typed into a row whose mode is still blank, F4 pasting a copied
+// row over it, Delete or F5 changes nothing there and says in the tip that
+// the mode comes first, naming the modes of a filed row.
 TEST_F(Corr24Salary, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     Dialogs d;
     SalaryTab tab(w, QStringLiteral("2026"));
@@ -1074,17 +1074,19 @@ TEST_F(Corr24Salary, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     tab.g->setTextMatrix(2, S::AmtSal, QStringLiteral("75000.00"));
     tds::test::clickCell(*tab.g, 2, S::AmtSal);
     pressOnWindow(tab.g, Qt::Key_F3);
-    for (int col : {S::AmtSal, S::IncTaxonTot}) {
-        for (bool paste : {false, true}) {
-            SCOPED_TRACE(std::to_string(col) + (paste ? " F4" : " typed"));
-            tip->parentWidget()->hide();   // the tip's panel
-            tds::test::clickCell(*tab.g, 1, col);
-            if (paste) pressOnWindow(tab.g, Qt::Key_F4);
-            else typeOnWindow(tab.g, QStringLiteral("5"));
-            EXPECT_EQ(tab.cell(1, col), QString());
-            EXPECT_TRUE(tip->isVisible());
-            EXPECT_EQ(tip->text(), tds::returns::ModeComesFirstTip());
-        }
-    }
+    tab.g->setTextMatrix(1, S::IncTaxonTot, QStringLiteral("500.00"));
+    for (int col : {S::AmtSal, S::IncTaxonTot})
+        tds::test::keysWaitForTheRowsMode(*tab.g, 1, col, tip, tds::returns::ModeComesFirstTip(QStringLiteral("PAN Update|Delete")));
     EXPECT_EQ(d.messages().size(), 0);
+}
+
+// Enter on the empty employee cell of a row with its mode opens the
+// employee list (nothing chosen); on a named one it moves on.
+TEST_F(Corr24Salary, EnterOnAnEmptyEmployeeCellOpensTheList) {
+    Dialogs d;
+    SalaryTab tab(w);
+    activate(w);
+    tab.g->setTextMatrix(1, S::Updt_Code, QStringLiteral("Add"));
+    tds::test::enterOnCells(*tab.g, 1, {{S::DNAME, "", true}, {S::DNAME, "ASHA RAO", false}});
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }

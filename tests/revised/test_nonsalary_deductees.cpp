@@ -913,15 +913,18 @@ TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
         QTest::keyClick(g->window()->windowHandle(), Qt::Key_F3);
         for (const auto& [col, key] : {std::pair{p.ColAmtPaid, int('5')}, std::pair{p.ColTDS, int('5')},
                                        std::pair{p.ColDeName, int('5')}, std::pair{p.ColAmtPaid, int(Qt::Key_F4)},
-                                       std::pair{p.ColDeName, int(Qt::Key_F4)}}) {
-            SCOPED_TRACE(g->TextMatrix(0, col).toStdString() + (key == Qt::Key_F4 ? " F4" : " typed"));
+                                       std::pair{p.ColDeName, int(Qt::Key_F4)}, std::pair{p.ColAmtPaid, int(Qt::Key_Delete)},
+                                       std::pair{p.ColAmtPaid, int(Qt::Key_F5)}}) {
+            SCOPED_TRACE(g->TextMatrix(0, col).toStdString() + " key " + std::to_string(key));
             const QString before = g->TextMatrix(1, col);
+            const int rows = g->Rows();
             w->picTip->hide();
             g->setFocus();
             g->select(1, col);
-            if (key == Qt::Key_F4) QTest::keyClick(g->window()->windowHandle(), Qt::Key_F4);
+            if (key > 0xff) QTest::keyClick(g->window()->windowHandle(), Qt::Key(key));
             else QTest::keyClick(g->window()->windowHandle(), char(key));
             EXPECT_EQ(g->TextMatrix(1, col), before);
+            EXPECT_EQ(g->Rows(), rows);
             EXPECT_FALSE(w->TxtGrd->isOpen());
             EXPECT_TRUE(w->picTip->isVisible());
             EXPECT_EQ(w->lblTip->text(), tds::returns::ModeComesFirstTip());
@@ -1053,4 +1056,22 @@ TEST_F(CorrDeductees, MarksOfAWrittenCorrectionFileAreToldAndTakenInOnReopening)
     EXPECT_FALSE(d.messages().join(u'|').contains(QStringLiteral("was written on")));
     EXPECT_EQ(w->Flx->TextMatrix(1, page().ColLastTDS), QStringLiteral("150.00"));
     pressGenerateEFile(*w, d, returns, QStringLiteral("No Correction Found in this File."));
+}
+
+// Enter on an empty list cell of an entry with its mode opens the cell's
+// list (nothing chosen); on a filled one, or a cell without a list, it
+// moves on.
+TEST_F(CorrDeductees, EnterOnAnEmptyListCellOpensItsList) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    tds::test::enterOnCells(*w->Flx, 1, {
+        {p.ColChSrNo, "", true},    {p.ColChSrNo, "1", false},        {p.ColSecCode, "", true},
+        {p.ColSecCode, "195", false}, {p.ColDeName, "", true},        {p.ColDeName, "Sunil Rao", false},
+        {p.ColRemark, "", true},    {p.ColRemark, "A", false},        {p.ColRemitName, "", true},
+        {p.ColDtPaid, "", false},
+    });
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }

@@ -35,6 +35,8 @@
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
+#include "returns/common/CorrectionModes.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -661,6 +663,34 @@ TEST_F(CorrWindow, EnterInAListOpenedFromAnEmptyCellTakesNothingUntilChosen) {
         EXPECT_EQ(openAfterEnter, !*k.stored);
         EXPECT_EQ(g->TextMatrix(1, w->ChColSecCode), QString::fromLatin1(k.stored));
     }
+}
+
+// A filed challan without a mode takes no key that changes it: a digit
+// typed, Delete, F4 and F5 leave it as it was and the tip says that the
+// mode comes first (a filed challan is updated).
+TEST_F(CorrWindow, KeysOnAChallanWithoutAModeSayTheModeComesFirst) {
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    ASSERT_TRUE(w->Flx1->TextMatrix(1, w->ChColUpdtMode).isEmpty());
+    tds::test::keysWaitForTheRowsMode(*w->Flx1, 1, w->ChColTDS, w->lblTip,
+                                      tds::returns::ModeComesFirstTip(QStringLiteral("Update")));
+}
+
+// Enter on the empty section cell of a challan with its mode opens the
+// section list (nothing chosen); on a filled one, on a cell without a list
+// or in a row without a mode it moves on.
+TEST_F(CorrWindow, EnterOnAnEmptySectionCellOpensTheSectionList) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toChallans();
+    auto* g = w->Flx1;
+    g->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+    tds::test::enterOnCells(*g, 1, {{w->ChColSecCode, "", true}, {w->ChColSecCode, "194C", false},
+                                    {w->ChColChequeNo, "", false}});
+    tds::test::enterOnCells(*g, 2, {{w->ChColSecCode, "", false}});
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
 TEST_F(CorrWindow, ChallanEditorTakesTheMainEditorsRules) {

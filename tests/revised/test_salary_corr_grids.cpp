@@ -26,6 +26,7 @@
 #include "masters/PickListWindow.h"
 #include "platform/ui/grid.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "returns/common/CorrectionModes.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
@@ -1122,4 +1123,41 @@ TEST_F(Corr24Grids, ARowMarkedDeleteCountsNowhereAndAPanUpdateShowsItsPan) {
     EXPECT_EQ(g->TextMatrix(1, D::PAN), QStringLiteral("ABCPR5555K"));
     EXPECT_EQ(g->TextMatrix(2, D::Updt_Code), QStringLiteral("Delete"));
     EXPECT_EQ(totals(), "Total TDS : 1040.00|Total Amount of TDS as per Deductee Details : 1040.00");
+}
+
+// A filed deduction or challan row without a mode takes no key that changes
+// it: a digit typed, Delete, F4 and F5 leave it as it was, and the tip says
+// that the mode comes first, naming the modes of the grid's filed rows.
+TEST_F(Corr24Grids, KeysOnARowWithoutAModeSayTheModeComesFirst) {
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    ASSERT_TRUE(w->Flx->TextMatrix(1, D::Updt_Code).isEmpty());
+    tds::test::keysWaitForTheRowsMode(*w->Flx, 1, D::TDSITax, pages().tipLabel(), tds::returns::ModeComesFirstTip());
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    ASSERT_TRUE(w->Flx1->TextMatrix(1, w->Updt_Code).isEmpty());
+    tds::test::keysWaitForTheRowsMode(*w->Flx1, 1, w->AmtDed, pages().tipLabel(),
+                                      tds::returns::ModeComesFirstTip(QStringLiteral("Update")));
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+}
+
+// Enter on an empty list cell of a row with its mode opens the cell's list
+// (nothing chosen); on a filled one, or a cell without a list, it moves on.
+TEST_F(Corr24Grids, EnterOnAnEmptyListCellOpensItsList) {
+    showTheSectionList();
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    w->Flx->setTextMatrix(1, D::Updt_Code, QStringLiteral("Update"));
+    tds::test::enterOnCells(*w->Flx, 1, {
+        {D::ChSrNo, "", true},      {D::ChSrNo, "1", false},     {D::SecCode, "", true},
+        {D::SecCode, "92A", false}, {D::DNAME, "", true},        {D::DNAME, "ASHA RAO", false},
+        {D::Remark, "", true},      {D::Remark, "A", false},     {D::AmtPayCredit, "", false},
+    });
+    w->CmdPrevious->click();
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    w->Flx1->setTextMatrix(1, w->Updt_Code, QStringLiteral("Update"));
+    tds::test::enterOnCells(*w->Flx1, 1, {{w->SecCode, "", true}, {w->SecCode, "92A", false}, {w->AmtDed, "", false}});
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }

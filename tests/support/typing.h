@@ -77,6 +77,51 @@ inline bool typeIntoPickList(tds::ui::FlexGrid& g, int row, int col, const QStri
     return shown;
 }
 
+// Enter pressed on the cell (`row`, `col`), as the window system sends it,
+// where the cell's pick list is to open: the list is closed with Esc, nothing
+// chosen. Returns whether it opened with its find box empty (nothing
+// typed); the cell and the cursor are the caller's to check.
+inline bool enterOpensPickList(tds::ui::FlexGrid& g, int row, int col) {
+    bool opened = false;
+    QWindow* window = g.window()->windowHandle();
+    tds::ui::DialogScript::answerModal([&opened, window](QDialog& d) {
+        auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+        ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+        opened = list->findBox()->text().isEmpty();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    g.setFocus();
+    g.select(row, col);
+    QTest::keyClick(window, Qt::Key_Return);
+    return opened;
+}
+
+// Enter on a cell of `row` holding `text`: whether it opens the cell's pick
+// list (then nothing is chosen and the cursor stays) or moves the cursor on.
+struct EnterCase {
+    int col;
+    const char* text;
+    bool opens;
+};
+
+inline void enterOnCells(tds::ui::FlexGrid& g, int row, std::initializer_list<EnterCase> cases) {
+    for (const EnterCase& k : cases) {
+        SCOPED_TRACE(std::to_string(k.col) + " \"" + k.text + '"');
+        const QString text = QString::fromLatin1(k.text);
+        g.setTextMatrix(row, k.col, text);
+        if (k.opens) {
+            EXPECT_TRUE(enterOpensPickList(g, row, k.col));
+        } else {
+            g.setFocus();
+            g.select(row, k.col);
+            QTest::keyClick(g.window()->windowHandle(), Qt::Key_Return);
+        }
+        EXPECT_EQ(g.TextMatrix(row, k.col).toStdString(), text.toStdString());
+        EXPECT_EQ(g.Row() == row && g.Col() == k.col, k.opens) << "the cursor at " << g.Row() << ", " << g.Col();
+        EXPECT_EQ(QApplication::focusWidget(), &g);
+    }
+}
+
 // A click on a cell, scrolled into view first, as the user points at it.
 inline void clickCell(tds::ui::FlexGrid& g, int row, int col) {
     g.showCell(row, col);

@@ -4,7 +4,12 @@
 // grid, the cell editor it opened, the list of a list cell), exactly as an
 // X server's key reaches the program.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QStringList>
+#include <string>
+#include <utility>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -89,6 +94,36 @@ inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
     EXPECT_TRUE(QTest::qWaitFor([typist] { return typist->at >= typist->keys.size(); }, 10000))
         << typist->at << " of " << typist->keys.size() << " keys sent";
     QTest::qWait(20 * ms);   // the window handles the last keys
+}
+
+// The keys that would change a correction row whose mode is still blank,
+// each pressed on the cell (`row`, `col`) through the window: a digit
+// typed, Delete, F4 (paste a copied row) and F5 (insert a row). Each leaves
+// the row's cells and the grid's rows as they were, opens no editor (the
+// grid keeps the keyboard) and shows `tip` (a label in the tip panel) with
+// `text`; the panel is hidden before each key.
+inline void keysWaitForTheRowsMode(tds::ui::FlexGrid& g, int row, int col, QLabel* tip, const QString& text) {
+    auto cells = [&g, row] {
+        QStringList r;
+        for (int c = 0; c < g.Cols(); ++c) r << g.TextMatrix(row, c);
+        return r;
+    };
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_5, "5"}, {Qt::Key_Delete, "Delete"}, {Qt::Key_F4, "F4"}, {Qt::Key_F5, "F5"}};
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(std::string(name) + " on column " + std::to_string(col));
+        const QStringList before = cells();
+        const int rows = g.Rows();
+        tip->parentWidget()->hide();
+        clickCell(g, row, col);
+        if (key == Qt::Key_5) typeOnWindow(&g, QStringLiteral("5"));
+        else pressOnWindow(&g, key);
+        EXPECT_EQ(g.Rows(), rows);
+        EXPECT_EQ(cells(), before);
+        EXPECT_EQ(QApplication::focusWidget(), &g);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->text(), text);
+    }
 }
 
 } // namespace tds::test

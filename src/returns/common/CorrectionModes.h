@@ -1,7 +1,11 @@
 #pragma once
 // The update modes of a correction statement's rows, as every correction
-// grid reads them.
+// grid reads them, and the keys every correction grid answers alike on a
+// row without a mode and on an empty list cell.
 #include <QString>
+
+class QWidget;
+namespace tds::ui { class FlexGrid; }
 
 namespace tds::returns {
 
@@ -16,9 +20,21 @@ inline bool MarkedDelete(const QString& mode) {
 
 // The tip a correction grid shows when a key is typed into a row whose
 // update mode is still blank: the key types nothing there, and says why.
-inline QString ModeComesFirstTip() {
-    return QStringLiteral("Choose the row's mode first: Update, Delete or PAN Update for a filed row "
-                          "(Add for a new one), in its first column.");
-}
+// `filedModes` is the mode list a filed row of the grid offers ("a|b|c").
+QString ModeComesFirstTip(const QString& filedModes = QStringLiteral("Update|Delete|PAN Update"));
+
+// A key that changes a row (typing, Delete, F4, F5) on a row whose mode is
+// blank: the tip panel `tip` says by the cell that the mode comes first, on
+// `page` (the grid's parent when none).
+void ShowModeComesFirst(QWidget* tip, const tds::ui::FlexGrid& grid, int row, int col, const QString& filedModes,
+                        QWidget* page = nullptr);
+
+// Enter on a correction grid's empty cell whose pick list would open there
+// (`listOpens`: a list cell, the row's mode chosen, the list's own rules
+// met) opens that list, as a Space typed into it does: nothing typed and
+// nothing chosen yet. The key the grid's typing then handles: Space for
+// such an Enter, else `keyAscii`; a filled cell, or one without a list,
+// keeps Enter's move.
+int EnterOnListCell(int keyAscii, const tds::ui::FlexGrid& grid, bool listOpens);
 
 } // namespace tds::returns

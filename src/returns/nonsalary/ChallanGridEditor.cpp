@@ -14,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
+#include "returns/common/CorrectionModes.h"
 #include "returns/common/EditorNames.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "shell/DIZO_Input.h"
@@ -257,14 +258,19 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
         return;
     }
     if (key == Qt::Key_Delete) {
-        if (noMode || pastEntry) return;
+        if (pastEntry) return;
         swallow();
+        if (noMode) {
+            if (s_.modeFirst) s_.modeFirst(row, col);
+            return;
+        }
         g->setText(QString());
         if (s_.totals) s_.totals();
         return;
     }
     if (noMode && (key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5)) {
         swallow();
+        if (key != Qt::Key_F2 && row >= 1 && s_.modeFirst) s_.modeFirst(row, col);
         return;
     }
     if (key == Qt::Key_F2) {
@@ -345,6 +351,12 @@ void ChallanGridEditor::moveAfterEnter(int col) {
 void ChallanGridEditor::keyPress(int& keyAscii) {
     FlexGrid* g = s_.grid;
     const ChallanEntryColumns& c = s_.cols;
+    if (keyAscii == 13 && s_.enterOpensEmptyList) {
+        const int row = g->Row();
+        const bool listOpens = row >= 1 && g->Col() == c.section && (!hasModes() || !rowMode(row).isEmpty()) &&
+                               !g->TextMatrix(row, c.srNo).trimmed().isEmpty();
+        keyAscii = tds::returns::EnterOnListCell(keyAscii, *g, listOpens);
+    }
     if (keyAscii == 13) {
         keyAscii = 0;
         try {
@@ -363,7 +375,8 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
         return;
     }
     if (hasModes() && col != c.mode && rowMode(row).isEmpty()) {
-        keyAscii = 0;   // a row's mode comes first
+        keyAscii = 0;   // a row's mode comes first: the window says so
+        if (s_.modeFirst) s_.modeFirst(row, col);
         return;
     }
     auto blank = [g](int r, int cc) { return g->TextMatrix(r, cc).trimmed().isEmpty(); };

@@ -114,7 +114,9 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
 
     // The rest changes the row: a correction's row must have a mode first.
     if (modes && g.TextMatrix(row, k.mode).trimmed().isEmpty()) {
-        if (keyCode == 115 && s.modeFirst) s.modeFirst(row);
+        // Delete (where it would empty the cell), F4 and F5 say so.
+        const bool changes = (keyCode == 46 && keyEditable()) || keyCode == 115 || keyCode == 116;
+        if (changes && s.modeFirst) s.modeFirst(row);
         return;
     }
     switch (keyCode) {

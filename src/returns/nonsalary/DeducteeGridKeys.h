@@ -63,8 +63,8 @@ struct DeducteeKeySetup {
     std::function<void(int row)> rateKey;   // Ctrl+F1 on the rate column
     std::function<void()> totals;
     std::function<void()> colours;
-    // F4 on a correction's row whose mode is still blank: the page says
-    // that the mode comes first (the paste waits for it).
+    // Delete, F4 or F5 on a correction's row whose mode is still blank: the
+    // page says that the mode comes first (the key waits for it).
     std::function<void(int row)> modeFirst;
     // The totals after every key but Ctrl+C and Ctrl+V (the regular
     // editor), or only after the keys that change amounts (the correction).

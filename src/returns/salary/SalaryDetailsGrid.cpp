@@ -658,7 +658,11 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
                 if (tds::ui::msgBox(QStringLiteral("Do you want to delete the row?"), MsgButtons::YesNo,
                                     MsgIcon::Question, QString(), grid_->window(), MsgResult::No) == MsgResult::Yes)
                     DeleteRow(row);
-            } else if (!noMode && !inList(layout_.keptCols, col)) {
+            } else if (!inList(layout_.keptCols, col)) {
+                if (noMode) {
+                    showModeComesFirst(col);   // the cell keeps its value until the row has its mode
+                    break;
+                }
                 const TaxBefore before = taxBefore(row, col);
                 grid_->setText(QString());
                 RowChanged(row, before);
@@ -706,7 +710,10 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         case Qt::Key_F5:
             grid_->cancelKey();
-            if (noMode) break;
+            if (noMode) {
+                showModeComesFirst(col);   // the new row waits for the row's mode
+                break;
+            }
             insertRow();
             host_.shadeGrids();
             break;
@@ -728,11 +735,7 @@ void SalaryDetailsGrid::flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 }
 
 void SalaryDetailsGrid::showModeComesFirst(int col) {
-    QWidget* page = grid_->parentWidget();
-    if (!tip_ || !page) return;
-    if (tip_->parentWidget() != page) tip_->setParent(page);
-    const QRect cell = grid_->cellRect(grid_->Row(), col);
-    DIZO_Main::ShowTip(tip_, tds::returns::ModeComesFirstTip(), QRect(grid_->mapTo(page, cell.topLeft()), cell.size()));
+    tds::returns::ShowModeComesFirst(tip_, *grid_, grid_->Row(), col, layout_.filedModes);
 }
 
 void SalaryDetailsGrid::copyRow() {
@@ -772,6 +775,9 @@ void SalaryDetailsGrid::flxSal_DblClick() {
 
 void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (code == 3 || code == 22 || code == 27) return;
+    if (layout_.enterOpensEmptyLookup)
+        code = tds::returns::EnterOnListCell(code, *grid_,
+                                             layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
     if (code == 13) {
         grid_->cancelKey();
         if (event) event->accept();

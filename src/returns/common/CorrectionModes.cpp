@@ -1,0 +1,34 @@
+#include "returns/common/CorrectionModes.h"
+
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/ui/grid.h"
+#include "shell/WindowHelpers.h"
+
+namespace tds::returns {
+
+QString ModeComesFirstTip(const QString& filedModes) {
+    QStringList modes = filedModes.split(u'|', Qt::SkipEmptyParts);
+    const QString last = modes.isEmpty() ? QString() : modes.takeLast();
+    const QString offered = modes.isEmpty() ? last : modes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return QStringLiteral("Choose the row's mode first: %1 for a filed row (Add for a new one), in its first column.")
+        .arg(offered);
+}
+
+void ShowModeComesFirst(QWidget* tip, const tds::ui::FlexGrid& grid, int row, int col, const QString& filedModes,
+                        QWidget* page) {
+    if (!page) page = grid.parentWidget();
+    if (!tip || !page) return;
+    if (tip->parentWidget() != page) tip->setParent(page);
+    const QRect cell = grid.cellRect(row, col);
+    DIZO_Main::ShowTip(tip, ModeComesFirstTip(filedModes), QRect(grid.mapTo(page, cell.topLeft()), cell.size()));
+}
+
+int EnterOnListCell(int keyAscii, const tds::ui::FlexGrid& grid, bool listOpens) {
+    if (keyAscii != 13 || !listOpens) return keyAscii;
+    return grid.TextMatrix(grid.Row(), grid.Col()).trimmed().isEmpty() ? 32 : keyAscii;
+}
+
+} // namespace tds::returns
