@@ -606,7 +606,7 @@ TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
     const bool ownMain = !frmMain::exists();
     frmMain::instance()->show();
     QStatusBar* line = frmMain::instance()->statusBar();
-    for (const auto& [command, deductees] : {std::pair{4010, "Deductee rows saved."}, std::pair{4013, "Buyer rows saved."}}) {
+    for (const auto& [command, deductees] : {std::pair{4010, "0 deductee rows saved."}, std::pair{4013, "0 buyer rows saved."}}) {
         SCOPED_TRACE(command);
         Frm2627_Q_NewLatest* w = openChallans(command);
         ASSERT_NE(w, nullptr);
@@ -615,7 +615,7 @@ TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
         line->clearMessage();
         QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
         EXPECT_EQ(challans(), 1);
-        EXPECT_EQ(line->currentMessage(), QStringLiteral("Challan rows saved."));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("1 challan row saved."));
         QTest::mouseClick(w->CmdNext, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         line->clearMessage();
