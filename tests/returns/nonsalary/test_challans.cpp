@@ -25,16 +25,6 @@ namespace {
 
 class ChallanTest : public EditorTest {
 protected:
-    // The 26Q statement of deductor 1, first quarter, on its challan page.
-    Frm2627_Q_NewLatest* openChallans(int command = 4010) {
-        Frm2627_Q_NewLatest* w = open(command);
-        if (!w) return nullptr;
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        w->CmdPrevious->click();
-        EXPECT_EQ(w->SSTab->currentIndex(), 2);
-        return w;
-    }
     int challans() { return count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")); }
 };
 

@@ -153,11 +153,8 @@ TEST_F(DeducteeTabInTheWindow, EachSaveTellsHowManyRowsItStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        Frm2627_Q_NewLatest* w = open(c.command);
+        Frm2627_Q_NewLatest* w = openChallans(c.command);
         ASSERT_NE(w, nullptr);
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         tds::ui::FlexGrid& challans = *w->Flx1;
         for (int r = 1; r <= c.challans; ++r) {
