@@ -177,7 +177,8 @@ void frmMasterGroup::UpdateGroup() {
     if (text_[0]->text().trimmed().isEmpty()) return;
     GroupRecord g{int(tds::values::numericValueDouble(text_[0]->text())), text_[2]->text(), text_[3]->text(),
                   text_[4]->text(), text_[5]->text()};
-    if (tds::masters::UpdateGroup(db(), g) > 0) DIZO_Main::TellDone(QStringLiteral("Group \"%1\" updated.").arg(g.gname.trimmed()));
+    if (tds::masters::UpdateGroup(db(), g) > 0)
+        DIZO_Main::TellDone(QStringLiteral("Group \"%1\" updated.").arg(g.gname.trimmed()));
 }
 
 void frmMasterGroup::DeleteGroup() {

@@ -169,7 +169,8 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
     frmMain::instance()->show();
     const qsizetype asked = DialogScript::messages().size();
     QTest::mouseClick(w().CmdSave, Qt::LeftButton);
-    EXPECT_EQ(frmMain::instance()->statusBar()->currentMessage(), QStringLiteral("Form No. 12BA Details of Ravi Kumar saved."));
+    EXPECT_EQ(frmMain::instance()->statusBar()->currentMessage(),
+              QStringLiteral("Form No. 12BA Details of Ravi Kumar saved."));
     EXPECT_EQ(DialogScript::messages().size(), asked);
     const tds::db::Recordset h = db().query(QStringLiteral("SELECT * FROM Form_12BA"));
     ASSERT_EQ(h.recordCount(), 1);

@@ -203,7 +203,8 @@ TEST_F(Form16Q, EachSaveTellsWhoseDetailsItStored) {
         const qsizetype asked = DialogScript::messages().size();
         line->clearMessage();
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-        EXPECT_EQ(line->currentMessage(), QStringLiteral("Form No. %1 Details of Ravi Kumar saved.").arg(QLatin1String(form)));
+        EXPECT_EQ(line->currentMessage(),
+                  QStringLiteral("Form No. %1 Details of Ravi Kumar saved.").arg(QLatin1String(form)));
         EXPECT_EQ(DialogScript::messages().size(), asked);
     }
     f16::Worksheet& w = open("16AA");

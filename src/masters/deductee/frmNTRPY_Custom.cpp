@@ -335,7 +335,8 @@ void frmNTRPY_Custom::EditCmd_Click() {
             const long long secId =
                 tds::values::numericValue(SecIDTxt->text()).truncate().units() / tds::Decimal::kUnit;
             updateRates(DIZO_Main::Connection(), secId, year(), valuesOf(boxes_));
-            DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."));
+            DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section +
+                                QStringLiteral(" has been updated."));
         }
         DisableRateBoxes();
         SecnCmb->setFocus();
@@ -358,7 +359,8 @@ void frmNTRPY_Custom::AddRates() {
         const long long secId =
             tds::values::numericValue(TemSecIDTxt->text()).truncate().units() / tds::Decimal::kUnit;
         addRates(DIZO_Main::Connection(), secId, year(), valuesOf(boxes_));
-        DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."));
+        DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section +
+                            QStringLiteral(" has been added."));
         // From now on the section has its row: the next click changes it.
         SecIDTxt->setText(TemSecIDTxt->text());
     }

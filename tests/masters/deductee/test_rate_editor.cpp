@@ -113,7 +113,8 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
                                  "Wrong value will lead to serious calculation problems.\nAre you sure you want to add it?"));
     EXPECT_EQ(tds::ui::DialogScript::log().at(0).title,
               DIZO_Main::ProductName + QStringLiteral(" - Addition of Percentage Value of Section ") + section);
-    EXPECT_EQ(line->currentMessage(), QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."));
+    EXPECT_EQ(line->currentMessage(),
+              QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."));
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Cancel"));
     auto r = readRates(db(), sections.at(0).secId, QStringLiteral("2024"));
@@ -129,7 +130,8 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
     dialogs.answer(MsgResult::Yes);
     QTest::mouseClick(w->firstButton(), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages().size(), 2);
-    EXPECT_EQ(line->currentMessage(), QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."));
+    EXPECT_EQ(line->currentMessage(),
+              QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."));
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Close"));
     EXPECT_EQ(count(QStringLiteral("RATES_MASTER")), 1);

@@ -596,7 +596,8 @@ TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
     const bool ownMain = !frmMain::exists();
     frmMain::instance()->show();
     QStatusBar* line = frmMain::instance()->statusBar();
-    for (const auto& [command, deductees] : {std::pair{4010, "0 deductee rows saved."}, std::pair{4013, "0 buyer rows saved."}}) {
+    for (const auto& [command, deductees] :
+         {std::pair{4010, "0 deductee rows saved."}, std::pair{4013, "0 buyer rows saved."}}) {
         SCOPED_TRACE(command);
         Frm2627_Q_NewLatest* w = openChallans(command);
         ASSERT_NE(w, nullptr);

@@ -170,8 +170,8 @@ TEST_F(DeducteeTabInTheWindow, EachSaveTellsHowManyRowsItStored) {
 
         QTest::mouseClick(w->CmdNext, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
-        const QString challanKey = value(QStringLiteral("SELECT MIN(SRNO) FROM CHALLAN_TRANS WHERE DRCODE = 1 AND FMNo = ?"),
-                                         {w->Tag()});
+        const QString challanKey =
+            value(QStringLiteral("SELECT MIN(SRNO) FROM CHALLAN_TRANS WHERE DRCODE = 1 AND FMNo = ?"), {w->Tag()});
         tds::ui::FlexGrid& g = *w->flx;
         for (int r = 1; r <= c.deductees; ++r) {
             challanPicks << challanKey;
