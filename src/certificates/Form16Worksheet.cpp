@@ -1434,7 +1434,9 @@ void Worksheet::CmdSave_Click() {
     try {
         if (!chooseRequired()) return;
         cmbDeductee->setFocus();
+        const QString employee = cmbDeductee->currentText().trimmed();
         if (!SaveAll()) return;
+        DIZO_Main::TellDone(QStringLiteral("%1 of %2 saved.").arg(p_.title, employee));
         ClearDetails();
         SetGrdCols();
         SetGrdCols1();

@@ -253,7 +253,9 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
         if (i >= 0) cmddeductee_Click();
     });
     connect(CmdSave, &QPushButton::clicked, this, [this] {
-        if (CheckDeductor()) SaveDetails();
+        if (CheckDeductor() && SaveDetails())
+            DIZO_Main::TellDone(
+                QStringLiteral("Form No. 12BA Details of %1 saved.").arg(cmbDeductee->currentText().trimmed()));
     });
     connect(cmdDone, &QPushButton::clicked, this, [this] {
         // A failed save keeps the window and what was typed.

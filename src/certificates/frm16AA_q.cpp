@@ -104,7 +104,10 @@ frm16AA_q::frm16AA_q(Form16AAParams params, QString prYr, int drCode, long long 
     }
     setTabOrder(Cmdsave, CmdDone);
     setTabOrder(CmdDone, cmdClose);
-    connect(Cmdsave, &QPushButton::clicked, this, [this] { SaveAll(); });
+    connect(Cmdsave, &QPushButton::clicked, this, [this] {
+        if (SaveAll())
+            DIZO_Main::TellDone(QStringLiteral("Form No. 16AA Details of %1 saved.").arg(Text1[0]->text().trimmed()));
+    });
     connect(CmdDone, &QPushButton::clicked, this, [this] { CmdDone_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(flx, &tds::ui::FlexGrid::keyPress, this, [this](QKeyEvent* e) { flx_KeyPress(e); });

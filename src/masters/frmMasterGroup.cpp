@@ -159,6 +159,7 @@ void frmMasterGroup::SaveGroup() {
     GroupRecord g{0, text_[2]->text(), text_[3]->text(), text_[4]->text(), text_[5]->text()};
     const int code = InsertGroup(db(), g);
     text_[0]->setText(QString::number(code));
+    DIZO_Main::TellDone(QStringLiteral("Group \"%1\" saved.").arg(g.gname.trimmed()));
 }
 
 void frmMasterGroup::LoadGroup(const QString& code) {
@@ -177,7 +178,7 @@ void frmMasterGroup::UpdateGroup() {
     GroupRecord g{int(tds::values::numericValueDouble(text_[0]->text())), text_[2]->text(), text_[3]->text(),
                   text_[4]->text(), text_[5]->text()};
     if (tds::masters::UpdateGroup(db(), g) > 0)
-        tds::ui::msgBox(QStringLiteral("Record Updated."), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information);
+        DIZO_Main::TellDone(QStringLiteral("Group \"%1\" updated.").arg(g.gname.trimmed()));
 }
 
 void frmMasterGroup::DeleteGroup() {

@@ -197,7 +197,7 @@ void frmNewBSR::Save() {
     try {
         if (!ValidateEntry() || !CheckBSRCode()) return;
         if (AddBranch(conn_, chosenBank(), txtBSR_->text(), txtBranch_->text()) > 0)
-            tds::ui::msgBox(QStringLiteral("BSR Code Added."), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information);
+            DIZO_Main::TellDone(QStringLiteral("BSR Code %1 added.").arg(txtBSR_->text().trimmed()));
         txtBranch_->clear();
         txtBSR_->clear();
     } catch (const std::exception& e) {

@@ -1071,6 +1071,16 @@ bool Corr24Pages::SaveSalaryDetails() {
     return true;
 }
 
+bool Corr24Pages::StoredRow(const FlexGrid& grid, int row) const {
+    const auto filled = [&](int col) { return !blank(grid.TextMatrix(row, col)); };
+    // A deduction row names its challan, and its employee or its stored row.
+    if (&grid == w_.Flx)
+        return filled(D::ChSrNo) && (whole(grid.TextMatrix(row, D::SRNO)) != 0 ||
+                                     !numericValue(grid.TextMatrix(row, D::DeCode)).isZero());
+    if (&grid == w_.Flx1) return filled(Corr24ChallanOptions().storedWhenFilled);
+    return !grid.TextMatrix(row, Corr24Sal::DNAME).trimmed().isEmpty();
+}
+
 bool Corr24Pages::CheckDupSDRecNo() {
     int dup = 0;
     if (FindCorr24DuplicateSDRecNo(*w_.flxSal, &dup) == 0) return true;

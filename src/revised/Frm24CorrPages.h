@@ -192,6 +192,7 @@ public:
     void SetSal_GrdCols() override;
     bool LoadDeducteeDetails_Salary() override;
     bool SaveSalaryDetails() override;
+    bool StoredRow(const tds::ui::FlexGrid& grid, int row) const override;
     bool CheckDupSDRecNo() override;
     bool LoadDeducteeDetails() override;
     bool SaveDeducteeDetails() override;

@@ -388,7 +388,12 @@ bool Frm24_Q_NewLatest::storeGrid(FlexGrid* grid) {
 // A grid tab's Save button.
 void Frm24_Q_NewLatest::saveGrid(FlexGrid* grid, const char* place) {
     try {
-        if (storeGrid(grid)) gridsLoaded();
+        if (!storeGrid(grid)) return;
+        gridsLoaded();
+        const QString called = grid == Flx ? QStringLiteral("deductee")
+                               : grid == Flx1 ? QStringLiteral("challan")
+                                              : QStringLiteral("salary");
+        tds::returns::tellRowsSaved(*grid, [this, grid](int r) { return hooks_->StoredRow(*grid, r); }, called);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- ") + QString::fromLatin1(place));
     }

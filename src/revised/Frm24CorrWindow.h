@@ -41,6 +41,9 @@ public:
     virtual bool SaveChallanDetails() { return true; }
     virtual bool LoadDeducteeDetails_Salary() { return true; }
     virtual bool SaveSalaryDetails() { return true; }
+    // Whether the save of `grid` (Flx, Flx1 or flxSal) stores its row `row`
+    // (the rows its Save counts).
+    virtual bool StoredRow(const tds::ui::FlexGrid& grid, int row) const { (void)grid; (void)row; return false; }
     virtual bool CheckDupChSrNo() { return true; }
     virtual bool CheckDupDDRecNo() { return true; }
     virtual bool CheckDupSDRecNo() { return true; }

@@ -32,6 +32,7 @@
 #include "platform/ui/units.h"
 #include "returns/common/EditorNames.h"
 #include "returns/common/GridMenu.h"
+#include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/common/ListFlags.h"
@@ -453,7 +454,10 @@ void Frm24_q::cmd27ANew_Click() {
 }
 
 void Frm24_q::CmdSaveChl_Click() {
-    if (CheckDupChSrNo() && SaveChallanDetails()) keepShownPage();
+    if (!CheckDupChSrNo() || !SaveChallanDetails()) return;
+    keepShownPage();
+    tds::returns::tellRowsSaved(*Flx1, tds::returns::anyFilled(*Flx1, {Q::ChallanOptions().storedWhenFilled}),
+                                QStringLiteral("challan"));
 }
 
 bool Frm24_q::saveShownPage() {

@@ -290,7 +290,8 @@ void Frm2627_Q_NewLatest::CmdSaveChl_Click() {
     runStep(kName + QStringLiteral("- cmdSaveChl_Click"), modError::ErrorText, [&] {
         if (!saveChallanPage()) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
+        tds::returns::tellRowsSaved(*Flx1, tds::returns::anyFilled(*Flx1, {challanOptions(*this).storedWhenFilled}),
+                                    QStringLiteral("challan"));
     });
 }
 

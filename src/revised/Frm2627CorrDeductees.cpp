@@ -452,6 +452,13 @@ bool CorrectionDeducteePage::SaveDeducteeDetails() {
     return true;
 }
 
+// A row is its deductee's code: one whose deductee left the master (no
+// name shown) is stored all the same.
+bool CorrectionDeducteePage::StoredRow(int row) const {
+    const FlexGrid* g = w_.Flx;
+    return !g->TextMatrix(row, ColDeName).isEmpty() || !g->TextMatrix(row, ColDeCode).trimmed().isEmpty();
+}
+
 void CorrectionDeducteePage::storeRows() {
     FlexGrid* g = w_.Flx;
     std::vector<std::tuple<int, QString, QString>> assigned;   // row, DD record number, SRNO
@@ -470,9 +477,7 @@ void CorrectionDeducteePage::storeRows() {
     std::map<QString, std::pair<QString, QString>> masterValues;   // code -> reference, certificate numbers
     QString insertSql, updateSql;
     for (int r = 1; r < g->Rows(); ++r) {
-        // A row is its deductee's code: one whose deductee left the master
-        // (no name shown) is stored all the same.
-        if (g->TextMatrix(r, ColDeName).isEmpty() && g->TextMatrix(r, ColDeCode).trimmed().isEmpty()) continue;
+        if (!StoredRow(r)) continue;
         w_.pbr->setValue(w_.pbr->value() + 1);
         if (g->TextMatrix(r, ColDeCode).trimmed().isEmpty())
             throw DbError(QStringLiteral("Row %1 (\"%2\") has no deductee code: choose the deductee again.")

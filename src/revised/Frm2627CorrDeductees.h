@@ -42,6 +42,7 @@ public:
     void SetGrdCols() override;
     bool LoadDeducteeDetails() override;
     bool SaveDeducteeDetails() override;
+    bool StoredRow(int row) const override;
     bool CheckDupDDRecNo() override;
     void CopyChallanToDeductees() override;
     void SetTotals_Deductee() override;

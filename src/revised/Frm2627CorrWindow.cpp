@@ -237,7 +237,8 @@ QWidget* Frm2627_Q_NewLatest::buildDeducteePage() {
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (!hooks_->CheckDupDDRecNo() || !hooks_->SaveDeducteeDetails()) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(tds::shell::wordsOfForm(tag_).reword(QStringLiteral("Deductee rows")));
+        tds::returns::tellRowsSaved(*Flx, [this](int r) { return hooks_->StoredRow(r); },
+                                    tds::shell::wordsOfForm(tag_).reword(QStringLiteral("deductee")));
     });
     connect(cmdExportDeductee, &QPushButton::clicked, this, [this] { runCommand(Command::ExportDeductee); });
     return page;

@@ -41,6 +41,8 @@ public:
     // Flx into Deductee_Trans_CORR in one transaction; false when it failed
     // (told).
     virtual bool SaveDeducteeDetails() { return true; }
+    // Whether the save stores grid row `row` (the rows its Save counts).
+    virtual bool StoredRow(int row) const { (void)row; return false; }
     // False (after its message, cursor on the repeated cell) when two rows
     // of one challan share a DD record number.
     virtual bool CheckDupDDRecNo() { return true; }

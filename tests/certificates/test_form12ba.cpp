@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override {
         delete frm12BA::instance();
+        frmMain::destroyInstance();
         frm12BA::deductorList() = saved_;
         session_.reset();
     }
@@ -163,7 +165,13 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
 
     chooseEmployee(QStringLiteral("Ravi Kumar"));
     fill();
-    w().CmdSave->click();
+    // Stored, the Save says so in the status line; no box asks to be answered.
+    frmMain::instance()->show();
+    const qsizetype asked = DialogScript::messages().size();
+    QTest::mouseClick(w().CmdSave, Qt::LeftButton);
+    EXPECT_EQ(frmMain::instance()->statusBar()->currentMessage(),
+              QStringLiteral("Form No. 12BA Details of Ravi Kumar saved."));
+    EXPECT_EQ(DialogScript::messages().size(), asked);
     const tds::db::Recordset h = db().query(QStringLiteral("SELECT * FROM Form_12BA"));
     ASSERT_EQ(h.recordCount(), 1);
     const std::pair<const char*, QString> header[] = {

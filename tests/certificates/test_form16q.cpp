@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -183,6 +184,41 @@ TEST_F(Form16Q, CloseAsksToSaveOnlyWhenSomethingChanged) {
         if (typed) EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Do you want to save the details."));
         delete w.data();   // the next case opens the window afresh
     }
+}
+
+// Each Save of the certificate windows, pressed with the mouse, tells in
+// the status line whose details it stored, and no box asks to be answered:
+// the Form 16 and Form 16AA worksheets and the Form 16AA particulars.
+TEST_F(Form16Q, EachSaveTellsWhoseDetailsItStored) {
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
+    for (const char* form : {"16", "16AA"}) {
+        SCOPED_TRACE(form);
+        f16::Worksheet& w = open(form);
+        w.cmbDeductee->setCurrentIndex(0);
+        w.flx->setFocus();
+        QWindow* keys = w.flx->window()->windowHandle();
+        ASSERT_NE(keys, nullptr);
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_Return}) QTest::keyClick(keys, k);
+        const qsizetype asked = DialogScript::messages().size();
+        line->clearMessage();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(),
+                  QStringLiteral("Form No. %1 Details of Ravi Kumar saved.").arg(QLatin1String(form)));
+        EXPECT_EQ(DialogScript::messages().size(), asked);
+    }
+    f16::Worksheet& w = open("16AA");
+    w.cmbDeductee->setCurrentIndex(0);
+    QString told;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto& a = static_cast<frm16AA_q&>(d);
+        line->clearMessage();
+        QTest::mouseClick(a.Cmdsave, Qt::LeftButton);
+        told = line->currentMessage();
+        a.cmdClose->click();
+    });
+    QTest::mouseClick(w.CmdNext, Qt::LeftButton);
+    EXPECT_EQ(told, QStringLiteral("Form No. 16AA Details of Ravi Kumar saved."));
 }
 
 TEST_F(Form16Q, EnterInTheCellEditorFollowsTheMoveTable) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include "masters/frmBSR.h"
@@ -13,6 +14,8 @@
 #include "masters_support.h"
 #include "platform/core/product.h"
 #include "platform/ui/testing.h"
+#include "shell/frmMain.h"
+#include "support/window_keys.h"
 
 using namespace tds::masters;
 using masters_test::Dialogs;
@@ -23,6 +26,14 @@ using masters_test::typeAndChoose;
 using tds::ui::uitest::clickButton;
 
 namespace {
+
+// The main window, whose status line tells what a save did, for a test's
+// life.
+struct MainWindow {
+    MainWindow() { frmMain::instance()->show(); }
+    ~MainWindow() { frmMain::destroyInstance(); }
+};
+QString statusLine() { return frmMain::instance()->statusBar()->currentMessage(); }
 
 class BankTest : public MastersTest {
 protected:
@@ -40,8 +51,10 @@ protected:
 } // namespace
 
 TEST_F(MastersTest, GroupSavedWithoutAMessage) {
+    const MainWindow main;
     Dialogs dialogs;
     frmMasterGroup g;
+    g.show();
     EXPECT_FALSE(g.Text1(2)->isEnabled());
     ASSERT_TRUE(clickButton(&g, QStringLiteral("&New")));
     EXPECT_EQ(g.Text1(0)->text(), QStringLiteral("1"));
@@ -51,8 +64,9 @@ TEST_F(MastersTest, GroupSavedWithoutAMessage) {
     g.Text1(3)->setText(QStringLiteral("LINE 1"));
     // Another group takes code 1 meanwhile: the save draws the code afresh.
     addGroup(1, QStringLiteral("EARLIER"));
-    ASSERT_TRUE(clickButton(&g, QStringLiteral("&Save")));
+    ASSERT_TRUE(tds::test::pressButton(&g, QStringLiteral("Save")));
     EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(statusLine(), QStringLiteral("Group \"O'BRIEN TRADERS\" saved."));   // said, not asked
     EXPECT_EQ(g.Command1(1)->text(), QStringLiteral("&New"));
     EXPECT_TRUE(g.Text1(2)->text().isEmpty());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GNAME FROM GroupMaster WHERE GCODE = 2")).toText(),
@@ -60,10 +74,12 @@ TEST_F(MastersTest, GroupSavedWithoutAMessage) {
 }
 
 TEST_F(MastersTest, GroupNameRefusedOnSaveAndOnUpdate) {
+    const MainWindow main;
     Dialogs dialogs;
     addGroup(1, QStringLiteral("ABC"));
     addGroup(2, QStringLiteral("XYZ"));
     frmMasterGroup g;
+    g.show();
     ASSERT_TRUE(clickButton(&g, QStringLiteral("&New")));
     struct Case {
         const char* name;
@@ -93,9 +109,10 @@ TEST_F(MastersTest, GroupNameRefusedOnSaveAndOnUpdate) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GNAME FROM GroupMaster WHERE GCODE = 2")).toText(), QStringLiteral("XYZ"));
     // Its own name, in another case, is no duplicate.
     g.Text1(2)->setText(QStringLiteral("xyz ltd"));
-    dialogs.ok();
-    ASSERT_TRUE(clickButton(&g, QStringLiteral("&Update")));
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Record Updated."));
+    const qsizetype asked = dialogs.messages().size();
+    ASSERT_TRUE(tds::test::pressButton(&g, QStringLiteral("Update")));
+    EXPECT_EQ(dialogs.messages().size(), asked);
+    EXPECT_EQ(statusLine(), QStringLiteral("Group \"xyz ltd\" updated."));
     EXPECT_EQ(g.Command1(0)->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GNAME FROM GroupMaster WHERE GCODE = 2")).toText(),
               QStringLiteral("xyz ltd"));
@@ -206,6 +223,7 @@ TEST_F(BankTest, BanksAndBranchesPicked) {
 }
 
 TEST_F(BankTest, NewBranchFromTheBranchList) {
+    const MainWindow main;
     Dialogs dialogs;
     bank.execute(QStringLiteral("INSERT INTO BANKMASTER VALUES (4, 'Canara Bank')"));
     bank.execute(QStringLiteral("INSERT INTO BSR VALUES (4, '0240001', 'MAIN')"));
@@ -219,8 +237,8 @@ TEST_F(BankTest, NewBranchFromTheBranchList) {
             n->branchBox()->setText(QStringLiteral("fort"));
             QTest::keyClicks(n->bsrBox(), QStringLiteral("02400x02"));   // letters never get in
             EXPECT_EQ(n->bsrBox()->text(), QStringLiteral("0240002"));
-            tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-            ASSERT_TRUE(clickButton(n, QStringLiteral("&Save")));
+            ASSERT_TRUE(tds::test::pressButton(n, QStringLiteral("Save")));
+            EXPECT_EQ(statusLine(), QStringLiteral("BSR Code 0240002 added."));   // said, not asked
             EXPECT_TRUE(n->branchBox()->text().isEmpty());
             EXPECT_TRUE(n->bsrBox()->text().isEmpty());
             EXPECT_EQ(n->bankBox()->currentText(), QStringLiteral("Canara Bank"));
@@ -233,7 +251,6 @@ TEST_F(BankTest, NewBranchFromTheBranchList) {
         QTest::keyClick(w.findBox(), Qt::Key_Escape);
     });
     EXPECT_EQ(frmBSR::ShowBranches(0, 0, true, 4), QString());
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("BSR Code Added."));
 }
 
 TEST_F(BankTest, NewBsrCodeChecks) {

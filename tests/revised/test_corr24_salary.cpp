@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -28,8 +29,10 @@
 #include "support/salary_tax_cases.h"
 #include "support/window_keys.h"
 #include "shell/DIZO_Main.h"
+#include "shell/frmMain.h"
 #include <QVBoxLayout>
 #include <tuple>
+#include <vector>
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -415,6 +418,42 @@ TEST_F(Corr24Salary, SavesThatFailOrCannotStartStoreNothingAndKeepTheKeys) {
     ASSERT_EQ(SaveCorr24SalaryRows(db(), key(), g), -1);
     EXPECT_EQ(g.TextMatrix(1, S::SRNO), QStringLiteral("3"));
     EXPECT_EQ(count(QStringLiteral("24_Salary_Trans_CORR")), 2);
+}
+
+// Each grid tab's Save, pressed with the mouse, tells in the status line
+// how many rows it stored: the quarter's challans and deduction rows, the
+// named salary row and not the nameless one, nor the empty rows.
+TEST_F(Corr24Salary, EachSaveTellsHowManyRowsItStored) {
+    fileHeader();
+    fileDeductionRows();
+    Dialogs d;
+    toSalary();
+    const bool ownMain = !frmMain::exists();
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
+    const struct {
+        std::vector<QPushButton*> to;   // pressed in turn to reach the tab
+        int page;
+        QPushButton* save;
+        const char* told;
+        const char* table;
+        int stored;
+    } cases[] = {
+        {{w->cmdDeductorDet, w->CmdPrevious}, 2, w->CmdSaveChl, "2 challan rows saved.", "CHALLAN_TRANS_CORR", 2},
+        {{w->CmdNext}, 1, w->CmdSaveDed, "3 deductee rows saved.", "24_Deductee_Trans_CORR", 3},
+        {{w->CmdSalary}, 6, w->cmdSaveSalary, "1 salary row saved.", "24_Salary_Trans_CORR", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        for (QPushButton* b : c.to) QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), c.page);
+        line->clearMessage();
+        QTest::mouseClick(c.save, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(), QLatin1String(c.told));
+        EXPECT_EQ(count(QString::fromLatin1(c.table)), c.stored);
+    }
+    w.reset();
+    if (ownMain) frmMain::destroyInstance();
 }
 
 TEST_F(Corr24Salary, TheSalaryTabLoadsSavesAndFindsItsRowsAgain) {

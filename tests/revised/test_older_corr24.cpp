@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <memory>
 
@@ -25,8 +26,10 @@
 #include "revised/clsDIZO.h"
 #include "revised_support.h"
 #include "shell/Dispatcher.h"
+#include "shell/frmMain.h"
 #include "support/child_process.h"
 #include "support/typing.h"
+#include "support/window_keys.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -647,6 +650,29 @@ TEST_F(Older24, MovesSaveTheCorrectionAndReopenFindsIt) {
     EXPECT_EQ(w->Flx->TextMatrix(2, Ded::TDS), QStringLiteral("1200.00"));
     EXPECT_EQ(w->Flx->TextMatrix(2, Ded::Mode), QStringLiteral("Update"));
     EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 1760.00"));
+}
+
+// The challan tab's Save, pressed with the mouse, tells in the status line
+// how many challans it stored, the empty rows below them not counted.
+TEST_F(Older24, TheChallanSaveTellsHowManyRowsItStored) {
+    fileStatement();
+    toDeductees();
+    const bool ownMain = !frmMain::exists();
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    tds::test::clickCell(*w->Flx1, 2, Chl::Mode);
+    tds::test::typeOnWindow(w->Flx1, QStringLiteral("u"));
+    tds::test::pressOnWindow(w->Flx1, Qt::Key_Return);
+    ASSERT_EQ(w->Flx1->TextMatrix(2, Chl::Mode), QStringLiteral("Update"));
+    line->clearMessage();
+    QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("2 challan rows saved."));
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(COALESCE(Updt_Code, ''), '|') FROM CHALLAN_TRANS_CORR")),
+              QStringLiteral("|Update"));
+    w.reset();
+    if (ownMain) frmMain::destroyInstance();
 }
 
 TEST_F(Older24, AnotherQuarterShowsItsOwnHeader) {

@@ -335,8 +335,8 @@ void frmNTRPY_Custom::EditCmd_Click() {
             const long long secId =
                 tds::values::numericValue(SecIDTxt->text()).truncate().units() / tds::Decimal::kUnit;
             updateRates(DIZO_Main::Connection(), secId, year(), valuesOf(boxes_));
-            tds::ui::msgBox(QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."),
-                            tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, DIZO_Main::ProductName, this);
+            DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section +
+                                QStringLiteral(" has been updated."));
         }
         DisableRateBoxes();
         SecnCmb->setFocus();
@@ -359,8 +359,8 @@ void frmNTRPY_Custom::AddRates() {
         const long long secId =
             tds::values::numericValue(TemSecIDTxt->text()).truncate().units() / tds::Decimal::kUnit;
         addRates(DIZO_Main::Connection(), secId, year(), valuesOf(boxes_));
-        tds::ui::msgBox(QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."),
-                        tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, DIZO_Main::ProductName, this);
+        DIZO_Main::TellDone(QStringLiteral("Percentage value of Section ") + section +
+                            QStringLiteral(" has been added."));
         // From now on the section has its row: the next click changes it.
         SecIDTxt->setText(TemSecIDTxt->text());
     }

@@ -1,5 +1,7 @@
 #include "returns/common/GridTransfer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
+#include "returns/common/StatementRows.h"
 #include "shell/WindowHelpers.h"
 
 namespace tds::returns {
@@ -92,7 +95,17 @@ QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, co
     return path;
 }
 
-void tellRowsSaved(const QString& rows) { DIZO_Main::TellDone(QStringLiteral("%1 saved.").arg(rows)); }
+void tellRowsSaved(const tds::ui::FlexGrid& grid, const std::function<bool(int)>& stored, const QString& called) {
+    int n = 0;
+    for (int r = 1; r < grid.Rows(); ++r) n += stored(r) ? 1 : 0;
+    DIZO_Main::TellDone(QStringLiteral("%1 saved.").arg(rowsText(n, called)));
+}
+
+std::function<bool(int)> anyFilled(const tds::ui::FlexGrid& grid, std::vector<int> keyColumns) {
+    return [&grid, cols = std::move(keyColumns)](int r) {
+        return std::any_of(cols.begin(), cols.end(), [&](int c) { return !grid.TextMatrix(r, c).trimmed().isEmpty(); });
+    };
+}
 
 bool pasteIntoGrid(tds::ui::FlexGrid* grid, const QString& text, bool acrossColumns,
                    const std::function<bool(int, int, const QString&)>& accept) {

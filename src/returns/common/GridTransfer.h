@@ -3,6 +3,7 @@
 // the clipboard pasted into a grid.
 #include <functional>
 #include <set>
+#include <vector>
 #include <QString>
 
 class QWidget;
@@ -35,10 +36,16 @@ QString withXlsEnding(const QString& path);
 QString exportGrid(const tds::ui::FlexGrid* grid, const QString& defaultName, const std::set<int>& leaveOut,
                    QWidget* parent);
 
-// Tells in the main window's status line that a page's Save stored its
-// rows: "`rows` saved." (`rows` as the page names them, "Challan rows").
-// No box asks to be answered.
-void tellRowsSaved(const QString& rows);
+// Tells in the main window's status line how many rows a page's Save
+// stored: "3 deductee rows saved.", "1 challan row saved." (`called` as the
+// page names its rows, in its form's words). The grid's rows below the
+// headings are counted for which `stored` holds, the test the page's save
+// chooses a row by: the empty rows kept for typing are not counted. No box
+// asks to be answered.
+void tellRowsSaved(const tds::ui::FlexGrid& grid, const std::function<bool(int row)>& stored, const QString& called);
+// The test of a save that stores every row with any of `keyColumns` filled
+// (blanks aside).
+std::function<bool(int row)> anyFilled(const tds::ui::FlexGrid& grid, std::vector<int> keyColumns);
 
 // Pastes a spreadsheet's copy (lines ended by CR LF, cells separated by
 // tabs; blanks around the whole text dropped) at the grid's current cell:

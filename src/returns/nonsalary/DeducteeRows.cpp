@@ -807,7 +807,7 @@ public:
     void read(const FlexGrid& g) {
         std::vector<std::int64_t> codes;
         for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
+            if (!IsStoredDeducteeRow(g, r)) continue;
             bool ok = false;
             const long long code = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&ok);
             if (ok) codes.push_back(code);
@@ -882,6 +882,8 @@ void addRowValues(Params& out, const FlexGrid& g, int r, const DeducteeStatement
 
 } // namespace
 
+bool IsStoredDeducteeRow(const FlexGrid& g, int row) { return !g.TextMatrix(row, ColDeducteeName).isEmpty(); }
+
 void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st, const DeducteeProgress& progress) {
     const int rows = g.Rows();
     if (progress.begin) progress.begin(QStringLiteral("Saving..."), rows - 1);
@@ -905,7 +907,7 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
         SaveMemos memos;
 
         for (int r = 1; r < rows; ++r) {
-            if (g.TextMatrix(r, ColDeducteeName).isEmpty()) continue;
+            if (!IsStoredDeducteeRow(g, r)) continue;
             if (progress.step) progress.step();
             written.push_back({r, g.TextMatrix(r, ColInternalSrNo), g.TextMatrix(r, ColDDRecNo)});
 

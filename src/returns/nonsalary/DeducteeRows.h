@@ -195,6 +195,9 @@ void LoadDeducteeDetails(FlexGrid& deductees, const FlexGrid& challans, const Ch
                          tds::db::Connection& c, const DeducteeStatement& st, const QString& formNo,
                          const DeducteeProgress& progress = {});
 
+// Whether the save stores grid row `row`: it has a deductee name.
+bool IsStoredDeducteeRow(const FlexGrid& deductees, int row);
+
 // Writes every grid row with a deductee name in one transaction: a row
 // without a DD record number gets the next of its challan, a row without an
 // internal serial is inserted with the next SRNO of the table, any other is

@@ -420,7 +420,7 @@ void Frm2627_Q_NewLatest::cmdSaveChl_Click() {
     try {
         if (!saveChallanPage()) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
+        tds::returns::tellRowsSaved(*Flx1, tds::returns::anyFilled(*Flx1, {ChlColSection}), QStringLiteral("challan"));
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), kName + QStringLiteral("- cmdSaveChl_Click"));
     }

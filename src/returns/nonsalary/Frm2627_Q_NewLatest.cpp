@@ -30,6 +30,7 @@
 #include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 #include "platform/ui/typinglimit.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "shell/PartyWords.h"
 #include "shell/Color_Schemes.h"
@@ -275,7 +276,8 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QWidget(parent) {
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (!deducteeTab_->CheckDupDDRecNo() || !deducteeTab_->SaveDeducteeDetails()) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(tds::shell::wordsOfForm(Tag()).reword(QStringLiteral("Deductee rows")));
+        tds::returns::tellRowsSaved(*flx, [this](int r) { return tds::nonsalary::IsStoredDeducteeRow(*flx, r); },
+                                    tds::shell::wordsOfForm(Tag()).reword(QStringLiteral("deductee")));
     });
 }
 

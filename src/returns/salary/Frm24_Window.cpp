@@ -689,17 +689,19 @@ void Frm24_Q_NewLatest::wireControls() {
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
         if (!check(hooks.CheckDupDDRecNo) || !check(hooks.SaveDeducteeDetails)) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(QStringLiteral("Deductee rows"));
+        tds::returns::tellRowsSaved(*flx, tds::returns::anyFilled(*flx, {cols().dedChSrNo}),
+                                    QStringLiteral("deductee"));
     });
     connect(CmdSavechl, &QPushButton::clicked, this, [this] {
         if (!check(hooks.CheckDupChSrNo) || !check(hooks.SaveChallanDetails)) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(QStringLiteral("Challan rows"));
+        tds::returns::tellRowsSaved(*Flx1, tds::returns::anyFilled(*Flx1, {cols().chlSrNo}), QStringLiteral("challan"));
     });
     connect(cmdSaveSalary, &QPushButton::clicked, this, [this] {
         if (!check(hooks.CheckDupSDRecNo) || !check(hooks.SaveSalaryDetails)) return;
         keepShownPage();
-        tds::returns::tellRowsSaved(QStringLiteral("Salary rows"));
+        tds::returns::tellRowsSaved(*flxSal, tds::returns::anyFilled(*flxSal, {SalCol::Name}),
+                                    QStringLiteral("salary"));
     });
     connect(CmdNewD, &QPushButton::clicked, this, [this] { call(hooks.CmdNewD_Click); });
     connect(cmdEFile, &QPushButton::clicked, this, [this] { call(hooks.cmdEFile_Click); });

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include "deductee_support.h"
 #include "masters/deductee/Rates.h"
 #include "masters/deductee/frmNTRPY_Custom.h"
+#include "shell/frmMain.h"
 
 using namespace tds::masters::deductee;
 using tds::Decimal;
@@ -25,6 +27,7 @@ protected:
     }
     void TearDown() override {
         closeWindow();
+        frmMain::destroyInstance();
         DIZO_Main::PrevEnd.clear();
         DeducteeDb::TearDown();
     }
@@ -82,6 +85,9 @@ TEST_F(RateEditor, OpensOnTheFirstSectionOfTheYear) {
 }
 
 TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
+    // What was stored is told in the main window's status line, not in a box.
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
     frmNTRPY_Custom* w = open();
     const QString section = sections.at(0).section;
     w->firstButton()->click();
@@ -99,16 +105,16 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
     EXPECT_EQ(w->rateBox(TaxOthers)->text(), QStringLiteral("0.00"));
 
     dialogs.answer(MsgResult::Yes);
-    dialogs.answer();
-    w->firstButton()->click();
-    ASSERT_EQ(dialogs.messages().size(), 2);
+    QTest::mouseClick(w->firstButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0),
               QStringLiteral("You are attempting to Add the Percentage value of Section ") + section +
                   QStringLiteral(" for the Year 2024.\nEnsure, the value you have given as per Income-tax Rules. "
                                  "Wrong value will lead to serious calculation problems.\nAre you sure you want to add it?"));
     EXPECT_EQ(tds::ui::DialogScript::log().at(0).title,
               DIZO_Main::ProductName + QStringLiteral(" - Addition of Percentage Value of Section ") + section);
-    EXPECT_EQ(dialogs.messages().at(1), QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."));
+    EXPECT_EQ(line->currentMessage(),
+              QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been added."));
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Cancel"));
     auto r = readRates(db(), sections.at(0).secId, QStringLiteral("2024"));
@@ -122,9 +128,10 @@ TEST_F(RateEditor, RatesAreAddedAndChangedPerSectionAndYear) {
     EXPECT_EQ(first(w), QStringLiteral("&Update"));
     type(w, TaxComp, QStringLiteral("2"));
     dialogs.answer(MsgResult::Yes);
-    dialogs.answer();
-    w->firstButton()->click();
-    EXPECT_EQ(dialogs.messages().at(3), QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."));
+    QTest::mouseClick(w->firstButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(line->currentMessage(),
+              QStringLiteral("Percentage value of Section ") + section + QStringLiteral(" has been updated."));
     EXPECT_EQ(first(w), QStringLiteral("&Edit"));
     EXPECT_EQ(second(w), QStringLiteral("&Close"));
     EXPECT_EQ(count(QStringLiteral("RATES_MASTER")), 1);

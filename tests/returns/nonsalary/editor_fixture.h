@@ -93,6 +93,18 @@ protected:
         EXPECT_EQ(Frm2627_Q_NewLatest::instance(), nullptr);
     }
 
+    // The statement of deductor 1, first quarter, of the form the ribbon
+    // command opens (26Q by default), on its challan page.
+    Frm2627_Q_NewLatest* openChallans(int command = 4010) {
+        Frm2627_Q_NewLatest* w = open(command);
+        if (!w) return nullptr;
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        EXPECT_EQ(w->SSTab->currentIndex(), 2);
+        return w;
+    }
+
     // A key in the deductor box opens the pick list, which answers `code`.
     void pickDeductor(Frm2627_Q_NewLatest* w, const QString& code) {
         deductorPicks << code;

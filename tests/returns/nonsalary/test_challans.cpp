@@ -25,16 +25,6 @@ namespace {
 
 class ChallanTest : public EditorTest {
 protected:
-    // The 26Q statement of deductor 1, first quarter, on its challan page.
-    Frm2627_Q_NewLatest* openChallans(int command = 4010) {
-        Frm2627_Q_NewLatest* w = open(command);
-        if (!w) return nullptr;
-        pickDeductor(w, QStringLiteral("1"));
-        answerLists(w);
-        w->CmdPrevious->click();
-        EXPECT_EQ(w->SSTab->currentIndex(), 2);
-        return w;
-    }
     int challans() { return count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")); }
 };
 
@@ -606,7 +596,8 @@ TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
     const bool ownMain = !frmMain::exists();
     frmMain::instance()->show();
     QStatusBar* line = frmMain::instance()->statusBar();
-    for (const auto& [command, deductees] : {std::pair{4010, "Deductee rows saved."}, std::pair{4013, "Buyer rows saved."}}) {
+    for (const auto& [command, deductees] :
+         {std::pair{4010, "0 deductee rows saved."}, std::pair{4013, "0 buyer rows saved."}}) {
         SCOPED_TRACE(command);
         Frm2627_Q_NewLatest* w = openChallans(command);
         ASSERT_NE(w, nullptr);
@@ -615,7 +606,7 @@ TEST_F(ChallanTest, EachSaveSaysSoInTheStatusLine) {
         line->clearMessage();
         QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
         EXPECT_EQ(challans(), 1);
-        EXPECT_EQ(line->currentMessage(), QStringLiteral("Challan rows saved."));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("1 challan row saved."));
         QTest::mouseClick(w->CmdNext, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         line->clearMessage();

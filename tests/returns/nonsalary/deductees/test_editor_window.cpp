@@ -5,6 +5,7 @@
 // closed and opened again.
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -13,6 +14,7 @@
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
+#include "shell/frmMain.h"
 #include "support/typing.h"
 #include "support/window_keys.h"
 
@@ -127,6 +129,67 @@ TEST_F(DeducteeTabInTheWindow, RowsAreEnteredAgainstChallansAndComeBack) {
         EXPECT_FALSE(w->flx->TextMatrix(1, ColSectionCode).isEmpty());
         closeEditor(w);
     }
+    DIZO_Main::TCSEnabled = false;
+}
+
+// Each page's Save, pressed with the mouse, tells in the status line how
+// many rows it stored, in the form's words: the rows typed (keys through the
+// window), not the grid's empty rows, one row in the singular.
+TEST_F(DeducteeTabInTheWindow, EachSaveTellsHowManyRowsItStored) {
+    DIZO_Main::TCSEnabled = true;
+    db().execute(QStringLiteral("INSERT INTO RATES_MASTER (Sec_Id, TaxPerc_Comp, TaxPerc_Others, EdCessrPerc_Others, "
+                                "Prev_Year) VALUES (14, 2, 5, 0, '2024'), (50, 1, 1, 0, '2024')"));
+    const bool ownMain = !frmMain::exists();
+    frmMain::instance()->show();
+    QStatusBar* line = frmMain::instance()->statusBar();
+    const struct {
+        int command;
+        const char* secId;
+        int challans, deductees;
+        const char *challansSaved, *deducteesSaved;
+    } cases[] = {
+        {4010, "14", 2, 3, "2 challan rows saved.", "3 deductee rows saved."},
+        {4013, "50", 1, 1, "1 challan row saved.", "1 buyer row saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Frm2627_Q_NewLatest* w = openChallans(c.command);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        tds::ui::FlexGrid& challans = *w->Flx1;
+        for (int r = 1; r <= c.challans; ++r) {
+            tds::test::typeIntoCellOnWindow(challans, r, w->ChlColSrNo, QString::number(r));
+            sectionPicks << QString::fromLatin1(c.secId);
+            tds::test::clickCell(challans, r, w->ChlColSection);
+            tds::test::typeOnWindow(&challans, QStringLiteral("s"));
+            tds::test::typeIntoCellOnWindow(challans, r, w->ChlColTax, QStringLiteral("5000"));
+        }
+        line->clearMessage();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(), QLatin1String(c.challansSaved));
+
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        const QString challanKey =
+            value(QStringLiteral("SELECT MIN(SRNO) FROM CHALLAN_TRANS WHERE DRCODE = 1 AND FMNo = ?"), {w->Tag()});
+        tds::ui::FlexGrid& g = *w->flx;
+        for (int r = 1; r <= c.deductees; ++r) {
+            challanPicks << challanKey;
+            tds::test::clickCell(g, r, ColChallanSrNo);
+            tds::test::typeOnWindow(&g, QStringLiteral("c"));
+            deducteePicks << QStringLiteral("101");
+            tds::test::clickCell(g, r, ColDeducteeName);
+            tds::test::typeOnWindow(&g, QStringLiteral("a"));
+            tds::test::typeIntoCellOnWindow(g, r, ColAmountPaid, QStringLiteral("1000"));
+        }
+        line->clearMessage();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(), QLatin1String(c.deducteesSaved));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deductee_Trans WHERE FMNo = ?"), {w->Tag()}), c.deductees);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        closeEditor(w);
+    }
+    if (ownMain) frmMain::destroyInstance();
     DIZO_Main::TCSEnabled = false;
 }
 

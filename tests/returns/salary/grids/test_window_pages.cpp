@@ -2,6 +2,7 @@
 // employee deduction row entered through the window's grids, its pick lists
 // and Save buttons, found again by a window opened afterwards.
 #include <gtest/gtest.h>
+#include <functional>
 #include <tuple>
 #include <QAction>
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
         QStatusBar* line = frmMain::instance()->statusBar();
         QTest::mouseClick(w->CmdSavechl, Qt::LeftButton);
         ASSERT_EQ(flx1.TextMatrix(1, Chl::InternalSrNo), QStringLiteral("1"));
-        EXPECT_EQ(line->currentMessage(), QStringLiteral("Challan rows saved."));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("1 challan row saved."));
         line->clearMessage();
 
         w->EnableTab(1);
@@ -142,7 +143,7 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
         EXPECT_EQ(w->lblTDSTot->text(), QStringLiteral("Total TDS : 100.00"));
         QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
         EXPECT_EQ(flx.TextMatrix(1, Ded::DDRecNo), QStringLiteral("1"));
-        EXPECT_EQ(line->currentMessage(), QStringLiteral("Deductee rows saved."));
+        EXPECT_EQ(line->currentMessage(), QStringLiteral("1 deductee row saved."));
         EXPECT_EQ(flx1.TextMatrix(1, Chl::DedIncomeTax), QStringLiteral("100.00"));
         // "New &Deductee..." opens the row's employee in the deductee master.
         DialogScript::answerModal([](QDialog& d) {
@@ -175,6 +176,64 @@ TEST_F(WindowPagesTest, RowsEnteredThroughTheWindowAreThereWhenItOpensAgain) {
 // the Enter order, and what is typed next goes to the cell after it, not to
 // the section list again. Enter alone then walks the rest of the row
 // through every entry column on to the next row.
+// Each grid page's Save, pressed with the mouse, tells in the status line
+// how many rows it stored: the quarter's rows it loaded and the row typed
+// (keys through the window), not the empty rows below them.
+TEST_F(WindowPagesTest, EachSaveTellsHowManyRowsItStored) {
+    for (int serial : {1, 2})
+        db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, FMNO, DRCODE, PREV_YEAR, "
+                                    "FQUARTER, AmtDed) VALUES (?, ?, '92B', '24', 5, '2025', 1, 1000)"),
+                     {serial, serial});
+    db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, "
+                                "DDRecNo, RowNo, TDSITax) VALUES (1, 5, '2025', 1, 11, 1, 1, 1, 1000)"));
+    auto w = std::make_unique<Frm24_Q_NewLatest>();
+    w->resize(1366, 768);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    fillDeductorPage(*w);
+    tds::ui::FlexGrid& flx = *w->flx;
+    tds::ui::FlexGrid& flx1 = *w->Flx1;
+    QStatusBar* line = frmMain::instance()->statusBar();
+    const struct {
+        QPushButton* toPage;
+        int page;
+        std::function<void()> typeRow;
+        QPushButton* save;
+        const char* told;
+    } cases[] = {
+        {w->CmdPrevious, 2,
+         [&] {
+             tds::test::typeIntoCellOnWindow(flx1, 3, Chl::SrNo, QStringLiteral("3"));
+             tds::test::typeIntoCellOnWindow(flx1, 3, Chl::TDS, QStringLiteral("100"));
+         },
+         w->CmdSavechl, "3 challan rows saved."},
+        {w->CmdNext, 1,
+         [&] {
+             tds::test::clickCell(flx, 2, Ded::ChSrNo);
+             choose(QStringLiteral("2"));
+             tds::test::pressOnWindow(&flx, Qt::Key_Space);
+             tds::test::clickCell(flx, 2, Ded::Name);
+             choose(QStringLiteral("ee"));
+             tds::test::typeOnWindow(&flx, QStringLiteral("m"));
+             tds::test::typeIntoCellOnWindow(flx, 2, Ded::TDS, QStringLiteral("100"));
+         },
+         w->CmdSaveDed, "2 deductee rows saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        QTest::mouseClick(c.toPage, Qt::LeftButton);
+        ASSERT_EQ(w->currentPage(), c.page);
+        c.typeRow();
+        line->clearMessage();
+        QTest::mouseClick(c.save, Qt::LeftButton);
+        EXPECT_EQ(line->currentMessage(), QLatin1String(c.told));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    EXPECT_EQ(flx.TextMatrix(2, Ded::Name), QStringLiteral("Meena"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [24_DEDUCTEE_TRANS] WHERE FQUARTER = 1")).toInt(), 2);
+}
+
 TEST_F(WindowPagesTest, AChosenSectionEndsTheCellAndEnterWalksTheRow) {
     auto w = window();
     w->resize(1400, 800);

@@ -340,7 +340,7 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
     type(2, SD::Sal17_1, QStringLiteral("500000"));
     QStatusBar* line = frmMain::instance()->statusBar();
     QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
-    EXPECT_EQ(line->currentMessage(), QStringLiteral("Salary rows saved."));   // said, not asked
+    EXPECT_EQ(line->currentMessage(), QStringLiteral("3 salary rows saved."));   // said, not asked
     frmMain::destroyInstance();
     // The SD record numbers given in another order than the rows'.
     type(1, SD::SDRecNo, QStringLiteral("9"));
