@@ -4,7 +4,9 @@
 // grid, the cell editor it opened, the list of a list cell), exactly as an
 // X server's key reaches the program.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
+#include <functional>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -89,6 +91,38 @@ inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
     EXPECT_TRUE(QTest::qWaitFor([typist] { return typist->at >= typist->keys.size(); }, 10000))
         << typist->at << " of " << typist->keys.size() << " keys sent";
     QTest::qWait(20 * ms);   // the window handles the last keys
+}
+
+// The message box `ask` opens, shown as to the user (the scripted answers
+// off meanwhile, and begun afresh after it): its button `button` clicked
+// with the mouse, or, with a `key`, that key pressed on the box once it
+// takes keys. Then `typed` goes to `window` at 15 ms a key, while the code
+// that asked still runs.
+inline void answerShownBox(const std::function<void()>& ask, const QString& button, Qt::Key key = Qt::Key_unknown,
+                           QWindow* window = nullptr, const QString& typed = QString()) {
+    tds::ui::DialogScript::end();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        shown = true;
+        if (key != Qt::Key_unknown) {
+            QTest::qWait(tds::ui::kMessageKeyGuardMs + 50);
+            QTest::keyClick(box->windowHandle(), key);
+        } else if (QAbstractButton* b = tds::ui::uitest::findButton(box, button)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        for (QChar ch : typed) {
+            QTest::qWait(15);
+            QTest::keyClick(window, ch.toLatin1());
+        }
+        // Never a test left waiting on a box the answer missed.
+        if (box->isVisible()) QTimer::singleShot(500, box, [box] { box->close(); });
+    });
+    ask();
+    tds::ui::DialogScript::begin();
+    EXPECT_TRUE(shown) << "no box showed";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
 }
 
 } // namespace tds::test

@@ -1167,6 +1167,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     const auto [row, col] = cellAt(p);
     mouseRow_ = row;
     mouseCol_ = col;
+    // A click on the grid leaves the cell of an open editor (one on the
+    // editor goes to the editor).
+    for (CellEditor* ed : findChildren<CellEditor*>(Qt::FindDirectChildrenOnly)) ed->cellLeftUnheard();
     emit mouseDown(e->button(), p.x(), p.y());
     // Only the left button moves the cursor; a fixed cell never becomes current.
     if (e->button() != Qt::LeftButton) return;
@@ -1273,7 +1276,9 @@ void CellEditor::leaveToCell(int row, int col) {
     const int from = col_;
     // The focus back on the grid: its window's own commit of the editor, as
     // when the user clicks the grid.
+    focusOutSeen_ = false;
     grid_->setFocus(Qt::OtherFocusReason);
+    if (!focusOutSeen_) cellLeftUnheard();
     if (isOpen() || from < 0) return;   // the text was refused: the editor stays on its cell
     if (row < grid_->FixedRows() || row >= grid_->Rows() || col < grid_->FixedCols() || col >= grid_->Cols()) return;
     grid_->select(row, col);
@@ -1305,6 +1310,26 @@ int CellEditor::columnBefore(int row, int col) const {
         }
     }
     return best < 0 ? col : best;
+}
+
+// Qt moves the focus of a window that is not the active one without a
+// FocusOut. A window the window system hands keys and clicks to has the
+// keyboard, but it is not the active one until the window system says so,
+// which may come later than the next keys (just after a box over it
+// closed). It is made the active one here, so that the focus moves with
+// its events from now on, and the editor's lostFocus is raised as the
+// FocusOut would have, for the window's commit.
+void CellEditor::cellLeftUnheard() {
+    if (!isOpen() || holdsFocus()) return;
+    QWidget* top = grid_->window();
+    if (!top->isActiveWindow() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        QApplication::setActiveWindow(top);
+    if (isOpen() && !holdsFocus()) emit lostFocus();
+}
+
+bool CellEditor::holdsFocus() const {
+    QWidget* f = grid_->window()->focusWidget();
+    return f && (f == editor_ || editor_->isAncestorOf(f));
 }
 
 void CellEditor::hide() { editor_->hide(); }
@@ -1372,7 +1397,10 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (watched == editor_) emit gotFocus();
         break;
     case QEvent::FocusOut:
-        if (watched == editor_) emit lostFocus();
+        if (watched == editor_) {
+            focusOutSeen_ = true;
+            emit lostFocus();
+        }
         break;
     default:
         break;

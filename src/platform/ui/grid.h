@@ -276,6 +276,11 @@ signals:
     // grid gets the focus back, and with it its window's commit) and move
     // the cursor to the row above or below, as in a spreadsheet; a text the
     // commit refuses keeps the editor on its cell.
+    //
+    // lostFocus comes whenever the editor's cell is left by Up, Down,
+    // Shift+Tab or a click on the grid, also in a window that is not yet
+    // the active one (just after a box over it closed), where Qt moves the
+    // focus without telling.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(QKeyEvent* event);
     void gotFocus();
@@ -290,7 +295,14 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
+    bool focusOutSeen_ = false;  // a FocusOut reached the editor
     std::function<int(int, int)> enterOrder_;
+    friend class FlexGrid;
+    // The editor stands open while the focus is elsewhere, and no FocusOut
+    // told it: its cell is left, and lostFocus is raised for its window's
+    // commit (see the definition).
+    void cellLeftUnheard();
+    bool holdsFocus() const;
     void leaveToRow(int step);
     void leaveToCell(int row, int col);
     int columnBefore(int row, int col) const;
