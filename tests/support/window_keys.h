@@ -42,6 +42,15 @@ inline void typeOnWindow(QWidget* w, const QString& text) {
     }
 }
 
+// A left click on `w` as the window system sends it: to its window, at the
+// middle of the widget.
+inline void clickOnWindow(QWidget* w) {
+    QWindow* h = windowOf(w);
+    ASSERT_NE(h, nullptr);
+    QTest::mouseClick(h, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    QCoreApplication::sendPostedEvents();
+}
+
 // A value typed into a cell as the user does: a click on the cell, the
 // characters on the window (the first opens the cell's editor), then Enter.
 inline void typeIntoCellOnWindow(tds::ui::FlexGrid& g, int row, int col, const QString& text) {

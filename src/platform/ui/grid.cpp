@@ -1167,9 +1167,6 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     const auto [row, col] = cellAt(p);
     mouseRow_ = row;
     mouseCol_ = col;
-    // A click on the grid leaves the cell of an open editor (one on the
-    // editor goes to the editor).
-    for (CellEditor* ed : findChildren<CellEditor*>(Qt::FindDirectChildrenOnly)) ed->cellLeftUnheard();
     emit mouseDown(e->button(), p.x(), p.y());
     // Only the left button moves the cursor; a fixed cell never becomes current.
     if (e->button() != Qt::LeftButton) return;
@@ -1239,6 +1236,7 @@ void CellEditor::open(int row, int col, const QString& text, Qt::Alignment align
     editor_->setPalette(p);
     editor_->show();
     editor_->raise();
+    watchWindow();
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1276,9 +1274,7 @@ void CellEditor::leaveToCell(int row, int col) {
     const int from = col_;
     // The focus back on the grid: its window's own commit of the editor, as
     // when the user clicks the grid.
-    focusOutSeen_ = false;
     grid_->setFocus(Qt::OtherFocusReason);
-    if (!focusOutSeen_) cellLeftUnheard();
     if (isOpen() || from < 0) return;   // the text was refused: the editor stays on its cell
     if (row < grid_->FixedRows() || row >= grid_->Rows() || col < grid_->FixedCols() || col >= grid_->Cols()) return;
     grid_->select(row, col);
@@ -1313,23 +1309,25 @@ int CellEditor::columnBefore(int row, int col) const {
 }
 
 // Qt moves the focus of a window that is not the active one without a
-// FocusOut. A window the window system hands keys and clicks to has the
-// keyboard, but it is not the active one until the window system says so,
-// which may come later than the next keys (just after a box over it
-// closed). It is made the active one here, so that the focus moves with
-// its events from now on, and the editor's lostFocus is raised as the
-// FocusOut would have, for the window's commit.
-void CellEditor::cellLeftUnheard() {
-    if (!isOpen() || holdsFocus()) return;
-    QWidget* top = grid_->window();
-    if (!top->isActiveWindow() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
-        QApplication::setActiveWindow(top);
-    if (isOpen() && !holdsFocus()) emit lostFocus();
+// FocusOut, so that an editor left there would never hear of it. A window
+// the window system hands keys and clicks to has the keyboard, but it is
+// not the active one until the window system says so, which may come after
+// the next keys (just after a box over it closed). While the editor is
+// open, such a window is made the active one before a key or click reaches
+// its widgets: the focus then leaves the editor with a FocusOut, by any key
+// or click, and the window's commit runs.
+void CellEditor::watchWindow() {
+    QWindow* w = grid_->window()->windowHandle();
+    if (!w || w == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = w;
+    w->installEventFilter(this);
 }
 
-bool CellEditor::holdsFocus() const {
-    QWidget* f = grid_->window()->focusWidget();
-    return f && (f == editor_ || editor_->isAncestorOf(f));
+void CellEditor::activateItsWindow() {
+    QWidget* top = grid_->window();
+    if (top->isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    QApplication::setActiveWindow(top);
 }
 
 void CellEditor::hide() { editor_->hide(); }
@@ -1352,6 +1350,12 @@ void CellEditor::setText(const QString& text) {
 void CellEditor::cancelKey() { cancelled_ = true; }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        const QEvent::Type t = event->type();
+        if ((t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && isOpen())
+            activateItsWindow();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
@@ -1397,10 +1401,7 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (watched == editor_) emit gotFocus();
         break;
     case QEvent::FocusOut:
-        if (watched == editor_) {
-            focusOutSeen_ = true;
-            emit lostFocus();
-        }
+        if (watched == editor_) emit lostFocus();
         break;
     default:
         break;

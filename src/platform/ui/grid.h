@@ -23,12 +23,14 @@
 #include <memory>
 #include <vector>
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QWindow;
 
 namespace tds::ui {
 
@@ -277,10 +279,10 @@ signals:
     // the cursor to the row above or below, as in a spreadsheet; a text the
     // commit refuses keeps the editor on its cell.
     //
-    // lostFocus comes whenever the editor's cell is left by Up, Down,
-    // Shift+Tab or a click on the grid, also in a window that is not yet
-    // the active one (just after a box over it closed), where Qt moves the
-    // focus without telling.
+    // lostFocus comes whenever the focus leaves the open editor, by any key
+    // or click, also in a window that is not yet the active one again (just
+    // after a box over it closed), where Qt alone would move the focus
+    // without telling.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(QKeyEvent* event);
     void gotFocus();
@@ -295,14 +297,12 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
-    bool focusOutSeen_ = false;  // a FocusOut reached the editor
+    QPointer<QWindow> window_;   // the window whose keys and clicks are watched
     std::function<int(int, int)> enterOrder_;
-    friend class FlexGrid;
-    // The editor stands open while the focus is elsewhere, and no FocusOut
-    // told it: its cell is left, and lostFocus is raised for its window's
-    // commit (see the definition).
-    void cellLeftUnheard();
-    bool holdsFocus() const;
+    // The window of the grid made the active one when a key or a click
+    // reaches it while the editor is open (see the definition).
+    void watchWindow();
+    void activateItsWindow();
     void leaveToRow(int step);
     void leaveToCell(int row, int col);
     int columnBefore(int row, int col) const;

@@ -608,16 +608,18 @@ TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
 // window system tells it, which may come after the next keys. The amount
 // typed then, after the paste or at 15 ms from the answer on, is stored
 // however the cell is left (Up, Down, a click on another cell with either
-// button), the totals follow it, and deleting the row leaves no editor.
+// button or on another box), the totals follow it, and deleting the row
+// leaves no editor.
 TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) {
     enum class Answer { ClickYes, KeyY, ClickYesTypeOn };
-    enum class Leave { Up, Down, Click, RightClick };
+    enum class Leave { Up, Down, Click, RightClick, OtherBox };
     const struct {
         Answer answer;
         Leave leave;
     } cases[] = {{Answer::ClickYes, Leave::Up},    {Answer::KeyY, Leave::Up},
                  {Answer::ClickYesTypeOn, Leave::Up}, {Answer::ClickYes, Leave::Down},
-                 {Answer::KeyY, Leave::Click},     {Answer::ClickYesTypeOn, Leave::RightClick}};
+                 {Answer::KeyY, Leave::Click},     {Answer::ClickYesTypeOn, Leave::RightClick},
+                 {Answer::ClickYes, Leave::OtherBox}};
     QWindow* window = grid().window()->windowHandle();
     const QString amount = QStringLiteral("1234");
     for (const auto& c : cases) {
@@ -648,12 +650,14 @@ TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) 
             QTest::mouseClick(grid().viewport(), Qt::RightButton, {}, grid().viewport()->mapFrom(&grid(), cell.center()));
             break;
         }
+        case Leave::OtherBox: tds::test::clickOnWindow(host->other); break;
         }
         EXPECT_FALSE(host->TxtGrd->isOpen());
         EXPECT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("1234.00"));
         EXPECT_EQ(host->totals.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 76234.00"));
 
         yes();
+        grid().setFocus();
         grid().select(2, ColPan);
         pressInWindow(grid(), Qt::Key_Delete, Qt::ShiftModifier);
         EXPECT_FALSE(host->TxtGrd->isOpen());
