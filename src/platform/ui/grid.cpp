@@ -1236,7 +1236,7 @@ void CellEditor::open(int row, int col, const QString& text, Qt::Alignment align
     editor_->setPalette(p);
     editor_->show();
     editor_->raise();
-    watchWindow();
+    activateItsWindow();
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1309,24 +1309,18 @@ int CellEditor::columnBefore(int row, int col) const {
 }
 
 // Qt moves the focus of a window that is not the active one without a
-// FocusOut, so that an editor left there would never hear of it. A window
-// the window system hands keys and clicks to has the keyboard, but it is
-// not the active one until the window system says so, which may come after
-// the next keys (just after a box over it closed). While the editor is
-// open, such a window is made the active one before a key or click reaches
-// its widgets: the focus then leaves the editor with a FocusOut, by any key
-// or click, and the window's commit runs.
-void CellEditor::watchWindow() {
-    QWindow* w = grid_->window()->windowHandle();
-    if (!w || w == window_) return;
-    if (window_) window_->removeEventFilter(this);
-    window_ = w;
-    w->installEventFilter(this);
-}
-
+// FocusOut, so that an editor opened there would never hear that the
+// focus left it, by any key or click. A window that is handed the key or
+// click that opens the editor has the keyboard, but it is not the active
+// one until the window system says so, which may come after the next keys
+// (just after a box over it closed, when no window is the active one): it
+// is made the active one first, and the focus moves with its events from
+// then on.
 void CellEditor::activateItsWindow() {
     QWidget* top = grid_->window();
-    if (top->isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    if (QApplication::activeWindow() || !top->isVisible() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
     QApplication::setActiveWindow(top);
 }
 
@@ -1350,12 +1344,6 @@ void CellEditor::setText(const QString& text) {
 void CellEditor::cancelKey() { cancelled_ = true; }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_) {
-        const QEvent::Type t = event->type();
-        if ((t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && isOpen())
-            activateItsWindow();
-        return false;
-    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);

@@ -23,14 +23,12 @@
 #include <memory>
 #include <vector>
 #include <QColor>
-#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
-class QWindow;
 
 namespace tds::ui {
 
@@ -280,9 +278,9 @@ signals:
     // commit refuses keeps the editor on its cell.
     //
     // lostFocus comes whenever the focus leaves the open editor, by any key
-    // or click, also in a window that is not yet the active one again (just
-    // after a box over it closed), where Qt alone would move the focus
-    // without telling.
+    // or click, also when it opened in a window that was not yet the active
+    // one again (just after a box over it closed), where Qt alone would move
+    // the focus without telling.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(QKeyEvent* event);
     void gotFocus();
@@ -297,11 +295,9 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
-    QPointer<QWindow> window_;   // the window whose keys and clicks are watched
     std::function<int(int, int)> enterOrder_;
-    // The window of the grid made the active one when a key or a click
-    // reaches it while the editor is open (see the definition).
-    void watchWindow();
+    // The grid's window made the active one as the editor opens, when no
+    // window is (see the definition).
     void activateItsWindow();
     void leaveToRow(int step);
     void leaveToCell(int row, int col);
