@@ -111,7 +111,8 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
                            QWindow* window = nullptr, const QString& typed = QString()) {
     tds::ui::DialogScript::end();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QObject answering;   // a box that never came takes no answer later
+    QTimer::singleShot(0, &answering, [&] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box) return;
         shown = true;
