@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <functional>
+#include <optional>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -42,12 +43,12 @@ inline void typeOnWindow(QWidget* w, const QString& text) {
     }
 }
 
-// A left click on `w` as the window system sends it: to its window, at the
-// middle of the widget.
-inline void clickOnWindow(QWidget* w) {
+// A left click on `w` as the window system sends it: to its window, at
+// `at` in the widget (its middle when not given).
+inline void clickOnWindow(QWidget* w, std::optional<QPoint> at = std::nullopt) {
     QWindow* h = windowOf(w);
     ASSERT_NE(h, nullptr);
-    QTest::mouseClick(h, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    QTest::mouseClick(h, Qt::LeftButton, {}, w->mapTo(w->window(), at.value_or(w->rect().center())));
     QCoreApplication::sendPostedEvents();
 }
 

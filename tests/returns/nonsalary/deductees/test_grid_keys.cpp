@@ -665,3 +665,35 @@ TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) 
         EXPECT_EQ(DialogScript::pending(), 0);
     }
 }
+// A date the cell refuses is told in a real box; once it is answered the
+// window is not yet the active one again, and the date typed over the
+// refused one is stored however the cell is left (Up, a click on another
+// cell or on another box), the editor closed.
+TEST_F(DeducteeGridKeys, ADateTypedAgainAfterItsRefusalIsStoredHoweverTheCellIsLeft) {
+    enum class Leave { Up, Cell, OtherBox };
+    QWindow* window = grid().window()->windowHandle();
+    for (Leave leave : {Leave::Up, Leave::Cell, Leave::OtherBox}) {
+        SCOPED_TRACE("leave " + std::to_string(int(leave)));
+        for (int r : {1, 2, 3}) grid().setTextMatrix(r, ColChallanSrNo, QStringLiteral("1"));
+        grid().setTextMatrix(2, ColTaxDepositedDate, QString());
+        grid().setFocus();
+        grid().select(2, ColTaxDepositedDate);
+        tds::test::typeOnWindow(&grid(), QStringLiteral("31022024"));
+        tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
+        ASSERT_TRUE(host->TxtGrd->isOpen());
+        for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+        tds::test::typeOnWindow(&grid(), QStringLiteral("28022024"));
+        ASSERT_EQ(host->TxtGrd->text(), QStringLiteral("28/02/2024"));
+        switch (leave) {
+        case Leave::Up: pressInWindow(grid(), Qt::Key_Up); break;
+        case Leave::Cell:
+            tds::test::clickOnWindow(grid().viewport(),
+                                     grid().viewport()->mapFrom(&grid(), grid().cellRect(3, ColTaxDepositedDate).center()));
+            break;
+        case Leave::OtherBox: tds::test::clickOnWindow(host->other); break;
+        }
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(2, ColTaxDepositedDate), QStringLiteral("28/02/2024"));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
