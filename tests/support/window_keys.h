@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <string>
 #include <utility>
+#include <functional>
+#include <optional>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +45,15 @@ inline void typeOnWindow(QWidget* w, const QString& text) {
         QTest::keyClick(h, c.toLatin1());
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// A left click on `w` as the window system sends it: to its window, at
+// `at` in the widget (its middle when not given).
+inline void clickOnWindow(QWidget* w, std::optional<QPoint> at = std::nullopt) {
+    QWindow* h = windowOf(w);
+    ASSERT_NE(h, nullptr);
+    QTest::mouseClick(h, Qt::LeftButton, {}, w->mapTo(w->window(), at.value_or(w->rect().center())));
+    QCoreApplication::sendPostedEvents();
 }
 
 // A value typed into a cell as the user does: a click on the cell, the
@@ -124,6 +135,39 @@ inline void keysWaitForTheRowsMode(tds::ui::FlexGrid& g, int row, int col, QLabe
         EXPECT_TRUE(tip->isVisible());
         EXPECT_EQ(tip->text(), text);
     }
+}
+
+// The message box `ask` opens, shown as to the user (the scripted answers
+// off meanwhile, and begun afresh after it): its button `button` clicked
+// with the mouse, or, with a `key`, that key pressed on the box once it
+// takes keys. Then `typed` goes to `window` at 15 ms a key, while the code
+// that asked still runs.
+inline void answerShownBox(const std::function<void()>& ask, const QString& button, Qt::Key key = Qt::Key_unknown,
+                           QWindow* window = nullptr, const QString& typed = QString()) {
+    tds::ui::DialogScript::end();
+    bool shown = false;
+    QObject answering;   // a box that never came takes no answer later
+    QTimer::singleShot(0, &answering, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        shown = true;
+        if (key != Qt::Key_unknown) {
+            QTest::qWait(tds::ui::kMessageKeyGuardMs + 50);
+            QTest::keyClick(box->windowHandle(), key);
+        } else if (QAbstractButton* b = tds::ui::uitest::findButton(box, button)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        for (QChar ch : typed) {
+            QTest::qWait(15);
+            QTest::keyClick(window, ch.toLatin1());
+        }
+        // Never a test left waiting on a box the answer missed.
+        if (box->isVisible()) QTimer::singleShot(500, box, [box] { box->close(); });
+    });
+    ask();
+    tds::ui::DialogScript::begin();
+    EXPECT_TRUE(shown) << "no box showed";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
 }
 
 } // namespace tds::test

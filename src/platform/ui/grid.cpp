@@ -1236,6 +1236,8 @@ void CellEditor::open(int row, int col, const QString& text, Qt::Alignment align
     editor_->setPalette(p);
     editor_->show();
     editor_->raise();
+    activateItsWindow();
+    watchWindow();
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1307,6 +1309,30 @@ int CellEditor::columnBefore(int row, int col) const {
     return best < 0 ? col : best;
 }
 
+// Qt moves the focus of a window that is not the active one without a
+// FocusOut, so that an editor there would never hear that the focus left
+// it, by any key or click. A window the window system hands keys and
+// clicks to has the keyboard, but it is not the active one until the
+// window system says so, which may come after the next keys (just after a
+// box over it closed, when no window is the active one). It is made the
+// active one as the editor opens, and, while it is open, before a key or
+// click reaches its widgets; the focus then moves with its events.
+void CellEditor::activateItsWindow() {
+    QWidget* top = grid_->window();
+    if (QApplication::activeWindow() || !top->isVisible() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    QApplication::setActiveWindow(top);
+}
+
+void CellEditor::watchWindow() {
+    QWindow* w = grid_->window()->windowHandle();
+    if (!w || w == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = w;
+    w->installEventFilter(this);
+}
+
 void CellEditor::hide() { editor_->hide(); }
 bool CellEditor::isOpen() const { return editor_->isVisible(); }
 
@@ -1327,6 +1353,12 @@ void CellEditor::setText(const QString& text) {
 void CellEditor::cancelKey() { cancelled_ = true; }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        const QEvent::Type t = event->type();
+        if ((t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && isOpen())
+            activateItsWindow();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);

@@ -23,12 +23,14 @@
 #include <memory>
 #include <vector>
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QWindow;
 
 namespace tds::ui {
 
@@ -276,6 +278,11 @@ signals:
     // grid gets the focus back, and with it its window's commit) and move
     // the cursor to the row above or below, as in a spreadsheet; a text the
     // commit refuses keeps the editor on its cell.
+    //
+    // lostFocus comes whenever the focus leaves the open editor, by any key
+    // or click, also in a window that is not yet the active one again (just
+    // after a box over it closed), where Qt alone would move the focus
+    // without telling.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(QKeyEvent* event);
     void gotFocus();
@@ -290,7 +297,13 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
+    QPointer<QWindow> window_;   // the window whose keys and clicks are watched
     std::function<int(int, int)> enterOrder_;
+    // The grid's window made the active one, when no window is, as the
+    // editor opens and before a key or click reaches the window while it
+    // is open (see the definition).
+    void activateItsWindow();
+    void watchWindow();
     void leaveToRow(int step);
     void leaveToCell(int row, int col);
     int columnBefore(int row, int col) const;

@@ -475,7 +475,7 @@ void pressInWindow(QWidget* w, Qt::Key k) {
 // The challan grid's keys as the window system sends them: Enter on an empty
 // section stays in the grid and goes on; a letter over a filled Sr. No.
 // leaves the number; Up and Down store the open cell and move a row; F4
-// over a filled row asks first.
+// over a filled row asks first, and the cell typed after Yes is stored.
 TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
     Frm2627_Q_NewLatest* w = openChallans();
     ASSERT_NE(w, nullptr);
@@ -527,6 +527,19 @@ TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
     EXPECT_EQ(DialogScript::messages().size(), asked + 1);
     EXPECT_EQ(g->TextMatrix(4, w->ChlColTax), QStringLiteral("100.00"));
     EXPECT_EQ(DialogScript::pending(), 0);
+
+    // Yes in the box shown as to the user: an amount typed before the window
+    // system has said the window has the keyboard back (the editor stores
+    // only while its window is the active one) is stored by Up as any other.
+    g->select(2, w->ChlColTax);
+    tds::test::answerShownBox([g] { pressInWindow(g, Qt::Key_F4); }, QStringLiteral("Yes"));
+    EXPECT_EQ(g->TextMatrix(2, w->ChlColTax), QStringLiteral("100.00"));
+    tds::test::typeOnWindow(g, QStringLiteral("1234"));
+    ASSERT_TRUE(w->TxtGrd1->isOpen());
+    pressInWindow(g, Qt::Key_Up);
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(2, w->ChlColTax), QStringLiteral("1234.00"));
+    EXPECT_EQ(g->Row(), 1);
 
     DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
     w->cmdDeductorDet->click();

@@ -602,3 +602,98 @@ TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
         EXPECT_EQ(QApplication::focusWidget(), &grid());
     }
 }
+
+// F4 over a row that holds entries asks, in a real box. Once it is
+// answered its window does not say it has the keyboard back until the
+// window system tells it, which may come after the next keys. The amount
+// typed then, after the paste or at 15 ms from the answer on, is stored
+// however the cell is left (Up, Down, a click on another cell with either
+// button or on another box), the totals follow it, and deleting the row
+// leaves no editor.
+TEST_F(DeducteeGridKeys, ACellTypedAfterTheQuestionOfF4IsStoredHoweverItIsLeft) {
+    enum class Answer { ClickYes, KeyY, ClickYesTypeOn };
+    enum class Leave { Up, Down, Click, RightClick, OtherBox };
+    const struct {
+        Answer answer;
+        Leave leave;
+    } cases[] = {{Answer::ClickYes, Leave::Up},    {Answer::KeyY, Leave::Up},
+                 {Answer::ClickYesTypeOn, Leave::Up}, {Answer::ClickYes, Leave::Down},
+                 {Answer::KeyY, Leave::Click},     {Answer::ClickYesTypeOn, Leave::RightClick},
+                 {Answer::ClickYes, Leave::OtherBox}};
+    QWindow* window = grid().window()->windowHandle();
+    const QString amount = QStringLiteral("1234");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer " + std::to_string(int(c.answer)) + ", leave " + std::to_string(int(c.leave)));
+        for (int r : {1, 2, 3})
+            setRow(grid(), r, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Bharat Steel Ltd"}, {ColDeCode, "102"},
+                               {ColAmountPaid, r == 3 ? "" : "75000.00"}});
+        grid().setFocus();
+        grid().select(1, ColAmountPaid);
+        pressInWindow(grid(), Qt::Key_F3);
+        grid().select(2, ColAmountPaid);
+        // The question shown as to the user and answered as the user does.
+        tds::test::answerShownBox([this] { pressInWindow(grid(), Qt::Key_F4); }, QStringLiteral("Yes"),
+                                  c.answer == Answer::KeyY ? Qt::Key_Y : Qt::Key_unknown, window,
+                                  c.answer == Answer::ClickYesTypeOn ? amount : QString());
+        if (c.answer != Answer::ClickYesTypeOn) {
+            ASSERT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("75000.00"));
+            tds::test::typeOnWindow(&grid(), amount);
+        }
+        ASSERT_TRUE(host->TxtGrd->isOpen());
+        ASSERT_EQ(host->TxtGrd->text(), amount);
+        switch (c.leave) {
+        case Leave::Up: pressInWindow(grid(), Qt::Key_Up); break;
+        case Leave::Down: pressInWindow(grid(), Qt::Key_Down); break;
+        case Leave::Click: tds::test::clickCell(grid(), 3, ColPan); break;
+        case Leave::RightClick: {
+            const QRect cell = grid().cellRect(3, ColPan);
+            QTest::mouseClick(grid().viewport(), Qt::RightButton, {}, grid().viewport()->mapFrom(&grid(), cell.center()));
+            break;
+        }
+        case Leave::OtherBox: tds::test::clickOnWindow(host->other); break;
+        }
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(2, ColAmountPaid), QStringLiteral("1234.00"));
+        EXPECT_EQ(host->totals.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 76234.00"));
+
+        yes();
+        grid().setFocus();
+        grid().select(2, ColPan);
+        pressInWindow(grid(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(host->totals.dedAmtPaid, QStringLiteral("Total Amount Paid / Credited : 75000.00"));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+// A date the cell refuses is told in a real box; once it is answered the
+// window is not yet the active one again, and the date typed over the
+// refused one is stored however the cell is left (Up, a click on another
+// cell or on another box), the editor closed.
+TEST_F(DeducteeGridKeys, ADateTypedAgainAfterItsRefusalIsStoredHoweverTheCellIsLeft) {
+    enum class Leave { Up, Cell, OtherBox };
+    QWindow* window = grid().window()->windowHandle();
+    for (Leave leave : {Leave::Up, Leave::Cell, Leave::OtherBox}) {
+        SCOPED_TRACE("leave " + std::to_string(int(leave)));
+        for (int r : {1, 2, 3}) grid().setTextMatrix(r, ColChallanSrNo, QStringLiteral("1"));
+        grid().setTextMatrix(2, ColTaxDepositedDate, QString());
+        grid().setFocus();
+        grid().select(2, ColTaxDepositedDate);
+        tds::test::typeOnWindow(&grid(), QStringLiteral("31022024"));
+        tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
+        ASSERT_TRUE(host->TxtGrd->isOpen());
+        for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+        tds::test::typeOnWindow(&grid(), QStringLiteral("28022024"));
+        ASSERT_EQ(host->TxtGrd->text(), QStringLiteral("28/02/2024"));
+        switch (leave) {
+        case Leave::Up: pressInWindow(grid(), Qt::Key_Up); break;
+        case Leave::Cell:
+            tds::test::clickOnWindow(grid().viewport(),
+                                     grid().viewport()->mapFrom(&grid(), grid().cellRect(3, ColTaxDepositedDate).center()));
+            break;
+        case Leave::OtherBox: tds::test::clickOnWindow(host->other); break;
+        }
+        EXPECT_FALSE(host->TxtGrd->isOpen());
+        EXPECT_EQ(grid().TextMatrix(2, ColTaxDepositedDate), QStringLiteral("28/02/2024"));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}

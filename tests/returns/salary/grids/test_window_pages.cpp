@@ -445,7 +445,8 @@ TEST_F(WindowPagesTest, DownMovesTheHighlightOfTheOpenList) {
 
 // F4 over a row that holds entries asks first, in the deduction grid and in
 // the challan grid: No leaves the row as it was, Yes pastes; an empty row
-// takes the paste without a question.
+// takes the paste without a question. After Yes in the box shown as to the
+// user, an amount typed is stored by Up.
 TEST_F(WindowPagesTest, PastingOverAFilledRowAsksFirst) {
     auto w = window();
     w->resize(1400, 800);
@@ -485,6 +486,18 @@ TEST_F(WindowPagesTest, PastingOverAFilledRowAsksFirst) {
             EXPECT_EQ(g.TextMatrix(c.row, gr.amount), QString::fromLatin1(c.after));
             EXPECT_EQ(DialogScript::pending(), 0);
         }
+        // Yes in the box shown as to the user: the amount typed before the
+        // window system has said the window has the keyboard back is stored
+        // by Up as any other.
+        for (int r : {1, 2}) g.setTextMatrix(r, gr.page == 1 ? Ded::ChSrNo : Chl::SrNo, QString::number(r));
+        g.setFocus();
+        g.select(2, gr.amount);
+        tds::test::answerShownBox([keyboard] { QTest::keyClick(keyboard, Qt::Key_F4); }, QStringLiteral("Yes"));
+        for (char ch : {'1', '2', '3', '4'}) QTest::keyClick(keyboard, ch);
+        QTest::keyClick(keyboard, Qt::Key_Up);
+        EXPECT_TRUE(g.TextMatrix(2, gr.amount).startsWith(QStringLiteral("1234"))) << g.TextMatrix(2, gr.amount).toStdString();
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), &g);
     }
 }
 
