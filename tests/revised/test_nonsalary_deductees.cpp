@@ -933,9 +933,10 @@ TEST_F(CorrDeductees, TheDeducteeCodeCellTakesTheFormsCodesOnly) {
     EXPECT_EQ(d.messages().size(), told);
 }
 
-// A key typed into a filed row whose mode is still blank, or F4 pasting a
-// copied row over it, changes nothing there and says in the tip that the
-// mode comes first, for every form (the 27EQ collectee grid among them).
+// A key typed into a filed row whose mode is still blank, F4 pasting a
+// copied row over it, Delete, F5 and the block keys F7 and F8 change
+// nothing there and say in the tip that the mode comes first, for every
+// form (the 27EQ collectee grid among them).
 TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
     for (const char* form : {"26", "27", "27E"}) {
         SCOPED_TRACE(form);
@@ -950,18 +951,25 @@ TEST_F(CorrDeductees, AKeyIntoARowWithoutAModeSaysTheModeComesFirst) {
         g->setFocus();
         g->select(2, p.ColAmtPaid);
         QTest::keyClick(g->window()->windowHandle(), Qt::Key_F3);
-        for (const auto& [col, key] : {std::pair{p.ColAmtPaid, int('5')}, std::pair{p.ColTDS, int('5')},
-                                       std::pair{p.ColDeName, int('5')}, std::pair{p.ColAmtPaid, int(Qt::Key_F4)},
-                                       std::pair{p.ColDeName, int(Qt::Key_F4)}, std::pair{p.ColAmtPaid, int(Qt::Key_Delete)},
-                                       std::pair{p.ColAmtPaid, int(Qt::Key_F5)}}) {
-            SCOPED_TRACE(g->TextMatrix(0, col).toStdString() + " key " + std::to_string(key));
+        struct Case {
+            int col;
+            int key;
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        };
+        for (const Case& c : {Case{p.ColAmtPaid, '5'}, Case{p.ColTDS, '5'}, Case{p.ColDeName, '5'},
+                              Case{p.ColAmtPaid, Qt::Key_F4}, Case{p.ColDeName, Qt::Key_F4},
+                              Case{p.ColAmtPaid, Qt::Key_Delete}, Case{p.ColAmtPaid, Qt::Key_F5},
+                              Case{p.ColAmtPaid, Qt::Key_F7},
+                              Case{p.ColAmtPaid, Qt::Key_F8}}) {
+            const int col = c.col;
+            SCOPED_TRACE(g->TextMatrix(0, col).toStdString() + " key " + std::to_string(c.key));
             const QString before = g->TextMatrix(1, col);
             const int rows = g->Rows();
             w->picTip->hide();
             g->setFocus();
             g->select(1, col);
-            if (key > 0xff) QTest::keyClick(g->window()->windowHandle(), Qt::Key(key));
-            else QTest::keyClick(g->window()->windowHandle(), char(key));
+            if (c.key > 0xff) QTest::keyClick(g->window()->windowHandle(), Qt::Key(c.key), c.modifiers);
+            else QTest::keyClick(g->window()->windowHandle(), char(c.key), c.modifiers);
             EXPECT_EQ(g->TextMatrix(1, col), before);
             EXPECT_EQ(g->Rows(), rows);
             EXPECT_FALSE(w->TxtGrd->isOpen());

@@ -666,7 +666,7 @@ TEST_F(CorrWindow, EnterInAListOpenedFromAnEmptyCellTakesNothingUntilChosen) {
 }
 
 // A filed challan without a mode takes no key that changes it: a digit
-// typed, Delete, F4 and F5 leave it as it was and the tip says that the
+// typed, Delete, F4, F5 and F2 on the BSR code leave it as it was and the tip says that the
 // mode comes first (a filed challan is updated).
 TEST_F(CorrWindow, KeysOnAChallanWithoutAModeSayTheModeComesFirst) {
     fileStatement();
@@ -675,6 +675,10 @@ TEST_F(CorrWindow, KeysOnAChallanWithoutAModeSayTheModeComesFirst) {
     ASSERT_TRUE(w->Flx1->TextMatrix(1, w->ChColUpdtMode).isEmpty());
     tds::test::keysWaitForTheRowsMode(*w->Flx1, 1, w->ChColTDS, w->lblTip,
                                       tds::returns::ModeComesFirstTip(QStringLiteral("Update")));
+    // F2 fills the BSR code from the bank lists: it waits too.
+    tds::test::keysWaitForTheRowsMode(*w->Flx1, 1, w->ChColBSRCode, w->lblTip,
+                                      tds::returns::ModeComesFirstTip(QStringLiteral("Update")),
+                                      {{Qt::Key_F2, Qt::NoModifier, "F2"}});
 }
 
 // Enter on the empty section cell of a challan with its mode opens the

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <string>
 #include <utility>
+#include <vector>
 #include <functional>
 #include <optional>
 #include <QTest>
@@ -107,28 +108,44 @@ inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
     QTest::qWait(20 * ms);   // the window handles the last keys
 }
 
-// The keys that would change a correction row whose mode is still blank,
-// each pressed on the cell (`row`, `col`) through the window: a digit
-// typed, Delete, F4 (paste a copied row) and F5 (insert a row). Each leaves
-// the row's cells and the grid's rows as they were, opens no editor (the
-// grid keeps the keyboard) and shows `tip` (a label in the tip panel) with
-// `text`; the panel is hidden before each key.
-inline void keysWaitForTheRowsMode(tds::ui::FlexGrid& g, int row, int col, QLabel* tip, const QString& text) {
+// A key pressed on a grid through its window, with its modifiers and the
+// name a failure reports it by.
+struct NamedKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+// The keys that change any correction row but for its mode: a digit
+// typed, Delete, F4 (paste a copied row) and F5 (insert a row).
+inline const std::vector<NamedKey>& rowChangingKeys() {
+    static const std::vector<NamedKey> keys = {{Qt::Key_5, Qt::NoModifier, "5"},
+                                               {Qt::Key_Delete, Qt::NoModifier, "Delete"},
+                                               {Qt::Key_F4, Qt::NoModifier, "F4"},
+                                               {Qt::Key_F5, Qt::NoModifier, "F5"}};
+    return keys;
+}
+
+// The keys `keys` that would change a correction row whose mode is still
+// blank, each pressed on the cell (`row`, `col`) through the window. Each
+// leaves the row's cells and the grid's rows as they were, opens no
+// editor (the grid keeps the keyboard) and shows `tip` (a label in the tip
+// panel) with `text`; the panel is hidden before each key.
+inline void keysWaitForTheRowsMode(tds::ui::FlexGrid& g, int row, int col, QLabel* tip, const QString& text,
+                                   const std::vector<NamedKey>& keys = rowChangingKeys()) {
     auto cells = [&g, row] {
         QStringList r;
         for (int c = 0; c < g.Cols(); ++c) r << g.TextMatrix(row, c);
         return r;
     };
-    const std::pair<Qt::Key, const char*> keys[] = {
-        {Qt::Key_5, "5"}, {Qt::Key_Delete, "Delete"}, {Qt::Key_F4, "F4"}, {Qt::Key_F5, "F5"}};
-    for (const auto& [key, name] : keys) {
+    for (const auto& [key, modifiers, name] : keys) {
         SCOPED_TRACE(std::string(name) + " on column " + std::to_string(col));
         const QStringList before = cells();
         const int rows = g.Rows();
         tip->parentWidget()->hide();
         clickCell(g, row, col);
         if (key == Qt::Key_5) typeOnWindow(&g, QStringLiteral("5"));
-        else pressOnWindow(&g, key);
+        else pressOnWindow(&g, key, modifiers);
         EXPECT_EQ(g.Rows(), rows);
         EXPECT_EQ(cells(), before);
         EXPECT_EQ(QApplication::focusWidget(), &g);

@@ -270,7 +270,9 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
     }
     if (noMode && (key == Qt::Key_F2 || key == Qt::Key_F4 || key == Qt::Key_F5)) {
         swallow();
-        if (key != Qt::Key_F2 && row >= 1 && s_.modeFirst) s_.modeFirst(row, col);
+        // F2 fills the bank or BSR cell from its list: a change too.
+        const bool lists = col == c.bsrCode || col == c.bankName;
+        if ((key != Qt::Key_F2 || lists) && row >= 1 && s_.modeFirst) s_.modeFirst(row, col);
         return;
     }
     if (key == Qt::Key_F2) {

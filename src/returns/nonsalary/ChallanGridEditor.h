@@ -120,7 +120,8 @@ struct ChallanGridSetup {
     // Called before the grid's own list opens on a cell (the mode list).
     std::function<void(int row, int col)> beforeEdit;
     // A key that would change a row whose mode is still blank (typing,
-    // Delete, F4, F5): the window says that the mode comes first.
+    // Delete, F4, F5, F2 on the bank or BSR cell): the window says
+    // that the mode comes first.
     std::function<void(int row, int col)> modeFirst;
     // Enter on an empty section cell opens the section list, as a Space
     // does, where the list would open (the correction windows); else Enter

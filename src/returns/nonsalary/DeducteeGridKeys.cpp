@@ -114,8 +114,10 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
 
     // The rest changes the row: a correction's row must have a mode first.
     if (modes && g.TextMatrix(row, k.mode).trimmed().isEmpty()) {
-        // Delete (where it would empty the cell), F4 and F5 say so.
-        const bool changes = (keyCode == 46 && keyEditable()) || keyCode == 115 || keyCode == 116;
+        // Delete (where it would empty the cell), F4, F5 and the block keys
+        // F7 and F8 say so.
+        const bool changes = (keyCode == 46 && keyEditable()) || keyCode == 115 || keyCode == 116 || keyCode == 118 ||
+                             keyCode == 119;
         if (changes && s.modeFirst) s.modeFirst(row);
         return;
     }
