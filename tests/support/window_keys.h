@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <string>
 #include <utility>
@@ -164,10 +166,25 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
     tds::ui::DialogScript::end();
     bool shown = false;
     QObject answering;   // a box that never came takes no answer later
-    QTimer::singleShot(0, &answering, [&] {
+    // Looked for again while `ask` runs: work before the box (a key the
+    // grid handles after the one before it) may turn the event loop first.
+    // A second box shown by the same call fails the test and is closed.
+    QPointer<QWidget> answered;
+    std::function<void()> answer = [&] {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box) return;
+        if (!box || box == answered) {
+            QTimer::singleShot(10, &answering, answer);
+            return;
+        }
+        if (shown) {
+            auto* second = qobject_cast<QMessageBox*>(box);
+            ADD_FAILURE() << "a second box showed: " << (second ? second->text() : box->windowTitle()).toStdString();
+            if (auto* d = qobject_cast<QDialog*>(box)) d->reject();
+            QTimer::singleShot(10, &answering, answer);
+            return;
+        }
         shown = true;
+        answered = box;
         if (key != Qt::Key_unknown) {
             QTest::qWait(tds::ui::kMessageKeyGuardMs + 50);
             QTest::keyClick(box->windowHandle(), key);
@@ -180,7 +197,9 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
         }
         // Never a test left waiting on a box the answer missed.
         if (box->isVisible()) QTimer::singleShot(500, box, [box] { box->close(); });
-    });
+        QTimer::singleShot(10, &answering, answer);
+    };
+    QTimer::singleShot(0, &answering, answer);
     ask();
     tds::ui::DialogScript::begin();
     EXPECT_TRUE(shown) << "no box showed";
