@@ -1130,29 +1130,16 @@ TEST_F(Corr24Salary, EnterOnAnEmptyEmployeeCellOpensTheList) {
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
-// A box shown over the salary tab and answered as the user does (F4's
-// question over a filled "Add" row, a date refused, Shift+Delete's question
-// answered No) leaves the window not yet the active one again. What is
-// typed next is stored however the cell is left (Up, Down, a click on
-// another cell), the editor closed and the total salary following it;
-// deleting the row after leaves no editor either.
+// A box shown over the salary tab and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
 TEST_F(Corr24Salary, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
-    enum class Box { PasteYes, RefusedDate, DeleteNo };
-    enum class Leave { Up, Down, Click };
-    const struct {
-        Box box;
-        Leave leave;
-    } cases[] = {{Box::PasteYes, Leave::Up},    {Box::PasteYes, Leave::Down},     {Box::PasteYes, Leave::Click},
-                 {Box::RefusedDate, Leave::Up}, {Box::RefusedDate, Leave::Click}, {Box::DeleteNo, Leave::Up},
-                 {Box::DeleteNo, Leave::Click}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("box " + std::to_string(int(c.box)) + ", leave " + std::to_string(int(c.leave)));
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
         Dialogs d;
         SalaryTab tab(w);
         activate(w);
         FlexGrid& g = *tab.g;
-        QWindow* window = w->windowHandle();
-        auto totalSalary = [&] { return w->lbltotalsalary->text().toStdString(); };
         for (int r : {1, 2}) {
             choose(g, r, S::Updt_Code, "Add");
             g.setTextMatrix(r, S::DNAME, QStringLiteral("Employee %1").arg(r));
@@ -1160,53 +1147,11 @@ TEST_F(Corr24Salary, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         }
         typeIntoCellOnWindow(g, 1, S::AmtSal, QStringLiteral("75000"));
         typeIntoCellOnWindow(g, 2, S::AmtSal, QStringLiteral("50000"));
-        ASSERT_EQ(totalSalary(), "Total Salary : 125000.00");
-        const int col = c.box == Box::RefusedDate ? S::DtFromSAF : S::AmtSal;
-        switch (c.box) {
-        case Box::PasteYes:
-            tds::test::clickCell(g, 1, col);
-            QTest::keyClick(window, Qt::Key_F3);
-            tds::test::clickCell(g, 2, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F4); }, QStringLiteral("Yes"));
-            ASSERT_EQ(g.TextMatrix(2, S::DNAME), QStringLiteral("Employee 1"));
-            typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        case Box::RefusedDate:
-            tds::test::clickCell(g, 2, col);
-            typeOnWindow(&g, QStringLiteral("31022024"));
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
-            ASSERT_TRUE(w->txtGrd3->isOpen());
-            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
-            typeOnWindow(&g, QStringLiteral("28022024"));
-            break;
-        case Box::DeleteNo:
-            tds::test::clickCell(g, 2, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier); },
-                                      QStringLiteral("No"));
-            ASSERT_EQ(g.TextMatrix(2, S::DNAME), QStringLiteral("Employee 2"));
-            typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        }
-        ASSERT_TRUE(w->txtGrd3->isOpen());
-        switch (c.leave) {
-        case Leave::Up: QTest::keyClick(window, Qt::Key_Up); break;
-        case Leave::Down: QTest::keyClick(window, Qt::Key_Down); break;
-        case Leave::Click: tds::test::clickCell(g, 1, S::AmtSal); break;
-        }
-        EXPECT_FALSE(w->txtGrd3->isOpen());
-        if (c.box == Box::RefusedDate) {
-            EXPECT_EQ(g.TextMatrix(2, col), QStringLiteral("28/02/2024"));
-            EXPECT_EQ(totalSalary(), "Total Salary : 125000.00");
-        } else {
-            EXPECT_EQ(g.TextMatrix(2, col), QStringLiteral("1234.00"));
-            EXPECT_EQ(totalSalary(), "Total Salary : 76234.00");
-        }
-
-        d.yes();
-        tds::test::clickCell(g, 2, S::AmtSal);
-        QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier);
-        EXPECT_FALSE(w->txtGrd3->isOpen());
-        EXPECT_EQ(totalSalary(), "Total Salary : 75000.00");
+        tds::test::typeAfterABox({&g, w->txtGrd3, 1, 2, S::AmtSal, S::DtFromSAF, QStringLiteral("31022024"),
+                                  QStringLiteral("28022024"), QStringLiteral("28/02/2024"),
+                                  [&] { return w->lbltotalsalary->text().toStdString(); }, "Total Salary : 125000.00",
+                                  "Total Salary : 76234.00", "Total Salary : 75000.00"},
+                                 box, leave);
         w.reset();
     }
 }

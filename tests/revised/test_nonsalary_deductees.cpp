@@ -1123,31 +1123,18 @@ TEST_F(CorrDeductees, EnterOnAnEmptyListCellOpensItsList) {
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
-// A box shown over the deductee page and answered as the user does (F4's
-// question over a filled "Add" row, a date refused, Shift+Delete's
-// question answered No) leaves the window not yet the active one again.
-// What is typed next is stored however the cell is left (Up, Down, a click
-// on another cell), the editor closed and the total paid following it;
-// deleting the row after leaves no editor either.
+// A box shown over the deductee page, on "Add" rows, and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
 TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
-    enum class Box { PasteYes, RefusedDate, DeleteNo };
-    enum class Leave { Up, Down, Click };
-    const struct {
-        Box box;
-        Leave leave;
-    } cases[] = {{Box::PasteYes, Leave::Up},    {Box::PasteYes, Leave::Down},     {Box::PasteYes, Leave::Click},
-                 {Box::RefusedDate, Leave::Up}, {Box::RefusedDate, Leave::Click}, {Box::DeleteNo, Leave::Up},
-                 {Box::DeleteNo, Leave::Click}};
     fileStatement();
-    for (const auto& c : cases) {
-        SCOPED_TRACE("box " + std::to_string(int(c.box)) + ", leave " + std::to_string(int(c.leave)));
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
         Dialogs d;
         toDeductees(d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         auto& p = page();
         tds::ui::FlexGrid& g = *w->Flx;
-        QWindow* window = w->windowHandle();
-        auto paid = [&] { return w->lblDedAmtPaid->text().section(QLatin1Char(':'), -1).trimmed().toStdString(); };
         const int a = g.Rows() - 1, b = a + 1;
         g.setRows(b + 1);
         for (int r : {a, b}) {
@@ -1157,53 +1144,12 @@ TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         }
         tds::test::typeIntoCellOnWindow(g, a, p.ColAmtPaid, QStringLiteral("75000"));
         tds::test::typeIntoCellOnWindow(g, b, p.ColAmtPaid, QStringLiteral("50000"));
-        ASSERT_EQ(paid(), "128050.00");
-        const int col = c.box == Box::RefusedDate ? p.ColDtPaid : p.ColAmtPaid;
-        switch (c.box) {
-        case Box::PasteYes:
-            tds::test::clickCell(g, a, col);
-            QTest::keyClick(window, Qt::Key_F3);
-            tds::test::clickCell(g, b, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F4); }, QStringLiteral("Yes"));
-            ASSERT_EQ(g.TextMatrix(b, p.ColDeName), QStringLiteral("Sunil Rao"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        case Box::RefusedDate:
-            tds::test::clickCell(g, b, col);
-            tds::test::typeOnWindow(&g, QStringLiteral("31062023"));
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
-            ASSERT_TRUE(w->TxtGrd->isOpen());
-            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
-            tds::test::typeOnWindow(&g, QStringLiteral("30062023"));
-            break;
-        case Box::DeleteNo:
-            tds::test::clickCell(g, b, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier); },
-                                      QStringLiteral("No"));
-            ASSERT_EQ(g.TextMatrix(b, p.ColDeName), QStringLiteral("Beta Ltd"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        }
-        ASSERT_TRUE(w->TxtGrd->isOpen());
-        switch (c.leave) {
-        case Leave::Up: QTest::keyClick(window, Qt::Key_Up); break;
-        case Leave::Down: QTest::keyClick(window, Qt::Key_Down); break;
-        case Leave::Click: tds::test::clickCell(g, a, p.ColAmtPaid); break;
-        }
-        EXPECT_FALSE(w->TxtGrd->isOpen());
-        if (c.box == Box::RefusedDate) {
-            EXPECT_EQ(g.TextMatrix(b, col), QStringLiteral("30/06/2023"));
-            EXPECT_EQ(paid(), "128050.00");
-        } else {
-            EXPECT_EQ(g.TextMatrix(b, col), QStringLiteral("1234.00"));
-            EXPECT_EQ(paid(), "79284.00");
-        }
-
-        d.yes();
-        tds::test::clickCell(g, b, p.ColAmtPaid);
-        QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier);
-        EXPECT_FALSE(w->TxtGrd->isOpen());
-        EXPECT_EQ(paid(), "78050.00");
+        // The filed rows paid 1000, 2000 and 50.
+        tds::test::typeAfterABox({&g, w->TxtGrd, a, b, p.ColAmtPaid, p.ColDtPaid, QStringLiteral("31062023"),
+                                  QStringLiteral("30062023"), QStringLiteral("30/06/2023"),
+                                  [&] { return w->lblDedAmtPaid->text().section(QLatin1Char(':'), -1).trimmed().toStdString(); },
+                                  "128050.00", "79284.00", "78050.00"},
+                                 box, leave);
         w.reset();
     }
 }

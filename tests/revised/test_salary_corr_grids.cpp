@@ -1162,30 +1162,18 @@ TEST_F(Corr24Grids, EnterOnAnEmptyListCellOpensItsList) {
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
-// A box shown over the deductee tab and answered as the user does (F4's
-// question over a filled "Add" row, a date refused, Shift+Delete's question
-// answered No) leaves the window not yet the active one again. What is
-// typed next is stored however the cell is left (Up, Down, a click on
-// another cell), the editor closed and the total TDS following it;
-// deleting the row after leaves no editor either.
+// A box shown over the deduction tab, on "Add" rows, and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
 TEST_F(Corr24Grids, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
-    enum class Box { PasteYes, RefusedDate, DeleteNo };
-    enum class Leave { Up, Down, Click };
-    const struct {
-        Box box;
-        Leave leave;
-    } cases[] = {{Box::PasteYes, Leave::Up},    {Box::PasteYes, Leave::Down},     {Box::PasteYes, Leave::Click},
-                 {Box::RefusedDate, Leave::Up}, {Box::RefusedDate, Leave::Click}, {Box::DeleteNo, Leave::Up},
-                 {Box::DeleteNo, Leave::Click}};
     fileStatement();
     auto figure = [](double v) { return QString::number(v, 'f', 2).toStdString(); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("box " + std::to_string(int(c.box)) + ", leave " + std::to_string(int(c.leave)));
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
         Dialogs d;
         toDeducteesAfterChallans();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         FlexGrid& g = *w->Flx;
-        QWindow* window = w->windowHandle();
         auto tds = [&] { return w->lblTDSTot->text().section(QLatin1Char(':'), -1).trimmed().toStdString(); };
         const double filed = w->lblTDSTot->text().section(QLatin1Char(':'), -1).trimmed().toDouble();
         int a = 1;
@@ -1199,55 +1187,12 @@ TEST_F(Corr24Grids, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         }
         tds::test::typeIntoCellOnWindow(g, a, D::TDSITax, QStringLiteral("7500"));
         tds::test::typeIntoCellOnWindow(g, b, D::TDSITax, QStringLiteral("5000"));
-        ASSERT_EQ(tds(), figure(filed + 12500));
-        const int col = c.box == Box::RefusedDate ? D::DtPayCredit : D::TDSITax;
-        switch (c.box) {
-        case Box::PasteYes:
-            tds::test::clickCell(g, a, col);
-            QTest::keyClick(window, Qt::Key_F3);
-            tds::test::clickCell(g, b, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F4); }, QStringLiteral("Yes"));
-            ASSERT_EQ(g.TextMatrix(b, D::DNAME), QStringLiteral("ASHA RAO"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        case Box::RefusedDate:
-            tds::test::clickCell(g, b, col);
-            tds::test::typeOnWindow(&g, QStringLiteral("31092023"));
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
-            ASSERT_TRUE(w->TxtGrd->isOpen());
-            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
-            tds::test::typeOnWindow(&g, QStringLiteral("30092023"));
-            break;
-        case Box::DeleteNo:
-            tds::test::clickCell(g, b, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier); },
-                                      QStringLiteral("No"));
-            ASSERT_EQ(g.TextMatrix(b, D::DNAME), QStringLiteral("VIJAY SHAH"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        }
-        ASSERT_TRUE(w->TxtGrd->isOpen());
-        switch (c.leave) {
-        case Leave::Up: QTest::keyClick(window, Qt::Key_Up); break;
-        case Leave::Down: QTest::keyClick(window, Qt::Key_Down); break;
-        case Leave::Click: tds::test::clickCell(g, a, D::TDSITax); break;
-        }
-        EXPECT_FALSE(w->TxtGrd->isOpen());
-        if (c.box == Box::RefusedDate) {
-            EXPECT_EQ(g.TextMatrix(b, col), QStringLiteral("30/09/2023"));
-            EXPECT_EQ(tds(), figure(filed + 12500));
-        } else {
-            EXPECT_EQ(g.TextMatrix(b, col), QStringLiteral("1234.00"));
-            EXPECT_EQ(tds(), figure(filed + 7500 + 1234));
-        }
-
-        d.yes();
-        tds::test::clickCell(g, b, D::TDSITax);
-        QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier);
-        EXPECT_FALSE(w->TxtGrd->isOpen());
-        EXPECT_EQ(tds(), figure(filed + 7500));
+        tds::test::typeAfterABox({&g, w->TxtGrd, a, b, D::TDSITax, D::DtPayCredit, QStringLiteral("31092023"),
+                                  QStringLiteral("30092023"), QStringLiteral("30/09/2023"), tds, figure(filed + 12500),
+                                  figure(filed + 7500 + 1234), figure(filed + 7500)},
+                                 box, leave);
         w.reset();
-        db().execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS_CORR]"));
+        db().execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR]"));
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
     }
 }

@@ -363,79 +363,24 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
         }
 }
 
-// A box shown over the page and answered as the user does (F4's question
+// A box shown over the salary page and answered as the user does (F4's question
 // over a filled row, a date refused, Shift+Delete's question answered No)
-// leaves the window not yet the active one again. What is typed next is
-// stored however the cell is left (Up, Down, a click on another cell), the
-// editor closed and the totals following it; deleting the row after leaves
-// no editor either.
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
 TEST_F(SalaryPluginTest, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
     db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
     db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
                                 "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M')"));
-    enum class Box { PasteYes, RefusedDate, DeleteNo };
-    enum class Leave { Up, Down, Click };
-    const struct {
-        Box box;
-        Leave leave;
-    } cases[] = {{Box::PasteYes, Leave::Up},    {Box::PasteYes, Leave::Down}, {Box::PasteYes, Leave::Click},
-                 {Box::RefusedDate, Leave::Up}, {Box::RefusedDate, Leave::Click}, {Box::DeleteNo, Leave::Up},
-                 {Box::DeleteNo, Leave::Click}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("box " + std::to_string(int(c.box)) + ", leave " + std::to_string(int(c.leave)));
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
         auto w = onSalaryPage(QStringLiteral("2025"));
         tds::ui::FlexGrid& g = *w->flxSal;
-        QWindow* window = w->windowHandle();
-        auto totalSalary = [&] { return w->lbltotalsalary->text().toStdString(); };
         ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Ravi"));
         tds::test::typeIntoCellOnWindow(g, 1, SD::Sal17_1, QStringLiteral("75000"));
         tds::test::typeIntoCellOnWindow(g, 2, SD::Sal17_1, QStringLiteral("50000"));
-        ASSERT_EQ(totalSalary(), "Total Salary : 125000.00");
-        const int col = c.box == Box::RefusedDate ? SD::SAFFrom : SD::Sal17_1;
-        switch (c.box) {
-        case Box::PasteYes:
-            tds::test::clickCell(g, 1, col);
-            QTest::keyClick(window, Qt::Key_F3);
-            tds::test::clickCell(g, 2, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F4); }, QStringLiteral("Yes"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        case Box::RefusedDate:
-            tds::test::clickCell(g, 2, col);
-            tds::test::typeOnWindow(&g, QStringLiteral("31022025"));
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
-            ASSERT_TRUE(w->txtGrd3->isOpen());
-            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
-            tds::test::typeOnWindow(&g, QStringLiteral("28022025"));
-            break;
-        case Box::DeleteNo:
-            tds::test::clickCell(g, 2, col);
-            tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier); },
-                                      QStringLiteral("No"));
-            ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Ravi"));
-            tds::test::typeOnWindow(&g, QStringLiteral("1234"));
-            break;
-        }
-        ASSERT_TRUE(w->txtGrd3->isOpen());
-        switch (c.leave) {
-        case Leave::Up: QTest::keyClick(window, Qt::Key_Up); break;
-        case Leave::Down: QTest::keyClick(window, Qt::Key_Down); break;
-        case Leave::Click: tds::test::clickCell(g, 1, SD::Sal17_1); break;
-        }
-        EXPECT_FALSE(w->txtGrd3->isOpen());
-        if (c.box == Box::RefusedDate) {
-            EXPECT_EQ(g.TextMatrix(2, col), QStringLiteral("28/02/2025"));
-            EXPECT_EQ(totalSalary(), "Total Salary : 125000.00");
-        } else {
-            EXPECT_EQ(g.TextMatrix(2, col), QStringLiteral("1234.00"));
-            EXPECT_EQ(totalSalary(), "Total Salary : 76234.00");
-        }
-
-        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
-        tds::test::clickCell(g, 2, SD::Sal17_1);
-        QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier);
-        EXPECT_FALSE(w->txtGrd3->isOpen());
-        EXPECT_EQ(totalSalary(), "Total Salary : 75000.00");
-        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        tds::test::typeAfterABox({&g, w->txtGrd3, 1, 2, SD::Sal17_1, SD::SAFFrom, QStringLiteral("31022025"),
+                                  QStringLiteral("28022025"), QStringLiteral("28/02/2025"),
+                                  [&] { return w->lbltotalsalary->text().toStdString(); }, "Total Salary : 125000.00",
+                                  "Total Salary : 76234.00", "Total Salary : 75000.00"},
+                                 box, leave);
     }
 }
