@@ -1129,3 +1129,29 @@ TEST_F(Corr24Salary, EnterOnAnEmptyEmployeeCellOpensTheList) {
     tds::test::enterOnCells(*tab.g, 1, {{S::DNAME, "", true}, {S::DNAME, "ASHA RAO", false}});
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
+
+// A box shown over the salary tab and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
+TEST_F(Corr24Salary, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
+        Dialogs d;
+        SalaryTab tab(w);
+        activate(w);
+        FlexGrid& g = *tab.g;
+        for (int r : {1, 2}) {
+            choose(g, r, S::Updt_Code, "Add");
+            g.setTextMatrix(r, S::DNAME, QStringLiteral("Employee %1").arg(r));
+            g.setTextMatrix(r, S::DeCode, QString::number(600 + r));
+        }
+        typeIntoCellOnWindow(g, 1, S::AmtSal, QStringLiteral("75000"));
+        typeIntoCellOnWindow(g, 2, S::AmtSal, QStringLiteral("50000"));
+        tds::test::typeAfterABox({&g, w->txtGrd3, 1, 2, S::AmtSal, S::DtFromSAF, QStringLiteral("31022024"),
+                                  QStringLiteral("28022024"), QStringLiteral("28/02/2024"),
+                                  [&] { return w->lbltotalsalary->text().toStdString(); }, "Total Salary : 125000.00",
+                                  "Total Salary : 76234.00", "Total Salary : 75000.00"},
+                                 box, leave);
+        w.reset();
+    }
+}

@@ -1122,3 +1122,34 @@ TEST_F(CorrDeductees, EnterOnAnEmptyListCellOpensItsList) {
     });
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
+
+// A box shown over the deductee page, on "Add" rows, and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
+TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
+    fileStatement();
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
+        Dialogs d;
+        toDeductees(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto& p = page();
+        tds::ui::FlexGrid& g = *w->Flx;
+        const int a = g.Rows() - 1, b = a + 1;
+        g.setRows(b + 1);
+        for (int r : {a, b}) {
+            g.setTextMatrix(r, p.ColUpdtMode, QStringLiteral("Add"));
+            g.setTextMatrix(r, p.ColChSrNo, QStringLiteral("1"));
+            g.setTextMatrix(r, p.ColDeName, r == a ? QStringLiteral("Sunil Rao") : QStringLiteral("Beta Ltd"));
+        }
+        tds::test::typeIntoCellOnWindow(g, a, p.ColAmtPaid, QStringLiteral("75000"));
+        tds::test::typeIntoCellOnWindow(g, b, p.ColAmtPaid, QStringLiteral("50000"));
+        // The filed rows paid 1000, 2000 and 50.
+        tds::test::typeAfterABox({&g, w->TxtGrd, a, b, p.ColAmtPaid, p.ColDtPaid, QStringLiteral("31062023"),
+                                  QStringLiteral("30062023"), QStringLiteral("30/06/2023"),
+                                  [&] { return w->lblDedAmtPaid->text().section(QLatin1Char(':'), -1).trimmed().toStdString(); },
+                                  "128050.00", "79284.00", "78050.00"},
+                                 box, leave);
+        w.reset();
+    }
+}

@@ -1161,3 +1161,38 @@ TEST_F(Corr24Grids, EnterOnAnEmptyListCellOpensItsList) {
     tds::test::enterOnCells(*w->Flx1, 1, {{w->SecCode, "", true}, {w->SecCode, "92A", false}, {w->AmtDed, "", false}});
     EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
+
+// A box shown over the deduction tab, on "Add" rows, and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
+TEST_F(Corr24Grids, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
+    fileStatement();
+    auto figure = [](double v) { return QString::number(v, 'f', 2).toStdString(); };
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
+        Dialogs d;
+        toDeducteesAfterChallans();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        FlexGrid& g = *w->Flx;
+        auto tds = [&] { return w->lblTDSTot->text().section(QLatin1Char(':'), -1).trimmed().toStdString(); };
+        const double filed = w->lblTDSTot->text().section(QLatin1Char(':'), -1).trimmed().toDouble();
+        int a = 1;
+        while (a < g.Rows() && !g.TextMatrix(a, D::ChSrNo).isEmpty()) ++a;
+        const int b = a + 1;
+        while (g.Rows() <= b + 1) g.setRows(g.Rows() + 1);
+        for (int r : {a, b}) {
+            g.setTextMatrix(r, D::Updt_Code, QStringLiteral("Add"));
+            g.setTextMatrix(r, D::ChSrNo, QStringLiteral("1"));
+            g.setTextMatrix(r, D::DNAME, r == a ? QStringLiteral("ASHA RAO") : QStringLiteral("VIJAY SHAH"));
+        }
+        tds::test::typeIntoCellOnWindow(g, a, D::TDSITax, QStringLiteral("7500"));
+        tds::test::typeIntoCellOnWindow(g, b, D::TDSITax, QStringLiteral("5000"));
+        tds::test::typeAfterABox({&g, w->TxtGrd, a, b, D::TDSITax, D::DtPayCredit, QStringLiteral("31092023"),
+                                  QStringLiteral("30092023"), QStringLiteral("30/09/2023"), tds, figure(filed + 12500),
+                                  figure(filed + 7500 + 1234), figure(filed + 7500)},
+                                 box, leave);
+        w.reset();
+        db().execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR]"));
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
+    }
+}

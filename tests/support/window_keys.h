@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <string>
 #include <utility>
@@ -164,10 +166,25 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
     tds::ui::DialogScript::end();
     bool shown = false;
     QObject answering;   // a box that never came takes no answer later
-    QTimer::singleShot(0, &answering, [&] {
+    // Looked for again while `ask` runs: work before the box (a key the
+    // grid handles after the one before it) may turn the event loop first.
+    // A second box shown by the same call fails the test and is closed.
+    QPointer<QWidget> answered;
+    std::function<void()> answer = [&] {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box) return;
+        if (!box || box == answered) {
+            QTimer::singleShot(10, &answering, answer);
+            return;
+        }
+        if (shown) {
+            auto* second = qobject_cast<QMessageBox*>(box);
+            ADD_FAILURE() << "a second box showed: " << (second ? second->text() : box->windowTitle()).toStdString();
+            if (auto* d = qobject_cast<QDialog*>(box)) d->reject();
+            QTimer::singleShot(10, &answering, answer);
+            return;
+        }
         shown = true;
+        answered = box;
         if (key != Qt::Key_unknown) {
             QTest::qWait(tds::ui::kMessageKeyGuardMs + 50);
             QTest::keyClick(box->windowHandle(), key);
@@ -180,11 +197,100 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
         }
         // Never a test left waiting on a box the answer missed.
         if (box->isVisible()) QTimer::singleShot(500, box, [box] { box->close(); });
-    });
+        QTimer::singleShot(10, &answering, answer);
+    };
+    QTimer::singleShot(0, &answering, answer);
     ask();
     tds::ui::DialogScript::begin();
     EXPECT_TRUE(shown) << "no box showed";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
+}
+
+// A box shown over a grid and answered as the user does, then a cell typed
+// into: F4's question over a filled row answered Yes, a date the cell
+// refuses told and typed again, Shift+Delete's question answered No.
+enum class BoxFirst { PasteYes, RefusedDate, DeleteNo };
+// How the cell typed into is left.
+enum class LeaveBy { Up, Down, Click };
+
+// The grid the cases run on: rows `a` and `b` (b just below a), both taking
+// F4's paste and both filled, with an amount column and a date column; the
+// dates typed (refused, then valid) and the valid one as stored; the
+// figure under the grid that follows the amounts, before, with "1234" in
+// row b's amount, and once row b is deleted.
+struct BoxThenTypeGrid {
+    tds::ui::FlexGrid* grid = nullptr;
+    tds::ui::CellEditor* editor = nullptr;
+    int a = 0, b = 0, amount = 0, date = 0;
+    QString refusedDate, validDate, storedDate;
+    std::function<std::string()> total;
+    std::string totalBefore, totalTyped, totalDeleted;
+};
+
+// Every box with the ways its cell is left.
+inline const std::vector<std::pair<BoxFirst, LeaveBy>>& boxThenTypeCases() {
+    static const std::vector<std::pair<BoxFirst, LeaveBy>> cases = {
+        {BoxFirst::PasteYes, LeaveBy::Up},    {BoxFirst::PasteYes, LeaveBy::Down},
+        {BoxFirst::PasteYes, LeaveBy::Click}, {BoxFirst::RefusedDate, LeaveBy::Up},
+        {BoxFirst::RefusedDate, LeaveBy::Click}, {BoxFirst::DeleteNo, LeaveBy::Up},
+        {BoxFirst::DeleteNo, LeaveBy::Click}};
+    return cases;
+}
+
+// The box shown, answered, the cell typed into and left as `leave` says:
+// the editor is closed, the cell holds what was typed, the total follows;
+// then row b deleted (its question answered Yes by the script) leaves no
+// editor and the total without it.
+inline void typeAfterABox(const BoxThenTypeGrid& k, BoxFirst box, LeaveBy leave) {
+    SCOPED_TRACE("box " + std::to_string(int(box)) + ", leave " + std::to_string(int(leave)));
+    tds::ui::FlexGrid& g = *k.grid;
+    QWindow* window = windowOf(&g);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(k.total(), k.totalBefore);
+    const int col = box == BoxFirst::RefusedDate ? k.date : k.amount;
+    const QString before = g.TextMatrix(k.b, k.amount);
+    clickCell(g, k.b, col);
+    switch (box) {
+    case BoxFirst::PasteYes:
+        clickCell(g, k.a, col);
+        QTest::keyClick(window, Qt::Key_F3);
+        clickCell(g, k.b, col);
+        answerShownBox([window] { QTest::keyClick(window, Qt::Key_F4); }, QStringLiteral("Yes"));
+        typeOnWindow(&g, QStringLiteral("1234"));
+        break;
+    case BoxFirst::RefusedDate:
+        typeOnWindow(&g, k.refusedDate);
+        answerShownBox([window] { QTest::keyClick(window, Qt::Key_Return); }, QStringLiteral("OK"));
+        ASSERT_TRUE(k.editor->isOpen());
+        for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+        typeOnWindow(&g, k.validDate);
+        break;
+    case BoxFirst::DeleteNo:
+        answerShownBox([window] { QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier); }, QStringLiteral("No"));
+        ASSERT_EQ(g.TextMatrix(k.b, k.amount), before);
+        typeOnWindow(&g, QStringLiteral("1234"));
+        break;
+    }
+    ASSERT_TRUE(k.editor->isOpen());
+    switch (leave) {
+    case LeaveBy::Up: QTest::keyClick(window, Qt::Key_Up); break;
+    case LeaveBy::Down: QTest::keyClick(window, Qt::Key_Down); break;
+    case LeaveBy::Click: clickCell(g, k.a, k.amount); break;
+    }
+    EXPECT_FALSE(k.editor->isOpen());
+    if (box == BoxFirst::RefusedDate) {
+        EXPECT_EQ(g.TextMatrix(k.b, col), k.storedDate);
+        EXPECT_EQ(k.total(), k.totalBefore);
+    } else {
+        EXPECT_EQ(g.TextMatrix(k.b, col), QStringLiteral("1234.00"));
+        EXPECT_EQ(k.total(), k.totalTyped);
+    }
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+    clickCell(g, k.b, k.amount);
+    QTest::keyClick(window, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_FALSE(k.editor->isOpen());
+    EXPECT_EQ(k.total(), k.totalDeleted);
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
 }
 
 } // namespace tds::test

@@ -921,7 +921,10 @@ void SalaryDetailsGrid::txtGrd3_KeyPress(QKeyEvent* event) {
             if (next < 0) return;   // the editor stays open
             grid_->setCol(next);
             grid_->setFocus();
-            if (editor_->isOpen() && QApplication::focusWidget() != editor_->widget()) commit();
+            // The window's own focus widget: a refusal told in a box puts
+            // the focus back in the editor while no window is the active
+            // one yet, when the application has no focus widget at all.
+            if (editor_->isOpen() && grid_->window()->focusWidget() != editor_->widget()) commit();
             if (!grid_->ColIsVisible(grid_->Col())) grid_->setLeftCol(grid_->Col());
             SetTotals_Salary(grid_->Row());
             return;

@@ -362,3 +362,25 @@ TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
             else EXPECT_EQ(is.toStdString(), was.toStdString()) << "row " << r + 1 << ", column " << c;
         }
 }
+
+// A box shown over the salary page and answered as the user does (F4's question
+// over a filled row, a date refused, Shift+Delete's question answered No)
+// leaves the window not yet the active one again: what is typed next is
+// stored however the cell is left, the total following it.
+TEST_F(SalaryPluginTest, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) "
+                                "VALUES (11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M')"));
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
+        auto w = onSalaryPage(QStringLiteral("2025"));
+        tds::ui::FlexGrid& g = *w->flxSal;
+        ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Ravi"));
+        tds::test::typeIntoCellOnWindow(g, 1, SD::Sal17_1, QStringLiteral("75000"));
+        tds::test::typeIntoCellOnWindow(g, 2, SD::Sal17_1, QStringLiteral("50000"));
+        tds::test::typeAfterABox({&g, w->txtGrd3, 1, 2, SD::Sal17_1, SD::SAFFrom, QStringLiteral("31022025"),
+                                  QStringLiteral("28022025"), QStringLiteral("28/02/2025"),
+                                  [&] { return w->lbltotalsalary->text().toStdString(); }, "Total Salary : 125000.00",
+                                  "Total Salary : 76234.00", "Total Salary : 75000.00"},
+                                 box, leave);
+    }
+}
