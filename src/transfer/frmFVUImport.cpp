@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
 #include "shell/modError.h"
 
@@ -173,6 +174,7 @@ void frmFVUImport::SetStatisticsGrid() {
 }
 
 void frmFVUImport::ReadFVUNow(const QString& path) {
+    Lbl_Importing->setVisible(false);
     for (QLabel* l : Lbl_FVUStat) l->clear();
     for (QLabel* l : Lbl_ProCount) l->clear();
     for (QProgressBar* b : {ProBarDeductor, ProBarChalln, ProBarDedutee, ProBarSalary, ProBarOthers}) b->setValue(0);
@@ -275,11 +277,12 @@ void frmFVUImport::ImportFVUFile() {
     }
     const QStringList labels = r.stats.labels();
     for (int i = 0; i < 8; ++i) Lbl_FVUStat[std::size_t(i)]->setText(labels[i]);
-    Lbl_Importing->setText(QStringLiteral("Finished"));
+    // The work done is told where the user looks next, with no box to
+    // answer: in the window, over its counts, and in the status line.
+    Lbl_Importing->setText(r.message);
     CMD_Close->setEnabled(true);
-    msgBox(r.message, MsgButtons::OK, MsgIcon::Information, kFVUTitle, this);
-    Lbl_Importing->setVisible(false);
     CMD_Browse->setEnabled(true);
+    DIZO_Main::TellDone(r.message);
 }
 
 void RegisterFVUImportCommands() {

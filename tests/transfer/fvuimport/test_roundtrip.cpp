@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "returns/etds/deductee.h"
 #include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "shell/frmMain.h"
 #include "transfer/frmFVUImport.h"
 
 namespace fvu_test {
@@ -88,6 +90,25 @@ TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByt
 
 namespace fvu_test {
 
+// The import's end is told over the window's counts and in the main
+// window's status line, with no box to answer; `questions` is how many
+// boxes the import asks on its way (each answered by the caller).
+void importAndExpectItTold(tds::transfer::frmFVUImport& w, int questions = 0) {
+    using tds::ui::DialogScript;
+    QStatusBar* line = frmMain::instance()->statusBar();
+    line->clearMessage();
+    const qsizetype before = DialogScript::messages().size();
+    const int pending = DialogScript::pending();
+    QTest::mouseClick(w.CMD_Import, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messages().size(), before + questions)
+        << DialogScript::messages().mid(before).join(u'|').toStdString();
+    EXPECT_EQ(DialogScript::pending(), pending - questions);
+    EXPECT_TRUE(DialogScript::unexpected().isEmpty()) << DialogScript::unexpected().join(u'|').toStdString();
+    EXPECT_EQ(line->currentMessage(), tds::transfer::kImportedMessage);
+    EXPECT_FALSE(w.Lbl_Importing->isHidden());
+    EXPECT_EQ(w.Lbl_Importing->text(), tds::transfer::kImportedMessage);
+}
+
 // Tools > "&Import FVU, TDS and Text File" as a user goes through it: the
 // file chosen, its facts and header rows shown, the import with its
 // statistics, and the statement then found in its editor.
@@ -124,9 +145,7 @@ TEST_F(RoundTripTest, TheImportWindowBringsInAFileThatTheEditorThenShows) {
         ASSERT_TRUE(w->CMD_Import->isEnabled());
         EXPECT_TRUE(w->CMD_Browse->isEnabled());
 
-        DialogScript::answerMessage(MsgResult::OK);
-        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
-        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        importAndExpectItTold(*w);
         EXPECT_EQ(statLabels(*w), (QStringList{"2", "1210.00", "3", "52500.00", "1205.00", "1205.00", "0", "0"}));
         EXPECT_EQ(w->ProBarDedutee->value(), 3);
         EXPECT_EQ(w->ProBarChalln->value(), 2);
@@ -175,18 +194,14 @@ TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnothe
             EXPECT_TRUE(w->CMD_Import->isEnabled());
         }
         // The file chosen last is imported.
-        DialogScript::answerMessage(MsgResult::OK);
-        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
-        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        importAndExpectItTold(*w);
         EXPECT_EQ(stats(), steps[1].counts);
         // And another after it, in the same window.
         ASSERT_TRUE(w->CMD_Browse->isEnabled());
         DialogScript::answerOpenFile(q26);
         QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
         EXPECT_EQ(stats(), steps[0].counts);
-        DialogScript::answerMessage(MsgResult::OK);
-        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
-        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        importAndExpectItTold(*w);
         QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
         driven = true;
     });
@@ -376,9 +391,7 @@ TEST_F(RoundTripTest, TheImportWindowAsksBeforeItReplacesTheRowsOfTheQuarter) {
         EXPECT_TRUE(w->CMD_Close->isEnabled());
 
         DialogScript::answerMessage(MsgResult::Yes);
-        DialogScript::answerMessage(MsgResult::OK);
-        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
-        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        importAndExpectItTold(*w, 1);
         QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
         driven = true;
     });
@@ -431,9 +444,7 @@ TEST_F(RoundTripTest, EveryImportedChallanHasASectionAndTheTotalsOnScreenAreTheR
         DialogScript::answerOpenFile(path);
         QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
         EXPECT_EQ(stats(), sums);
-        DialogScript::answerMessage(MsgResult::OK);
-        QTest::mouseClick(w->CMD_Import, Qt::LeftButton);
-        EXPECT_EQ(DialogScript::messages().last(), tds::transfer::kImportedMessage);
+        importAndExpectItTold(*w);
         EXPECT_EQ(stats(), sums);
         QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
         driven = true;
