@@ -681,6 +681,40 @@ TEST_F(CorrWindow, KeysOnAChallanWithoutAModeSayTheModeComesFirst) {
                                       {{Qt::Key_F2, Qt::NoModifier, "F2"}});
 }
 
+// A box shown over the challan page, on "Add" rows, and answered as the
+// user does (F4's question over a filled row, a date refused, Shift+Delete's
+// question answered No) leaves the window not yet the active one again: what
+// is typed next is stored however the cell is left, the rows' deposits
+// following it.
+TEST_F(CorrWindow, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
+    fileStatement();
+    for (const auto& [box, leave] : tds::test::boxThenTypeCases()) {
+        Dialogs d;
+        toChallans();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        tds::ui::FlexGrid& g = *w->Flx1;
+        const int a = 3, b = 4;   // the first blank rows under the two filed challans
+        for (int r : {a, b}) {
+            g.setTextMatrix(r, w->ChColUpdtMode, QStringLiteral("Add"));
+            g.setTextMatrix(r, w->ChColSrNo, QString::number(r + 1));
+            g.setTextMatrix(r, w->ChColSecCode, QStringLiteral("194C"));
+        }
+        tds::test::typeIntoCellOnWindow(g, a, w->ChColTDS, QStringLiteral("75000"));
+        tds::test::typeIntoCellOnWindow(g, b, w->ChColTDS, QStringLiteral("50000"));
+        const auto deposited = [&] {
+            double sum = 0;
+            for (int r = 1; r < g.Rows(); ++r) sum += g.TextMatrix(r, w->ChColTotTaxDep).toDouble();
+            return QString::number(sum, 'f', 2).toStdString();
+        };
+        // The filed challans deposited 260 and 1010.
+        tds::test::typeAfterABox({&g, w->TxtGrd1, a, b, w->ChColTDS, w->ChColDtChallan, QStringLiteral("31022024"),
+                                  QStringLiteral("10072023"), QStringLiteral("10/07/2023"), deposited,
+                                  "126270.00", "77504.00", "76270.00"},
+                                 box, leave);
+        w.reset();
+    }
+}
+
 // Enter on the empty section cell of a challan with its mode opens the
 // section list (nothing chosen); on a filled one, on a cell without a list
 // or in a row without a mode it moves on.
