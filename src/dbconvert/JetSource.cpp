@@ -1,6 +1,8 @@
 #include "dbconvert/JetSource.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +11,8 @@
 
 #include <mdbtools.h>
 
-#include "platform/core/values.h"
+#include "platform/core/decimal.h"
+#include "platform/db/valuecheck.h"
 
 namespace tds::dbconvert {
 
@@ -35,27 +38,51 @@ QString declaredTypeOf(int jetType) {
     }
 }
 
-// A bound value as libmdb gives it (text), typed by its Jet type.
-db::Value typed(int jetType, const char* text, int len) {
+// A bound value as libmdb gives it (text), typed by its Jet type. A value
+// that is no number of its type, or one the program cannot hold (a currency
+// beyond the decimals, a double that is not finite), sets `fault` and is
+// never read as another number.
+db::Value typed(int jetType, const char* text, int len, db::ValueFault& fault) {
     const QString t = QString::fromUtf8(text, len);
+    const QString number = t.trimmed();
+    fault = db::ValueFault::None;
     switch (jetType) {
-    case MDB_BOOL: return db::Value(t.trimmed() == QLatin1String("1") ? 1 : 0);
+    case MDB_BOOL: return db::Value(number == QLatin1String("1") ? 1 : 0);
     case MDB_BYTE:
     case MDB_INT:
-    case MDB_LONGINT:
-        if (t.trimmed().isEmpty()) return db::Value();
-        return db::Value(t.trimmed().toLongLong());
+    case MDB_LONGINT: {
+        if (number.isEmpty()) return db::Value();
+        bool ok = false;
+        const qlonglong v = number.toLongLong(&ok);
+        if (!ok) fault = db::ValueFault::TextForNumber;
+        return db::Value(v);
+    }
     case MDB_MONEY:
-    case MDB_NUMERIC:
-        if (t.trimmed().isEmpty()) return db::Value();
-        return db::Value(tds::values::numericValue(t.trimmed()));
+    case MDB_NUMERIC: {
+        if (number.isEmpty()) return db::Value();
+        // Currency is a count of ten-thousandths: read exactly, or refused.
+        const std::optional<Decimal> d = Decimal::parse(number);
+        if (d) return db::Value(*d);
+        bool ok = false;
+        number.toDouble(&ok);
+        fault = ok ? db::ValueFault::TooLarge : db::ValueFault::TextForNumber;
+        return db::Value();
+    }
     case MDB_FLOAT:
-    case MDB_DOUBLE:
-        if (t.trimmed().isEmpty()) return db::Value();
-        return db::Value(t.trimmed().toDouble());
+    case MDB_DOUBLE: {
+        if (number.isEmpty()) return db::Value();
+        bool ok = false;
+        const double v = number.toDouble(&ok);
+        if (!ok) fault = number.contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+                                 number.contains(QLatin1String("inf"), Qt::CaseInsensitive)
+                             ? db::ValueFault::NotFinite
+                             : db::ValueFault::TextForNumber;
+        else if (!std::isfinite(v)) fault = db::ValueFault::NotFinite;
+        return db::Value(v);
+    }
     case MDB_DATETIME: {
-        if (t.trimmed().isEmpty()) return db::Value();
-        const QDateTime dt = QDateTime::fromString(t.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (number.isEmpty()) return db::Value();
+        const QDateTime dt = QDateTime::fromString(number, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) return db::Value(t);
         if (dt.time() == QTime(0, 0)) return db::Value(dt.date().toString(Qt::ISODate));
         return db::Value(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -204,9 +231,18 @@ void JetSource::forEachRow(const QString& table, const std::function<void(const 
     mdb_rewind_table(t.def);
     std::vector<db::Value> values(n);
     unsigned long long read = 0;
+    db::ValueFault fault = db::ValueFault::None;
     while (mdb_fetch_row(t.def)) {
         ++read;
-        for (unsigned i = 0; i < n; ++i) values[i] = typed(types[i], buffers[i].data(), lengths[i]);
+        for (unsigned i = 0; i < n; ++i) {
+            values[i] = typed(types[i], buffers[i].data(), lengths[i], fault);
+            if (fault == db::ValueFault::None) continue;
+            const QString name = QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i))->name);
+            throw db::DbError(QStringLiteral("The data file %1 cannot be converted: table %2, row %3, column %4 %5.")
+                                  .arg(h_->path, table.toUpper())
+                                  .arg(read)
+                                  .arg(name, db::faultText(fault, QString::fromUtf8(buffers[i].data(), lengths[i]).trimmed())));
+        }
         row(values);
     }
     const QString why = rowsMissing(t, read);

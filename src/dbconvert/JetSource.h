@@ -35,7 +35,10 @@ public:
     // Each row of `table` in file order, one value per column of columns().
     // A NULL is a NULL value. Throws std::runtime_error naming the file when
     // the table cannot be read whole: a page of it beyond the end of the
-    // file, or fewer rows than its definition counts.
+    // file, or fewer rows than its definition counts. Every value is read
+    // exactly: one that is no number of its column's type or that the
+    // program cannot hold (a currency beyond its decimals, a double that is
+    // not finite) throws db::DbError naming the file, table, row and column.
     void forEachRow(const QString& table, const std::function<void(const std::vector<db::Value>&)>& row) const;
 
     struct Handle;   // libmdb's handle and what is known of the file

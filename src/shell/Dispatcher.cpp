@@ -6,6 +6,8 @@
 #include <QMap>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/core/settings.h"
 #include "platform/core/values.h"
@@ -34,13 +36,42 @@ Registry& registry() {
     return r;
 }
 
-// A step of a command: its failure is skipped and the next step runs.
+// The command running, for the place of a failure in the error log.
+int& runningCommand() {
+    static int id = 0;
+    return id;
+}
+
+QString commandPlace() {
+    return runningCommand() ? QStringLiteral("Dispatcher.execute %1").arg(runningCommand())
+                            : QStringLiteral("Dispatcher.workspaceNew");
+}
+
+// A failure of a command is logged and told through the one error path,
+// and the program goes on.
+void tellFailure(const std::exception* e) {
+    const QString consequence = QStringLiteral("the command was not finished; the open windows keep their work.");
+    try {
+        if (e) modError::ReportError(*e, commandPlace(), nullptr, consequence);
+        else modError::LogError(QStringLiteral("0  The command failed for a reason it did not give."), commandPlace());
+    } catch (...) {
+        // The logger never throws; nothing more can be told.
+    }
+}
+
+// A step of a command: its failure is told and the next step runs. True
+// when it did its work.
 template <typename F>
-void step(F&& f) {
+bool step(F&& f) {
     try {
         f();
+        return true;
+    } catch (const std::exception& e) {
+        tellFailure(&e);
     } catch (...) {
+        tellFailure(nullptr);
     }
+    return false;
 }
 
 QWidget* mainWindow() { return frmMain::existing(); }
@@ -85,27 +116,26 @@ const ComponentCommand kComponentCommands[] = {
 };
 
 void runComponent(const ComponentCommand& c) {
-    // A fresh instance for every command, made by the first step that needs
-    // it; when it cannot be made every step fails and the year stays.
+    // A fresh instance for every command; without a component registered
+    // nothing opens and the year stays, as for any command with nothing
+    // registered.
+    auto it = registry().components.constFind(*c.component);
+    if (it == registry().components.constEnd() || !*it) return;
     std::unique_ptr<ComponentRun> run;
-    auto instance = [&]() -> ComponentRun& {
-        if (!run) {
-            auto it = registry().components.constFind(*c.component);
-            if (it == registry().components.constEnd() || !*it) throw std::runtime_error("no component");
+    if (!step([&] {
             run = (*it)();
-            if (!run) throw std::runtime_error("no component");
-        }
-        return *run;
-    };
-    step([&] { instance().setDataPath(DIZO_Main::DatabasePath); });
-    step([&] { instance().setClientApp(DIZO_Main::ClientApp ? 1 : 0); });
-    step([&] { instance().setPrevEnd(DIZO_Main::PrevEnd); });
-    step([&] { instance().setFormName(QString::fromLatin1(c.formName)); });
-    step([&] { instance().setMainBgColor(DIZO_Main::ThemeColor); });
-    step([&] { instance().setOSHigherXP(DIZO_Main::OSHigherXP ? QStringLiteral("True") : QStringLiteral("False")); });
-    step([&] { instance().start(); });
+            if (!run) throw std::runtime_error("The component of the command could not be made.");
+        }))
+        return;
+    step([&] { run->setDataPath(DIZO_Main::DatabasePath); });
+    step([&] { run->setClientApp(DIZO_Main::ClientApp ? 1 : 0); });
+    step([&] { run->setPrevEnd(DIZO_Main::PrevEnd); });
+    step([&] { run->setFormName(QString::fromLatin1(c.formName)); });
+    step([&] { run->setMainBgColor(DIZO_Main::ThemeColor); });
+    step([&] { run->setOSHigherXP(DIZO_Main::OSHigherXP ? QStringLiteral("True") : QStringLiteral("False")); });
+    step([&] { run->start(); });
     step([&] {
-        const QString year = instance().prevEnd();
+        const QString year = run->prevEnd();
         DIZO_Main::PrevEnd = year;
     });
     step([&] { run.reset(); });
@@ -286,7 +316,10 @@ void Dispatcher::registerComponent(const QString& name, ComponentFactory factory
 void Dispatcher::unregisterComponent(const QString& name) { registry().components.remove(name); }
 
 void Dispatcher::execute(int id) {
-    try {
+    // A command may run another (a window's button): the place is the inner
+    // one while it runs.
+    const int outer = std::exchange(runningCommand(), id);
+    step([id] {
         auto it = registry().commands.constFind(id);
         if (it != registry().commands.constEnd()) {
             if (*it) {
@@ -296,8 +329,8 @@ void Dispatcher::execute(int id) {
             return;
         }
         runOwnRow(id);
-    } catch (...) {
-    }
+    });
+    runningCommand() = outer;
 }
 
 QList<int> Dispatcher::commands() {

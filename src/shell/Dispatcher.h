@@ -25,9 +25,11 @@
 //   Dispatcher::registerComponent(Dispatcher::kRevisedReturns, [] { return std::make_unique<MyRun>(); });
 //
 // and the dispatcher sets the properties in their order, starts the run and
-// reads the year back. A command with nothing registered does nothing, as a
-// step that fails does nothing: a failure inside a command is swallowed
-// (the window reports its own failures through the logger).
+// reads the year back. A command with nothing registered does nothing. A
+// failure inside a command (or one of its steps) is logged and told through
+// the one error path (modError::ReportError, the place "Dispatcher.execute"
+// and the number) and the program goes on; the next step of the command
+// runs.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -87,13 +89,13 @@ public:
     static void unregisterComponent(const QString& name);
 
     // Runs a command. A handler registered for the number runs in place of
-    // the shell's own row. Numbers outside the table do nothing; nothing
-    // throws.
+    // the shell's own row. Numbers outside the table do nothing; a failure
+    // is logged and told, and nothing throws.
     static void execute(int id);
 
     // The workspace's right-click "&New": DIZO_Main::FromSalaryReturn set,
     // FormNo "24", and the older 24Q editor opened (or raised) with tag "24"
-    // and caption " Form No 24Q". A failure of a step is swallowed.
+    // and caption " Form No 24Q". A failure of a step is logged and told.
     static void workspaceNew();
 
     // Every command number the dispatcher knows, in ascending order.

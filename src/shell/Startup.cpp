@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include <QDir>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -121,6 +123,22 @@ void EndProgram() {
     QCoreApplication::exit(0);
 }
 
+namespace {
+// What the start tidied is told in a box of its own and kept in the log.
+void TellTidied(const QStringList& tidied) {
+    if (tidied.isEmpty()) return;
+    QStringList names;
+    for (const QString& f : tidied) names << QDir::toNativeSeparators(f);
+    const QString text =
+        QStringLiteral("The last run of the program ended before its backup or conversion was done (it was stopped, "
+                       "or the power failed). What that run left in the Data folder has been removed or made empty "
+                       "again: %1. Your data file %2 is as it was; nothing else was changed.")
+            .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(tds::settings::mainDatabasePath()));
+    modError::LogNote(text, QStringLiteral("Sub - Main "));
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
+}
+} // namespace
+
 bool Main(const QStringList& arguments) {
     try {
         if (!SingleInstance::acquire()) {
@@ -130,8 +148,9 @@ bool Main(const QStringList& arguments) {
             return false;
         }
         DatabasePath = tds::settings::mainDatabasePath();
-        // What a killed backup or conversion left goes before anything else.
-        tds::db::tidyDataFolder(tds::settings::databasePassword());
+        // What a killed backup or conversion left goes before anything else,
+        // and the user is told what went (and the log keeps it).
+        TellTidied(tds::db::tidyDataFolder(tds::settings::databasePassword()));
         SaveVersionToRegistry();
         OpenConnection(1);
         // A file without the program's tables would let every window fail

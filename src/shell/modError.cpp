@@ -89,6 +89,8 @@ void LogError(const QString& message, const QString& place, int silent) {
     appendLine(message, place);
 }
 
+void LogNote(const QString& message, const QString& place) { appendLine(message, place); }
+
 void ReportError(const std::exception& e, const QString& place, QString (*wording)(const std::exception&),
                  const QString& consequence) {
     const QString text = wording ? wording(e) : ErrorText(e);

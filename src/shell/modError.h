@@ -13,6 +13,11 @@ namespace modError {
 // be written is told in a box and the program goes on.
 void LogError(const QString& message, const QString& place, int silent = 0);
 
+// Appends a line to errors.log without a box: what the program did on
+// its own that the user is told in a box of its own (a start-up that
+// tidied what a killed run left). Never throws.
+void LogNote(const QString& message, const QString& place);
+
 // A caught failure logged and told. One the user can mend himself (a full
 // disk, a data file held by another program) is told in his words, with
 // `consequence` ("nothing was saved."), and no call to the vendor; the log

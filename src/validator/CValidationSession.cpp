@@ -1,6 +1,9 @@
 #include "validator/CValidationSession.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 #include <QFile>
 #include <QFileInfo>
@@ -172,9 +175,15 @@ bool CValidationSession::writeUploadFile() {
         values.resize(versionStamp_.size() + kBatchValuesLength, ' ');
         work_.overwrite(batchHeaderOffset_[j], values);
     }
-    if (!work_.close()) return false;
+    if (!work_.close()) {
+        uploadError_ = work_.errorText();
+        return false;
+    }
     removeFile(uploadPath_);
-    return QFile::rename(workPath_, uploadPath_);
+    errno = 0;
+    if (std::rename(QFile::encodeName(workPath_).constData(), QFile::encodeName(uploadPath_).constData()) == 0) return true;
+    uploadError_ = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 void CValidationSession::discardAll() {
@@ -185,6 +194,13 @@ void CValidationSession::discardAll() {
     removeFile(workPath_);
     removeFile(uploadPath_);
     removeFile(panPath_);
+}
+
+// "Can Not Open Upload File" and the like, with the file, the system's
+// reason and what was kept.
+static QString cannotOpen(const char* what, const QString& path, const QString& why) {
+    return QStringLiteral("%1\n\n%2: %3.\n\nNothing was kept: no upload, response or PAN file of this run is left.")
+        .arg(QLatin1String(what), path, why);
 }
 
 int CValidationSession::Run() {
@@ -214,7 +230,7 @@ int CValidationSession::Run() {
     earlierUpload.start(uploadPath_);
     if (!upload_.create(uploadPath_)) {
         failed_ = 1;
-        tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
+        tell(cannotOpen("Can Not Open Upload File", uploadPath_, upload_.errorText()), MessageKind::Error);
         return -1;
     }
     if (!work_.create(workPath_, TextWriter::Background::Thread)) {
@@ -222,26 +238,30 @@ int CValidationSession::Run() {
         failed_ = 1;
         upload_.close();
         removeFile(uploadPath_);
-        tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
+        tell(cannotOpen("Can Not Open Upload File", workPath_, work_.errorText()), MessageKind::Error);
         return -1;
     }
     // Every way out that does not end in a written upload file (a refusal,
     // a file that cannot be made, a failure thrown) takes the upload and
     // work files it made away again: none is left empty or half written.
+    // They go before the user is told why: none is left while the message
+    // is up.
     struct MadeOutputs {
         CValidationSession& s;
         bool kept = false;
-        ~MadeOutputs() {
+        void drop() {
             if (kept) return;
             s.upload_.close();
             s.work_.close();
             removeFile(s.workPath_);
             removeFile(s.uploadPath_);
         }
+        ~MadeOutputs() { drop(); }
     } made{*this};
     std::string_view line;
     bool ended = false;
     if (!input_.next(line, ended)) {
+        made.drop();
         tell(QStringLiteral("Empty File"), MessageKind::Error);
         return -1;
     }
@@ -262,20 +282,18 @@ int CValidationSession::Run() {
         fileKind_ = kindOf(fileType_);
         paperReturn_ = isPaper(fileType_) ? 1 : 0;
     } else {
-        tell(invalidFileTypeMessage(today), MessageKind::Error);
         failed_ = 1;
         discardOutputs_ = 1;
-        work_.close();
-        upload_.close();
-        removeFile(workPath_);
-        removeFile(uploadPath_);
+        made.drop();
+        tell(invalidFileTypeMessage(today), MessageKind::Error);
     }
     reader_->SetResponseFile(responsePath_);
     const QString panMessage = QStringLiteral("Please Check ") + panPath_ + QStringLiteral(" for Missing/Incorrect Pan Details");
     TextWriter& response = reader_->responseFile;
     if (!response.create(responsePath_)) {
         failed_ = 1;
-        tell(QStringLiteral("Can Not Open Response File"), MessageKind::Error);
+        made.drop();
+        tell(cannotOpen("Can Not Open Response File", responsePath_, response.errorText()), MessageKind::Error);
         return -1;
     }
     response.writeLine(kResponseDashes);
@@ -286,7 +304,7 @@ int CValidationSession::Run() {
         response.writeLine("|" + std::string(96, ' '));
         response.writeLine("|" + std::string(18, ' ') + "Invalid File Type" + std::string(60, ' '));
         response.writeLine("|-----------------------|-----------|-----------------------------------------------------------");
-        response.close();
+        responseClosed();
         return -1;
     }
 
@@ -300,10 +318,12 @@ int CValidationSession::Run() {
     // The PAN report could not be made: the run ends here.
     auto panFailed = [&] {
         failed_ = 1;
-        tell(QStringLiteral("Pan File Open Filed"), MessageKind::Error);
+        const QString why = pan_.errorText();
         discardAll();
         response.writeLine(kResponseDashes);
         response.close();
+        tell(QStringLiteral("Pan File Open Filed\n\n%1: %2. No upload or PAN file was kept.").arg(panPath_, why),
+             MessageKind::Error);
         return -1;
     };
 
@@ -396,12 +416,14 @@ int CValidationSession::Run() {
         removeFile(workPath_);
         made.kept = written;
         if (!written) {
+            // Nothing of the run is kept: on a full disk the response file
+            // would be as empty as the upload file.
             failed_ = 1;
+            response.close();
             removeFile(uploadPath_);
             removeFile(panPath_);
-            tell(QStringLiteral("Can Not Open Upload File"), MessageKind::Error);
-            response.writeLine(kResponseDashes);
-            response.close();
+            removeFile(responsePath_);
+            tell(cannotOpen("Can Not Open Upload File", uploadPath_, uploadError_), MessageKind::Error);
             return -1;
         }
     }
@@ -423,14 +445,27 @@ int CValidationSession::Run() {
         response.close();
         if (!response.create(responsePath_)) {
             failed_ = 1;
-            tell(QStringLiteral("Can Not Open Response File"), MessageKind::Error);
+            tell(QStringLiteral("Can Not Open Response File\n\n%1: %2. The response file was not kept.")
+                     .arg(responsePath_, response.errorText()),
+                 MessageKind::Error);
             return -1;
         }
         if (reader_->singleBatch == 1) reader_->WriteSummary();
         else response.writeText("\n\n\t Control Totals For Multiple Batches Not Shown\n");
     }
-    response.close();
-    return 1;
+    return responseClosed() ? 1 : -1;
+}
+
+bool CValidationSession::responseClosed() {
+    TextWriter& response = reader_->responseFile;
+    if (response.close()) return true;
+    // A response file the disk took only in part tells nothing true.
+    const QString why = response.errorText();
+    removeFile(responsePath_);
+    failed_ = 1;
+    tell(QStringLiteral("Can Not Open Response File\n\n%1: %2. The response file was not kept.").arg(responsePath_, why),
+         MessageKind::Error);
+    return false;
 }
 
 } // namespace tds::validator

@@ -66,11 +66,15 @@ private:
     void integrityLine(std::string_view line, const PreparedLine& prepared, std::int64_t blockOffset);
     void completeBatch(std::size_t index);
     bool writeUploadFile();
+    // Closes the response file; one the disk did not take whole is removed
+    // and told (false).
+    bool responseClosed();
     void discardAll();
 
     Messenger messenger_;
     Clock today_;
     QString inputPath_, responsePath_, uploadPath_, workPath_, panPath_;
+    QString uploadError_;   // why the upload file could not be put in place
     std::string versionStamp_;
     // A line longer than any record is kept only as far as it shows that.
     LineReader input_{std::size_t(kMaxLineLength)};

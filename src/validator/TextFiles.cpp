@@ -134,6 +134,8 @@ bool TextWriter::create(const QString& path, Background background) {
     close();
     failed_ = false;
     threadFailed_ = false;
+    error_ = 0;
+    threadError_ = 0;
     position_ = 0;
     used_ = 0;
     // Reports and upload files hold taxpayers' names, PANs and amounts:
@@ -141,6 +143,7 @@ bool TextWriter::create(const QString& path, Background background) {
     const int fd = path.isEmpty() ? -1 : protect::createOwnerOnly(path);
     file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file_) {
+        error_ = path.isEmpty() ? ENOENT : errno;
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -154,13 +157,24 @@ bool TextWriter::create(const QString& path, Background background) {
     return true;
 }
 
+void TextWriter::fail(int err) {
+    failed_ = true;
+    if (!error_) error_ = err;
+}
+
+QString TextWriter::errorText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int err = error_ ? error_ : threadError_;
+    return err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("the disk took only part of it (it may be full)");
+}
+
 bool TextWriter::failed() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return failed_ || threadFailed_;
 }
 
 void TextWriter::writeOut(const char* data, std::size_t size) {
-    if (size && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    if (size && std::fwrite(data, 1, size, file_) != size) fail(errno);
 }
 
 void TextWriter::writeBehind() {
@@ -174,9 +188,11 @@ void TextWriter::writeBehind() {
             pending_.pop_front();
         }
         const bool ok = std::fwrite(piece.data(), 1, piece.size, file_) == piece.size;
+        const int err = ok ? 0 : errno;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!ok) threadFailed_ = true;
+            if (!ok && !threadError_) threadError_ = err;
             if (piece.bytes.size() == kBufferSize) spare_.push_back(std::move(piece.bytes));
             if (!piece.text.empty() && spareTexts_.size() < kWriteBehind) {
                 piece.text.clear();   // its room is kept for the caller's next text
@@ -265,12 +281,12 @@ bool TextWriter::close() {
         spare_.clear();
         spareTexts_.clear();
         inFlight_ = 0;
-        if (threadFailed_) failed_ = true;
+        if (threadFailed_) fail(threadError_);
     }
     buffer_ = Bytes();
     used_ = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno);
+    if (std::fclose(file_) != 0) fail(errno);
     file_ = nullptr;
     return !failed_;
 }
@@ -298,7 +314,7 @@ void TextWriter::overwrite(std::int64_t offset, std::string_view text) {
     if (std::fflush(file_) != 0 || fseeko(file_, off_t(offset), SEEK_SET) != 0 ||
         std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0 ||
         fseeko(file_, 0, SEEK_END) != 0)
-        failed_ = true;
+        fail(errno);
 }
 
 void TextWriter::writeLine(std::string_view text) {

@@ -126,6 +126,9 @@ public:
     // `text` with every "\n" written as CR LF.
     void writeText(std::string_view text);
     bool failed() const;
+    // Why the create or a write failed, as the system says it ("No space
+    // left on device", "Read-only file system").
+    QString errorText() const;
     // Bytes written so far (the offset of the next byte).
     std::int64_t position() const { return position_; }
     // Writes `text` over bytes already written at `offset`; the file goes on
@@ -140,11 +143,14 @@ private:
     void drain();
     void writeBehind();
     void writeOut(const char* data, std::size_t size);
+    // Marks the writer failed, keeping the first failure's errno.
+    void fail(int err);
 
     std::FILE* file_ = nullptr;
     Bytes buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;
+    int error_ = 0;   // errno of the first failure
     std::int64_t position_ = 0;
 
     std::thread thread_;
@@ -164,6 +170,7 @@ private:
     std::size_t inFlight_ = 0;   // handed to the thread, not yet in the file
     bool stop_ = false;
     bool threadFailed_ = false;
+    int threadError_ = 0;
 };
 
 // Lets go of a file that is about to be written anew. Emptying or removing

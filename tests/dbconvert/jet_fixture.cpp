@@ -305,7 +305,7 @@ QString storedPassword(const QByteArray& file) {
     return out;
 }
 
-std::vector<Table> conversionTables(const QString& thirdChallanAmount) {
+std::vector<Table> conversionTables(const QString& thirdChallanAmount, double thirdChallanRate) {
     const QVariant null;
     return {
         {QStringLiteral("GroupMaster"),
@@ -327,7 +327,7 @@ std::vector<Table> conversionTables(const QString& thirdChallanAmount) {
          {{1, 1, QStringLiteral("1234.5600"), QDate(2008, 3, 31), QStringLiteral("0510308"), 4, 2.25, 3},
           {2, 1, null, null, null, null, null, null},
           {3, 2, thirdChallanAmount, QDateTime(QDate(2007, 12, 1), QTime(0, 0)), QStringLiteral("6390340"),
-           1, 0.5, -2}}},
+           1, thirdChallanRate, -2}}},
         {QStringLiteral("Deductee_Trans"),
          {{QStringLiteral("SrNo"), Long}, {QStringLiteral("DeCode"), Long}},
          {}},

@@ -52,8 +52,9 @@ QByteArray jet4File(const std::vector<Table>& tables, const QString& password = 
 QString storedPassword(const QByteArray& file);
 
 // The tables of the conversion test; the third challan carries the amount
-// given (a Money value as Jet stores it).
-std::vector<Table> conversionTables(const QString& thirdChallanAmount = QStringLiteral("10.0100"));
+// given (a Money value as Jet stores it) and the rate (a Double).
+std::vector<Table> conversionTables(const QString& thirdChallanAmount = QStringLiteral("10.0100"),
+                                    double thirdChallanRate = 0.5);
 
 // Writes conversionTables() to `path`; false when it cannot be written.
 bool writeJetFixture(const QString& path);

@@ -3,6 +3,7 @@
 // run refuses or stops with the old file as it was.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -451,6 +452,17 @@ TEST(DbconvertRun, DamagedOrForeignSourcesAreRefusedAndNothingIsSwapped) {
     // keyed files' are.
     cases.push_back({"Jet file with an amount below zero", bytes(jetfixture::jet4File(jetfixture::conversionTables("-10.0100"))),
                      QStringLiteral("cannot be converted: table CHALLAN_TRANS, row 3, column AmtDed holds -10.01, an amount below zero")});
+    // Values a Jet file holds that the program cannot: read as they are and
+    // refused, never taken as 0. (The least currency and a NaN rate once
+    // converted as 0 and 0.0.)
+    cases.push_back({"Jet file with the least currency value",
+                     bytes(jetfixture::jet4File(jetfixture::conversionTables("-922337203685477.5808"))),
+                     QStringLiteral("cannot be converted: table CHALLAN_TRANS, row 3, column AmtDed holds "
+                                    "-922337203685477.5808, a number beyond the largest amount")});
+    cases.push_back({"Jet file with a rate that is not a number",
+                     bytes(jetfixture::jet4File(jetfixture::conversionTables(
+                         QStringLiteral("10.0100"), std::numeric_limits<double>::quiet_NaN()))),
+                     QStringLiteral("cannot be converted: table CHALLAN_TRANS, row 3, column Rate holds no finite number")});
     cases.push_back({"keyed file without tables", keyed(QStringLiteral("PRAGMA user_version = 1;")),
                      QStringLiteral("lacks the tables DEDUCTOR_MASTER, DEDUCTOR_TRANS, CHALLAN_TRANS, DEDUCTEE_TRANS")});
     cases.push_back({"keyed file without the statement's tables",

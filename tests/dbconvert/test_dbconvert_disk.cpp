@@ -6,16 +6,10 @@
 // the test mounts in a user and mount namespace of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include "dbconvert/Conversion.h"
 #include "platform/core/settings.h"
@@ -40,47 +34,11 @@ QStringList leftOver() {
     return QDir(settings::dataDir()).entryList({"UpdBKUP*", "*.tmp"}, QDir::Files);
 }
 
-// Fills the disk of `dir` with one file until `keepKb` are free.
-bool fillDisk(const QString& dir, qint64 keepKb, const QString& filler) {
-    struct statvfs s {};
-    if (::statvfs(QFile::encodeName(dir).constData(), &s) != 0) return false;
-    const qint64 avail = qint64(s.f_bavail) * qint64(s.f_frsize);
-    const qint64 size = avail - keepKb * 1024;
-    if (size <= 0) return keepKb > 0;
-    const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    const bool ok = ::posix_fallocate(fd, 0, size) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Runs the test `test` of this program in a namespace of its own on a
 // tmpfs of kDiskKb mounted at `mountPoint`. -1: no namespace could be made.
 int runOnSmallDisk(const QString& test, const QString& mountPoint, const QString& which, QString* output) {
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty()) return -1;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TDS_FULL_DIR"), mountPoint);
-    env.insert(QStringLiteral("TDS_FULL_CASE"), which);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args = {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                        QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("mount -t tmpfs -o size=\"$1\"k tmpfs \"$2\" || exit 77; shift 2; exec \"$@\""),
-                        QStringLiteral("sh"), QString::number(kDiskKb), mountPoint};
-    if (!test.isEmpty()) args << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + test;
-    else args << QStringLiteral("true");
-    p.start(unshare, args);
-    if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    *output = QString::fromLocal8Bit(p.readAll());
-    if (p.exitStatus() != QProcess::NormalExit) return 1;
-    if (p.exitCode() == 77 || (test.isEmpty() && p.exitCode() != 0)) return -1;
-    return p.exitCode();
+    return test::runOnSmallDisk(test, mountPoint, kDiskKb, {{QStringLiteral("TDS_FULL_DIR"), mountPoint},
+                                                           {QStringLiteral("TDS_FULL_CASE"), which}}, output);
 }
 
 } // namespace
@@ -137,7 +95,7 @@ TEST(DbconvertDiskFullChild, ConvertsOnTheSmallDisk) {
         keepKb = (grown + oldBytes.size() / 2) / 1024;
     }
     const QString filler = dir + QStringLiteral("/filler");
-    ASSERT_TRUE(fillDisk(dir, keepKb, filler));
+    ASSERT_TRUE(test::fillDisk(dir, keepKb, filler));
 
     const auto r = dbconvert::runConversion(kDay);
     EXPECT_FALSE(r.ok);

@@ -5,7 +5,12 @@
 #include <thread>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace tds::test {
 
@@ -69,6 +74,49 @@ void killWhen(std::function<bool()> ready) {
         while (!ready()) std::this_thread::sleep_for(std::chrono::microseconds(20));
         killSelf();
     }).detach();
+}
+
+int runOnSmallDisk(const QString& test, const QString& mountPoint, int sizeKb, const QMap<QString, QString>& env,
+                   QString* output, bool readOnly) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) return -1;
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args = {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount -t tmpfs -o size=\"$1\"k tmpfs \"$2\" || exit 77; "
+                                       "if [ \"$3\" = ro ]; then mount -o remount,ro \"$2\" || exit 77; fi; "
+                                       "shift 3; exec \"$@\""),
+                        QStringLiteral("sh"), QString::number(sizeKb), mountPoint,
+                        readOnly ? QStringLiteral("ro") : QStringLiteral("rw")};
+    if (!test.isEmpty()) args << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + test;
+    else args << QStringLiteral("true");
+    p.start(unshare, args);
+    if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    *output = QString::fromLocal8Bit(p.readAll());
+    if (p.exitStatus() != QProcess::NormalExit) return 1;
+    if (p.exitCode() == 77 || (test.isEmpty() && p.exitCode() != 0)) return -1;
+    return p.exitCode();
+}
+
+bool fillDisk(const QString& dir, long long keepKb, const QString& filler) {
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(dir).constData(), &s) != 0) return false;
+    const long long avail = (long long)(s.f_bavail) * (long long)(s.f_frsize);
+    const long long size = avail - keepKb * 1024;
+    if (size <= 0) return keepKb > 0;
+    const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::posix_fallocate(fd, 0, size) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace tds::test

@@ -31,4 +31,16 @@ void childStarted();
 // the code under test reaches.
 void killWhen(std::function<bool()> ready);
 
+// Runs this test program on the one test `test` in a user and mount
+// namespace of its own, on a tmpfs of `sizeKb` mounted at `mountPoint` (an
+// empty folder), read-only with `readOnly`; `env` is added to its
+// environment. An empty `test` only tries the mount. Gives the exit code,
+// with the output in `output`; -1 when no such namespace can be made here
+// (the caller skips).
+int runOnSmallDisk(const QString& test, const QString& mountPoint, int sizeKb, const QMap<QString, QString>& env,
+                   QString* output, bool readOnly = false);
+// Fills the disk of `dir` with the one file `filler` until `keepKb` are
+// free; false when it cannot.
+bool fillDisk(const QString& dir, long long keepKb, const QString& filler);
+
 } // namespace tds::test

@@ -235,6 +235,8 @@ struct Outcome {
     QStringList messages;
     std::string response, pan, upload;
     bool uploadExists = false, panExists = false, workExists = false;
+    // The refusals told while an upload or work file of the run was there.
+    QStringList toldBesideFiles;
 };
 
 // Runs one validation of `text` in `dir` on the local date `today`.
@@ -244,7 +246,12 @@ inline Outcome run(const QTemporaryDir& dir, const std::string& text, QDate toda
     writeAll(in, text);
     Outcome o;
     tds::validator::CValidationSession s(
-        [&](const QString& m, tds::validator::CValidationSession::MessageKind) { o.messages << m; },
+        [&](const QString& m, tds::validator::CValidationSession::MessageKind kind) {
+            o.messages << m;
+            if (kind == tds::validator::CValidationSession::MessageKind::Error &&
+                (QFile::exists(up) || QFile::exists(dir.filePath("up_t.txt"))))
+                o.toldBesideFiles << m;
+        },
         [today] { return today; });
     s.SetInputPath(in);
     s.SetResponsePath(resp);

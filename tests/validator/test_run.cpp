@@ -145,9 +145,46 @@ TEST(RetcheckRun, UploadThatCannotBeWrittenAtTheEndIsToldAndNotPointedTo) {
     s.SetResponsePath(dir.filePath("resp.txt"));
     s.SetUploadPath(up);
     EXPECT_EQ(s.Run(), -1);
-    EXPECT_EQ(messages, QStringList{"Can Not Open Upload File"});
+    // The cause is named, and nothing of the run is kept.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Can Not Open Upload File\n\n" + up + ": Is a directory.\n\nNothing was kept: no upload, "
+                                                                    "response or PAN file of this run is left.");
     EXPECT_FALSE(QFile::exists(dir.filePath("up_t.txt")));
-    EXPECT_EQ(readAll(dir.filePath("resp.txt")), errorResponse(""));
+    EXPECT_FALSE(QFile::exists(dir.filePath("resp.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("resp_pan.txt")));
+}
+
+// A refusal is told once the upload and work files the run made are gone:
+// none is there while the message is up. (An empty statement, one of
+// another layout, a PAN report or a response file that could not be made
+// were told with an empty upload and "_t.txt" file beside them.)
+TEST(RetcheckRun, ARefusalIsToldOnceTheRunsFilesAreGone) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* folder;   // made where an output belongs, so it cannot be made
+        const char* told;
+    } cases[] = {
+        {"an empty file", "", nullptr, "Empty File"},
+        {"a file of another layout", "1^FH^NS1^R^19122026^1^D^DELA12345B^1^TDSDESK^^^^^^^^\r\n", nullptr,
+         "Invalid File Type"},
+        {"a PAN report that cannot be made", ns3File().text(), "resp_pan.txt", "Pan File Open Filed\n\n"},
+        {"a response file that cannot be made", ns3File().text(), "resp.txt", "Can Not Open Response File\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        if (c.folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(c.folder));
+        }
+        const Outcome o = run(dir, c.text);
+        EXPECT_EQ(o.result, -1);
+        ASSERT_FALSE(o.messages.isEmpty());
+        EXPECT_TRUE(o.messages[0].startsWith(c.told)) << o.messages[0].toStdString();
+        EXPECT_EQ(o.toldBesideFiles, QStringList());
+        EXPECT_FALSE(o.uploadExists);
+        EXPECT_FALSE(o.workExists);
+    }
 }
 
 TEST(RetcheckRun, PanReportThatCannotBeMadeEndsTheRunOnly) {
@@ -155,7 +192,9 @@ TEST(RetcheckRun, PanReportThatCannotBeMadeEndsTheRunOnly) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("resp_pan.txt"));
     const Outcome o = run(dir, ns3File().text());
     EXPECT_EQ(o.result, -1);
-    EXPECT_EQ(o.messages, QStringList{"Pan File Open Filed"});
+    ASSERT_EQ(o.messages.size(), 1);
+    EXPECT_TRUE(o.messages[0].startsWith("Pan File Open Filed\n\n" + dir.filePath("resp_pan.txt") + ": Is a directory."))
+        << o.messages[0].toStdString();
     EXPECT_FALSE(o.uploadExists);
     EXPECT_FALSE(o.workExists);
 }
@@ -189,7 +228,10 @@ TEST(RetcheckRun, OtherFilesThatCannotBeOpened) {
         s.SetResponsePath(dir.filePath("resp.txt"));
         s.SetUploadPath(dir.filePath("no/such/folder/up.txt"));
         EXPECT_EQ(s.Run(), -1);
-        EXPECT_EQ(messages, QStringList{"Can Not Open Upload File"});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Can Not Open Upload File\n\n" + dir.filePath("no/such/folder/up.txt") +
+                                           ": No such file or directory."))
+            << messages[0].toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "platform/core/values.h"
+#include "returns/common/GridTransfer.h"
 #include "returns/common/StatementRows.h"
 #include "platform/files/importbounds.h"
 #include "platform/files/workbook.h"
@@ -308,13 +309,26 @@ namespace {
 // the column; returns the row after the last to be read. An amount cell
 // reaches the grid as a typed amount shows, "#0.00" ("10000" and "+10000"
 // both 10000.00): `taken` receives the sheet with the amounts so written.
-int checkedRows(const tds::files::Sheet& sheet, const SheetImport& import, const QString& file,
+int checkedRows(const tds::files::Sheet& read, const SheetImport& import, const QString& file,
                 std::optional<tds::files::Sheet>& taken) {
     int last = 1;
     // An error in column A is a row to refuse, not the end of the rows.
-    while (last < sheet.rowCount() && (!sheet.cell(last, 0).toText().trimmed().isEmpty() ||
-                                       sheet.cell(last, 0).type() == tds::files::Cell::Type::Error))
+    while (last < read.rowCount() && (!read.cell(last, 0).toText().trimmed().isEmpty() ||
+                                      read.cell(last, 0).type() == tds::files::Cell::Type::Error))
         ++last;
+    // A text the grid export wrote after an apostrophe (one a spreadsheet
+    // would take for a formula) is taken without it, and checked so.
+    for (int r = 1; r < last; ++r)
+        for (size_t c = 0; c < read.rows[size_t(r)].size(); ++c) {
+            const tds::files::Cell& cell = read.rows[size_t(r)][c];
+            if (cell.type() != tds::files::Cell::Type::Text) continue;
+            const QString text = cell.toText();
+            const QString imported = importedCell(text);
+            if (imported.size() == text.size()) continue;
+            if (!taken) taken = read;
+            taken->rows[size_t(r)][c] = tds::files::Cell::text(imported);
+        }
+    const tds::files::Sheet& sheet = taken ? *taken : read;
 
     auto refuse = [&](const QString& where) {
         return std::runtime_error(

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "platform/core/protect.h"
@@ -20,12 +21,36 @@ namespace tds::returns {
 namespace {
 
 QString field(QString text) {
+    text = exportedCell(text);
     for (QChar& ch : text)
         if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
     return text;
 }
 
+// The first characters that make a spreadsheet read a cell as a formula,
+// and the apostrophe that marks a text.
+bool guardedStart(QChar c) { return QStringView(u"=+-@\t\r'").contains(c); }
+
+// A plain number, as a spreadsheet reads it: a sign, digits, perhaps a
+// point and decimals.
+bool plainNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"));
+    return number.match(text).hasMatch();
+}
+
 } // namespace
+
+QString exportedCell(const QString& text) {
+    if (text.isEmpty() || !guardedStart(text.front()) || plainNumber(text)) return text;
+    return QLatin1Char('\'') + text;
+}
+
+QString importedCell(const QString& text) {
+    // What the export guards, and the blank a tab or line break became.
+    if (text.size() >= 2 && text.front() == QLatin1Char('\'') && (guardedStart(text.at(1)) || text.at(1) == u' '))
+        return text.mid(1);
+    return text;
+}
 
 QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut) {
     QString out;

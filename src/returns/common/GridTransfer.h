@@ -15,9 +15,22 @@ namespace tds::returns {
 // The grid export file: one line per grid row, the heading row first and
 // the empty rows at the end included, each the cells' texts in column order
 // separated by tabs, CR LF after every line, UTF-8. A cell's own tabs and
-// line breaks become blanks so that every line keeps the grid's columns.
-// The columns in `leaveOut` are not written.
+// line breaks become blanks so that every line keeps the grid's columns,
+// and each cell is written as exportedCell() gives it. The columns in
+// `leaveOut` are not written.
 QString gridExportText(const tds::ui::FlexGrid* grid, const std::set<int>& leaveOut = {});
+
+// A cell's text as the export writes it: a text a spreadsheet would take
+// for a formula (beginning with =, +, -, @, a tab or a carriage return) is
+// written after an apostrophe, so that it opens as the text it is, and so is
+// a text that begins with an apostrophe; a number ("-12.50", "+5") stays a
+// number.
+QString exportedCell(const QString& text);
+// A workbook cell's text as the grid imports take it: the apostrophe the
+// export put before such a text comes off again (an export opened, saved
+// as a workbook and imported gives the grid's texts back), any other text
+// stays as it is.
+QString importedCell(const QString& text);
 
 // The one filter of the export's file dialog: the file is tab-separated
 // text that spreadsheets open under the ".xls" ending.

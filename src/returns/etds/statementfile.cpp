@@ -9,8 +9,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <cerrno>
+#include <QFileInfo>
 #include <QSaveFile>
 #include "platform/core/protect.h"
+#include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
@@ -543,8 +546,17 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
 
 bool StatementFile::flushBuffer() {
     if (buffer_.isEmpty()) return true;
-    if (file_->write(buffer_) != buffer_.size() || !file_->flush()) {
-        failIo(QStringLiteral("The file cannot be written"));
+    errno = 0;
+    const qint64 written = file_->write(buffer_);
+    if (written != buffer_.size() || !file_->flush()) {
+        int err = errno;
+        // A write the disk took only in part fails without a reason of its
+        // own: the rest, written again, gives it (a full disk: ENOSPC).
+        if (err == 0 && written >= 0 && written < buffer_.size()) {
+            const ssize_t again = ::write(file_->handle(), buffer_.constData() + written, size_t(buffer_.size() - written));
+            err = again < 0 ? errno : 0;
+        }
+        failIo(QStringLiteral("The file cannot be written"), err);
         return false;
     }
 #ifdef Q_OS_LINUX
@@ -565,8 +577,9 @@ bool StatementFile::commit() {
     if (!flushBuffer()) return false;
     // The last buffered lines are written out here: a failure of that write
     // must fail the file too (a save file's commit does not see it).
+    errno = 0;
     if (!file_->flush() || file_->error() != QFileDevice::NoError || !file_->commit()) {
-        failIo(QStringLiteral("The file cannot be completed"));
+        failIo(QStringLiteral("The file cannot be completed"), errno);
         return false;
     }
     committed_ = true;
@@ -580,11 +593,18 @@ void StatementFile::abandon() {
     file_.reset();
 }
 
-void StatementFile::failIo(const QString& what) {
+void StatementFile::failIo(const QString& what, int err) {
     failure_ = Failure::Io;
-    error_ = what + QStringLiteral(": ") + (file_ ? file_->errorString() : QString()) + QStringLiteral(" (") +
-             path_ + u')';
+    // The system's reason: the errno of the failed call where it is known
+    // ("No space left on device"), else the file's own account of it.
+    QString cause = err ? QString::fromLocal8Bit(std::strerror(err)) : QString();
+    if (cause.isEmpty() && file_ && file_->error() != QFileDevice::NoError) cause = file_->errorString();
+    if (cause.isEmpty() || cause == QLatin1String("Unknown error"))
+        cause = QStringLiteral("the disk took only part of it (it may be full)");
     abandon();
+    const bool earlier = QFileInfo::exists(path_);
+    error_ = what + QStringLiteral(": ") + cause + QStringLiteral(" (") + path_ + QStringLiteral("). Nothing was kept") +
+             (earlier ? QStringLiteral(": the file of that name already there is as it was.") : QStringLiteral("."));
 }
 
 } // namespace tds::etds

@@ -168,11 +168,13 @@ public:
     // The row the refused line came from ("" when not known).
     const QString& faultSource() const { return faultSource_; }
     // What went wrong, for the user and the error log: the refused value's
-    // message, or the system's description of the I/O failure with the path.
+    // message, or the system's description of the I/O failure ("No space
+    // left on device") with the path and that nothing was kept.
     QString errorText() const { return error_; }
 
 private:
-    void failIo(const QString& what);
+    // `err`: the errno of the call that failed, 0 when not known.
+    void failIo(const QString& what, int err = 0);
     bool flushBuffer();
     bool refuse(Record& record);
     // Puts the line just written (without its line end) through the check.

@@ -198,14 +198,28 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
                                .arg(serial.toShortString()));
     }
 
-    // The deductee rows of each written challan, in grid order.
+    // The deductee rows of each written challan, in grid order. A row that
+    // names no written challan would be left out of the file without a
+    // word: it refuses the file, named; only an empty row is passed over.
     std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
     std::vector<std::int64_t> codes;
     for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
-        const Decimal serial = numericValue(cell(in.deducteeRows[i], DdChallanSrNo));
-        if (serial.isZero() || !bySerial.count(serial.units())) continue;
+        const QStringList& d = in.deducteeRows[i];
+        const Decimal serial = numericValue(cell(d, DdChallanSrNo));
+        if (serial.isZero() || !bySerial.count(serial.units())) {
+            if (std::all_of(d.begin(), d.end(), [](const QString& c) { return c.trimmed().isEmpty(); })) continue;
+            const QString named = cell(d, DdChallanSrNo).trimmed();
+            return refused(QStringLiteral("%1%2 (%3) %4, so it would be left out of the file.\nThe file is not "
+                                          "written. Enter the row's Challan Sr. No., or the challan it belongs to.")
+                               .arg(rowWord)
+                               .arg(i + 1)
+                               .arg(cell(d, DdName).trimmed(),
+                                    named.isEmpty() ? QStringLiteral("names no challan")
+                                                    : QStringLiteral("names the challan Sr. No. %1, and no challan "
+                                                                     "of that Sr. No. is written").arg(named)));
+        }
         rowsOfSerial[serial.units()].push_back(i);
-        codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
+        codes.push_back(numericValue(cell(d, DdDeCode)).units());
     }
 
     // Every row written from 2014 on names its section by its code, and

@@ -13,6 +13,7 @@
 #include "returns/etds/deductee.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
+#include "support/child_process.h"
 #include "support/testsupport.h"
 
 using namespace tds::etds;
@@ -289,12 +290,50 @@ TEST(EtdsStatementFile, AWriteThatFailsHalfWayLeavesNoFile) {
             }
             done = file.commit();
             EXPECT_EQ(file.failure(), StatementFile::Failure::Io) << c.limit;
+            // The system's reason, not "Unknown error", and that nothing was kept.
+            EXPECT_TRUE(file.errorText().contains(QStringLiteral(": File too large (") + path +
+                                                  QStringLiteral("). Nothing was kept.")))
+                << c.limit << " " << file.errorText().toStdString();
         }
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_FALSE(done) << c.limit;
         EXPECT_FALSE(QFile::exists(path)) << c.limit;
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.limit;
     }
+}
+
+// The child: a statement written to a disk with no room left (a tmpfs of
+// its own, filled).
+TEST(EtdsStatementFileSmallDiskChild, WritesOnTheFullDisk) {
+    const QString dir = tds::test::childSetting("TDS_ETDS_FULL_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "started by the full-disk test only";
+    ASSERT_TRUE(tds::test::fillDisk(dir, 0, dir + QStringLiteral("/filler")));
+    const QString path = dir + QStringLiteral("/q3.txt");
+    StatementFile file(path, StatementFile::Check::None);
+    ASSERT_TRUE(file.open());
+    for (int i = 0; i < 2000; ++i) {
+        Record r = small(QStringLiteral("DD"), QString(80, u'x'));
+        if (!file.write(r)) break;
+    }
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.failure(), StatementFile::Failure::Io);
+    EXPECT_TRUE(file.errorText().startsWith(QStringLiteral("The file cannot be written: No space left on device (") +
+                                            path + QStringLiteral("). Nothing was kept.")))
+        << file.errorText().toStdString();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+}
+
+// A statement on a full disk names the cause ("No space left on device")
+// and keeps nothing. (It said "The file cannot be written: Unknown error".)
+TEST(EtdsStatementFile, AFullDiskIsToldByItsCause) {
+    QTemporaryDir mountPoint;
+    QString output;
+    if (tds::test::runOnSmallDisk(QString(), mountPoint.path(), 256, {}, &output) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted in a namespace of this test's own: " << output.toStdString();
+    const int rc = tds::test::runOnSmallDisk(QStringLiteral("EtdsStatementFileSmallDiskChild.WritesOnTheFullDisk"),
+                                             mountPoint.path(), 256,
+                                             {{QStringLiteral("TDS_ETDS_FULL_DIR"), mountPoint.path()}}, &output);
+    EXPECT_TRUE(rc == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 // Items built on several threads come out in item order with consecutive

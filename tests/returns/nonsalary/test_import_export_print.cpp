@@ -151,11 +151,12 @@ Row deducteeRow(const Form& f, double serial, const char* name, const char* pan,
     return r;
 }
 
-Row challanRow(const char* section, double serial, double minorHead, double taxType, bool withCheque) {
+Row challanRow(const char* section, double serial, double minorHead, double taxType, bool withCheque,
+               const QString& remark = QStringLiteral("note")) {
     return cells({{"A", n(serial)}, {"B", t(section)}, {"C", n(10000)}, {"D", n(0)}, {"E", n(0)}, {"F", n(50)},
                   {"G", n(0)}, {"H", n(10)}, {"I", n(10060)}, {"J", t(withCheque ? "123456" : "")},
                   {"K", t("0510001")}, {"L", d(2023, 6, 7)}, {"M", t("00042")}, {"N", t("N")}, {"O", t("24G-1")},
-                  {"P", t("DDO7")}, {"Q", n(minorHead)}, {"R", t("note")}, {"S", d(2023, 6, 5)},
+                  {"P", t("DDO7")}, {"Q", n(minorHead)}, {"R", Cell::text(remark)}, {"S", d(2023, 6, 5)},
                   {"T", t("State Bank")}, {"U", n(taxType)}});
 }
 
@@ -619,6 +620,59 @@ TEST_F(ImportExportPrint, ExportsWriteTheGridsLinesAndTheDeducteeGridIsSavedFirs
     w->cmdExportChallan->click();
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("The grid could not be exported to")));
     EXPECT_EQ(tds::process::recordedRequests().size(), opened);
+}
+
+// Texts a spreadsheet would run as formulas: imported, they stay the texts
+// they are; exported, each is written after an apostrophe (numbers stay
+// numbers), so the spreadsheet opens them as text; and the export, saved as
+// a workbook and imported into another editor, gives the grid's texts back.
+// (A remark =HYPERLINK(...) was exported as it stood, and a spreadsheet ran it.)
+TEST_F(ImportExportPrint, FormulaLikeTextsAreExportedAsTextAndComeBackExact) {
+    const QString link = QStringLiteral("=HYPERLINK(\"http://x.example/\",\"y\")");
+    const struct { QString sheet, grid, exported; } cases[] = {
+        {link, link, QLatin1Char('\'') + link},
+        {QLatin1Char('\'') + link, link, QLatin1Char('\'') + link},   // as the export wrote it
+        {QStringLiteral("+91 22 2200"), QStringLiteral("+91 22 2200"), QStringLiteral("'+91 22 2200")},
+        {QStringLiteral("-paid late"), QStringLiteral("-paid late"), QStringLiteral("'-paid late")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("'quoted"), QStringLiteral("'quoted"), QStringLiteral("''quoted")},
+        {QStringLiteral("-12.50"), QStringLiteral("-12.50"), QStringLiteral("-12.50")},
+        {QStringLiteral("plain = text"), QStringLiteral("plain = text"), QStringLiteral("plain = text")},
+    };
+    auto importRemarks = [&](Frm2627_Q_NewLatest* w, const Form& f, const std::function<QString(int)>& remark) {
+        std::vector<Row> rows;
+        for (int i = 0; i < int(std::size(cases)); ++i) rows.push_back(challanRow(f.section, i + 1, 400, 2, true, remark(i)));
+        const QString file = path("remarks.xlsx");
+        tds::files::writeXlsx(file, {sheet("CHALLAN", rows)});
+        DialogScript::answerOpenFile(file);
+        w->cmdChallanImport->click();
+    };
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    importRemarks(w, kForms[0], [&](int i) { return cases[i].sheet; });
+    DialogScript::answerSaveFile(path("remarks.xls"));
+    w->cmdExportChallan->click();
+    QFile file(path("remarks.xls"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    QStringList exported;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].sheet.toStdString());
+        EXPECT_EQ(w->Flx1->TextMatrix(i + 1, w->ChlColRemarks), cases[i].grid);
+        const QStringList cellsOut = lines.value(i + 1).split(u'\t');
+        ASSERT_GT(cellsOut.size(), w->ChlColRemarks);
+        EXPECT_EQ(cellsOut[w->ChlColRemarks], cases[i].exported);
+        EXPECT_EQ(cellsOut[w->ChlColTax], QStringLiteral("10000.00"));
+        exported << cellsOut[w->ChlColRemarks];
+    }
+    DialogScript::answerMessage(MsgResult::No);   // the imported rows are not saved
+    closeEditor(w);
+
+    Frm2627_Q_NewLatest* again = openStatement(4013);
+    ASSERT_NE(again, nullptr);
+    importRemarks(again, kForms[2], [&](int i) { return exported.value(i); });
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(again->Flx1->TextMatrix(i + 1, again->ChlColRemarks), cases[i].grid) << cases[i].sheet.toStdString();
 }
 
 // The grid export on a full disk: 3,000 rows into 8 KB of room once left

@@ -323,9 +323,13 @@ TEST_F(MainWindow, StyleCommandsStoreTheThemeAndRecolour) {
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("PR_DESCRIPTION")), QStringLiteral("Project Theme"));
 
-    // When storing fails the look still applies.
+    // When storing fails the look still applies, and the failure is told.
     DIZO_Main::OpenConnection(0);
+    DialogScript::answerMessage(MsgResult::OK);
     m->CommandBars_Execute(3001);
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("connection is not open")))
+        << DialogScript::messages().last().toStdString();
     EXPECT_EQ(DIZO_Main::ThemeColor, QStringLiteral("4605510"));
     EXPECT_EQ(m->bottomPanel()->palette().color(QPalette::Window), QColor(70, 70, 70));
 }
@@ -375,8 +379,32 @@ TEST_F(MainWindow, DispatcherKnowsEveryCommandAndRunsRegisteredSlots) {
     frmMain* m = frmMain::instance();
     m->RibbonBar()->button(4016)->click();
     m->RibbonBar()->button(5005)->click();
-    m->RibbonBar()->button(4017)->click();   // its failure stays inside the command
     EXPECT_EQ(ran, (QList<int>{4016, 5005}));
+
+    // A command that fails, pressed with the mouse on the ribbon, is told
+    // and logged with its number, and the program goes on. (Its failure was
+    // dropped: the press did nothing visible.)
+    m->show();
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    tds::ui::Ribbon* ribbon = m->RibbonBar();
+    QAbstractButton* failing = ribbon->button(4017);
+    for (int t = 0; t < ribbon->tabCount() && !failing->isVisible(); ++t) ribbon->setCurrentTab(t);
+    ASSERT_TRUE(failing->isVisible());
+    DialogScript::answerMessage(MsgResult::OK);
+    QTest::mouseClick(failing, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::pending(), 0) << "the failure is told";
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("window failed")))
+        << DialogScript::messages().last().toStdString();
+    QFile log(tds::settings::programPath(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromLocal8Bit(log.readAll()).trimmed();
+    EXPECT_TRUE(logged.contains(QStringLiteral("window failed")) && logged.endsWith(QStringLiteral("Dispatcher.execute 4017")))
+        << logged.toStdString();
+    EXPECT_TRUE(m->isVisible());
+    Dispatcher::execute(4016);
+    EXPECT_EQ(ran, (QList<int>{4016, 5005, 4016}));
 }
 
 TEST_F(MainWindow, QuarterlyEditorCommandsSetTheFormAndAskForTheirLayout) {
@@ -455,7 +483,12 @@ TEST_F(MainWindow, ComponentRunsSetTheirPropertiesInOrderAndHandTheYearBack) {
                           Case{4019, "16"}, Case{5007, "16AA"}}) {
         calls.clear();
         DIZO_Main::PrevEnd = QStringLiteral("2024");
+        // The property that fails (FORM27Q) is told, and the next runs.
+        const bool fails = c.id == 5009;
+        if (fails) DialogScript::answerMessage(MsgResult::OK);
         frmMain::instance()->RibbonBar()->button(c.id)->click();
+        EXPECT_EQ(DialogScript::pending(), 0) << c.id;
+        if (fails) EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("property failed"))) << c.id;
         EXPECT_EQ(calls, (QStringList{"DataPath=/data/VDB.mdb", "ClientApp=0", "PrevEnd=2024",
                                       QStringLiteral("FormName=") + c.form, "MainBgColor=4605510", "OSHigherXP=True",
                                       "start", "released"}))

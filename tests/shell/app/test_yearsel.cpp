@@ -244,6 +244,27 @@ TEST_F(StartUp, TheSplashShowsTheVersionThenRunsTheYearWindowOnTheThirdTick) {
     EXPECT_EQ(endings, 0);
 }
 
+// A start after a killed backup finds its working copy in the Data folder:
+// it goes, and the user is told what went and that the data file is as it
+// was; the log keeps it. (The start tidied the folder without a word.)
+TEST_F(StartUp, WhatAKilledRunLeftIsTidiedToldAndLogged) {
+    const QString left = tds::settings::backupWorkingCopyPath();
+    ASSERT_TRUE(QFile::copy(tds::settings::mainDatabasePath(), left));
+    DialogScript::answerMessage(MsgResult::OK);
+    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
+    EXPECT_FALSE(QFile::exists(left));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const QString told = DialogScript::messages()[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("has been removed or made empty again: ") + left)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Your data file ") + tds::settings::mainDatabasePath() +
+                              QStringLiteral(" is as it was; nothing else was changed.")))
+        << told.toStdString();
+    QFile log(tds::settings::programPath(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(told));
+}
+
 TEST_F(StartUp, ASecondInstanceIsToldAndEnds) {
     QLockFile other(tds::settings::programPath(QStringLiteral("Tdsdesk.lock")));
     ASSERT_TRUE(other.tryLock(0));

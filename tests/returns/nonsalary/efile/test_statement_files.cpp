@@ -171,6 +171,44 @@ TEST_F(EFileTest, Form26QWithTwoChallansAndThreeDeducteesIsWrittenLoggedAndHande
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE SRNO = 2 AND GENFILE = 'again.txt'")), 1);
 }
 
+// A deductee row that names no written challan (a serial no challan
+// carries, one below the first challan without a Sr. No., or none) refuses
+// the file naming the row, and nothing is written; an empty row is passed
+// over. (Such rows were left out of the file without a word.)
+TEST_F(EFileTest, ARowNamingNoWrittenChallanRefusesTheFileByRow) {
+    addDeductor();
+    addDeductee(11, QStringLiteral("aaapr1111a"));
+    addDeductee(12, QStringLiteral("AAAPA2222B"));
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_TRUE(w);
+    fillPages(w);
+    const struct { const char* what; const char* serial; const char* name; QString said; } cases[] = {
+        {"a serial no challan carries", "3", "Mohan Stores",
+         QStringLiteral("Deductee row 4 (Mohan Stores) names the challan Sr. No. 3, and no challan of that Sr. No. is "
+                        "written, so it would be left out of the file.\nThe file is not written.")},
+        {"no serial", "", "Mohan Stores",
+         QStringLiteral("Deductee row 4 (Mohan Stores) names no challan, so it would be left out of the file.")},
+        {"an empty row", "", "", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill26Q(w);
+        w->flx->setTextMatrix(4, 0, QString::fromLatin1(c.serial));
+        w->flx->setTextMatrix(4, 12, QString::fromLatin1(c.name));
+        const QString output = out_ + QStringLiteral("/q3.txt");
+        QFile::remove(output);
+        answerThrough(output);
+        clickEFile(w);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+            EXPECT_EQ(readAll(output), expected26Q());
+            continue;
+        }
+        EXPECT_TRUE(messages().last().startsWith(c.said)) << messages().last().toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
 // A row pasted with F4 carries the section code of the row F3 copied, so
 // its deductee record names the section as the others do; a row left
 // without a section code is refused by row before the file is written.
