@@ -328,6 +328,7 @@ TEST_F(MainWindow, StyleCommandsStoreTheThemeAndRecolour) {
     DialogScript::answerMessage(MsgResult::OK);
     m->CommandBars_Execute(3001);
     EXPECT_EQ(DialogScript::pending(), 0);
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("connection is not open")))
         << DialogScript::messages().last().toStdString();
     EXPECT_EQ(DIZO_Main::ThemeColor, QStringLiteral("4605510"));
@@ -488,7 +489,10 @@ TEST_F(MainWindow, ComponentRunsSetTheirPropertiesInOrderAndHandTheYearBack) {
         if (fails) DialogScript::answerMessage(MsgResult::OK);
         frmMain::instance()->RibbonBar()->button(c.id)->click();
         EXPECT_EQ(DialogScript::pending(), 0) << c.id;
-        if (fails) EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("property failed"))) << c.id;
+        if (fails) {
+            ASSERT_FALSE(DialogScript::messages().isEmpty());
+            EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("property failed"))) << c.id;
+        }
         EXPECT_EQ(calls, (QStringList{"DataPath=/data/VDB.mdb", "ClientApp=0", "PrevEnd=2024",
                                       QStringLiteral("FormName=") + c.form, "MainBgColor=4605510", "OSHigherXP=True",
                                       "start", "released"}))
