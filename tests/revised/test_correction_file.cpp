@@ -784,6 +784,15 @@ TEST_F(CorrectionCancellation, ChallansAreNumberedInFileOrderWhateverTheirSerial
         in.companionDeducteeRows.push_back(r);
     }
     const QString path = dir_.filePath(QStringLiteral("corr.txt"));
+    // The row of serial 2, which no challan carries, would be left out of
+    // the companion: both files are refused, naming it. (It was left out
+    // without a word.)
+    const CorrectionFileResult refused = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
+    EXPECT_EQ(refused.outcome, CorrectionFileResult::Outcome::Refused);
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("Deductee row 3 (Sunil Rao) names no challan")))
+        << refused.message.toStdString();
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList());
+    in.companionDeducteeRows.erase(in.companionDeducteeRows.begin() + 2);
     const CorrectionFileResult r = WriteCorrectionFile(in, path, QStringLiteral("HASH42"), &Connection());
     ASSERT_EQ(r.outcome, CorrectionFileResult::Outcome::Written) << r.message.toStdString();
     const QStringList lines = QString::fromLatin1(readAll(r.companionPath)).split(QStringLiteral("\r\n"));

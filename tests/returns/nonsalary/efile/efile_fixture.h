@@ -128,6 +128,16 @@ protected:
 
     // The deductor and Form 27A pages as a user fills them, for the
     // statement of deductor 1, the year end 2025, the third quarter.
+    // The 26Q editor of deductor 1 with its deductees 11 and 12 and its
+    // pages filled; null (and a failure) when it does not open.
+    Frm2627_Q_NewLatest* open26QOfDeductees11And12() {
+        addDeductor();
+        addDeductee(11, QStringLiteral("aaapr1111a"));
+        addDeductee(12, QStringLiteral("AAAPA2222B"));
+        Frm2627_Q_NewLatest* w = open(4010);
+        if (w) fillPages(w);
+        return w;
+    }
     void fillPages(Frm2627_Q_NewLatest* w) {
         w->setText1Tag(0, QStringLiteral("1"));
         w->CurDrCode = 1;

@@ -120,12 +120,8 @@ void fill27Q(Frm2627_Q_NewLatest* w, const char* remittance) {
 } // namespace
 
 TEST_F(EFileTest, Form26QWithTwoChallansAndThreeDeducteesIsWrittenLoggedAndHandedOver) {
-    addDeductor();
-    addDeductee(11, QStringLiteral("aaapr1111a"));
-    addDeductee(12, QStringLiteral("AAAPA2222B"));
-    Frm2627_Q_NewLatest* w = open(4010);
+    Frm2627_Q_NewLatest* w = open26QOfDeductees11And12();
     ASSERT_TRUE(w);
-    fillPages(w);
     fill26Q(w);
     const QString output = out_ + QStringLiteral("/q3.txt");
     answerThrough(output);
@@ -176,12 +172,8 @@ TEST_F(EFileTest, Form26QWithTwoChallansAndThreeDeducteesIsWrittenLoggedAndHande
 // the file naming the row, and nothing is written; an empty row is passed
 // over. (Such rows were left out of the file without a word.)
 TEST_F(EFileTest, ARowNamingNoWrittenChallanRefusesTheFileByRow) {
-    addDeductor();
-    addDeductee(11, QStringLiteral("aaapr1111a"));
-    addDeductee(12, QStringLiteral("AAAPA2222B"));
-    Frm2627_Q_NewLatest* w = open(4010);
+    Frm2627_Q_NewLatest* w = open26QOfDeductees11And12();
     ASSERT_TRUE(w);
-    fillPages(w);
     const struct { const char* what; const char* serial; const char* name; QString said; } cases[] = {
         {"a serial no challan carries", "3", "Mohan Stores",
          QStringLiteral("Deductee row 4 (Mohan Stores) names the challan Sr. No. 3, and no challan of that Sr. No. is "
@@ -213,12 +205,8 @@ TEST_F(EFileTest, ARowNamingNoWrittenChallanRefusesTheFileByRow) {
 // its deductee record names the section as the others do; a row left
 // without a section code is refused by row before the file is written.
 TEST_F(EFileTest, ARowPastedWithF4IsWrittenWithItsSectionCode) {
-    addDeductor();
-    addDeductee(11, QStringLiteral("aaapr1111a"));
-    addDeductee(12, QStringLiteral("AAAPA2222B"));
-    Frm2627_Q_NewLatest* w = open(4010);
+    Frm2627_Q_NewLatest* w = open26QOfDeductees11And12();
     ASSERT_TRUE(w);
-    fillPages(w);
     fill26Q(w);
     w->EnableTab(1);
     w->show();
