@@ -121,9 +121,10 @@ void runComponent(const ComponentCommand& c) {
     // registered.
     auto it = registry().components.constFind(*c.component);
     if (it == registry().components.constEnd() || !*it) return;
+    const Dispatcher::ComponentFactory factory = *it;   // a copy: the run may register components
     std::unique_ptr<ComponentRun> run;
     if (!step([&] {
-            run = (*it)();
+            run = factory();
             if (!run) throw std::runtime_error("The component of the command could not be made.");
         }))
         return;
