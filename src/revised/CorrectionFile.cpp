@@ -1061,6 +1061,7 @@ struct CorrectionEFile {
     QWidget* window = nullptr;
     int drCode = 0;
     QString yearEnd;
+    QString formTag;         // the statement's form: the messages name its tax
     QString commandPlace;    // where a failure of the command is logged
     QString writerPlace;     // ... and of the file
     std::function<CorrectionFileInput()> input;
@@ -1118,7 +1119,7 @@ void runCorrectionEFile(const CorrectionEFile& c) {
         if (r.correctionType.toUpper() == QLatin1String("Y"))
             msgBox(QStringLiteral("File generated - ") + r.companionPath, MsgButtons::OK, MsgIcon::Information,
                    QString(), w);
-        ValidateGeneratedEFile(output, challans, consolidated, r.correctionType, c.yearEnd, w);
+        ValidateGeneratedEFile(output, challans, consolidated, r.correctionType, c.yearEnd, w, c.formTag);
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), c.commandPlace);
     }
@@ -1132,6 +1133,7 @@ void generateFor(W& w, const QString& separator, const QString& writer, std::fun
     c.window = &w;
     c.drCode = w.CurDrCode;
     c.yearEnd = w.CurPrevYear;
+    c.formTag = w.Tag();
     c.commandPlace = W::kName + separator + QStringLiteral("cmdEFile_Click");
     c.writerPlace = W::kName + separator + writer;
     c.input = [&w] { return CorrectionFileInputFromWindow(w); };

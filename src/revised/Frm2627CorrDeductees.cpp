@@ -698,7 +698,7 @@ void CorrectionDeducteePage::CmdNewD_Click() {
         const Decimal deCode = g->Row() >= 1 ? numericValue(g->TextMatrix(g->Row(), ColDeCode)) : Decimal();
         const long code = deCode > Decimal(0) ? long(tds::values::roundRupees(deCode).units() / Decimal::kUnit) : 0;
         const auto& show = tds::nonsalary::deducteePickLists().showDeducteeMaster;
-        if (show) show(w_.CurDrCode, &w_, code);
+        if (show) show(w_.CurDrCode, &w_, code, w_.Tag());
     } catch (const std::exception& e) {
         modError::LogError(errorText(e), Frm2627_Q_NewLatest::kName + QStringLiteral("- CmdNewD_Click"));
     }

@@ -16,8 +16,10 @@ void ApplyColorScheme(QWidget* window) {
 }
 
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
-                            const QString& correctionType, const QString& yearEnd, QWidget* window) {
-    DIZO_Main::ValidateGeneratedEFile(statement, challanFile, consolidatedFile, correctionType, yearEnd, window);
+                            const QString& correctionType, const QString& yearEnd, QWidget* window,
+                            const QString& formCode) {
+    DIZO_Main::ValidateGeneratedEFile(statement, challanFile, consolidatedFile, correctionType, yearEnd, window,
+                                      formCode);
 }
 
 QString ShowChSrNos(int left, int top, int drCode, const QString& prevYear, const QString& fQuarter,

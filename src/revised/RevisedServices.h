@@ -30,7 +30,8 @@ bool IsValidPAN(const QString& text);
 void ApplyColorScheme(QWidget* window);
 
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
-                            const QString& correctionType, const QString& yearEnd, QWidget* window);
+                            const QString& correctionType, const QString& yearEnd, QWidget* window,
+                            const QString& formCode = QString());
 
 QString ShowChSrNos(int left, int top, int drCode, const QString& prevYear, const QString& fQuarter,
                     const QString& formTag);

@@ -10,6 +10,7 @@
 #include "platform/core/values.h"
 #include "platform/process/process.h"
 #include "platform/ui/dialogs.h"
+#include "shell/PartyWords.h"
 #include "shell/modError.h"
 
 namespace DIZO_Main {
@@ -40,12 +41,14 @@ QString withExtension(const QString& statement, const QString& ext) {
 QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 // The message names what was looked for and where, so that a user can put
-// the utility's files in place or point the setting at them.
-void notFound(QWidget* parent, const QString& folder, const QStringList& files, bool needsJava) {
+// the utility's files in place or point the setting at them; it calls the
+// file by the tax of the statement it was asked for (e-TCS for a collection).
+void notFound(QWidget* parent, const QString& folder, const QStringList& files, bool needsJava,
+              const tds::shell::PartyWords& words) {
     QStringList missing;
     for (const QString& f : files)
         if (!QFileInfo(folder + u'/' + f).isFile()) missing << f;
-    QString text = kNotFound;
+    QString text = words.reword(kNotFound);
     if (!missing.isEmpty())
         text += QStringLiteral("\n\n%1 %2 not in the folder %3 (the setting FVUFolder of installation.ini; "
                                "the program folder when it is not set).")
@@ -142,7 +145,8 @@ bool writeRpuBat(const QStringList& lines) {
 
 // Starts java -jar <jar> <arguments> in the utility's folder for each start;
 // nothing starts when Java or a jar is missing.
-void startUtility(const QList<std::pair<QString, QStringList>>& starts, QWidget* window) {
+void startUtility(const QList<std::pair<QString, QStringList>>& starts, QWidget* window,
+                  const tds::shell::PartyWords& words) {
     if (!ownFolder())
         for (int i = 0; i < 10; ++i) QApplication::processEvents();
     const QString java = FindJava();
@@ -153,7 +157,7 @@ void startUtility(const QList<std::pair<QString, QStringList>>& starts, QWidget*
         present = present && QFileInfo(FvuFolder() + u'/' + s.first).isFile();
     }
     if (!present) {
-        notFound(window, FvuFolder(), jars, true);
+        notFound(window, FvuFolder(), jars, true, words);
         return;
     }
     for (const auto& [jarName, arguments] : starts) {
@@ -177,9 +181,10 @@ QString batLine(const QString& jarName, const QStringList& arguments) {
 } // namespace
 
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& yearEnd,
-                            QWidget* window) {
+                            QWidget* window, const QString& formCode) {
     if (!writeRpuBat({RpuBatLine(statement, challanFile, yearEnd)})) return;
-    startUtility({{FvuJarName(yearEnd), FvuArguments(statement, challanFile, yearEnd)}}, window);
+    startUtility({{FvuJarName(yearEnd), FvuArguments(statement, challanFile, yearEnd)}}, window,
+                 tds::shell::wordsOfForm(formCode));
 }
 
 QString CorrectionCompanionFile(const QString& statement) { return statement.left(statement.size() - 4) + QStringLiteral("R.txt"); }
@@ -214,8 +219,9 @@ QStringList CorrectionRpuBatLines(const QString& statement, const QString& chall
 }
 
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
-                            const QString& correctionType, const QString& yearEnd, QWidget* window) {
-    StartFvu(CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd), window);
+                            const QString& correctionType, const QString& yearEnd, QWidget* window,
+                            const QString& formCode) {
+    StartFvu(CorrectionFvuStarts(statement, challanFile, consolidatedFile, correctionType, yearEnd), window, formCode);
 }
 
 CorrectionFvuStart OlderSalaryFvuStart(const QString& statement) {
@@ -224,7 +230,7 @@ CorrectionFvuStart OlderSalaryFvuStart(const QString& statement) {
              QStringLiteral("2.126"), QStringLiteral("1")}};
 }
 
-void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window) {
+void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window, const QString& formCode) {
     QStringList lines;
     QList<std::pair<QString, QStringList>> runs;
     for (const CorrectionFvuStart& s : starts) {
@@ -232,7 +238,7 @@ void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window) {
         runs.append({s.jar, s.arguments});
     }
     if (!writeRpuBat(lines)) return;
-    startUtility(runs, window);
+    startUtility(runs, window, tds::shell::wordsOfForm(formCode));
 }
 
 void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
@@ -248,7 +254,7 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
         // The batch file only starts the jar; the jar is started here in its
         // place, but a utility folder without its batch file is incomplete.
         if (!QFileInfo(jar).isFile() || !QFileInfo(bat).isFile() || java.isEmpty()) {
-            notFound(mainWindow, folder, {jarName, batName}, true);
+            notFound(mainWindow, folder, {jarName, batName}, true, tds::shell::sharedWords());
             return;
         }
         QString error;
@@ -258,7 +264,7 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
     }
     const QString retcheck = tds::settings::programPath(QStringLiteral("Retcheck"));
     if (!QFileInfo(retcheck).isFile()) {
-        notFound(mainWindow, tds::settings::programDir(), {QStringLiteral("Retcheck")}, false);
+        notFound(mainWindow, tds::settings::programDir(), {QStringLiteral("Retcheck")}, false, tds::shell::sharedWords());
         return;
     }
     if (!tds::process::startDetached(retcheck, {}, tds::settings::programDir()))
@@ -267,7 +273,7 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow) {
 }
 
 void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place,
-                                     const QString& jarOverride) {
+                                     const QString& jarOverride, const QString& formCode) {
     const bool current = tds::values::numericValueDouble(yearEnd) >= 2011;
     const QString folder = FvuFolder();
     const QString jarName = !jarOverride.isEmpty() ? jarOverride
@@ -283,7 +289,8 @@ void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, co
     // with an argument list; a folder without its batch file is still an
     // incomplete utility.
     if (!QFileInfo(jar).isFile() || (!bat.isEmpty() && !QFileInfo(bat).isFile()) || java.isEmpty()) {
-        notFound(window, folder, batName.isEmpty() ? QStringList{jarName} : QStringList{jarName, batName}, true);
+        notFound(window, folder, batName.isEmpty() ? QStringList{jarName} : QStringList{jarName, batName}, true,
+                 tds::shell::wordsOfForm(formCode));
         return;
     }
     QString error;

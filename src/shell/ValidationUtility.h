@@ -75,16 +75,18 @@ QStringList CorrectionRpuBatLines(const QString& statement, const QString& chall
 // (argument lists, never through the batch file). A missing Java run time
 // or jar shows "e-TDS file validation utility is not found."; a failure to
 // write the batch file is logged at "Funtn : ValidateGeneratedEFile" and
-// starts nothing.
+// starts nothing. `formCode` is the statement's form ("27E": the message
+// speaks of the e-TCS file).
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& consolidatedFile,
-                            const QString& correctionType, const QString& yearEnd, QWidget* window);
+                            const QString& correctionType, const QString& yearEnd, QWidget* window,
+                            const QString& formCode = QString());
 
 // ---- the older 24Q editor's form of the start: its own jar and version,
 // no challan file.
 CorrectionFvuStart OlderSalaryFvuStart(const QString& statement);
 // Writes "rpu.bat" with the starts' lines and starts the utility once for
 // each, as ValidateGeneratedEFile does.
-void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window);
+void StartFvu(const QList<CorrectionFvuStart>& starts, QWidget* window, const QString& formCode = QString());
 
 // `java` on the PATH; "" when there is none.
 QString FindJava();
@@ -92,9 +94,10 @@ QString FindJava();
 // Last step of the e-file commands: writes "rpu.bat" for the statement and
 // starts the utility on it (not waited for). A missing Java run time or jar
 // shows "e-TDS file validation utility is not found."; a failure to write
-// the batch file is logged at "Funtn : ValidateGeneratedEFile".
+// the batch file is logged at "Funtn : ValidateGeneratedEFile". The
+// message names the tax of `formCode`'s statement.
 void ValidateGeneratedEFile(const QString& statement, const QString& challanFile, const QString& yearEnd,
-                            QWidget* window);
+                            QWidget* window, const QString& formCode = QString());
 
 // The Tools command: from the year end 2006 the utility's own jar (the
 // 2.166 one up to 2010) in its folder, from 2005 back the program folder's
@@ -107,8 +110,9 @@ void StartFileValidationUtility(const QString& yearEnd, QWidget* mainWindow);
 // statement, from its folder. The jar, its batch file and Java must be
 // there, else "e-TDS file validation utility is not found."; a start that
 // fails is logged at `place`. With `jarName` that jar alone (no batch
-// file, in any year) is started from the folder.
+// file, in any year) is started from the folder. The message names the
+// tax of `formCode`'s statement.
 void StartValidationUtilityForEditor(const QString& yearEnd, QWidget* window, const QString& place,
-                                     const QString& jarName = QString());
+                                     const QString& jarName = QString(), const QString& formCode = QString());
 
 } // namespace DIZO_Main

@@ -170,15 +170,24 @@ QColor lookColor(frmMain::Look look, const QColor& ownBlue) {
 
 // The non-salary certificate button names the certificates its window
 // prints: Form 16A, and Form 27D too where the program files collections.
+// Form 27D is a certificate of collection under section 206C, not one of
+// deduction under section 203: the button's description names both where
+// it opens both.
 struct ButtonText {
-    QString caption, tooltip;
+    QString caption, tooltip, description;
 };
 ButtonText buttonText(const ButtonDef& b) {
-    if (b.command != 4020) return {QString::fromUtf8(b.caption), QString::fromUtf8(b.tooltip)};
+    if (b.command != 4020)
+        return {QString::fromUtf8(b.caption), QString::fromUtf8(b.tooltip), QString::fromUtf8(b.description)};
     const tds::shell::PartyWords& w = tds::shell::sharedWords();
     QString caption = w.certificate;
     caption.replace(QLatin1String("16A"), QLatin1String("16&A"));
-    return {caption + QStringLiteral(" Certificate"), w.tax + QStringLiteral(" Certificate")};
+    const QString description =
+        DIZO_Main::TCSEnabled
+            ? QStringLiteral("Certificate of deduction of tax at source under section 203, or of collection of tax "
+                             "at source under section 206C, of the Income-tax Act, 1961")
+            : QString::fromUtf8(b.description);
+    return {caption + QStringLiteral(" Certificate"), w.tax + QStringLiteral(" Certificate"), description};
 }
 
 } // namespace
@@ -348,7 +357,7 @@ void frmMain::BuildRibbon() {
             for (const ButtonDef& b : g.buttons) {
                 ButtonText text = buttonText(b);
                 if (masters) text.caption = sharedCaption(b.caption);
-                ribbon_->addButton(tab, group, text.caption, b.command, text.tooltip, QString::fromUtf8(b.description));
+                ribbon_->addButton(tab, group, text.caption, b.command, text.tooltip, text.description);
             }
         }
     }

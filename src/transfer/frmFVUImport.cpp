@@ -18,6 +18,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/WindowHelpers.h"
 #include "shell/frmMain.h"
+#include "shell/PartyWords.h"
 #include "shell/modError.h"
 
 namespace tds::transfer {
@@ -75,7 +76,8 @@ frmFVUImport::frmFVUImport(QWidget* parent) : QDialog(parent) {
     auto* statsPanel = new QWidget;
     auto* stats = new QGridLayout(statsPanel);
     for (int i = 0; i < 8; ++i) {
-        stats->addWidget(new QLabel(QString::fromLatin1(kStatCaptions[i])), i, 0);
+        statCaptions_[std::size_t(i)] = new QLabel;
+        stats->addWidget(statCaptions_[std::size_t(i)], i, 0);
         Lbl_FVUStat[std::size_t(i)] = new QLabel;
         Lbl_FVUStat[std::size_t(i)]->setObjectName(QStringLiteral("Lbl_FVUStat%1").arg(i));
         stats->addWidget(Lbl_FVUStat[std::size_t(i)], i, 1);
@@ -87,7 +89,8 @@ frmFVUImport::frmFVUImport(QWidget* parent) : QDialog(parent) {
     auto* bars = new QGridLayout(Frame3);
     std::array<QProgressBar**, 5> barPtrs = {&ProBarDeductor, &ProBarChalln, &ProBarDedutee, &ProBarSalary, &ProBarOthers};
     for (int i = 0; i < 5; ++i) {
-        bars->addWidget(new QLabel(QString::fromLatin1(kProgressTitles[i])), i, 0);
+        progressCaptions_[std::size_t(i)] = new QLabel;
+        bars->addWidget(progressCaptions_[std::size_t(i)], i, 0);
         *barPtrs[std::size_t(i)] = new QProgressBar;
         (*barPtrs[std::size_t(i)])->setValue(0);
         bars->addWidget(*barPtrs[std::size_t(i)], i, 1);
@@ -124,6 +127,7 @@ frmFVUImport::frmFVUImport(QWidget* parent) : QDialog(parent) {
     connect(CMD_Browse, &QPushButton::clicked, this, [this] { CMD_Browse_Click(); });
     connect(CMD_Import, &QPushButton::clicked, this, [this] { ImportFVUFile(); });
     connect(CMD_Close, &QPushButton::clicked, this, &QDialog::reject);
+    nameParties(QString());
     // Low enough that, centred over the main window of a 768-line screen,
     // its title bar stays clear of the ribbon's tabs.
     resize(640, 520);
@@ -138,6 +142,20 @@ void frmFVUImport::moveMark() {
     const int width = std::max(1, FrmDisp->width() - mark_->width());
     markStep_ = (markStep_ + 6) % width;
     mark_->move(markStep_, 1);
+}
+
+void frmFVUImport::nameParties(const QString& formNo) {
+    const tds::shell::PartyWords& words =
+        formNo.isEmpty() ? tds::shell::sharedWords() : tds::shell::wordsOfForm(formNo);
+    // A collection is received from the buyer or debited to him.
+    const bool collection = formNo == QLatin1String("27E");
+    for (std::size_t i = 0; i < statCaptions_.size(); ++i) {
+        QString caption = QString::fromLatin1(kStatCaptions[i]);
+        if (collection) caption.replace(QLatin1String("Amount of Payment / Credit"), QLatin1String("Amount Received / Debited"));
+        statCaptions_[i]->setText(words.reword(caption));
+    }
+    for (std::size_t i = 0; i < progressCaptions_.size(); ++i)
+        progressCaptions_[i]->setText(words.reword(QString::fromLatin1(kProgressTitles[i])));
 }
 
 void frmFVUImport::ClearFileInfo() {
@@ -157,10 +175,11 @@ void frmFVUImport::CMD_Browse_Click() {
 
 void frmFVUImport::SetStatisticsGrid() {
     Grd_Statcs->setRowCount(0);
+    const tds::shell::PartyWords& words = tds::shell::wordsOfForm(header_.formNo);
     for (const auto& [caption, value] : header_.rows) {
         const int r = Grd_Statcs->rowCount();
         Grd_Statcs->insertRow(r);
-        Grd_Statcs->setItem(r, 0, new QTableWidgetItem(caption));
+        Grd_Statcs->setItem(r, 0, new QTableWidgetItem(words.reword(caption)));
         auto* v = new QTableWidgetItem(value);
         const bool year = caption == QLatin1String("Assessment Year") || caption == QLatin1String("Financial Year ");
         if (year && header_.yearDiffers) {
@@ -189,9 +208,11 @@ void frmFVUImport::ReadFVUNow(const QString& path) {
         const MsgIcon icon = r.verdict == FVUReadResult::Verdict::OlderFormat ? MsgIcon::Critical : MsgIcon::Information;
         msgBox(r.message, MsgButtons::OK, icon, kFVUTitle, this);
         header_ = FVUHeader();
+        nameParties(QString());
         return;
     }
     Lbl_FrmNo->setText(header_.formLabel);
+    nameParties(header_.formNo);
     Lbl_Qtr->setText(header_.quarterCaption());
     Lbl_FSize->setText(header_.sizeCaption());
     Lbl_FCretd->setText(header_.created);

@@ -45,6 +45,12 @@ private:
     void CMD_Browse_Click();
     void SetStatisticsGrid();
     void moveMark();
+    // The captions of the statistics and the progress bars in the words of
+    // the statement read (a collection's buyers and tax collected), or of
+    // the program's start while no file is read.
+    void nameParties(const QString& formNo);
+    std::array<QLabel*, 8> statCaptions_{};
+    std::array<QLabel*, 5> progressCaptions_{};
     FVUHeader header_;
     QFrame* mark_ = nullptr;
     int markStep_ = 0;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -22,6 +23,7 @@
 
 #include "certificates/CertificateFill.h"
 #include "certificates/frmCertNo.h"
+#include "masters/deductee/FrmDedtee.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/ribbon.h"
@@ -128,8 +130,11 @@ protected:
     // The deduction's words among texts a collection window shows (the
     // TAN's own name and the heads that name both taxes aside).
     static QStringList deductionWords(const QStringList& texts) {
+        // A buyer pays nothing and is credited nothing, and the notes of
+        // the deduction statements (Form 26 and 27, 27Q) are not his.
         static const QRegularExpression words(QStringLiteral(
-            "\\b(?:TDS|[Dd]eductee|[Dd]eductor|[Dd]educted|[Dd]eduction|27A)\\b|Paid / Credited|Paid / Debited|Tax Ded\\."));
+            "\\b(?:TDS|[Dd]eductee|[Dd]eductor|[Dd]educted|[Dd]eduction|27A|27Q)\\b|Paid / Credited|Paid / Debited|"
+            "Tax Ded\\.|Payment / Credit|Date of Payment|For Form 2[67]\\b"));
         QStringList out;
         for (QString t : texts) {
             t.remove(QStringLiteral("Tax Deduction and Collection Account")).remove(QStringLiteral("TDS/TCS"));
@@ -171,6 +176,11 @@ TEST_P(PartyWords, TheSharedWindowsNameThePartiesOfTheStart) {
     ASSERT_NE(certificates, nullptr);
     EXPECT_EQ(certificates->text(), QString::fromLatin1(v.certificateButton));
     EXPECT_TRUE(certificates->toolTip().contains(QString::fromLatin1(v.certificateTip))) << certificates->toolTip().toStdString();
+    // Form 27D certifies a collection under section 206C, Form 16A a
+    // deduction under section 203.
+    EXPECT_TRUE(certificates->statusTip().contains(QStringLiteral("section 203"))) << certificates->statusTip().toStdString();
+    EXPECT_EQ(certificates->statusTip().contains(QStringLiteral("collection of tax at source under section 206C")), v.tcs)
+        << certificates->statusTip().toStdString();
     QWidget* numbers = shown("frmCertNo");
     ASSERT_NE(numbers, nullptr);
     EXPECT_TRUE(labels(numbers).contains(QString::fromLatin1(v.certificateLabel))) << labels(numbers).join(u'|').toStdString();
@@ -321,6 +331,41 @@ TEST_P(PartyWords, TheCollectionWindowsSpeakOfBuyersAndCollectedTax) {
         if (editor->picTip->isVisible()) texts << editor->lblTip->text();
     }
     EXPECT_EQ(deductionWords(texts), QStringList());
+
+    // The master opened from the buyer grid: no note of a 27Q deductee's
+    // contacts abroad, and its refusal of a missing PAN asks for the buyer's.
+    QStringList masterTips, refusal;
+    bool masterSeen = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* master = qobject_cast<FrmDedtee*>(&d);
+        ASSERT_NE(master, nullptr) << d.objectName().toStdString();
+        masterSeen = true;
+        for (int i = 0; i <= 19; ++i)
+            if (master->box(i) && !master->box(i)->toolTip().isEmpty()) masterTips << master->box(i)->toolTip();
+        master->box(0)->setFocus();
+        for (const char c : {'R', 'A', 'V', 'I'}) QTest::keyClick(d.windowHandle(), c);
+        const int before = int(tds::ui::DialogScript::messages().size());
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CmdNew")), Qt::LeftButton);
+        refusal = tds::ui::DialogScript::messages().mid(before);
+        d.close();
+    });
+    click(editor->flx, 1, tds::nonsalary::ColDeducteeName);
+    QTest::mouseClick(editor->CmdNewD, Qt::LeftButton);
+    ASSERT_TRUE(masterSeen);
+    EXPECT_EQ(deductionWords(masterTips), QStringList());
+    ASSERT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(deductionWords(refusal), QStringList()) << refusal.join(u'|').toStdString();
+
+    // The validation button of a collection statement, the utility absent.
+    editor->EnableTab(3);
+    editor->SSTab->setCurrentIndex(3);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(editor->cmdValidate, Qt::LeftButton);
+    ASSERT_FALSE(tds::ui::DialogScript::messages().isEmpty());
+    EXPECT_TRUE(tds::ui::DialogScript::messages().last().startsWith(
+        QStringLiteral("e-TCS file validation utility is not found.")))
+        << tds::ui::DialogScript::messages().last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, PartyWords, ::testing::ValuesIn(kVariants),

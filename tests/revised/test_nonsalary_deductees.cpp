@@ -644,7 +644,7 @@ TEST_F(CorrDeductees, AddNewDeducteeOpensTheMasterOnTheRowsDeductee) {
     auto& lists = tds::nonsalary::deducteePickLists();
     const tds::nonsalary::DeducteePickLists saved = lists;
     QStringList opened;
-    lists.showDeducteeMaster = [&](long drCode, QWidget* owner, long deCode) {
+    lists.showDeducteeMaster = [&](long drCode, QWidget* owner, long deCode, const QString&) {
         opened << QStringLiteral("%1 %2 %3").arg(drCode).arg(owner == w.get()).arg(deCode);
     };
     w->Flx->select(2, page().ColDeName);

@@ -125,6 +125,17 @@ int caseOf(int index) {
 
 // ---------------------------------------------------------------- opening
 
+const tds::shell::PartyWords& FrmDedtee::messageWords() const {
+    return formTag_.isEmpty() ? words() : tds::shell::wordsOfForm(formTag_);
+}
+
+// A buyer of a collection statement files no contacts abroad: the note of
+// the 27Q statement's contacts is for deductees only.
+QString FrmDedtee::contactTipOf(int index) const {
+    if (contactOf(index).isEmpty() || formTag_ == QLatin1String("27E")) return QString();
+    return tds::masters::nonResidentContactsTip(contactOf(index));
+}
+
 FrmDedtee* FrmDedtee::instance() {
     if (!theWindow()) {
         QWidget* owner = frmMain::existing();
@@ -137,11 +148,14 @@ bool FrmDedtee::isLoaded() { return !theWindow().isNull(); }
 
 void FrmDedtee::ShowMain() {
     FrmDedtee* w = instance();
+    w->formTag_.clear();
     DIZO_Main::ShowInFront(w);
 }
 
-void FrmDedtee::ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode) {
+void FrmDedtee::ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode, const QString& formTag) {
     FrmDedtee* w = instance();
+    w->formTag_ = formTag;
+    for (int i = 0; i <= 19; ++i) w->Text1[i]->setToolTip(w->contactTipOf(i));
     QString mode;
     if (lDeCode <= 0) {
         w->ShowDrDetails(QString::number(lDrCode));
@@ -266,7 +280,7 @@ void FrmDedtee::BuildControls() {
     // handling (installed last, so it sees the keys first).
     for (int i = 0; i <= 19; ++i) {
         QLineEdit* b = Text1[i];
-        if (!contactOf(i).isEmpty()) b->setToolTip(tds::masters::nonResidentContactsTip(contactOf(i)));
+        b->setToolTip(contactTipOf(i));
         DIZO_Main::InstallSelectOnFocus(b);
         if (caseOf(i) != 0) {
             const bool upper = caseOf(i) > 0;
@@ -567,7 +581,8 @@ bool FrmDedtee::CheckDetails() {
         e.stateText = CmbState->currentIndex() >= 0 ? CmbState->currentText() : QString();
         const auto failure = checkDetails(e);
         if (!failure) return true;
-        tds::ui::msgBox(failure->message, tds::ui::MsgButtons::OK, failure->icon, QString(), this);
+        tds::ui::msgBox(messageWords().reword(failure->message), tds::ui::MsgButtons::OK, failure->icon, QString(),
+                        this);
         QWidget* focus = nullptr;
         switch (failure->field) {
         case Field::Name: focus = Text1[0]; break;
@@ -695,7 +710,7 @@ void FrmDedtee::Text1_GotFocus(int index) {
     try {
         if (index == 11) ShowTip(Text1[11], designationText());
         else if (index == 8) ShowTip(Text1[8], panTip());
-        else if (!contactOf(index).isEmpty()) ShowTip(Text1[index], tds::masters::nonResidentContactsTip(contactOf(index)));
+        else if (!contactTipOf(index).isEmpty()) ShowTip(Text1[index], contactTipOf(index));
     } catch (const std::exception& e) {
         logFailure(e, "- Text1_GotFocus");
     }
@@ -703,7 +718,7 @@ void FrmDedtee::Text1_GotFocus(int index) {
 
 void FrmDedtee::Text1_LostFocus(int index, Qt::FocusReason reason) {
     try {
-        if (index != 8 && index != 11 && contactOf(index).isEmpty()) return;
+        if (index != 8 && index != 11 && contactTipOf(index).isEmpty()) return;
         picTip->hide();
         if (index != 8) return;
         // Only a move by the user counts: a message box taking the focus

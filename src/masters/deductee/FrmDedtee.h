@@ -11,6 +11,8 @@
 // One instance at a time; closing it drops it, and the next opening loads it
 // afresh.
 #include <QDialog>
+
+#include "shell/PartyWords.h"
 #include <QList>
 #include <QPointer>
 
@@ -34,7 +36,9 @@ public:
     // For the statement editors: modal over `oParentForm`, ready for a new
     // deductee of the deductor lDrCode (lDeCode 0 or less) or with the
     // deductee lDeCode open for editing. Returns when the window is closed.
-    static void ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode);
+    // `formTag` is the opening editor's form ("27E": its messages speak of
+    // the buyer, and the notes of a 27Q deductee's contacts are not shown).
+    static void ShowForm(long lDrCode, QWidget* oParentForm, long lDeCode, const QString& formTag = QString());
 
     // The New/Save button (public: the Form 12BA window starts an entry).
     void cmdNew_Click();
@@ -54,6 +58,11 @@ protected:
 
 private:
     explicit FrmDedtee(QWidget* parent);
+    // The words of the messages and whether the box names a 27Q contact:
+    // those of the opening editor's form, or the shared ones.
+    const tds::shell::PartyWords& messageWords() const;
+    QString contactTipOf(int index) const;
+    QString formTag_;
     void BuildControls();
     void Form_Load();
 

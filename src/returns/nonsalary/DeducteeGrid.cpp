@@ -687,7 +687,7 @@ namespace {
 
 // The tip of a column, in the deductor's words.
 QString deductorTip(int col, const QString& t) {
-    const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27");
+    const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27"), q27e = t == QLatin1String("27E");
     const auto lines = [](std::initializer_list<const char*> l) {
         QStringList out;
         for (const char* s : l) out << QString::fromUtf8(s);
@@ -723,8 +723,12 @@ QString deductorTip(int col, const QString& t) {
                       "09 - Artificial juridical person referred to in sub-clause (vii) of clause (31) of section 2 of "
                       "the Income-tax Act 1961",
                       "10 - Others"});
-    case ColAmountPaid: return QStringLiteral("Amount of Payment / Credit");
-    case ColPaymentDate: return QStringLiteral("Date of Payment in dd/mm/yyyy format");
+    // A collection is received from the buyer or debited to him, not paid.
+    case ColAmountPaid:
+        return q27e ? QStringLiteral("Amount Received / Debited") : QStringLiteral("Amount of Payment / Credit");
+    case ColPaymentDate:
+        return q27e ? QStringLiteral("Date of Receipt / Debit in dd/mm/yyyy format")
+                    : QStringLiteral("Date of Payment in dd/mm/yyyy format");
     case ColBookEntry: return QStringLiteral("If Government Deductor then Type 'Y' Otherwise 'N'");
     case ColRate:
         return lines({"Only two digits after decimal ", "Eg.: 5.25, 10.5", "Do not type the percentage ('%') character ",
@@ -739,7 +743,10 @@ QString deductorTip(int col, const QString& t) {
         return lines({"Date on which TDS credited to the credit on central Govt.", "", "Date must be in dd/mm/yyyy format"});
     case ColCertificateDate:
         return lines({"Date of Furnishing Tax Deduction Certificate.", "", "Date must be in dd/mm/yyyy format"});
-    case ColGrossingUp: return lines({"For Form 26 Leave Blank", "", "For Form 27 Y or N"});
+    case ColGrossingUp:
+        // Only a 27Q statement files the grossing up.
+        if (q27e) return QStringLiteral("Leave Blank: a collection statement files no grossing up");
+        return lines({"For Form 26 Leave Blank", "", "For Form 27 Y or N"});
     case ColRemark:
         return lines({"Reason for Non-Deduction / Lower Deduction/ Higher Deduction", "Leave Blank for Normal Deduction"});
     case ColNonResident: return QStringLiteral("(If Non-resident select 'Y', if resident select 'N')");
@@ -1097,7 +1104,7 @@ void DeducteeGrid::CmdNewD_Click() {
         const Decimal deCode = CellNumber(grid, grid.Row(), ColDeCode);
         const long code = deCode > Decimal(0) ? long(tds::values::roundRupees(deCode).units() / Decimal::kUnit) : 0;
         const auto& show = deducteePickLists().showDeducteeMaster;
-        if (show) show(host_.statement().drCode, host_.window(), code);
+        if (show) show(host_.statement().drCode, host_.window(), code, tag());
     } catch (const std::exception& e) {
         logError(e, "- CmdNewD_Click");
     }

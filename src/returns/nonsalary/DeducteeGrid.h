@@ -49,7 +49,7 @@ struct DeducteePickLists {
     std::function<QString(int left, int top)> showRemittances;
     // FrmDedtee.ShowForm: modal over the owner, for the deductee (0: a new
     // one of the deductor).
-    std::function<void(long drCode, QWidget* owner, long deCode)> showDeducteeMaster;
+    std::function<void(long drCode, QWidget* owner, long deCode, const QString& formTag)> showDeducteeMaster;
 };
 DeducteePickLists& deducteePickLists();
 

@@ -146,8 +146,8 @@ void DeducteeTab::showMenu(const QPoint& at) {
 }
 
 void RegisterDeducteeTab() {
-    deducteePickLists().showDeducteeMaster = [](long drCode, QWidget* owner, long deCode) {
-        FrmDedtee::ShowForm(drCode, owner, deCode);
+    deducteePickLists().showDeducteeMaster = [](long drCode, QWidget* owner, long deCode, const QString& formTag) {
+        FrmDedtee::ShowForm(drCode, owner, deCode, formTag);
     };
     Frm2627_Q_NewLatest::SetDeducteeTabFactory(
         [](Frm2627_Q_NewLatest& w) -> std::unique_ptr<DeducteeTabHooks> { return std::make_unique<DeducteeTab>(w); });

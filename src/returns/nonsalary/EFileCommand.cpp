@@ -74,7 +74,7 @@ void runEFile(Frm2627_Q_NewLatest& w) {
     entry.date = QDate::currentDate();
     AddFileLogEntry(DIZO_Main::Connection(), entry);
 
-    DIZO_Main::ValidateGeneratedEFile(output, challanFile, w.YearEnd(), &w);
+    DIZO_Main::ValidateGeneratedEFile(output, challanFile, w.YearEnd(), &w, w.Tag());
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void cmd27ANew(Frm2627_Q_NewLatest& w) {
 void cmdValidate(Frm2627_Q_NewLatest& w) {
     const QString place = Frm2627_Q_NewLatest::kName + QStringLiteral("- cmdValidate_Click");
     try {
-        DIZO_Main::StartValidationUtilityForEditor(w.YearEnd(), &w, place);
+        DIZO_Main::StartValidationUtilityForEditor(w.YearEnd(), &w, place, QString(), w.Tag());
     } catch (const std::exception& e) {
         modError::LogError(modError::ErrorText(e), place);
     }

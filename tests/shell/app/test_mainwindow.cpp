@@ -97,8 +97,13 @@ QList<QPair<QString, QList<Grp>>> expectedRibbon(bool tcs) {
     const QString cert16aa = QStringLiteral(
         "Certificate for tax deducted at sources from  income chargeable under the head \"Salaries\" - cum - "
         "Rerurn of  income");
-    // With collections filed too, the non-salary certificate button names Form 27D beside Form 16A.
-    const Btn cert16aButton = tcs ? Btn{"Form 16&A/27D Certificate", 4020, "TDS/TCS Certificate", cert16a}
+    // With collections filed too, the non-salary certificate button names
+    // Form 27D beside Form 16A, and its description the certificate of
+    // collection under section 206C beside that of deduction.
+    const QString cert27d = QStringLiteral(
+        "Certificate of deduction of tax at source under section 203, or of collection of tax at source under "
+        "section 206C, of the Income-tax Act, 1961");
+    const Btn cert16aButton = tcs ? Btn{"Form 16&A/27D Certificate", 4020, "TDS/TCS Certificate", cert27d}
                                   : Btn{"Form 16&A Certificate", 4020, "TDS Certificate", cert16a};
     QList<Grp> forms = {
         {"Salary", {{"Form No. 2&4Q", 4009, "Form No. 24Q", "Quarter TDS Return for Employee"},

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -514,6 +516,48 @@ TEST_F(ImportTest, ACorrectionFileIsToldAsACorrectionInTheWindow) {
         EXPECT_EQ(w->Lbl_Type->text(), "Correction/Revise");
         EXPECT_FALSE(w->CMD_Import->isEnabled());
         EXPECT_TRUE(w->CMD_Browse->isEnabled());
+        QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
+        driven = true;
+    });
+    tds::shell::Dispatcher::execute(tds::transfer::kFVUImportCommand);
+    EXPECT_TRUE(driven);
+}
+
+// The window speaks the words of the statement it has read: a collection's
+// buyers and the tax collected, in the captions of its totals, its progress
+// bars and its details; before a file is read, those of the program's start.
+TEST_F(ImportTest, TheWindowNamesThePartiesAndTheTaxOfTheFileRead) {
+    using tds::ui::DialogScript;
+    const QString collection = put(file({fh(), bh(bhFields("27EQ"))}), "tcs.txt");
+    const QString deduction = put(file({fh(), bh(bhFields("26Q"))}), "tds.txt");
+    tds::transfer::RegisterFVUImportCommands();
+    static const QRegularExpression deductionWords(QStringLiteral("\\b(?:[Dd]eductee|[Dd]educted|[Dd]eduction|TDS)\\b|Payment / Credit"));
+    const auto captions = [](QDialog& d) {
+        QStringList out;
+        for (QLabel* l : d.findChildren<QLabel*>()) out << l->text();
+        auto* grid = d.findChild<QTableWidget*>(QStringLiteral("Grd_Statcs"));
+        for (int r = 0; grid && r < grid->rowCount(); ++r) out << grid->item(r, 0)->text();
+        return out;
+    };
+    bool driven = false;
+    DialogScript::answerModal([&](QDialog& d) {
+        auto* w = qobject_cast<tds::transfer::frmFVUImport*>(&d);
+        ASSERT_NE(w, nullptr);
+        DialogScript::answerOpenFile(collection);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        ASSERT_TRUE(w->CMD_Import->isEnabled());
+        const QStringList tcs = captions(d);
+        EXPECT_TRUE(tcs.contains(QStringLiteral("No. of Buyer Records"))) << tcs.join(u'|').toStdString();
+        EXPECT_TRUE(tcs.contains(QStringLiteral("Total Income Tax Collected at Source (Rs.)")));
+        EXPECT_TRUE(tcs.contains(QStringLiteral("Buyer Details :")));
+        EXPECT_TRUE(tcs.contains(QStringLiteral("Amount Received / Debited (Rs.)")));
+        EXPECT_EQ(tcs.filter(deductionWords), QStringList());
+        // The next file read is a deduction statement: its own words again.
+        DialogScript::answerOpenFile(deduction);
+        QTest::mouseClick(w->CMD_Browse, Qt::LeftButton);
+        const QStringList tds = captions(d);
+        EXPECT_TRUE(tds.contains(QStringLiteral("No. of Deductee Records"))) << tds.join(u'|').toStdString();
+        EXPECT_TRUE(tds.contains(QStringLiteral("Total Income Tax Deducted at Source (Rs.)")));
         QTest::mouseClick(w->CMD_Close, Qt::LeftButton);
         driven = true;
     });

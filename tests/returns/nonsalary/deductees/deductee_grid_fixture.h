@@ -144,7 +144,7 @@ struct QueuedPickLists {
         l.showDeductees = [this, take](int, int, bool, int) { return take(deductees); };
         l.showReasonCodes = [this, take](int, int, const QString&) { return take(reasons); };
         l.showRemittances = [this, take](int, int) { return take(remittances); };
-        l.showDeducteeMaster = [this](long dr, QWidget*, long de) { masterOpened << QStringLiteral("%1/%2").arg(dr).arg(de); };
+        l.showDeducteeMaster = [this](long dr, QWidget*, long de, const QString&) { masterOpened << QStringLiteral("%1/%2").arg(dr).arg(de); };
     }
     ~QueuedPickLists() { deducteePickLists() = saved; }
     DeducteePickLists saved;
