@@ -1094,6 +1094,72 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
     }
 }
 
+// A row or challan marked Delete takes the filed one out of the statement:
+// the statement print lists it with its mode and counts it in none of its
+// totals, the same figures the window's totals show.
+TEST_F(CorrWindow, TheStatementPrintCountsNoRowOrChallanMarkedDelete) {
+    for (const char* f : {"f26Q_R.html", "dos/f27Q.html", "dos/f27EQ.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f)));
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::PrintStatement, &CmdPrintStatement);
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DEDUCTEETYPE) VALUES "
+                                "(801, 70000, 'Meera Iyer', 'ABCPR1234K', '2'), (802, 70000, 'Arun Das', 'ABCPD1234L', '2')"));
+    const struct Case {
+        const char* tag;
+        const char* quarter;
+    } cases[] = {{"26", "Y"}, {"27", "Q2"}, {"27E", "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        for (const char* t : {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTOR_TRANS_CORR", "CHALLAN_TRANS_CORR",
+                              "Deductee_Trans_CORR"})
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        fileStatement(tag, QString::fromLatin1(c.quarter));
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DEDTOTTAXDEPO, PAN, "
+                                    "DtAmtPaid) VALUES (31, 70000, '2024', ?1, ?2, 2, 1, 1, 1, '194C', '02', 801, 12345, "
+                                    "250, 250, 'ABCPR1234K', '2023-07-01'), (32, 70000, '2024', ?1, ?2, 2, 1, 2, 2, "
+                                    "'194C', '02', 802, 50000, 1000, 1000, 'ABCPD1234L', '2023-07-02')"),
+                     {tag, QString::fromLatin1(c.quarter)});
+        Dialogs d;
+        open(tag);
+        pick();
+        answer();
+        w->CmdPrevious->click();
+        ASSERT_EQ(page(), 2);
+        w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
+        w->Flx1->setTextMatrix(2, w->ChColUpdtMode, QStringLiteral("Delete"));
+        w->CmdNext->click();
+        ASSERT_EQ(page(), 1);
+        auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+        ASSERT_EQ(w->Flx->TextMatrix(2, p.ColDeName), QStringLiteral("Arun Das"));
+        w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+        w->Flx->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Delete"));
+        p.SetTotals_Deductee();
+        EXPECT_TRUE(w->lblDedAmtPaid->text().endsWith(QStringLiteral(" 12345.00"))) << w->lblDedAmtPaid->text().toStdString();
+        w->cmd27ANew->click();
+        ASSERT_EQ(page(), 3);
+
+        const QString statement = dir_->file(QStringLiteral("deleted%1.pdf").arg(tag));
+        Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
+        QTest::mouseClick(tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E,
+                          Qt::LeftButton);
+        Corr2627ReportOutput() = {};
+        ASSERT_TRUE(QFile::exists(statement)) << d.messages().join(u'\n').toStdString();
+        const QString text = tds::test::pdfText(statement);
+        ASSERT_FALSE(text.isEmpty());
+        QString rows, challans;
+        for (const QString& line : text.split(u'\n')) {
+            if (line.contains(QStringLiteral("row(s)"))) rows = line.simplified();
+            if (line.contains(QStringLiteral("challan(s)"))) challans = line.simplified();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("Delete"))) << text.toStdString();   // listed with its mode
+        EXPECT_TRUE(rows.startsWith(QStringLiteral("Total of 1 row(s) (1 marked Delete, not counted) 12345.00 250.00 250.00")))
+            << rows.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(challans.startsWith(QStringLiteral("Total of 1 challan(s) (1 marked Delete, not counted) 260.00")))
+            << challans.toStdString() << "\n" << text.toStdString();
+        w.reset();
+    }
+}
+
 namespace {
 
 // Challan edits not saved: the window's close box and Close ask first;
