@@ -651,7 +651,8 @@ TEST_F(Form16A, ACertificateOfTheFourQuartersPrintsOnOnePage) {
         r.reportFile = QStringLiteral("\\Report\\f16AQ_New.rpt");
         for (int q = 1; q <= 4; ++q) r.setFormula(QStringLiteral("AQ%1 = True").arg(q));
         host.writePdf(r, pdf());
-        const QString text = tds::test::pdfText(pdf());
+        // Read as the user reads it: the printed ligatures as their letters.
+        const QString text = tds::test::pdfText(pdf()).normalized(QString::NormalizationForm_KC);
         if (text.isEmpty()) GTEST_SKIP() << "no pdftotext";
         QStringList pages = text.split(u'\f');
         while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
