@@ -124,6 +124,23 @@ protected:
         QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Return);
     }
     int page() const { return w->SSTab->currentIndex(); }
+    // The window of the form opened on the deductor's statement, the
+    // challans' update modes and then the rows' set (from row 1), on to the
+    // Form 27A page.
+    void setModesThenForm27A(const QString& tag, const QStringList& challans, const QStringList& rows) {
+        open(tag);
+        pick();
+        answer();
+        w->CmdPrevious->click();
+        ASSERT_EQ(page(), 2);
+        for (int i = 0; i < int(challans.size()); ++i) w->Flx1->setTextMatrix(i + 1, w->ChColUpdtMode, challans[i]);
+        w->CmdNext->click();
+        ASSERT_EQ(page(), 1);
+        auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+        for (int i = 0; i < int(rows.size()); ++i) w->Flx->setTextMatrix(i + 1, p.ColUpdtMode, rows[i]);
+        w->cmd27ANew->click();
+        ASSERT_EQ(page(), 3);
+    }
 
     std::unique_ptr<Frm2627_Q_NewLatest> w;
     QStringList sections;
@@ -1033,19 +1050,9 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
                                         "DEDTOTTAXDEPO, PAN, DtAmtPaid) VALUES (32, 70000, '2024', '26', 'Y', 2, 1, 2, 2, "
                                         "'194H', '94H', '02', 801, 1000, 50, 50, 'ABCPR1234K', '2023-07-02')"));
         Dialogs d;
-        open(tag);
-        pick();
-        answer();
-        w->CmdPrevious->click();
-        ASSERT_EQ(page(), 2);
-        w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
-        w->CmdNext->click();
-        ASSERT_EQ(page(), 1);
+        ASSERT_NO_FATAL_FAILURE(setModesThenForm27A(tag, {QStringLiteral("Update")}, {QStringLiteral("Update")}));
         auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
         ASSERT_EQ(w->Flx->TextMatrix(1, p.ColDeName), QStringLiteral("Meera Iyer"));
-        w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
-        w->cmd27ANew->click();
-        ASSERT_EQ(page(), 3);
 
         const QStringList f = CorrStatementFormulas(*w);
         EXPECT_EQ(f.mid(0, 5), (QStringList{QStringLiteral("FMNO= '%1'").arg(tag), "DrCode= 70000", "Prev_Year= '2024'",
@@ -1120,23 +1127,12 @@ TEST_F(CorrWindow, TheStatementPrintCountsNoRowOrChallanMarkedDelete) {
                                     "'194C', '02', 802, 50000, 1000, 1000, 'ABCPD1234L', '2023-07-02')"),
                      {tag, QString::fromLatin1(c.quarter)});
         Dialogs d;
-        open(tag);
-        pick();
-        answer();
-        w->CmdPrevious->click();
-        ASSERT_EQ(page(), 2);
-        w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
-        w->Flx1->setTextMatrix(2, w->ChColUpdtMode, QStringLiteral("Delete"));
-        w->CmdNext->click();
-        ASSERT_EQ(page(), 1);
+        const QStringList modes{QStringLiteral("Update"), QStringLiteral("Delete")};
+        ASSERT_NO_FATAL_FAILURE(setModesThenForm27A(tag, modes, modes));
         auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
         ASSERT_EQ(w->Flx->TextMatrix(2, p.ColDeName), QStringLiteral("Arun Das"));
-        w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
-        w->Flx->setTextMatrix(2, p.ColUpdtMode, QStringLiteral("Delete"));
         p.SetTotals_Deductee();
         EXPECT_TRUE(w->lblDedAmtPaid->text().endsWith(QStringLiteral(" 12345.00"))) << w->lblDedAmtPaid->text().toStdString();
-        w->cmd27ANew->click();
-        ASSERT_EQ(page(), 3);
 
         const QString statement = dir_->file(QStringLiteral("deleted%1.pdf").arg(tag));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
