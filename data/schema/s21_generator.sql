@@ -115,7 +115,8 @@ CREATE TABLE Z_16_Annual (
   PaidQ1                      NUMERIC,
   PaidQ2                      NUMERIC,
   PaidQ3                      NUMERIC,
-  PaidQ4                      NUMERIC
+  PaidQ4                      NUMERIC,
+  WhthrOptTx_1115BAC          TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_Z_16_Annual_SRNO ON Z_16_Annual (SRNO);
 

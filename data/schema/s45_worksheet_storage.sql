@@ -122,6 +122,7 @@ CREATE TABLE FORM_16_Annual (
   f132a                       NUMERIC,
   f132b                       NUMERIC,
   f2Desc1                     TEXT COLLATE NOCASE,
-  f7Desc1                     TEXT COLLATE NOCASE
+  f7Desc1                     TEXT COLLATE NOCASE,
+  WhthrOptTx_1115BAC          TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_FORM_16_Annual_key ON FORM_16_Annual (prev_year, drcode, dEcode);

@@ -50,7 +50,7 @@ constexpr Column kWorksheetColumns[] = {
     {"RebateSec_87A", Copy::Zero}, {"f16", Copy::AsStored}, {"f18a", Copy::AsStored}, {"f18b", Copy::AsStored},
     {"Surchrg", Copy::AsStored}, {"f2Desc2", Copy::Text}, {"f7Desc2", Copy::Text},
     {"IncSChg", Copy::AsStored}, {"IncEdCess", Copy::AsStored}, {"TDSEdCess", Copy::AsStored},
-    {"FQUARTER", Copy::AsStored},
+    {"FQUARTER", Copy::AsStored}, {"WhthrOptTx_1115BAC", Copy::AsStored},
 };
 
 // The statement's columns: the person responsible, place, date and the

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,6 +100,15 @@ static int itemFrom2021(int itemBefore) {
     return moved[itemBefore];
 }
 
+QSize frm12BA::sizeHint() const {
+    QSize hint = QDialog::sizeHint();
+    if (!flx) return hint;
+    int rows = 2 * flx->frameWidth() + flx->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < flx->Rows(); ++r) rows += tds::ui::pixelsFromTwips(flx->RowHeight(r), flx, Qt::Vertical);
+    hint.rheight() += qMax(0, rows - flx->sizeHint().height());
+    return hint;
+}
+
 int frm12BA::lastItemRow() const { return kFirstItemRow + items_ - 1; }
 
 int frm12BA::totalRow() const { return lastItemRow() - 1; }
@@ -134,7 +144,9 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
     outer->addWidget(heading);
     auto* form = new QGridLayout;
     outer->addLayout(form);
-    int row = 0;
+    // The particulars stand in two columns (caption, box, button beside),
+    // so that the perquisite grid below has the height the screen leaves.
+    int row = 0, column = 0;
     auto caption = [this](const QString& text) {
         auto* l = new QLabel(text, this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -142,9 +154,9 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
         return l;
     };
     auto add = [&](const QString& text, QWidget* w, QWidget* beside = nullptr) {
-        form->addWidget(caption(text), row, 0);
-        form->addWidget(w, row, 1);
-        if (beside) form->addWidget(beside, row, 2);
+        form->addWidget(caption(text), row, column);
+        form->addWidget(w, row, column + 1);
+        if (beside) form->addWidget(beside, row, column + 2);
         ++row;
     };
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14}) text_[size_t(i)] = new QLineEdit(this);
@@ -165,27 +177,28 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
     add(QStringLiteral("Father's Name of the Person responsible for Deduction"), Text1(3));
     add(QStringLiteral("Designation of the Person Responsible for Deduction"), Text1(4));
     add(QStringLiteral("Designation of the employee"), Text1(5));
+    row = 0;
+    column = 3;
     add(QStringLiteral("Is the employee a director or a person with substantial interest in the  company (Where the "
                        "employer is a company)  "),
         Combo1);
     add(QStringLiteral("Income under the head \"Salaries\" of the employee  (Other than from perquisites) "), Text1(7));
-    form->addWidget(new QLabel(QStringLiteral("Details of  tax :-"), this), row++, 0);
+    form->addWidget(new QLabel(QStringLiteral("Details of  tax :-"), this), row++, column);
     add(QStringLiteral("Tax Deducted from salary of the employee under section 192(1) "), Text1(8));
     add(QStringLiteral("Tax paid by employer on behalf of the employee under section 192(1A) "), Text1(9));
     add(QStringLiteral("Total tax paid  "), Text1(11));
-    add(QStringLiteral("Date of payment into Goverment treasury "), Text1(12));
+    add(QStringLiteral("Date of payment into Government treasury "), Text1(12));
     outer->addWidget(new QLabel(QStringLiteral("Valuation of Perquisites "), this));
     flx = new tds::ui::FlexGrid(this);
     outer->addWidget(flx, 1);
-    auto* foot = new QGridLayout;
-    outer->addLayout(foot);
-    foot->addWidget(caption(QStringLiteral("Place")), 0, 0);
-    foot->addWidget(Text1(13), 0, 1);
-    foot->addWidget(caption(QStringLiteral("Date")), 1, 0);
-    foot->addWidget(Text1(14), 1, 1);
+    // The declaration's place and date on the buttons' line.
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    buttons->addStretch();
+    buttons->addWidget(caption(QStringLiteral("Place")));
+    buttons->addWidget(Text1(13), 1);
+    buttons->addWidget(caption(QStringLiteral("Date")));
+    buttons->addWidget(Text1(14), 1);
+    buttons->addStretch(1);
     CmdPrint = new QPushButton(QStringLiteral("P&review"), this);
     CmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdDone = new QPushButton(QStringLiteral("&Done"), this);

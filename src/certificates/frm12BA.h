@@ -71,6 +71,10 @@ public:
     bool stored() const { return stored_; }
     QString srNo() const { return srNo_; }
 
+    // The layout's size, as tall as the grid needs to show every item: the
+    // window opens at it, cut down to the screen's work area.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

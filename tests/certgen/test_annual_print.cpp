@@ -103,7 +103,7 @@ TEST_F(AnnualLayouts, EachYearClassPrintsItsOwnLinesAndFigures) {
         std::vector<const char*> absent;
     } cases[] = {
         {"2024",
-         {"Assessment Year: 2024-25", "(h) Total amount of exemption claimed", "(e) Section 80CCD (1B)", "14. Rebate under section 87A",
+         {"Assessment Year: 2024-25", "(h) Total amount of exemption claimed", "(e) Deductions in respect of amount paid", "14. Rebate under section 87A",
           "16. Health and Education Cess", "[3+1(e)-5]", "19. Net tax payable (17-18)", "625000.00", "550000.00", "497500.00",
           "492500.00", "316500.00", "10890.52", "10891.00"},
          {"Education Cess @3%", "18. Less: (a)", "Balance (1-2)", "[(3+1(e)-5]", "Tax payable / refundable",
@@ -136,6 +136,60 @@ TEST_F(AnnualLayouts, EachYearClassPrintsItsOwnLinesAndFigures) {
         EXPECT_FALSE(text.contains(QStringLiteral("ACK-26Q3")));
         for (const char* s : c.present) EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
         for (const char* s : c.absent) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+// Part B's chapter VI-A lines and their letters are those of the form as
+// notified in 2019, in every year of that form: no line of section 80CCG
+// (its deduction ended with the year 2017-18), so an amount of it stands
+// under the other provisions, which add up with the lines to item 11. Part
+// A ends with the form's notes and the legend of the matching status.
+TEST_F(AnnualLayouts, PartBHasTheChapterVIALinesOfTheFormOf2019AndPartAItsNotes) {
+    const char* const lines[] = {
+        "(a) Deduction in respect of life insurance premia, contributions to provident fund etc. under section 80C",
+        "(b) Deduction in respect of contribution to certain pension funds under section 80CCC",
+        "(c) Deduction in respect of contribution by taxpayer to pension scheme under sub-section (1) of section 80CCD",
+        "(d) Total deduction under section 80C, 80CCC and 80CCD(1)",
+        "(f) Deduction in respect of contribution by Employer to pension scheme under sub-section (2) of section 80CCD",
+        "(g) Deduction in respect of health insurance premia under section 80D",
+        "(h) Deduction in respect of interest on loan taken for higher education under section 80E",
+        "(i) Total Deduction in respect of donations to certain funds, charitable institutions, etc. under section 80G",
+        "(j) Deduction in respect of interest on deposits in savings account under section 80TTA",
+        "(k) Amount deductible under any other provision(s) of Chapter VI-A",
+        "(l) Total of amount deductible under any other provision(s) of Chapter VI-A",
+        "11. Aggregate of deductible amount under Chapter VI-A [10(d)+10(e)+10(f)+10(g)+10(h)+10(i)+10(j)+10(l)]",
+        "Notes: 1. Part B (Annexure) of the certificate in Form No. 16 shall be issued by the employer.",
+        "apply for 'PAN change request' through NSDL or UTITSL.",
+        "Legend used in Form 16 * Status of matching with OLTAS",
+        "OLTAS*",
+    };
+    for (const char* year : {"2020", "2026"}) {
+        SCOPED_TRACE(year);
+        // 80CCG 25,000 and 8,000 under another provision: 33,000 there.
+        const QString pages = printedPages(QString::fromLatin1(year), true,
+                                           QStringLiteral("UPDATE FORM_16_Annual SET Ded_80CCG_Dedctble = 25000, "
+                                                          "f80Other1 = 8000, f80Other2 = 8000, f80Other3 = 8000;"));
+        ASSERT_FALSE(pages.isEmpty());
+        // The words as the user reads them (the printed ligatures as their
+        // letters), without the figures that stand beside a line's words
+        // where its particulars take two lines.
+        static const QRegularExpression figure(QStringLiteral("^-?\\d[\\d,]*\\.\\d\\d$"));
+        QStringList words = pages.normalized(QString::NormalizationForm_KC).simplified().split(u' ');
+        words.removeIf([](const QString& w) { return figure.match(w).hasMatch(); });
+        // A line breaks after a slash or a hyphen, and before a plus.
+        static const QRegularExpression broken(QStringLiteral("(?<=[/+-]) | (?=\\+)"));
+        const QString text = words.join(u' ').replace(broken, QString());
+        for (const char* l : lines) EXPECT_TRUE(text.contains(QString::fromUtf8(l))) << l << "\n" << text.toStdString();
+        for (const char* gone : {"80CCG", "(m)", "10(m)"}) EXPECT_FALSE(text.contains(QString::fromLatin1(gone))) << gone;
+        for (const char* legend : {"U Unmatched", "P Provisional", "F Final", "O Overbooked"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(legend))) << legend;
+        // The other provisions' lines, their three figures on their first line.
+        for (const char* other : {"(k) Amount deductible", "(l) Total of amount deductible"}) {
+            QString line;
+            for (const QString& l : pages.split(u'\n'))
+                if (l.simplified().startsWith(QString::fromLatin1(other))) line = l.simplified();
+            EXPECT_EQ(line.count(QStringLiteral("33000.00")), 3) << other << "\n" << pages.toStdString();
+        }
     }
 }
 

@@ -270,7 +270,7 @@ TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
     ASSERT_TRUE(QFile::exists(pdf));
     if (const QString text = tds::test::pdfText(pdf); !text.isEmpty()) {
         for (const char* want : {"FORM NO. 12BA", "ACME TRADERS", "MUMA01234B", "Ravi Kumar", "ABCPK1234M", "Range 10",
-                                 "Accommodation", "1000.00", "800.00", "600000.00", "52000.50", "07/04/2024",
+                                 "Accommodation", "1000.00", "800.00", "600000.00", "52000.00", "07/04/2024",
                                  "2024-2025", "Anil O'Brien", "Place: Mumbai"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     }
@@ -303,7 +303,7 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
         // Item 21's line: its nature wraps, its figures stand on its first line.
         QString total;
         for (const QString& line : text.split(u'\n'))
-            if (line.trimmed().startsWith(QStringLiteral("21. Total Value of"))) total = line;
+            if (line.simplified().startsWith(QStringLiteral("21. Total Value of"))) total = line;
         EXPECT_EQ(total.split(u' ', Qt::SkipEmptyParts).count(QStringLiteral("28800.00")), 2)
             << total.toStdString() << "\n" << text.toStdString();
         const QStringList words = text.simplified().split(u' ');
@@ -342,7 +342,8 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
 // from 2021 also the start-up's deferred specified security or sweat
 // equity and the contribution above the limit of section 17(2)(vii) with
 // its accretion under 17(2)(viia), the totals last. Each year's window
-// shows, saves and prints its own; a statement stored in the earlier form
+// shows, saves and prints its own, every amount clear of its cell's
+// border, item 9(c) the sum of 9(a) and 9(b); a statement stored in the earlier form
 // for a later year shows its items where the later form has them. The
 // heading "[ Col. (3) - Col. (4) ]" keeps its bracket on one line.
 TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
@@ -369,6 +370,7 @@ TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
         chooseEmployee(QStringLiteral("Ravi Kumar"));
         fill();
         w().flx->setTextMatrix(w().lastItemRow() - 2, 2, QStringLiteral("700"));   // the item above the total
+        w().Text1(9)->setText(QStringLiteral("1000"));   // 9(b), beside 9(a)'s 52000 and a 9(c) typed apart
         EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 2), QStringLiteral("1850.00"));
         const QString pdf = session_->dir().file(QStringLiteral("12ba_%1.pdf").arg(QLatin1String(y.year)));
         w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
@@ -394,6 +396,12 @@ TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
         bool bracket = false;
         for (const QString& l : lines) bracket = bracket || l.contains(QStringLiteral("[ Col. (3) - Col. (4) ]"));
         EXPECT_TRUE(bracket) << text.toStdString();
+        // Item 9(c) is the total of 9(a) and 9(b), as the form has it.
+        EXPECT_EQ(startsAny("(c) Total tax paid"), QStringLiteral("(c) Total tax paid (a)+(b) 53000.00")) << text.toStdString();
+        // No amount touches its cell's border, on either page.
+        EXPECT_GE(text.count(u'\f'), 2) << text.toStdString();
+        const QStringList touching = tds::test::figuresAtBorders(pdf, 1.5);
+        EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral(", ")).toStdString();
     }
     // The year ending 2021's statement stored in the earlier form: its
     // nineteen rows show as the later form's items.

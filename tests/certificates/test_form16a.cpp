@@ -348,7 +348,7 @@ TEST_F(Form16A, PaymentTablesPrintEveryFigureWholeWithTheChallansCodesAndTheColl
         EXPECT_FALSE(words.contains(QStringLiteral("0"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("21045 0"))) << text.toStdString();
         // The collector's certificate names its own section and commissioner.
-        EXPECT_EQ(text.contains(QStringLiteral("u/s 206C")), collected) << text.toStdString();
+        EXPECT_EQ(text.simplified().contains(QStringLiteral("sub-section (3) of section 206C")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TCS)")), collected) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("CIT (TDS)")), !collected) << text.toStdString();
     }
@@ -413,7 +413,8 @@ TEST_F(Form16A, TwoHundredCertificatesOnTheWorkersPrintOnceEachInOrder) {
 
 TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) {
     // A collectee's two collections of quarter 2 under 206C, one of scrap
-    // (6CE) and one of liquor (6CA), 2540 collected in all; a non-resident
+    // (6CE, sub-section (1)) and one on a sale of goods (6CR, sub-section
+    // (1H)), 2540 collected in all; a non-resident
     // in Belgium paid under 195 in a 27Q, the master's state the list's
     // "Outside India" and its PIN 999999.
     db().executeScript(QStringLiteral(
@@ -423,7 +424,7 @@ TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) 
         "CHSRNO, DEDSRNO, AMTPAY, DtAmtPaid, TaxDed, AmtDed, DtTaxDed, DEDTOTTAXDEPO) VALUES "
         "(31, 102, '206C', '6CE', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 1, '150000', '2024-07-18', '1', '1500', "
         "'2024-07-18', '1500'),"
-        "(32, 102, '206C', '6CA', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 2, '104000', '2024-08-20', '1', '1040', "
+        "(32, 102, '206C', '6CR', '2024-11-15', '27E', 1, '2024', 'Y', 2, 1, 2, '104000', '2024-08-20', '1', '1040', "
         "'2024-08-20', '1040'),"
         "(33, 104, '195', '', '2024-11-15', '27', 1, '2024', 'Q2', 2, 1, 1, '100000', '2024-08-20', '20', '20000', "
         "'2024-08-20', '20000')"));
@@ -441,21 +442,25 @@ TEST_F(Form16A, CertificatesNameCollectionCodesAndCountriesAndTotalEveryAmount) 
     };
     const QString collected = print("27E", "Y");
     ASSERT_FALSE(collected.isEmpty()) << "the printed PDF could not be read back as text";
-    QString heading, foot, quarterFoot, scrap, liquor;
+    QString foot, quarterFoot, scrap, goods;
     for (const QString& line : collected.split(u'\n')) {
-        if (line.contains(QStringLiteral("Collection code:"))) heading = line;
         if (line.contains(QStringLiteral("254000.00"))) foot = line;
         if (line.startsWith(QStringLiteral("Total (Rs.)")) && line.count(QStringLiteral("2540.00")) == 2) quarterFoot = line;
         if (line.contains(QStringLiteral("150000.00"))) scrap = line;
-        if (line.contains(QStringLiteral("104000.00"))) liquor = line;
+        if (line.contains(QStringLiteral("104000.00"))) goods = line;
     }
-    // The heading names the codes, each row its own, with its date.
-    EXPECT_TRUE(heading.contains(QStringLiteral("6CE")) && heading.contains(QStringLiteral("6CA"))) << collected.toStdString();
+    // Each row names the sub-section of 206C its code falls under, and the
+    // code, with its date; the current form has no line of the section and
+    // the circle of the annual return.
     const auto words = [](const QString& line) { return line.simplified().split(u' '); };
-    EXPECT_TRUE(words(scrap).contains(QStringLiteral("6CE")) && words(scrap).contains(QStringLiteral("18/07/2024")))
+    EXPECT_TRUE(words(scrap).contains(QStringLiteral("206C(1)")) && words(scrap).contains(QStringLiteral("6CE")) &&
+                words(scrap).contains(QStringLiteral("18/07/2024")))
         << scrap.toStdString();
-    EXPECT_TRUE(words(liquor).contains(QStringLiteral("6CA")) && !words(liquor).contains(QStringLiteral("6CE")))
-        << liquor.toStdString();
+    EXPECT_TRUE(words(goods).contains(QStringLiteral("206C(1H)")) && words(goods).contains(QStringLiteral("6CR")) &&
+                !words(goods).contains(QStringLiteral("6CE")))
+        << goods.toStdString();
+    for (const char* old : {"Section:", "Collection code:", "Circle", "u/s 206"})
+        EXPECT_FALSE(collected.contains(QString::fromLatin1(old))) << old << "\n" << collected.toStdString();
     // The feet total the amounts received, the tax collected and deposited.
     EXPECT_TRUE(words(foot).contains(QStringLiteral("Total"))) << foot.toStdString();
     EXPECT_FALSE(quarterFoot.isEmpty()) << collected.toStdString();
@@ -600,8 +605,60 @@ TEST_F(Form16A, CertificatesPrintAsTheOfficialForms) {
         EXPECT_LT(at(f.firstRow), at(f.secondRow));
         EXPECT_GE(at(f.challanFirst), 0);
         if (f.challanSecond) EXPECT_LT(at(f.challanFirst), at(f.challanSecond));
+        // The certificate on one page, its verification with it; no line
+        // of the section and the circle of the annual return.
+        EXPECT_EQ(text.count(u'\f'), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Section:")) || text.contains(QStringLiteral("Circle"))) << text.toStdString();
         // Figures clear of the cell borders.
         const QStringList touching = figuresAtBorders(pdf(), 1.5);
         EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// A certificate of the year's four quarters, a payment (receipt) and a
+// challan in each, with the parties' and the commissioner's addresses in
+// full and every receipt number: Form 16A and Form 27D each print it on one
+// page, the verification and the signature with the rest.
+TEST_F(Form16A, ACertificateOfTheFourQuartersPrintsOnOnePage) {
+    db().executeScript(QStringLiteral(
+        "UPDATE DEDUCTOR_MASTER SET ADD1 = 'Plot 12, Industrial Estate', ADD2 = 'Near Railway Station', "
+        "ADD3 = 'Andheri East', ADD4 = 'Mumbai', ADD5 = 'Mumbai', STATE = '19', PIN = '400069';"
+        "UPDATE DEDUCTEE_MASTER SET ADD1 = 'Flat 4, Rose Court', ADD2 = 'Hill Road', ADD3 = 'Bandra West', "
+        "ADD4 = 'Mumbai', STATE = '19', PIN = '400050';"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f16AQ_New.html")));
+    const struct Form {
+        const char* tag;
+        int deCode;
+        const char* section;
+        const char* code;
+        const char* title;
+    } forms[] = {{"26", 101, "194C", "", "FORM No. 16A"}, {"27E", 102, "206C", "6CR", "FORM No. 27D"}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.tag);
+        db().execute(QStringLiteral("DELETE FROM Z_16A"));
+        for (int q = 1; q <= 4; ++q)
+            db().execute(QStringLiteral(
+                             "INSERT INTO Z_16A (Srno, DrCode, DeCode, SecCode, CollCode, DtTaxCert, FMNo, Quarter, FQuarter, "
+                             "CertNo, AmtPay, AmtDed, DedTotTaxDepo, TaxDed, AmtInwords, PerName, Desig, Fname, Place, AckQ1, "
+                             "AckQ2, AckQ3, AckQ4, DtAmtPaid, DtTaxDed, DtTaxPaid, BBC, ChNo, CITAddr, CITCity, CITPin) "
+                             "VALUES (?, 1, ?, ?, ?, '2025-05-15', ?, 'Y', ?, 'ABCDEFG', 125000, 1250, 1250, '1', "
+                             "'Rupees Five Thousand Only', 'Ravi Kumar', 'Director', 'Mohan Kumar', 'Pune', 'QQQQQQQ1', "
+                             "'QQQQQQQ2', 'QQQQQQQ3', 'QQQQQQQ4', '2024-07-18', '2024-07-18', '2024-08-07', '0510308', "
+                             "'12346', 'Aayakar Bhavan, Sion Road', 'Mumbai', '400022')"),
+                         {q, f.deCode, QString::fromLatin1(f.section), QString::fromLatin1(f.code), QString::fromLatin1(f.tag), q});
+        tds::report::ReportHost host(db());
+        tds::report::ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\f16AQ_New.rpt");
+        for (int q = 1; q <= 4; ++q) r.setFormula(QStringLiteral("AQ%1 = True").arg(q));
+        host.writePdf(r, pdf());
+        // Read as the user reads it: the printed ligatures as their letters.
+        const QString text = tds::test::pdfText(pdf()).normalized(QString::NormalizationForm_KC);
+        if (text.isEmpty()) GTEST_SKIP() << "no pdftotext";
+        QStringList pages = text.split(u'\f');
+        while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+        ASSERT_EQ(pages.size(), 1) << text.toStdString();
+        const QString page = pages[0].simplified();
+        for (const char* want : {f.title, "Q4 QQQQQQQ4", "Verification", "Full Name: Ravi Kumar", "Designation: Director"})
+            EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     }
 }

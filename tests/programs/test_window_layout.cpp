@@ -475,7 +475,23 @@ const WindowCase kWindows[] = {
          EXPECT_GT(preview->height(), m->height() / 2);
      }},
     {"AcknowledgementDetails", modalByCommand(tds::certificates::kAcknowledgementCommand)},
-    {"Form12BA", shownByCommand(tds::certificates::kForm12BACommand, "frm12BA")},
+    {"Form12BA",
+     [](Look& look) {
+         mainWindow();
+         Dispatcher::execute(tds::certificates::kForm12BACommand);
+         QWidget* w = shownWindow("frm12BA");
+         look(w);
+         // The perquisite grid takes the height the screen leaves: at
+         // 1366 x 768 it shows a dozen of the items at least.
+         auto* grid = w ? w->findChild<tds::ui::FlexGrid*>() : nullptr;
+         ASSERT_NE(grid, nullptr);
+         int shown = 0;
+         for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+             const QRect cell = grid->cellRect(r, 1);
+             if (cell.isValid() && cell.bottom() <= grid->viewport()->geometry().bottom()) ++shown;
+         }
+         EXPECT_GE(shown, 12) << "the grid is " << grid->viewport()->height() << " pixels high";
+     }},
     {"StatementPrintSelection", shownByCommand(tds::certificates::kStatementPrint26Command, "frmSelDed")},
     {"Retcheck",
      [](Look& look) {

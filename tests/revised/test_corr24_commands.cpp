@@ -656,6 +656,15 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
     Corr24ReportOutput() = {tds::report::Destination::PdfFile, form27a};
     w->cmdPrint27A->click();
     EXPECT_TRUE(w->cmdPrint27A->isEnabled());
+    // A row and a challan marked Delete beside the ones updated: listed,
+    // counted in no total.
+    Connection().executeScript(QStringLiteral(
+        "DELETE FROM [24_Deductee_Trans_CORR]; DELETE FROM CHALLAN_TRANS_CORR;"
+        "INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, Updt_Code, TotDeposit) VALUES "
+        "(1, 70000, '2024', '24', 2, 1, 'Update', 1500), (2, 70000, '2024', '24', 2, 2, 'Delete', 700);"
+        "INSERT INTO [24_Deductee_Trans_CORR] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, RowNo, Updt_Code, AmtPayCredit, "
+        "TotIncDed, TotTaxDep) VALUES (1, 70000, '2024', 2, 0, 1, 'Update', 100000, 1500, 1500), "
+        "(2, 70000, '2024', 2, 0, 2, 'Delete', 50000, 700, 700);"));
     Corr24ReportOutput() = {tds::report::Destination::PdfFile, form24};
     w->CmdPrintForm24->click();
     Corr24ReportOutput() = {};
@@ -672,6 +681,10 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
     if (!b.isEmpty()) {
         EXPECT_TRUE(b.contains(QStringLiteral("FORM No. 24Q (correction)")));
         EXPECT_TRUE(b.contains(QStringLiteral("2023-24")));
+        const QString flat = b.simplified();
+        EXPECT_TRUE(flat.contains(QStringLiteral("Total of 1 row(s) (1 marked Delete, not counted) 100000.00 1500.00 1500.00")))
+            << b.toStdString();
+        EXPECT_TRUE(flat.contains(QStringLiteral("Total of 1 challan(s) (1 marked Delete, not counted) 1500.00"))) << b.toStdString();
     }
 }
 

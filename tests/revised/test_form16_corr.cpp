@@ -19,6 +19,8 @@
 #include "revised/Frm16QCorr.h"
 #include "revised/Frm24CorrPages.h"
 #include "revised/Frm24CorrWindow.h"
+#include "returns/salary/SalaryDetailsColumns.h"
+#include "returns/salary/SalaryDetailsData.h"
 #include "revised_support.h"
 
 using namespace tds::revised;
@@ -262,6 +264,56 @@ TEST_F(Form16Corr, Form16AAPreviewsInBothLooks) {
         const QString text = tds::test::pdfText(pdf);
         for (const char* want : {"FORM NO. 16AA", "ASHA RAO"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    }
+}
+
+// An employee whose filed salary detail took the new regime, changed to the
+// old one in the correction: the certificate printed by the worksheet's
+// Print button states the correction's regime beside the correction's
+// figures, both read from the one salary row (the answer the filed row
+// gave is never printed with them). A blank answer is the year's default,
+// which does not opt out.
+TEST_F(Form16Corr, TheCertificateStatesTheRegimeOfTheRowItsFiguresComeFrom) {
+    namespace SD = tds::salary::SD;
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("f16_Q_Annual_2019_Onward.html")));
+    db().execute(QStringLiteral("INSERT INTO [24_Salary_Trans] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, AmtSal, "
+                                "WhthrOptTx_1115BAC) VALUES (9, 503, 70000, '2024', 4, 1500000, 'N')"));
+    // Old regime: 15,00,000 less the standard deduction of 50,000 is
+    // 14,50,000: 1,12,500 + 30% of 4,50,000 = 2,47,500; cess 4%: 9,900.
+    tds::salary::SalaryRow corrected = tds::salary::emptySalaryRow();
+    const std::pair<int, const char*> cells[] = {
+        {SD::Name, "LATE ROW"}, {SD::HiddenDecode, "503"}, {SD::Category, "Male"}, {SD::EmpFrom, "01/04/2023"},
+        {SD::EmpTo, "31/03/2024"}, {SD::Sal17_1, "1500000"}, {SD::Ded16_ia, "50000"}, {SD::IncomeTax, "247500"},
+        {SD::Cess, "9900"}};
+    for (const auto& [col, text] : cells) corrected[col] = QString::fromUtf8(text);
+    const struct Case {
+        const char* answer;
+        const char* printed;
+    } cases[] = {{"Yes", "Yes"}, {"No", "No"}, {"", "No"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        corrected[SD::Regime] = QString::fromLatin1(c.answer);
+        tds::salary::SetTotal_SalaryDetails(corrected, 2024);
+        delete ws;
+        const f16::Key key{QStringLiteral("2024"), 70000, QStringLiteral("ACME TRADERS"), 4};
+        ws = new f16::Worksheet(frm16QCorr::params(QStringLiteral("16")), key, [this, key, corrected] {
+            return frm16QCorr::statementEmployees(grid, {corrected}, key, QStringLiteral("16"));
+        });
+        ws->show();
+        QApplication::setActiveWindow(ws);
+        choose(QStringLiteral("LATE ROW"));
+        const QString pdf = dir_->file(QStringLiteral("regime.pdf"));
+        QFile::remove(pdf);
+        ws->ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        dialogs.no();   // not the text-mode look
+        QTest::mouseClick(ws->cmdPrint, Qt::LeftButton);
+        ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join(u'\n').toStdString();
+        const QString text = tds::test::pdfText(pdf).simplified();
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+        EXPECT_TRUE(text.contains(QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? ") +
+                                  QString::fromLatin1(c.printed)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("13. Tax on total income 247500.00"))) << text.toStdString();
     }
 }
 

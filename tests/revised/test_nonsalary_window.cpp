@@ -124,6 +124,23 @@ protected:
         QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Return);
     }
     int page() const { return w->SSTab->currentIndex(); }
+    // The window of the form opened on the deductor's statement, the
+    // challans' update modes and then the rows' set (from row 1), on to the
+    // Form 27A page.
+    void setModesThenForm27A(const QString& tag, const QStringList& challans, const QStringList& rows) {
+        open(tag);
+        pick();
+        answer();
+        w->CmdPrevious->click();
+        ASSERT_EQ(page(), 2);
+        for (int i = 0; i < int(challans.size()); ++i) w->Flx1->setTextMatrix(i + 1, w->ChColUpdtMode, challans[i]);
+        w->CmdNext->click();
+        ASSERT_EQ(page(), 1);
+        auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+        for (int i = 0; i < int(rows.size()); ++i) w->Flx->setTextMatrix(i + 1, p.ColUpdtMode, rows[i]);
+        w->cmd27ANew->click();
+        ASSERT_EQ(page(), 3);
+    }
 
     std::unique_ptr<Frm2627_Q_NewLatest> w;
     QStringList sections;
@@ -1033,19 +1050,9 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
                                         "DEDTOTTAXDEPO, PAN, DtAmtPaid) VALUES (32, 70000, '2024', '26', 'Y', 2, 1, 2, 2, "
                                         "'194H', '94H', '02', 801, 1000, 50, 50, 'ABCPR1234K', '2023-07-02')"));
         Dialogs d;
-        open(tag);
-        pick();
-        answer();
-        w->CmdPrevious->click();
-        ASSERT_EQ(page(), 2);
-        w->Flx1->setTextMatrix(1, w->ChColUpdtMode, QStringLiteral("Update"));
-        w->CmdNext->click();
-        ASSERT_EQ(page(), 1);
+        ASSERT_NO_FATAL_FAILURE(setModesThenForm27A(tag, {QStringLiteral("Update")}, {QStringLiteral("Update")}));
         auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
         ASSERT_EQ(w->Flx->TextMatrix(1, p.ColDeName), QStringLiteral("Meera Iyer"));
-        w->Flx->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
-        w->cmd27ANew->click();
-        ASSERT_EQ(page(), 3);
 
         const QStringList f = CorrStatementFormulas(*w);
         EXPECT_EQ(f.mid(0, 5), (QStringList{QStringLiteral("FMNO= '%1'").arg(tag), "DrCode= 70000", "Prev_Year= '2024'",
@@ -1091,6 +1098,61 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         w.reset();
         db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS_CORR"));
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
+    }
+}
+
+// A row or challan marked Delete takes the filed one out of the statement:
+// the statement print lists it with its mode and counts it in none of its
+// totals, the same figures the window's totals show.
+TEST_F(CorrWindow, TheStatementPrintCountsNoRowOrChallanMarkedDelete) {
+    for (const char* f : {"f26Q_R.html", "dos/f27Q.html", "dos/f27EQ.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f)));
+    Frm2627_Q_NewLatest::SetCommandHandler(Frm2627_Q_NewLatest::Command::PrintStatement, &CmdPrintStatement);
+    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DRCODE, DNAME, PAN, DEDUCTEETYPE) VALUES "
+                                "(801, 70000, 'Meera Iyer', 'ABCPR1234K', '2'), (802, 70000, 'Arun Das', 'ABCPD1234L', '2')"));
+    const struct Case {
+        const char* tag;
+        const char* quarter;
+    } cases[] = {{"26", "Y"}, {"27", "Q2"}, {"27E", "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const QString tag = QString::fromLatin1(c.tag);
+        for (const char* t : {"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTOR_TRANS_CORR", "CHALLAN_TRANS_CORR",
+                              "Deductee_Trans_CORR"})
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        fileStatement(tag, QString::fromLatin1(c.quarter));
+        db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                    "DDRecNo, RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DEDTOTTAXDEPO, PAN, "
+                                    "DtAmtPaid) VALUES (31, 70000, '2024', ?1, ?2, 2, 1, 1, 1, '194C', '02', 801, 12345, "
+                                    "250, 250, 'ABCPR1234K', '2023-07-01'), (32, 70000, '2024', ?1, ?2, 2, 1, 2, 2, "
+                                    "'194C', '02', 802, 50000, 1000, 1000, 'ABCPD1234L', '2023-07-02')"),
+                     {tag, QString::fromLatin1(c.quarter)});
+        Dialogs d;
+        const QStringList modes{QStringLiteral("Update"), QStringLiteral("Delete")};
+        ASSERT_NO_FATAL_FAILURE(setModesThenForm27A(tag, modes, modes));
+        auto& p = static_cast<CorrectionDeducteePage&>(w->deductees());
+        ASSERT_EQ(w->Flx->TextMatrix(2, p.ColDeName), QStringLiteral("Arun Das"));
+        p.SetTotals_Deductee();
+        EXPECT_TRUE(w->lblDedAmtPaid->text().endsWith(QStringLiteral(" 12345.00"))) << w->lblDedAmtPaid->text().toStdString();
+
+        const QString statement = dir_->file(QStringLiteral("deleted%1.pdf").arg(tag));
+        Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
+        QTest::mouseClick(tag == QLatin1String("26") ? w->CmdPrint26 : tag == QLatin1String("27") ? w->CmdPrint27 : w->CmdPrint27E,
+                          Qt::LeftButton);
+        Corr2627ReportOutput() = {};
+        ASSERT_TRUE(QFile::exists(statement)) << d.messages().join(u'\n').toStdString();
+        const QString text = tds::test::pdfText(statement);
+        ASSERT_FALSE(text.isEmpty());
+        QString rows, challans;
+        for (const QString& line : text.split(u'\n')) {
+            if (line.contains(QStringLiteral("row(s)"))) rows = line.simplified();
+            if (line.contains(QStringLiteral("challan(s)"))) challans = line.simplified();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("Delete"))) << text.toStdString();   // listed with its mode
+        EXPECT_TRUE(rows.startsWith(QStringLiteral("Total of 1 row(s) (1 marked Delete, not counted) 12345.00 250.00 250.00")))
+            << rows.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(challans.startsWith(QStringLiteral("Total of 1 challan(s) (1 marked Delete, not counted) 260.00")))
+            << challans.toStdString() << "\n" << text.toStdString();
+        w.reset();
     }
 }
 

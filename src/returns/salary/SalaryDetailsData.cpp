@@ -514,6 +514,9 @@ std::vector<Field> annualFields(const StatementKey& key, const SalaryRow& row, c
         {"f80Other1", n(SD::VIAGross)},
         {"f80Other2", n(SD::VIAQual)},
         {"f16", n(SD::Relief89)},
+        // The regime answer of the very row these figures come from, which
+        // the certificate states beside them.
+        {"WhthrOptTx_1115BAC", Value(row.value(SD::Regime).trimmed())},
     };
     return fields;
 }

@@ -109,7 +109,7 @@ TEST_F(SchemaFixture, KeyTablesCarryTheColumnsTheirUsersName) {
         {"Deductee_Trans_CORR", {"LastAmtDed", "LastDeRefNo", "Updt_Code", "DDOSeqNo"}, 63},
         {"FORM_16", {"f80Other3", "TDSEdCess", "fquarter"}, 89},
         {"FORM_16_CORR", {"f80Other3", "TDSEdCess", "FQUARTER"}, 89},
-        {"FORM_16_Annual", {"PrevEmplyrReprtdTaxAmtSal", "IncTot", "TEL", "f132b", "EmpSrNo"}, 121},
+        {"FORM_16_Annual", {"PrevEmplyrReprtdTaxAmtSal", "IncTot", "TEL", "f132b", "EmpSrNo", "WhthrOptTx_1115BAC"}, 122},
         {"DeductorType_Master", {"Srno", "dtypCode", "Desc"}, 3},
         {"ITNS281_NON", {"add1", "add2", "add3", "add4", "add5", "Fee"}, 36},
     };
