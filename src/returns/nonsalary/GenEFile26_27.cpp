@@ -86,6 +86,8 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     c.deductionDate = cell(r, DdDeductionDate);
     c.grossingUp = cell(r, DdGrossingUp);
     c.remark = cell(r, DdRemark);
+    c.nonResident = cell(r, DdNonResident);
+    c.permanentEstablishment = cell(r, DdPermanentEstablishment);
     c.certNo197 = cell(r, DdCert197);
     c.rateActOrDtaa = cell(r, DdRateActOrDtaa);
     c.ack15CA = cell(r, DdAck15CA);

@@ -561,11 +561,13 @@ TEST_F(ImportTest, AnImportWhileAnotherProgramHoldsTheDataFileSaysSo) {
     EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
-TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredInCapitals) {
+// The designation is stored as the file writes it: the statement written
+// again from it carries the same letters.
+TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredAsTheFileWritesIt) {
     Fields header = bhFields();
-    header[34] = "manager";
+    header[34] = "Manager (Accounts)";
     ASSERT_TRUE(import(put(file({fh(), bh(header), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}))).imported());
-    EXPECT_EQ(value("SELECT Desig FROM DEDUCTOR_TRANS"), "MANAGER");
+    EXPECT_EQ(value("SELECT Desig FROM DEDUCTOR_TRANS"), "Manager (Accounts)");
 }
 
 // A named pipe would hang the open, a link to /dev/zero the read: both are

@@ -90,6 +90,38 @@ StatementFileInput every27EQ() {
     return in;
 }
 
+// The statement moved to an earlier year: its year end, assessment year
+// and every date of its rows `years` years back.
+StatementFileInput yearsBack(StatementFileInput in, int years) {
+    const int end = in.yearEnd.toInt() - years;
+    in.yearEnd = QString::number(end);
+    in.assessmentYear = QStringLiteral("%1-%2").arg(end).arg((end + 1) % 100, 2, 10, QChar(u'0'));
+    for (auto* rows : {&in.challanRows, &in.deducteeRows})
+        for (QStringList& row : *rows)
+            for (QString& cell : row)
+                if (const QDate d = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy")); d.isValid())
+                    cell = d.addYears(-years).toString(QStringLiteral("dd/MM/yyyy"));
+    return in;
+}
+
+// A 27Q of the year end 2013, whose file carries the grossing up and the
+// cheque number: one payee grossed up, one not.
+StatementFileInput q27Of2013() {
+    StatementFileInput in = yearsBack(input27Q(), 12);
+    in.deducteeRows[0][C::DdGrossingUp] = "Y";
+    in.deducteeRows[1][C::DdGrossingUp] = "N";
+    return in;
+}
+
+// A 27EQ of the year end 2013: a cheque number "0", the designation as
+// the editor's box types it.
+StatementFileInput q27EOf2013() {
+    StatementFileInput in = yearsBack(input27EQ(), 12);
+    in.responsible.designation = "Manager";
+    in.challanRows[0][10] = "0";
+    return in;
+}
+
 // 24Q of the fourth quarter: a lower deduction under a certificate, the
 // remarks, the regime of each employee, a lender of a house loan.
 StatementFile24Input every24Q() {
@@ -142,6 +174,7 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
             }};
     };
     const auto q26 = nonSalary(every26Q(), 4010), q27 = nonSalary(every27Q(), 4012), q27e = nonSalary(every27EQ(), 4013);
+    const auto q27_13 = nonSalary(q27Of2013(), 4012), q27e_13 = nonSalary(q27EOf2013(), 4013);
     const StatementFile24Input in24 = every24Q();
     const Case cases[] = {
         {"26Q", "2025",
@@ -156,6 +189,9 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
           {24, "Global Exports", "AAACG2424G"}},
          q27.first, q27.second},
         {"27EQ", "2025", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e.first, q27e.second},
+        {"27Q of 2013", "2013", {{22, "Marie Curie", "AAAPC3333D"}, {23, "Hans Weber", "AAAPW5555W"}}, q27_13.first,
+         q27_13.second},
+        {"27EQ of 2013", "2013", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e_13.first, q27e_13.second},
         {"24Q", "2024",
          {{11, "ANIL SHARMA", "ABCPS1234A"}, {12, "BEENA RAO", "ABCPR5678B"}},
          [&](const QString& path) {
