@@ -306,7 +306,7 @@ DeducteeMaster deducteeMaster() {
 
 TEST(EtdsDeductee, FieldsByFormAndYear) {
     const std::map<int, QString> base = {
-        {2, "DD"}, {3, "1"}, {4, "1"}, {5, "3"}, {6, "O"}, {8, "2"}, {10, "ABCPM1234K"}, {12, "REF7"},
+        {2, "DD"}, {3, "1"}, {4, "1"}, {5, "3"}, {6, "O"}, {8, "02"}, {10, "ABCPM1234K"}, {12, "REF7"},
         {13, "ASHA MENON"}, {14, "7500.00"}, {15, "0.00"}, {16, "0.00"}, {17, "7500.00"}, {19, "7500.00"},
         {22, "100000.00"}, {23, "15072024"}, {24, "15072024"}, {26, "7.5000"}, {30, "C"}};
     const std::map<int, QString> nonResident = {
@@ -331,8 +331,6 @@ TEST(EtdsDeductee, FieldsByFormAndYear) {
         ctx.yearEnd = c.year;
         auto want = base;
         for (const auto& part : c.parts) for (const auto& [k, v] : part) want[k] = v;
-        // The 26Q deductee code keeps the grid's two digits.
-        if (c.form == Form::Q26) want[8] = "02";
         EXPECT_EQ(buildDeducteeRecord(deductee(), deducteeMaster(), ctx).text(), lineOf(54, want)) << c.name;
     }
 }
@@ -343,8 +341,10 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
         {Form::Q26, DeducteeCodeForm::ByForm, "01", "01"},
         {Form::Q26, DeducteeCodeForm::ByForm, "2", "02"},
         {Form::Q26, DeducteeCodeForm::ByForm, "", ""},
-        {Form::Q27, DeducteeCodeForm::ByForm, "02", "2"},
-        {Form::Q27E, DeducteeCodeForm::ByForm, "01", "1"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "2", "02"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "10", "10"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "7", "07"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "01", "01"},
         {Form::Q26, DeducteeCodeForm::PlainNumber, "01", "1"},
         {Form::Q27, DeducteeCodeForm::TwoDigits, "1", "01"},
     };
@@ -357,6 +357,48 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
         cells.deducteeCode = c.cell;
         EXPECT_EQ(buildDeducteeRecord(cells, deducteeMaster(), ctx).value(8), c.want)
             << int(c.form) << " " << int(c.codeForm) << " " << c.cell;
+        CorrectionDeducteeCells added;
+        added.mode = QStringLiteral("Add");
+        added.cells = cells;
+        EXPECT_EQ(buildCorrectionDeducteeRecord(added, QStringLiteral("1"), deducteeMaster(), ctx).value(8), c.want)
+            << "correction " << int(c.form) << " " << c.cell;
+    }
+}
+
+// Fields 31 and 32 (resident? permanent establishment in India?) of a
+// 27EQ buyer without PAN, in the regular record and a correction's added
+// and updated rows alike; a buyer with a PAN, another form or an earlier
+// year leaves them empty.
+TEST(EtdsDeductee, ResidenceAnswersOfABuyerWithoutPan) {
+    struct Case { Form form; int year; const char* pan; const char* nonResident; const char* establishment; };
+    const Case cases[] = {
+        {Form::Q27E, 2025, "PANNOTAVBL", "N", "N"}, {Form::Q27E, 2017, "PANAPPLIED", "Y", "N"},
+        {Form::Q27E, 2025, "PANINVALID", "Y", "Y"}, {Form::Q27E, 2025, "ABCPM1234K", "", ""},
+        {Form::Q27E, 2016, "PANNOTAVBL", "", ""},   {Form::Q27, 2025, "PANNOTAVBL", "", ""},
+        {Form::Q26, 2025, "PANNOTAVBL", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pan) + " " + std::to_string(c.year) + " form " + std::to_string(int(c.form)));
+        DeducteeContext ctx;
+        ctx.form = c.form;
+        ctx.yearEnd = c.year;
+        DeducteeCells cells = deductee();
+        cells.nonResident = c.nonResident[0] ? c.nonResident : "N";
+        cells.permanentEstablishment = c.establishment[0] ? c.establishment : "N";
+        DeducteeMaster m = deducteeMaster();
+        m.pan = c.pan;
+        const Record regular = buildDeducteeRecord(cells, m, ctx);
+        EXPECT_EQ(regular.value(31), c.nonResident);
+        EXPECT_EQ(regular.value(32), c.establishment);
+        for (const char* mode : {"Add", "Update"}) {
+            CorrectionDeducteeCells row;
+            row.mode = QString::fromLatin1(mode);
+            row.cells = cells;
+            row.pan = QString::fromLatin1(c.pan);
+            const Record corrected = buildCorrectionDeducteeRecord(row, QStringLiteral("1"), m, ctx);
+            EXPECT_EQ(corrected.value(31), c.nonResident) << mode;
+            EXPECT_EQ(corrected.value(32), c.establishment) << mode;
+        }
     }
 }
 
