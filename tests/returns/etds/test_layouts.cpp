@@ -402,6 +402,48 @@ TEST(EtdsDeductee, ResidenceAnswersOfABuyerWithoutPan) {
     }
 }
 
+// A correction's updated row carries what the regular record of the same
+// row carries (the party code's width, the contacts of a non-resident
+// without PAN and of no one else, a buyer's residence answers), besides
+// its mode and the values as filed.
+TEST(EtdsDeductee, ACorrectionsUpdatedRowCarriesWhatTheRegularRecordCarries) {
+    struct Case { const char* name; Form form; int year; const char* pan; const char* remark; };
+    const Case cases[] = {
+        {"26Q with PAN", Form::Q26, 2025, "ABCPM1234K", "A"},
+        {"27Q with PAN", Form::Q27, 2025, "ABCPM1234K", "A"},
+        {"27Q with PAN 2018", Form::Q27, 2018, "ABCPM1234K", ""},
+        {"27Q abroad without PAN", Form::Q27, 2025, "PANNOTAVBL", "C"},
+        {"27EQ with PAN", Form::Q27E, 2025, "ABCPM1234K", "A"},
+        {"27EQ without PAN", Form::Q27E, 2025, "PANNOTAVBL", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeducteeContext ctx;
+        ctx.form = c.form;
+        ctx.yearEnd = c.year;
+        DeducteeCells cells = deductee();
+        cells.remark = c.remark;
+        cells.certNo197 = cells.remark == QLatin1String("A") ? "CERT1" : "";   // a correction's only with A or B
+        cells.nonResident = cells.permanentEstablishment = "N";
+        DeducteeMaster m = deducteeMaster();
+        m.pan = c.pan;
+        const Record regular = buildDeducteeRecord(cells, m, ctx);
+        CorrectionDeducteeCells updated;
+        updated.mode = "Update";
+        updated.cells = cells;
+        updated.pan = c.pan;
+        updated.lastPan = "ABCPM9999K";
+        updated.lastRefNo = "REF6";
+        updated.lastTotalDeducted = updated.lastTotalDeposited = "7000";
+        std::map<int, QString> want;
+        for (int f = 2; f <= kDeducteeFields; ++f) want[f] = regular.value(f);
+        for (const auto& [f, v] : std::map<int, QString>{{6, "U"}, {9, "ABCPM9999K"}, {11, "REF6"}, {18, "7000.00"},
+                                                         {20, "7000.00"}})
+            want[f] = v;
+        EXPECT_EQ(buildCorrectionDeducteeRecord(updated, QStringLiteral("1"), m, ctx).text(), lineOf(54, want));
+    }
+}
+
 TEST(EtdsDeductee, NonResidentContactsAndCashWithdrawalRules) {
     struct Case { const char* name; QString remark, rate, code; bool filled; };
     const Case cases[] = {
