@@ -1,8 +1,11 @@
 // A statement of each form with every field the file can carry filled in
 // (remarks, certificate numbers, the Form 15CA acknowledgement, the 194N
-// amounts, a non-resident's contacts without PAN, the regime columns),
-// written by its editor's writer, imported into an emptied database,
-// loaded through its editor and written again: the same bytes.
+// amounts, a non-resident's contacts without PAN, the regime columns, a
+// buyer's residence answers, party codes of either width; in a year whose
+// file carries them, the grossing up and the cheque numbers; the
+// designation as its box types it), written by its editor's writer,
+// imported into an emptied database, loaded through its editor and
+// written again: the same bytes.
 #include "fvu_editors.h"
 
 #include <array>
@@ -77,16 +80,25 @@ StatementFileInput every27Q() {
     return in;
 }
 
-// 27EQ: challan remarks and fee, a lower collection under a certificate.
+// 27EQ: challan remarks and fee, a lower collection under a certificate,
+// a buyer without PAN who answers that he is no non-resident and has no
+// permanent establishment in India, of a code of the list's later half.
 StatementFileInput every27EQ() {
     StatementFileInput in = input27EQ();
     QStringList& challan = in.challanRows[0];
+    challan[3] = "700";
     challan[7] = "100";
-    challan[9] = "600";
+    challan[9] = "800";
     challan[19] = "Scrap sales";
+    challan[25] = challan[26] = "700.00";
     QStringList& buyer = in.deducteeRows[0];
     buyer[C::DdRemark] = "A";
     buyer[C::DdCert197] = "CERT206C01";
+    in.deducteeRows.insert(in.deducteeRows.end() - 1,
+                           gridRow(52, {{0, "1"}, {5, "6CR"}, {12, "Sagar Exports"}, {13, "32"}, {16, "7"},
+                                        {17, "200000"}, {18, "200000"}, {19, "20/12/2024"}, {21, "0.1"}, {22, "200"},
+                                        {25, "200"}, {26, "200"}, {27, "20/12/2024"}, {C::DdNonResident, "N"},
+                                        {C::DdPermanentEstablishment, "N"}, {48, "N"}, {49, "2"}}));
     return in;
 }
 
@@ -188,7 +200,8 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
            "hans.weber@example.co", "+5712345678", "CO-900123456"},
           {24, "Global Exports", "AAACG2424G"}},
          q27.first, q27.second},
-        {"27EQ", "2025", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e.first, q27e.second},
+        {"27EQ", "2025", {{31, "Bharat Motors", "AAAPB4444E"}, {32, "Sagar Exports", "PANNOTAVBL"}}, q27e.first,
+         q27e.second},
         {"27Q of 2013", "2013", {{22, "Marie Curie", "AAAPC3333D"}, {23, "Hans Weber", "AAAPW5555W"}}, q27_13.first,
          q27_13.second},
         {"27EQ of 2013", "2013", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e_13.first, q27e_13.second},
