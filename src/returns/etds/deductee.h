@@ -85,11 +85,12 @@ bool deducteeContactsUsed(Form form, int yearEnd);
 bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, const QString& writtenRate,
                               const QString& remittanceCode);
 
-// DD fields 31 and 32 of a 27EQ from the year end 2017: a buyer without a
-// PAN (the PAN field holds a word such as PANNOTAVBL) answers whether he is
-// a non-resident and whether he has a permanent establishment in India,
-// which decides whether the higher rate for want of a PAN applies to him.
-// A buyer with a PAN leaves both empty.
+// DD fields 31 and 32 of a 27EQ: a buyer without a PAN (the PAN field holds
+// a word such as PANNOTAVBL) answers whether he is a non-resident and
+// whether he has a permanent establishment in India, which decides whether
+// the higher rate for want of a PAN (section 206CC, in force from June
+// 2016, so from the year end 2017) applies to him. A buyer with a PAN, and
+// every buyer of an earlier year, leaves both empty.
 bool residenceAnswersApply(Form form, int yearEnd, const QString& pan);
 
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& master, const DeducteeContext& ctx,
