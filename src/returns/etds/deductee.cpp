@@ -51,8 +51,11 @@ bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, con
 }
 
 bool residenceAnswersApply(Form form, int yearEnd, const QString& pan) {
-    return form == Form::Q27E && yearEnd >= kResidenceAnswersFirstYearEnd &&
-           !DIZO_Main::IsPanForm(pan.trimmed().toUpper(), DIZO_Main::PanRule::Component);
+    if (form != Form::Q27E || yearEnd < kResidenceAnswersFirstYearEnd) return false;
+    // A PAN as the masters hold it needs no copy; another text is read in
+    // capitals, without the spaces around it.
+    constexpr auto rule = DIZO_Main::PanRule::Component;
+    return !DIZO_Main::IsPanForm(pan, rule) && !DIZO_Main::IsPanForm(pan.trimmed().toUpper(), rule);
 }
 
 QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx) {

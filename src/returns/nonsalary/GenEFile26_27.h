@@ -46,8 +46,8 @@ enum DeducteeCol {
     DdChallanSrNo = 0, DdSection = 4, DdTdsCode = 5, DdName = 12, DdDeCode = 13, DdRefNo = 15, DdCode = 16, DdPurchases = 17,
     DdAmountPaid = 18, DdPaymentDate = 19, DdBookEntry = 20, DdRate = 21, DdTds = 22, DdSurcharge = 23,
     DdCess = 24, DdTotalDeducted = 25, DdTotalDeposited = 26, DdDeductionDate = 27, DdGrossingUp = 32,
-    DdRemark = 33, DdNonResident = 34, DdPermanentEstablishment = 35, DdCert197 = 36, DdRateActOrDtaa = 38, DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48,
-    DdRecNo = 49, DdRemittance = 50, DdCountry = 51
+    DdRemark = 33, DdNonResident = 34, DdPermanentEstablishment = 35, DdCert197 = 36, DdRateActOrDtaa = 38,
+    DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48, DdRecNo = 49, DdRemittance = 50, DdCountry = 51
 };
 
 } // namespace statementcols
