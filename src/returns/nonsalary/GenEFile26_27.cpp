@@ -66,7 +66,32 @@ etds::ChallanCells challanCells(const QStringList& r) {
     return c;
 }
 
-etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSerial) {
+
+QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
+    const QString key = section.toUpper();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const Value v = db.scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ? ORDER BY rowid LIMIT 1"), {key});
+    return cache[key] = v.toText();
+}
+
+StatementFileResult refused(const QString& message) {
+    StatementFileResult r;
+    r.outcome = StatementFileResult::Outcome::Refused;
+    r.message = message;
+    return r;
+}
+
+StatementFileResult failed(const QString& message) {
+    StatementFileResult r;
+    r.outcome = StatementFileResult::Outcome::Failed;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+etds::DeducteeCells DeducteeCellsOfRow(const QStringList& r, const QString& challanSerial) {
     etds::DeducteeCells c;
     c.challanSerial = challanSerial;
     c.tdsCode = cell(r, DdTdsCode);
@@ -98,30 +123,6 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     for (int i = 0; i < 6; ++i) c.cashWithdrawal[std::size_t(i)] = cell(r, DdCashFirst + i);
     return c;
 }
-
-QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
-    const QString key = section.toUpper();
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    const Value v = db.scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ? ORDER BY rowid LIMIT 1"), {key});
-    return cache[key] = v.toText();
-}
-
-StatementFileResult refused(const QString& message) {
-    StatementFileResult r;
-    r.outcome = StatementFileResult::Outcome::Refused;
-    r.message = message;
-    return r;
-}
-
-StatementFileResult failed(const QString& message) {
-    StatementFileResult r;
-    r.outcome = StatementFileResult::Outcome::Failed;
-    r.message = message;
-    return r;
-}
-
-} // namespace
 
 etds::DeductorMaster ReadDeductorMaster(Connection& db, qint64 drCode) {
     tds::db::Recordset rs = db.query(QStringLiteral("SELECT %1 FROM DEDUCTOR_MASTER WHERE DRCODE = ?")
@@ -329,7 +330,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         }
         const QStringList& d = in.deducteeRows[item.row];
         const etds::DeducteeMaster& master = masters.of(numericValue(cell(d, DdDeCode)).units());
-        etds::Record dd = etds::buildDeducteeRecord(deducteeCells(d, cell(row, ChSrNo)), master, ddContext, captions);
+        etds::Record dd = etds::buildDeducteeRecord(DeducteeCellsOfRow(d, cell(row, ChSrNo)), master, ddContext, captions);
         if (etds::originsKept()) dd.setSource(rowWord + QString::number(item.row + 1));
         out.push_back(std::move(dd));
     });

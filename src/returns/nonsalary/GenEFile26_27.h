@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "returns/etds/deductee.h"
 #include "returns/etds/masters.h"
 
 class Frm2627_Q_NewLatest;
@@ -76,6 +77,10 @@ struct StatementFileInput {
     std::vector<QStringList> deducteeRows;   // flx, 52 columns
     QDate created;                   // the file's creation date
 };
+
+// The record cells of a deductee row (the layout above) under the challan
+// of `challanSerial`.
+tds::etds::DeducteeCells DeducteeCellsOfRow(const QStringList& row, const QString& challanSerial);
 
 // The deductor's DEDUCTOR_MASTER row with its ministry code; not found: all
 // empty. Throws tds::db::DbError.
