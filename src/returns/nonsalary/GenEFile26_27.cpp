@@ -66,29 +66,6 @@ etds::ChallanCells challanCells(const QStringList& r) {
     return c;
 }
 
-
-QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
-    const QString key = section.toUpper();
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    const Value v = db.scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ? ORDER BY rowid LIMIT 1"), {key});
-    return cache[key] = v.toText();
-}
-
-StatementFileResult refused(const QString& message) {
-    StatementFileResult r;
-    r.outcome = StatementFileResult::Outcome::Refused;
-    r.message = message;
-    return r;
-}
-
-StatementFileResult failed(const QString& message) {
-    StatementFileResult r;
-    r.outcome = StatementFileResult::Outcome::Failed;
-    r.message = message;
-    return r;
-}
-
 } // namespace
 
 etds::DeducteeCells DeducteeCellsOfRow(const QStringList& r, const QString& challanSerial) {
@@ -123,6 +100,32 @@ etds::DeducteeCells DeducteeCellsOfRow(const QStringList& r, const QString& chal
     for (int i = 0; i < 6; ++i) c.cashWithdrawal[std::size_t(i)] = cell(r, DdCashFirst + i);
     return c;
 }
+
+namespace {
+
+QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
+    const QString key = section.toUpper();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const Value v = db.scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE m_Section = ? ORDER BY rowid LIMIT 1"), {key});
+    return cache[key] = v.toText();
+}
+
+StatementFileResult refused(const QString& message) {
+    StatementFileResult r;
+    r.outcome = StatementFileResult::Outcome::Refused;
+    r.message = message;
+    return r;
+}
+
+StatementFileResult failed(const QString& message) {
+    StatementFileResult r;
+    r.outcome = StatementFileResult::Outcome::Failed;
+    r.message = message;
+    return r;
+}
+
+} // namespace
 
 etds::DeductorMaster ReadDeductorMaster(Connection& db, qint64 drCode) {
     tds::db::Recordset rs = db.query(QStringLiteral("SELECT %1 FROM DEDUCTOR_MASTER WHERE DRCODE = ?")
