@@ -983,7 +983,8 @@ const DeducteeCellColumn kDeducteeCells[] = {
     {&DC::certNo197, &DP::ColCert197No, sc::DdCert197},         {&DC::rateActOrDtaa, &DP::ColRateAct, sc::DdRateActOrDtaa},
     {&DC::ack15CA, &DP::ColAck15CA, sc::DdAck15CA},             {&DC::optOut115BAC, &DP::ColOpt115BAC, sc::DdOptOut},
     {&DC::ddRecNo, &DP::ColDDRecNo, sc::DdRecNo},               {&DC::remittanceCode, &DP::ColRemitCode, sc::DdRemittance},
-    {&DC::countryCode, &DP::ColCountryCode, sc::DdCountry},
+    {&DC::countryCode, &DP::ColCountryCode, sc::DdCountry},     {&DC::nonResident, &DP::ColResident, sc::DdNonResident},
+    {&DC::permanentEstablishment, &DP::ColPermEstablishment, sc::DdPermanentEstablishment},
 };
 // The filed values and the book entry of a corrected row.
 using CDC = tds::etds::CorrectionDeducteeCells;

@@ -532,7 +532,7 @@ private:
 
         const std::vector<std::pair<QString, Value>> header = {
             {QStringLiteral("ChAddr"), f(AddressChanged)},   {QStringLiteral("StDed"), f(TypeCode)},           {QStringLiteral("PerName"), f(ResponsibleName)},
-            {QStringLiteral("Desig"), f(Designation).toUpper()}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
+            {QStringLiteral("Desig"), f(Designation)}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
             {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
             {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
             {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
@@ -579,14 +579,21 @@ private:
         kept_.clear();
         // So does its section, for a challan of the file without deduction
         // rows to take it from.
-        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt, SecCode, CollCode FROM CHALLAN_TRANS WHERE ") +
+        c_.forEachRow(QStringLiteral("SELECT CHSRNO, TaxAppl, BankName, ChqDt, SecCode, CollCode, ChqNo FROM CHALLAN_TRANS WHERE ") +
                           scope.challans.where,
                       scope.challans.params, [&](const tds::db::RowView& r) {
                           const qint64 serial = r.toInt64(0);
                           if (!kept_.contains(serial))
                               kept_.insert(serial, {r.value(1), r.value(2), r.value(3), r.isNull(4) ? QString() : r.text(4),
-                                                    r.isNull(5) ? QString() : r.text(5)});
+                                                    r.isNull(5) ? QString() : r.text(5), r.isNull(6) ? QString() : r.text(6)});
                       });
+        keptGrossingUp_.clear();
+        if (h_.formNo != QLatin1String("24"))
+            c_.forEachRow(QStringLiteral("SELECT CHSRNO, DDRecNo, GInd FROM Deductee_Trans WHERE ") + scope.deductions.where,
+                          scope.deductions.params, [&](const tds::db::RowView& r) {
+                              const QPair<qint64, qint64> key{r.toInt64(0), r.toInt64(1)};
+                              if (!r.isNull(2) && !keptGrossingUp_.contains(key)) keptGrossingUp_.insert(key, r.text(2));
+                          });
         for (const StatementScope::Rows* rows : scope.all())
             c_.execute(QStringLiteral("DELETE FROM ") + rows->table + QStringLiteral(" WHERE ") + rows->where, rows->params);
     }
@@ -648,7 +655,7 @@ private:
                 {QStringLiteral("TDSCESS"), Value(num(AnnexCess))},
                 {QStringLiteral("TDSINTERESTAMT"), Value(num(AnnexInterest))},
                 {QStringLiteral("TDSOTHERSAMT"), Value(num(AnnexOthers))},
-                {QStringLiteral("ChqNo"), f(ChequeNo)},
+                {QStringLiteral("ChqNo"), f(ChequeNo).isEmpty() ? own.chequeNo : f(ChequeNo)},
                 {QStringLiteral("BookEntry"), f(BookEntry)},
                 {QStringLiteral("QUARTER"), q24 ? QString() : h_.quarterText},
                 {QStringLiteral("CollCode"), f(SectionCode)},
@@ -737,11 +744,13 @@ private:
     }
 
     // The deductee code as the editor stores it: two digits in a 26Q
-    // ("1" and "01" are "01"), the plain number of the 27Q and 27EQ lists
-    // (where "2" is an individual, never the "02" that reads as "10").
+    // ("1" and "01" are "01"), the plain number of the 27Q and 27EQ lists,
+    // whichever width the file wrote ("02" and "2" are "2", an individual:
+    // never the stored "02" that the editor reads as "10").
     QString storedDeducteeCode(const QString& field) const {
         const QString v = field.trimmed();
-        return h_.formNo == QLatin1String("26") ? tds::etds::twoDigitField(v) : v;
+        if (v.isEmpty() || h_.formNo == QLatin1String("26")) return tds::etds::twoDigitField(v);
+        return tds::etds::plainNumberField(v);
     }
 
     // The deductees of the deductor (or of its group) by PAN and, for those
@@ -866,7 +875,8 @@ private:
                 {QStringLiteral("DDRecNo"), Value(num(RecordNo))},
                 {QStringLiteral("RowNo"), ddSeq_},
                 {QStringLiteral("TOTVALPUR"), Value(num(Purchases))},
-                {QStringLiteral("GInd"), f(GrossingUp)},
+                {QStringLiteral("GInd"), !f(GrossingUp).isEmpty() ? f(GrossingUp)
+                                                                  : keptGrossingUp_.value({curChSrNo_, qint64(num(RecordNo).toDouble())})},
                 {QStringLiteral("SECCODE"), section},
                 {QStringLiteral("COLLCODE"), code},
                 {QStringLiteral("CertNoIssuedAssngOffc"), opt(Cert197)},
@@ -881,12 +891,12 @@ private:
                 {QStringLiteral("AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii"), Value(numericValue(opt(CashWithdrawal1 + 4)))},
                 {QStringLiteral("AmtCshWitdrwlAcces3CrSubClasBofClasii"), Value(numericValue(opt(CashWithdrawal1 + 5)))},
                 {QStringLiteral("CollctOptOutTaxReg115BAC1A"), opt(OptOut115BAC).trimmed()},
+                {QStringLiteral("NonResident"), opt(NonResident).trimmed()},
+                {QStringLiteral("PermntEstblshmntIndia"), opt(PermanentEstablishment).trimmed()},
                 // What the editor stores of a row the file does not carry.
                 {QStringLiteral("Sec_Id"), sectionId(code)},
                 {QStringLiteral("CertNo"), QString()},
                 {QStringLiteral("DEDSRNO"), 0},
-                {QStringLiteral("NonResident"), QString()},
-                {QStringLiteral("PermntEstblshmntIndia"), QString()},
                 {QStringLiteral("BBC"), challanRow_.bsr},
                 {QStringLiteral("ChNo"), challanRow_.chNo},
                 {QStringLiteral("CHDTTAXDEPO"), challanRow_.deposit},
@@ -1062,6 +1072,7 @@ private:
     struct ChallanOwn {
         Value taxApplicable = QString(), bankName = QString(), chequeDate;
         QString section, code;
+        QString chequeNo;   // the field carries it only up to the year end 2013
     };
     // The challans of the statement in file order, with the section each
     // has been given.
@@ -1071,6 +1082,9 @@ private:
     };
     std::vector<ChallanSeen> seen_;
     QHash<qint64, ChallanOwn> kept_;
+    // The grossing up of the replaced deduction rows by challan serial and
+    // record number (a 27Q file carries it only up to the year end 2013).
+    QHash<QPair<qint64, qint64>, QString> keptGrossingUp_;
     struct ChallanCopy {
         Value bsr, chNo, deposit;
         Value tax, interest, others, total, fee;

@@ -275,12 +275,15 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
     c.corrTotal = QStringLiteral("20");
     c.corrTax = QStringLiteral("20");
     in.challans = {ch};
+    // The added row is a non-resident without PAN deducted from at the
+    // treaty rate: it carries his contacts, the rows with a PAN do not.
     auto row = [](const char* mode, const char* dd, const char* name, const char* tds, const char* lastDed) {
         CorrectionDeducteeRow d;
+        const bool abroad = QLatin1String(mode) == QLatin1String("Add");
         d.challanSerial = QStringLiteral("1");
         d.mode = QString::fromLatin1(mode);
         d.cells.mode = d.mode;
-        d.cells.pan = QStringLiteral("ABCPR1234K");
+        d.cells.pan = abroad ? QStringLiteral("PANNOTAVBL") : QStringLiteral("ABCPR1234K");
         d.cells.lastPan = QStringLiteral("ABCPR1234K");
         d.cells.lastRefNo = QStringLiteral("R1");
         d.cells.lastTotalDeducted = QString::fromLatin1(lastDed);
@@ -300,7 +303,8 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
         x.totalDeposited = QString::fromLatin1(tds);
         x.tdsCode = QStringLiteral("95");
         x.rateActOrDtaa = QStringLiteral("A");
-        x.remittanceCode = QStringLiteral("16");
+        x.remittanceCode = abroad ? QStringLiteral("27") : QStringLiteral("16");
+        x.remark = abroad ? QStringLiteral("C") : QString();
         x.countryCode = QStringLiteral("1");
         x.optOut115BAC = QStringLiteral("N");
         d.master.found = true;
@@ -322,11 +326,14 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
         set(1, QString::fromLatin1(line)); set(2, "DD"); set(3, "1"); set(4, "1"); set(5, QString::fromLatin1(rec));
         set(6, QString::fromLatin1(mode)); set(8, "10");
         if (!add) { set(9, "ABCPR1234K"); set(11, "R1"); set(18, QString::fromLatin1(last)); set(20, QString::fromLatin1(last)); }
-        set(10, "ABCPR1234K"); set(12, "R1"); set(13, QString::fromLatin1(name));
+        set(10, add ? "PANNOTAVBL" : "ABCPR1234K"); set(12, "R1"); set(13, QString::fromLatin1(name));
         set(14, QString::fromLatin1(amount)); set(15, "0.00"); set(16, "0.00"); set(17, QString::fromLatin1(amount));
         set(19, QString::fromLatin1(amount)); set(22, "1000.00"); set(23, "30042023"); set(24, "30042023");
-        set(26, "10.0000"); set(33, "95"); set(35, "A"); set(36, "16"); set(38, "1");
-        set(39, "sunil@mail.in"); set(40, "5550100"); set(41, "1 High St, London, E1"); set(42, "UK123"); set(49, "N");
+        set(26, "10.0000"); set(33, "95"); set(35, "A"); set(36, add ? "27" : "16"); set(38, "1"); set(49, "N");
+        if (add) {
+            set(30, "C");
+            set(39, "sunil@mail.in"); set(40, "5550100"); set(41, "1 High St, London, E1"); set(42, "UK123");
+        }
         return f.join(u'^');
     };
     const QString crlf = QStringLiteral("\r\n");
@@ -636,7 +643,7 @@ TEST(CorrectionBatchRecords, C5AndC9ByFormYearAndDeductor) {
         {"C9 26Q 2020 cash", tds::etds::Form::Q26, 2020, tds::etds::CorrectionDeducteeKind::AddedChallan,
          {{28, ""}, {33, "94N"}, {34, "CERT1"}, {43, ""}}},
         {"C9 27Q 2013", tds::etds::Form::Q27, 2013, tds::etds::CorrectionDeducteeKind::AddedChallan,
-         {{8, "2"}, {27, "N"}, {35, ""}, {36, ""}}},
+         {{8, "02"}, {27, "N"}, {35, ""}, {36, ""}}},
         {"C9 27Q 2024", tds::etds::Form::Q27, 2024, tds::etds::CorrectionDeducteeKind::AddedChallan,
          {{27, ""}, {35, "A"}, {36, "16"}, {37, "ACK"}, {38, "1"}, {39, ""}, {41, ""}, {49, ""}}},
         {"C9 27EQ", tds::etds::Form::Q27E, 2024, tds::etds::CorrectionDeducteeKind::AddedChallan,
@@ -677,7 +684,7 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
                   {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
-        record(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "2"}, {10, "ABCPR1234K"},
+        record(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {21, "5000.00"}, {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"},
                   {33, "94C"}, {34, "CERT1"}});
@@ -833,8 +840,9 @@ TEST_F(CorrectionCancellation, AFailureLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
 }
 
-// A 27Q from the year end 2017 on: the rows of a filed challan (C3) carry
-// their deductee's contacts from the master, read once for them; the rows of
+// A 27Q from the year end 2017 on: the rows of a filed challan (C3) of a
+// non-resident without PAN carry their deductee's contacts from the
+// master, read once for them; the rows of
 // an added challan (C9) carry none, so their masters are not read. The file
 // is the one written with every row's master at hand.
 TEST_F(CorrectionCancellation, A27QReadsTheMastersOfTheFiledChallansRowsOnly) {
@@ -848,7 +856,13 @@ TEST_F(CorrectionCancellation, A27QReadsTheMastersOfTheFiledChallansRowsOnly) {
     in.challans = {challanRow("", "2"), challanRow("Add", "4")};
     in.deductees = {deducteeRow("2", "Update", "1"), deducteeRow("4", "Add", "1")};
     in.deductees[1].deducteeCode = QStringLiteral("901");
-    for (CorrectionDeducteeRow& d : in.deductees) d.master = {};
+    for (CorrectionDeducteeRow& d : in.deductees) {
+        d.master = {};
+        // Non-residents without PAN, deducted from at the treaty rate.
+        d.cells.pan = QStringLiteral("PANNOTAVBL");
+        d.cells.cells.remark = QStringLiteral("C");
+        d.cells.cells.remittanceCode = QStringLiteral("27");
+    }
     CorrectionFileInput everyMaster = in;
     ReadCorrectionDeducteeMasters(in, Connection());
     EXPECT_EQ(in.deductees[0].master.email, QStringLiteral("sunil@mail.in"));

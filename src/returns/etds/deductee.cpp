@@ -5,6 +5,7 @@
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementfile.h"
+#include "shell/DIZO_Validators.h"
 
 namespace tds::etds {
 
@@ -49,11 +50,16 @@ bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, con
            tds::masters::nonResidentContactsCarried(yearEnd, remark, writtenRate, remittanceCode);
 }
 
+bool residenceAnswersApply(Form form, int yearEnd, const QString& pan) {
+    if (form != Form::Q27E || yearEnd < kResidenceAnswersFirstYearEnd) return false;
+    // A PAN as the masters hold it needs no copy; another text is read in
+    // capitals, without the spaces around it.
+    constexpr auto rule = DIZO_Main::PanRule::Component;
+    return !DIZO_Main::IsPanForm(pan, rule) && !DIZO_Main::IsPanForm(pan.trimmed().toUpper(), rule);
+}
+
 QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx) {
-    DeducteeCodeForm f = ctx.deducteeCodeForm;
-    if (f == DeducteeCodeForm::ByForm)
-        f = ctx.form == Form::Q26 ? DeducteeCodeForm::TwoDigits : DeducteeCodeForm::PlainNumber;
-    return f == DeducteeCodeForm::TwoDigits ? twoDigitField(cell) : plainNumberField(cell);
+    return ctx.deducteeCodeForm == DeducteeCodeForm::PlainNumber ? plainNumberField(cell) : twoDigitField(cell);
 }
 
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, const DeducteeContext& ctx,
@@ -87,6 +93,10 @@ Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, cons
         r.set(F::dd::BookEntry, c.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : c.bookEntry, cap.bookEntry);
     }
     r.set(F::dd::Remark, c.remark, cap.remark);
+    if (residenceAnswersApply(ctx.form, ye, m.pan)) {
+        r.set(F::dd::NonResident, c.nonResident, cap.nonResident);
+        r.set(F::dd::PermanentEstablishment, c.permanentEstablishment, cap.permanentEstablishment);
+    }
     if (from2014) {
         r.set(F::dd::SectionCode, c.tdsCode, cap.tdsCode);
         r.set(F::dd::Cert197, c.certNo197, cap.certNo197);
@@ -194,6 +204,10 @@ void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const 
             r.set(28, cd.bookEntry.trimmed().isEmpty() ? QStringLiteral("N") : cd.bookEntry,
                   QStringLiteral("Paid by Book Entry"));
         r.set(30, c.remark, QStringLiteral("Remark"));
+        if (residenceAnswersApply(ctx.form, ye, cd.pan)) {
+            r.set(31, c.nonResident, QStringLiteral("Whether resident or non resident (Y/N)"));
+            r.set(32, c.permanentEstablishment, QStringLiteral("Deductee is having Permanent Establishment in India"));
+        }
         if (ye >= 2014) {
             r.set(33, c.tdsCode, QStringLiteral("TDS Code"));
             if (isOneLetter(c.remark, u'A') || isOneLetter(c.remark, u'B'))
@@ -205,7 +219,11 @@ void fillCorrectionDeductee(Fields& r, const CorrectionDeducteeCells& cd, const 
                 r.set(38, c.countryCode, QStringLiteral("Country Code of Residence of the Deductee"));
             }
         }
-        if (ctx.form == Form::Q27 && ye >= 2017 && !addedChallan) {
+        // The contacts of a non-resident without PAN, under the regular
+        // statement's rule (the rate is looked at only for such a row).
+        if (!addedChallan && deducteeContactsUsed(ctx.form, ye) &&
+            c.remark == tds::masters::nonResidentContactsRemark() &&
+            nonResidentContactsApply(ctx.form, ye, c.remark, rateField(c.rate), c.remittanceCode)) {
             r.set(39, master.email, QStringLiteral("e-Mail of the deductee master"));
             r.set(40, master.phone, QStringLiteral("Telephone of the deductee master"));
             setJoinedAddress(r, 41, master, QStringLiteral("Address of the deductee master"));

@@ -12,6 +12,7 @@ namespace tds::etds {
 class ItemLines;
 
 inline constexpr int kDeducteeFields = 54;
+inline constexpr int kResidenceAnswersFirstYearEnd = 2017;
 
 enum class Form { Q24, Q26, Q27, Q27E };
 // "24", "26", "27", "27E" (anything else: Q26).
@@ -24,6 +25,9 @@ struct DeducteeCells {
     QString tds, surcharge, cess, totalDeducted, totalDeposited, deductionDate, grossingUp, remark;
     QString certNo197, rateActOrDtaa, ack15CA, optOut115BAC, ddRecNo, remittanceCode, countryCode;
     std::array<QString, 6> cashWithdrawal;   // the six section 194N amounts
+    // 27EQ: whether the buyer is a non-resident, and has a permanent
+    // establishment in India ("Y" or "N" each).
+    QString nonResident, permanentEstablishment;
 };
 
 // Report names of the text cells (defaults: the 26Q and 27Q captions).
@@ -37,6 +41,8 @@ struct DeducteeCaptions {
     QString deductionDate = QStringLiteral("Date of Deduction");
     QString grossingUp = QStringLiteral("Grossing Up");
     QString remark = QStringLiteral("Remark");
+    QString nonResident = QStringLiteral("Whether resident or non resident (Y/N)");
+    QString permanentEstablishment = QStringLiteral("Deductee is having Permanent Establishment in India");
     QString certNo197 = QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197");
     QString rateActOrDtaa = QStringLiteral("Whether the TDS rate is as per the Income-tax Act (a) or the DTAA (b)");
     QString ack15CA = QStringLiteral("Unique Acknowledgement of the Corresponding Form No 15CA (if available)");
@@ -47,10 +53,12 @@ struct DeducteeCaptions {
     static DeducteeCaptions buyer();
 };
 
-// How DD field 8 carries the grid's deductee (buyer) code. The 26Q grid
-// holds the two digits the validation utility wants ("01" companies, "02"
-// others); the 27Q and 27EQ grids hold other codes, written as plain
-// numbers. ByForm picks one of the two by the form.
+// How DD field 8 carries the grid's deductee (buyer) code. The three forms
+// share the record, and their published formats show the code in two
+// digits: "01" companies, "02" others in the 26Q (and in the 27Q and 27EQ
+// of the earlier formats); "01" to "10" in the 27Q and 27EQ lists, which
+// their grids hold as plain numbers. ByForm is that width for every form;
+// the other two name a width outright.
 enum class DeducteeCodeForm { ByForm, PlainNumber, TwoDigits };
 
 struct DeducteeContext {
@@ -76,6 +84,14 @@ bool deducteeContactsUsed(Form form, int yearEnd);
 // nature of remittance one of 21, 27, 31, 49, 52.
 bool nonResidentContactsApply(Form form, int yearEnd, const QString& remark, const QString& writtenRate,
                               const QString& remittanceCode);
+
+// DD fields 31 and 32 of a 27EQ: a buyer without a PAN (the PAN field holds
+// a word such as PANNOTAVBL) answers whether he is a non-resident and
+// whether he has a permanent establishment in India, which decides whether
+// the higher rate for want of a PAN (section 206CC, in force from June
+// 2016, so from the year end 2017) applies to him. A buyer with a PAN, and
+// every buyer of an earlier year, leaves both empty.
+bool residenceAnswersApply(Form form, int yearEnd, const QString& pan);
 
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& master, const DeducteeContext& ctx,
                            const DeducteeCaptions& captions = {});

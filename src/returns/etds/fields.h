@@ -40,8 +40,8 @@ inline constexpr int BatchNumber = 3, ChallanSerial = 4, RecordNo = 5, Mode = 6,
                      RefNoSalary = 7, DeducteeCode = 8, Pan = 10, RefNo = 12, Name = 13, Tds = 14, Surcharge = 15,
                      Cess = 16, TotalDeducted = 17, TotalDeposited = 19, Purchases = 21, AmountPaid = 22,
                      PaymentDate = 23, DeductionDate = 24, DepositDate = 25, Rate = 26, GrossingUp = 27,
-                     BookEntry = 28, Remark = 30, SectionCode = 33, Cert197 = 34, RateActOrDtaa = 35,
-                     Remittance = 36, Ack15CA = 37, Country = 38, Email = 39, Phone = 40, Address = 41, TaxId = 42,
+                     BookEntry = 28, Remark = 30, NonResident = 31, PermanentEstablishment = 32, SectionCode = 33,
+                     Cert197 = 34, RateActOrDtaa = 35, Remittance = 36, Ack15CA = 37, Country = 38, Email = 39, Phone = 40, Address = 41, TaxId = 42,
                      CashWithdrawal1 = 43, OptOut115BAC = 49;
 }
 

@@ -359,15 +359,28 @@ bool oneOf(QStringView v, const char* allowed) {
     }
 }
 
-// The deductee codes of the form's list: 26Q "01" companies and "02"
-// others (the plain digits too); 27Q and 27EQ the plain numbers 1 to 10;
-// a 24Q deduction row carries none.
+// Field 8 of a deductee (party) record: a code of the form's list, the
+// same in every year the program serves.
+//  - 26Q: "01" companies, "02" others, as every published 26Q format shows
+//    them; so did the 27Q and 27EQ formats of the validation utility's
+//    3.x versions (3.6 among them), whose files other preparation
+//    utilities still write.
+//  - 27Q and 27EQ: the list "01" to "10" of the later formats (company,
+//    individual, Hindu undivided family, the two kinds of association of
+//    persons, co-operative society, firm, body of individuals, artificial
+//    juridical person, others); "01" and "02" of the earlier list fall in
+//    it too.
+// The record is "^"-delimited with no padding: the formats' general note
+// (Form 27Q regular, version 6.7 of 22 March 2021, note 9) asks for no
+// leading zero on a number, and the formats show the codes with one; both
+// widths are taken, no other ("001", "0", "11").
+// A 24Q deduction row carries none.
 bool deducteeCodeOf(const QString& form, QStringView v) {
     if (form == QLatin1String("24Q")) return false;
-    if (form == QLatin1String("26Q")) return v == u"01" || v == u"02" || v == u"1" || v == u"2";
+    if (v.size() == 2 && v[0] == u'0') v = v.sliced(1);   // "01".."09"
     if (!digits(v, 0, v.size()) || v.startsWith(u'0') || v.size() > 2) return false;
     const int n = v.toInt();
-    return n >= 1 && n <= 10;
+    return n >= 1 && n <= (form == QLatin1String("26Q") ? 2 : 10);
 }
 
 QString kindText(Kind k) {

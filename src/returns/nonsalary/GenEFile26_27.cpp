@@ -66,7 +66,9 @@ etds::ChallanCells challanCells(const QStringList& r) {
     return c;
 }
 
-etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSerial) {
+} // namespace
+
+etds::DeducteeCells DeducteeCellsOfRow(const QStringList& r, const QString& challanSerial) {
     etds::DeducteeCells c;
     c.challanSerial = challanSerial;
     c.tdsCode = cell(r, DdTdsCode);
@@ -86,6 +88,8 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     c.deductionDate = cell(r, DdDeductionDate);
     c.grossingUp = cell(r, DdGrossingUp);
     c.remark = cell(r, DdRemark);
+    c.nonResident = cell(r, DdNonResident);
+    c.permanentEstablishment = cell(r, DdPermanentEstablishment);
     c.certNo197 = cell(r, DdCert197);
     c.rateActOrDtaa = cell(r, DdRateActOrDtaa);
     c.ack15CA = cell(r, DdAck15CA);
@@ -96,6 +100,8 @@ etds::DeducteeCells deducteeCells(const QStringList& r, const QString& challanSe
     for (int i = 0; i < 6; ++i) c.cashWithdrawal[std::size_t(i)] = cell(r, DdCashFirst + i);
     return c;
 }
+
+namespace {
 
 QString sectionCodeOf(Connection& db, const QString& section, std::map<QString, QString>& cache) {
     const QString key = section.toUpper();
@@ -341,7 +347,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         }
         const QStringList& d = in.deducteeRows[item.row];
         const etds::DeducteeMaster& master = masters.of(numericValue(cell(d, DdDeCode)).units());
-        etds::Record dd = etds::buildDeducteeRecord(deducteeCells(d, cell(row, ChSrNo)), master, ddContext, captions);
+        etds::Record dd = etds::buildDeducteeRecord(DeducteeCellsOfRow(d, cell(row, ChSrNo)), master, ddContext, captions);
         if (etds::originsKept()) dd.setSource(rowWord + QString::number(item.row + 1));
         out.push_back(std::move(dd));
     });

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "returns/etds/deductee.h"
 #include "returns/etds/masters.h"
 
 class Frm2627_Q_NewLatest;
@@ -46,8 +47,8 @@ enum DeducteeCol {
     DdChallanSrNo = 0, DdSection = 4, DdTdsCode = 5, DdName = 12, DdDeCode = 13, DdRefNo = 15, DdCode = 16, DdPurchases = 17,
     DdAmountPaid = 18, DdPaymentDate = 19, DdBookEntry = 20, DdRate = 21, DdTds = 22, DdSurcharge = 23,
     DdCess = 24, DdTotalDeducted = 25, DdTotalDeposited = 26, DdDeductionDate = 27, DdGrossingUp = 32,
-    DdRemark = 33, DdCert197 = 36, DdRateActOrDtaa = 38, DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48,
-    DdRecNo = 49, DdRemittance = 50, DdCountry = 51
+    DdRemark = 33, DdNonResident = 34, DdPermanentEstablishment = 35, DdCert197 = 36, DdRateActOrDtaa = 38,
+    DdAck15CA = 40, DdCashFirst = 42, DdOptOut = 48, DdRecNo = 49, DdRemittance = 50, DdCountry = 51
 };
 
 } // namespace statementcols
@@ -76,6 +77,10 @@ struct StatementFileInput {
     std::vector<QStringList> deducteeRows;   // flx, 52 columns
     QDate created;                   // the file's creation date
 };
+
+// The record cells of a deductee row (the layout above) under the challan
+// of `challanSerial`.
+tds::etds::DeducteeCells DeducteeCellsOfRow(const QStringList& row, const QString& challanSerial);
 
 // The deductor's DEDUCTOR_MASTER row with its ministry code; not found: all
 // empty. Throws tds::db::DbError.

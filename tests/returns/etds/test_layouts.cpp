@@ -306,7 +306,7 @@ DeducteeMaster deducteeMaster() {
 
 TEST(EtdsDeductee, FieldsByFormAndYear) {
     const std::map<int, QString> base = {
-        {2, "DD"}, {3, "1"}, {4, "1"}, {5, "3"}, {6, "O"}, {8, "2"}, {10, "ABCPM1234K"}, {12, "REF7"},
+        {2, "DD"}, {3, "1"}, {4, "1"}, {5, "3"}, {6, "O"}, {8, "02"}, {10, "ABCPM1234K"}, {12, "REF7"},
         {13, "ASHA MENON"}, {14, "7500.00"}, {15, "0.00"}, {16, "0.00"}, {17, "7500.00"}, {19, "7500.00"},
         {22, "100000.00"}, {23, "15072024"}, {24, "15072024"}, {26, "7.5000"}, {30, "C"}};
     const std::map<int, QString> nonResident = {
@@ -331,8 +331,6 @@ TEST(EtdsDeductee, FieldsByFormAndYear) {
         ctx.yearEnd = c.year;
         auto want = base;
         for (const auto& part : c.parts) for (const auto& [k, v] : part) want[k] = v;
-        // The 26Q deductee code keeps the grid's two digits.
-        if (c.form == Form::Q26) want[8] = "02";
         EXPECT_EQ(buildDeducteeRecord(deductee(), deducteeMaster(), ctx).text(), lineOf(54, want)) << c.name;
     }
 }
@@ -343,8 +341,10 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
         {Form::Q26, DeducteeCodeForm::ByForm, "01", "01"},
         {Form::Q26, DeducteeCodeForm::ByForm, "2", "02"},
         {Form::Q26, DeducteeCodeForm::ByForm, "", ""},
-        {Form::Q27, DeducteeCodeForm::ByForm, "02", "2"},
-        {Form::Q27E, DeducteeCodeForm::ByForm, "01", "1"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "2", "02"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "10", "10"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "7", "07"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "01", "01"},
         {Form::Q26, DeducteeCodeForm::PlainNumber, "01", "1"},
         {Form::Q27, DeducteeCodeForm::TwoDigits, "1", "01"},
     };
@@ -357,6 +357,90 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
         cells.deducteeCode = c.cell;
         EXPECT_EQ(buildDeducteeRecord(cells, deducteeMaster(), ctx).value(8), c.want)
             << int(c.form) << " " << int(c.codeForm) << " " << c.cell;
+        CorrectionDeducteeCells added;
+        added.mode = QStringLiteral("Add");
+        added.cells = cells;
+        EXPECT_EQ(buildCorrectionDeducteeRecord(added, QStringLiteral("1"), deducteeMaster(), ctx).value(8), c.want)
+            << "correction " << int(c.form) << " " << c.cell;
+    }
+}
+
+// Fields 31 and 32 (resident? permanent establishment in India?) of a
+// 27EQ buyer without PAN, in the regular record and a correction's added
+// and updated rows alike; a buyer with a PAN, another form or an earlier
+// year leaves them empty.
+TEST(EtdsDeductee, ResidenceAnswersOfABuyerWithoutPan) {
+    struct Case { Form form; int year; const char* pan; const char* nonResident; const char* establishment; };
+    const Case cases[] = {
+        {Form::Q27E, 2025, "PANNOTAVBL", "N", "N"}, {Form::Q27E, 2017, "PANAPPLIED", "Y", "N"},
+        {Form::Q27E, 2025, "PANINVALID", "Y", "Y"}, {Form::Q27E, 2025, "ABCPM1234K", "", ""},
+        {Form::Q27E, 2016, "PANNOTAVBL", "", ""},   {Form::Q27, 2025, "PANNOTAVBL", "", ""},
+        {Form::Q26, 2025, "PANNOTAVBL", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pan) + " " + std::to_string(c.year) + " form " + std::to_string(int(c.form)));
+        DeducteeContext ctx;
+        ctx.form = c.form;
+        ctx.yearEnd = c.year;
+        DeducteeCells cells = deductee();
+        cells.nonResident = c.nonResident[0] ? c.nonResident : "N";
+        cells.permanentEstablishment = c.establishment[0] ? c.establishment : "N";
+        DeducteeMaster m = deducteeMaster();
+        m.pan = c.pan;
+        const Record regular = buildDeducteeRecord(cells, m, ctx);
+        EXPECT_EQ(regular.value(31), c.nonResident);
+        EXPECT_EQ(regular.value(32), c.establishment);
+        for (const char* mode : {"Add", "Update"}) {
+            CorrectionDeducteeCells row;
+            row.mode = QString::fromLatin1(mode);
+            row.cells = cells;
+            row.pan = QString::fromLatin1(c.pan);
+            const Record corrected = buildCorrectionDeducteeRecord(row, QStringLiteral("1"), m, ctx);
+            EXPECT_EQ(corrected.value(31), c.nonResident) << mode;
+            EXPECT_EQ(corrected.value(32), c.establishment) << mode;
+        }
+    }
+}
+
+// A correction's updated row carries what the regular record of the same
+// row carries (the party code's width, the contacts of a non-resident
+// without PAN and of no one else, a buyer's residence answers), besides
+// its mode and the values as filed.
+TEST(EtdsDeductee, ACorrectionsUpdatedRowCarriesWhatTheRegularRecordCarries) {
+    struct Case { const char* name; Form form; int year; const char* pan; const char* remark; };
+    const Case cases[] = {
+        {"26Q with PAN", Form::Q26, 2025, "ABCPM1234K", "A"},
+        {"27Q with PAN", Form::Q27, 2025, "ABCPM1234K", "A"},
+        {"27Q with PAN 2018", Form::Q27, 2018, "ABCPM1234K", ""},
+        {"27Q abroad without PAN", Form::Q27, 2025, "PANNOTAVBL", "C"},
+        {"27EQ with PAN", Form::Q27E, 2025, "ABCPM1234K", "A"},
+        {"27EQ without PAN", Form::Q27E, 2025, "PANNOTAVBL", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeducteeContext ctx;
+        ctx.form = c.form;
+        ctx.yearEnd = c.year;
+        DeducteeCells cells = deductee();
+        cells.remark = c.remark;
+        cells.certNo197 = cells.remark == QLatin1String("A") ? "CERT1" : "";   // a correction's only with A or B
+        cells.nonResident = cells.permanentEstablishment = "N";
+        DeducteeMaster m = deducteeMaster();
+        m.pan = c.pan;
+        const Record regular = buildDeducteeRecord(cells, m, ctx);
+        CorrectionDeducteeCells updated;
+        updated.mode = "Update";
+        updated.cells = cells;
+        updated.pan = c.pan;
+        updated.lastPan = "ABCPM9999K";
+        updated.lastRefNo = "REF6";
+        updated.lastTotalDeducted = updated.lastTotalDeposited = "7000";
+        std::map<int, QString> want;
+        for (int f = 2; f <= kDeducteeFields; ++f) want[f] = regular.value(f);
+        for (const auto& [f, v] : std::map<int, QString>{{6, "U"}, {9, "ABCPM9999K"}, {11, "REF6"}, {18, "7000.00"},
+                                                         {20, "7000.00"}})
+            want[f] = v;
+        EXPECT_EQ(buildCorrectionDeducteeRecord(updated, QStringLiteral("1"), m, ctx).text(), lineOf(54, want));
     }
 }
 

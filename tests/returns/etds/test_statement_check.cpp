@@ -225,3 +225,34 @@ TEST(StatementCheck, AFileTheCheckRefusesIsNotKeptAndTheMessageNamesTheRow) {
 }
 
 } // namespace
+
+namespace {
+
+// Field 8 of a deduction record of each non-salary form: a code of the
+// form's list, in two digits or as a plain number; nothing else.
+TEST(StatementCheck, TheDeducteeCodeOfEachFormInEitherWidth) {
+    struct Case { const char* form; const char* fileType; const char* code; bool passes; };
+    const Case cases[] = {
+        {"26Q", "NS1", "01", true},   {"26Q", "NS1", "2", true},    {"26Q", "NS1", "03", false},
+        {"26Q", "NS1", "10", false},  {"27Q", "NS1", "01", true},   {"27Q", "NS1", "02", true},
+        {"27Q", "NS1", "2", true},    {"27Q", "NS1", "07", true},   {"27Q", "NS1", "10", true},
+        {"27Q", "NS1", "11", false},  {"27Q", "NS1", "001", false}, {"27Q", "NS1", "0", false},
+        {"27Q", "NS1", "00", false},  {"27Q", "NS1", "010", false}, {"27EQ", "TC1", "01", true},
+        {"27EQ", "TC1", "9", true},   {"27EQ", "TC1", "09", true},  {"27EQ", "TC1", "10", true},
+        {"27EQ", "TC1", "1A", false}, {"27EQ", "TC1", " 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " \"" + c.code + "\"");
+        Lines l = regular26Q();
+        l.at(1)[3] = c.fileType;
+        l.at(2)[5] = c.form;
+        l.at(4)[8] = c.code;
+        if (QLatin1String(c.form) == QLatin1String("27Q")) l.at(4)[36] = "27";
+        if (c.passes)
+            EXPECT_EQ(checked(l), "");
+        else
+            EXPECT_EQ(checked(l), std::string("line 4 field 8: \"") + c.code + "\" is not a deductee code of the form");
+    }
+}
+
+} // namespace

@@ -20,9 +20,9 @@ inline void turnPage(Frm2627_Q_NewLatest& w, QPushButton* button) {
 
 // The non-salary editor opened by `command`: year, quarter and deductor 1
 // on the first page, then the challan page, then the deductee page; the
-// statement then written by its writer.
-inline QByteArray writtenByNonSalaryEditor(tds::db::Connection& db, int command, const QString& yearEnd,
-                                           int quarterIndex, const QString& path) {
+// statement as the editor then holds it.
+inline tds::nonsalary::StatementFileInput statementInNonSalaryEditor(int command, const QString& yearEnd,
+                                                                     int quarterIndex) {
     tds::shell::Dispatcher::execute(command);
     Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
     if (!w) {
@@ -36,6 +36,14 @@ inline QByteArray writtenByNonSalaryEditor(tds::db::Connection& db, int command,
     turnPage(*w, w->CmdNext);
     tds::nonsalary::StatementFileInput in = tds::nonsalary::StatementFileInputFromWindow(*w);
     in.created = QDate::currentDate();
+    return in;
+}
+
+// That statement written by the editor's writer.
+inline QByteArray writtenByNonSalaryEditor(tds::db::Connection& db, int command, const QString& yearEnd,
+                                           int quarterIndex, const QString& path) {
+    const tds::nonsalary::StatementFileInput in = statementInNonSalaryEditor(command, yearEnd, quarterIndex);
+    if (in.formTag.isEmpty()) return {};
     const auto r = tds::nonsalary::WriteStatementFile(in, path, db);
     EXPECT_TRUE(r.written()) << r.message.toStdString();
     return readAll(path);

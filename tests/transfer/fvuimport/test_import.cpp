@@ -605,11 +605,37 @@ TEST_F(ImportTest, AnImportWhileAnotherProgramHoldsTheDataFileSaysSo) {
     EXPECT_EQ(tds::test::everyRow(db()), before);
 }
 
-TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredInCapitals) {
+// The designation is stored as the file writes it: the statement written
+// again from it carries the same letters.
+TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredAsTheFileWritesIt) {
     Fields header = bhFields();
-    header[34] = "manager";
+    header[34] = "Manager (Accounts)";
     ASSERT_TRUE(import(put(file({fh(), bh(header), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}))).imported());
-    EXPECT_EQ(value("SELECT Desig FROM DEDUCTOR_TRANS"), "MANAGER");
+    EXPECT_EQ(value("SELECT Desig FROM DEDUCTOR_TRANS"), "Manager (Accounts)");
+}
+
+// Field 8 of each form in either width: the "01" and "02" of the earlier
+// formats and of other preparation utilities are taken as "1" and "2" are;
+// the editor stores a 27Q or 27EQ code as its plain number, a 26Q's in two
+// digits.
+TEST_F(ImportTest, APartyCodeInEitherWidthIsTakenAsItsNumber) {
+    struct Case { const char* form; const char* code; const char* stored; };
+    const Case cases[] = {
+        {"27Q", "01", "1"}, {"27Q", "02", "2"},  {"27Q", "2", "2"},  {"27Q", "10", "10"},
+        {"27EQ", "07", "7"}, {"27EQ", "1", "1"}, {"26Q", "1", "01"}, {"26Q", "02", "02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.code);
+        emptyDatabase();
+        const QString form = QString::fromLatin1(c.form);
+        const QString section = form == "27Q" ? "195" : form == "27EQ" ? "6CR" : "94C";
+        QStringList d = dd("AAAPR1111A", "RAVI", "100.00", QString::fromLatin1(c.code)).split(u'^');
+        d[32] = section;
+        if (form == "27Q") d[35] = "27";   // the nature of remittance
+        const auto r = import(put(file({fh(), bh(bhFields(form)), cd(1, "100.00"), d.join(u'^')})));
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans"), QString::fromLatin1(c.stored));
+    }
 }
 
 // A named pipe would hang the open, a link to /dev/zero the read: both are

@@ -285,68 +285,94 @@ namespace fvu_test {
 
 // A statement imported over itself, from the file the program writes of
 // it, comes back as it was: every row the editor stored (key numbers
-// aside) and everything the editor shows.
+// aside) and everything the editor shows; of each form, with what the
+// editor keeps that the file does not carry (the responsible person's
+// father's name, a cheque number, the grossing up, empty 194N cells) and
+// the designation as its box types it.
 TEST_F(RoundTripTest, AStatementImportedOverItselfComesBackUnchanged) {
-    addDeductee(11, "Ravi Transport", "AAAPR1111A");
-    addDeductee(12, "Asha Consultants", "AAAPA2222B");
-    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
-    StatementFileInput in = input26Q();
-    in.responsible.designation = "DIRECTOR (FINANCE)";   // stored in capitals, as the import stores it
-    const QString first = out_ + QStringLiteral("/first.txt");
-    ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, first, db()).written());
-    emptyDatabase();
-    ASSERT_TRUE(import(first).imported());
-    // The editor's own rows: the statement saved through it, with the
-    // challans' type of tax chosen and the deductee rows by book entry "N".
-    db().execute("UPDATE CHALLAN_TRANS SET TaxAppl = CASE CHSRNO WHEN 1 THEN 'Non Company Deductees' "
-                 "ELSE 'Company Deductees' END");
-    db().execute("UPDATE DEDUCTOR_TRANS SET Desig = 'DIRECTOR (FINANCE)'");
-    auto shown = [&](bool save) {
-        tds::shell::Dispatcher::execute(4010);
-        Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
-        QStringList cells;
-        if (!w) return cells;
-        w->Text1[3]->setText(in.yearEnd);
-        w->Combo1[3]->setCurrentIndex(in.quarterIndex);
-        w->ChooseDeductor(QStringLiteral("1"));
-        for (QLineEdit* t : w->Text1) cells << t->text();
-        turnPage(*w, w->CmdPrevious);
-        for (int r = 1; r < w->Flx1->Rows(); ++r)
-            for (int c = 0; c < w->Flx1->Cols(); ++c)
-                if (c != w->ChlColRowId) cells << QStringLiteral("challan %1/%2: %3").arg(r).arg(c).arg(w->Flx1->TextMatrix(r, c));
-        if (save) QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
-        turnPage(*w, w->CmdNext);
-        for (int r = 1; r < w->flx->Rows(); ++r)
-            for (int c = 0; c < w->flx->Cols(); ++c)
-                if (c != tds::nonsalary::ColInternalSrNo)
-                    cells << QStringLiteral("deductee %1/%2: %3").arg(r).arg(c).arg(w->flx->TextMatrix(r, c));
-        if (save) {
+    struct Case {
+        const char* name;
+        int command;
+        StatementFileInput in;
+        std::vector<std::pair<int, const char*>> masters;
+    };
+    auto named = [](StatementFileInput in) {
+        in.responsible.designation = "Director (Finance)";
+        return in;
+    };
+    const Case cases[] = {
+        {"26Q", 4010, named(input26Q()), {{11, "AAAPR1111A"}, {12, "AAAPA2222B"}, {13, "PANNOTAVBL"}}},
+        {"27Q", 4012, named(input27Q()), {{22, "AAAPC3333D"}, {23, "PANNOTAVBL"}}},
+        {"27EQ", 4013, named(input27EQ()), {{31, "AAAPB4444E"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDatabase();
+        const StatementFileInput& in = c.in;
+        for (const auto& [code, pan] : c.masters) addDeductee(code, QStringLiteral("Party %1").arg(code), QString::fromLatin1(pan));
+        const QString first = out_ + QStringLiteral("/first.txt");
+        ASSERT_TRUE(tds::nonsalary::WriteStatementFile(in, first, db()).written());
+        emptyDatabase();
+        for (const auto& [code, pan] : c.masters) addDeductee(code, QStringLiteral("Party %1").arg(code), QString::fromLatin1(pan));
+        ASSERT_TRUE(import(first).imported());
+        // The editor's own rows: the statement saved through it, with the
+        // challans' type of tax chosen and cheque number typed, the deductee
+        // rows by book entry "N" and not grossed up, and the father's name.
+        db().execute("UPDATE CHALLAN_TRANS SET TaxAppl = CASE CHSRNO WHEN 1 THEN 'Non Company Deductees' "
+                     "ELSE 'Company Deductees' END");
+        db().execute("UPDATE DEDUCTOR_TRANS SET FName = 'Mohan Kumar', Desig = 'Director (Finance)'");
+        auto shown = [&](bool save) {
+            tds::shell::Dispatcher::execute(c.command);
+            Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+            QStringList cells;
+            if (!w) return cells;
+            w->Text1[3]->setText(in.yearEnd);
+            w->Combo1[3]->setCurrentIndex(in.quarterIndex);
+            w->ChooseDeductor(QStringLiteral("1"));
+            for (QLineEdit* t : w->Text1) cells << t->text();
+            turnPage(*w, w->CmdPrevious);
+            if (save)
+                for (int r = 1; r < w->Flx1->Rows(); ++r)
+                    if (!w->Flx1->TextMatrix(r, w->ChlColSrNo).isEmpty()) w->Flx1->setTextMatrix(r, w->ChlColChequeNo, QStringLiteral("0"));
+            for (int r = 1; r < w->Flx1->Rows(); ++r)
+                for (int col = 0; col < w->Flx1->Cols(); ++col)
+                    if (col != w->ChlColRowId) cells << QStringLiteral("challan %1/%2: %3").arg(r).arg(col).arg(w->Flx1->TextMatrix(r, col));
+            if (save) QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+            turnPage(*w, w->CmdNext);
             for (int r = 1; r < w->flx->Rows(); ++r)
-                if (!w->flx->TextMatrix(r, tds::nonsalary::ColDeducteeName).isEmpty())
-                    w->flx->setTextMatrix(r, tds::nonsalary::ColBookEntry, QStringLiteral("N"));
-            QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
-        }
-        delete w;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return cells;
-    };
-    shown(true);
-    auto stored = [&]() {
-        return storedRows({"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"});
-    };
-    const QStringList before = stored();
-    const QStringList seen = shown(false);
-    const QString again = out_ + QStringLiteral("/again.txt");
-    const QByteArray written = writtenByEditor(4010, in.yearEnd, in.quarterIndex, again);
-    const auto r = import(again);
-    ASSERT_TRUE(r.imported()) << r.message.toStdString();
-    const QStringList after = stored();
-    ASSERT_EQ(before.size(), after.size());
-    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]);
-    const QStringList seenAgain = shown(false);
-    ASSERT_EQ(seen.size(), seenAgain.size());
-    for (int i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seenAgain[i]);
-    EXPECT_EQ(writtenByEditor(4010, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/third.txt")), written);
+                for (int col = 0; col < w->flx->Cols(); ++col)
+                    if (col != tds::nonsalary::ColInternalSrNo)
+                        cells << QStringLiteral("deductee %1/%2: %3").arg(r).arg(col).arg(w->flx->TextMatrix(r, col));
+            if (save) {
+                for (int r = 1; r < w->flx->Rows(); ++r)
+                    if (!w->flx->TextMatrix(r, tds::nonsalary::ColDeducteeName).isEmpty()) {
+                        w->flx->setTextMatrix(r, tds::nonsalary::ColBookEntry, QStringLiteral("N"));
+                        w->flx->setTextMatrix(r, tds::nonsalary::ColGrossingUp, QStringLiteral("N"));
+                    }
+                QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+            }
+            delete w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return cells;
+        };
+        shown(true);
+        auto stored = [&]() {
+            return storedRows({"DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans", "DEDUCTEE_MASTER", "DEDUCTOR_MASTER"});
+        };
+        const QStringList before = stored();
+        const QStringList seen = shown(false);
+        const QString again = out_ + QStringLiteral("/again.txt");
+        const QByteArray written = writtenByEditor(c.command, in.yearEnd, in.quarterIndex, again);
+        const auto r = import(again);
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        const QStringList after = stored();
+        ASSERT_EQ(before.size(), after.size());
+        for (int i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]);
+        const QStringList seenAgain = shown(false);
+        ASSERT_EQ(seen.size(), seenAgain.size());
+        for (int i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], seenAgain[i]);
+        EXPECT_EQ(writtenByEditor(c.command, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/third.txt")), written);
+    }
 }
 
 } // namespace fvu_test

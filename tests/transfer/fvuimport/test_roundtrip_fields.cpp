@@ -1,14 +1,20 @@
 // A statement of each form with every field the file can carry filled in
 // (remarks, certificate numbers, the Form 15CA acknowledgement, the 194N
-// amounts, a non-resident's contacts without PAN, the regime columns),
-// written by its editor's writer, imported into an emptied database,
-// loaded through its editor and written again: the same bytes.
+// amounts, a non-resident's contacts without PAN, the regime columns, a
+// buyer's residence answers, party codes of either width; in a year whose
+// file carries them, the grossing up and the cheque numbers; the
+// designation as its box types it), written by its editor's writer,
+// imported into an emptied database, loaded through its editor and
+// written again: the same bytes; and a correction of each non-salary
+// statement so loaded, updating every row, whose deductee lines are the
+// statement's but for the mode and the filed values.
 #include "fvu_editors.h"
 
 #include <array>
 #include <functional>
 
 #include "returns/salary/SalaryCommands.h"
+#include "revised/CorrectionFile.h"
 
 namespace fvu_test {
 
@@ -77,16 +83,57 @@ StatementFileInput every27Q() {
     return in;
 }
 
-// 27EQ: challan remarks and fee, a lower collection under a certificate.
+// 27EQ: challan remarks and fee, a lower collection under a certificate,
+// a buyer without PAN who answers that he is no non-resident and has no
+// permanent establishment in India, of a code of the list's later half.
 StatementFileInput every27EQ() {
     StatementFileInput in = input27EQ();
     QStringList& challan = in.challanRows[0];
+    challan[3] = "700";
     challan[7] = "100";
-    challan[9] = "600";
+    challan[9] = "800";
     challan[19] = "Scrap sales";
+    challan[25] = challan[26] = "700.00";
     QStringList& buyer = in.deducteeRows[0];
     buyer[C::DdRemark] = "A";
     buyer[C::DdCert197] = "CERT206C01";
+    in.deducteeRows.insert(in.deducteeRows.end() - 1,
+                           gridRow(52, {{0, "1"}, {5, "6CR"}, {12, "Sagar Exports"}, {13, "32"}, {16, "7"},
+                                        {17, "200000"}, {18, "200000"}, {19, "20/12/2024"}, {21, "0.1"}, {22, "200"},
+                                        {25, "200"}, {26, "200"}, {27, "20/12/2024"}, {C::DdNonResident, "N"},
+                                        {C::DdPermanentEstablishment, "N"}, {48, "N"}, {49, "2"}}));
+    return in;
+}
+
+// The statement moved to an earlier year: its year end, assessment year
+// and every date of its rows `years` years back.
+StatementFileInput yearsBack(StatementFileInput in, int years) {
+    const int end = in.yearEnd.toInt() - years;
+    in.yearEnd = QString::number(end);
+    in.assessmentYear = QStringLiteral("%1-%2").arg(end).arg((end + 1) % 100, 2, 10, QChar(u'0'));
+    for (auto* rows : {&in.challanRows, &in.deducteeRows})
+        for (QStringList& row : *rows)
+            for (QString& cell : row)
+                if (const QDate d = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy")); d.isValid())
+                    cell = d.addYears(-years).toString(QStringLiteral("dd/MM/yyyy"));
+    return in;
+}
+
+// A 27Q of the year end 2013, whose file carries the grossing up and the
+// cheque number: one payee grossed up, one not.
+StatementFileInput q27Of2013() {
+    StatementFileInput in = yearsBack(input27Q(), 12);
+    in.deducteeRows[0][C::DdGrossingUp] = "Y";
+    in.deducteeRows[1][C::DdGrossingUp] = "N";
+    return in;
+}
+
+// A 27EQ of the year end 2013: a cheque number "0", the designation as
+// the editor's box types it.
+StatementFileInput q27EOf2013() {
+    StatementFileInput in = yearsBack(input27EQ(), 12);
+    in.responsible.designation = "Manager";
+    in.challanRows[0][10] = "0";
     return in;
 }
 
@@ -102,6 +149,79 @@ StatementFile24Input every24Q() {
     anil[SD::LenderPAN1] = "AAACH1234L";
     anil[SD::LenderPAN1 + 1] = "HOUSING FINANCE LTD";
     return in;
+}
+
+// A correction of the statement `s` that updates every deductee row under
+// its filed challans (one C3 batch): the challans as filed, each row with
+// the PAN its regular record carries (`pans`, in row order) and its filed
+// totals as they stand.
+tds::revised::CorrectionFileInput correctionOf(const StatementFileInput& s, const QStringList& pans) {
+    namespace sc = tds::nonsalary::statementcols;
+    tds::revised::CorrectionFileInput c;
+    c.tag = s.formTag;
+    c.isOtherDeductor = s.isOtherDeductor;
+    c.tan = c.lastTan = s.master.tan;
+    c.created = QDate::currentDate();
+    auto& h = c.header;
+    h.tan = s.master.tan;
+    h.assessmentYear = s.assessmentYear;
+    h.quarterIndex = s.quarterIndex;
+    h.deductorName = s.deductorName;
+    h.branch = s.branch;
+    h.deductorAddressChanged = s.deductorAddressChanged;
+    h.typeCode = s.typeCode;
+    h.yearEnd = s.yearEnd.toInt();
+    h.master = s.master;
+    h.responsible = s.responsible;
+    c.correction.originalToken = QStringLiteral("000000123456789");
+    c.correction.previousToken = QStringLiteral("987654321012345");
+    c.correction.lastDeductorType = s.typeCode;
+    for (const QStringList& r : s.challanRows) {
+        if (r.value(sc::ChSrNo).trimmed().isEmpty()) break;
+        tds::revised::CorrectionChallanRow ch;
+        ch.serial = r[sc::ChSrNo];
+        ch.section = r[sc::ChSection];
+        ch.sectionCode = r[sc::ChSectionCode];
+        auto& x = ch.cells;
+        x.serial = ch.serial;
+        x.tax = r[sc::ChTax], x.surcharge = r[sc::ChSurcharge], x.cess = r[sc::ChCess];
+        x.interest = r[sc::ChInterest], x.fee = r[sc::ChFee], x.others = r[sc::ChOthers];
+        x.total = x.lastTotal = r[sc::ChTotal];
+        x.chequeNo = r[sc::ChCheque];
+        x.bsrCode = x.lastBsrCode = r[sc::ChBsr];
+        x.depositDate = x.lastDepositDate = r[sc::ChDate];
+        x.challanNo = x.lastChallanNo = r[sc::ChChallanNo];
+        x.bookEntry = r[sc::ChBookEntry];
+        x.minorHeadCode = r[sc::ChMinorHead];
+        x.corrTotal = r[sc::ChDedTotal], x.corrTax = r[sc::ChDedTax];
+        x.corrSurcharge = r[sc::ChDedSurcharge], x.corrCess = r[sc::ChDedCess];
+        c.challans.push_back(ch);
+    }
+    int i = 0;
+    for (const QStringList& r : s.deducteeRows) {
+        if (r.value(sc::DdName).isEmpty()) continue;
+        tds::revised::CorrectionDeducteeRow d;
+        d.challanSerial = r[sc::DdChallanSrNo];
+        d.mode = d.cells.mode = QStringLiteral("Update");
+        d.deducteeCode = r[sc::DdDeCode];
+        d.cells.cells = tds::nonsalary::DeducteeCellsOfRow(r, d.challanSerial);
+        d.cells.pan = d.cells.lastPan = pans.value(i++);
+        d.cells.lastTotalDeducted = r[sc::DdTotalDeducted];
+        d.cells.lastTotalDeposited = r[sc::DdTotalDeposited];
+        d.cells.bookEntry = r[sc::DdBookEntry];
+        c.deductees.push_back(d);
+    }
+    return c;
+}
+
+// The fields of the DD lines of a file, each line's from field 2 on.
+std::vector<QStringList> deducteeLines(const QByteArray& file) {
+    std::vector<QStringList> out;
+    for (const QByteArray& l : file.split('\n')) {
+        const QStringList f = QString::fromLatin1(l.trimmed()).split(u'^');
+        if (f.value(1) == QLatin1String("DD")) out.push_back(f.mid(1));
+    }
+    return out;
 }
 
 } // namespace
@@ -129,6 +249,8 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
         std::vector<MasterRow> masters;
         std::function<bool(const QString&)> write;
         std::function<QByteArray(const QString&)> again;
+        int command = 0;   // a non-salary form's editor, whose statement a correction updates
+        int quarterIndex = 0;
     };
     auto nonSalary = [&](StatementFileInput in, int command) {
         return std::pair<std::function<bool(const QString&)>, std::function<QByteArray(const QString&)>>{
@@ -142,20 +264,25 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
             }};
     };
     const auto q26 = nonSalary(every26Q(), 4010), q27 = nonSalary(every27Q(), 4012), q27e = nonSalary(every27EQ(), 4013);
+    const auto q27_13 = nonSalary(q27Of2013(), 4012), q27e_13 = nonSalary(q27EOf2013(), 4013);
     const StatementFile24Input in24 = every24Q();
     const Case cases[] = {
         {"26Q", "2025",
          {{11, "Ravi Transport", "AAAPR1111A"}, {12, "Asha Consultants", "AAAPA2222B"}, {13, "Kiran Carriers", "PANAPPLIED"},
           {14, "Metro Traders", "PANINVALID"}, {15, "Gram Sahakari Samiti", "PANINVALID"},
           {16, "Nagar Sahakari Samiti", "AAAAN1616N"}},
-         q26.first, q26.second},
+         q26.first, q26.second, 4010, 2},
         {"27Q", "2025",
          {{22, "Marie Curie", "AAAPC3333D"},
           {23, "Hans Weber", "PANNOTAVBL", {"CALLE 85 NO 12", "EDIFICIO ANDINO", "", "CHAPINERO", "BOGOTA"}, "999999",
            "hans.weber@example.co", "+5712345678", "CO-900123456"},
           {24, "Global Exports", "AAACG2424G"}},
-         q27.first, q27.second},
-        {"27EQ", "2025", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e.first, q27e.second},
+         q27.first, q27.second, 4012, 0},
+        {"27EQ", "2025", {{31, "Bharat Motors", "AAAPB4444E"}, {32, "Sagar Exports", "PANNOTAVBL"}}, q27e.first,
+         q27e.second, 4013, 3},
+        {"27Q of 2013", "2013", {{22, "Marie Curie", "AAAPC3333D"}, {23, "Hans Weber", "AAAPW5555W"}}, q27_13.first,
+         q27_13.second},
+        {"27EQ of 2013", "2013", {{31, "Bharat Motors", "AAAPB4444E"}}, q27e_13.first, q27e_13.second},
         {"24Q", "2024",
          {{11, "ANIL SHARMA", "ABCPS1234A"}, {12, "BEENA RAO", "ABCPR5678B"}},
          [&](const QString& path) {
@@ -177,6 +304,37 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
         const auto r = import(first);
         ASSERT_TRUE(r.imported()) << r.message.toStdString();
         expectSameLines(readAll(first), c.again(out_ + QStringLiteral("/again.txt")));
+        if (!c.command) continue;
+        // A correction updating every row of the statement as the editor
+        // now holds it: its lines carry what the regular lines carry, but
+        // for the mode and the values as filed (the last PAN, the filed
+        // totals), and the file passes the check.
+        const std::vector<QStringList> regular = deducteeLines(readAll(first));
+        ASSERT_FALSE(regular.empty());
+        QStringList pans;
+        for (const QStringList& f : regular) pans << f.value(10 - 2);
+        const StatementFileInput held =
+            statementInNonSalaryEditor(c.command, QString::fromLatin1(c.yearEnd), c.quarterIndex);
+        // Every deductee's master has contacts by now: a correction carries
+        // them for a non-resident without PAN only, as the statement does.
+        db().execute("UPDATE DEDUCTEE_MASTER SET EmailID = 'accounts@example.in', PhoneNo = '+9122334455', "
+                     "TaxIDNo = 'TIN-1' WHERE COALESCE(EmailID, '') = ''");
+        tds::revised::CorrectionFileInput correction = correctionOf(held, pans);
+        tds::revised::ReadCorrectionDeducteeMasters(correction, db());
+        const QString corrected = out_ + QStringLiteral("/correction.txt");
+        const auto w = tds::revised::WriteCorrectionFile(correction, corrected, QStringLiteral("HASH42"));
+        ASSERT_EQ(w.outcome, tds::revised::CorrectionFileResult::Outcome::Written) << w.message.toStdString();
+        const std::vector<QStringList> lines = deducteeLines(readAll(corrected));
+        ASSERT_EQ(lines.size(), regular.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Field F stands at F - 2.
+            QStringList want = regular[i];
+            want[6 - 2] = QStringLiteral("U");       // the mode
+            want[9 - 2] = regular[i][10 - 2];        // the last PAN
+            want[18 - 2] = regular[i][17 - 2];       // the filed total deducted
+            want[20 - 2] = regular[i][19 - 2];       // the filed total deposited
+            EXPECT_EQ(lines[i].join(u'^'), want.join(u'^')) << "deductee line " << i + 1;
+        }
     }
 }
 

@@ -95,12 +95,18 @@ QByteArray expected26Q(bool pasted = false) {
 }
 
 // One challan of 206C and its buyer's row of a 27EQ.
+// One challan of two buyers (31, with a PAN, and 32, without one, each
+// answering whether a non-resident with a permanent establishment in
+// India).
 void fill27EQ(Frm2627_Q_NewLatest* w) {
-    fillGrid(w->Flx1, {{{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "500"}, {9, "500"}, {11, "0510308"},
-                        {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "500.00"}, {26, "500.00"}}});
+    fillGrid(w->Flx1, {{{0, "1"}, {1, "206C"}, {2, "6CR"}, {3, "1500"}, {9, "1500"}, {11, "0510308"},
+                        {12, "07/01/2025"}, {13, "00777"}, {14, "N"}, {18, "200"}, {25, "1500.00"}, {26, "1500.00"}}});
     fillGrid(w->flx, {{{0, "1"}, {5, "6CR"}, {12, "Bharat Motors"}, {13, "31"}, {16, "01"}, {17, "5000000"},
                        {18, "5000000"}, {19, "15/12/2024"}, {21, "0.1"}, {22, "500"}, {25, "500"}, {26, "500"},
-                       {27, "15/12/2024"}, {48, "Y"}, {49, "1"}}});
+                       {27, "15/12/2024"}, {34, "Y"}, {35, "N"}, {48, "Y"}, {49, "1"}},
+                      {{0, "1"}, {5, "6CR"}, {12, "Ocean Freight"}, {13, "32"}, {16, "7"}, {17, "1000000"},
+                       {18, "1000000"}, {19, "16/12/2024"}, {21, "0.1"}, {22, "1000"}, {25, "1000"}, {26, "1000"},
+                       {27, "16/12/2024"}, {34, "N"}, {35, "N"}, {48, "N"}, {49, "2"}}});
 }
 
 // One challan of 195 and two rows of non-residents (deductees 21 and 22)
@@ -282,7 +288,7 @@ TEST_F(EFileTest, Form27QOfANonResidentCarriesRemittanceAndResidenceFields) {
     ASSERT_TRUE(result.written()) << result.message.toStdString();
     EXPECT_EQ(result.lines, 5);
 
-    const Fields dd = {{2, "DD"}, {3, "1"}, {4, "1"}, {6, "O"}, {8, "2"}, {15, "0.00"}, {16, "0.00"}, {33, "95"}};
+    const Fields dd = {{2, "DD"}, {3, "1"}, {4, "1"}, {6, "O"}, {8, "02"}, {15, "0.00"}, {16, "0.00"}, {33, "95"}};
     const QByteArray want = fileOf({
         line(18, {{1, "1"}, {2, "FH"}, {3, "NS1"}, {4, "R"}, {5, "31072025"}, {6, "1"}, {7, "D"}, {8, "DELG05555C"},
                   {9, "1"}, {10, kUtility}}),
@@ -309,6 +315,7 @@ TEST_F(EFileTest, Form27QOfANonResidentCarriesRemittanceAndResidenceFields) {
 TEST_F(EFileTest, Form27EQIsACollectionFileWithBuyerFields) {
     addDeductor();
     addDeductee(31, QStringLiteral("AAAPB4444E"));
+    addDeductee(32, QStringLiteral("PANNOTAVBL"));
     Frm2627_Q_NewLatest* w = open(4013);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->Tag(), "27E");
@@ -319,17 +326,24 @@ TEST_F(EFileTest, Form27EQIsACollectionFileWithBuyerFields) {
     clickEFile(w);
 
     EXPECT_EQ(readAll(output),
-              fileOf({line(18, fileHeader("TC1")), line(72, batchHeader26("27EQ", "1", "500.00")),
-                      line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {12, "00777"},
-                                {16, "0510308"}, {18, "07012025"}, {22, "500.00"}, {23, "0.00"}, {24, "0.00"},
-                                {25, "0.00"}, {26, "0.00"}, {27, "500.00"}, {29, "500.00"}, {30, "500.00"},
-                                {31, "0.00"}, {32, "0.00"}, {33, "500.00"}, {34, "0.00"}, {35, "0.00"}, {37, "N"},
+              fileOf({line(18, fileHeader("TC1")), line(72, batchHeader26("27EQ", "1", "1500.00")),
+                      line(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "N"}, {12, "00777"},
+                                {16, "0510308"}, {18, "07012025"}, {22, "1500.00"}, {23, "0.00"}, {24, "0.00"},
+                                {25, "0.00"}, {26, "0.00"}, {27, "1500.00"}, {29, "1500.00"}, {30, "1500.00"},
+                                {31, "0.00"}, {32, "0.00"}, {33, "1500.00"}, {34, "0.00"}, {35, "0.00"}, {37, "N"},
                                 {39, "0.00"}, {40, "200"}}),
-                      line(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "1"},
+                      // The buyer with a PAN leaves fields 31 and 32 empty;
+                      // the one without carries his answers.
+                      line(54, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "O"}, {8, "01"},
                                 {10, "AAAPB4444E"}, {13, "BHARAT MOTORS"}, {14, "500.00"}, {15, "0.00"},
                                 {16, "0.00"}, {17, "500.00"}, {19, "500.00"}, {21, "5000000.00"},
                                 {22, "5000000.00"}, {23, "15122024"}, {24, "15122024"}, {26, "0.1000"},
-                                {33, "6CR"}, {49, "Y"}})}));
+                                {33, "6CR"}, {49, "Y"}}),
+                      line(54, {{1, "5"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "O"}, {8, "07"},
+                                {10, "PANNOTAVBL"}, {13, "OCEAN FREIGHT"}, {14, "1000.00"}, {15, "0.00"},
+                                {16, "0.00"}, {17, "1000.00"}, {19, "1000.00"}, {21, "1000000.00"},
+                                {22, "1000000.00"}, {23, "16122024"}, {24, "16122024"}, {26, "0.1000"},
+                                {31, "N"}, {32, "N"}, {33, "6CR"}, {49, "N"}})}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE FORMNO = '27E'")), 1);
 }
 
@@ -511,6 +525,7 @@ TEST_F(EFileTest, EachFormsStatementWrittenFromItsEditorPassesTheWholeFileCheck)
     addDeductee(21, QStringLiteral("AAAPC3333D"));
     addDeductee(22, QStringLiteral("AAAPW2222W"));
     addDeductee(31, QStringLiteral("AAAPB4444E"));
+    addDeductee(32, QStringLiteral("PANNOTAVBL"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Frm2627_Q_NewLatest* w = open(c.command);
