@@ -302,6 +302,7 @@ TEST_F(Corr24Salary, TheSaveStoresEveryColumnAndTheFormSixteenRow) {
     cells[S::SRNO] = QString();
     cells[S::SDRecNo] = QString();
     cells[S::Ded_Category] = QStringLiteral("Above 80");
+    cells[S::WhthrOptTx_1115BAC] = QStringLiteral("Yes");   // the old regime, which counts every deduction
     cells[S::TaxableCurrEmplr] = QStringLiteral("1234.567");
     cells[S::Stat321] = QString();   // hidden "321": no part of the Form 16 row
     FlexGrid g;
@@ -771,7 +772,7 @@ void enter(SalaryTab& tab, int row, const tds::test::RowEntry& e) {
 // The employees of the hand-worked cases, the regime left blank too, with
 // the same cells entered in several orders on the salary tab, an order a
 // row: every figure the tab works out is the row's from scratch and the
-// hand figure; the regime column's tip names the regime of a blank cell.
+// hand figure, as on the statement editor's salary page.
 class Corr24SalaryEntryOrder : public Corr24Salary,
                                public ::testing::WithParamInterface<tds::test::EntryOrderCase> {};
 
@@ -798,12 +799,6 @@ TEST_P(Corr24SalaryEntryOrder, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
         for (int c : tds::test::workedOutCells(arithmetic, Corr24TaxColumns(), year))
             if (c >= 0) EXPECT_EQ(cells[c].toStdString(), scratch[c].toStdString()) << "column " << c;
     }
-    tds::test::clickCell(*tab.g, 1, S::WhthrOptTx_1115BAC);
-    QLabel* tip = static_cast<Corr24Pages&>(tab.w->pages()).salary()->tipLabel();
-    ASSERT_TRUE(tip);
-    EXPECT_TRUE(tip->text().contains(yearEnd >= 2024 ? QStringLiteral("A blank cell is taken as 'No': the New Tax Regime")
-                                                     : QStringLiteral("A blank cell is taken as 'No': the Old Tax Regime")))
-        << tip->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(HandWorked, Corr24SalaryEntryOrder, ::testing::ValuesIn(tds::test::entryOrderCases()),

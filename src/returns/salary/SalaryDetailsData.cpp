@@ -1001,8 +1001,8 @@ QString NotCountedReason(const QStringList& row, int col, int yearEnd, const Tar
             if (placed(target, c.col) != col) continue;
             if (l.counted.isZero() && onNewRegime(row, yearEnd, target))
                 return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
-            return QStringLiteral("the amount above %1. Section 16(ia) allows the %2 tax regime a standard "
-                                  "deduction of at most %1 in the year; %1 is counted.")
+            return QStringLiteral("The amount above %1: section 16(ia) allows the %2 tax regime a standard "
+                                  "deduction of at most %1 in the year.")
                 .arg(V::formatAmount(l.counted),
                      onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
         }

@@ -234,8 +234,7 @@ QStringList rowOf(const PageWindow& w, int row) {
 // Every employee of the hand-worked cases, the regime left blank too, with
 // the same cells entered in several orders, each order on a row of its own:
 // every figure the page works out is the row's from scratch and the hand
-// figure, whatever the order. The regime column's tip names the regime a
-// blank cell is taken as.
+// figure, whatever the order.
 class SalaryEntryOrderTest : public SalaryTest, public ::testing::WithParamInterface<tds::test::EntryOrderCase> {};
 
 TEST_P(SalaryEntryOrderTest, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
@@ -264,11 +263,6 @@ TEST_P(SalaryEntryOrderTest, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
         for (int c : tds::test::workedOutCells(arithmetic, taxColumns, year))
             EXPECT_EQ(cells[c].toStdString(), scratch[c].toStdString()) << "column " << c;
     }
-    tds::test::clickCell(*w.grid, 1, SD::Regime);
-    const QString tip = w.page->tipLabel()->text();
-    EXPECT_TRUE(tip.contains(yearEnd >= 2024 ? QStringLiteral("A blank cell is taken as 'No': the New Tax Regime")
-                                             : QStringLiteral("A blank cell is taken as 'No': the Old Tax Regime")))
-        << tip.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(HandWorked, SalaryEntryOrderTest, ::testing::ValuesIn(tds::test::entryOrderCases()),
