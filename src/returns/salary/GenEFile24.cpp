@@ -97,7 +97,9 @@ etds::SalaryCells SalaryCellsOfRow(const QStringList& r) {
     c.sdRecNo = t(SD::SDRecNo);
     c.name = t(SD::Name);
     c.pan = t(SD::PAN);
-    c.regime = t(SD::Regime);
+    // The regime every figure of the row was worked under: a blank answer
+    // is "No", the year's default.
+    c.regime = RegimeFlag(r, SD::Regime) ? QStringLiteral("Yes") : QStringLiteral("No");
     c.employedFrom = t(SD::EmpFrom);
     c.employedTo = t(SD::EmpTo);
     c.salary17_1 = t(SD::Sal17_1);

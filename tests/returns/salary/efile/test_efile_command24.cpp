@@ -3,6 +3,7 @@
 #include "efile24_fixture.h"
 
 #include <QTextStream>
+#include <algorithm>
 
 #include "shell/ValidationUtility.h"
 
@@ -205,6 +206,14 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         const QString message = messages().last();
         if (!c.field) {
             EXPECT_EQ(message, QStringLiteral("File generated - ") + output);
+            // The file states the regime the figures were worked under, a
+            // blank answer as "N".
+            const QStringList lines = QString::fromLatin1(readAll(output)).split(QStringLiteral("\r\n"));
+            const auto sd = std::find_if(lines.begin(), lines.end(),
+                                         [](const QString& l) { return l.section(u'^', 1, 1) == QLatin1String("SD"); });
+            ASSERT_NE(sd, lines.end());
+            if (year >= 2020)
+                EXPECT_EQ(sd->section(u'^', 78, 78), *c.regime ? QString::fromLatin1(c.regime).left(1) : QStringLiteral("N"));
             continue;
         }
         EXPECT_TRUE(message.startsWith(QStringLiteral("Salary row 1: \"Anil Sharma\" is taxed under the %1 tax regime")
