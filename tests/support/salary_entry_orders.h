@@ -1,9 +1,9 @@
 #pragma once
 // The same cells of a salary row entered in several orders: the regime
 // first, the regime last, the regime switched away and back, a cell cleared
-// and typed again. Whatever the order, the row ends
-// with the same cells typed, so every figure the program works out must be
-// the same: that of the row worked out from scratch, and the hand figure.
+// and typed again. Whatever the order, the row ends with the same cells
+// typed, so every figure the program works out must be the same: that of
+// the row worked out from scratch, and the hand figure.
 #include <algorithm>
 #include <cctype>
 #include <string>
