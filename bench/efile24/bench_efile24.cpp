@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "returns/salary/GenEFile24.h"
+#include "returns/salary/SalaryDetailsData.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
         in.deducteeRows.push_back(tds::bench::deductionRow24(QString::number(i / kPerChallan + 1), name, pan,
                                                              QStringLiteral("31/03/2025"),
                                                              QString::number(i % kPerChallan + 1)));
-        in.salaryRows.push_back(tds::bench::salaryRow24(i + 1, name, pan, i % 2 ? "Yes" : "No"));
+        // A new-regime row carries only what its regime counts, as the
+        // writer takes no other.
+        in.salaryRows.push_back(
+            tds::salary::CountedCells(tds::bench::salaryRow24(i + 1, name, pan, i % 2 ? "Yes" : "No"), 2025));
     }
 
     const QString statement = dir.filePath(QStringLiteral("24q.txt"));

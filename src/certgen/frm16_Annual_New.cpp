@@ -90,8 +90,10 @@ void GetDetailsFromGrid(f16::Worksheet& w, long long deCode) {
     for (const tds::salary::SalaryRow& row : rows) {
         if (tds::salary::cellValue(row, SD::HiddenDecode) != Decimal(deCode) || deCode == 0) continue;
         if (tds::salary::cellValue(row, SD::Sal17_1).isZero()) continue;
-        // A NULL amount reads as 0.
-        auto v = [&row](int col) { return tds::salary::cellValue(row, col); };
+        // A NULL amount reads as 0; the certificate states what the
+        // employee's regime counts, as the salary page does.
+        const tds::salary::SalaryRow counted = tds::salary::CountedCells(row, year);
+        auto v = [&counted](int col) { return tds::salary::cellValue(counted, col); };
         auto put = [&w](int r, int c, Decimal d) { w.setCell({r, c}, fmt(d)); };
         w.Label2->setText(employeeSerialText(row.at(SD::EmpSrNo)));
         // The certificate number kept with the year's worksheet, else the year before.

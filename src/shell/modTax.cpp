@@ -288,6 +288,21 @@ QString NewRegimeRefusal(const QString& year, Claim claim) {
     }
 }
 
+// The standard deduction of section 16(ia): inserted by the Finance Act 2018
+// at 40,000 (year end 2019), raised to 50,000 by the Finance Act 2019 (from
+// 2020). The new regime had none until the Finance Act 2023 let section
+// 115BAC(1A) claim it (50,000, year end 2024); the Finance (No. 2) Act 2024
+// raised the new regime's to 75,000 (from 2025). Before 2019 the clause did
+// not exist and the program sets no limit.
+double StandardDeductionLimit(const QString& year, int regime) {
+    const int y = yearNumber(year);
+    if (y < 2019) return -1;
+    if (y == 2019) return 40000;
+    if (!OnNewRegime(year, regime)) return 50000;
+    if (y < 2024) return 0;
+    return y == 2024 ? 50000 : 75000;
+}
+
 double CalcEducationCess(const QString& year, double amount, int regime) {
     const int y = yearNumber(year);
     if (y == 0) return 0;

@@ -60,6 +60,12 @@ double CalcEducationCess(const QString& year, double amount, int regime);
 // 2023 by choosing it (the flag set), from 2024 by not opting out of it.
 bool OnNewRegime(const QString& year, int regime);
 
+// The most the standard deduction under section 16(ia) may be in the year
+// end for the regime flag (as CalcIncomeTax takes it): 0 where the regime
+// allows none, -1 where the program sets no limit (before 2019, a year end
+// without tables).
+double StandardDeductionLimit(const QString& year, int regime);
+
 // What a salary row claims against the salary and the gross total income,
 // for the new regime's rule. Chapter VI-A sections other than 80CCD(2) and
 // 80CCH are `OtherChapterVIA`.

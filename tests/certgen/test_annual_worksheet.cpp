@@ -133,6 +133,7 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
     startRun(QStringLiteral("2024"));
     seedFixture(QStringLiteral("2024"));
     salary(QStringLiteral("EmpSrNo = '7', DtEmpFrom = '01/06/2023', ValPerq = NULL, ProftLieuSalSec17_3 = 5000, "
+                          "WhthrOptTx_1115BAC = 'Yes', "   // the old regime, which counts chapter VI-A
                           "Ded_80C = 100000, Ded_80CCC = 60000, Ded_80CCD = 20000, Ded_80CCF = 25000, Ded_80TTA = 12500, "
                           "AmtDed80G = 3000, AmtDedVIA = 5000, IncTaxonTot = 40000, IncSChg = 1200, IncEdCess = 1600, "
                           "IncTotal = 41600, TotTaxInc = 410000, GrInc = 600000"));
@@ -196,6 +197,29 @@ TEST_F(AnnualWorksheet, SeedsFromTheStoredSalaryDetailsWithTheLimits) {
     QTest::keyClick(old.flx, Qt::Key_5);
     QTest::keyClick(old.TxtGrd->widget(), Qt::Key_Return);
     EXPECT_EQ(old.flx->Row(), int(RowEducationCess));
+}
+
+// The seeded lines are what the employee's regime counts: a blank answer
+// of 2024 is the new regime, which allows no house rent or 80C and a
+// standard deduction of 50,000; the old regime counts them all.
+TEST_F(AnnualWorksheet, SeedsWhatTheEmployeesRegimeCounts) {
+    startRun(QStringLiteral("2024"));
+    seedFixture(QStringLiteral("2024"));
+    const struct { const char* regime; const char *hra, *standard, *ded80C; } cases[] = {
+        {"NULL", "0.00", "50000.00", "0.00"},
+        {"'Yes'", "60000.00", "50000.00", "100000.00"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.regime);
+        salary(QStringLiteral("WhthrOptTx_1115BAC = %1, AmtHRA = 60000, Ded16_4 = 75000, Ded_80C = 100000, "
+                              "Ded_80CCC = 0, Ded_80CCD = 0")
+                   .arg(QLatin1String(k.regime)));
+        w_.reset();
+        open(QStringLiteral("2024"), QStringLiteral("16"), false);
+        EXPECT_EQ(at(RowSec10_13A, 2), QString::fromLatin1(k.hra));
+        EXPECT_EQ(at(RowSec16_ia, 1), QString::fromLatin1(k.standard));
+        EXPECT_EQ(at(RowSec80C, 3), QString::fromLatin1(k.ded80C));
+    }
 }
 
 TEST_F(AnnualWorksheet, ArithmeticAfterEdits) {

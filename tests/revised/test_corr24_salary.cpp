@@ -26,6 +26,7 @@
 #include "revised_support.h"
 #include "support/child_process.h"
 #include "support/typing.h"
+#include "support/salary_entry_orders.h"
 #include "support/salary_tax_cases.h"
 #include "support/window_keys.h"
 #include "shell/DIZO_Main.h"
@@ -301,6 +302,7 @@ TEST_F(Corr24Salary, TheSaveStoresEveryColumnAndTheFormSixteenRow) {
     cells[S::SRNO] = QString();
     cells[S::SDRecNo] = QString();
     cells[S::Ded_Category] = QStringLiteral("Above 80");
+    cells[S::WhthrOptTx_1115BAC] = QStringLiteral("Yes");   // the old regime, which counts every deduction
     cells[S::TaxableCurrEmplr] = QStringLiteral("1234.567");
     cells[S::Stat321] = QString();   // hidden "321": no part of the Form 16 row
     FlexGrid g;
@@ -743,6 +745,64 @@ TEST_F(Corr24Salary, ATypedTaxStaysUntilCtrlF1FromAnyColumn) {
     choose(*tab.g, 1, S::WhthrOptTx_1115BAC, "Yes");
     EXPECT_EQ(shownTax(tab, 1), (std::vector<std::string>{"1167500.00", "162750", "0.00", "0", "6510", "169260.00"}));
 }
+
+namespace {
+
+// One entry of an order made on the salary tab as the user makes it (the
+// salary details' columns placed by the correction's layout).
+void enter(SalaryTab& tab, int row, const tds::test::RowEntry& e) {
+    using E = tds::test::RowEntry;
+    const int col = Corr24SalColumnOf(e.col);
+    if (e.kind == E::Type) {
+        typeIntoCellOnWindow(*tab.g, row, col, e.text);
+        return;
+    }
+    tds::test::clickCell(*tab.g, row, col);
+    if (e.kind == E::Regime && !e.text.isEmpty()) {
+        typeOnWindow(tab.g, e.text.left(1));
+        pressOnWindow(tab.g, Qt::Key_Return);
+    } else {
+        pressOnWindow(tab.g, Qt::Key_Delete);
+    }
+    ASSERT_EQ(tab.cell(row, col), e.text);
+}
+
+} // namespace
+
+// The employees of the hand-worked cases, the regime left blank too, with
+// the same cells entered in several orders on the salary tab, an order a
+// row: every figure the tab works out is the row's from scratch and the
+// hand figure, as on the statement editor's salary page.
+class Corr24SalaryEntryOrder : public Corr24Salary,
+                               public ::testing::WithParamInterface<tds::test::EntryOrderCase> {};
+
+TEST_P(Corr24SalaryEntryOrder, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
+    const auto& [yearEnd, e] = GetParam();
+    Dialogs d;
+    const QString year = QString::number(yearEnd);
+    const auto arithmetic = Corr24SalaryArithmetic();
+    SalaryTab tab(w, year);
+    activate(w);
+    const auto orders = tds::test::entryOrders(e);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(orders[i].name);
+        const int row = int(i) + 1;
+        choose(*tab.g, row, S::Updt_Code, "Add");
+        tab.g->setTextMatrix(row, S::DNAME, QString::fromLatin1(e.name));
+        tab.g->setTextMatrix(row, S::DeCode, QString::number(600 + row));
+        tab.g->setTextMatrix(row, S::Ded_Category, Corr24CategoryText(QString::fromLatin1(e.category)));
+        for (const auto& entry : orders[i].entries) enter(tab, row, entry);
+        EXPECT_EQ(shownTax(tab, row), expectedTax(e.steps.back()));
+        QStringList cells;
+        for (int c = 0; c < S::Count; ++c) cells << tab.cell(row, c);
+        const QStringList scratch = tds::test::fromScratch(cells, yearEnd, arithmetic, Corr24TaxColumns());
+        for (int c : tds::test::workedOutCells(arithmetic, Corr24TaxColumns(), year))
+            if (c >= 0) EXPECT_EQ(cells[c].toStdString(), scratch[c].toStdString()) << "column " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWorked, Corr24SalaryEntryOrder, ::testing::ValuesIn(tds::test::entryOrderCases()),
+                         [](const auto& info) { return tds::test::entryOrderCaseName(info.param); });
 
 // F4 on a new row pastes the copied row whole: the employee, every entry
 // and figure, but for the row's own mode, key, filed values and SD record

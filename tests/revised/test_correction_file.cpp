@@ -1664,7 +1664,8 @@ TEST_F(Salary24Cancellation, ChallansAreNumberedInFileOrderWhateverTheirSerialsB
                            cd("8", "3", "1", "3000.00", "00023") +
                            ddLine("9", "3", "1", "Ravi Nair", "ABCPN1234R", "3000.00");
         Fields sd = {{1, "10"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
-                     {10, "S"}, {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"}};
+                     {10, "S"}, {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"},
+                     {79, "N"}};   // the regime left blank: the year's default, stated
         for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 67, 68, 69, 71, 72, 73, 75,
                       76, 77, 78, 80, 81})
             sd.emplace_back(n, QStringLiteral("0.00"));   // the amounts the row leaves empty

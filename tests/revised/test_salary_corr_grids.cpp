@@ -780,7 +780,8 @@ TEST_F(Corr24Grids, SalaryArithmeticByYearEndAsInTheMainEditor) {
         {2011, "380000.00", "550000.00", "170000.00"},   // 80CCF counts, no exemption, no other sources
         {2013, "375000.00", "550000.00", "175000.00"},   // 80CCG from 2013
         {2018, "375000.00", "550000.00", "175000.00"},
-        {2019, "315000.00", "510000.00", "205000.00"},   // exemptions, other sources, 80D, 80TTA capped
+        // Exemptions, other sources, 80D, 80TTA capped, 16(ia) at its 40000.
+        {2019, "325000.00", "520000.00", "205000.00"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.year);

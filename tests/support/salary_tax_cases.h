@@ -13,6 +13,7 @@
 // lakh. Surcharge 10% above 50 lakh, with marginal relief: tax and
 // surcharge exceed the tax on 50 lakh by no more than the income above it.
 // Health and education cess 4% of the tax and surcharge less the rebate.
+#include <string>
 #include <vector>
 #include "returns/salary/SalaryDetailsColumns.h"
 
@@ -31,7 +32,7 @@ struct SalaryTaxStep {
 struct SalaryTaxEmployee {
     const char* name;
     const char* category;   // the master's code
-    const char* regime;     // "Yes" old regime, "No" new regime
+    const char* regime;     // the answer: "Yes", "No" or "" (left blank)
     std::vector<SalaryTaxStep> steps;
 };
 
@@ -121,6 +122,60 @@ inline std::vector<SalaryTaxEmployee> employeesOf2026() {
     std::vector<SalaryTaxEmployee> all = fourEmployeesOf2026();
     for (SalaryTaxEmployee& e : newRegimeClaimsOf2026()) all.push_back(std::move(e));
     return all;
+}
+
+// An employee of the same year under the old regime who enters the new
+// regime's standard deduction: the old regime counts 50,000 of it.
+// 12,50,000: 1,12,500 + 30% of 2,50,000 = 1,87,500; cess 7,500: 1,95,000.
+// Less 50,000 (not 75,000): 12,00,000: 1,72,500; cess 6,900: 1,79,400.
+inline std::vector<SalaryTaxEmployee> oldRegimeStandardDeductionOf2026() {
+    namespace SD = tds::salary::SD;
+    return {
+        {"ARUN MEHTA", "M", "Yes",
+         {{SD::Sal17_1, "1250000", "1250000.00", "187500", "0.00", "0", "7500", "195000.00"},
+          {SD::Ded16_ia, "75000", "1200000.00", "172500", "0.00", "0", "6900", "179400.00", false}}},
+    };
+}
+
+// Two employees of the year ending 31 March 2023 (Finance Act 2022), when
+// "Yes" chose the new regime of section 115BAC and the old one was the
+// default; the tables give no rebate (it is typed), so the cell stays blank.
+// Old regime: nil to 2.5 lakh, 5% to 5 lakh, 20% to 10 lakh, 30% above.
+// New regime: nil to 2.5 lakh, then 5% a step of 2.5 lakh more up to 30%
+// above 15 lakh; no standard deduction, house rent or 80C. Cess 4%.
+inline std::vector<SalaryTaxEmployee> employeesOf2023() {
+    namespace SD = tds::salary::SD;
+    return {
+        // 10,00,000: 12,500 + 1,00,000 = 1,12,500; cess 4,500: 1,17,000.
+        // Less 50,000: 9,50,000: 1,02,500; cess 4,100: 1,06,600.
+        // House rent 1,00,000: 8,50,000: 82,500; cess 3,300: 85,800.
+        // 80C 1,50,000: 7,00,000: 52,500; cess 2,100: 54,600.
+        {"GITA MENON", "W", "No",
+         {{SD::Sal17_1, "1000000", "1000000.00", "112500", "", "0", "4500", "117000.00"},
+          {SD::Ded16_ia, "50000", "950000.00", "102500", "", "0", "4100", "106600.00"},
+          {SD::HRA10_13A, "100000", "850000.00", "82500", "", "0", "3300", "85800.00"},
+          {SD::C80, "150000", "700000.00", "52500", "", "0", "2100", "54600.00"}}},
+        // 10,00,000: 12,500 + 25,000 + 15% of 2,50,000 = 75,000; cess 3,000:
+        // 78,000, whatever else is entered.
+        {"HARI PRASAD", "M", "Yes",
+         {{SD::Sal17_1, "1000000", "1000000.00", "75000", "", "0", "3000", "78000.00"},
+          {SD::Ded16_ia, "50000", "1000000.00", "75000", "", "0", "3000", "78000.00", false},
+          {SD::HRA10_13A, "100000", "1000000.00", "75000", "", "0", "3000", "78000.00", false},
+          {SD::C80, "150000", "1000000.00", "75000", "", "0", "3000", "78000.00", false}}},
+    };
+}
+
+// Those of `employees` who answer "No" again with the regime cell left
+// blank: the year's default regime, so the same figures as "No" where the
+// default is the one "No" names.
+inline std::vector<SalaryTaxEmployee> leftBlank(const std::vector<SalaryTaxEmployee>& employees) {
+    std::vector<SalaryTaxEmployee> blank;
+    for (const SalaryTaxEmployee& e : employees)
+        if (std::string(e.regime) == "No") {
+            blank.push_back(e);
+            blank.back().regime = "";
+        }
+    return blank;
 }
 
 } // namespace tds::test

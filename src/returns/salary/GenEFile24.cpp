@@ -16,6 +16,7 @@
 #include "returns/salary/Frm24Columns.h"
 #include "returns/salary/SalaryDetailsColumns.h"
 #include "returns/salary/SalaryDetailsData.h"
+#include "shell/modTax.h"
 
 namespace tds::salary {
 
@@ -96,7 +97,9 @@ etds::SalaryCells SalaryCellsOfRow(const QStringList& r) {
     c.sdRecNo = t(SD::SDRecNo);
     c.name = t(SD::Name);
     c.pan = t(SD::PAN);
-    c.regime = t(SD::Regime);
+    // The regime every figure of the row was worked under: a blank answer
+    // is "No", the year's default.
+    c.regime = RegimeFlag(r, SD::Regime) ? QStringLiteral("Yes") : QStringLiteral("No");
     c.employedFrom = t(SD::EmpFrom);
     c.employedTo = t(SD::EmpTo);
     c.salary17_1 = t(SD::Sal17_1);
@@ -265,14 +268,17 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             const std::vector<int> out = NotCountedCells(in.salaryRows[i], yearEnd);
             if (out.empty()) continue;
             const QString field = SD::heading(out.front(), yearEnd).section(u'\r', 0, 0);
+            const bool onNew = modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(in.salaryRows[i], SD::Regime));
             return outcomeOf(Outcome::Refused,
-                             QStringLiteral("Salary row %1: \"%2\" is taxed under the new tax regime, and the "
-                                            "field \"%3\" holds %4.\n%5\nThe file is not written. Please clear "
-                                            "the field, or choose the old regime, and generate the file again.")
+                             QStringLiteral("Salary row %1: \"%2\" is taxed under the %3 tax regime, and the "
+                                            "field \"%4\" holds %5.\n%6\nThe file is not written. Please %7, or "
+                                            "choose the %8 regime, and generate the file again.")
                                  .arg(i + 1)
-                                 .arg(employeeName(in.salaryRows[i]), field,
-                                      cell(in.salaryRows[i], out.front()).trimmed(),
-                                      NotCountedReason(in.salaryRows[i], out.front(), yearEnd)));
+                                 .arg(employeeName(in.salaryRows[i]), onNew ? QStringLiteral("new") : QStringLiteral("old"),
+                                      field, cell(in.salaryRows[i], out.front()).trimmed(),
+                                      NotCountedReason(in.salaryRows[i], out.front(), yearEnd),
+                                      onNew ? QStringLiteral("clear the field") : QStringLiteral("correct the field"),
+                                      onNew ? QStringLiteral("old") : QStringLiteral("new")));
         }
     }
 

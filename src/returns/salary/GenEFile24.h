@@ -90,7 +90,8 @@ template <class Cells> void TakeCells(Cells& cells, const QStringList& row, std:
     for (const CellColumn<Cells>& c : columns) cells.*(c.cell) = row.value(c.col);
 }
 
-// The salary details of a salary grid row in the editor's layout (SD::).
+// The salary details of a salary grid row in the editor's layout (SD::);
+// the regime as the row's figures take it ("Yes", else "No").
 tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row);
 // Ded_Category of the given deductee codes, by their units; a code without a
 // master row is missing from the map. Throws tds::db::DbError.

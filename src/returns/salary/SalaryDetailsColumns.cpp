@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <QStringList>
+#include "shell/modTax.h"
 
 namespace tds::salary::SD {
 namespace {
@@ -319,16 +320,27 @@ QString tipText(int col) {
     return QString::fromUtf8(kTips[col]);
 }
 
+QString blankRegimeText(int yearEnd) {
+    const QString year = QString::number(yearEnd);
+    // A blank cell is read as no "Yes" (RegimeFlag): the year's default.
+    if (modTax::OnNewRegime(year, 0)) return QStringLiteral("A blank cell is taken as 'No': the New Tax Regime, the default");
+    if (modTax::OnNewRegime(year, 1)) return QStringLiteral("A blank cell is taken as 'No': the Old Tax Regime");
+    return {};
+}
+
 QString tipText(int col, int yearEnd) {
+    if (col != Regime) return tipText(col);
     // From the year end 2024 the new regime is the default and "Yes" opts
     // out of it; the old tip (opting for section 115BAC, nothing to enter
     // when "Yes") would send an old-regime employee's exemptions away.
-    if (col == Regime && yearEnd >= 2024)
-        return QStringLiteral("Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)\r"
-                              "Yes = opting out: Old Tax Regime\r"
-                              "No = New Tax Regime u/s 115BAC(1A), the default\r"
-                              "Negative value is not allowed in Column 352");
-    return tipText(col);
+    QStringList lines = yearEnd >= 2024 ? QStringList{QStringLiteral("Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"),
+                                                      QStringLiteral("Yes = opting out: Old Tax Regime"),
+                                                      QStringLiteral("No = New Tax Regime u/s 115BAC(1A), the default"),
+                                                      QStringLiteral("Negative value is not allowed in Column 352")}
+                                        : tipText(col).split(kCR);
+    const QString blank = blankRegimeText(yearEnd);
+    if (!blank.isEmpty()) lines.insert(lines.size() - 1, blank);
+    return lines.join(kCR);
 }
 
 bool isYesNoColumn(int col) {

@@ -145,8 +145,11 @@ QString serial(int col);
 // none). Column 96's tip is built from the row (see the grid).
 QString tipText(int col);
 // The tip of a column in a year end: the regime column's says what "Yes"
-// means in the year (as regimeHeading); every other tip is the fixed one.
+// means in the year (as regimeHeading) and which regime a blank cell is
+// taken as; every other tip is the fixed one.
 QString tipText(int col, int yearEnd);
+// That line on the blank cell ("" for a year end without the new regime).
+QString blankRegimeText(int yearEnd);
 
 // The columns whose cell offers "Yes|No".
 bool isYesNoColumn(int col);

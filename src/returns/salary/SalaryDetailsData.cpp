@@ -934,29 +934,45 @@ const std::vector<ClaimCell>& claimCells() {
 
 int placed(const TargetColumn& target, int sdCol) { return target ? target(sdCol) : sdCol; }
 
-// Only a row that answers the regime question for the new regime ("No"
-// from the year end 2024, "Yes" before) is held to its rule: a row never
-// answered (stored before the question, or not yet chosen) keeps every
-// entry counted.
 bool onNewRegime(const QStringList& row, int yearEnd, const TargetColumn& target) {
-    const int regime = placed(target, SD::Regime);
-    const QString answer = regime >= 0 ? row.value(regime).trimmed() : QString();
-    if (answer != QLatin1String("Yes") && answer != QLatin1String("No")) return false;
-    return modTax::OnNewRegime(QString::number(yearEnd), answer == QLatin1String("Yes") ? 1 : 0);
+    return modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
+}
+
+// The most the row's regime allows as the standard deduction (-1: no limit).
+Decimal standardDeductionLimit(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    const double most =
+        modTax::StandardDeductionLimit(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
+    return most < 0 ? Decimal(-1) : Decimal::fromDouble(most);
 }
 
 } // namespace
 
-std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target) {
-    std::vector<int> cols;
-    if (!onNewRegime(row, yearEnd, target)) return cols;
+int RegimeFlag(const QStringList& row, int regimeCol) {
+    return regimeCol >= 0 && row.value(regimeCol).trimmed() == QLatin1String("Yes") ? 1 : 0;
+}
+
+std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    std::vector<LimitedCell> cells;
     const QString year = QString::number(yearEnd);
+    const bool onNew = onNewRegime(row, yearEnd, target);
     for (const ClaimCell& c : claimCells()) {
         const int col = placed(target, c.col);
         if (col < 0) continue;
         const Decimal v = V::numericValue(row.value(col));
-        if (!v.isZero() && !modTax::NewRegimeAllows(year, c.claim, v.toDouble())) cols.push_back(col);
+        if (v.isZero()) continue;
+        if (onNew && !modTax::NewRegimeAllows(year, c.claim, v.toDouble())) {
+            cells.push_back({col, Decimal()});
+        } else if (c.claim == modTax::Claim::Standard16_ia) {
+            const Decimal most = standardDeductionLimit(row, yearEnd, target);
+            if (!most.isNegative() && v > most) cells.push_back({col, most});
+        }
     }
+    return cells;
+}
+
+std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    std::vector<int> cols;
+    for (const LimitedCell& c : LimitedCells(row, yearEnd, target)) cols.push_back(c.col);
     return cols;
 }
 
@@ -982,15 +998,24 @@ std::vector<int> ClaimedCells(const TargetColumn& target) {
 }
 
 QString NotCountedReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target) {
-    const std::vector<int> cols = NotCountedCells(row, yearEnd, target);
-    if (std::find(cols.begin(), cols.end(), col) == cols.end()) return {};
-    for (const ClaimCell& c : claimCells())
-        if (placed(target, c.col) == col) return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
+    for (const LimitedCell& l : LimitedCells(row, yearEnd, target)) {
+        if (l.col != col) continue;
+        for (const ClaimCell& c : claimCells()) {
+            if (placed(target, c.col) != col) continue;
+            if (l.counted.isZero() && onNewRegime(row, yearEnd, target))
+                return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
+            return QStringLiteral("The amount above %1: section 16(ia) allows the %2 tax regime a standard "
+                                  "deduction of at most %1 in the year.")
+                .arg(V::formatAmount(l.counted),
+                     onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
+        }
+    }
     return {};
 }
 
 QStringList CountedCells(QStringList row, int yearEnd, const TargetColumn& target) {
-    for (int col : NotCountedCells(row, yearEnd, target)) row[col] = QString();
+    for (const LimitedCell& c : LimitedCells(row, yearEnd, target))
+        row[c.col] = c.counted.isZero() ? QString() : V::formatAmount(c.counted);
     return row;
 }
 
@@ -1037,10 +1062,13 @@ void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& a) {
 void SetTotal_SalaryDetails(SalaryRow& row, int y) { SetTotal_SalaryDetails(row, y, SalaryArithmetic::regular()); }
 
 void SetTotal_SalaryDetails(SalaryRow& row, int y, const SalaryArithmetic& a) {
-    // A cell the row's regime does not allow stays as entered and counts 0.
-    const std::vector<int> notCounted = a.regime >= 0 ? NotCountedCells(row, y, a.target) : std::vector<int>{};
+    // A cell the row's regime does not allow stays as entered and counts 0;
+    // a standard deduction above the regime's most counts that most.
+    const std::vector<LimitedCell> limited = a.regime >= 0 ? LimitedCells(row, y, a.target) : std::vector<LimitedCell>{};
     auto n = [&](int col) {
-        if (col < 0 || std::find(notCounted.begin(), notCounted.end(), col) != notCounted.end()) return Decimal();
+        if (col < 0) return Decimal();
+        for (const LimitedCell& l : limited)
+            if (l.col == col) return l.counted;
         return num(row, col);
     };
     setAmount(row, a.currEmplrSal, n(a.sal17_1) + n(a.perq17_2) + n(a.profit17_3));
@@ -1113,7 +1141,7 @@ TaxFlags taxFlags(const SalaryRow& row, const SalaryTaxColumns& t) {
     else if (cat == QLatin1String("Male")) {
     } else if (cat == QLatin1String("Male Senior")) f.senior = 1;
     else if (cat.compare(t.above80Text, Qt::CaseInsensitive) == 0) f.above80 = 1;
-    f.oldRegime = row[t.regime] == QLatin1String("Yes") ? 1 : 0;
+    f.oldRegime = RegimeFlag(row, t.regime);
     return f;
 }
 

@@ -201,25 +201,36 @@ struct SalaryArithmetic {
 void Set80C_Deduction(SalaryRow& row, const SalaryArithmetic& cols);
 void SetTotal_SalaryDetails(SalaryRow& row, int yearEnd, const SalaryArithmetic& cols);
 
-// ---- the new regime's rule (modTax::NewRegimeAllows) over a row
+// ---- the regime's rules over a row
 
-// The cells of a row that the new tax regime leaves out of its income in
-// the year end, for the row's regime answer (cell `target(SD::Regime)`;
-// a row without an answer is held to no rule):
-// the exemptions, deductions and chapter VI-A amounts (gross and
-// deductible) the regime does not allow, and a loss from house property.
-// None for the old regime or a year without the new one. SD:: columns
-// placed by `target` (empty: SD::), in that layout's numbers.
+// The regime flag every rule of a row takes (modTax's): 1 for the answer
+// "Yes" in cell `regimeCol`, else 0. A blank cell is so the year's default:
+// the new regime from the year end 2024, the old one before.
+int RegimeFlag(const QStringList& row, int regimeCol);
+
+// A cell the row's regime counts at less than entered: 0 for an exemption,
+// deduction or chapter VI-A amount (gross and deductible) the new tax regime
+// does not allow, or a loss from house property under it; the most the
+// year and regime allow for a larger standard deduction (section 16(ia)).
+struct LimitedCell {
+    int col;
+    Decimal counted;
+};
+// Those cells of a row for its regime (cell `target(SD::Regime)`, read by
+// RegimeFlag) in the year end; SD:: columns placed by `target` (empty:
+// SD::), in that layout's numbers.
+std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
+// Their columns.
 std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
 // The regime column's words on the rule of the year end (from 2024): the
 // fields of the row that take no value under the new regime.
 QString NewRegimeFieldsText(int yearEnd);
 // Every cell the rule looks at, in the layout's numbers.
 std::vector<int> ClaimedCells(const TargetColumn& target = {});
-// Why a cell of the row is not counted; "" when it counts.
+// Why a cell of the row is not counted in full; "" when it counts.
 QString NotCountedReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target = {});
-// The row with those cells emptied: what its income, its certificate and
-// its stored Form 16 figures take.
+// The row with those cells at what they count (emptied where nothing):
+// what its income, its certificate and its stored Form 16 figures take.
 QStringList CountedCells(QStringList row, int yearEnd, const TargetColumn& target = {});
 
 // Whether the tax module has a slab table for the year end.

@@ -3,6 +3,7 @@
 #include "efile24_fixture.h"
 
 #include <QTextStream>
+#include <algorithm>
 
 #include "shell/ValidationUtility.h"
 
@@ -150,9 +151,11 @@ TEST_F(EFile24Test, EmployeeWithoutMasterRowIsRefusedByName) {
     EXPECT_TRUE(utilityStarts().empty());
 }
 
-// An employee on the new tax regime whose row carries what the regime does
-// not allow: the file is refused, naming the employee and the field; what
-// the regime allows, or the same value under the old regime, is written.
+// An employee whose row carries what the regime does not allow (on the new
+// regime, a blank answer from 2024 among them, its exemptions and
+// deductions; on either, a standard deduction above the regime's): the file
+// is refused, naming the employee, the regime and the field; what the
+// regime allows, or the same value under the other regime, is written.
 TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmployeeAndField) {
     addDeductor();
     addEmployee(11, QStringLiteral("Anil Sharma"), QStringLiteral("M"));
@@ -160,6 +163,7 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         const char *year, *regime;
         int col;
         const char *value, *field;   // field: nullptr when the file is written
+        const char* regimeTaxed = "new";
     };
     // Up to the year end 2023 "Yes" chose the new regime; from 2024 "No".
     const Case cases[] = {
@@ -175,6 +179,13 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         {"2026", "No", SD::Gratuity10_10, "300000", nullptr},
         {"2026", "Yes", SD::HRA10_13A, "100000", nullptr},
         {"2023", "No", SD::C80, "50000", nullptr},
+        // A blank answer is the year's default regime: the new one from 2024.
+        {"2026", "", SD::HRA10_13A, "100000", "House rent allowance [section 10(13A)]"},
+        {"2023", "", SD::C80, "50000", nullptr},
+        // The old regime's standard deduction is 50,000.
+        {"2026", "Yes", SD::Ded16_ia, "75000", "Deduction u/s 16(ia)", "old"},
+        {"2026", "Yes", SD::Ded16_ia, "50000", nullptr},
+        {"2020", "", SD::Ded16_ia, "50000", nullptr},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -195,9 +206,18 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         const QString message = messages().last();
         if (!c.field) {
             EXPECT_EQ(message, QStringLiteral("File generated - ") + output);
+            // The file states the regime the figures were worked under, a
+            // blank answer as "N".
+            const QStringList lines = QString::fromLatin1(readAll(output)).split(QStringLiteral("\r\n"));
+            const auto sd = std::find_if(lines.begin(), lines.end(),
+                                         [](const QString& l) { return l.section(u'^', 1, 1) == QLatin1String("SD"); });
+            ASSERT_NE(sd, lines.end());
+            if (year >= 2020)
+                EXPECT_EQ(sd->section(u'^', 78, 78), *c.regime ? QString::fromLatin1(c.regime).left(1) : QStringLiteral("N"));
             continue;
         }
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Salary row 1: \"Anil Sharma\" is taxed under the new tax regime")))
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Salary row 1: \"Anil Sharma\" is taxed under the %1 tax regime")
+                                           .arg(QString::fromLatin1(c.regimeTaxed))))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("\"%1").arg(QString::fromLatin1(c.field)))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("The file is not written."))) << message.toStdString();

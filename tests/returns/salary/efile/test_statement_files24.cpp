@@ -87,15 +87,15 @@ const Cells kEmployeeOld = {
 const Cells kEmployeeNew = {
     {SD::SDRecNo, "2"}, {SD::Name, "Beena Rao"}, {SD::PAN, "ABCPR5678B"}, {SD::Regime, "No"},
     {SD::EmpFrom, "01/04/2023"}, {SD::EmpTo, "31/03/2024"}, {SD::Sal17_1, "900000"}, {SD::CurrEmplrSal, "900000"},
-    {SD::TotalSalary, "900000"}, {SD::Special10_14, "1200"}, {SD::Sec10Total, "1200"}, {SD::Ded16_ia, "75000"},
-    {SD::Ded16Total, "75000"}, {SD::IncomeSalary, "823800"}, {SD::GrossTotal, "823800"},
+    {SD::TotalSalary, "900000"}, {SD::Special10_14, "1200"}, {SD::Sec10Total, "1200"}, {SD::Ded16_ia, "50000"},
+    {SD::Ded16Total, "50000"}, {SD::IncomeSalary, "848800"}, {SD::GrossTotal, "848800"},
     {SD::CCH80Gross, "2000"}, {SD::CCH80, "1000"}, {SD::CCE80, "1000"}, {SD::C80Family, "1000"},
-    {SD::VIATotal, "1000"}, {SD::TaxableIncome, "822800"}, {SD::IncomeTax, "52340"}, {SD::Cess, "2093.60"},
+    {SD::VIATotal, "1000"}, {SD::TaxableIncome, "847800"}, {SD::IncomeTax, "52340"}, {SD::Cess, "2093.60"},
     {SD::NetTax, "54433.60"}, {SD::TDSYear, "54433.60"}, {SD::TotalTDS, "54433.60"}, {SD::Shortfall, "0"},
     {SD::HigherRate, "No"}, {SD::RentAbove1Lac, "Yes"}, {SD::LandlordCount, "1"}, {SD::LandlordPAN1, "AAAPL1234C"},
     {SD::LandlordPAN1 + 1, "Landlord One"}, {SD::LenderInterest, "No"}, {SD::SAF, "Yes"},
     {SD::SAFName, "Staff Superannuation Fund"}, {SD::SAFFrom, "01/04/2010"}, {SD::SAFTo, "31/03/2024"},
-    {SD::SAFRepaid, "12500.50"}, {SD::SAFAvgRate, "10.250"}, {SD::SAFTax, "1250"}, {SD::GrossInclSAF, "836300.50"},
+    {SD::SAFRepaid, "12500.50"}, {SD::SAFAvgRate, "10.250"}, {SD::SAFTax, "1250"}, {SD::GrossInclSAF, "861300.50"},
     {SD::HiddenDecode, "12"}};
 
 struct Lines {
@@ -149,14 +149,14 @@ void addEmployees(Lines& l, int y) {
     const int c6aNew = y < 2019 || y >= 2024 ? 1 : 0;
     Fields nu = {{2, "SD"},       {3, "1"},          {4, "2"},          {5, "A"},         {7, "ABCPR5678B"},
                  {9, "Beena Rao"}, {10, "S"},        {11, "01042023"},  {12, "31032024"}, {13, "900000.00"},
-                 {15, "1"},       {16, "75000.00"},  {17, "823800.00"}, {18, "0.00"},     {19, "823800.00"},
-                 {21, QString::number(c6aNew)}, {22, "1000.00"}, {23, "822800.00"}, {24, "52340.00"},
+                 {15, "1"},       {16, "50000.00"},  {17, "848800.00"}, {18, "0.00"},     {19, "848800.00"},
+                 {21, QString::number(c6aNew)}, {22, "1000.00"}, {23, "847800.00"}, {24, "52340.00"},
                  {25, "0.00"},    {26, "2093.60"},   {27, "0.00"},      {28, "54433.60"}, {29, "54433.60"},
                  {30, "0.00"},    {81, "0.00"}};
     if (y >= 2014)
         nu = with(nu, {{35, "0.00"}, {36, "54433.60"}, {37, "0.00"}, {38, "N"}, {59, "Y"},
                        {60, "Staff Superannuation Fund"}, {61, "01042010"}, {62, "31032024"}, {63, "12500.50"},
-                       {64, "10.25"}, {65, "1250.00"}, {66, "836300.50"}});
+                       {64, "10.25"}, {65, "1250.00"}, {66, "861300.50"}});
     if (y >= 2017) nu = with(nu, {{39, "Y"}, {40, "1"}, {41, "AAAPL1234C"}, {42, "Landlord One"}, {49, "N"}, {50, "0"}});
     if (y >= 2019)
         nu = with(nu, {{31, "1000.00"}, {34, "900000.00"}, {67, "900000.00"}, {68, "0.00"}, {69, "0.00"},
@@ -167,7 +167,7 @@ void addEmployees(Lines& l, int y) {
     // allowance: their zero amounts are left out.
     if (y >= 2024) nu = with(nu, {{70, ""}, {74, ""}, {80, "1200.00"}});
     l.add(88, nu);
-    addSubRecord(l, "S16", "2", "1", {"16(ia)", "75000.00", ""});
+    addSubRecord(l, "S16", "2", "1", {"16(ia)", "50000.00", ""});
     if (y < 2019) addSubRecord(l, "C6A", "2", "1", {"80CCE", "1000.00", ""});
     else if (y >= 2024) addSubRecord(l, "C6A", "2", "1", {"80CCH", "1000.00", "2000.00", "", ""});
 }
@@ -281,7 +281,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
         Lines expected;
         expected.add(18, fileHeader());
         Fields bh = batchHeader(year, "Q4", "1", "1251.00", "2");
-        bh[50] = "1331300.00";
+        bh[50] = "1356300.00";
         if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
         expected.add(72, bh);
         expected.add(41, challan1Record(year, "1"));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWindow>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include "platform/ui/dialogs.h"
 
@@ -244,14 +245,19 @@ TEST_F(SalaryGridTest, TheYearEnd2026IsTaxedInBothRegimes) {
 }
 
 // The regime column's tip, shown when the cell is entered: from 2024 "Yes"
-// opts out of the new regime, before it "Yes" opted for it.
+// opts out of the new regime, before it "Yes" opted for it; and which
+// regime a blank cell is taken as, where the year has the new one.
 TEST_F(SalaryGridTest, TheRegimeTipSaysWhatYesMeansInTheYear) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"2023", "Whether opting for taxation u/s 115BAC (Select Yes/No)"},
-        {"2024", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
-        {"2026", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)"},
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"2020", "Whether opting for taxation u/s 115BAC (Select Yes/No)", nullptr},
+        {"2023", "Whether opting for taxation u/s 115BAC (Select Yes/No)",
+         "A blank cell is taken as 'No': the Old Tax Regime"},
+        {"2024", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)",
+         "A blank cell is taken as 'No': the New Tax Regime, the default"},
+        {"2026", "Whether opting out of taxation u/s 115BAC(1A) (Select Yes/No)",
+         "A blank cell is taken as 'No': the New Tax Regime, the default"},
     };
-    for (const auto& [year, tip] : cases) {
+    for (const auto& [year, tip, blank] : cases) {
         SCOPED_TRACE(year);
         DIZO_Main::PrevEnd = QString::fromLatin1(year);
         PageWindow w(db, StatementKey{5, QString::fromLatin1(year), 4});
@@ -261,8 +267,11 @@ TEST_F(SalaryGridTest, TheRegimeTipSaysWhatYesMeansInTheYear) {
         ASSERT_NE(w.page->tipLabel(), nullptr);
         const QString shown = w.page->tipLabel()->text();
         EXPECT_TRUE(shown.startsWith(QString::fromLatin1(tip))) << shown.toStdString();
-        EXPECT_EQ(shown.contains(QStringLiteral("Old Tax Regime")), QLatin1String(year) >= QLatin1String("2024"))
+        EXPECT_EQ(shown.contains(QStringLiteral("Yes = opting out: Old Tax Regime")),
+                  QLatin1String(year) >= QLatin1String("2024"))
             << shown.toStdString();
+        EXPECT_EQ(shown.contains(QStringLiteral("A blank cell")), blank != nullptr) << shown.toStdString();
+        if (blank) EXPECT_TRUE(shown.contains(QString::fromLatin1(blank))) << shown.toStdString();
         // The fields the new regime takes no value in: travel concession,
         // house rent, 16(ii), 16(iii) (16(ia) before 2024) and chapter VI-A.
         EXPECT_TRUE(shown.contains(QLatin1String(year) >= QLatin1String("2024")
@@ -277,6 +286,7 @@ TEST_F(SalaryGridTest, CellEditorRules) {
     PageWindow w(db, k2024);
     auto& g = *w.grid;
     g.setTextMatrix(1, SD::Name, QStringLiteral("Arun"));
+    g.setTextMatrix(1, SD::Regime, QStringLiteral("Yes"));   // the old regime, which counts the 80C family
 
     w.type(1, SD::Sal17_1, QStringLiteral("1234.5"));
     EXPECT_EQ(w.cell(1, SD::Sal17_1), QStringLiteral("1234.50"));

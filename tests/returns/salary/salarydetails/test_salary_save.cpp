@@ -230,6 +230,7 @@ TEST_F(SalarySaveTest, TheAnnualRowCarriesTheChapterVIAAggregateAndTheTaxableInc
         PageWindow w(db, StatementKey{5, QString::fromLatin1(t.year), 4});
         auto& g = *w.grid;
         employeeRow(g, 1, 13, QStringLiteral("Kamala"), QStringLiteral("Woman"));
+        g.setTextMatrix(1, SD::Regime, QStringLiteral("Yes"));   // the old regime, which counts chapter VI-A
         g.setTextMatrix(1, SD::Sal17_1, QString::fromLatin1(t.salary));
         g.setTextMatrix(1, SD::Ded16_ia, QStringLiteral("50000"));
         g.setTextMatrix(1, SD::Other10, QStringLiteral("20000"));
@@ -370,13 +371,14 @@ TEST(SalaryRowArithmetic, YearRulesOfTheRowTotals) {
         const char* incomeSalary;   // column 40
         const char* via;       // column 78
     };
-    // Salary 600000, exemption 10(13A) 40000, 16(ia) 50000, other sources
-    // 10000, 80C 160000, 80CCF 25000, 80CCG 30000, 80D 20000, 80TTA 12000.
+    // Salary 600000, exemption 10(13A) 40000, 16(ia) 50000 (of which 2019
+    // counts its 40000), other sources 10000, 80C 160000, 80CCF 25000, 80CCG
+    // 30000, 80D 20000, 80TTA 12000.
     const Case cases[] = {
         {2011, "380000.00", "550000.00", "170000.00"},   // 80CCF counts, no exemption, no other sources
         {2013, "375000.00", "550000.00", "175000.00"},   // 80CCG from 2013
         {2018, "375000.00", "550000.00", "175000.00"},
-        {2019, "315000.00", "510000.00", "205000.00"},   // exemptions, other sources, 80D, 80TTA capped
+        {2019, "325000.00", "520000.00", "205000.00"},   // exemptions, other sources, 80D, 80TTA capped
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.year);
@@ -408,6 +410,7 @@ TEST(SalaryRowArithmetic, YearRulesOfTheRowTotals) {
                   SD::NetTax, SD::TotalTDS, SD::Shortfall})
         EXPECT_EQ(e[c], QString()) << c;
     EXPECT_EQ(e[SD::C80Family], QStringLiteral("0.00"));
+    e[SD::Regime] = "Yes";   // the old regime, which counts the 80C
     e[SD::Sal17_1] = "100000";
     e[SD::C80] = "150000";
     e[SD::NetTax] = "";

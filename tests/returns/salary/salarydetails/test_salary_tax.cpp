@@ -5,6 +5,7 @@
 #include "salary_details_support.h"
 
 #include <QLabel>
+#include "support/salary_entry_orders.h"
 #include "support/salary_tax_cases.h"
 #include "support/window_keys.h"
 
@@ -201,3 +202,68 @@ TEST_F(SalaryTaxTest, TheSurchargeAndCessFollowTheTaxShown) {
     typeIntoCellOnWindow(*w.grid, 1, SD::IncomeTax, QStringLiteral("79130"));
     EXPECT_EQ(shown(w, 1), (Shown{"5050000.00", "79130.00", "0.00", "7913", "3480", "89523.00"}));
 }
+
+namespace {
+
+// One entry of an order, as the user makes it on the window: an amount
+// typed, the regime from its list (Delete for a blank), Delete on a cell.
+void enter(PageWindow& w, int row, const tds::test::RowEntry& e) {
+    using E = tds::test::RowEntry;
+    if (e.kind == E::Type) {
+        typeIntoCellOnWindow(*w.grid, row, e.col, e.text);
+        return;
+    }
+    tds::test::clickCell(*w.grid, row, e.col);
+    if (e.kind == E::Regime && !e.text.isEmpty()) {
+        typeOnWindow(w.grid, e.text.left(1));
+        pressOnWindow(w.grid, Qt::Key_Return);
+    } else {
+        pressOnWindow(w.grid, Qt::Key_Delete);
+    }
+    ASSERT_EQ(w.cell(row, e.col), e.text);
+}
+
+QStringList rowOf(const PageWindow& w, int row) {
+    QStringList cells;
+    for (int c = 0; c < SD::Count; ++c) cells << w.cell(row, c);
+    return cells;
+}
+
+} // namespace
+
+// Every employee of the hand-worked cases, the regime left blank too, with
+// the same cells entered in several orders, each order on a row of its own:
+// every figure the page works out is the row's from scratch and the hand
+// figure, whatever the order.
+class SalaryEntryOrderTest : public SalaryTest, public ::testing::WithParamInterface<tds::test::EntryOrderCase> {};
+
+TEST_P(SalaryEntryOrderTest, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
+    const auto& [yearEnd, e] = GetParam();
+    const auto arithmetic = tds::salary::SalaryArithmetic::regular();
+    const auto taxColumns = tds::salary::SalaryTaxColumns::regular();
+    const QString year = QString::number(yearEnd);
+    DIZO_Main::PrevEnd = year;
+    deductor(5);
+    const auto orders = tds::test::entryOrders(e);
+    for (size_t i = 0; i < orders.size(); ++i)
+        employee(int(101 + i), 5, QString::fromLatin1(e.name), QString::fromLatin1(e.category),
+                 QStringLiteral("ABCPE%1F").arg(1101 + int(i)));
+    PageWindow w(db, StatementKey{5, year, 4});
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(orders[i].name);
+        const int row = int(i) + 1;
+        w.host.answers << QString::number(101 + i);
+        tds::test::clickCell(*w.grid, row, SD::Name);
+        typeOnWindow(w.grid, QStringLiteral("A"));
+        ASSERT_EQ(w.cell(row, SD::Name), QString::fromLatin1(e.name));
+        for (const auto& entry : orders[i].entries) enter(w, row, entry);
+        EXPECT_EQ(shown(w, row), expected(e.steps.back()));
+        const QStringList cells = rowOf(w, row);
+        const QStringList scratch = tds::test::fromScratch(cells, yearEnd, arithmetic, taxColumns);
+        for (int c : tds::test::workedOutCells(arithmetic, taxColumns, year))
+            EXPECT_EQ(cells[c].toStdString(), scratch[c].toStdString()) << "column " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWorked, SalaryEntryOrderTest, ::testing::ValuesIn(tds::test::entryOrderCases()),
+                         [](const auto& info) { return tds::test::entryOrderCaseName(info.param); });
