@@ -383,6 +383,11 @@ void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db:
     }
 }
 
+void CopySession::keepPairsFrom(const QString& name, const QString& select, const Params& params) {
+    if (!kept_.contains(name)) makeKept(name);
+    target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) %2").arg(keptTable(name), select), params);
+}
+
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {
     const QString k = (schema + u'.' + table).toLower();
     auto it = columns_.find(k);

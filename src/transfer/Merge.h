@@ -132,6 +132,7 @@ private:
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
     void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
+    void refuseRowsWithoutDeductee(CopySession& s, const Brought& d);
     db::Connection& db_;
     QString path_, key_;
     Hooks hooks_;
