@@ -14,6 +14,9 @@
 #include "shell/Dispatcher.h"
 #include "support/testsupport.h"
 
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace tds;
 using namespace tds::transfer;
 
@@ -429,6 +432,32 @@ TEST_F(MergeTest, EveryRowOfAChosenDeductorComesInOrTheMergeIsRefused) {
         EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
         EXPECT_TRUE(out.error.contains(c.said)) << out.error.toStdString();
         EXPECT_TRUE(out.error.contains("nothing has been changed", Qt::CaseInsensitive)) << out.error.toStdString();
+        EXPECT_EQ(dump(db()), before);
+    }
+}
+
+// A file whose deductor master (of a layout without its key) holds two
+// deductors under one code: the rows of the one cannot be told from the
+// other's, so the merge is refused saying so, whichever of them is ticked,
+// and nothing is changed (it once said "UNIQUE constraint failed").
+TEST_F(MergeTest, TwoDeductorsUnderOneCodeAreRefusedInTheUsersWords) {
+    db::Connection src;
+    const QString file = makeDataFile(src, "twins.mdb");
+    addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A");
+    addDeductor(src, 6, "Beta Ltd", "BBBBB2222B");
+    src.executeScript("CREATE TABLE t AS SELECT * FROM DEDUCTOR_MASTER; DROP TABLE DEDUCTOR_MASTER; "
+                      "ALTER TABLE t RENAME TO DEDUCTOR_MASTER; UPDATE DEDUCTOR_MASTER SET DrCode = 6");
+    addChallan(src, 9, 6, "2024", 1);
+    src.close();
+    addDeductor(db(), 1, "Other", "OOOOO0000O");
+    const QStringList before = dump(db());
+    for (const char* ticked : {"Alpha Ltd", "Beta Ltd"}) {
+        SCOPED_TRACE(ticked);
+        const auto out = merge(file, {{ticked, ticked[0] == 'A' ? "AAAAA1111A" : "BBBBB2222B", false}});
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+        EXPECT_EQ(out.error, QStringLiteral("The file %1 cannot be taken: it holds 2 deductors under the one deductor code 6 "
+                                            "(\"Alpha Ltd\", \"Beta Ltd\"), and the rows of the one cannot be told from those "
+                                            "of the other. Nothing has been changed.").arg(QDir::toNativeSeparators(file)));
         EXPECT_EQ(dump(db()), before);
     }
 }
