@@ -613,6 +613,9 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
     // them at once. Two source deductees that settle on one current
     // deductee both bring their rows.
     s.startPairs(kDeducteePairs);
+    // The walk: the source deductees brought, in the order they are brought.
+    db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_walk (seq INTEGER PRIMARY KEY, old INTEGER UNIQUE, rid, nkey)"));
+    db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
     if (s.sourceHasTable(table) && s.targetHasTable(table)) {
         table_ = table;
         status(QStringLiteral("Importing Deductee Master..."));
@@ -631,9 +634,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         const Value sourceScope = byGroup ? Value(sourceGroup) : Value(d.sourceCode);
         const QString key = QStringLiteral("upper(coalesce(%1DName, '')) || char(31) || upper(coalesce(%1PAN, ''))");
         const QString sourceMaster = s.sourceTable(table);
-        db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_walk (seq INTEGER PRIMARY KEY, old INTEGER UNIQUE, rid, nkey)"));
         db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_keys (nkey PRIMARY KEY, code, first)"));
-        db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
         db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
         // The current deductees first (a current deductee without a name or
         // PAN matches none), the oldest of a name and PAN winning.
@@ -652,14 +653,15 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         for (const MergeMember& m : DeducteeMembers())
             if (m.scope == MergeMember::Scope::Deductee && s.sourceHasTable(m.table) && s.targetHasTable(m.table))
                 named << QStringLiteral("SELECT DeCode FROM %1 WHERE DrCode = ?").arg(s.sourceTable(m.table));
-        if (!named.isEmpty()) {
+        // (None to look for when the walk holds every deductee of the file.)
+        if (sourceDeductees_ < 0) sourceDeductees_ = db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sourceMaster)).toInt64();
+        if (!named.isEmpty() && db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk")).toInt64() < sourceDeductees_) {
             db::Params p(std::size_t(named.size()), Value(d.sourceCode));
             db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_walk (old, rid, nkey) SELECT DeCode, rowid, %1 FROM %2 "
                                        "WHERE DeCode IN (%3) ORDER BY rowid")
                             .arg(key.arg(QString()), sourceMaster, named.join(QStringLiteral(" UNION "))),
                         p);
         }
-        refuseRowsWithoutDeductee(s, d);
         // New names and PANs in the order of the walk take the next codes.
         const long long next = nextCode(db_, QStringLiteral("DeCode"), table);
         db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_keys (nkey, code, first) SELECT nkey, NULL, seq FROM temp.merge_walk ORDER BY seq"));
@@ -690,11 +692,11 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
                                                            {r.value(0)});
                            if (!row.eof()) updateDeductee(s, d, row, int(r.toInt64(1)));
                        });
-        db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
         db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
         status(QStringLiteral("Processing Data..."));
     }
     for (const MergeMember& member : DeducteeMembers()) runMember(s, member, d);
+    db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
 }
 
 void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& row, int code) {
@@ -789,6 +791,8 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     } else {
         held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE DrCode = ?").arg(s.sourceTable(m.table)), {d.sourceCode}).toInt64();
     }
+    // Rows that name no deductee of the file are refused by name.
+    if (copied != held && m.scope == MergeMember::Scope::Deductee) refuseRowsWithoutDeductee(s, d);
     if (copied != held)
         throw DbError(QStringLiteral("The file holds %1 row(s) of the deductor in this table, but %2 came in.").arg(held).arg(copied));
     status(QStringLiteral("Processing Data..."));

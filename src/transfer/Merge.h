@@ -138,6 +138,7 @@ private:
     Hooks hooks_;
     QString deductor_, table_;   // where the merge is, for a failure's report
     bool wholeSource_ = false;   // the source file holds one deductor only
+    long long sourceDeductees_ = -1;   // the source file's deductees (-1: not counted yet)
     QElapsedTimer sinceYield_;   // since the window last repainted
 };
 
