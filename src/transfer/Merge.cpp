@@ -87,17 +87,6 @@ const QStringList kDeducteeTrimmed = {
 // The pairs of deductee codes the per-deductee members hang on.
 const QString kDeducteePairs = QStringLiteral("deductees");
 
-// A deductee's name and PAN as the database compares them: letters A to Z
-// without regard to case (the database's upper() knows no others).
-QString deducteeKey(const QString& name, const QString& pan) {
-    auto upper = [](QString t) {
-        for (QChar& ch : t)
-            if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
-        return t;
-    };
-    return upper(name) + QChar(0x1f) + upper(pan);
-}
-
 const QStringList kDeducteeAsRead = {QStringLiteral("Designation"), QStringLiteral("DeducteeType"), QStringLiteral("Ded_Category")};
 
 } // namespace
@@ -372,14 +361,24 @@ void Merge::status(const QString& s) {
 Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     // Every failure is the outcome's, told in the user's words; none goes
     // past the merge to its window.
+    Outcome out;
     try {
-        return runMerge(ticked);
+        out = runMerge(ticked);
     } catch (const std::exception& e) {
-        Outcome out;
+        out = Outcome();
         out.result = Outcome::Result::Failed;
         out.error = failureText(e, deductor_, table_);
-        return out;
     }
+    // A rollback the computer could not give memory to (the merge had run
+    // out of it) is done again now that the merge's work tables are gone:
+    // the merge began the only transaction there can be.
+    if (out.result == Outcome::Result::Failed && db_.inTransaction()) {
+        try {
+            db_.rollbackTrans();
+        } catch (const std::exception&) {
+        }
+    }
+    return out;
 }
 
 Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {

@@ -35,11 +35,7 @@ long long count(const char* table) {
 // holds and TDS_MERGE_MEMORY_BYTES more, and then checks the outcome it was
 // told to expect: every row merged, or a message and nothing changed.
 TEST(MergeMemoryChild, MergesUnderTheLimitGiven) {
-    const QString dir = test::childSetting("TDS_MERGE_MEMORY_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "started by the memory test only";
-    settings::setProgramDir(dir);
-    DIZO_Main::DatabasePath = settings::mainDatabasePath();
-    DIZO_Main::OpenConnection(1);
+    if (!transfer_test::openChildProgramFolder("TDS_MERGE_MEMORY_DIR")) GTEST_SKIP() << "started by the memory test only";
     const bool merges = test::childSetting("TDS_MERGE_MEMORY_EXPECT") == QLatin1String("merged");
     const long long rows = count("Deductee_Trans"), deductees = count("DEDUCTEE_MASTER");
     rlimit limit{};
@@ -59,6 +55,9 @@ TEST(MergeMemoryChild, MergesUnderTheLimitGiven) {
         EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
         EXPECT_TRUE(out.error.contains("more memory than the computer could give")) << out.error.toStdString();
         EXPECT_TRUE(out.error.contains("nothing has been changed", Qt::CaseInsensitive)) << out.error.toStdString();
+        EXPECT_FALSE(DIZO_Main::Connection().inTransaction()) << "the merge's transaction is left open";
+        DIZO_Main::OpenConnection(0);
+        DIZO_Main::OpenConnection(1);
         EXPECT_EQ(count("Deductee_Trans"), rows);
         EXPECT_EQ(count("DEDUCTEE_MASTER"), deductees);
     }

@@ -97,6 +97,19 @@ protected:
     static void tickAll(tds::ui::FlexGrid* g) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(0, 0).center()));
     }
+    // Shows the window and chooses `file` by its Open button.
+    static void choose(frmUpdateDataBase& w, const QString& file) {
+        w.show();
+        tds::ui::DialogScript::answerOpenFile(file);
+        click(w.cmdOpen);
+    }
+    // Ticks every new deductor by the list's heading and presses Update,
+    // its question answered.
+    static void mergeAllNew(frmUpdateDataBase& w) {
+        tickAll(w.msNewData);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        click(w.cmdUpdate);
+    }
     QString source_;
 };
 
@@ -156,9 +169,7 @@ TEST_F(MergeSource, TheChosenFileIsReadAndNeverChanged) {
                 EXPECT_EQ(dump(db()), before);
             } else {
                 ASSERT_TRUE(w.SourceReady());
-                tickAll(w.msNewData);
-                tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-                click(w.cmdUpdate);
+                mergeAllNew(w);
                 EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
                 EXPECT_EQ(deductors(), (QStringList{"Other", "Alpha Ltd"}));
                 db().execute("DELETE FROM DEDUCTOR_MASTER WHERE DName = 'Alpha Ltd'");
@@ -197,14 +208,10 @@ TEST_F(MergeSource, AFileOfAnotherPageSizeOpensWithThePassword) {
         const auto files = folder(file);
         transfer_test::Dialogs dialogs;
         frmUpdateDataBase w;
-        w.show();
-        tds::ui::DialogScript::answerOpenFile(file);
-        click(w.cmdOpen);
+        choose(w, file);
         ASSERT_TRUE(w.SourceReady());
         ASSERT_EQ(w.msNewData->Rows(), 2);
-        tickAll(w.msNewData);
-        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-        click(w.cmdUpdate);
+        mergeAllNew(w);
         EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
         EXPECT_EQ(deductors(), (QStringList{"Other", "Alpha Ltd"}));
         EXPECT_EQ(db().scalar("SELECT count(*) FROM CHALLAN_TRANS c JOIN DEDUCTOR_MASTER m ON m.DrCode = c.DrCode "
@@ -261,9 +268,7 @@ TEST_F(MergeSource, AFailedMergeSaysItsCauseAndThatNothingHasBeenChanged) {
         const QString data = QFileInfo(DIZO_Main::DatabasePath).absolutePath();
         transfer_test::Dialogs dialogs;
         frmUpdateDataBase w;
-        w.show();
-        tds::ui::DialogScript::answerOpenFile(file);
-        click(w.cmdOpen);
+        choose(w, file);
         ASSERT_TRUE(w.SourceReady());
         tickAll(w.msNewData);
         test::Unwritable fileLock(DIZO_Main::DatabasePath), folderLock(data);

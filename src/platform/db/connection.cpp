@@ -424,12 +424,14 @@ int openWithoutLog(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags
     return baseVfs->xOpen(baseVfs, name, file, flags, outFlags);
 }
 
-// The default file layer but for its open, which refuses to open (and so
-// to make) a write-ahead log.
+// The system's own file layer but for its open, which refuses to open (and
+// so to make) a write-ahead log. (The system's by name: a layer set as the
+// default for a while, as tests set one, may be gone when a file opens.)
 const char* noLogVfs() {
     static sqlite3_vfs vfs;
     static const bool registered = [] {
-        baseVfs = sqlite3_vfs_find(nullptr);
+        baseVfs = sqlite3_vfs_find("unix");
+        if (!baseVfs) baseVfs = sqlite3_vfs_find(nullptr);
         if (!baseVfs) return false;
         vfs = *baseVfs;
         vfs.zName = "tds_nolog";
