@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <set>
 #include <unordered_map>
@@ -50,7 +51,13 @@ void leadingNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_int64(ctx, v);
         return;
     }
-    sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
+    // No exception may cross SQLite: memory the text cannot be given ends
+    // the statement as SQLite's own shortage does.
+    try {
+        sqlite3_result_double(ctx, values::numericValueDouble(QString::fromUtf8(text, n)));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
 }
 
 } // namespace
@@ -381,6 +388,11 @@ void CopySession::keepPairs(const QString& name, const std::vector<std::pair<db:
                         p);
         from = to;
     }
+}
+
+void CopySession::keepPairsFrom(const QString& name, const QString& select, const Params& params) {
+    if (!kept_.contains(name)) makeKept(name);
+    target_.execute(QStringLiteral("INSERT INTO temp.%1 (old, new) %2").arg(keptTable(name), select), params);
 }
 
 const std::vector<Connection::Column>& CopySession::columns(const QString& schema, const QString& table) {

@@ -176,6 +176,11 @@ public:
     void keepPair(const QString& name, const db::Value& old, const db::Value& now);
     // keepPair for each pair in turn, in a few statements.
     void keepPairs(const QString& name, const std::vector<std::pair<db::Value, db::Value>>& pairs);
+    // The pairs a query of the caller's gives (two columns, old and new, in
+    // the order they are kept; each old value once, none kept already),
+    // kept in one statement: for many pairs the caller settled in work
+    // tables of its own rather than in memory.
+    void keepPairsFrom(const QString& name, const QString& select, const db::Params& params = {});
 
     // The table's name as the source's / target's file spells it (letter
     // case ignored in `table`); "" when the file has no such table.

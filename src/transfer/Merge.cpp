@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QDir>
@@ -84,17 +86,6 @@ const QStringList kDeducteeTrimmed = {
     QStringLiteral("Add4"), QStringLiteral("Add5"), QStringLiteral("PIN"), QStringLiteral("State"), QStringLiteral("FHName")};
 // The pairs of deductee codes the per-deductee members hang on.
 const QString kDeducteePairs = QStringLiteral("deductees");
-
-// A deductee's name and PAN as the database compares them: letters A to Z
-// without regard to case (the database's upper() knows no others).
-QString deducteeKey(const QString& name, const QString& pan) {
-    auto upper = [](QString t) {
-        for (QChar& ch : t)
-            if (ch >= u'a' && ch <= u'z') ch = QChar(ch.unicode() - 32);
-        return t;
-    };
-    return upper(name) + QChar(0x1f) + upper(pan);
-}
 
 const QStringList kDeducteeAsRead = {QStringLiteral("Designation"), QStringLiteral("DeducteeType"), QStringLiteral("Ded_Category")};
 
@@ -237,6 +228,13 @@ DeductorLists BuildDeductorLists(Connection& current, Connection& source) {
 
 namespace {
 
+// The file cannot be taken as it stands (the refusal's reason, its file
+// named where it is caught): everything the merge did is undone.
+class FileRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+
 QString refusal(const QString& shown, const QString& why) {
     return QStringLiteral("The file %1 cannot be taken: %2. Nothing has been changed.").arg(QDir::toNativeSeparators(shown), why);
 }
@@ -247,6 +245,10 @@ QString refusal(const QString& shown, const QString& why) {
 // changed and, once the merge was under way, where it was.
 QString failureText(const std::exception& e, const QString& deductor, const QString& table) {
     const auto* db = dynamic_cast<const DbError*>(&e);
+    // Memory the computer could not give, to SQLite or to the program.
+    if (dynamic_cast<const std::bad_alloc*>(&e) || (db && (db->code() & 0xFF) == SQLITE_NOMEM))
+        return QStringLiteral("The merge needs more memory than the computer could give it: the merge was undone, "
+                              "nothing has been changed.\n\nClose other programs and try again.");
     const QString where = table.isEmpty() ? QString()
                                           : QStringLiteral("Deductor: %1\nTable: %2")
                                                 .arg(deductor.isEmpty() ? QStringLiteral("-") : deductor, table);
@@ -359,14 +361,24 @@ void Merge::status(const QString& s) {
 Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     // Every failure is the outcome's, told in the user's words; none goes
     // past the merge to its window.
+    Outcome out;
     try {
-        return runMerge(ticked);
+        out = runMerge(ticked);
     } catch (const std::exception& e) {
-        Outcome out;
+        out = Outcome();
         out.result = Outcome::Result::Failed;
         out.error = failureText(e, deductor_, table_);
-        return out;
     }
+    // A rollback the computer could not give memory to (the merge had run
+    // out of it) is done again now that the merge's work tables are gone:
+    // the merge began the only transaction there can be.
+    if (out.result == Outcome::Result::Failed && db_.inTransaction()) {
+        try {
+            db_.rollbackTrans();
+        } catch (const std::exception&) {
+        }
+    }
+    return out;
 }
 
 Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
@@ -419,6 +431,26 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         return out;   // the deductors cannot be read: nothing is changed
     }
     if (bring.empty()) return out;
+    // Two deductors of the file under one code: their rows cannot be told
+    // apart, so neither is taken.
+    try {
+        for (const Source& src : bring) {
+            QStringList names;
+            for (Recordset rs = db_.query(QStringLiteral("SELECT DName FROM %1 WHERE DrCode = ? ORDER BY rowid")
+                                              .arg(s.sourceTable(QStringLiteral("DEDUCTOR_MASTER"))),
+                                          {src.drCode});
+                 !rs.eof(); rs.moveNext())
+                names << QStringLiteral("\"%1\"").arg(rs.text(QStringLiteral("DName")));
+            if (names.size() < 2) continue;
+            out.result = Outcome::Result::Failed;
+            out.error = refusal(path_, QStringLiteral("it holds %1 deductors under the one deductor code %2 (%3), and the rows "
+                                                      "of the one cannot be told from those of the other")
+                                           .arg(names.size()).arg(src.drCode).arg(names.join(QStringLiteral(", "))));
+            return out;
+        }
+    } catch (const DbError&) {
+        return out;   // the deductors cannot be read: nothing is changed
+    }
     // The tables the merge copies into that the file has: only these lose
     // the rows of a replaced deductor or of a code given out again; a table
     // the file lacks keeps its rows as they are.
@@ -545,6 +577,9 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
         // did so far, the removal of the ticked duplicates included, goes.
         undo();
         out.error = refusal(path_, e.message());
+    } catch (const FileRefused& e) {
+        undo();
+        out.error = refusal(path_, e.message());
     } catch (const std::exception& e) {
         undo();
         out.error = failureText(e, deductor_, table_);
@@ -577,6 +612,9 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
     // them at once. Two source deductees that settle on one current
     // deductee both bring their rows.
     s.startPairs(kDeducteePairs);
+    // The walk: the source deductees brought, in the order they are brought.
+    db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_walk (seq INTEGER PRIMARY KEY, old INTEGER UNIQUE, rid, nkey)"));
+    db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
     if (s.sourceHasTable(table) && s.targetHasTable(table)) {
         table_ = table;
         status(QStringLiteral("Importing Deductee Master..."));
@@ -584,50 +622,60 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         // among the group's; another deductor's deductees never move to
         // this one. A deductee matches the first (oldest) current deductee
         // of its name and PAN, letter case ignored as the database ignores
-        // it; one brought earlier in this walk counts.
+        // it (A to Z: its upper() knows no others); one brought earlier in
+        // this walk counts.
+        //
+        // The walk is kept in work tables of the session, never in the
+        // program's memory: a file of a million deductees is walked in the
+        // room of a few.
         const bool byGroup = d.newGroup != 0;
         const QString scope = byGroup ? QStringLiteral("GCode") : QStringLiteral("DrCode");
-        std::map<QString, int> held;
-        // (A current deductee without a name or PAN matches none.)
-        for (Recordset rs = db_.query(QStringLiteral("SELECT DeCode, DName, PAN FROM main.DEDUCTEE_MASTER WHERE %1 = ? "
-                                                     "AND DName IS NOT NULL AND PAN IS NOT NULL ORDER BY rowid").arg(scope),
-                                      {byGroup ? d.newGroup : d.newCode});
-             !rs.eof(); rs.moveNext())
-            held.emplace(deducteeKey(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN"))), rs.field(QStringLiteral("DeCode")).toInt());
-        long long next = nextCode(db_, QStringLiteral("DeCode"), table);
-
-        const Recordset rows = db_.query(QStringLiteral("SELECT rowid AS tds_rowid, * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(s.sourceTable(table), scope),
-                                         {byGroup ? sourceGroup : d.sourceCode});
+        const Value sourceScope = byGroup ? Value(sourceGroup) : Value(d.sourceCode);
+        const QString key = QStringLiteral("upper(coalesce(%1DName, '')) || char(31) || upper(coalesce(%1PAN, ''))");
+        const QString sourceMaster = s.sourceTable(table);
+        db_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS merge_keys (nkey PRIMARY KEY, code, first)"));
+        db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
+        // The current deductees first (a current deductee without a name or
+        // PAN matches none), the oldest of a name and PAN winning.
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_keys (nkey, code) SELECT %1, DeCode FROM main.DEDUCTEE_MASTER "
+                                   "WHERE %2 = ? AND DName IS NOT NULL AND PAN IS NOT NULL ORDER BY rowid")
+                        .arg(key.arg(QString()), scope),
+                    {byGroup ? d.newGroup : d.newCode});
+        // The source deductees of the deductor (or its group) as stored, a
+        // source deductee once; then those that its rows name though they
+        // are another deductor's: every row comes in with its deductee.
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_walk (old, rid, nkey) SELECT DeCode, rowid, %1 FROM %2 "
+                                   "WHERE %3 = ? ORDER BY rowid")
+                        .arg(key.arg(QString()), sourceMaster, scope),
+                    {sourceScope});
+        QStringList named;
+        for (const MergeMember& m : DeducteeMembers())
+            if (m.scope == MergeMember::Scope::Deductee && s.sourceHasTable(m.table) && s.targetHasTable(m.table))
+                named << QStringLiteral("SELECT DeCode FROM %1 WHERE DrCode = ?").arg(s.sourceTable(m.table));
+        // (None to look for when the walk holds every deductee of the file.)
+        if (sourceDeductees_ < 0) sourceDeductees_ = db_.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sourceMaster)).toInt64();
+        if (!named.isEmpty() && db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk")).toInt64() < sourceDeductees_) {
+            db::Params p(std::size_t(named.size()), Value(d.sourceCode));
+            db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_walk (old, rid, nkey) SELECT DeCode, rowid, %1 FROM %2 "
+                                       "WHERE DeCode IN (%3) ORDER BY rowid")
+                            .arg(key.arg(QString()), sourceMaster, named.join(QStringLiteral(" UNION "))),
+                        p);
+        }
+        // New names and PANs in the order of the walk take the next codes.
+        const long long next = nextCode(db_, QStringLiteral("DeCode"), table);
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO temp.merge_keys (nkey, code, first) SELECT nkey, NULL, seq FROM temp.merge_walk ORDER BY seq"));
+        db_.execute(QStringLiteral("UPDATE temp.merge_keys SET code = ? + rowid - (SELECT min(rowid) FROM temp.merge_keys WHERE code IS NULL) "
+                                   "WHERE code IS NULL"),
+                    {next});
+        const QString pairs = QStringLiteral("SELECT w.old, k.code FROM temp.merge_walk w JOIN temp.merge_keys k ON k.nkey = w.nkey%1 ORDER BY w.seq");
+        s.keepPairsFrom(kDeducteePairs, pairs.arg(QString()));
         // New deductees are copied in one set copy, in the order of the walk;
         // matched ones take the source's columns afterwards, in that order too.
         const QString fresh = QStringLiteral("new deductees");
         s.startPairs(fresh);
-        std::vector<std::pair<int, int>> matched;   // (row of the walk, current deductee)
-        std::vector<std::pair<Value, Value>> freshPairs, allPairs;
-        std::set<long long> seen;
-        Recordset walk = rows;
-        int at = 0;
-        for (walk.moveFirst(); !walk.eof(); walk.moveNext(), ++at) {
-            const Value sourceDe = walk.field(QStringLiteral("DeCode"));
-            if (!seen.insert(sourceDe.toInt64()).second) continue;   // one source deductee is brought once
-            const QString key = deducteeKey(walk.text(QStringLiteral("DName")), walk.text(QStringLiteral("PAN")));
-            auto it = held.find(key);
-            int newDe = 0;
-            if (it == held.end()) {
-                newDe = int(next++);
-                held.emplace(key, newDe);
-                freshPairs.emplace_back(sourceDe, newDe);
-            } else {
-                newDe = it->second;
-                matched.emplace_back(at, newDe);
-            }
-            allPairs.emplace_back(sourceDe, newDe);
-        }
-        s.keepPairs(fresh, freshPairs);
-        s.keepPairs(kDeducteePairs, allPairs);
+        s.keepPairsFrom(fresh, pairs.arg(QStringLiteral(" AND k.first = w.seq")));
         CopySpec c;
         c.table = table;
-        c.where = {{scope, byGroup ? sourceGroup : d.sourceCode}};
         c.fixed = {{QStringLiteral("DrCode"), d.newCode}, {QStringLiteral("GCode"), d.newGroup}};
         c.parentColumn = QStringLiteral("DeCode");
         c.parentSerials = fresh;
@@ -636,13 +684,18 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
         c.nullDefaults = true;
         c.checked = true;
         s.copy(c);
-        for (const auto& [row, code] : matched) {
-            walk.move(row);
-            updateDeductee(s, d, walk, code);
-        }
+        db_.forEachRow(QStringLiteral("SELECT w.rid, k.code FROM temp.merge_walk w JOIN temp.merge_keys k ON k.nkey = w.nkey "
+                                      "WHERE k.first IS NULL OR k.first <> w.seq ORDER BY w.seq"),
+                       {}, [&](const db::RowView& r) {
+                           const Recordset row = db_.query(QStringLiteral("SELECT rowid AS tds_rowid, * FROM %1 WHERE rowid = ?").arg(sourceMaster),
+                                                           {r.value(0)});
+                           if (!row.eof()) updateDeductee(s, d, row, int(r.toInt64(1)));
+                       });
+        db_.execute(QStringLiteral("DELETE FROM temp.merge_keys"));
         status(QStringLiteral("Processing Data..."));
     }
     for (const MergeMember& member : DeducteeMembers()) runMember(s, member, d);
+    db_.execute(QStringLiteral("DELETE FROM temp.merge_walk"));
 }
 
 void Merge::updateDeductee(CopySession& s, const Brought& d, const Recordset& row, int code) {
@@ -719,8 +772,58 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     c.nullDefaults = true;
     c.checked = true;
     c.storedOrder = wholeSource_;
-    s.copy(c);
+    const long long copied = s.copy(c);
+    // Every row of the deductor in the file has come in, or the merge is
+    // undone: the rows the file holds for it, counted apart from the copy.
+    long long held = 0;
+    if (m.scope == MergeMember::Scope::Child) {
+        const MergeMember* parent = nullptr;
+        for (const MergeMember& p : DeducteeMembers())
+            if (p.keepSerialsAs == m.parentSerials) parent = &p;
+        if (parent)
+            held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IN (SELECT %3 FROM %4 WHERE DrCode = ? AND %3 IS NOT NULL "
+                                             "AND %3 <> 0)")
+                                  .arg(s.sourceTable(m.table), db::quoteName(m.parentColumn), db::quoteName(parent->serial),
+                                       s.sourceTable(parent->table)),
+                              {d.sourceCode})
+                       .toInt64();
+    } else {
+        held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE DrCode = ?").arg(s.sourceTable(m.table)), {d.sourceCode}).toInt64();
+    }
+    // Rows that name no deductee of the file are refused by name.
+    if (copied != held && m.scope == MergeMember::Scope::Deductee) refuseRowsWithoutDeductee(s, d);
+    if (copied != held)
+        throw DbError(QStringLiteral("The file holds %1 row(s) of the deductor in this table, but %2 came in.").arg(held).arg(copied));
     status(QStringLiteral("Processing Data..."));
+}
+
+void Merge::refuseRowsWithoutDeductee(CopySession& s, const Brought& d) {
+    // A row of the deductor whose deductee the file does not hold (or that
+    // names none) has nothing to come in with: the file is refused, naming
+    // the rows by their place in the table's stored order.
+    for (const MergeMember& m : DeducteeMembers()) {
+        if (m.scope != MergeMember::Scope::Deductee || !s.sourceHasTable(m.table) || !s.targetHasTable(m.table)) continue;
+        const QString from = s.sourceTable(m.table);
+        const QString without = QStringLiteral(" FROM %1 s WHERE s.DrCode = ? AND (s.DeCode IS NULL OR s.DeCode = 0 OR NOT EXISTS "
+                                               "(SELECT 1 FROM temp.merge_walk w WHERE w.old = s.DeCode))").arg(from);
+        const long long count = db_.scalar(QStringLiteral("SELECT count(*)") + without, {d.sourceCode}).toInt64();
+        if (count == 0) continue;
+        constexpr int kNamed = 5;
+        QStringList rows;
+        for (Recordset rs = db_.query(QStringLiteral("SELECT s.rowid, s.DeCode") + without + QStringLiteral(" ORDER BY s.rowid LIMIT %1").arg(kNamed),
+                                      {d.sourceCode});
+             !rs.eof(); rs.moveNext()) {
+            const long long at = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?").arg(from), {rs.field(0)}).toInt64();
+            const Value code = rs.field(1);
+            rows << (code.isNull() || code.toText().trimmed().isEmpty() || code.toText() == QLatin1String("0")
+                         ? QStringLiteral("row %1 (no deductee code)").arg(at)
+                         : QStringLiteral("row %1 (deductee code %2)").arg(at).arg(code.toText()));
+        }
+        if (count > kNamed) rows << QStringLiteral("and %1 more").arg(count - kNamed);
+        throw FileRefused(QStringLiteral("the deductor \"%1\" has %2 row(s) in its table %3 that name no deductee the file holds: "
+                                         "%4; they would not come in with it")
+                              .arg(d.name).arg(count).arg(m.table.toUpper(), rows.join(QStringLiteral(", "))));
+    }
 }
 
 } // namespace tds::transfer

@@ -132,11 +132,13 @@ private:
     void bringDeductees(CopySession& s, const Brought& d, int sourceGroup);
     void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
+    void refuseRowsWithoutDeductee(CopySession& s, const Brought& d);
     db::Connection& db_;
     QString path_, key_;
     Hooks hooks_;
     QString deductor_, table_;   // where the merge is, for a failure's report
     bool wholeSource_ = false;   // the source file holds one deductor only
+    long long sourceDeductees_ = -1;   // the source file's deductees (-1: not counted yet)
     QElapsedTimer sinceYield_;   // since the window last repainted
 };
 

@@ -14,6 +14,9 @@
 #include "shell/Dispatcher.h"
 #include "support/testsupport.h"
 
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace tds;
 using namespace tds::transfer;
 
@@ -367,6 +370,96 @@ TEST_F(MergeOfBackup, ATableTheBackupLacksKeepsItsRows) {
     for (const char* t : {"FORM_16A_ANNUAL", "FILELOG"})
         EXPECT_EQ(rows(QStringLiteral("SELECT m.DName, f.Prev_Year FROM %1 f JOIN DEDUCTOR_MASTER m ON m.DrCode = f.DrCode ORDER BY f.Prev_Year").arg(t)),
                   (QStringList{"Beta Ltd|beta", "Other|other"})) << t;
+}
+
+// Every row of a chosen deductor comes in with the deductee it names, or
+// the merge is refused naming the rows. The smallest backup that shows it:
+// Alpha (5) with its deductee 51, and Beta (6) whose deduction rows name
+// Alpha's deductee; only Beta is merged. Rows that name no deductee of the
+// file refuse it; and rows the current database drops without a word (a
+// trigger here) are counted against the file's and undo the merge.
+TEST_F(MergeTest, EveryRowOfAChosenDeductorComesInOrTheMergeIsRefused) {
+    struct Case {
+        const char* name;
+        const char* rows;      // Beta's deduction rows: (SRNO, DECODE, AMTPAY)
+        const char* current;   // done to the current database first
+        const char* said;      // "" when the merge goes through
+    } cases[] = {
+        {"another deductor's deductee", "(1, 51, 100), (2, 51, 200)", "", ""},
+        {"and one of its own", "(1, 51, 100), (2, 61, 200), (3, 51, 300)", "", ""},
+        {"a deductee the file lacks", "(1, 51, 100), (2, 99, 200), (3, NULL, 300)", "",
+         "the deductor \"Beta Ltd\" has 2 row(s) in its table DEDUCTEE_TRANS that name no deductee the file holds: "
+         "row 2 (deductee code 99), row 3 (no deductee code)"},
+        {"rows dropped on the way", "(1, 51, 100), (2, 51, 200)",
+         "CREATE TRIGGER drop_rows BEFORE INSERT ON Deductee_Trans BEGIN SELECT RAISE(IGNORE); END",
+         "Table: Deductee_Trans\nThe file holds 2 row(s) of the deductor in this table, but 0 came in."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Connection src;
+        const QString file = makeDataFile(src, QStringLiteral("backup%1.mdb").arg(++n));
+        addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A");
+        addDeductor(src, 6, "Beta Ltd", "BBBBB2222B");
+        addDeductee(src, 51, 5, 0, "Emp A", "PANEA1111A");
+        addDeductee(src, 61, 6, 0, "Emp B", "PANEB1111B");
+        src.execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DECODE, AMTPAY, DRCODE, Prev_Year, FQuarter) VALUES %1")
+                        .arg(QString(c.rows).replace(")", ", 6, '2024', 1)")));
+        src.close();
+        db().execute("DROP TRIGGER IF EXISTS drop_rows");
+        db().execute("DELETE FROM DEDUCTOR_MASTER");
+        db().execute("DELETE FROM DEDUCTEE_MASTER");
+        db().execute("DELETE FROM Deductee_Trans");
+        if (*c.current) db().execute(c.current);
+        const QStringList before = dump(db());
+        const auto out = merge(file, {{"Beta Ltd", "BBBBB2222B", false}});
+        if (!*c.said) {
+            ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+            // Each row under Beta's new code, with a deductee of Beta's of
+            // the name and PAN it named: Beta's own first, then Alpha's it
+            // names.
+            QStringList expected;
+            for (const QString& row : QString(c.rows).split("), (")) {
+                const QStringList v = QString(row).remove('(').remove(')').split(", ");
+                expected << QStringLiteral("Beta Ltd|%1|%2").arg(v[1] == "51" ? "Emp A" : "Emp B", v[2]);
+            }
+            EXPECT_EQ(rows("SELECT m.DName, e.DName, t.AmtPay FROM Deductee_Trans t JOIN DEDUCTOR_MASTER m ON m.DrCode = t.DrCode "
+                           "JOIN DEDUCTEE_MASTER e ON e.DeCode = t.DeCode AND e.DrCode = t.DrCode ORDER BY t.AmtPay"),
+                      expected);
+            EXPECT_EQ(rows("SELECT DName FROM DEDUCTEE_MASTER ORDER BY DeCode"), (QStringList{"Emp B", "Emp A"}));
+            continue;
+        }
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+        EXPECT_TRUE(out.error.contains(c.said)) << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains("nothing has been changed", Qt::CaseInsensitive)) << out.error.toStdString();
+        EXPECT_EQ(dump(db()), before);
+    }
+}
+
+// A file whose deductor master (of a layout without its key) holds two
+// deductors under one code: the rows of the one cannot be told from the
+// other's, so the merge is refused saying so, whichever of them is ticked,
+// and nothing is changed (it once said "UNIQUE constraint failed").
+TEST_F(MergeTest, TwoDeductorsUnderOneCodeAreRefusedInTheUsersWords) {
+    db::Connection src;
+    const QString file = makeDataFile(src, "twins.mdb");
+    addDeductor(src, 5, "Alpha Ltd", "AAAAA1111A");
+    addDeductor(src, 6, "Beta Ltd", "BBBBB2222B");
+    src.executeScript("CREATE TABLE t AS SELECT * FROM DEDUCTOR_MASTER; DROP TABLE DEDUCTOR_MASTER; "
+                      "ALTER TABLE t RENAME TO DEDUCTOR_MASTER; UPDATE DEDUCTOR_MASTER SET DrCode = 6");
+    addChallan(src, 9, 6, "2024", 1);
+    src.close();
+    addDeductor(db(), 1, "Other", "OOOOO0000O");
+    const QStringList before = dump(db());
+    for (const char* ticked : {"Alpha Ltd", "Beta Ltd"}) {
+        SCOPED_TRACE(ticked);
+        const auto out = merge(file, {{ticked, ticked[0] == 'A' ? "AAAAA1111A" : "BBBBB2222B", false}});
+        EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+        EXPECT_EQ(out.error, QStringLiteral("The file %1 cannot be taken: it holds 2 deductors under the one deductor code 6 "
+                                            "(\"Alpha Ltd\", \"Beta Ltd\"), and the rows of the one cannot be told from those "
+                                            "of the other. Nothing has been changed.").arg(QDir::toNativeSeparators(file)));
+        EXPECT_EQ(dump(db()), before);
+    }
 }
 
 // A practice of 5,000 clients backs them all up and restores them in one

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include "transfer_support.h"
+#include "platform/db/schema.h"
 #include "platform/ui/grid.h"
 #include "support/full_disk.h"
 #include "support/unwritable.h"
@@ -38,13 +39,23 @@ protected:
     // The chosen file in a folder of its own, as the user keeps it: the
     // source as it stands, or with a write-ahead log or a journal of an
     // unfinished change beside it (taken while another connection writes).
-    enum class Beside { Nothing, Wal, Journal };
+    // WalHeader: nothing beside it, but its header says it keeps a
+    // write-ahead log (a tool switched it so), which SQLite would make
+    // beside it to read it.
+    enum class Beside { Nothing, Wal, Journal, WalHeader };
     QString chosen(const QString& name, Beside beside) {
         const QString folder = path(name);
         EXPECT_TRUE(QDir().mkpath(folder));
         const QString file = folder + "/backup.mdb";
-        if (beside == Beside::Nothing) {
+        if (beside == Beside::Nothing || beside == Beside::WalHeader) {
             EXPECT_TRUE(QFile::copy(source_, file));
+            if (beside == Beside::WalHeader) {
+                db::Connection w;
+                w.open(file, key_);
+                EXPECT_EQ(w.scalar("PRAGMA journal_mode = WAL").toText(), "wal");
+                w.close();
+                EXPECT_FALSE(QFileInfo::exists(file + "-wal"));
+            }
             return file;
         }
         const QString writing = path(name + "-writing.mdb");
@@ -86,6 +97,19 @@ protected:
     static void tickAll(tds::ui::FlexGrid* g) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(0, 0).center()));
     }
+    // Shows the window and chooses `file` by its Open button.
+    static void choose(frmUpdateDataBase& w, const QString& file) {
+        w.show();
+        tds::ui::DialogScript::answerOpenFile(file);
+        click(w.cmdOpen);
+    }
+    // Ticks every new deductor by the list's heading and presses Update,
+    // its question answered.
+    static void mergeAllNew(frmUpdateDataBase& w) {
+        tickAll(w.msNewData);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        click(w.cmdUpdate);
+    }
     QString source_;
 };
 
@@ -101,6 +125,8 @@ TEST_F(MergeSource, TheChosenFileIsReadAndNeverChanged) {
     } cases[] = {
         {"wal", Beside::Wal, false},
         {"journal", Beside::Journal, false},
+        {"walHeader", Beside::WalHeader, false},
+        {"walHeaderOnReadOnlyDisk", Beside::WalHeader, true},
         {"walOnReadOnlyDisk", Beside::Wal, true},
         {"journalOnReadOnlyDisk", Beside::Journal, true},
         {"readOnlyDisk", Beside::Nothing, true},
@@ -119,7 +145,8 @@ TEST_F(MergeSource, TheChosenFileIsReadAndNeverChanged) {
         }
         const QString beside = QDir::toNativeSeparators(file + (c.beside == Beside::Wal ? "-wal" : "-journal"));
         transfer_test::Dialogs dialogs;
-        if (c.beside != Beside::Nothing) {
+        const bool refused = c.beside == Beside::Wal || c.beside == Beside::Journal;
+        if (refused) {
             const auto out = Merge(db(), file, key_).run({{"Alpha Ltd", "AAAAA1111A", false}});
             EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
             EXPECT_TRUE(out.error.contains("beside it lies " + beside)) << out.error.toStdString();
@@ -130,9 +157,9 @@ TEST_F(MergeSource, TheChosenFileIsReadAndNeverChanged) {
             frmUpdateDataBase w;
             w.show();
             tds::ui::DialogScript::answerOpenFile(file);
-            if (c.beside != Beside::Nothing) tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+            if (refused) tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
             click(w.cmdOpen);
-            if (c.beside != Beside::Nothing) {
+            if (refused) {
                 EXPECT_FALSE(w.SourceReady());
                 ASSERT_EQ(dialogs.messages().size(), 1);
                 EXPECT_TRUE(dialogs.messages().back().contains(QDir::toNativeSeparators(file) + " cannot be read as it stands"))
@@ -142,13 +169,54 @@ TEST_F(MergeSource, TheChosenFileIsReadAndNeverChanged) {
                 EXPECT_EQ(dump(db()), before);
             } else {
                 ASSERT_TRUE(w.SourceReady());
-                tickAll(w.msNewData);
-                tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
-                click(w.cmdUpdate);
+                mergeAllNew(w);
                 EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
                 EXPECT_EQ(deductors(), (QStringList{"Other", "Alpha Ltd"}));
+                db().execute("DELETE FROM DEDUCTOR_MASTER WHERE DName = 'Alpha Ltd'");
             }
         }
+        EXPECT_TRUE(folder(file) == files) << "the chosen file or what lies beside it was changed";
+    }
+}
+
+// A data file made with another page size (an installation set up so)
+// opens with this installation's password: the window lists it and the
+// merge brings it, with no question for a password; so does one of another
+// page size whose header says it keeps a write-ahead log, and nothing is
+// left beside it.
+TEST_F(MergeSource, AFileOfAnotherPageSizeOpensWithThePassword) {
+    struct Case {
+        int pageSize;
+        bool walHeader;
+    } cases[] = {{4096, false}, {8192, false}, {65536, false}, {8192, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageSize);
+        const QString dir = path(QStringLiteral("size%1%2").arg(c.pageSize).arg(c.walHeader ? "wal" : ""));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString file = dir + "/backup.mdb";
+        {
+            db::Connection b;
+            b.create(file, key_);
+            b.execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(c.pageSize));
+            db::schema::createTables(b, db::schema::Kind::Main);
+            addDeductor(b, 5, "Alpha Ltd", "AAAAA1111A");
+            addDeductee(b, 51, 5, 0, "Emp A", "PANEA1111A");
+            addChallan(b, 9, 5, "2024", 1);
+            if (c.walHeader) b.query("PRAGMA journal_mode = WAL");
+        }
+        ASSERT_EQ(QFileInfo(file).size() % c.pageSize, 0);
+        const auto files = folder(file);
+        transfer_test::Dialogs dialogs;
+        frmUpdateDataBase w;
+        choose(w, file);
+        ASSERT_TRUE(w.SourceReady());
+        ASSERT_EQ(w.msNewData->Rows(), 2);
+        mergeAllNew(w);
+        EXPECT_EQ(dialogs.messages(), QStringList{"The database has been updated successfully."});
+        EXPECT_EQ(deductors(), (QStringList{"Other", "Alpha Ltd"}));
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM CHALLAN_TRANS c JOIN DEDUCTOR_MASTER m ON m.DrCode = c.DrCode "
+                              "WHERE m.DName = 'Alpha Ltd'").toInt(), 1);
+        db().execute("DELETE FROM DEDUCTOR_MASTER WHERE DName = 'Alpha Ltd'");
         EXPECT_TRUE(folder(file) == files) << "the chosen file or what lies beside it was changed";
     }
 }
@@ -200,9 +268,7 @@ TEST_F(MergeSource, AFailedMergeSaysItsCauseAndThatNothingHasBeenChanged) {
         const QString data = QFileInfo(DIZO_Main::DatabasePath).absolutePath();
         transfer_test::Dialogs dialogs;
         frmUpdateDataBase w;
-        w.show();
-        tds::ui::DialogScript::answerOpenFile(file);
-        click(w.cmdOpen);
+        choose(w, file);
         ASSERT_TRUE(w.SourceReady());
         tickAll(w.msNewData);
         test::Unwritable fileLock(DIZO_Main::DatabasePath), folderLock(data);

@@ -549,11 +549,7 @@ const char* const kMergeChild = "MergeKillChild.MergesAlphaAndBetaAndIsKilledAtT
 // Beta and kills itself (SIGKILL, as kill -9) when the merge reports the
 // step asked for (a status caption, counted from 1).
 TEST(MergeKillChild, MergesAlphaAndBetaAndIsKilledAtTheStepAsked) {
-    const QString dir = test::childSetting("TDS_MERGE_KILL_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "started by the kill test only";
-    settings::setProgramDir(dir);
-    DIZO_Main::DatabasePath = settings::mainDatabasePath();
-    DIZO_Main::OpenConnection(1);
+    if (!transfer_test::openChildProgramFolder("TDS_MERGE_KILL_DIR")) GTEST_SKIP() << "started by the kill test only";
     const int killAt = test::childSetting("TDS_MERGE_KILL_AT").toInt();
     int steps = 0;
     Merge::Hooks hooks;

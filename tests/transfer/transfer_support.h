@@ -11,6 +11,7 @@
 #include "platform/db/schema.h"
 #include "platform/ui/dialogs.h"
 #include "shell/DIZO_Main.h"
+#include "support/child_process.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
 
@@ -67,6 +68,18 @@ protected:
     tds::test::TempProgramDir* dir_ = nullptr;
     QString key_;
 };
+
+// A child run by test::runChild: the program folder its parent gave it
+// under `setting`, opened as the program opens it (the shared connection
+// on its main database); false when the test runs on its own.
+inline bool openChildProgramFolder(const char* setting) {
+    const QString dir = tds::test::childSetting(setting);
+    if (dir.isEmpty()) return false;
+    tds::settings::setProgramDir(dir);
+    DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+    DIZO_Main::OpenConnection(1);
+    return true;
+}
 
 struct Dialogs {
     tds::ui::ScriptedDialogs scripted{[](const QString& t) { ADD_FAILURE() << "dialog: " << t.toStdString(); }};

@@ -397,10 +397,121 @@ static QByteArray fileName(const QString& path) {
     return path.toUtf8();
 }
 
-// The attachment of a file to be read only: its absolute path as a URI,
-// opened read-only.
-static QString readOnlyUri(const QString& path) {
-    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+// ------------------------------------------------------- files read only
+//
+// A file read only (a backup or another installation's data file) is never
+// changed, nor is anything made beside it. Two kinds need more than a
+// read-only open:
+// - a file whose header says it keeps a write-ahead log: SQLite would make
+//   the log and its index (-wal, -shm) beside it to read it, and leave them
+//   there. Such a file is read through a file layer that never makes a log
+//   (the first read then fails with SQLITE_CANTOPEN), and then read as
+//   immutable, the file alone (a log with changes in it is refused before,
+//   see refuseChangesBeside);
+// - a file of another page size (an installation set up with one): it does
+//   not open with the default, which looks like another password. The
+//   page sizes the file's length allows are tried in turn.
+
+namespace {
+
+sqlite3_vfs* baseVfs = nullptr;
+
+int openWithoutLog(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    if (flags & SQLITE_OPEN_WAL) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    return baseVfs->xOpen(baseVfs, name, file, flags, outFlags);
+}
+
+// The system's own file layer but for its open, which refuses to open (and
+// so to make) a write-ahead log. (The system's by name: a layer set as the
+// default for a while, as tests set one, may be gone when a file opens.)
+const char* noLogVfs() {
+    static sqlite3_vfs vfs;
+    static const bool registered = [] {
+        baseVfs = sqlite3_vfs_find("unix");
+        if (!baseVfs) baseVfs = sqlite3_vfs_find(nullptr);
+        if (!baseVfs) return false;
+        vfs = *baseVfs;
+        vfs.zName = "tds_nolog";
+        vfs.pNext = nullptr;
+        vfs.xOpen = &openWithoutLog;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? vfs.zName : nullptr;
+}
+
+// SQLCipher's page size unless one is set.
+constexpr int kDefaultPageSize = 1024;
+
+} // namespace
+
+// How a file read only is opened: its page size (0: the default) and
+// whether it is read as immutable.
+struct ReadOnlyPlan {
+    int pageSize = 0;
+    bool immutable = false;
+};
+
+// The file as a URI opened read-only, by the plan.
+static QString readOnlyUri(const QString& path, const ReadOnlyPlan& plan) {
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+    if (plan.immutable) return uri + QStringLiteral("?mode=ro&immutable=1");
+    uri += QStringLiteral("?mode=ro");
+    if (const char* vfs = noLogVfs()) uri += QStringLiteral("&vfs=") + QLatin1String(vfs);
+    return uri;
+}
+
+// The page sizes a file of `size` bytes may have besides the default, the
+// usual ones first.
+static std::vector<int> otherPageSizes(qint64 size) {
+    std::vector<int> out;
+    for (int s : {4096, 8192, 16384, 32768, 65536, 2048, 512})
+        if (size > 0 && size % s == 0) out.push_back(s);
+    return out;
+}
+
+// Opens `path` by the plan on a handle of its own and reads its schema: the
+// SQLite result (the handle closed again). A result of SQLITE_CANTOPEN on a
+// plan that is not immutable means the file keeps a log.
+static int tryReadOnly(const QString& path, const QString& key, const ReadOnlyPlan& plan) {
+    sqlite3* h = nullptr;
+    const QByteArray uri = readOnlyUri(path, plan).toUtf8();
+    int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | kThreading, nullptr);
+    if (rc == SQLITE_OK) {
+        QByteArray k = key.toUtf8();
+        sqlite3_key(h, k.constData(), k.size());
+        k.fill('\0');
+        if (plan.pageSize != 0) {
+            const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(plan.pageSize) + ";";
+            sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_busy_timeout(h, kBusyWaitMs);
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(h);
+    return rc;
+}
+
+// The plan a file read only opens by: the default, or, when that is taken
+// for a wrong key, the page size that opens it; a file that keeps a log is
+// read immutable. Returns false when no page size opens it.
+static bool findReadOnlyPlan(const QString& path, const QString& key, ReadOnlyPlan& plan) {
+    for (int size : otherPageSizes(QFileInfo(path).size())) {
+        ReadOnlyPlan p{size, false};
+        int rc = tryReadOnly(path, key, p);
+        if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+            p.immutable = true;
+            rc = tryReadOnly(path, key, p);
+        }
+        if (rc == SQLITE_OK) {
+            plan = p;
+            return true;
+        }
+        if ((rc & 0xFF) != SQLITE_NOTADB) return false;
+    }
+    return false;
 }
 
 void Connection::open(const QString& path, const QString& key, Access access) {
@@ -426,23 +537,41 @@ void Connection::open(const QString& path, const QString& key, Access access) {
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds only %2 bytes, less than one "
                                      "page of a database, so it is damaged. Restore it from a backup.")
                           .arg(path).arg(size), SQLITE_NOTADB);
-    const QByteArray p = fileName(path);
-    int rc = sqlite3_open_v2(p.constData(), &db_,
-                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | kThreading, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(sqlite3_errstr(rc));
-        if (db_) { sqlite3_close(db_); db_ = nullptr; }
-        throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg), rc);
+    // Opens the handle by the plan and reads the schema, which proves the
+    // key: a wrong one (or a file that is not a database) fails there. The
+    // handle stays open only when the read succeeds.
+    auto openBy = [&](const ReadOnlyPlan& plan) {
+        const QByteArray p = readOnly ? readOnlyUri(path, plan).toUtf8() : fileName(path);
+        int rc = sqlite3_open_v2(p.constData(), &db_,
+                                 (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | kThreading, nullptr);
+        if (rc != SQLITE_OK) {
+            QString msg = QString::fromUtf8(sqlite3_errstr(rc));
+            if (db_) { sqlite3_close(db_); db_ = nullptr; }
+            throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg), rc);
+        }
+        applyKey(db_, key);
+        if (plan.pageSize != 0) {
+            const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(plan.pageSize) + ";";
+            sqlite3_exec(db_, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+        // Another program's lock is waited for here as by every statement.
+        sqlite3_busy_timeout(db_, kBusyWaitMs);
+        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        return rc;
+    };
+    ReadOnlyPlan plan;
+    int rc = openBy(plan);
+    if (readOnly && (rc & 0xFF) == SQLITE_CANTOPEN) {
+        plan.immutable = true;   // its header says it keeps a log
+        rc = openBy(plan);
+    } else if (readOnly && (rc & 0xFF) == SQLITE_NOTADB && findReadOnlyPlan(path, key, plan)) {
+        rc = openBy(plan);
     }
-    applyKey(db_, key);
-    // Another program's lock is waited for here as by every statement.
-    sqlite3_busy_timeout(db_, kBusyWaitMs);
-    // Reading the schema proves the key: a wrong one (or a file that is not
-    // a database) fails here.
-    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
         if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
         if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
@@ -631,8 +760,33 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
     refuseChangesBeside(path, false);
+    auto attachBy = [&](const ReadOnlyPlan& plan) {
+        // An attached file takes SQLCipher's default page size: it is the
+        // file's own only while it is attached.
+        auto pageSize = [&](int size) { execute(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(size)); };
+        if (plan.pageSize != 0) pageSize(plan.pageSize);
+        try {
+            execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {readOnlyUri(path, plan), key});
+        } catch (const DbError&) {
+            if (plan.pageSize != 0) pageSize(kDefaultPageSize);
+            throw;
+        }
+        if (plan.pageSize != 0) pageSize(kDefaultPageSize);
+    };
     try {
-        execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {readOnlyUri(path), key});
+        ReadOnlyPlan plan;
+        try {
+            attachBy(plan);
+        } catch (const DbError& e) {
+            if ((e.code() & 0xFF) == SQLITE_CANTOPEN) {
+                plan.immutable = true;   // its header says it keeps a log
+                attachBy(plan);
+            } else if ((e.code() & 0xFF) == SQLITE_NOTADB && findReadOnlyPlan(path, key, plan)) {
+                attachBy(plan);
+            } else {
+                throw;
+            }
+        }
     } catch (const DbError& e) {
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <QDate>
 #include <QDir>
@@ -19,7 +20,14 @@ QString fileDamage(Connection& c, const QString& schema, const QString& shown) {
         if (found == QLatin1String("ok")) return QString();
     } catch (const DbError& e) {
         found = e.message();
+        if ((e.code() & 0xFF) == SQLITE_NOMEM) found = QStringLiteral("error code=%1").arg(SQLITE_NOMEM);
     }
+    // A page the check could not be given memory for says nothing of the
+    // file.
+    if (found.contains(QStringLiteral("error code=%1").arg(SQLITE_NOMEM)))
+        return QStringLiteral("The check of the file %1 needs more memory than the computer could give it: the file was not "
+                              "taken. Close other programs and try again.")
+            .arg(QDir::toNativeSeparators(shown));
     if (found.size() > 120) found = found.left(120) + QStringLiteral("...");
     return QStringLiteral("The file %1 is damaged and cannot be taken: the check of its pages found \"%2\".")
         .arg(QDir::toNativeSeparators(shown), found);
@@ -174,7 +182,17 @@ namespace {
 thread_local RefusedValue t_refused;
 
 // tds_checked(first, kinds, rowid, v1, ..., vn, result).
+void checkedValues(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+// No exception may cross SQLite: memory a value's reading cannot be given
+// ends the statement as SQLite's own shortage does.
 void checked(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    try {
+        checkedValues(ctx, argc, argv);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+void checkedValues(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const int first = sqlite3_value_int(argv[0]);
     const unsigned char* kinds = sqlite3_value_text(argv[1]);
     const int n = sqlite3_value_bytes(argv[1]);
