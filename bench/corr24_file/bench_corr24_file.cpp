@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kChallans = 1000;
-constexpr int kPerChallan = 100;
-constexpr int kRows = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(1000, 4);
+const int kPerChallan = tds::bench::benchSize(100, 10);
+const int kRows = kChallans * kPerChallan;
 
 using tds::bench::Clock;
 using tds::bench::msSince;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     std::printf("  dispatch / regular writer                      %9.2f x\n", dispatchMs / regularMs);
 
     // ---- C4 and the cancellation's companion over 20,000 employees
-    constexpr int kEmployees = 20000;
+    const int kEmployees = tds::bench::benchSize(20000, 40);
     namespace SD = tds::salary::SD;
     {
         tds::db::Transaction t(db);

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kEmployees = 20000;
-constexpr int kChallans = 20;
-constexpr int kPerChallan = kEmployees / kChallans;
+const int kEmployees = tds::bench::benchSize(20000, 40);
+const int kChallans = tds::bench::benchSize(20, 2);
+const int kPerChallan = kEmployees / kChallans;
 
 using tds::bench::Clock;
 using tds::bench::msSince;

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kChallans = 100;
-constexpr int kPerChallan = 1000;
-constexpr int kRows = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(100, 4);
+const int kPerChallan = tds::bench::benchSize(1000, 10);
+const int kRows = kChallans * kPerChallan;
 
 using tds::bench::Clock;
 using tds::bench::msSince;

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "common/timing.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "revised/Frm24qColumns.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
-constexpr int kChallans = 30;
-constexpr int kPerChallan = 100;
-constexpr int kEmployees = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(30, 2);
+const int kPerChallan = tds::bench::benchSize(100, 10);
+const int kEmployees = kChallans * kPerChallan;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     // The master's pages read once before either run; each is run five
     // times and its best time taken (the machine is shared).
     db.scalar(QStringLiteral("SELECT COUNT(DESIGNATION) FROM DEDUCTEE_MASTER"), {});
-    constexpr int kRuns = 5;
+    const int kRuns = tds::bench::benchSize(5, 1);
     double writerMs = 1e9, baselineMs = 1e9, placedMs = 1e9;
     tds::revised::frm24q::FileResult result;
     QByteArray bytes;

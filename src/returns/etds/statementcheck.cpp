@@ -1,7 +1,9 @@
 #include "returns/etds/statementcheck.h"
 
 #include <unistd.h>
-#include <QDate>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <QFile>
 #include <vector>
 
@@ -295,88 +297,118 @@ const Layout kOlderSection10 = olderSub("S10", older24::kSection10Fields);
 const Layout kOlderChapterVIA = olderSub("C6A", older24::kChapterVIAFields);
 const Layout kOlderRebate = olderSub("S88", older24::kRebateFields);
 
-const Layout* layoutOf(QStringView type, bool older) {
+// A field of a line: its bytes (the format is one byte a character).
+using Text = std::string_view;
+
+QString textOf(Text v) { return QString::fromLatin1(v.data(), qsizetype(v.size())); }
+
+const Layout* layoutOf(Text type, bool older) {
     if (older) {
         for (const Layout* l : {&kOlderFileHeader, &kOlderBatchHeader, &kOlderChallan, &kOlderDeductee, &kOlderSalary,
                                 &kOlderSection16, &kOlderSection10, &kOlderChapterVIA, &kOlderRebate})
-            if (type == QLatin1String(l->type)) return l;
+            if (type == l->type) return l;
         return nullptr;
     }
     for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kDeductee, &kSalary, &kSection16, &kChapterVIA})
-        if (type == QLatin1String(l->type)) return l;
+        if (type == l->type) return l;
     return nullptr;
 }
 
-// An amount the field check has passed, in paise.
-qint64 paiseOf(QStringView v) {
-    const qsizetype point = v.indexOf(u'.');
-    const QStringView whole = point < 0 ? v : v.first(point);
-    const QStringView part = point < 0 ? QStringView() : v.sliced(point + 1);
-    qint64 p = whole.toLongLong() * 100;
-    if (!part.isEmpty()) p += part.size() == 1 ? part.toInt() * 10 : part.toInt();
-    return p;
-}
-QString amountText(qint64 paise) {
-    return QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QChar(u'0'));
-}
-
-bool digits(QStringView v, qsizetype from, qsizetype to) {
-    if (from >= to) return false;
-    for (qsizetype i = from; i < to; ++i)
-        if (v[i] < u'0' || v[i] > u'9') return false;
+bool digits(Text v) {
+    if (v.empty()) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
-// A plain decimal: 1..`whole` digits, optionally a point and 1..`decimals`
+// The number of a field of digits (at most 18 of them).
+qint64 numberOf(Text v) {
+    qint64 n = 0;
+    for (char c : v.substr(0, 18)) n = n * 10 + (c - '0');
+    return n;
+}
+
+// A plain decimal: 1..`whole` digits, a point and exactly `decimals`
 // digits. No sign: the layouts have no amount or rate below zero.
-bool decimalText(QStringView v, int whole, int decimals) {
-    const qsizetype point = v.indexOf(u'.');
-    const qsizetype end = point < 0 ? v.size() : point;
-    if (!digits(v, 0, end) || end > whole) return false;
-    if (point < 0) return true;
-    return digits(v, point + 1, v.size()) && v.size() - point - 1 <= decimals;
+bool decimalText(Text v, std::size_t whole, std::size_t decimals) {
+    const std::size_t point = v.find('.');
+    if (point == Text::npos || point > whole || v.size() - point - 1 != decimals) return false;
+    return digits(v.substr(0, point)) && digits(v.substr(point + 1));
 }
 
-bool realDate(QStringView v) {
-    if (v.size() != 8 || !digits(v, 0, 8)) return false;
-    return QDate(v.mid(4, 4).toInt(), v.mid(2, 2).toInt(), v.mid(0, 2).toInt()).isValid();
+// An amount the field check has passed, in paise.
+qint64 paiseOf(Text v) {
+    const bool negative = !v.empty() && v.front() == '-';
+    if (negative) v.remove_prefix(1);
+    const std::size_t point = v.find('.');
+    qint64 p = numberOf(v.substr(0, point)) * 100;
+    if (point != Text::npos) p += numberOf(v.substr(point + 1, 2));
+    return negative ? -p : p;
+}
+QString amountText(qint64 paise) {
+    const QString sign = paise < 0 ? QStringLiteral("-") : QString();
+    paise = paise < 0 ? -paise : paise;
+    return sign + QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QChar(u'0'));
 }
 
-bool yearPair(QStringView v) {
-    if (v.size() != 6 || !digits(v, 0, 6)) return false;
-    return (v.mid(0, 4).toInt() + 1) % 100 == v.mid(4, 2).toInt();
+// A real date ddmmyyyy, as yyyymmdd (0: none).
+int dateKey(Text v) {
+    if (v.size() != 8 || !digits(v)) return 0;
+    const int d = int(numberOf(v.substr(0, 2))), m = int(numberOf(v.substr(2, 2))), y = int(numberOf(v.substr(4)));
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y == 0 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return 0;
+    if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return 0;
+    return y * 10000 + m * 100 + d;
+}
+QString dateText(int key) {
+    return QStringLiteral("%1/%2/%3").arg(key % 100, 2, 10, QChar(u'0')).arg(key / 100 % 100, 2, 10, QChar(u'0')).arg(key / 10000);
 }
 
-bool oneOf(QStringView v, const char* allowed) {
-    const QLatin1StringView all(allowed);
-    qsizetype start = 0;
+bool yearPair(Text v) {
+    if (v.size() != 6 || !digits(v)) return false;
+    return (numberOf(v.substr(0, 4)) + 1) % 100 == numberOf(v.substr(4, 2));
+}
+
+bool oneOf(Text v, const char* allowed) {
+    const Text all(allowed);
+    std::size_t start = 0;
     for (;;) {
-        qsizetype bar = all.indexOf(u'|', start);
-        if (bar < 0) bar = all.size();
-        if (v == all.sliced(start, bar - start)) return true;
+        std::size_t bar = all.find('|', start);
+        if (bar == Text::npos) bar = all.size();
+        if (v == all.substr(start, bar - start)) return true;
         if (bar == all.size()) return false;
         start = bar + 1;
     }
 }
 
+// A short field as UTF-16 for the shared validators of PAN, TAN, PIN and
+// BSR codes (none of which is longer than ten characters).
+template <class Check>
+bool shortField(Text v, Check check) {
+    char16_t wide[16];
+    if (v.size() > std::size(wide)) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) wide[i] = char16_t(uchar(v[i]));
+    return check(QStringView(wide, qsizetype(v.size())));
+}
+
 // The deductee codes of the form's list: 26Q "01" companies and "02"
 // others (the plain digits too); 27Q and 27EQ the plain numbers 1 to 10;
 // a 24Q deduction row carries none.
-bool deducteeCodeOf(const QString& form, QStringView v) {
+bool deducteeCodeOf(const QString& form, Text v) {
     if (form == QLatin1String("24Q")) return false;
-    if (form == QLatin1String("26Q")) return v == u"01" || v == u"02" || v == u"1" || v == u"2";
-    if (!digits(v, 0, v.size()) || v.startsWith(u'0') || v.size() > 2) return false;
-    const int n = v.toInt();
+    if (form == QLatin1String("26Q")) return v == "01" || v == "02" || v == "1" || v == "2";
+    if (!digits(v) || v.front() == '0' || v.size() > 2) return false;
+    const qint64 n = numberOf(v);
     return n >= 1 && n <= 10;
 }
 
 QString kindText(Kind k) {
     switch (k) {
     case Kind::Number: return QStringLiteral("is not a number of at most 9 digits");
-    case Kind::Amount: return QStringLiteral("is not an amount (digits, at most 13 before the point and 2 after it)");
+    case Kind::Amount: return QStringLiteral("is not an amount with two decimals (digits, at most 13 before the point and 2 after it, as 1000.00)");
     case Kind::SignedAmount:
-        return QStringLiteral("is not an amount (an optional \"-\", digits, at most 13 before the point and 2 after it)");
-    case Kind::Rate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
+        return QStringLiteral("is not an amount with two decimals (an optional \"-\", digits, at most 13 before the point and 2 after it, as 1000.00)");
+    case Kind::Rate: return QStringLiteral("is not a rate with four decimals (digits, at most 3 before the point and 4 after it, as 2.0000)");
     case Kind::Date: return QStringLiteral("is not a date of the form ddmmyyyy");
     case Kind::YearPair: return QStringLiteral("is not a year pair of the form yyyyyy (for example 202526)");
     case Kind::Quarter: return QStringLiteral("is not a quarter Q1, Q2, Q3 or Q4");
@@ -416,26 +448,37 @@ QString StatementFault::describe(const QString& path) const {
 
 // ---------------------------------------------------------------- checker
 
+// The checker reads each line once, as the bytes it is handed: the fields
+// are split in the same pass that looks for bytes outside ASCII text, and
+// every rule works on the bytes of its field, so a text is made only for a
+// fault's message.
 struct StatementChecker::State {
     SectionKnown known;
     std::optional<StatementFault> fault;
     StatementFacts facts;
-    std::vector<QStringView> fields;
-    QString type;
+    std::vector<Text> fields;
+    std::string wide;            // a line given as UTF-16, as bytes
+    Text type;                   // field 2 of the line (valid while it is checked)
     qint64 lineNo = 0;
+    int badField = 0;            // the first field holding a byte outside ASCII text (from 1; 0: none)
+    uchar badByte = 0;
 
     // What the headers declared, with the line and field that declared it.
     struct Declared {
         qint64 count = -1;     // -1: nothing open
         qint64 line = 0;
         int field = 0;
-        QString type, name;
+        std::string type;
+        const char* name = "";
         qint64 seen = 0;
     };
     Declared batchesDeclared, challansDeclared, deducteesDeclared, salariesDeclared, s16Declared, c6aDeclared;
-    QString fileType, form, batch;
+    QString fileType, form;
+    std::string batch;
+    bool form24Q = false, form27Q = false;
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
+    int created = 0;             // the file's creation date (yyyymmdd; 0 before the file header)
     qint64 challanSerial = 0;
     qint64 challanWritten = 0;   // field 4 of the challan record before
     qint64 salaryNo = 0;
@@ -450,36 +493,63 @@ struct StatementChecker::State {
     // only the records it corrects).
     struct Totals {
         qint64 line = 0;
-        QString deposit, gross;  // fields 47 and 50 as written ("" when empty)
+        std::string deposit, gross;  // fields 47 and 50 as written ("" when empty)
         qint64 depositSum = 0, grossSum = 0;
         bool open = false;
     } totals;
+    // A regular challan's figures of its deductee annexure, compared with
+    // the sums of the deductee records under it when the challan closes.
+    struct Annexure {
+        int field;          // of the CD record
+        int deducteeField;  // of each DD record under it
+        const char* name;
+        const char* records;
+    };
+    static constexpr Annexure kAnnexure[] = {
+        {F::cd::AnnexTotal, F::dd::TotalDeposited, "Total Tax Deposit Amount as per deductee annexure", "total tax deposited"},
+        {F::cd::AnnexTax, F::dd::Tds, "TDS / TCS - Income Tax", "income tax"},
+        {F::cd::AnnexSurcharge, F::dd::Surcharge, "TDS / TCS - Surcharge", "surcharge"},
+        {F::cd::AnnexCess, F::dd::Cess, "TDS / TCS - Cess", "cess"},
+        {F::cd::AnnexSum, F::dd::TotalDeducted, "Sum of Total Income Tax Deducted at Source", "total income tax deducted"},
+    };
+    struct ChallanSums {
+        bool open = false;
+        qint64 line = 0;
+        bool declared[std::size(kAnnexure)] = {};
+        qint64 declaredPaise[std::size(kAnnexure)] = {};
+        qint64 sum[std::size(kAnnexure)] = {};
+    } challanSums;
 
     bool fail(int field, const QString& what, const QString& name = {}) {
         StatementFault f;
         f.line = lineNo;
         f.field = field;
-        f.recordType = type;
+        f.recordType = textOf(type);
         f.fieldName = name;
         f.what = what;
         fault = f;
         return false;
     }
-    bool failDeclared(const Declared& d, const QString& what) {
+    bool failAt(qint64 line, const char* recordType, int field, const char* name, const QString& what) {
         StatementFault f;
-        f.line = d.line;
-        f.field = d.field;
-        f.recordType = d.type;
-        f.fieldName = d.name;
+        f.line = line;
+        f.field = field;
+        f.recordType = QString::fromLatin1(recordType);
+        f.fieldName = QString::fromLatin1(name);
         f.what = what;
         fault = f;
         return false;
     }
-    qint64 number(int field) const { return fields[std::size_t(field - 1)].toLongLong(); }
-    QStringView at(int field) const { return fields[std::size_t(field - 1)]; }
+    bool failDeclared(const Declared& d, const QString& what) {
+        return failAt(d.line, d.type.c_str(), d.field, d.name, what);
+    }
+    qint64 number(int field) const { return numberOf(at(field)); }
+    Text at(int field) const { return fields[std::size_t(field - 1)]; }
+    // A field the record may lack (a shorter form of it): empty then.
+    Text atMost(int field) const { return field <= int(fields.size()) ? at(field) : Text(); }
 
     void open(Declared& d, int field, const char* name) {
-        d = Declared{number(field), lineNo, field, type, QString::fromLatin1(name), 0};
+        d = Declared{number(field), lineNo, field, std::string(type), name, 0};
     }
     // The records counted under `d` must be as many as it declared.
     bool close(Declared& d, const char* records) {
@@ -502,56 +572,65 @@ struct StatementChecker::State {
     bool expect(int field, qint64 expected, const char* what) {
         if (number(field) == expected) return true;
         return fail(field, QStringLiteral("is %1 where %2 %3 is expected")
-                               .arg(at(field).toString(), QString::fromLatin1(what)).arg(expected));
+                               .arg(textOf(at(field)), QString::fromLatin1(what)).arg(expected));
+    }
+
+    // Whether field `r` holds a value of its kind.
+    bool fieldOk(const Rule& r, Text v) const {
+        switch (r.kind) {
+        case Kind::Number: return digits(v) && v.size() <= 9;
+        case Kind::Amount: return decimalText(v, 13, 2);
+        case Kind::SignedAmount: return decimalText(v.substr(!v.empty() && v.front() == '-' ? 1 : 0), 13, 2);
+        case Kind::Rate: return decimalText(v, 3, 4);
+        case Kind::Date: return dateKey(v) != 0;
+        case Kind::YearPair: return yearPair(v);
+        case Kind::Quarter: return v.size() == 2 && v[0] == 'Q' && v[1] >= '1' && v[1] <= '4';
+        case Kind::Flag: return v == "Y" || v == "N";
+        case Kind::Fixed: return oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed);
+        case Kind::SectionCode: return !known || known(form, textOf(v));
+        case Kind::DeducteeCode: return deducteeCodeOf(form, v);
+        case Kind::Pan:
+            if (r.allowed) return oneOf(v, r.allowed) || shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); });
+            return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPAN(t); });
+        case Kind::Tan: return shortField(v, [](QStringView t) { return DIZO_Main::IsValidTAN(t); });
+        case Kind::Bsr: return shortField(v, [](QStringView t) { return tds::masters::IsBsrCodeFormat(t); });
+        case Kind::Pin: return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPIN(t); });
+        }
+        return false;
     }
 
     bool checkFields(const Layout& l) {
         // The format is ASCII text: a control character, or a byte above
         // 0x7e (a letter of another alphabet, bytes of another encoding),
-        // is no value of any field. Lines are read as single bytes, so
-        // each character here is one byte of the file.
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            for (QChar c : fields[i]) {
-                if (c.unicode() >= 0x20 && c.unicode() < 0x7f) continue;
-                const QString byte = QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-                return fail(int(i) + 1, c.unicode() > 0x7f
-                                            ? QStringLiteral("holds the byte %1, which is not ASCII text").arg(byte)
-                                            : QStringLiteral("holds the control character %1").arg(byte));
-            }
+        // is no value of any field.
+        if (badField > 0) {
+            const QString byte = QStringLiteral("0x%1").arg(badByte, 2, 16, QChar(u'0'));
+            return fail(badField, badByte > 0x7f ? QStringLiteral("holds the byte %1, which is not ASCII text").arg(byte)
+                                                 : QStringLiteral("holds the control character %1").arg(byte));
+        }
         for (const Rule& r : l.rules) {
             if (r.field > int(fields.size())) continue;   // a shorter form of the record
-            const QStringView v = fields[std::size_t(r.field - 1)];
-            if (v.isEmpty()) {
+            const Text v = fields[std::size_t(r.field - 1)];
+            if (v.empty()) {
                 if (r.required && requiredHere(r, l)) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
                 continue;
             }
-            bool ok = false;
-            switch (r.kind) {
-            case Kind::Number: ok = digits(v, 0, v.size()) && v.size() <= 9; break;
-            case Kind::Amount: ok = decimalText(v, 13, 2); break;
-            case Kind::SignedAmount: ok = decimalText(v.startsWith(u'-') ? v.mid(1) : v, 13, 2); break;
-            case Kind::Rate: ok = decimalText(v, 3, 4); break;
-            case Kind::Date: ok = realDate(v); break;
-            case Kind::YearPair: ok = yearPair(v); break;
-            case Kind::Quarter: ok = v == u"Q1" || v == u"Q2" || v == u"Q3" || v == u"Q4"; break;
-            case Kind::Flag: ok = v == u"Y" || v == u"N"; break;
-            case Kind::Fixed: ok = oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed); break;
-            case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
-            case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
-            case Kind::Pan:
-                ok = r.allowed ? DIZO_Main::IsPanForm(v.toString()) || oneOf(v, r.allowed)
-                               : DIZO_Main::IsValidPAN(v.toString());
-                break;
-            case Kind::Tan: ok = DIZO_Main::IsValidTAN(v.toString()); break;
-            case Kind::Bsr: ok = tds::masters::IsBsrCodeFormat(v.toString()); break;
-            case Kind::Pin: ok = DIZO_Main::IsValidPIN(v.toString()); break;
+            if (!fieldOk(r, v)) {
+                if ((r.kind == Kind::Amount || r.kind == Kind::Rate) && v.front() == '-')
+                    return fail(r.field,
+                                QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
+                                    .arg(textOf(v), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
+                                QString::fromLatin1(r.name));
+                return fail(r.field, QStringLiteral("\"%1\" %2").arg(textOf(v), kindText(r.kind)), QString::fromLatin1(r.name));
             }
-            if (!ok && (r.kind == Kind::Amount || r.kind == Kind::Rate) && v.startsWith(u'-'))
+            // No date of a statement comes after the day its file was made.
+            if (r.kind == Kind::Date && created > 0 && dateKey(v) > created)
                 return fail(r.field,
-                            QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
-                                .arg(v.toString(), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
+                            QStringLiteral("\"%1\" is %2, after the file's creation date %3 (line 1, field %4): no "
+                                           "date of a statement may lie ahead of it")
+                                .arg(textOf(v), dateText(dateKey(v)), dateText(created))
+                                .arg(F::fh::Created),
                             QString::fromLatin1(r.name));
-            if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
         }
         return true;
     }
@@ -568,50 +647,113 @@ struct StatementChecker::State {
         return r.kind == Kind::Number && r.field <= 4;
     }
 
+    // A 24Q deduction row and salary detail are an employee's: a PAN of the
+    // ten-character form names a person (its fourth letter P).
+    bool employeePan(int field, const char* name) {
+        const Text v = at(field);
+        if (v.size() != 10 || v[3] == 'P' || oneOf(v, kPersonPanWords)) return true;
+        return fail(field,
+                    QStringLiteral("\"%1\" is not the PAN of a person (its fourth letter is %2, an employee's is P)")
+                        .arg(textOf(v), QChar(uchar(v[3]))),
+                    QString::fromLatin1(name));
+    }
+
+    // A challan's deposit is what its parts add up to, to the paisa: income
+    // tax, surcharge, cess, interest, others and the fee.
+    bool challanParts() {
+        const Text total = at(F::cd::Total);
+        if (total.empty()) return true;
+        qint64 sum = 0;
+        for (int f : {F::cd::Tax, F::cd::Surcharge, F::cd::Cess, F::cd::Interest, F::cd::Others, F::cd::Fee})
+            sum += paiseOf(atMost(f));
+        if (sum == paiseOf(total)) return true;
+        return fail(F::cd::Total,
+                    QStringLiteral("is %1 where its income tax, surcharge, cess, interest, others and fee (fields "
+                                   "%2 to %3 and %4) add up to %5")
+                        .arg(textOf(total)).arg(F::cd::Tax).arg(F::cd::Others).arg(F::cd::Fee).arg(amountText(sum)),
+                    QStringLiteral("Total of Deposit Amount as per Challan/Transfer Voucher Number"));
+    }
+
+    // The challan's annexure figures are the sums of its deductee records'
+    // tax, each against the field of the deductee record it adds up.
+    void openChallanSums() {
+        challanSums = ChallanSums{};
+        if (correction) return;   // a correction carries only the rows it corrects
+        challanSums.open = true;
+        challanSums.line = lineNo;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
+            const Text v = atMost(kAnnexure[i].field);
+            challanSums.declared[i] = !v.empty();
+            challanSums.declaredPaise[i] = paiseOf(v);
+        }
+    }
+    void addToChallanSums() {
+        if (!challanSums.open) return;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) challanSums.sum[i] += paiseOf(atMost(kAnnexure[i].deducteeField));
+    }
+    bool closeChallanSums() {
+        if (!challanSums.open) return true;
+        challanSums.open = false;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
+            if (!challanSums.declared[i] || challanSums.declaredPaise[i] == challanSums.sum[i]) continue;
+            const Annexure& a = kAnnexure[i];
+            return failAt(challanSums.line, "CD", a.field, a.name,
+                          QStringLiteral("is %1 where the %2 of the deductee records under the challan (field %3 "
+                                         "of each) add up to %4")
+                              .arg(amountText(challanSums.declaredPaise[i]), QString::fromLatin1(a.records))
+                              .arg(a.deducteeField)
+                              .arg(amountText(challanSums.sum[i])));
+        }
+        return true;
+    }
+
     bool record() {
-        if (lineNo == 1 && type == QLatin1String("FH")) older = fields.size() == std::size_t(older24::kFileHeaderFields);
-        const Layout* l = layoutOf(QStringView(type), older);
-        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(type), QStringLiteral("Record Type"));
+        if (lineNo == 1 && type == "FH") older = fields.size() == std::size_t(older24::kFileHeaderFields);
+        const Layout* l = layoutOf(type, older);
+        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(textOf(type)), QStringLiteral("Record Type"));
         const int n = int(fields.size());
         // A correction batch with no challan to report writes the shorter
         // challan record of 39 fields.
-        const bool shortChallan = correction && !older && type == QLatin1String("CD") && n == older24::kChallanFields;
+        const bool shortChallan = correction && !older && type == "CD" && n == older24::kChallanFields;
         if (n != l->fields && n != l->otherFields && !shortChallan)
-            return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(type).arg(l->fields));
-        if (type == QLatin1String("FH") ? lineNo != 1 : lineNo == 1)
+            return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(textOf(type)).arg(l->fields));
+        if (type == "FH" ? lineNo != 1 : lineNo == 1)
             return fail(2, QStringLiteral("the file must begin with its file header (FH) and have only one"), QStringLiteral("Record Type"));
         if (!checkFields(*l)) return false;
         if (!expect(1, lineNo, "line number")) return false;
 
-        if (type == QLatin1String("FH")) {
+        if (type == "FH") {
             open(batchesDeclared, F::fh::BatchCount, "Total No. of Batches");
-            fileType = at(F::fh::FileType).toString();
-            correction = at(F::fh::UploadType) == u"C";
+            fileType = textOf(at(F::fh::FileType));
+            correction = at(F::fh::UploadType) == "C";
+            created = dateKey(at(F::fh::Created));
             return true;
         }
-        if (type == QLatin1String("BH")) {
+        if (type == "BH") {
             if (!closeBatch()) return false;
             if (!count(batchesDeclared, "batch")) return false;
             if (!expect(F::bh::BatchNumber, batchesDeclared.seen, "batch number")) return false;
-            const QString thisForm = at(F::bh::FormNumber).toString();
+            const QString thisForm = textOf(at(F::bh::FormNumber));
             if (!form.isEmpty() && thisForm != form)
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 under a file of %2").arg(thisForm, form), QStringLiteral("Form Number"));
             if (fileType != fileTypeOf(thisForm))
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 in a file of type %2").arg(thisForm, fileType), QStringLiteral("Form Number"));
-            corrType = at(F::bh::CorrectionType).toString();
+            corrType = textOf(at(F::bh::CorrectionType));
             if (correction && corrType.isEmpty())
                 return fail(F::bh::CorrectionType, QStringLiteral("is empty: the upload type C of the file header makes a correction file, whose every batch names its correction type"),
                             QStringLiteral("Correction Type"));
             form = thisForm;
-            batch = at(F::bh::BatchNumber).toString();
-            quarter = int(at(F::bh::Period).mid(1).toInt());
-            yearEnd = int(at(F::bh::AssessmentYear).left(4).toInt());
+            form24Q = form == QLatin1String("24Q");
+            form27Q = form == QLatin1String("27Q");
+            batch = std::string(at(F::bh::BatchNumber));
+            quarter = int(numberOf(at(F::bh::Period).substr(1)));
+            yearEnd = int(numberOf(at(F::bh::AssessmentYear).substr(0, 4)));
             totals = Totals{};
             if (!correction) {
                 totals.open = true;
                 totals.line = lineNo;
-                totals.deposit = at(F::bh::DepositTotal).toString();
-                if (!older && form == QLatin1String("24Q") && quarter == 4) totals.gross = at(F::bh::GrossIncomeTotal).toString();
+                totals.deposit = std::string(at(F::bh::DepositTotal));
+                if (!older && form24Q && quarter == 4) totals.gross = std::string(at(F::bh::GrossIncomeTotal));
             }
             if (facts.formNumber.isEmpty()) {
                 facts.formNumber = form;
@@ -622,10 +764,9 @@ struct StatementChecker::State {
             inSalaries = false;
             open(challansDeclared, F::bh::ChallanCount, "Count of Challan/transfer voucher Records");
             // The older layout's salary blocks are not counted in its header.
-            const bool salaries = !older && form == QLatin1String("24Q") &&
-                                  (correction ? salaryBatch() : quarter == 4);
+            const bool salaries = !older && form24Q && (correction ? salaryBatch() : quarter == 4);
             if (salaries) {
-                if (at(F::bh::EmployeeCount).isEmpty()) {
+                if (at(F::bh::EmployeeCount).empty()) {
                     if (!correction || corrType == QLatin1String("C4"))
                         return fail(F::bh::EmployeeCount, QStringLiteral("is empty"), QStringLiteral("Count of Salary Details Records"));
                 } else {
@@ -637,39 +778,41 @@ struct StatementChecker::State {
         if (form.isEmpty()) return fail(2, QStringLiteral("comes before the batch header (BH)"), QStringLiteral("Record Type"));
         const int batchField = 3;
         if (at(batchField) != batch)
-            return fail(batchField, QStringLiteral("is %1 under batch %2").arg(at(batchField).toString(), batch), QStringLiteral("Batch Number"));
+            return fail(batchField, QStringLiteral("is %1 under batch %2").arg(textOf(at(batchField)), QString::fromStdString(batch)), QStringLiteral("Batch Number"));
 
-        if (type == QLatin1String("CD")) {
+        if (type == "CD") {
             if (inSalaries) return fail(2, QStringLiteral("a challan record after the salary details"), QStringLiteral("Record Type"));
-            if (!close(deducteesDeclared, "deductee records")) return false;
+            if (!close(deducteesDeclared, "deductee records") || !closeChallanSums()) return false;
             if (!count(challansDeclared, "challan record")) return false;
             if (!correction && !expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
             if (correction) ++challanSerial;
+            if (!challanParts()) return false;
             challanWritten = number(F::cd::Serial);
             ++facts.challans;
             if (totals.open) totals.depositSum += paiseOf(at(F::cd::Total));
             open(deducteesDeclared, F::cd::DeducteeCount, "Count of Deductee / Party Records");
+            openChallanSums();
             return true;
         }
-        if (type == QLatin1String("DD")) {
+        if (type == "DD") {
             if (challanSerial == 0 || inSalaries)
                 return fail(2, QStringLiteral("a deductee record outside a challan"), QStringLiteral("Record Type"));
-            if (form == QLatin1String("24Q") ? !at(F::dd::DeducteeCode).isEmpty()
-                                             : !correction && at(F::dd::DeducteeCode).isEmpty())
+            if (form24Q ? !at(F::dd::DeducteeCode).empty() : !correction && at(F::dd::DeducteeCode).empty())
                 return fail(F::dd::DeducteeCode,
-                            form == QLatin1String("24Q") ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
-                                                         : QStringLiteral("is empty"),
+                            form24Q ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
+                                    : QStringLiteral("is empty"),
                             QStringLiteral("Deductee / Party Code"));
+            if (form24Q && !employeePan(F::dd::Pan, "PAN of the Employee")) return false;
             // Every payment to a non-resident names its nature of remittance
             // (the field the 27Q layout adds from the year end 2014); a row a
             // correction deletes carries no more than its filed identity.
-            if (form == QLatin1String("27Q") && yearEnd >= 2014 && at(F::dd::Mode) != QLatin1String("D")) {
-                const QStringView remittance = at(F::dd::Remittance);
+            if (form27Q && yearEnd >= 2014 && at(F::dd::Mode) != "D") {
+                const Text remittance = at(F::dd::Remittance);
                 const QString name = QStringLiteral("Nature of Remittance");
-                if (remittance.isEmpty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
-                if (!digits(remittance, 0, remittance.size()) || remittance.size() > 2 || remittance.toInt() == 0)
+                if (remittance.empty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
+                if (!digits(remittance) || remittance.size() > 2 || numberOf(remittance) == 0)
                     return fail(F::dd::Remittance,
-                                QStringLiteral("\"%1\" is not a nature of remittance code").arg(remittance.toString()), name);
+                                QStringLiteral("\"%1\" is not a nature of remittance code").arg(textOf(remittance)), name);
             }
             // A correction names each challan by its serial in the filed
             // statement, so its deductee records follow that serial.
@@ -679,24 +822,27 @@ struct StatementChecker::State {
             if (!count(deducteesDeclared, "deductee record")) return false;
             // (A correction names its rows by their numbers in the filed statement.)
             if (!correction && !expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;
+            addToChallanSums();
             ++facts.deductees;
             return true;
         }
-        if (type == QLatin1String("SD")) {
-            if (form != QLatin1String("24Q") || (correction ? !salaryBatch() : !older && quarter != 4))
+        if (type == "SD") {
+            if (!form24Q || (correction ? !salaryBatch() : !older && quarter != 4))
                 return fail(2, correction ? QStringLiteral("a salary details record in a %1 batch (only C4 and C5 batches carry them)").arg(corrType)
                                           : QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"),
                             QStringLiteral("Record Type"));
-            if (!inSalaries && !(close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records")))
+            if (!inSalaries && !(close(deducteesDeclared, "deductee records") && closeChallanSums() &&
+                                 close(challansDeclared, "challan records")))
                 return false;
             if (!closeSalary()) return false;
             inSalaries = true;
             if (!count(salariesDeclared, "salary details record")) return false;
             ++salaryNo;
             if (!correction && !expect(F::sd::RecordNo, salaryNo, "salary details record number")) return false;
+            if (!employeePan(F::sd::Pan, "PAN of the Employee")) return false;
             salaryWritten = number(F::sd::RecordNo);
             ++facts.salaries;
-            if (totals.open && !totals.gross.isEmpty()) totals.grossSum += paiseOf(at(F::sd::GrossTotal));
+            if (totals.open && !totals.gross.empty()) totals.grossSum += paiseOf(at(F::sd::GrossTotal));
             if (!older) {
                 open(s16Declared, F::sd::Section16Count, "Count of Salary Details - Section 16 Detail Records");
                 open(c6aDeclared, F::sd::ChapterVIACount, "Count of Salary Details - Chapter VIA Detail Records");
@@ -705,8 +851,8 @@ struct StatementChecker::State {
             return true;
         }
         // A sub-record: under the salary details record before it.
-        const bool s16 = type == QLatin1String("S16");
-        if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(type), QStringLiteral("Record Type"));
+        const bool s16 = type == "S16";
+        if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(textOf(type)), QStringLiteral("Record Type"));
         if (older) {
             ++facts.others;
             return expect(F::s16::SdRecordNo, salaryWritten, "salary details record number");
@@ -729,22 +875,19 @@ struct StatementChecker::State {
     bool salaryBatch() const { return corrType == QLatin1String("C4") || corrType == QLatin1String("C5"); }
 
     bool closeBatch() {
-        return close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records") &&
-               closeSalary() && close(salariesDeclared, "salary details records") && closeTotals();
+        return close(deducteesDeclared, "deductee records") && closeChallanSums() &&
+               close(challansDeclared, "challan records") && closeSalary() &&
+               close(salariesDeclared, "salary details records") && closeTotals();
     }
     // A batch total is the sum of its records' amounts, to the paisa.
     bool closeTotals() {
         if (!totals.open) return true;
         totals.open = false;
-        auto differs = [&](const QString& declared, qint64 sum, int field, const char* name, const char* records) {
-            if (declared.isEmpty() || paiseOf(declared) == sum) return false;
-            StatementFault f;
-            f.line = totals.line;
-            f.field = field;
-            f.recordType = QStringLiteral("BH");
-            f.fieldName = QString::fromLatin1(name);
-            f.what = QStringLiteral("is %1 where the %2 add up to %3").arg(declared, QString::fromLatin1(records), amountText(sum));
-            fault = f;
+        auto differs = [&](const std::string& declared, qint64 sum, int field, const char* name, const char* records) {
+            if (declared.empty() || paiseOf(declared) == sum) return false;
+            failAt(totals.line, "BH", field, name,
+                   QStringLiteral("is %1 where the %2 add up to %3")
+                       .arg(QString::fromStdString(declared), QString::fromLatin1(records), amountText(sum)));
             return true;
         };
         return !differs(totals.deposit, totals.depositSum, F::bh::DepositTotal,
@@ -752,38 +895,64 @@ struct StatementChecker::State {
                !differs(totals.gross, totals.grossSum, F::bh::GrossIncomeTotal,
                         "Batch Total of - Gross Total Income as per Salary Detail", "salary details' gross total incomes");
     }
+
+    // Splits a line of bytes into its fields, noting the first byte that is
+    // no ASCII text, in one pass.
+    void split(const char* p, qsizetype size) {
+        fields.clear();
+        badField = 0;
+        const char* const end = p + size;
+        const char* start = p;
+        for (; p < end; ++p) {
+            const uchar c = uchar(*p);
+            if (c == '^') {
+                fields.emplace_back(start, std::size_t(p - start));
+                start = p + 1;
+            } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
+                badField = int(fields.size()) + 1;
+                badByte = c;
+            }
+        }
+        fields.emplace_back(start, std::size_t(end - start));
+    }
+
+    bool line(const char* bytes, qsizetype size) {
+        if (fault) return false;
+        ++lineNo;
+        facts.lines = lineNo;
+        split(bytes, size);
+        type = fields.size() >= 2 ? fields[1] : Text();
+        if (size == 0) return fail(0, QStringLiteral("is empty"));
+        if (fields.size() < 2) return fail(0, QStringLiteral("has no record type"));
+        return record();
+    }
 };
 
-StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) { s_->known = std::move(known); }
+StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) {
+    s_->known = std::move(known);
+    s_->fields.reserve(128);
+}
 StatementChecker::~StatementChecker() = default;
 
+bool StatementChecker::line(QByteArrayView bytes) { return s_->line(bytes.data(), bytes.size()); }
+
 bool StatementChecker::line(QStringView text) {
-    State& s = *s_;
-    if (s.fault) return false;
-    ++s.lineNo;
-    s.facts.lines = s.lineNo;
-    s.fields.clear();
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype caret = text.indexOf(u'^', start);
-        if (caret < 0) {
-            s.fields.push_back(text.mid(start));
-            break;
-        }
-        s.fields.push_back(text.mid(start, caret - start));
-        start = caret + 1;
+    // One byte a character, as the file holds it; a character no byte
+    // stands for is no ASCII text either (shown as 0x7f).
+    std::string& b = s_->wide;
+    b.resize(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        b[std::size_t(i)] = char(c < 0x100 ? c : 0x7f);
     }
-    s.type = s.fields.size() >= 2 ? s.fields[1].toString() : QString();
-    if (text.isEmpty()) return s.fail(0, QStringLiteral("is empty"));
-    if (s.fields.size() < 2) return s.fail(0, QStringLiteral("has no record type"));
-    return s.record();
+    return s_->line(b.data(), qsizetype(b.size()));
 }
 
 void StatementChecker::tooLong(qint64 length) {
     State& s = *s_;
     if (s.fault) return;
     ++s.lineNo;
-    s.type.clear();
+    s.type = Text();
     s.fail(0, QStringLiteral("is %1 characters long, longer than any record of a statement (%2)")
                   .arg(length).arg(kMaxStatementLine));
 }
@@ -791,13 +960,10 @@ void StatementChecker::tooLong(qint64 length) {
 bool StatementChecker::finish() {
     State& s = *s_;
     if (s.fault) return false;
-    if (s.lineNo == 0) {
-        s.type.clear();
-        return s.fail(0, QStringLiteral("the file is empty"));
-    }
+    s.type = Text();
+    if (s.lineNo == 0) return s.fail(0, QStringLiteral("the file is empty"));
     if (s.form.isEmpty()) {
         ++s.lineNo;
-        s.type.clear();
         return s.fail(0, QStringLiteral("the file ends before its batch header (BH)"));
     }
     if (!s.closeBatch() || !s.close(s.batchesDeclared, "batches")) return false;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QFile;
@@ -56,8 +57,10 @@ public:
     StatementChecker(const StatementChecker&) = delete;
     StatementChecker& operator=(const StatementChecker&) = delete;
 
-    // The next line of the file, without its line end. False from the
-    // first fault on (see fault()).
+    // The next line of the file, without its line end, as its bytes. False
+    // from the first fault on (see fault()).
+    bool line(QByteArrayView bytes);
+    // The same line read as text of one character a byte.
     bool line(QStringView text);
     // A line the reader could not take whole (longer than any record).
     void tooLong(qint64 length);

@@ -263,12 +263,7 @@ StatementFile::StatementFile(const QString& path, Check check)
     : path_(path), checker_(check == Check::Whole ? std::make_unique<StatementChecker>() : nullptr) {}
 
 bool StatementFile::checkLine(const char* bytes, qsizetype size) {
-    if (!checker_) return true;
-    // One byte a character, as the check reads a file.
-    lineText_.resize(size);
-    QChar* d = lineText_.data();
-    for (qsizetype i = 0; i < size; ++i) d[i] = QChar(uchar(bytes[i]));
-    return checker_->line(lineText_);
+    return !checker_ || checker_->line(QByteArrayView(bytes, size));
 }
 
 void StatementFile::keepSource(const Record& record) {

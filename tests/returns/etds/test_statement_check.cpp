@@ -25,7 +25,7 @@ struct Lines {
 };
 
 RecordFields fileHeader(const char* type, const char* upload) {
-    return {{1, "1"}, {2, "FH"}, {3, type}, {4, upload}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
+    return {{1, "1"}, {2, "FH"}, {3, type}, {4, upload}, {5, "15052025"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
             {9, "1"}, {10, "VELMAR dIZO Ver11.0.0"}};
 }
 RecordFields batchHeader(const char* form, const char* quarter, const char* total) {
