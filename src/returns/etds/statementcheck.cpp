@@ -1,6 +1,10 @@
 #include "returns/etds/statementcheck.h"
 
 #include <unistd.h>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -299,6 +303,15 @@ const Layout kOlderRebate = olderSub("S88", older24::kRebateFields);
 
 // A field of a line: its bytes (the format is one byte a character).
 using Text = std::string_view;
+
+// Whether any of the eight bytes of `w` is below 0x20 (a control character)
+// or above 0x7e (no ASCII text).
+inline bool outsideText(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    const std::uint64_t below = (w - ones * 0x20) & ~w & high;
+    const std::uint64_t above = ((w + ones) | w) & high;
+    return (below | above) != 0;
+}
 
 QString textOf(Text v) { return QString::fromLatin1(v.data(), qsizetype(v.size())); }
 
@@ -659,14 +672,19 @@ struct StatementChecker::State {
     }
 
     // A challan's deposit is what its parts add up to, to the paisa: income
-    // tax, surcharge, cess, interest, others and the fee.
+    // tax, surcharge, cess, interest, others and the fee. (A correction's
+    // challan that only names the filed one carries its total alone.)
     bool challanParts() {
         const Text total = at(F::cd::Total);
         if (total.empty()) return true;
         qint64 sum = 0;
-        for (int f : {F::cd::Tax, F::cd::Surcharge, F::cd::Cess, F::cd::Interest, F::cd::Others, F::cd::Fee})
-            sum += paiseOf(atMost(f));
-        if (sum == paiseOf(total)) return true;
+        bool parts = false;
+        for (int f : {F::cd::Tax, F::cd::Surcharge, F::cd::Cess, F::cd::Interest, F::cd::Others, F::cd::Fee}) {
+            const Text v = atMost(f);
+            parts = parts || (!v.empty() && f != F::cd::Fee);
+            sum += paiseOf(v);
+        }
+        if (!parts || sum == paiseOf(total)) return true;
         return fail(F::cd::Total,
                     QStringLiteral("is %1 where its income tax, surcharge, cess, interest, others and fee (fields "
                                    "%2 to %3 and %4) add up to %5")
@@ -896,24 +914,42 @@ struct StatementChecker::State {
                         "Batch Total of - Gross Total Income as per Salary Detail", "salary details' gross total incomes");
     }
 
-    // Splits a line of bytes into its fields, noting the first byte that is
-    // no ASCII text, in one pass.
+    // Splits a line of bytes into its fields and notes the first byte that
+    // is no ASCII text, in one pass of eight bytes at a time.
     void split(const char* p, qsizetype size) {
+        constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, carets = 0x5e5e5e5e5e5e5e5eULL;
         fields.clear();
         badField = 0;
-        const char* const end = p + size;
-        const char* start = p;
-        for (; p < end; ++p) {
-            const uchar c = uchar(*p);
+        qsizetype start = 0, i = 0;
+        auto byteAt = [&](qsizetype at) {
+            const uchar c = uchar(p[at]);
             if (c == '^') {
-                fields.emplace_back(start, std::size_t(p - start));
-                start = p + 1;
+                fields.emplace_back(p + start, std::size_t(at - start));
+                start = at + 1;
             } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
                 badField = int(fields.size()) + 1;
                 badByte = c;
             }
+        };
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (outsideText(w)) {
+                for (qsizetype k = i; k < i + 8; ++k) byteAt(k);
+                continue;
+            }
+            // A byte of 0x80 where the word holds a caret.
+            const std::uint64_t x = w ^ carets;
+            std::uint64_t m = ~(((x & low7) + low7) | x | low7);
+            while (m) {
+                const qsizetype at = i + (std::countr_zero(m) >> 3);
+                fields.emplace_back(p + start, std::size_t(at - start));
+                start = at + 1;
+                m &= m - 1;
+            }
         }
-        fields.emplace_back(start, std::size_t(end - start));
+        for (; i < size; ++i) byteAt(i);
+        fields.emplace_back(p + start, std::size_t(size - start));
     }
 
     bool line(const char* bytes, qsizetype size) {
