@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
         in.challanRows.push_back(row(C::Count, {{C::SrNo, QString::number(c)}, {C::SecCode, "192"},
                                                 {C::TDS, "50000"}, {C::TotDeposit, "50000"}, {C::BSR, "0510308"},
                                                 {C::DtTrans, "07/10/2006"}, {C::ChNo, QString::number(10000 + c)},
-                                                {C::BookEntry, "N"}, {C::DedTotTaxDep, "50000.00"},
-                                                {C::DedIncomeTax, "50000.00"}}));
+                                                {C::BookEntry, "N"},
+                                                {C::DedTotTaxDep, QStringLiteral("%1.00").arg(500 * kPerChallan)},
+                                                {C::DedIncomeTax, QStringLiteral("%1.00").arg(500 * kPerChallan)}}));
     for (int i = 1; i <= kEmployees; ++i)
         in.deducteeRows.push_back(row(
             D::Count, {{D::ChSrNo, QString::number((i - 1) / kPerChallan + 1)}, {D::EmpSrNo, QString::number(i)},

@@ -32,7 +32,8 @@ enum class Kind {
     Number,        // a running number or count: digits only, at most 9
     Amount,        // digits with at most two decimals, at most 13 before the point; never negative
     SignedAmount,  // an amount that may carry a leading "-" (an excess where a shortfall is positive)
-    Rate,          // digits with at most four decimals, at most 3 before the point
+    Rate,          // the rate of a deduction: digits with exactly four decimals, at most 3 before the point
+    AverageRate,   // a rate worked out over years: digits with at most four decimals, at most 3 before the point
     Date,          // a real date, ddmmyyyy
     YearPair,      // yyyyyy whose second pair is the year after the first four
     Quarter,       // Q1..Q4
@@ -76,9 +77,29 @@ struct Layout {
 // statements from the financial year 2010-11: regular statements Form 24Q
 // Q1 to Q3 version 6.2, Form 24Q fourth quarter 7.3, Form 26Q 7.5, Form 27Q
 // 7.3, Form 27EQ 6.7; correction statements Form 24Q Q1 to Q3 7.2, Form 24Q
-// fourth quarter 7.4, Form 26Q 7.7, Form 27Q 7.5, Form 27EQ 7.2. An amount
-// field holds a decimal with two places and no sign, but for the salary
-// detail's shortfall/excess and income of the other heads (below).
+// fourth quarter 7.4, Form 26Q 7.7, Form 27Q 7.5, Form 27EQ 7.2. The tables
+// below are the fields each record's rules name; a field they do not name
+// is free text. Of the formats' general notes the check holds, for every
+// record:
+//  - ASCII text only, "^" between fields, as many fields as the record has;
+//  - every amount a decimal with exactly two places ("2345.00", never
+//    "2345"), no sign, but for the salary detail's shortfall/excess and
+//    income of the other heads (below);
+//  - the rate at which tax was deducted (DD field 26) a decimal with
+//    exactly four places ("2.0000");
+//  - every date ddmmyyyy, a real date, and none after the file's creation
+//    date (FH field 5);
+// and across records:
+//  - line numbers running from 1, batch, challan, deductee and salary
+//    detail numbers running within their header, every count a header
+//    declares met by the records that follow;
+//  - BH field 47 the sum of the batch's CD field 27, and a 24Q of the fourth
+//    quarter's field 50 the sum of its SD field 19;
+//  - in a regular 26Q, 27Q or 27EQ statement, CD fields 29 to 33 the sums
+//    of fields 19, 14, 15, 16 and 17 of the deductee records under the
+//    challan, to the paisa;
+//  - a 24Q employee's PAN (DD field 10, SD field 7) a person's: a fourth
+//    letter P, or PANNOTAVBL, PANAPPLIED or PANINVALID.
 const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
     {1, Kind::Number, true, "Line Number"},
     {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},
@@ -198,7 +219,7 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {Superannuation, Kind::Flag, false, "Whether contributions paid to superannuation fund"},
         {FundFrom, Kind::Date, false, "Date from of the superannuation fund"},
         {FundTo, Kind::Date, false, "Date to of the superannuation fund"},
-        {FundAverageRate, Kind::Rate, false, "Average rate of deduction of tax during the preceding three years"},
+        {FundAverageRate, Kind::AverageRate, false, "Average rate of deduction of tax during the preceding three years"},
         {Regime, Kind::Flag, false, "Whether opting out of taxation u/s 115BAC"},
     };
     const std::pair<int, const char*> amounts[] = {
@@ -422,6 +443,7 @@ QString kindText(Kind k) {
     case Kind::SignedAmount:
         return QStringLiteral("is not an amount with two decimals (an optional \"-\", digits, at most 13 before the point and 2 after it, as 1000.00)");
     case Kind::Rate: return QStringLiteral("is not a rate with four decimals (digits, at most 3 before the point and 4 after it, as 2.0000)");
+    case Kind::AverageRate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
     case Kind::Date: return QStringLiteral("is not a date of the form ddmmyyyy");
     case Kind::YearPair: return QStringLiteral("is not a year pair of the form yyyyyy (for example 202526)");
     case Kind::Quarter: return QStringLiteral("is not a quarter Q1, Q2, Q3 or Q4");
@@ -595,6 +617,12 @@ struct StatementChecker::State {
         case Kind::Amount: return decimalText(v, 13, 2);
         case Kind::SignedAmount: return decimalText(v.substr(!v.empty() && v.front() == '-' ? 1 : 0), 13, 2);
         case Kind::Rate: return decimalText(v, 3, 4);
+        case Kind::AverageRate: {
+            const std::size_t point = v.find('.');
+            if (point == Text::npos) return digits(v) && v.size() <= 3;
+            return point <= 3 && v.size() - point - 1 <= 4 && point + 1 < v.size() && digits(v.substr(0, point)) &&
+                   digits(v.substr(point + 1));
+        }
         case Kind::Date: return dateKey(v) != 0;
         case Kind::YearPair: return yearPair(v);
         case Kind::Quarter: return v.size() == 2 && v[0] == 'Q' && v[1] >= '1' && v[1] <= '4';
@@ -629,7 +657,7 @@ struct StatementChecker::State {
                 continue;
             }
             if (!fieldOk(r, v)) {
-                if ((r.kind == Kind::Amount || r.kind == Kind::Rate) && v.front() == '-')
+                if ((r.kind == Kind::Amount || r.kind == Kind::Rate || r.kind == Kind::AverageRate) && v.front() == '-')
                     return fail(r.field,
                                 QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
                                     .arg(textOf(v), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
@@ -671,32 +699,14 @@ struct StatementChecker::State {
                     QString::fromLatin1(name));
     }
 
-    // A challan's deposit is what its parts add up to, to the paisa: income
-    // tax, surcharge, cess, interest, others and the fee. (A correction's
-    // challan that only names the filed one carries its total alone.)
-    bool challanParts() {
-        const Text total = at(F::cd::Total);
-        if (total.empty()) return true;
-        qint64 sum = 0;
-        bool parts = false;
-        for (int f : {F::cd::Tax, F::cd::Surcharge, F::cd::Cess, F::cd::Interest, F::cd::Others, F::cd::Fee}) {
-            const Text v = atMost(f);
-            parts = parts || (!v.empty() && f != F::cd::Fee);
-            sum += paiseOf(v);
-        }
-        if (!parts || sum == paiseOf(total)) return true;
-        return fail(F::cd::Total,
-                    QStringLiteral("is %1 where its income tax, surcharge, cess, interest, others and fee (fields "
-                                   "%2 to %3 and %4) add up to %5")
-                        .arg(textOf(total)).arg(F::cd::Tax).arg(F::cd::Others).arg(F::cd::Fee).arg(amountText(sum)),
-                    QStringLiteral("Total of Deposit Amount as per Challan/Transfer Voucher Number"));
-    }
-
     // The challan's annexure figures are the sums of its deductee records'
     // tax, each against the field of the deductee record it adds up.
+    // (Of a regular non-salary statement: a correction carries only the rows
+    // it corrects, and the 24Q writers write a challan's annexure in whole
+    // rupees beside deduction rows to the paisa.)
     void openChallanSums() {
         challanSums = ChallanSums{};
-        if (correction) return;   // a correction carries only the rows it corrects
+        if (correction || older || form24Q) return;
         challanSums.open = true;
         challanSums.line = lineNo;
         for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
@@ -804,7 +814,6 @@ struct StatementChecker::State {
             if (!count(challansDeclared, "challan record")) return false;
             if (!correction && !expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
             if (correction) ++challanSerial;
-            if (!challanParts()) return false;
             challanWritten = number(F::cd::Serial);
             ++facts.challans;
             if (totals.open) totals.depositSum += paiseOf(at(F::cd::Total));
