@@ -63,7 +63,7 @@ struct Rule {
 constexpr const char* kPersonPanWords = "PANNOTAVBL|PANAPPLIED|PANINVALID";
 
 struct Layout {
-    const char* type;
+    std::string_view type;
     int fields;
     int otherFields;                 // a second field count the layout allows (0: none)
     std::vector<Rule> rules;
@@ -358,25 +358,32 @@ bool digits(Text v) {
 // The number of a field of digits (at most 18 of them).
 qint64 numberOf(Text v) {
     qint64 n = 0;
-    for (char c : v.substr(0, 18)) n = n * 10 + (c - '0');
+    const std::size_t size = std::min<std::size_t>(v.size(), 18);
+    for (std::size_t i = 0; i < size; ++i) n = n * 10 + (v[i] - '0');
     return n;
 }
 
 // A plain decimal: 1..`whole` digits, a point and exactly `decimals`
 // digits. No sign: the layouts have no amount or rate below zero.
 bool decimalText(Text v, std::size_t whole, std::size_t decimals) {
-    const std::size_t point = v.find('.');
-    if (point == Text::npos || point > whole || v.size() - point - 1 != decimals) return false;
-    return digits(v.substr(0, point)) && digits(v.substr(point + 1));
+    std::size_t i = 0;
+    const std::size_t size = v.size();
+    while (i < size && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == 0 || i > whole || i + 1 + decimals != size || v[i] != '.') return false;
+    for (++i; i < size; ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
 }
 
 // An amount the field check has passed, in paise.
 qint64 paiseOf(Text v) {
     const bool negative = !v.empty() && v.front() == '-';
     if (negative) v.remove_prefix(1);
-    const std::size_t point = v.find('.');
-    qint64 p = numberOf(v.substr(0, point)) * 100;
-    if (point != Text::npos) p += numberOf(v.substr(point + 1, 2));
+    qint64 p = 0;
+    std::size_t i = 0;
+    for (; i < v.size() && v[i] != '.'; ++i) p = p * 10 + (v[i] - '0');
+    p *= 100;
+    if (i + 1 < v.size()) p += (v[i + 1] - '0') * 10 + (i + 2 < v.size() ? v[i + 2] - '0' : 0);
     return negative ? -p : p;
 }
 QString amountText(qint64 paise) {
@@ -388,7 +395,8 @@ QString amountText(qint64 paise) {
 // A real date ddmmyyyy, as yyyymmdd (0: none).
 int dateKey(Text v) {
     if (v.size() != 8 || !digits(v)) return 0;
-    const int d = int(numberOf(v.substr(0, 2))), m = int(numberOf(v.substr(2, 2))), y = int(numberOf(v.substr(4)));
+    auto at = [&v](std::size_t i) { return v[i] - '0'; };
+    const int d = at(0) * 10 + at(1), m = at(2) * 10 + at(3), y = ((at(4) * 10 + at(5)) * 10 + at(6)) * 10 + at(7);
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y == 0 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return 0;
     if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return 0;
@@ -404,14 +412,12 @@ bool yearPair(Text v) {
 }
 
 bool oneOf(Text v, const char* allowed) {
-    const Text all(allowed);
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t bar = all.find('|', start);
-        if (bar == Text::npos) bar = all.size();
-        if (v == all.substr(start, bar - start)) return true;
-        if (bar == all.size()) return false;
-        start = bar + 1;
+    for (const char* p = allowed;;) {
+        const char* q = p;
+        while (*q && *q != '|') ++q;
+        if (std::size_t(q - p) == v.size() && std::memcmp(p, v.data(), v.size()) == 0) return true;
+        if (!*q) return false;
+        p = q + 1;
     }
 }
 
@@ -491,7 +497,14 @@ struct StatementChecker::State {
     SectionKnown known;
     std::optional<StatementFault> fault;
     StatementFacts facts;
-    std::vector<Text> fields;
+    // The fields of the line being checked: room for more than any record
+    // has is kept from line to line, `count` of them in use.
+    struct Fields {
+        std::vector<Text> room;
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        const Text& operator[](std::size_t i) const { return room[i]; }
+    } fields;
     std::string wide;            // a line given as UTF-16, as bytes
     Text type;                   // field 2 of the line (valid while it is checked)
     qint64 lineNo = 0;
@@ -514,6 +527,7 @@ struct StatementChecker::State {
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
     int created = 0;             // the file's creation date (yyyymmdd; 0 before the file header)
+    std::string createdYear;     // its year as written (a date of an earlier year is before it)
     qint64 challanSerial = 0;
     qint64 challanWritten = 0;   // field 4 of the challan record before
     qint64 salaryNo = 0;
@@ -631,7 +645,7 @@ struct StatementChecker::State {
         case Kind::SectionCode: return !known || known(form, textOf(v));
         case Kind::DeducteeCode: return deducteeCodeOf(form, v);
         case Kind::Pan:
-            if (r.allowed) return oneOf(v, r.allowed) || shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); });
+            if (r.allowed) return shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); }) || oneOf(v, r.allowed);
             return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPAN(t); });
         case Kind::Tan: return shortField(v, [](QStringView t) { return DIZO_Main::IsValidTAN(t); });
         case Kind::Bsr: return shortField(v, [](QStringView t) { return tds::masters::IsBsrCodeFormat(t); });
@@ -665,7 +679,7 @@ struct StatementChecker::State {
                 return fail(r.field, QStringLiteral("\"%1\" %2").arg(textOf(v), kindText(r.kind)), QString::fromLatin1(r.name));
             }
             // No date of a statement comes after the day its file was made.
-            if (r.kind == Kind::Date && created > 0 && dateKey(v) > created)
+            if (r.kind == Kind::Date && created > 0 && v.compare(4, 4, createdYear) >= 0 && dateKey(v) > created)
                 return fail(r.field,
                             QStringLiteral("\"%1\" is %2, after the file's creation date %3 (line 1, field %4): no "
                                            "date of a statement may lie ahead of it")
@@ -755,6 +769,7 @@ struct StatementChecker::State {
             fileType = textOf(at(F::fh::FileType));
             correction = at(F::fh::UploadType) == "C";
             created = dateKey(at(F::fh::Created));
+            createdYear = std::string(at(F::fh::Created).substr(4, 4));
             return true;
         }
         if (type == "BH") {
@@ -927,38 +942,50 @@ struct StatementChecker::State {
     // is no ASCII text, in one pass of eight bytes at a time.
     void split(const char* p, qsizetype size) {
         constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, carets = 0x5e5e5e5e5e5e5e5eULL;
-        fields.clear();
+        // Room for more fields than any record has, written in place.
+        constexpr std::size_t kRoom = 128;
+        std::vector<Text>& room = fields.room;
+        if (room.size() < kRoom) room.resize(kRoom);
+        Text* const out = room.data();
+        std::size_t n = 0;
         badField = 0;
         qsizetype start = 0, i = 0;
-        auto byteAt = [&](qsizetype at) {
-            const uchar c = uchar(p[at]);
-            if (c == '^') {
-                fields.emplace_back(p + start, std::size_t(at - start));
-                start = at + 1;
-            } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
-                badField = int(fields.size()) + 1;
-                badByte = c;
-            }
-        };
         for (; i + 8 <= size; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);
-            if (outsideText(w)) {
-                for (qsizetype k = i; k < i + 8; ++k) byteAt(k);
-                continue;
-            }
+            if (outsideText(w)) break;
             // A byte of 0x80 where the word holds a caret.
             const std::uint64_t x = w ^ carets;
-            std::uint64_t m = ~(((x & low7) + low7) | x | low7);
-            while (m) {
+            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1) {
                 const qsizetype at = i + (std::countr_zero(m) >> 3);
-                fields.emplace_back(p + start, std::size_t(at - start));
+                if (n < kRoom) out[n] = Text(p + start, std::size_t(at - start));
+                ++n;
                 start = at + 1;
-                m &= m - 1;
             }
         }
-        for (; i < size; ++i) byteAt(i);
-        fields.emplace_back(p + start, std::size_t(size - start));
+        for (; i < size; ++i) {
+            const uchar c = uchar(p[i]);
+            if (c == '^') {
+                if (n < kRoom) out[n] = Text(p + start, std::size_t(i - start));
+                ++n;
+                start = i + 1;
+            } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
+                badField = int(n) + 1;
+                badByte = c;
+            }
+        }
+        if (n < kRoom) out[n] = Text(p + start, std::size_t(size - start));
+        ++n;
+        fields.count = n;
+        if (n <= kRoom) return;
+        // More fields than any record: split again, keeping every one.
+        room.clear();
+        start = 0;
+        for (i = 0; i <= size; ++i)
+            if (i == size || p[i] == '^') {
+                room.emplace_back(p + start, std::size_t(i - start));
+                start = i + 1;
+            }
     }
 
     bool line(const char* bytes, qsizetype size) {
@@ -975,7 +1002,7 @@ struct StatementChecker::State {
 
 StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) {
     s_->known = std::move(known);
-    s_->fields.reserve(128);
+    s_->fields.room.resize(128);
 }
 StatementChecker::~StatementChecker() = default;
 
