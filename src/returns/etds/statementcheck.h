@@ -4,11 +4,13 @@
 // library write it: before anything reads it into the database, and before
 // the file writer keeps a file it wrote. It checks the order of the records,
 // their running numbers, every count a header declares against the records
-// that follow, a regular batch's totals against its records' amounts, each
+// that follow, a regular batch's totals and a regular non-salary challan's
+// annexure figures against their records' amounts, each
 // record's type and field count against its batch header's form, and every
 // field against the kind the layout gives it (amounts, rates, dates, counts,
 // year pairs, quarters, Y/N flags, modes, correction types, section and
-// deductee codes).
+// deductee codes; no date after the file's creation date). The rules are
+// listed, with the format versions they follow, in statementcheck.cpp.
 //
 // The checker is fed one line at a time and keeps only counters, so a file
 // of any size is checked in the same small memory; StatementLines reads a

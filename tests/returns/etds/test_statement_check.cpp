@@ -80,6 +80,23 @@ std::string checked(Lines l) {
     return QStringLiteral("line %1 field %2: %3").arg(f->line).arg(f->field).arg(f->what).toStdString();
 }
 
+// A change made to a valid file, and the start of the check's finding on
+// the changed file ("" where it passes).
+struct Change {
+    const char* name;
+    Lines (*file)();
+    std::function<void(Lines&)> change;
+    const char* found;
+};
+void expectFindings(std::initializer_list<Change> cases) {
+    for (const Change& c : cases) {
+        Lines l = c.file();
+        c.change(l);
+        if (*c.found == 0) EXPECT_EQ(checked(l), "") << c.name;
+        else EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
+    }
+}
+
 TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
     EXPECT_EQ(checked(regular26Q()), "");
     EXPECT_EQ(checked(regular24QQ4()), "");
@@ -102,13 +119,7 @@ TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
 }
 
 TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
-    struct Case {
-        const char* name;
-        Lines (*file)();
-        std::function<void(Lines&)> change;
-        const char* found;   // the start of the finding
-    };
-    const Case cases[] = {
+    expectFindings({
         // The count and total of field 70 and 71 of a 24Q batch.
         {"field 71 in exponent form", regular24QQ4, [](Lines& l) { l.at(2)[71] = "1e5"; }, "line 2 field 71: \"1e5\""},
         {"field 71 a sign alone", regular24QQ4, [](Lines& l) { l.at(2)[71] = "+"; }, "line 2 field 71: \"+\""},
@@ -147,24 +158,13 @@ TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
              l.at(2)[6] = "C3";
          },
          "line 5 field 2: a salary details record in a C3 batch"},
-    };
-    for (const Case& c : cases) {
-        Lines l = c.file();
-        c.change(l);
-        EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
-    }
+    });
 }
 
 // The general rules of the format, each refused where it is broken, on a
 // file that passes without the change.
 TEST(StatementCheck, RefusesWhatTheFormatsGeneralRulesForbid) {
-    struct Case {
-        const char* name;
-        Lines (*file)();
-        std::function<void(Lines&)> change;
-        const char* found;   // the start of the finding; "" where the file passes
-    };
-    const Case cases[] = {
+    expectFindings({
         // Every amount with two decimals.
         {"a deduction's tax without decimals", regular26Q, [](Lines& l) { l.at(4)[14] = "1000"; },
          "line 4 field 14: \"1000\" is not an amount with two decimals"},
@@ -211,13 +211,7 @@ TEST(StatementCheck, RefusesWhatTheFormatsGeneralRulesForbid) {
          },
          ""},
         {"a company deductee of a 26Q", regular26Q, [](Lines& l) { l.at(4)[10] = "ABCCS1234A"; }, ""},
-    };
-    for (const Case& c : cases) {
-        Lines l = c.file();
-        c.change(l);
-        if (*c.found == 0) EXPECT_EQ(checked(l), "") << c.name;
-        else EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
-    }
+    });
 }
 
 // The import reads a file through the same check: a file on disk with an
