@@ -137,4 +137,9 @@ function(tds_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   tds_precompile(${name})
+  # The suite runs each benchmark's set-up and job once on a small fixture
+  # (TDS_BENCH_SMOKE): a job that fails on its own fixture fails the test.
+  add_test(NAME smoke_${name} COMMAND ${name})
+  set_tests_properties(smoke_${name} PROPERTIES LABELS smoke TIMEOUT 120
+    ENVIRONMENT "TDS_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -17,9 +17,9 @@
 using namespace tds;
 
 namespace {
-constexpr int kDeductors = 10;
-constexpr int kDeductees = 2000;
-constexpr int kRows = 100000;
+const int kDeductors = tds::bench::benchSize(10, 2);
+const int kDeductees = tds::bench::benchSize(2000, 20);
+const int kRows = tds::bench::benchSize(100000, 200);
 using tds::bench::Clock;
 using tds::bench::msSince;
 }

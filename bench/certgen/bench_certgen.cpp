@@ -118,13 +118,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
+    const int few = tds::bench::benchSize(100, 4), many = few * 5;
     // The machine is shared: each size is run a few times on a fresh
     // database and its quickest run counts.
-    auto best = [&dir](int employees, int runs) {
+    auto best = [&](int employees, int runs) {
         Result b;
         tds::bench::PageCounts counts;
         for (int i = 0; i < runs; ++i) {
-            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees, i == 0 && employees == 100);
+            const Result r = runOnce(dir.path() + QStringLiteral("/%1_%2").arg(employees).arg(i), employees, i == 0 && employees == few);
             if (i == 0) counts = r.counts;
             if (i == 0 || r.fullMs < b.fullMs) {
                 const double alone = i == 0 ? r.aloneMs : std::min(b.aloneMs, r.aloneMs);
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
         b.counts = counts;
         return b;
     };
-    const Result small = best(100, 2);
-    const Result big = best(500, 1);
+    const Result small = best(few, tds::bench::benchSize(2, 1));
+    const Result big = best(many, 1);
     // Every certificate prints alike: the 500 hold five times what the 100
     // hold, as many pages as the 500's file has.
     const tds::bench::PageCounts counts = small.counts.times(5.0);
@@ -153,5 +154,5 @@ int main(int argc, char** argv) {
     std::printf("  ratio               %9.2f  (to the physical baseline, target at most 1.50)\n", big.fullMs / physicalMs);
     std::printf("  100 certificates    %9.1f ms\n", small.fullMs);
     std::printf("  500 / 100           %9.2f  (target at most 5.50)\n", big.fullMs / small.fullMs);
-    return big.certificates == 500 && small.certificates == 100 && big.pdfPages == counts.pages ? 0 : 1;
+    return big.certificates == many && small.certificates == few && big.pdfPages == counts.pages ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "returns/salary/Frm24Columns.h"
 #include "returns/salary/GenEFile24.h"
 #include "returns/salary/SalaryDetailsColumns.h"
+#include "shell/modTax.h"
 
 namespace tds::bench {
 
@@ -50,25 +51,38 @@ inline QStringList deductionRow24(const QString& serial, const QString& name, co
                                    {DedCol::DDRecNo, ddRecNo}});
 }
 
-// Employee e's salary details for the year: 900000 of salary, two section
-// 16 and four chapter VI-A deductions, regime "Yes" or "No" (the new tax
-// regime).
+// Employee e's salary details for the year (year end 2025): 900000 of
+// salary; regime "Yes" or "No" as the grid's column takes it. An employee
+// of the old regime claims a house rent exemption, two section 16 and four
+// chapter VI-A deductions; one of the new regime only its standard
+// deduction, the regime allowing no more.
 inline QStringList salaryRow24(int e, const QString& name, const QString& pan, const char* regime) {
     namespace SD = tds::salary::SD;
-    return gridRow(
+    QStringList row = gridRow(
         SD::Count,
         {{SD::SDRecNo, QString::number(e)}, {SD::Name, name}, {SD::PAN, pan},
          {SD::Regime, regime}, {SD::EmpFrom, "01/04/2024"}, {SD::EmpTo, "31/03/2025"},
          {SD::Sal17_1, "900000"}, {SD::CurrEmplrSal, "900000"}, {SD::TotalSalary, "900000"},
-         {SD::HRA10_13A, "60000"}, {SD::Sec10Total, "60000"}, {SD::Ded16_3, "2500"}, {SD::Ded16_ia, "50000"},
+         {SD::Shortfall, "0"}, {SD::HigherRate, "No"}, {SD::RentAbove1Lac, "No"}, {SD::LenderInterest, "No"},
+         {SD::SAF, "No"}, {SD::HiddenDecode, QString::number(e)}});
+    auto set = [&row](std::initializer_list<std::pair<int, const char*>> cells) {
+        for (const auto& [col, v] : cells) row[col] = QString::fromLatin1(v);
+    };
+    if (modTax::OnNewRegime(QStringLiteral("2025"), QLatin1String(regime) == QLatin1String("Yes") ? 1 : 0)) {
+        set({{SD::Ded16_ia, "75000"}, {SD::Ded16Total, "75000"}, {SD::IncomeSalary, "825000"},
+             {SD::GrossTotal, "825000"}, {SD::VIATotal, "0"}, {SD::TaxableIncome, "825000"},
+             {SD::IncomeTax, "32500"}, {SD::Cess, "1300"}, {SD::NetTax, "33800"}, {SD::TDSYear, "33800"},
+             {SD::TotalTDS, "33800"}});
+        return row;
+    }
+    set({{SD::HRA10_13A, "60000"}, {SD::Sec10Total, "60000"}, {SD::Ded16_3, "2500"}, {SD::Ded16_ia, "50000"},
          {SD::Ded16Total, "52500"}, {SD::IncomeSalary, "787500"}, {SD::GrossTotal, "787500"},
          {SD::C80Gross, "160000"}, {SD::C80, "150000"}, {SD::CCE80, "150000"}, {SD::C80Family, "150000"},
          {SD::D80Gross, "25000"}, {SD::D80, "25000"}, {SD::TTA80Gross, "12000"}, {SD::TTA80Qual, "12000"},
          {SD::TTA80, "12000"}, {SD::VIAGross, "5000"}, {SD::VIAQual, "5000"}, {SD::VIA, "5000"},
          {SD::VIATotal, "190000"}, {SD::TaxableIncome, "597500"}, {SD::IncomeTax, "32000"},
-         {SD::Cess, "1280"}, {SD::NetTax, "33280"}, {SD::TDSYear, "33280"}, {SD::TotalTDS, "33280"},
-         {SD::Shortfall, "0"}, {SD::HigherRate, "No"}, {SD::RentAbove1Lac, "No"}, {SD::LenderInterest, "No"},
-         {SD::SAF, "No"}, {SD::HiddenDecode, QString::number(e)}});
+         {SD::Cess, "1280"}, {SD::NetTax, "33280"}, {SD::TDSYear, "33280"}, {SD::TotalTDS, "33280"}});
+    return row;
 }
 
 // The header of a regular 24Q statement of year end 2025 filed by

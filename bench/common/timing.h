@@ -4,6 +4,7 @@
 // without a database (the grid, the validator) can use it.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace tds::bench {
 
@@ -28,5 +29,15 @@ struct Best {
     template <class F>
     void time(F&& f) { keep(timeMs(f)); }
 };
+
+// A benchmark's size: `full` when it is timed, `small` when TDS_BENCH_SMOKE
+// is set, where the test suite runs every benchmark's set-up and job once
+// to see that they still run (the checks of the files grow, and a set-up
+// they refuse would leave a job nobody times).
+inline bool smokeRun() {
+    static const bool smoke = std::getenv("TDS_BENCH_SMOKE") != nullptr;
+    return smoke;
+}
+inline int benchSize(int full, int small) { return smokeRun() ? small : full; }
 
 } // namespace tds::bench

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kChallans = 1000;
-constexpr int kPerChallan = 100;
-constexpr int kRows = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(1000, 4);
+const int kPerChallan = tds::bench::benchSize(100, 10);
+const int kRows = kChallans * kPerChallan;
 
 using tds::bench::Clock;
 using tds::bench::msSince;
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         in.challans.push_back(tds::bench::correctionChallan(c, QString(), QStringLiteral("92B"), QStringLiteral("92B"),
                                                             QStringLiteral("50000"), QStringLiteral("07/10/2024"),
                                                             QStringLiteral("100")));
-        regular.challanRows.push_back(tds::bench::challanRow24(c, QStringLiteral("50000"), QStringLiteral("07/10/2024")));
+        regular.challanRows.push_back(
+            tds::bench::challanRow24(c, QString::number(500 * kPerChallan), QStringLiteral("07/10/2024")));
     }
     for (int i = 0; i < kRows; ++i) {
         const QString serial = QString::number(i / kPerChallan + 1);
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     std::printf("  dispatch / regular writer                      %9.2f x\n", dispatchMs / regularMs);
 
     // ---- C4 and the cancellation's companion over 20,000 employees
-    constexpr int kEmployees = 20000;
+    const int kEmployees = tds::bench::benchSize(20000, 40);
     namespace SD = tds::salary::SD;
     {
         tds::db::Transaction t(db);
@@ -104,10 +105,12 @@ int main(int argc, char** argv) {
     tds::salary::StatementFile24Input salaryRegular = regular;
     salaryRegular.quarterNo = 4;
     salaryRegular.quarterIndex = 3;
+    salaryRegular.created = QDate(2025, 5, 15);   // after the year the salary details cover
     salaryRegular.challanRows.clear();
     salaryRegular.deducteeRows.clear();
     tds::revised::CorrectionFileInput c4 = in;
     c4.header.quarterIndex = 3;
+    c4.created = QDate(2025, 5, 15);   // after the year the salary details cover
     c4.challans.clear();
     c4.deductees.clear();
     for (int i = 1; i <= kEmployees; ++i) {

@@ -23,10 +23,10 @@ namespace D = tds::revised::Corr24Ded;
 namespace S = tds::revised::Corr24Sal;
 using tds::db::Value;
 
-constexpr int kRows = 10000;
-constexpr int kEmployees = 500;
-constexpr int kPerChallan = 500;   // 20 challans
-constexpr int kRuns = 3;
+const int kRows = tds::bench::benchSize(10000, 100);
+const int kEmployees = tds::bench::benchSize(500, 20);
+const int kPerChallan = tds::bench::benchSize(500, 20);   // 20 challans
+const int kRuns = tds::bench::benchSize(3, 1);
 const tds::revised::Corr24Key kKey{7, QStringLiteral("2025"), 2};
 
 std::vector<QStringList> gridRows() {

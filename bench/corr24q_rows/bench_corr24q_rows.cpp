@@ -21,9 +21,9 @@ namespace Q = tds::revised::frm24q;
 namespace Ded = tds::revised::frm24q::Ded;
 using tds::db::Value;
 
-constexpr int kRows = 5000;
-constexpr int kPerChallan = 250;   // 20 challans
-constexpr int kRuns = 5;
+const int kRows = tds::bench::benchSize(5000, 50);
+const int kPerChallan = tds::bench::benchSize(250, 10);   // 20 challans
+const int kRuns = tds::bench::benchSize(5, 1);
 const Q::Key kKey{70000, QStringLiteral("2008"), 2};
 
 // One employee a row, every salary figure filled.

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kChallans = 1000;
-constexpr int kPerChallan = 100;
-constexpr int kRows = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(1000, 4);
+const int kPerChallan = tds::bench::benchSize(100, 10);
+const int kRows = kChallans * kPerChallan;
 
 using tds::bench::Clock;
 using tds::bench::msSince;

@@ -24,10 +24,10 @@ namespace {
 using tds::db::Value;
 using tds::revised::CorrectionDeducteePage;
 
-constexpr int kRows = 10000;
-constexpr int kDeductees = 500;
-constexpr int kPerChallan = 500;   // 20 challans
-constexpr int kRuns = 3;
+const int kRows = tds::bench::benchSize(10000, 100);
+const int kDeductees = tds::bench::benchSize(500, 20);
+const int kPerChallan = tds::bench::benchSize(500, 20);   // 20 challans
+const int kRuns = tds::bench::benchSize(3, 1);
 
 using tds::bench::Clock;
 using tds::bench::msSince;

@@ -16,7 +16,7 @@ using tds::bench::msSince;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rows = argc > 1 ? std::atoi(argv[1]) : tds::bench::benchSize(100000, 200);
     const QString key = QStringLiteral("BenchKey-12345678");
     QTemporaryDir dir;
     const QString oldPath = dir.filePath(QStringLiteral("VDB.mdb"));

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kEmployees = 20000;
-constexpr int kChallans = 20;
-constexpr int kPerChallan = kEmployees / kChallans;
+const int kEmployees = tds::bench::benchSize(20000, 40);
+const int kChallans = tds::bench::benchSize(20, 2);
+const int kPerChallan = kEmployees / kChallans;
 
 using tds::bench::Clock;
 using tds::bench::msSince;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     tds::salary::StatementFile24Input in = tds::bench::statementInput24(4, QStringLiteral("ACME SALARIES LTD"),
                                                                        QStringLiteral("DELA01234B"), QDate(2025, 5, 15));
     for (int c = 1; c <= kChallans; ++c)
-        in.challanRows.push_back(tds::bench::challanRow24(c, QStringLiteral("500000"), QStringLiteral("07/04/2025")));
+        in.challanRows.push_back(tds::bench::challanRow24(c, QString::number(500 * kPerChallan), QStringLiteral("07/04/2025")));
     for (int i = 0; i < kEmployees; ++i) {
         const QString name = QStringLiteral("Employee %1").arg(i + 1);
         const QString pan = QStringLiteral("AAAPA%1A").arg((i + 1) % 10000, 4, 10, QLatin1Char('0'));

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kChallans = 100;
-constexpr int kPerChallan = 1000;
-constexpr int kRows = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(100, 4);
+const int kPerChallan = tds::bench::benchSize(1000, 10);
+const int kRows = kChallans * kPerChallan;
 
 using tds::bench::Clock;
 using tds::bench::msSince;
@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     for (int c = 1; c <= kChallans; ++c)
         in.challanRows.push_back(gridRow(30, {{0, QString::number(c)}, {1, "194C"}, {3, "100000"}, {9, "100000"},
                                           {11, "0510308"}, {12, "07/01/2025"}, {13, QString::number(10000 + c)},
-                                          {14, "N"}, {18, "200"}, {25, "100000.00"}, {26, "100000.00"}}));
+                                          {14, "N"}, {18, "200"},
+                                          {25, QStringLiteral("%1.00").arg(100 * kPerChallan)},
+                                          {26, QStringLiteral("%1.00").arg(100 * kPerChallan)}}));
     for (int i = 0; i < kRows; ++i)
         in.deducteeRows.push_back(gridRow(52, {{0, QString::number(i / kPerChallan + 1)}, {5, "94C"},
                                            {12, QStringLiteral("Deductee %1").arg(i + 1)}, {13, QString::number(i + 1)},

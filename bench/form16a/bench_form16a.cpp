@@ -20,7 +20,7 @@ using tds::db::Value;
 
 namespace {
 
-constexpr int kCertificates = 500;
+const int kCertificates = tds::bench::benchSize(500, 5);
 constexpr int kRowsEach = 3;
 
 using tds::bench::Clock;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = tds::bench::benchSize(100000, 200);
 constexpr int kCols = 30;
 
 using tds::bench::Clock;

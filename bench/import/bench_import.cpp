@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kChallans = 100;
-constexpr int kPerChallan = 1000;
-constexpr int kDeductees = 20000;
+const int kChallans = tds::bench::benchSize(100, 4);
+const int kPerChallan = tds::bench::benchSize(1000, 10);
+const int kDeductees = tds::bench::benchSize(20000, 20);
 const QString kKey = QStringLiteral("bench-key-0123456789");
 
 using tds::bench::Clock;
@@ -33,7 +33,11 @@ QString line(int count, const std::vector<std::pair<int, QString>>& set) {
     for (const auto& [k, v] : set) f[k - 1] = v;
     return f.join(u'^');
 }
-QString pan(int i) { return QStringLiteral("AAAP%1%2A").arg(QChar(u'A' + i % 26)).arg(i, 5, 10, QLatin1Char('0')); }
+// Ten characters, the fourth a P (a person): distinct for the deductees'
+// numbers below 260,000 (a letter and four digits).
+QString pan(int i) {
+    return QStringLiteral("AAAP%1%2A").arg(QChar(u'A' + i % 26)).arg(i % 10000, 4, 10, QLatin1Char('0'));
+}
 QString amount(int i) { return QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0')); }
 
 // The file, and the rows a bulk insert stores for it.
@@ -52,14 +56,23 @@ QByteArray makeFile(Rows& rows) {
                    {F::bh::AssessmentYear, "202526"}, {F::bh::FinancialYear, "202425"}, {F::bh::Period, "Q3"},
                    {F::bh::DeductorName, "ACME TRADERS"}, {F::bh::State, "27"}, {F::bh::AddressChanged, "N"},
                    {F::bh::TypeCode, "K"}, {F::bh::ResponsibleName, "Ravi Kumar"}, {F::bh::Designation, "Director"},
-                   {F::bh::ResponsibleAddressChanged, "N"}, {F::bh::DepositTotal, "100.00"}});
+                   {F::bh::ResponsibleAddressChanged, "N"},
+                   {F::bh::DepositTotal, QStringLiteral("%1.00").arg(qint64(kChallans) * 100000)}});
     for (int c = 1; c <= kChallans; ++c) {
+        // The deductee records' tax under this challan, as its annexure
+        // fields declare it: rows (c - 1) * kPerChallan + 1 .. c * kPerChallan
+        // of i paise each.
+        const qint64 first = qint64(c - 1) * kPerChallan + 1, last = qint64(c) * kPerChallan;
+        const qint64 paise = (first + last) * kPerChallan / 2;
+        const QString annexure = QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QLatin1Char('0'));
         l << line(41, {{1, QString::number(++n)}, {2, "CD"}, {3, "1"}, {F::cd::Serial, QString::number(c)},
                        {F::cd::DeducteeCount, QString::number(kPerChallan)}, {F::cd::Nil, "N"},
                        {F::cd::ChallanNo, "00123"}, {F::cd::BsrCode, "0510308"}, {F::cd::DepositDate, "07102024"},
                        {F::cd::Tax, "100000.00"}, {F::cd::Surcharge, "0.00"}, {F::cd::Cess, "0.00"},
                        {F::cd::Interest, "0.00"}, {F::cd::Others, "0.00"}, {F::cd::Total, "100000.00"},
-                       {F::cd::BookEntry, "N"}});
+                       {F::cd::AnnexTotal, annexure}, {F::cd::AnnexTax, annexure}, {F::cd::AnnexSurcharge, "0.00"},
+                       {F::cd::AnnexCess, "0.00"}, {F::cd::AnnexSum, annexure}, {F::cd::AnnexInterest, "0.00"},
+                       {F::cd::AnnexOthers, "0.00"}, {F::cd::BookEntry, "N"}});
         // The columns the import stores for a challan, in its order.
         rows.challans.push_back({c, c, 1, QStringLiteral("2025"), QStringLiteral("26"), 3, QStringLiteral("00123"),
                                  QStringLiteral("0510308"), QStringLiteral("2024-10-07"), QStringLiteral("194C"),

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kEmployees = 20000;
-constexpr int kChallans = 20;
+const int kEmployees = tds::bench::benchSize(20000, 40);
+const int kChallans = tds::bench::benchSize(20, 2);
 
 using tds::bench::Clock;
 using tds::bench::msSince;

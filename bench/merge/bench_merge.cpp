@@ -19,9 +19,9 @@
 using namespace tds;
 
 namespace {
-constexpr int kEmployees = 2000;
-constexpr int kRows = 100000;
-constexpr int kRounds = 5;
+const int kEmployees = tds::bench::benchSize(2000, 20);
+const int kRows = tds::bench::benchSize(100000, 200);
+const int kRounds = tds::bench::benchSize(5, 1);
 using tds::bench::Clock;
 using tds::bench::msSince;
 }

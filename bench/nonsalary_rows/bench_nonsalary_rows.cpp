@@ -21,9 +21,9 @@ using tds::ui::FlexGrid;
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kChallans = 20;
-constexpr int kDeductees = 2000;
+const int kRows = tds::bench::benchSize(10000, 100);
+const int kChallans = tds::bench::benchSize(20, 2);
+const int kDeductees = tds::bench::benchSize(2000, 20);
 
 
 const DeducteeStatement kStatement{1, QStringLiteral("2024"), QStringLiteral("26"), QStringLiteral("Y"), 1};
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     // Best of three rounds for every figure, the baselines included, so that
     // one slow moment of a busy machine decides no ratio. Each round starts
     // from an empty table and a grid of typed rows of its own.
-    constexpr int kRounds = 3;
+    const int kRounds = tds::bench::benchSize(3, 1);
     tds::bench::Best insert, select, saveNew, load, saveStored;
     int selected = 0, loadedRows = 0;
     for (int round = 0; round < kRounds; ++round) {

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "common/timing.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "revised/Frm24qColumns.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
-constexpr int kChallans = 30;
-constexpr int kPerChallan = 100;
-constexpr int kEmployees = kChallans * kPerChallan;
+const int kChallans = tds::bench::benchSize(30, 2);
+const int kPerChallan = tds::bench::benchSize(100, 10);
+const int kEmployees = kChallans * kPerChallan;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
         in.challanRows.push_back(row(C::Count, {{C::SrNo, QString::number(c)}, {C::SecCode, "192"},
                                                 {C::TDS, "50000"}, {C::TotDeposit, "50000"}, {C::BSR, "0510308"},
                                                 {C::DtTrans, "07/10/2006"}, {C::ChNo, QString::number(10000 + c)},
-                                                {C::BookEntry, "N"}, {C::DedTotTaxDep, "50000.00"},
-                                                {C::DedIncomeTax, "50000.00"}}));
+                                                {C::BookEntry, "N"},
+                                                {C::DedTotTaxDep, QStringLiteral("%1.00").arg(500 * kPerChallan)},
+                                                {C::DedIncomeTax, QStringLiteral("%1.00").arg(500 * kPerChallan)}}));
     for (int i = 1; i <= kEmployees; ++i)
         in.deducteeRows.push_back(row(
             D::Count, {{D::ChSrNo, QString::number((i - 1) / kPerChallan + 1)}, {D::EmpSrNo, QString::number(i)},
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
     // The master's pages read once before either run; each is run five
     // times and its best time taken (the machine is shared).
     db.scalar(QStringLiteral("SELECT COUNT(DESIGNATION) FROM DEDUCTEE_MASTER"), {});
-    constexpr int kRuns = 5;
+    const int kRuns = tds::bench::benchSize(5, 1);
     double writerMs = 1e9, baselineMs = 1e9, placedMs = 1e9;
     tds::revised::frm24q::FileResult result;
     QByteArray bytes;

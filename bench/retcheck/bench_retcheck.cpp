@@ -41,8 +41,8 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-constexpr int kBatches = 100;
-constexpr int kDeducteesPerBatch = 2850;
+const int kBatches = tds::bench::benchSize(100, 2);
+const int kDeducteesPerBatch = tds::bench::benchSize(2850, 20);
 
 // A record of `length` blanks with values placed at their first columns.
 struct Line {

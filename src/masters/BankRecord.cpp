@@ -2,7 +2,7 @@
 
 namespace tds::masters {
 
-bool IsBsrCodeFormat(const QString& code) {
+bool IsBsrCodeFormat(QStringView code) {
     if (code.size() != 7) return false;
     for (QChar ch : code)
         if (ch < u'0' || ch > u'9') return false;

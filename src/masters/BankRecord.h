@@ -8,7 +8,7 @@
 namespace tds::masters {
 
 // True for exactly seven digits 0-9.
-bool IsBsrCodeFormat(const QString& code);
+bool IsBsrCodeFormat(QStringView code);
 
 struct BsrCheck {
     QString message;   // "" when the code may be stored

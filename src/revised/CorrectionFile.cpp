@@ -717,12 +717,13 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
         s.counted = false;
         tds::Decimal gross;
         for (const CorrectionSalaryRow* row : sel.c4) gross += tds::values::numericValue(row->cells.grossTotal);
-        const QString zeroOrEmpty = yearEnd >= 2024 && fourthQuarter ? QString() : QStringLiteral("0");
+        // Field 70 a count, field 71 an amount (two decimals).
+        const bool seniorEmpty = yearEnd >= 2024 && fourthQuarter;
         auto fill = [&](tds::etds::Record& bh) {
             bh.set(49, QString::number(sel.c4.size()));
             bh.set(50, tds::etds::amountField(gross));
-            bh.set(70, zeroOrEmpty);
-            bh.set(71, zeroOrEmpty);
+            bh.set(70, seniorEmpty ? QString() : QStringLiteral("0"));
+            bh.set(71, seniorEmpty ? QString() : QStringLiteral("0.00"));
         };
         if (!writeBatch(s, K::AddedChallan, D::AddedChallan, {}, sel.c4, tds::etds::SalaryDetailKind::Added, fill))
             return failed();

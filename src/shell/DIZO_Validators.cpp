@@ -14,7 +14,7 @@ namespace {
 bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool digitsOnly(const QString& s) {
+bool digitsOnly(QStringView s) {
     if (s.isEmpty()) return false;
     for (QChar c : s)
         if (!isDigit(c)) return false;
@@ -65,7 +65,7 @@ bool IsValidDate(const QString& text, int quiet) {
     return true;
 }
 
-bool IsValidPAN(const QString& text, PanRule rule) {
+bool IsValidPAN(QStringView text, PanRule rule) {
     static const QStringList words = {
         QStringLiteral("PANNOTAVBL"), QStringLiteral("PANAPPLIED"), QStringLiteral("PANINVALID"),
         QStringLiteral("NOTAPPLIED"), QStringLiteral("APPLIEDFOR"), QStringLiteral("PANNOTREQD"),
@@ -76,7 +76,7 @@ bool IsValidPAN(const QString& text, PanRule rule) {
     return IsPanForm(text, rule);
 }
 
-bool IsPanForm(const QString& text, PanRule rule) {
+bool IsPanForm(QStringView text, PanRule rule) {
     const bool component = rule == PanRule::Component;
     if (text.size() != 10) return false;
     for (int i = 0; i < 10; ++i) {
@@ -88,7 +88,7 @@ bool IsPanForm(const QString& text, PanRule rule) {
     return true;
 }
 
-bool IsValidTAN(const QString& text) {
+bool IsValidTAN(QStringView text) {
     static const QStringList words = {QStringLiteral("TANNOTAVBL"), QStringLiteral("TANAPPLIED"),
                                       QStringLiteral("TANINVALID"), QStringLiteral("APPLIEDFOR"),
                                       QStringLiteral("NOTAPPLIED")};
@@ -102,7 +102,7 @@ bool IsValidTAN(const QString& text) {
     return true;
 }
 
-bool IsValidPIN(const QString& text) { return text.size() == 6 && digitsOnly(text); }
+bool IsValidPIN(QStringView text) { return text.size() == 6 && digitsOnly(text); }
 
 bool IsValidEmail(const QString& text) {
     if (text.contains(u'.') && text.contains(u'@')) return true;

@@ -25,16 +25,16 @@ enum class PanRule {
     Program,     // as above
     Component,   // the revised returns: six status words or AAAAA9999A, any fourth letter
 };
-bool IsValidPAN(const QString& text, PanRule rule = PanRule::Program);
+bool IsValidPAN(QStringView text, PanRule rule = PanRule::Program);
 // The ten-character form of a PAN alone, without the status words.
-bool IsPanForm(const QString& text, PanRule rule = PanRule::Program);
+bool IsPanForm(QStringView text, PanRule rule = PanRule::Program);
 
 // A TAN (four letters, five digits, a letter) or one of the TAN status words.
 // Never shows a message.
-bool IsValidTAN(const QString& text);
+bool IsValidTAN(QStringView text);
 
 // A PIN code: six digits. Never shows a message.
-bool IsValidPIN(const QString& text);
+bool IsValidPIN(QStringView text);
 
 // True when the text holds both "." and "@"; else the "Invalid E-mail ID"
 // warning and false.

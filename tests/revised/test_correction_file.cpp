@@ -1272,11 +1272,10 @@ TEST_F(CorrectionFileTest, Salary24C4ByYearEndByteForByte) {
         EXPECT_EQ(type, QStringLiteral("C4"));
         int subs = 0;
         const QString subLines = addedSubRecords(4, "1", k.ye, &subs);
-        const QString zero = QStringLiteral("0");
         const QString expected =
             fileHeader24("1") +
             batchHeader24("2", "1", "C4",
-                          Fields{{49, "2"}, {50, "1745200.00"}, {59, "ABCPK1234M"}, {70, zero}, {71, zero}} +
+                          Fields{{49, "2"}, {50, "1745200.00"}, {59, "ABCPK1234M"}, {70, "0"}, {71, "0.00"}} +
                               yearFields(k.ye, "Q3"),
                           false) +
             addedSD("3", "1", k.ye, QString::fromLatin1(k.regime), 2, subs - 2) + subLines +
@@ -1284,16 +1283,17 @@ TEST_F(CorrectionFileTest, Salary24C4ByYearEndByteForByte) {
         expectSameLines(text(), expected);
     }
     // The fourth quarter from 2024 leaves the header's fields 70 and 71
-    // empty; a fourth quarter before it writes "0".
+    // empty; a fourth quarter before it writes a count and an amount of 0.
     for (int ye : {2023, 2024}) {
         CorrectionFileInput in = salaryInput24(ye);
         in.salaryRows = {salaryRow24("Delete", "5")};
         ASSERT_TRUE(writes(in, nullptr, "q4.txt"));
-        const QString v = ye >= 2024 ? QString() : QStringLiteral("0");
+        const QString count = ye >= 2024 ? QString() : QStringLiteral("0");
+        const QString amount = ye >= 2024 ? QString() : QStringLiteral("0.00");
         expectSameLines(text("q4.txt"),
                   fileHeader24("1") +
                       batchHeader24("2", "1", "C4",
-                                    Fields{{49, "1"}, {50, "872600.00"}, {59, "ABCPK1234M"}, {70, v}, {71, v}} +
+                                    Fields{{49, "1"}, {50, "872600.00"}, {59, "ABCPK1234M"}, {70, count}, {71, amount}} +
                                         yearFields(ye),
                                     false) +
                       deletedSD("3", "1", "5"));
@@ -1518,7 +1518,7 @@ protected:
         dd[D::PAN] = "ABCPE1234K"; dd[D::DtPayCredit] = "30/06/2024"; dd[D::AmtPaid] = "50000"; dd[D::TDS] = "1000";
         dd[D::TotTaxDeducted] = "1000"; dd[D::TotTaxDeposited] = "1000"; dd[D::DtDeduction] = "30/06/2024";
         dd[D::DDRecNo] = "1"; dd[D::HiddenDecode] = "501";
-        sd[S::Name] = "Meena Iyer"; sd[S::EmpFrom] = "01/04/2024"; sd[S::EmpTo] = "31/03/2025"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
+        sd[S::Name] = "Meena Iyer"; sd[S::EmpFrom] = "01/04/2023"; sd[S::EmpTo] = "31/03/2024"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
         sd[S::GrossTotal] = "872600"; sd[S::TotalSalary] = "950000"; sd[S::Ded16_ia] = "50000";
         in.companionChallanRows = {ch};
         in.companionDeducteeRows = {dd};
@@ -1664,7 +1664,7 @@ TEST_F(Salary24Cancellation, ChallansAreNumberedInFileOrderWhateverTheirSerialsB
                            cd("8", "3", "1", "3000.00", "00023") +
                            ddLine("9", "3", "1", "Ravi Nair", "ABCPN1234R", "3000.00");
         Fields sd = {{1, "10"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
-                     {10, "S"}, {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"},
+                     {10, "S"}, {11, "01042023"}, {12, "31032024"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"},
                      {79, "N"}};   // the regime left blank: the year's default, stated
         for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 67, 68, 69, 71, 72, 73, 75,
                       76, 77, 78, 80, 81})

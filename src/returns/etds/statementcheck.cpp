@@ -1,7 +1,13 @@
 #include "returns/etds/statementcheck.h"
 
 #include <unistd.h>
-#include <QDate>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <QFile>
 #include <vector>
 
@@ -26,7 +32,8 @@ enum class Kind {
     Number,        // a running number or count: digits only, at most 9
     Amount,        // digits with at most two decimals, at most 13 before the point; never negative
     SignedAmount,  // an amount that may carry a leading "-" (an excess where a shortfall is positive)
-    Rate,          // digits with at most four decimals, at most 3 before the point
+    Rate,          // the rate of a deduction: digits with exactly four decimals, at most 3 before the point
+    AverageRate,   // a rate worked out over years: digits with at most four decimals, at most 3 before the point
     Date,          // a real date, ddmmyyyy
     YearPair,      // yyyyyy whose second pair is the year after the first four
     Quarter,       // Q1..Q4
@@ -56,7 +63,7 @@ struct Rule {
 constexpr const char* kPersonPanWords = "PANNOTAVBL|PANAPPLIED|PANINVALID";
 
 struct Layout {
-    const char* type;
+    std::string_view type;
     int fields;
     int otherFields;                 // a second field count the layout allows (0: none)
     std::vector<Rule> rules;
@@ -70,9 +77,29 @@ struct Layout {
 // statements from the financial year 2010-11: regular statements Form 24Q
 // Q1 to Q3 version 6.2, Form 24Q fourth quarter 7.3, Form 26Q 7.5, Form 27Q
 // 7.3, Form 27EQ 6.7; correction statements Form 24Q Q1 to Q3 7.2, Form 24Q
-// fourth quarter 7.4, Form 26Q 7.7, Form 27Q 7.5, Form 27EQ 7.2. An amount
-// field holds a decimal with two places and no sign, but for the salary
-// detail's shortfall/excess and income of the other heads (below).
+// fourth quarter 7.4, Form 26Q 7.7, Form 27Q 7.5, Form 27EQ 7.2. The tables
+// below are the fields each record's rules name; a field they do not name
+// is free text. Of the formats' general notes the check holds, for every
+// record:
+//  - ASCII text only, "^" between fields, as many fields as the record has;
+//  - every amount a decimal with exactly two places ("2345.00", never
+//    "2345"), no sign, but for the salary detail's shortfall/excess and
+//    income of the other heads (below);
+//  - the rate at which tax was deducted (DD field 26) a decimal with
+//    exactly four places ("2.0000");
+//  - every date ddmmyyyy, a real date, and none after the file's creation
+//    date (FH field 5);
+// and across records:
+//  - line numbers running from 1, batch, challan, deductee and salary
+//    detail numbers running within their header, every count a header
+//    declares met by the records that follow;
+//  - BH field 47 the sum of the batch's CD field 27, and a 24Q of the fourth
+//    quarter's field 50 the sum of its SD field 19;
+//  - in a regular 26Q, 27Q or 27EQ statement, CD fields 29 to 33 the sums
+//    of fields 19, 14, 15, 16 and 17 of the deductee records under the
+//    challan, to the paisa;
+//  - a 24Q employee's PAN (DD field 10, SD field 7) a person's: a fourth
+//    letter P, or PANNOTAVBL, PANAPPLIED or PANINVALID.
 const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
     {1, Kind::Number, true, "Line Number"},
     {F::fh::FileType, Kind::Fixed, true, "File Type", "NS1|SL1|TC1"},
@@ -192,7 +219,7 @@ const Layout kSalary = {"SD", kSalaryDetailFields, 0, [] {
         {Superannuation, Kind::Flag, false, "Whether contributions paid to superannuation fund"},
         {FundFrom, Kind::Date, false, "Date from of the superannuation fund"},
         {FundTo, Kind::Date, false, "Date to of the superannuation fund"},
-        {FundAverageRate, Kind::Rate, false, "Average rate of deduction of tax during the preceding three years"},
+        {FundAverageRate, Kind::AverageRate, false, "Average rate of deduction of tax during the preceding three years"},
         {Regime, Kind::Flag, false, "Whether opting out of taxation u/s 115BAC"},
     };
     const std::pair<int, const char*> amounts[] = {
@@ -295,68 +322,113 @@ const Layout kOlderSection10 = olderSub("S10", older24::kSection10Fields);
 const Layout kOlderChapterVIA = olderSub("C6A", older24::kChapterVIAFields);
 const Layout kOlderRebate = olderSub("S88", older24::kRebateFields);
 
-const Layout* layoutOf(QStringView type, bool older) {
+// A field of a line: its bytes (the format is one byte a character).
+using Text = std::string_view;
+
+// Whether any of the eight bytes of `w` is below 0x20 (a control character)
+// or above 0x7e (no ASCII text).
+inline bool outsideText(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    const std::uint64_t below = (w - ones * 0x20) & ~w & high;
+    const std::uint64_t above = ((w + ones) | w) & high;
+    return (below | above) != 0;
+}
+
+QString textOf(Text v) { return QString::fromLatin1(v.data(), qsizetype(v.size())); }
+
+const Layout* layoutOf(Text type, bool older) {
     if (older) {
         for (const Layout* l : {&kOlderFileHeader, &kOlderBatchHeader, &kOlderChallan, &kOlderDeductee, &kOlderSalary,
                                 &kOlderSection16, &kOlderSection10, &kOlderChapterVIA, &kOlderRebate})
-            if (type == QLatin1String(l->type)) return l;
+            if (type == l->type) return l;
         return nullptr;
     }
     for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kDeductee, &kSalary, &kSection16, &kChapterVIA})
-        if (type == QLatin1String(l->type)) return l;
+        if (type == l->type) return l;
     return nullptr;
 }
 
-// An amount the field check has passed, in paise.
-qint64 paiseOf(QStringView v) {
-    const qsizetype point = v.indexOf(u'.');
-    const QStringView whole = point < 0 ? v : v.first(point);
-    const QStringView part = point < 0 ? QStringView() : v.sliced(point + 1);
-    qint64 p = whole.toLongLong() * 100;
-    if (!part.isEmpty()) p += part.size() == 1 ? part.toInt() * 10 : part.toInt();
-    return p;
-}
-QString amountText(qint64 paise) {
-    return QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QChar(u'0'));
-}
-
-bool digits(QStringView v, qsizetype from, qsizetype to) {
-    if (from >= to) return false;
-    for (qsizetype i = from; i < to; ++i)
-        if (v[i] < u'0' || v[i] > u'9') return false;
+bool digits(Text v) {
+    if (v.empty()) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
-// A plain decimal: 1..`whole` digits, optionally a point and 1..`decimals`
+// The number of a field of digits (at most 18 of them).
+qint64 numberOf(Text v) {
+    qint64 n = 0;
+    const std::size_t size = std::min<std::size_t>(v.size(), 18);
+    for (std::size_t i = 0; i < size; ++i) n = n * 10 + (v[i] - '0');
+    return n;
+}
+
+// A plain decimal: 1..`whole` digits, a point and exactly `decimals`
 // digits. No sign: the layouts have no amount or rate below zero.
-bool decimalText(QStringView v, int whole, int decimals) {
-    const qsizetype point = v.indexOf(u'.');
-    const qsizetype end = point < 0 ? v.size() : point;
-    if (!digits(v, 0, end) || end > whole) return false;
-    if (point < 0) return true;
-    return digits(v, point + 1, v.size()) && v.size() - point - 1 <= decimals;
+bool decimalText(Text v, std::size_t whole, std::size_t decimals) {
+    std::size_t i = 0;
+    const std::size_t size = v.size();
+    while (i < size && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == 0 || i > whole || i + 1 + decimals != size || v[i] != '.') return false;
+    for (++i; i < size; ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
 }
 
-bool realDate(QStringView v) {
-    if (v.size() != 8 || !digits(v, 0, 8)) return false;
-    return QDate(v.mid(4, 4).toInt(), v.mid(2, 2).toInt(), v.mid(0, 2).toInt()).isValid();
+// An amount the field check has passed, in paise.
+qint64 paiseOf(Text v) {
+    const bool negative = !v.empty() && v.front() == '-';
+    if (negative) v.remove_prefix(1);
+    qint64 p = 0;
+    std::size_t i = 0;
+    for (; i < v.size() && v[i] != '.'; ++i) p = p * 10 + (v[i] - '0');
+    p *= 100;
+    if (i + 1 < v.size()) p += (v[i + 1] - '0') * 10 + (i + 2 < v.size() ? v[i + 2] - '0' : 0);
+    return negative ? -p : p;
+}
+QString amountText(qint64 paise) {
+    const QString sign = paise < 0 ? QStringLiteral("-") : QString();
+    paise = paise < 0 ? -paise : paise;
+    return sign + QStringLiteral("%1.%2").arg(paise / 100).arg(paise % 100, 2, 10, QChar(u'0'));
 }
 
-bool yearPair(QStringView v) {
-    if (v.size() != 6 || !digits(v, 0, 6)) return false;
-    return (v.mid(0, 4).toInt() + 1) % 100 == v.mid(4, 2).toInt();
+// A real date ddmmyyyy, as yyyymmdd (0: none).
+int dateKey(Text v) {
+    if (v.size() != 8 || !digits(v)) return 0;
+    auto at = [&v](std::size_t i) { return v[i] - '0'; };
+    const int d = at(0) * 10 + at(1), m = at(2) * 10 + at(3), y = ((at(4) * 10 + at(5)) * 10 + at(6)) * 10 + at(7);
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y == 0 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return 0;
+    if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return 0;
+    return y * 10000 + m * 100 + d;
+}
+QString dateText(int key) {
+    return QStringLiteral("%1/%2/%3").arg(key % 100, 2, 10, QChar(u'0')).arg(key / 100 % 100, 2, 10, QChar(u'0')).arg(key / 10000);
 }
 
-bool oneOf(QStringView v, const char* allowed) {
-    const QLatin1StringView all(allowed);
-    qsizetype start = 0;
-    for (;;) {
-        qsizetype bar = all.indexOf(u'|', start);
-        if (bar < 0) bar = all.size();
-        if (v == all.sliced(start, bar - start)) return true;
-        if (bar == all.size()) return false;
-        start = bar + 1;
+bool yearPair(Text v) {
+    if (v.size() != 6 || !digits(v)) return false;
+    return (numberOf(v.substr(0, 4)) + 1) % 100 == numberOf(v.substr(4, 2));
+}
+
+bool oneOf(Text v, const char* allowed) {
+    for (const char* p = allowed;;) {
+        const char* q = p;
+        while (*q && *q != '|') ++q;
+        if (std::size_t(q - p) == v.size() && std::memcmp(p, v.data(), v.size()) == 0) return true;
+        if (!*q) return false;
+        p = q + 1;
     }
+}
+
+// A short field as UTF-16 for the shared validators of PAN, TAN, PIN and
+// BSR codes (none of which is longer than ten characters).
+template <class Check>
+bool shortField(Text v, Check check) {
+    char16_t wide[16];
+    if (v.size() > std::size(wide)) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) wide[i] = char16_t(uchar(v[i]));
+    return check(QStringView(wide, qsizetype(v.size())));
 }
 
 // Field 8 of a deductee (party) record: a code of the form's list, the
@@ -375,21 +447,23 @@ bool oneOf(QStringView v, const char* allowed) {
 // leading zero on a number, and the formats show the codes with one; both
 // widths are taken, no other ("001", "0", "11").
 // A 24Q deduction row carries none.
-bool deducteeCodeOf(const QString& form, QStringView v) {
+bool deducteeCodeOf(const QString& form, Text v) {
     if (form == QLatin1String("24Q")) return false;
-    if (v.size() == 2 && v[0] == u'0') v = v.sliced(1);   // "01".."09"
-    if (!digits(v, 0, v.size()) || v.startsWith(u'0') || v.size() > 2) return false;
-    const int n = v.toInt();
+    if (v.size() == 2 && v[0] == '0') v.remove_prefix(1);   // "01".."09"
+    if (!digits(v) || v.front() == '0' || v.size() > 2) return false;
+    const qint64 n = numberOf(v);
     return n >= 1 && n <= (form == QLatin1String("26Q") ? 2 : 10);
+}
 }
 
 QString kindText(Kind k) {
     switch (k) {
     case Kind::Number: return QStringLiteral("is not a number of at most 9 digits");
-    case Kind::Amount: return QStringLiteral("is not an amount (digits, at most 13 before the point and 2 after it)");
+    case Kind::Amount: return QStringLiteral("is not an amount with two decimals (digits, at most 13 before the point and 2 after it, as 1000.00)");
     case Kind::SignedAmount:
-        return QStringLiteral("is not an amount (an optional \"-\", digits, at most 13 before the point and 2 after it)");
-    case Kind::Rate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
+        return QStringLiteral("is not an amount with two decimals (an optional \"-\", digits, at most 13 before the point and 2 after it, as 1000.00)");
+    case Kind::Rate: return QStringLiteral("is not a rate with four decimals (digits, at most 3 before the point and 4 after it, as 2.0000)");
+    case Kind::AverageRate: return QStringLiteral("is not a rate (digits, at most 3 before the point and 4 after it)");
     case Kind::Date: return QStringLiteral("is not a date of the form ddmmyyyy");
     case Kind::YearPair: return QStringLiteral("is not a year pair of the form yyyyyy (for example 202526)");
     case Kind::Quarter: return QStringLiteral("is not a quarter Q1, Q2, Q3 or Q4");
@@ -429,26 +503,45 @@ QString StatementFault::describe(const QString& path) const {
 
 // ---------------------------------------------------------------- checker
 
+// The checker reads each line once, as the bytes it is handed: the fields
+// are split in the same pass that looks for bytes outside ASCII text, and
+// every rule works on the bytes of its field, so a text is made only for a
+// fault's message.
 struct StatementChecker::State {
     SectionKnown known;
     std::optional<StatementFault> fault;
     StatementFacts facts;
-    std::vector<QStringView> fields;
-    QString type;
+    // The fields of the line being checked: room for more than any record
+    // has is kept from line to line, `count` of them in use.
+    struct Fields {
+        std::vector<Text> room;
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        const Text& operator[](std::size_t i) const { return room[i]; }
+    } fields;
+    std::string wide;            // a line given as UTF-16, as bytes
+    Text type;                   // field 2 of the line (valid while it is checked)
     qint64 lineNo = 0;
+    int badField = 0;            // the first field holding a byte outside ASCII text (from 1; 0: none)
+    uchar badByte = 0;
 
     // What the headers declared, with the line and field that declared it.
     struct Declared {
         qint64 count = -1;     // -1: nothing open
         qint64 line = 0;
         int field = 0;
-        QString type, name;
+        std::string type;
+        const char* name = "";
         qint64 seen = 0;
     };
     Declared batchesDeclared, challansDeclared, deducteesDeclared, salariesDeclared, s16Declared, c6aDeclared;
-    QString fileType, form, batch;
+    QString fileType, form;
+    std::string batch;
+    bool form24Q = false, form27Q = false;
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
+    int created = 0;             // the file's creation date (yyyymmdd; 0 before the file header)
+    std::string createdYear;     // its year as written (a date of an earlier year is before it)
     qint64 challanSerial = 0;
     qint64 challanWritten = 0;   // field 4 of the challan record before
     qint64 salaryNo = 0;
@@ -463,36 +556,63 @@ struct StatementChecker::State {
     // only the records it corrects).
     struct Totals {
         qint64 line = 0;
-        QString deposit, gross;  // fields 47 and 50 as written ("" when empty)
+        std::string deposit, gross;  // fields 47 and 50 as written ("" when empty)
         qint64 depositSum = 0, grossSum = 0;
         bool open = false;
     } totals;
+    // A regular challan's figures of its deductee annexure, compared with
+    // the sums of the deductee records under it when the challan closes.
+    struct Annexure {
+        int field;          // of the CD record
+        int deducteeField;  // of each DD record under it
+        const char* name;
+        const char* records;
+    };
+    static constexpr Annexure kAnnexure[] = {
+        {F::cd::AnnexTotal, F::dd::TotalDeposited, "Total Tax Deposit Amount as per deductee annexure", "total tax deposited"},
+        {F::cd::AnnexTax, F::dd::Tds, "TDS / TCS - Income Tax", "income tax"},
+        {F::cd::AnnexSurcharge, F::dd::Surcharge, "TDS / TCS - Surcharge", "surcharge"},
+        {F::cd::AnnexCess, F::dd::Cess, "TDS / TCS - Cess", "cess"},
+        {F::cd::AnnexSum, F::dd::TotalDeducted, "Sum of Total Income Tax Deducted at Source", "total income tax deducted"},
+    };
+    struct ChallanSums {
+        bool open = false;
+        qint64 line = 0;
+        bool declared[std::size(kAnnexure)] = {};
+        qint64 declaredPaise[std::size(kAnnexure)] = {};
+        qint64 sum[std::size(kAnnexure)] = {};
+    } challanSums;
 
     bool fail(int field, const QString& what, const QString& name = {}) {
         StatementFault f;
         f.line = lineNo;
         f.field = field;
-        f.recordType = type;
+        f.recordType = textOf(type);
         f.fieldName = name;
         f.what = what;
         fault = f;
         return false;
     }
-    bool failDeclared(const Declared& d, const QString& what) {
+    bool failAt(qint64 line, const char* recordType, int field, const char* name, const QString& what) {
         StatementFault f;
-        f.line = d.line;
-        f.field = d.field;
-        f.recordType = d.type;
-        f.fieldName = d.name;
+        f.line = line;
+        f.field = field;
+        f.recordType = QString::fromLatin1(recordType);
+        f.fieldName = QString::fromLatin1(name);
         f.what = what;
         fault = f;
         return false;
     }
-    qint64 number(int field) const { return fields[std::size_t(field - 1)].toLongLong(); }
-    QStringView at(int field) const { return fields[std::size_t(field - 1)]; }
+    bool failDeclared(const Declared& d, const QString& what) {
+        return failAt(d.line, d.type.c_str(), d.field, d.name, what);
+    }
+    qint64 number(int field) const { return numberOf(at(field)); }
+    Text at(int field) const { return fields[std::size_t(field - 1)]; }
+    // A field the record may lack (a shorter form of it): empty then.
+    Text atMost(int field) const { return field <= int(fields.size()) ? at(field) : Text(); }
 
     void open(Declared& d, int field, const char* name) {
-        d = Declared{number(field), lineNo, field, type, QString::fromLatin1(name), 0};
+        d = Declared{number(field), lineNo, field, std::string(type), name, 0};
     }
     // The records counted under `d` must be as many as it declared.
     bool close(Declared& d, const char* records) {
@@ -515,56 +635,71 @@ struct StatementChecker::State {
     bool expect(int field, qint64 expected, const char* what) {
         if (number(field) == expected) return true;
         return fail(field, QStringLiteral("is %1 where %2 %3 is expected")
-                               .arg(at(field).toString(), QString::fromLatin1(what)).arg(expected));
+                               .arg(textOf(at(field)), QString::fromLatin1(what)).arg(expected));
+    }
+
+    // Whether field `r` holds a value of its kind.
+    bool fieldOk(const Rule& r, Text v) const {
+        switch (r.kind) {
+        case Kind::Number: return digits(v) && v.size() <= 9;
+        case Kind::Amount: return decimalText(v, 13, 2);
+        case Kind::SignedAmount: return decimalText(v.substr(!v.empty() && v.front() == '-' ? 1 : 0), 13, 2);
+        case Kind::Rate: return decimalText(v, 3, 4);
+        case Kind::AverageRate: {
+            const std::size_t point = v.find('.');
+            if (point == Text::npos) return digits(v) && v.size() <= 3;
+            return point <= 3 && v.size() - point - 1 <= 4 && point + 1 < v.size() && digits(v.substr(0, point)) &&
+                   digits(v.substr(point + 1));
+        }
+        case Kind::Date: return dateKey(v) != 0;
+        case Kind::YearPair: return yearPair(v);
+        case Kind::Quarter: return v.size() == 2 && v[0] == 'Q' && v[1] >= '1' && v[1] <= '4';
+        case Kind::Flag: return v == "Y" || v == "N";
+        case Kind::Fixed: return oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed);
+        case Kind::SectionCode: return !known || known(form, textOf(v));
+        case Kind::DeducteeCode: return deducteeCodeOf(form, v);
+        case Kind::Pan:
+            if (r.allowed) return shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); }) || oneOf(v, r.allowed);
+            return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPAN(t); });
+        case Kind::Tan: return shortField(v, [](QStringView t) { return DIZO_Main::IsValidTAN(t); });
+        case Kind::Bsr: return shortField(v, [](QStringView t) { return tds::masters::IsBsrCodeFormat(t); });
+        case Kind::Pin: return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPIN(t); });
+        }
+        return false;
     }
 
     bool checkFields(const Layout& l) {
         // The format is ASCII text: a control character, or a byte above
         // 0x7e (a letter of another alphabet, bytes of another encoding),
-        // is no value of any field. Lines are read as single bytes, so
-        // each character here is one byte of the file.
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            for (QChar c : fields[i]) {
-                if (c.unicode() >= 0x20 && c.unicode() < 0x7f) continue;
-                const QString byte = QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-                return fail(int(i) + 1, c.unicode() > 0x7f
-                                            ? QStringLiteral("holds the byte %1, which is not ASCII text").arg(byte)
-                                            : QStringLiteral("holds the control character %1").arg(byte));
-            }
+        // is no value of any field.
+        if (badField > 0) {
+            const QString byte = QStringLiteral("0x%1").arg(badByte, 2, 16, QChar(u'0'));
+            return fail(badField, badByte > 0x7f ? QStringLiteral("holds the byte %1, which is not ASCII text").arg(byte)
+                                                 : QStringLiteral("holds the control character %1").arg(byte));
+        }
         for (const Rule& r : l.rules) {
             if (r.field > int(fields.size())) continue;   // a shorter form of the record
-            const QStringView v = fields[std::size_t(r.field - 1)];
-            if (v.isEmpty()) {
+            const Text v = fields[std::size_t(r.field - 1)];
+            if (v.empty()) {
                 if (r.required && requiredHere(r, l)) return fail(r.field, QStringLiteral("is empty"), QString::fromLatin1(r.name));
                 continue;
             }
-            bool ok = false;
-            switch (r.kind) {
-            case Kind::Number: ok = digits(v, 0, v.size()) && v.size() <= 9; break;
-            case Kind::Amount: ok = decimalText(v, 13, 2); break;
-            case Kind::SignedAmount: ok = decimalText(v.startsWith(u'-') ? v.mid(1) : v, 13, 2); break;
-            case Kind::Rate: ok = decimalText(v, 3, 4); break;
-            case Kind::Date: ok = realDate(v); break;
-            case Kind::YearPair: ok = yearPair(v); break;
-            case Kind::Quarter: ok = v == u"Q1" || v == u"Q2" || v == u"Q3" || v == u"Q4"; break;
-            case Kind::Flag: ok = v == u"Y" || v == u"N"; break;
-            case Kind::Fixed: ok = oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed); break;
-            case Kind::SectionCode: ok = !known || known(form, v.toString()); break;
-            case Kind::DeducteeCode: ok = deducteeCodeOf(form, v); break;
-            case Kind::Pan:
-                ok = r.allowed ? DIZO_Main::IsPanForm(v.toString()) || oneOf(v, r.allowed)
-                               : DIZO_Main::IsValidPAN(v.toString());
-                break;
-            case Kind::Tan: ok = DIZO_Main::IsValidTAN(v.toString()); break;
-            case Kind::Bsr: ok = tds::masters::IsBsrCodeFormat(v.toString()); break;
-            case Kind::Pin: ok = DIZO_Main::IsValidPIN(v.toString()); break;
+            if (!fieldOk(r, v)) {
+                if ((r.kind == Kind::Amount || r.kind == Kind::Rate || r.kind == Kind::AverageRate) && v.front() == '-')
+                    return fail(r.field,
+                                QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
+                                    .arg(textOf(v), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
+                                QString::fromLatin1(r.name));
+                return fail(r.field, QStringLiteral("\"%1\" %2").arg(textOf(v), kindText(r.kind)), QString::fromLatin1(r.name));
             }
-            if (!ok && (r.kind == Kind::Amount || r.kind == Kind::Rate) && v.startsWith(u'-'))
+            // No date of a statement comes after the day its file was made.
+            if (r.kind == Kind::Date && created > 0 && v.compare(4, 4, createdYear) >= 0 && dateKey(v) > created)
                 return fail(r.field,
-                            QStringLiteral("\"%1\" is negative: a statement file holds no %2 below zero")
-                                .arg(v.toString(), QLatin1String(r.kind == Kind::Amount ? "amount" : "rate")),
+                            QStringLiteral("\"%1\" is %2, after the file's creation date %3 (line 1, field %4): no "
+                                           "date of a statement may lie ahead of it")
+                                .arg(textOf(v), dateText(dateKey(v)), dateText(created))
+                                .arg(F::fh::Created),
                             QString::fromLatin1(r.name));
-            if (!ok) return fail(r.field, QStringLiteral("\"%1\" %2").arg(v.toString(), kindText(r.kind)), QString::fromLatin1(r.name));
         }
         return true;
     }
@@ -581,50 +716,101 @@ struct StatementChecker::State {
         return r.kind == Kind::Number && r.field <= 4;
     }
 
+    // A 24Q deduction row and salary detail are an employee's: a PAN of the
+    // ten-character form names a person (its fourth letter P).
+    bool employeePan(int field, const char* name) {
+        const Text v = at(field);
+        if (v.size() != 10 || v[3] == 'P' || oneOf(v, kPersonPanWords)) return true;
+        return fail(field,
+                    QStringLiteral("\"%1\" is not the PAN of a person (its fourth letter is %2, an employee's is P)")
+                        .arg(textOf(v), QChar(uchar(v[3]))),
+                    QString::fromLatin1(name));
+    }
+
+    // The challan's annexure figures are the sums of its deductee records'
+    // tax, each against the field of the deductee record it adds up.
+    // (Of a regular non-salary statement: a correction carries only the rows
+    // it corrects, and the 24Q writers write a challan's annexure in whole
+    // rupees beside deduction rows to the paisa.)
+    void openChallanSums() {
+        challanSums = ChallanSums{};
+        if (correction || older || form24Q) return;
+        challanSums.open = true;
+        challanSums.line = lineNo;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
+            const Text v = atMost(kAnnexure[i].field);
+            challanSums.declared[i] = !v.empty();
+            challanSums.declaredPaise[i] = paiseOf(v);
+        }
+    }
+    void addToChallanSums() {
+        if (!challanSums.open) return;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) challanSums.sum[i] += paiseOf(atMost(kAnnexure[i].deducteeField));
+    }
+    bool closeChallanSums() {
+        if (!challanSums.open) return true;
+        challanSums.open = false;
+        for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
+            if (!challanSums.declared[i] || challanSums.declaredPaise[i] == challanSums.sum[i]) continue;
+            const Annexure& a = kAnnexure[i];
+            return failAt(challanSums.line, "CD", a.field, a.name,
+                          QStringLiteral("is %1 where the %2 of the deductee records under the challan (field %3 "
+                                         "of each) add up to %4")
+                              .arg(amountText(challanSums.declaredPaise[i]), QString::fromLatin1(a.records))
+                              .arg(a.deducteeField)
+                              .arg(amountText(challanSums.sum[i])));
+        }
+        return true;
+    }
+
     bool record() {
-        if (lineNo == 1 && type == QLatin1String("FH")) older = fields.size() == std::size_t(older24::kFileHeaderFields);
-        const Layout* l = layoutOf(QStringView(type), older);
-        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(type), QStringLiteral("Record Type"));
+        if (lineNo == 1 && type == "FH") older = fields.size() == std::size_t(older24::kFileHeaderFields);
+        const Layout* l = layoutOf(type, older);
+        if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(textOf(type)), QStringLiteral("Record Type"));
         const int n = int(fields.size());
         // A correction batch with no challan to report writes the shorter
         // challan record of 39 fields.
-        const bool shortChallan = correction && !older && type == QLatin1String("CD") && n == older24::kChallanFields;
+        const bool shortChallan = correction && !older && type == "CD" && n == older24::kChallanFields;
         if (n != l->fields && n != l->otherFields && !shortChallan)
-            return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(type).arg(l->fields));
-        if (type == QLatin1String("FH") ? lineNo != 1 : lineNo == 1)
+            return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(textOf(type)).arg(l->fields));
+        if (type == "FH" ? lineNo != 1 : lineNo == 1)
             return fail(2, QStringLiteral("the file must begin with its file header (FH) and have only one"), QStringLiteral("Record Type"));
         if (!checkFields(*l)) return false;
         if (!expect(1, lineNo, "line number")) return false;
 
-        if (type == QLatin1String("FH")) {
+        if (type == "FH") {
             open(batchesDeclared, F::fh::BatchCount, "Total No. of Batches");
-            fileType = at(F::fh::FileType).toString();
-            correction = at(F::fh::UploadType) == u"C";
+            fileType = textOf(at(F::fh::FileType));
+            correction = at(F::fh::UploadType) == "C";
+            created = dateKey(at(F::fh::Created));
+            createdYear = std::string(at(F::fh::Created).substr(4, 4));
             return true;
         }
-        if (type == QLatin1String("BH")) {
+        if (type == "BH") {
             if (!closeBatch()) return false;
             if (!count(batchesDeclared, "batch")) return false;
             if (!expect(F::bh::BatchNumber, batchesDeclared.seen, "batch number")) return false;
-            const QString thisForm = at(F::bh::FormNumber).toString();
+            const QString thisForm = textOf(at(F::bh::FormNumber));
             if (!form.isEmpty() && thisForm != form)
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 under a file of %2").arg(thisForm, form), QStringLiteral("Form Number"));
             if (fileType != fileTypeOf(thisForm))
                 return fail(F::bh::FormNumber, QStringLiteral("is %1 in a file of type %2").arg(thisForm, fileType), QStringLiteral("Form Number"));
-            corrType = at(F::bh::CorrectionType).toString();
+            corrType = textOf(at(F::bh::CorrectionType));
             if (correction && corrType.isEmpty())
                 return fail(F::bh::CorrectionType, QStringLiteral("is empty: the upload type C of the file header makes a correction file, whose every batch names its correction type"),
                             QStringLiteral("Correction Type"));
             form = thisForm;
-            batch = at(F::bh::BatchNumber).toString();
-            quarter = int(at(F::bh::Period).mid(1).toInt());
-            yearEnd = int(at(F::bh::AssessmentYear).left(4).toInt());
+            form24Q = form == QLatin1String("24Q");
+            form27Q = form == QLatin1String("27Q");
+            batch = std::string(at(F::bh::BatchNumber));
+            quarter = int(numberOf(at(F::bh::Period).substr(1)));
+            yearEnd = int(numberOf(at(F::bh::AssessmentYear).substr(0, 4)));
             totals = Totals{};
             if (!correction) {
                 totals.open = true;
                 totals.line = lineNo;
-                totals.deposit = at(F::bh::DepositTotal).toString();
-                if (!older && form == QLatin1String("24Q") && quarter == 4) totals.gross = at(F::bh::GrossIncomeTotal).toString();
+                totals.deposit = std::string(at(F::bh::DepositTotal));
+                if (!older && form24Q && quarter == 4) totals.gross = std::string(at(F::bh::GrossIncomeTotal));
             }
             if (facts.formNumber.isEmpty()) {
                 facts.formNumber = form;
@@ -635,10 +821,9 @@ struct StatementChecker::State {
             inSalaries = false;
             open(challansDeclared, F::bh::ChallanCount, "Count of Challan/transfer voucher Records");
             // The older layout's salary blocks are not counted in its header.
-            const bool salaries = !older && form == QLatin1String("24Q") &&
-                                  (correction ? salaryBatch() : quarter == 4);
+            const bool salaries = !older && form24Q && (correction ? salaryBatch() : quarter == 4);
             if (salaries) {
-                if (at(F::bh::EmployeeCount).isEmpty()) {
+                if (at(F::bh::EmployeeCount).empty()) {
                     if (!correction || corrType == QLatin1String("C4"))
                         return fail(F::bh::EmployeeCount, QStringLiteral("is empty"), QStringLiteral("Count of Salary Details Records"));
                 } else {
@@ -650,11 +835,11 @@ struct StatementChecker::State {
         if (form.isEmpty()) return fail(2, QStringLiteral("comes before the batch header (BH)"), QStringLiteral("Record Type"));
         const int batchField = 3;
         if (at(batchField) != batch)
-            return fail(batchField, QStringLiteral("is %1 under batch %2").arg(at(batchField).toString(), batch), QStringLiteral("Batch Number"));
+            return fail(batchField, QStringLiteral("is %1 under batch %2").arg(textOf(at(batchField)), QString::fromStdString(batch)), QStringLiteral("Batch Number"));
 
-        if (type == QLatin1String("CD")) {
+        if (type == "CD") {
             if (inSalaries) return fail(2, QStringLiteral("a challan record after the salary details"), QStringLiteral("Record Type"));
-            if (!close(deducteesDeclared, "deductee records")) return false;
+            if (!close(deducteesDeclared, "deductee records") || !closeChallanSums()) return false;
             if (!count(challansDeclared, "challan record")) return false;
             if (!correction && !expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
             if (correction) ++challanSerial;
@@ -662,27 +847,28 @@ struct StatementChecker::State {
             ++facts.challans;
             if (totals.open) totals.depositSum += paiseOf(at(F::cd::Total));
             open(deducteesDeclared, F::cd::DeducteeCount, "Count of Deductee / Party Records");
+            openChallanSums();
             return true;
         }
-        if (type == QLatin1String("DD")) {
+        if (type == "DD") {
             if (challanSerial == 0 || inSalaries)
                 return fail(2, QStringLiteral("a deductee record outside a challan"), QStringLiteral("Record Type"));
-            if (form == QLatin1String("24Q") ? !at(F::dd::DeducteeCode).isEmpty()
-                                             : !correction && at(F::dd::DeducteeCode).isEmpty())
+            if (form24Q ? !at(F::dd::DeducteeCode).empty() : !correction && at(F::dd::DeducteeCode).empty())
                 return fail(F::dd::DeducteeCode,
-                            form == QLatin1String("24Q") ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
-                                                         : QStringLiteral("is empty"),
+                            form24Q ? QStringLiteral("holds a deductee code: a deductee record of another form under a 24Q batch")
+                                    : QStringLiteral("is empty"),
                             QStringLiteral("Deductee / Party Code"));
+            if (form24Q && !employeePan(F::dd::Pan, "PAN of the Employee")) return false;
             // Every payment to a non-resident names its nature of remittance
             // (the field the 27Q layout adds from the year end 2014); a row a
             // correction deletes carries no more than its filed identity.
-            if (form == QLatin1String("27Q") && yearEnd >= 2014 && at(F::dd::Mode) != QLatin1String("D")) {
-                const QStringView remittance = at(F::dd::Remittance);
+            if (form27Q && yearEnd >= 2014 && at(F::dd::Mode) != "D") {
+                const Text remittance = at(F::dd::Remittance);
                 const QString name = QStringLiteral("Nature of Remittance");
-                if (remittance.isEmpty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
-                if (!digits(remittance, 0, remittance.size()) || remittance.size() > 2 || remittance.toInt() == 0)
+                if (remittance.empty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
+                if (!digits(remittance) || remittance.size() > 2 || numberOf(remittance) == 0)
                     return fail(F::dd::Remittance,
-                                QStringLiteral("\"%1\" is not a nature of remittance code").arg(remittance.toString()), name);
+                                QStringLiteral("\"%1\" is not a nature of remittance code").arg(textOf(remittance)), name);
             }
             // A correction names each challan by its serial in the filed
             // statement, so its deductee records follow that serial.
@@ -692,24 +878,27 @@ struct StatementChecker::State {
             if (!count(deducteesDeclared, "deductee record")) return false;
             // (A correction names its rows by their numbers in the filed statement.)
             if (!correction && !expect(F::dd::RecordNo, deducteesDeclared.seen, "deductee record number")) return false;
+            addToChallanSums();
             ++facts.deductees;
             return true;
         }
-        if (type == QLatin1String("SD")) {
-            if (form != QLatin1String("24Q") || (correction ? !salaryBatch() : !older && quarter != 4))
+        if (type == "SD") {
+            if (!form24Q || (correction ? !salaryBatch() : !older && quarter != 4))
                 return fail(2, correction ? QStringLiteral("a salary details record in a %1 batch (only C4 and C5 batches carry them)").arg(corrType)
                                           : QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"),
                             QStringLiteral("Record Type"));
-            if (!inSalaries && !(close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records")))
+            if (!inSalaries && !(close(deducteesDeclared, "deductee records") && closeChallanSums() &&
+                                 close(challansDeclared, "challan records")))
                 return false;
             if (!closeSalary()) return false;
             inSalaries = true;
             if (!count(salariesDeclared, "salary details record")) return false;
             ++salaryNo;
             if (!correction && !expect(F::sd::RecordNo, salaryNo, "salary details record number")) return false;
+            if (!employeePan(F::sd::Pan, "PAN of the Employee")) return false;
             salaryWritten = number(F::sd::RecordNo);
             ++facts.salaries;
-            if (totals.open && !totals.gross.isEmpty()) totals.grossSum += paiseOf(at(F::sd::GrossTotal));
+            if (totals.open && !totals.gross.empty()) totals.grossSum += paiseOf(at(F::sd::GrossTotal));
             if (!older) {
                 open(s16Declared, F::sd::Section16Count, "Count of Salary Details - Section 16 Detail Records");
                 open(c6aDeclared, F::sd::ChapterVIACount, "Count of Salary Details - Chapter VIA Detail Records");
@@ -718,8 +907,8 @@ struct StatementChecker::State {
             return true;
         }
         // A sub-record: under the salary details record before it.
-        const bool s16 = type == QLatin1String("S16");
-        if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(type), QStringLiteral("Record Type"));
+        const bool s16 = type == "S16";
+        if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(textOf(type)), QStringLiteral("Record Type"));
         if (older) {
             ++facts.others;
             return expect(F::s16::SdRecordNo, salaryWritten, "salary details record number");
@@ -742,22 +931,19 @@ struct StatementChecker::State {
     bool salaryBatch() const { return corrType == QLatin1String("C4") || corrType == QLatin1String("C5"); }
 
     bool closeBatch() {
-        return close(deducteesDeclared, "deductee records") && close(challansDeclared, "challan records") &&
-               closeSalary() && close(salariesDeclared, "salary details records") && closeTotals();
+        return close(deducteesDeclared, "deductee records") && closeChallanSums() &&
+               close(challansDeclared, "challan records") && closeSalary() &&
+               close(salariesDeclared, "salary details records") && closeTotals();
     }
     // A batch total is the sum of its records' amounts, to the paisa.
     bool closeTotals() {
         if (!totals.open) return true;
         totals.open = false;
-        auto differs = [&](const QString& declared, qint64 sum, int field, const char* name, const char* records) {
-            if (declared.isEmpty() || paiseOf(declared) == sum) return false;
-            StatementFault f;
-            f.line = totals.line;
-            f.field = field;
-            f.recordType = QStringLiteral("BH");
-            f.fieldName = QString::fromLatin1(name);
-            f.what = QStringLiteral("is %1 where the %2 add up to %3").arg(declared, QString::fromLatin1(records), amountText(sum));
-            fault = f;
+        auto differs = [&](const std::string& declared, qint64 sum, int field, const char* name, const char* records) {
+            if (declared.empty() || paiseOf(declared) == sum) return false;
+            failAt(totals.line, "BH", field, name,
+                   QStringLiteral("is %1 where the %2 add up to %3")
+                       .arg(QString::fromStdString(declared), QString::fromLatin1(records), amountText(sum)));
             return true;
         };
         return !differs(totals.deposit, totals.depositSum, F::bh::DepositTotal,
@@ -765,38 +951,94 @@ struct StatementChecker::State {
                !differs(totals.gross, totals.grossSum, F::bh::GrossIncomeTotal,
                         "Batch Total of - Gross Total Income as per Salary Detail", "salary details' gross total incomes");
     }
+
+    // Splits a line of bytes into its fields and notes the first byte that
+    // is no ASCII text, in one pass of eight bytes at a time.
+    void split(const char* p, qsizetype size) {
+        constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, carets = 0x5e5e5e5e5e5e5e5eULL;
+        // Room for more fields than any record has, written in place.
+        constexpr std::size_t kRoom = 128;
+        std::vector<Text>& room = fields.room;
+        if (room.size() < kRoom) room.resize(kRoom);
+        Text* const out = room.data();
+        std::size_t n = 0;
+        badField = 0;
+        qsizetype start = 0, i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (outsideText(w)) break;
+            // A byte of 0x80 where the word holds a caret.
+            const std::uint64_t x = w ^ carets;
+            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1) {
+                const qsizetype at = i + (std::countr_zero(m) >> 3);
+                if (n < kRoom) out[n] = Text(p + start, std::size_t(at - start));
+                ++n;
+                start = at + 1;
+            }
+        }
+        for (; i < size; ++i) {
+            const uchar c = uchar(p[i]);
+            if (c == '^') {
+                if (n < kRoom) out[n] = Text(p + start, std::size_t(i - start));
+                ++n;
+                start = i + 1;
+            } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
+                badField = int(n) + 1;
+                badByte = c;
+            }
+        }
+        if (n < kRoom) out[n] = Text(p + start, std::size_t(size - start));
+        ++n;
+        fields.count = n;
+        if (n <= kRoom) return;
+        // More fields than any record: split again, keeping every one.
+        room.clear();
+        start = 0;
+        for (i = 0; i <= size; ++i)
+            if (i == size || p[i] == '^') {
+                room.emplace_back(p + start, std::size_t(i - start));
+                start = i + 1;
+            }
+    }
+
+    bool line(const char* bytes, qsizetype size) {
+        if (fault) return false;
+        ++lineNo;
+        facts.lines = lineNo;
+        split(bytes, size);
+        type = fields.size() >= 2 ? fields[1] : Text();
+        if (size == 0) return fail(0, QStringLiteral("is empty"));
+        if (fields.size() < 2) return fail(0, QStringLiteral("has no record type"));
+        return record();
+    }
 };
 
-StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) { s_->known = std::move(known); }
+StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) {
+    s_->known = std::move(known);
+    s_->fields.room.resize(128);
+}
 StatementChecker::~StatementChecker() = default;
 
+bool StatementChecker::line(QByteArrayView bytes) { return s_->line(bytes.data(), bytes.size()); }
+
 bool StatementChecker::line(QStringView text) {
-    State& s = *s_;
-    if (s.fault) return false;
-    ++s.lineNo;
-    s.facts.lines = s.lineNo;
-    s.fields.clear();
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype caret = text.indexOf(u'^', start);
-        if (caret < 0) {
-            s.fields.push_back(text.mid(start));
-            break;
-        }
-        s.fields.push_back(text.mid(start, caret - start));
-        start = caret + 1;
+    // One byte a character, as the file holds it; a character no byte
+    // stands for is no ASCII text either (shown as 0x7f).
+    std::string& b = s_->wide;
+    b.resize(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        b[std::size_t(i)] = char(c < 0x100 ? c : 0x7f);
     }
-    s.type = s.fields.size() >= 2 ? s.fields[1].toString() : QString();
-    if (text.isEmpty()) return s.fail(0, QStringLiteral("is empty"));
-    if (s.fields.size() < 2) return s.fail(0, QStringLiteral("has no record type"));
-    return s.record();
+    return s_->line(b.data(), qsizetype(b.size()));
 }
 
 void StatementChecker::tooLong(qint64 length) {
     State& s = *s_;
     if (s.fault) return;
     ++s.lineNo;
-    s.type.clear();
+    s.type = Text();
     s.fail(0, QStringLiteral("is %1 characters long, longer than any record of a statement (%2)")
                   .arg(length).arg(kMaxStatementLine));
 }
@@ -804,13 +1046,10 @@ void StatementChecker::tooLong(qint64 length) {
 bool StatementChecker::finish() {
     State& s = *s_;
     if (s.fault) return false;
-    if (s.lineNo == 0) {
-        s.type.clear();
-        return s.fail(0, QStringLiteral("the file is empty"));
-    }
+    s.type = Text();
+    if (s.lineNo == 0) return s.fail(0, QStringLiteral("the file is empty"));
     if (s.form.isEmpty()) {
         ++s.lineNo;
-        s.type.clear();
         return s.fail(0, QStringLiteral("the file ends before its batch header (BH)"));
     }
     if (!s.closeBatch() || !s.close(s.batchesDeclared, "batches")) return false;

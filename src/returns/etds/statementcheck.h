@@ -4,11 +4,13 @@
 // library write it: before anything reads it into the database, and before
 // the file writer keeps a file it wrote. It checks the order of the records,
 // their running numbers, every count a header declares against the records
-// that follow, a regular batch's totals against its records' amounts, each
+// that follow, a regular batch's totals and a regular non-salary challan's
+// annexure figures against their records' amounts, each
 // record's type and field count against its batch header's form, and every
 // field against the kind the layout gives it (amounts, rates, dates, counts,
 // year pairs, quarters, Y/N flags, modes, correction types, section and
-// deductee codes).
+// deductee codes; no date after the file's creation date). The rules are
+// listed, with the format versions they follow, in statementcheck.cpp.
 //
 // The checker is fed one line at a time and keeps only counters, so a file
 // of any size is checked in the same small memory; StatementLines reads a
@@ -18,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QFile;
@@ -56,8 +59,10 @@ public:
     StatementChecker(const StatementChecker&) = delete;
     StatementChecker& operator=(const StatementChecker&) = delete;
 
-    // The next line of the file, without its line end. False from the
-    // first fault on (see fault()).
+    // The next line of the file, without its line end, as its bytes. False
+    // from the first fault on (see fault()).
+    bool line(QByteArrayView bytes);
+    // The same line read as text of one character a byte.
     bool line(QStringView text);
     // A line the reader could not take whole (longer than any record).
     void tooLong(qint64 length);

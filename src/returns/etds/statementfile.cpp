@@ -6,7 +6,9 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <cerrno>
@@ -253,6 +255,95 @@ struct ChunkBuilder {
 };
 
 namespace {
+
+// The whole-file check of the lines that runs of items gave, on a thread of
+// its own: while it checks one run, the writer numbers and writes the next
+// and the builders build on, so the check costs the file's time only what
+// it does not overlap. Blocks of whole lines, each ending in CR LF, are
+// checked in the order given. Without a thread (the system refuses one) each
+// block is checked as it is given.
+class LineCheckThread {
+public:
+    explicit LineCheckThread(StatementChecker& checker) : checker_(checker) {
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (...) {
+        }
+    }
+    ~LineCheckThread() { finish(); }
+    LineCheckThread(const LineCheckThread&) = delete;
+    LineCheckThread& operator=(const LineCheckThread&) = delete;
+
+    // False once a line was refused (the check's fault tells which).
+    bool give(QByteArray block) {
+        if (!thread_.joinable()) return failed_ ? false : check(block);
+        {
+            std::unique_lock lock(mutex_);
+            // A few blocks ahead at most: the check is quicker than the
+            // building, so the writer seldom waits here.
+            room_.wait(lock, [&] { return blocks_.size() < 8 || failed_; });
+            if (failed_) return false;
+            blocks_.push_back(std::move(block));
+        }
+        given_.notify_one();
+        return true;
+    }
+    bool failed() const { return failed_; }
+    // Waits until every block given is checked; false when a line was refused.
+    bool finish() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                done_ = true;
+            }
+            given_.notify_one();
+            thread_.join();
+        }
+        return !failed_;
+    }
+
+private:
+    bool check(const QByteArray& block) {
+        const char* p = block.constData();
+        const char* const end = p + block.size();
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            if (!nl) nl = end;
+            if (!checker_.line(QByteArrayView(p, nl - p - 1))) {
+                failed_ = true;
+                return false;
+            }
+            p = nl + 1;
+        }
+        return true;
+    }
+    void run() {
+        for (;;) {
+            QByteArray block;
+            {
+                std::unique_lock lock(mutex_);
+                given_.wait(lock, [&] { return done_ || !blocks_.empty(); });
+                if (blocks_.empty()) return;
+                block = std::move(blocks_.front());
+                blocks_.pop_front();
+            }
+            const bool ok = check(block);
+            {
+                std::lock_guard lock(mutex_);
+                if (!ok) blocks_.clear();
+            }
+            room_.notify_one();
+            if (!ok) return;
+        }
+    }
+    StatementChecker& checker_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable given_, room_;
+    std::deque<QByteArray> blocks_;
+    bool done_ = false;
+    std::atomic<bool> failed_{false};
+};
 } // namespace
 
 QByteArray toAnsi(const QString& text) {
@@ -266,12 +357,7 @@ StatementFile::StatementFile(const QString& path, Check check)
     : path_(path), checker_(check == Check::Whole ? std::make_unique<StatementChecker>() : nullptr) {}
 
 bool StatementFile::checkLine(const char* bytes, qsizetype size) {
-    if (!checker_) return true;
-    // One byte a character, as the check reads a file.
-    lineText_.resize(size);
-    QChar* d = lineText_.data();
-    for (qsizetype i = 0; i < size; ++i) d[i] = QChar(uchar(bytes[i]));
-    return checker_->line(lineText_);
+    return !checker_ || checker_->line(QByteArrayView(bytes, size));
 }
 
 void StatementFile::keepSource(const Record& record) {
@@ -427,6 +513,8 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
     std::optional<Record> refused;
     std::exception_ptr error;
     constexpr qsizetype kFlushAt = qsizetype(1) << 20;
+    std::optional<LineCheckThread> checkThread;
+    if (checker_) checkThread.emplace(*checker_);
     for (qint64 k = 0; k < chunkCount && end == End::Done; ++k) try {
         {
             // While its next run is not built, this thread builds the next
@@ -460,19 +548,16 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
             char* e = digits + sizeof digits;
             char* d = e;
             for (qint64 n = ++lines_; n; n /= 10) *--d = char('0' + n % 10);
-            char* line = out;
             std::memcpy(out, d, std::size_t(e - d));
             out += e - d;
             std::memcpy(out, from + lineStart, std::size_t(lineEnd - lineStart));
             out += lineEnd - lineStart;
             lineStart = lineEnd;
-            if (!checkLine(line, out - line - 2)) {
-                end = End::Invalid;
-                break;
-            }
         }
         buffer_.resize(out - buffer_.constData());
         bytes_ += buffer_.size() - before;
+        if (checkThread && !checkThread->give(QByteArray(buffer_.constData() + before, buffer_.size() - before)))
+            end = End::Invalid;
         if (end == End::Invalid) {
         } else if (!chunk.refused.empty()) {
             refused = std::move(chunk.refused.front());
@@ -502,6 +587,9 @@ bool StatementFile::writeItemLines(qint64 count, const LineMaker& make) {
     }
     roomFreed.notify_all();
     for (std::thread& w : workers) w.join();
+    // Every line written is checked before the file goes on: a refused line
+    // comes before what ended the writing after it.
+    if (checkThread && !checkThread->finish() && end != End::Thrown && end != End::Io) end = End::Invalid;
 
     switch (end) {
     case End::Done: return true;

@@ -187,7 +187,6 @@ private:
     void keepSource(const Record& record);
     QString path_;
     std::unique_ptr<StatementChecker> checker_;
-    QString lineText_;
     std::vector<std::pair<qint64, QString>> sources_;
     std::optional<StatementFault> fault_;
     QString faultSource_;

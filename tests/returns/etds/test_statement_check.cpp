@@ -2,6 +2,7 @@
 // files, and the writer that keeps only a file the check passes.
 #include <gtest/gtest.h>
 #include <functional>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include "returns/etds/record.h"
@@ -25,7 +26,7 @@ struct Lines {
 };
 
 RecordFields fileHeader(const char* type, const char* upload) {
-    return {{1, "1"}, {2, "FH"}, {3, type}, {4, upload}, {5, "05082024"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
+    return {{1, "1"}, {2, "FH"}, {3, type}, {4, upload}, {5, "15052025"}, {6, "1"}, {7, "D"}, {8, "MUMA01234B"},
             {9, "1"}, {10, "VELMAR dIZO Ver11.0.0"}};
 }
 RecordFields batchHeader(const char* form, const char* quarter, const char* total) {
@@ -34,7 +35,8 @@ RecordFields batchHeader(const char* form, const char* quarter, const char* tota
 }
 RecordFields challan(const char* lineNo, const char* total) {
     return {{1, lineNo}, {2, "CD"},  {3, "1"},   {4, "1"},   {5, "1"},   {6, "N"},  {16, "0510308"}, {18, "07102024"},
-            {22, total},  {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, total}, {29, total}};
+            {22, total},  {23, "0.00"}, {24, "0.00"}, {25, "0.00"}, {26, "0.00"}, {27, total}, {29, total},
+            {30, total},  {31, "0.00"}, {32, "0.00"}, {33, total}};
 }
 RecordFields deduction(const char* lineNo, const char* code, const char* mode = "O") {
     return {{1, lineNo}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, mode}, {8, code}, {10, "AAAPR1111A"},
@@ -78,6 +80,23 @@ std::string checked(Lines l) {
     return QStringLiteral("line %1 field %2: %3").arg(f->line).arg(f->field).arg(f->what).toStdString();
 }
 
+// A change made to a valid file, and the start of the check's finding on
+// the changed file ("" where it passes).
+struct Change {
+    const char* name;
+    Lines (*file)();
+    std::function<void(Lines&)> change;
+    const char* found;
+};
+void expectFindings(std::initializer_list<Change> cases) {
+    for (const Change& c : cases) {
+        Lines l = c.file();
+        c.change(l);
+        if (*c.found == 0) EXPECT_EQ(checked(l), "") << c.name;
+        else EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
+    }
+}
+
 TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
     EXPECT_EQ(checked(regular26Q()), "");
     EXPECT_EQ(checked(regular24QQ4()), "");
@@ -100,13 +119,7 @@ TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
 }
 
 TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
-    struct Case {
-        const char* name;
-        Lines (*file)();
-        std::function<void(Lines&)> change;
-        const char* found;   // the start of the finding
-    };
-    const Case cases[] = {
+    expectFindings({
         // The count and total of field 70 and 71 of a 24Q batch.
         {"field 71 in exponent form", regular24QQ4, [](Lines& l) { l.at(2)[71] = "1e5"; }, "line 2 field 71: \"1e5\""},
         {"field 71 a sign alone", regular24QQ4, [](Lines& l) { l.at(2)[71] = "+"; }, "line 2 field 71: \"+\""},
@@ -145,12 +158,81 @@ TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
              l.at(2)[6] = "C3";
          },
          "line 5 field 2: a salary details record in a C3 batch"},
-    };
-    for (const Case& c : cases) {
-        Lines l = c.file();
-        c.change(l);
-        EXPECT_EQ(checked(l).rfind(c.found, 0), 0u) << c.name << ": " << checked(l);
+    });
+}
+
+// The general rules of the format, each refused where it is broken, on a
+// file that passes without the change.
+TEST(StatementCheck, RefusesWhatTheFormatsGeneralRulesForbid) {
+    expectFindings({
+        // Every amount with two decimals.
+        {"a deduction's tax without decimals", regular26Q, [](Lines& l) { l.at(4)[14] = "1000"; },
+         "line 4 field 14: \"1000\" is not an amount with two decimals"},
+        {"a challan's income tax without decimals", regular26Q, [](Lines& l) { l.at(3)[22] = "1000"; },
+         "line 3 field 22: \"1000\" is not an amount with two decimals"},
+        {"a batch total of one decimal", regular26Q, [](Lines& l) { l.at(2)[47] = "1000.0"; },
+         "line 2 field 47: \"1000.0\" is not an amount with two decimals"},
+        {"a salary of the other heads without decimals", regular24QQ4, [](Lines& l) { l.at(5)[18] = "-20000"; },
+         "line 5 field 18: \"-20000\" is not an amount with two decimals"},
+        // The rate with four decimals.
+        {"a rate of two decimals", regular26Q, [](Lines& l) { l.at(4)[26] = "2.00"; },
+         "line 4 field 26: \"2.00\" is not a rate with four decimals"},
+        {"a rate of four decimals", regular26Q, [](Lines& l) { l.at(4)[26] = "2.0000"; }, ""},
+        // No date after the file's creation date (15 May 2025).
+        {"a deposit the day after the file was made", regular26Q, [](Lines& l) { l.at(3)[18] = "16052025"; },
+         "line 3 field 18: \"16052025\" is 16/05/2025, after the file's creation date 15/05/2025"},
+        {"a payment on the day the file was made", regular26Q, [](Lines& l) { l.at(4)[23] = "15052025"; }, ""},
+        {"employment to a year ahead", regular24QQ4, [](Lines& l) { l.at(5)[12] = "31032026"; },
+         "line 5 field 12: \"31032026\" is 31/03/2026, after the file's creation date"},
+        // The challan's annexure figures are its deductee records' sums.
+        {"deposited tax a paisa short of the annexure", regular26Q, [](Lines& l) { l.at(4)[19] = "999.99"; },
+         "line 3 field 29: is 1000.00 where the total tax deposited of the deductee records under the challan "
+         "(field 19 of each) add up to 999.99"},
+        {"income tax a rupee short of the annexure", regular26Q, [](Lines& l) { l.at(4)[14] = "999.00"; },
+         "line 3 field 30: is 1000.00 where the income tax of the deductee records"},
+        {"a deductee line more than the annexure counts", regular26Q,
+         [](Lines& l) {
+             l.at(3)[5] = "2";
+             l.records.push_back({54, with(deduction("5", "02"), {{5, "2"}})});
+         },
+         "line 3 field 29: is 1000.00 where the total tax deposited of the deductee records under the challan "
+         "(field 19 of each) add up to 2000.00"},
+        {"the total deducted short of the annexure", regular26Q, [](Lines& l) { l.at(3)[33] = "900.00"; },
+         "line 3 field 33: is 900.00 where the total income tax deducted of the deductee records"},
+        // A 24Q employee's PAN is a person's.
+        {"an employee's PAN of a company in a deduction", regular24QQ4, [](Lines& l) { l.at(4)[10] = "ABCCS1234A"; },
+         "line 4 field 10: \"ABCCS1234A\" is not the PAN of a person"},
+        {"an employee's PAN of a company in the salary details", regular24QQ4,
+         [](Lines& l) { l.at(5)[7] = "ABCCS1234A"; }, "line 5 field 7: \"ABCCS1234A\" is not the PAN of a person"},
+        {"an employee without PAN", regular24QQ4,
+         [](Lines& l) {
+             l.at(4)[10] = "PANNOTAVBL";
+             l.at(5)[7] = "PANAPPLIED";
+         },
+         ""},
+        {"a company deductee of a 26Q", regular26Q, [](Lines& l) { l.at(4)[10] = "ABCCS1234A"; }, ""},
+    });
+}
+
+// The import reads a file through the same check: a file on disk with an
+// amount the format does not allow is refused naming its line and field.
+TEST(StatementCheck, AFileReadFromDiskIsRefusedByTheSameRules) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("26q.txt"));
+    Lines l = regular26Q();
+    l.at(4)[22] = "50000";
+    QStringList lines;
+    for (const auto& [count, fields] : l.records) lines << line(count, fields);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tds::test::fileOf(lines));
     }
+    const auto fault = tds::etds::checkStatementFile(path, {});
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->line, 4);
+    EXPECT_EQ(fault->field, 22);
+    EXPECT_TRUE(fault->what.startsWith(QStringLiteral("\"50000\" is not an amount with two decimals"))) << fault->what.toStdString();
 }
 
 // The writer keeps only a file the check passes, and its message names the

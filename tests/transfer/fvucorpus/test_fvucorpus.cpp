@@ -368,6 +368,7 @@ TEST_F(FVUKill, AnImportKilledHalfWayLeavesTheOldStateAndACompleteOneTheNew) {
     StatementFileInput changed = input26Q();
     changed.deducteeRows[0][22] = "900";   // another tax on the first row
     changed.deducteeRows[0][25] = changed.deducteeRows[0][26] = "900";
+    changed.challanRows[0][25] = changed.challanRows[0][26] = "905.00";   // its challan's annexure with it
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(changed, second, db()).written());
     ASSERT_TRUE(import(first).imported());
     const QByteArray old = everyRow();

@@ -266,7 +266,7 @@ TEST_F(ImportTest, SubRecordsOfAnUnknownSectionAreSkippedAndCounted) {
     Fields header = bhFields("24Q");
     header[18] = "Q4";
     const QString sd = line(88, {{2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "AAAPR1111A"}, {9, "RAVI"}, {10, "W"},
-                                 {11, "01042024"}, {12, "31032025"}, {13, "600000.00"}, {29, "5000.00"},
+                                 {11, "01042024"}, {12, "31012025"}, {13, "600000.00"}, {29, "5000.00"},
                                  {79, "Y"}});
     auto sub = [](const char* type, int serial, const char* section, const char* amount, int count) {
         return line(count, {{2, type}, {3, "1"}, {4, "1"}, {5, QString::number(serial)}, {6, section}, {7, amount}});

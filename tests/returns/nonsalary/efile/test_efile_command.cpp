@@ -13,7 +13,7 @@ namespace {
 // A statement of one challan with one deductee row.
 void fillSmall(Frm2627_Q_NewLatest* w) {
     fillGrid(w->Flx1, {{{0, "1"}, {1, "194C"}, {3, "100"}, {9, "100"}, {11, "0510308"}, {12, "07/10/2024"},
-                        {13, "00123"}, {14, "N"}, {18, "200"}}});
+                        {13, "00123"}, {14, "N"}, {18, "200"}, {25, "100"}, {26, "100"}}});
     fillGrid(w->flx, {{{0, "1"}, {5, "94C"}, {12, "Ravi Transport"}, {13, "11"}, {16, "02"}, {18, "5000"},
                        {19, "15/09/2024"}, {21, "2"}, {22, "100"}, {25, "100"}, {26, "100"}, {27, "15/09/2024"},
                        {49, "1"}}});
@@ -158,8 +158,11 @@ TEST_F(EFileCommand, AFileThatCannotBeWrittenLeavesNoFileNoLogRowAndNoHandOver) 
     std::vector<Fields> rows;
     for (int i = 0; i < 300; ++i)
         rows.push_back({{0, "1"}, {5, "94C"}, {12, QStringLiteral("Deductee %1").arg(i)}, {13, "11"}, {16, "02"}, {22, "10"},
-                        {49, QString::number(i + 1)}});
+                        {25, "10"}, {26, "10"}, {49, QString::number(i + 1)}});
     fillGrid(w_->flx, rows);
+    // The challan's annexure as the editor fills it from those rows.
+    w_->Flx1->setTextMatrix(1, 25, QStringLiteral("3000"));
+    w_->Flx1->setTextMatrix(1, 26, QStringLiteral("3000"));
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
