@@ -454,7 +454,6 @@ bool deducteeCodeOf(const QString& form, Text v) {
     const qint64 n = numberOf(v);
     return n >= 1 && n <= (form == QLatin1String("26Q") ? 2 : 10);
 }
-}
 
 QString kindText(Kind k) {
     switch (k) {
