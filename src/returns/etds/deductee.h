@@ -12,7 +12,12 @@ namespace tds::etds {
 class ItemLines;
 
 inline constexpr int kDeducteeFields = 54;
-inline constexpr int kResidenceAnswersFirstYearEnd = 2017;
+// A 27EQ buyer without PAN answers whether he is a non-resident and has a
+// permanent establishment in India (deductee record fields 31 and 32) in
+// statements of the year 2017-18 on: the validation utility's version 5.7
+// (in force from 11 January 2018) introduced the two fields for FY 2017-18
+// onwards, regular and correction (C3) statements.
+inline constexpr int kResidenceAnswersFirstYearEnd = 2018;
 
 enum class Form { Q24, Q26, Q27, Q27E };
 // "24", "26", "27", "27E" (anything else: Q26).

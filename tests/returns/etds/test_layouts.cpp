@@ -372,9 +372,9 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
 TEST(EtdsDeductee, ResidenceAnswersOfABuyerWithoutPan) {
     struct Case { Form form; int year; const char* pan; const char* nonResident; const char* establishment; };
     const Case cases[] = {
-        {Form::Q27E, 2025, "PANNOTAVBL", "N", "N"}, {Form::Q27E, 2017, "PANAPPLIED", "Y", "N"},
+        {Form::Q27E, 2025, "PANNOTAVBL", "N", "N"}, {Form::Q27E, 2018, "PANAPPLIED", "Y", "N"},
         {Form::Q27E, 2025, "PANINVALID", "Y", "Y"}, {Form::Q27E, 2025, "ABCPM1234K", "", ""},
-        {Form::Q27E, 2016, "PANNOTAVBL", "", ""},   {Form::Q27, 2025, "PANNOTAVBL", "", ""},
+        {Form::Q27E, 2017, "PANNOTAVBL", "", ""},   {Form::Q27, 2025, "PANNOTAVBL", "", ""},
         {Form::Q26, 2025, "PANNOTAVBL", "", ""},
     };
     for (const Case& c : cases) {
