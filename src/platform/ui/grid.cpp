@@ -22,6 +22,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/openingkey.h"
+#include "platform/ui/typedkeys.h"
 #include "platform/ui/units.h"
 
 namespace tds::ui {
@@ -1101,37 +1102,13 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
-namespace {
-
-// A key typed while the grid's handlers still ran for the one before, sent
-// to the window again for when they are done.
-class DeferredKey : public QKeyEvent {
-public:
-    explicit DeferredKey(const QKeyEvent& k)
-        : QKeyEvent(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(), k.nativeModifiers(),
-                    k.text(), k.isAutoRepeat(), k.count()) {
-        all().insert(this);
-    }
-    ~DeferredKey() override { all().erase(this); }
-    static bool is(const QEvent* e) { return all().count(e) > 0; }
-
-private:
-    static std::set<const QEvent*>& all() {
-        static std::set<const QEvent*> keys;
-        return keys;
-    }
-};
-
-} // namespace
-
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     if (inKeyPress_) {
         // A key the user typed while the handlers still run for the one
         // before (a list the key opened has just closed, its loop not yet
         // left) is handled once they are done, in the order typed. One a box
         // over the grid passed on is not typed twice.
-        if ((e->spontaneous() || DeferredKey::is(e)) && window()->windowHandle())
-            QCoreApplication::postEvent(window()->windowHandle(), new DeferredKey(*e));
+        typeLater(this, *e);
         e->accept();
         return;
     }
