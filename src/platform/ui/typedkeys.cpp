@@ -39,15 +39,46 @@ bool shown(const QWindow* w) {
 // The window a closed one's keys go on to: the one that opened it (a list
 // gives the keyboard back to the control it was opened from), else the
 // window that has the keyboard now.
+// The window that had the keyboard as each window showed.
+std::map<const QWindow*, QPointer<QWindow>>& openedFrom() {
+    static std::map<const QWindow*, QPointer<QWindow>> windows;
+    return windows;
+}
+
 QWindow* openerOf(QWindow* w) {
     for (int guard = 0; w && !shown(w) && guard < 16; ++guard) {
         QWidget* top = widgetOf(w);
         QWidget* parent = top ? top->parentWidget() : nullptr;
-        w = parent ? parent->window()->windowHandle() : w->transientParent();
+        const auto noted = openedFrom().find(w);
+        if (parent) w = parent->window()->windowHandle();
+        else if (noted != openedFrom().end() && noted->second) w = noted->second;
+        else w = w->transientParent();
     }
     if (shown(w)) return w;
     if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
     if (shown(QGuiApplication::focusWindow())) return QGuiApplication::focusWindow();
+    return nullptr;
+}
+
+// The window `w` was opened from, shown or not (none for a main window).
+QWindow* openerNoted(QWindow* w) {
+    if (!w) return nullptr;
+    QWidget* top = widgetOf(w);
+    if (QWidget* parent = top ? top->parentWidget() : nullptr) return parent->window()->windowHandle();
+    const auto noted = openedFrom().find(w);
+    if (noted != openedFrom().end() && noted->second) return noted->second;
+    return w->transientParent();
+}
+
+// The window that takes the keyboard when the one a key was for is gone:
+// the active one, else one shown (a main window whose activation the
+// window system has not told yet).
+QWindow* anyWindow() {
+    if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+    if (shown(QGuiApplication::focusWindow())) return QGuiApplication::focusWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowHandle() && !(top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup))
+            return top->windowHandle();
     return nullptr;
 }
 
@@ -105,9 +136,15 @@ public:
         QWindow* w = widget && widget->window() ? widget->window()->windowHandle() : nullptr;
         if (!w) return false;
         first();
-        if (handedOn) keys_.push_front({w, copyOf(key)});
-        else keys_.push_back({w, copyOf(key)});
-        schedule();
+        // A key handed on that bounced waits a moment (the widget is busy in
+        // a loop of its own); one typed comes at the next turn of the loop.
+        if (handedOn) {
+            keys_.push_front(keyFor(w, key));
+            retry();
+        } else {
+            keys_.push_back(keyFor(w, key));
+            schedule();
+        }
         return true;
     }
 
@@ -132,7 +169,10 @@ protected:
         const QEvent::Type t = event->type();
         // First among the filters, before those of a window shown since (a
         // list sends the keys addressed to the window below on to itself).
-        if (t == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) first();
+        if (t == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            first();
+            noteOpened(static_cast<QWidget*>(watched));
+        }
         if (t == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) noteClosed(static_cast<QWidget*>(watched));
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
         if (event == sending_ || !event->spontaneous()) return false;
@@ -142,7 +182,10 @@ protected:
         // closed since (typed as a list closed); any while keys wait; one
         // for the window still handling a key handed on. A window a key
         // opened (a list, a box) takes its own at once.
-        const bool take = isHeld(to) || !shown(to) || !keys_.empty() || (depth_ > 0 && to == sendingTo_);
+        // (Closed: as the window system addresses it, to the window itself;
+        // a key a test hands a widget of a hidden window is that widget's.)
+        const bool closed = qobject_cast<QWindow*>(watched) && !shown(to);
+        const bool take = isHeld(to) || closed || !keys_.empty() || (depth_ > 0 && to == sendingTo_);
         if (!take) return false;
         if (t == QEvent::ShortcutOverride) {
             event->accept();   // no shortcut fires meanwhile: the key comes back as typed
@@ -151,19 +194,22 @@ protected:
         if (t == QEvent::KeyPress) {
             // A closed window's key belongs to the window it was opened
             // from, told now, while the closed one is still known.
-            if (!shown(to)) to = openerOf(to);
-            if (!to) return true;
-            keys_.push_back({to, copyOf(*static_cast<QKeyEvent*>(event))});
+            if (!shown(to) && openerOf(to)) to = openerOf(to);
+            keys_.push_back(keyFor(to, *static_cast<QKeyEvent*>(event)));
             schedule();
         }
         return true;
     }
 
 private:
+    // A key and the window it goes to; `from`, the window that one was
+    // opened from, takes it when that one has closed (and may be gone).
     struct Key {
         QPointer<QWindow> to;
         std::unique_ptr<QKeyEvent> key;
+        QPointer<QWindow> from;
     };
+    static Key keyFor(QWindow* to, const QKeyEvent& k) { return {to, copyOf(k), openerNoted(to)}; }
 
     // The top-level window a key the window system sent is addressed to.
     static QWindow* addressed(QObject* watched) {
@@ -180,21 +226,48 @@ private:
         }
     }
 
+    void noteOpened(QWidget* top) {
+        QWindow* w = top->windowHandle();
+        QWidget* active = QApplication::activeWindow();
+        QWindow* from = active && active != top ? active->windowHandle() : QGuiApplication::focusWindow();
+        if (!w || !from || from == w) return;
+        auto& noted = openedFrom();
+        for (auto it = noted.begin(); it != noted.end();)
+            it = it->second ? std::next(it) : noted.erase(it);
+        if (noted.size() > 64) noted.clear();
+        if (noted.find(w) == noted.end())
+            connect(w, &QObject::destroyed, this, [w] { openedFrom().erase(w); });
+        noted[w] = from;
+    }
+
     // Where the keys typed into a window closing go.
     void noteClosed(QWidget* top) {
         const WId id = top->internalWinId();
-        QWidget* parent = top->parentWidget();
-        QWindow* opener = parent ? parent->window()->windowHandle() : nullptr;
-        if (!id || !opener) return;
+        QWindow* opener = top->windowHandle() ? openerOf(top->windowHandle()) : nullptr;
+        if (!id || !opener || opener == top->windowHandle()) return;
         if (closed_.size() > 64) closed_.clear();
         closed_[quint32(id)] = opener;
     }
 
+    // The next key's turn: as soon as the event loop turns (a posted call,
+    // which the loop of a list or box that opens takes too), or, while it
+    // has to wait, a moment later.
     void schedule() {
-        if (scheduled_) return;
-        scheduled_ = true;
+        if (posted_) return;
+        posted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                posted_ = false;
+                next();
+            },
+            Qt::QueuedConnection);
+    }
+    void retry() {
+        if (timed_) return;
+        timed_ = true;
         QTimer::singleShot(1, this, [this] {
-            scheduled_ = false;
+            timed_ = false;
             next();
         });
     }
@@ -209,7 +282,13 @@ private:
 
     bool isHeld(const QWindow* w) const { return std::find(holding_.begin(), holding_.end(), w) != holding_.end(); }
 
-    static QWindow* targetOf(const Key& k) { return shown(k.to) ? k.to.data() : openerOf(k.to); }
+    static QWindow* targetOf(const Key& k) {
+        if (shown(k.to)) return k.to;
+        if (QWindow* w = k.to ? openerOf(k.to) : nullptr) return w;
+        if (shown(k.from)) return k.from;
+        if (QWindow* w = k.from ? openerOf(k.from) : nullptr) return w;
+        return anyWindow();
+    }
 
     void next() {
         if (keys_.empty()) return;
@@ -217,12 +296,12 @@ private:
             keys_.pop_front();
             return schedule();
         }
-        if (depth_ > 0 && !windowOpenedMeanwhile()) return schedule();
+        if (depth_ > 0 && !windowOpenedMeanwhile()) return retry();
         // In the order typed; keys for a window below a box wait for it to
         // go, and those typed into the box go on meanwhile.
         auto at = keys_.begin();
         while (at != keys_.end() && targetOf(*at) && blockedByBox(targetOf(*at))) ++at;
-        if (at == keys_.end() || !targetOf(*at) || isHeld(targetOf(*at))) return schedule();
+        if (at == keys_.end() || !targetOf(*at) || isHeld(targetOf(*at))) return retry();
         QWindow* to = targetOf(*at);
         Key k = std::move(*at);
         keys_.erase(at);
@@ -251,7 +330,7 @@ private:
     int depth_ = 0;
     QEvent* sending_ = nullptr;
     QWindow* sendingTo_ = nullptr;
-    bool scheduled_ = false;
+    bool posted_ = false, timed_ = false;
     bool nativeInstalled_ = false;
     std::map<quint32, QPointer<QWindow>> closed_;
 };
@@ -265,6 +344,7 @@ Q_COREAPP_STARTUP_FUNCTION(startTypedKeys)
 void holdTypedKeys(QWidget* window) { TypedKeys::instance().hold(window ? window->window() : nullptr); }
 void releaseTypedKeys(QWidget* window) { TypedKeys::instance().release(window ? window->window() : nullptr); }
 bool typeLater(QWidget* widget, const QKeyEvent& key) { return TypedKeys::instance().later(widget, key); }
+void takeKeysOfClosedWindow() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 bool typedKeysWaiting() { return TypedKeys::instance().waiting(); }
 
 } // namespace tds::ui

@@ -33,6 +33,12 @@ void releaseTypedKeys(QWidget* window);
 // from a box over the widget, is not typed twice. Returns whether taken.
 bool typeLater(QWidget* widget, const QKeyEvent& key);
 
+// A window of ours (a list, a box) has just closed and still exists: the
+// keys the window system addressed to it meanwhile, read but not yet
+// handled, are taken now, while it can still be told whose they were, and
+// go on to the window it was opened from. Call before the window goes.
+void takeKeysOfClosedWindow();
+
 // Whether keys wait in the queue (for tests and for a page that asks
 // whether it may act on its own).
 bool typedKeysWaiting();

@@ -53,10 +53,12 @@ TEST_F(EditorTest, RowsTypedAtTwelveMsOnAnXServerAreTheRowsTypedSlowly) {
         for (int list = 0; list < 6; ++list)
             DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
         tds::test::clickAndTypeOnX(w->CmdNext, threeRows(), ms);
-        EXPECT_EQ(DialogScript::pending(), 0);
-        ASSERT_EQ(w->SSTab->currentIndex(), 1);
         const tds::ui::FlexGrid& flx = *w->flx;
         using namespace tds::nonsalary;
+        // On a loaded machine the window may still be at the last keys.
+        QTest::qWaitFor([&] { return flx.TextMatrix(3, ColAmountPaid) == QStringLiteral("30000.00"); }, 5000);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
         for (const auto& [row, name, amount] : {std::tuple{1, "Arun Traders", "50000.00"},
                                                 std::tuple{2, "Nirmal Kumar", "10000.00"},
                                                 std::tuple{3, "Mohan Lal", "30000.00"}, std::tuple{4, "", ""}}) {
