@@ -1102,6 +1102,43 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
+bool FlexGrid::event(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QTableView::event(e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (!tab || (k->modifiers() & Qt::AltModifier)) return QTableView::event(e);
+    const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+    if (k->modifiers() & Qt::ControlModifier) {
+        QWidget::focusNextPrevChild(!back);
+        return true;
+    }
+    if (inKeyPress_) {
+        keyPressEvent(k);   // handled once the key before is, as typed
+        return true;
+    }
+    e->accept();
+    if (!back) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&enter);
+        return true;
+    }
+    // The shown column before, on the row above from the first.
+    int row = Row(), col = Col();
+    for (int guard = 0; guard < Cols() * 2 && row >= FixedRows(); ++guard) {
+        if (--col < FixedCols()) {
+            if (row - 1 < FixedRows()) break;
+            --row;
+            col = Cols() - 1;
+        }
+        if (!ColHidden(col)) {
+            select(row, col);
+            showCell(row, col);
+            break;
+        }
+    }
+    return true;
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     if (inKeyPress_) {
         // A key the user typed while the handlers still run for the one

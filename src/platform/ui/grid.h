@@ -180,6 +180,10 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // Tab and Shift+Tab move within the grid, Tab as Enter does (the
+    // window's own Enter), Shift+Tab to the shown column before; only
+    // Ctrl+Tab and Ctrl+Shift+Tab leave it for the window's next control.
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -443,3 +443,44 @@ TEST(FlexGrid, CheckBoxColumnsTickWithTheMouseAndSpace) {
     EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(g.model()->flags(g.model()->index(0, 2)) & Qt::ItemIsEditable);
 }
+
+// Tab on a cell not being edited never walks the window's focus chain: it
+// is the grid's Enter (the window's own handling of Enter), Shift+Tab goes
+// to the shown column before, and only Ctrl+Tab leaves the grid. The keys
+// come as the window system sends them, to the window.
+TEST(FlexGrid, TabMovesWithinTheGridAndOnlyCtrlTabLeavesIt) {
+    EditorWindow w;
+    FlexGrid& g = *w.grid;
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QWindow* window = w.window.windowHandle();
+    QList<int> keys;
+    QObject::connect(&g, &FlexGrid::keyDown, [&keys](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Shift && key != Qt::Key_Control) keys << key;
+    });
+    g.setColHidden(1, true);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int fromRow, fromCol;
+        int key0;                 // the key the window's handlers hear
+        int row, col;             // where the cursor goes
+        bool leaves;
+    } cases[] = {{Qt::Key_Tab, Qt::NoModifier, 2, 2, Qt::Key_Return, 2, 2, false},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, 2, 2, -1, 2, 0, false},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, 3, 0, -1, 2, 3, false},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2, 2, -1, 2, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.fromRow) + "," + std::to_string(c.fromCol));
+        g.setFocus();
+        g.select(c.fromRow, c.fromCol);
+        keys.clear();
+        QTest::keyClick(window, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.leaves ? static_cast<QWidget*>(w.other) : &g);
+        EXPECT_EQ(keys.isEmpty() ? -1 : keys.front(), c.key0);
+        EXPECT_EQ(g.Row(), c.row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_FALSE(w.editor->isOpen());
+    }
+}
