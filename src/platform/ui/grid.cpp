@@ -731,6 +731,20 @@ void FlexGrid::addItem(const QString& tabSeparated, int at) {
     silent_ = was;
     if (r < 0) restoreCurrent(r, c);
     else { prevRow_ = Row(); prevCol_ = Col(); }
+    emit rowInserted(at);
+}
+
+void FlexGrid::insertBlankRow(int row, int col) {
+    if (row < FixedRows() || row >= Rows()) return;
+    addItem(QString(), row);
+    if (col < FixedCols() || col >= Cols() || ColHidden(col)) {
+        col = -1;
+        for (int c = FixedCols(); c < Cols() && col < 0; ++c)
+            if (!ColHidden(c)) col = c;
+    }
+    if (col < 0) return;
+    select(row, col);
+    showCell(row, col);
 }
 
 void FlexGrid::removeItem(int row) {
@@ -742,6 +756,7 @@ void FlexGrid::removeItem(int row) {
     silent_ = was;
     if (!currentIndex().isValid()) restoreCurrent(std::min(r, Rows() - 1), c);
     else { prevRow_ = Row(); prevCol_ = Col(); }
+    emit rowRemoved(row);
 }
 
 void FlexGrid::setData(std::vector<QStringList>&& rows) {
@@ -1226,6 +1241,31 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* editor) : QObject(grid), grid_(g
     editor_->hide();
     editor_->installEventFilter(this);
     if (auto* combo = comboBox(); combo && combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    connect(grid_, &FlexGrid::rowInserted, this, &CellEditor::rowInserted);
+    connect(grid_, &FlexGrid::rowRemoved, this, &CellEditor::rowRemoved);
+}
+
+// The editor stays over its own row as rows are inserted or removed above
+// it; when its row itself goes, it closes, its text belonging nowhere (the
+// grid keeps the keyboard).
+void CellEditor::rowInserted(int row) {
+    if (row_ < 0 || row > row_) return;
+    ++row_;
+    if (isOpen()) place(row_, col_);
+}
+
+void CellEditor::rowRemoved(int row) {
+    if (row_ < 0 || row > row_) return;
+    if (row < row_) {
+        --row_;
+        if (isOpen()) place(row_, col_);
+        return;
+    }
+    if (!isOpen()) return;
+    dropping_ = true;
+    if (editor_->hasFocus() || editor_->isAncestorOf(QApplication::focusWidget())) grid_->setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    dropping_ = false;
 }
 
 QLineEdit* CellEditor::lineEdit() const { return qobject_cast<QLineEdit*>(editor_); }
@@ -1418,7 +1458,7 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (watched == editor_) emit gotFocus();
         break;
     case QEvent::FocusOut:
-        if (watched == editor_) emit lostFocus();
+        if (watched == editor_ && !dropping_) emit lostFocus();
         break;
     default:
         break;

@@ -484,3 +484,39 @@ TEST(FlexGrid, TabMovesWithinTheGridAndOnlyCtrlTabLeavesIt) {
         EXPECT_FALSE(w.editor->isOpen());
     }
 }
+
+// F5's blank row takes the cursor on its first entry cell; an open cell
+// editor stays over its own row as rows are inserted or removed above it,
+// and closes when its row is removed (its text stored nowhere, the grid
+// keeping the keyboard).
+TEST(FlexGrid, InsertedRowTakesTheCursorAndAnEditorFollowsItsRow) {
+    EditorWindow w;
+    FlexGrid& g = *w.grid;
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    g.setColHidden(0, true);
+    g.setFocus();
+    g.select(3, 2);
+    g.insertBlankRow(3);
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.TextMatrix(3, 2), QString());
+    EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("3,2"));
+
+    QWindow* window = w.window.windowHandle();
+    g.select(4, 1);
+    QTest::keyClick(window, Qt::Key_7);
+    ASSERT_TRUE(w.editor->isOpen());
+    g.insertBlankRow(2);
+    EXPECT_EQ(w.editor->row(), 5);
+    EXPECT_EQ(w.editor->widget()->geometry().topLeft(), g.viewport()->mapFrom(&g, g.cellRect(5, 1).topLeft()));
+    g.removeItem(1);
+    EXPECT_EQ(w.editor->row(), 4);
+    g.removeItem(4);
+    EXPECT_FALSE(w.editor->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+    EXPECT_EQ(g.Rows(), 6);
+    for (int row = 1; row < g.Rows(); ++row) EXPECT_FALSE(g.TextMatrix(row, 1).contains(u'7')) << row;
+}
