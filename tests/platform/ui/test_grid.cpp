@@ -199,6 +199,13 @@ struct EditorWindow {
     CellEditor* editor = nullptr;
     QList<std::pair<int, int>> changed;
 
+    // Shown and the active window, as the user finds it.
+    bool showActive() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
     EditorWindow() {
         auto* lay = new QVBoxLayout(&window);
         lay->addWidget(grid);
@@ -262,9 +269,7 @@ struct EditorWindow {
 TEST(FlexGrid, TypedThroughItsCellEditorByKeys) {
     EditorWindow w;
     FlexGrid& g = *w.grid;
-    w.window.show();
-    QApplication::setActiveWindow(&w.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.showActive());
     g.setFocus();
     g.select(2, 1);
 
@@ -451,9 +456,7 @@ TEST(FlexGrid, CheckBoxColumnsTickWithTheMouseAndSpace) {
 TEST(FlexGrid, TabMovesWithinTheGridAndOnlyCtrlTabLeavesIt) {
     EditorWindow w;
     FlexGrid& g = *w.grid;
-    w.window.show();
-    QApplication::setActiveWindow(&w.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.showActive());
     QWindow* window = w.window.windowHandle();
     QList<int> keys;
     QObject::connect(&g, &FlexGrid::keyDown, [&keys](int key, Qt::KeyboardModifiers) {
@@ -492,9 +495,7 @@ TEST(FlexGrid, TabMovesWithinTheGridAndOnlyCtrlTabLeavesIt) {
 TEST(FlexGrid, InsertedRowTakesTheCursorAndAnEditorFollowsItsRow) {
     EditorWindow w;
     FlexGrid& g = *w.grid;
-    w.window.show();
-    QApplication::setActiveWindow(&w.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.showActive());
     g.setColHidden(0, true);
     g.setFocus();
     g.select(3, 2);
