@@ -75,6 +75,16 @@ protected:
         });
     }
 
+    // The editor at 1366 x 768, shown and the active window.
+    static std::unique_ptr<Frm24_Q_NewLatest> shownEditor() {
+        auto w = std::make_unique<Frm24_Q_NewLatest>();
+        w->resize(1366, 768);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
     // The deductor page of a new window filled: the deductor from its list
     // (a key in the box), the boxes its check asks for.
     static void fillDeductorPage(Frm24_Q_NewLatest& w) {
@@ -187,11 +197,7 @@ TEST_F(WindowPagesTest, EachSaveTellsHowManyRowsItStored) {
                      {serial, serial});
     db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, "
                                 "DDRecNo, RowNo, TDSITax) VALUES (1, 5, '2025', 1, 11, 1, 1, 1, 1000)"));
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->resize(1366, 768);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = shownEditor();
     fillDeductorPage(*w);
     tds::ui::FlexGrid& flx = *w->flx;
     tds::ui::FlexGrid& flx1 = *w->Flx1;
@@ -720,11 +726,7 @@ TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
     for (int ms : {60, 12, 12, 12, 12, 12}) {
         SCOPED_TRACE(std::to_string(ms) + " ms a key");
         db().execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS]"));
-        auto w = std::make_unique<Frm24_Q_NewLatest>();
-        w->resize(1366, 768);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto w = shownEditor();
         fillDeductorPage(*w);
         QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
         ASSERT_EQ(w->currentPage(), 2);
