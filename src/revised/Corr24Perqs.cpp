@@ -442,7 +442,7 @@ bool Corr24PerqPage::Flx2_KeyDown(int key, Qt::KeyboardModifiers m) {
             for (int c = 0; c < P::SRNO; ++c) Flx2->setTextMatrix(row, c, rowBuffer_[c]);
             return true;
         case Qt::Key_F5:
-            if (row >= 1) Flx2->addItem(QString(), row);
+            if (row >= 1) Flx2->insertBlankRow(row);
             return true;
         case Qt::Key_F12:
             if (host_.showFind) host_.showFind();

@@ -1,5 +1,6 @@
 // The challan and employee deduction tabs of the 24Q correction window.
 #include "revised/Frm24CorrPages.h"
+#include "returns/common/GridRows.h"
 #include "revised/Corr24Perqs.h"
 #include "revised/Corr24Salary.h"
 #include "returns/common/CellValueMemo.h"
@@ -1280,6 +1281,7 @@ bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
             if (!tds::ui::confirmRowPaste(*g, row, cols)) return true;
             for (int c = D::ChSrNo; c <= D::CertNoIssuedAssngOffc; ++c) g->setTextMatrix(row, c, rowBuffer_.value(c));
             g->setTextMatrix(row, D::DeCode, rowBuffer_.value(D::DeCode));
+            tds::returns::freeRepeatedRecordNumber(*g, row, D::ChSrNo, D::DDRecNo);
             if (row == g->Rows() - 1) {
                 g->addItem(QString());
                 SetGrdColor();
@@ -1287,7 +1289,7 @@ bool Corr24Pages::Flx_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         }
         if (key == Qt::Key_F5) {
-            g->addItem(QString(), row);
+            g->insertBlankRow(row, D::Updt_Code);
             SetGrdColor();
             return true;
         }

@@ -662,6 +662,8 @@ void CorrectionDeducteePage::Flx_KeyDown(int& keyCode, int shift) {
         s.cols.rate = -1;
         s.cols.remittanceName = s.cols.remittanceCode = s.cols.countryName = s.cols.countryCode = -1;
         s.cols.carried = CarriedColumns();
+        s.cols.challanSerial = ColChSrNo;
+        s.cols.recordNumber = ColDDRecNo;
         s.cellClipboard = &w_.CopiedCellText;
         s.rowClipboard = &CopiedRow;
         s.totalsAfterEveryKey = false;

@@ -79,35 +79,74 @@ inline bool pressButton(QWidget* root, const QString& text) {
     return true;
 }
 
+// A key of a typed sequence: a character ("\r" Enter, "\b" Backspace), or
+// one of the names "F3", "F4", "F5", "Up", "Down", "Home", "Tab",
+// "S+Tab", "S+Del" (Shift+Delete), pressed on `window` as the window
+// system sends it.
+inline void namedKeyToWindow(QWindow* window, const QString& key) {
+    static const std::pair<const char*, std::pair<Qt::Key, Qt::KeyboardModifiers>> named[] = {
+        {"F3", {Qt::Key_F3, Qt::NoModifier}},         {"F4", {Qt::Key_F4, Qt::NoModifier}},
+        {"F5", {Qt::Key_F5, Qt::NoModifier}},         {"Up", {Qt::Key_Up, Qt::NoModifier}},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}},     {"Home", {Qt::Key_Home, Qt::NoModifier}},
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},       {"S+Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"S+Del", {Qt::Key_Delete, Qt::ShiftModifier}}};
+    for (const auto& [name, k] : named)
+        if (key == QLatin1String(name)) return QTest::keyClick(window, k.first, k.second);
+    if (key == QLatin1String("\b")) return QTest::keyClick(window, Qt::Key_Backspace);
+    keyToWindow(window, key.at(0));
+}
+
+// The keys of `text`, one a character, with a named key wherever `{name}`
+// stands ("1\r{F5}{Down}").
+inline QStringList keysOf(const QString& text) {
+    QStringList keys;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype end = text.at(i) == u'{' ? text.indexOf(u'}', i) : -1;
+        if (end > i) {
+            keys << text.mid(i + 1, end - i - 1);
+            i = end;
+        } else {
+            keys << QString(text.at(i));
+        }
+    }
+    return keys;
+}
+
 // A mouse click on `button` and `keys` typed at a typist's pace from the
 // moment of the click: the first key comes while the click's own work runs
 // (at its first turn of the event loop), each next one `ms` later, every
 // one addressed to the button's window as the window system does (a list
 // a key opened gets it from there). Returns once every key was sent and
 // handled.
-inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
+inline void clickThenTypeKeys(QWidget* button, const QStringList& keys, int ms = 15) {
     QWindow* window = windowOf(button);
     ASSERT_NE(window, nullptr);
     struct Typist {
         QWindow* window;
-        QString keys;
+        QStringList keys;
         int ms;
         qsizetype at = 0;
         void next(const std::shared_ptr<Typist>& self) {
             if (at >= keys.size()) return;
-            const QChar c = keys.at(at++);
+            const QString k = keys.at(at++);
             // The next key's timer first: a key that opens a list runs the
             // list's own event loop until later keys close it.
             QTimer::singleShot(ms, [self] { self->next(self); });
-            keyToWindow(window, c);
+            namedKeyToWindow(window, k);
         }
     };
     auto typist = std::make_shared<Typist>(Typist{window, keys, ms});
     QTimer::singleShot(0, [typist] { typist->next(typist); });
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([typist] { return typist->at >= typist->keys.size(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([typist] { return typist->at >= typist->keys.size(); }, 60000))
         << typist->at << " of " << typist->keys.size() << " keys sent";
-    QTest::qWait(20 * ms);   // the window handles the last keys
+    QTest::qWait(20 * std::min(ms, 15) + 50);   // the window handles the last keys
+}
+
+inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
+    QStringList each;
+    for (QChar c : keys) each << QString(c);
+    clickThenTypeKeys(button, each, ms);
 }
 
 // A key pressed on a grid through its window, with its modifiers and the

@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+#include "platform/ui/typedkeys.h"
 
 #include <deque>
 #include <QApplication>
@@ -244,6 +245,7 @@ int runPickList(QDialog& list) {
     list.show();
     list.activateWindow();
     if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+    takeKeysOfClosedWindow();
     return guard ? guard->result() : QDialog::Rejected;
 }
 
@@ -333,6 +335,7 @@ MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     box.setEscapeButton(standardOf(neutralResult(buttons)));
     TypeAheadGuard guard(&box);
     const int clicked = box.exec();
+    takeKeysOfClosedWindow();
     for (MsgResult r : results)
         if (clicked == standardOf(r)) return r;
     return neutralResult(buttons);

@@ -22,6 +22,7 @@
 #include "platform/core/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/openingkey.h"
+#include "platform/ui/typedkeys.h"
 #include "platform/ui/units.h"
 
 namespace tds::ui {
@@ -730,6 +731,20 @@ void FlexGrid::addItem(const QString& tabSeparated, int at) {
     silent_ = was;
     if (r < 0) restoreCurrent(r, c);
     else { prevRow_ = Row(); prevCol_ = Col(); }
+    emit rowInserted(at);
+}
+
+void FlexGrid::insertBlankRow(int row, int col) {
+    if (row < FixedRows() || row >= Rows()) return;
+    addItem(QString(), row);
+    if (col < FixedCols() || col >= Cols() || ColHidden(col)) {
+        col = -1;
+        for (int c = FixedCols(); c < Cols() && col < 0; ++c)
+            if (!ColHidden(c)) col = c;
+    }
+    if (col < 0) return;
+    select(row, col);
+    showCell(row, col);
 }
 
 void FlexGrid::removeItem(int row) {
@@ -741,6 +756,7 @@ void FlexGrid::removeItem(int row) {
     silent_ = was;
     if (!currentIndex().isValid()) restoreCurrent(std::min(r, Rows() - 1), c);
     else { prevRow_ = Row(); prevCol_ = Col(); }
+    emit rowRemoved(row);
 }
 
 void FlexGrid::setData(std::vector<QStringList>&& rows) {
@@ -1101,28 +1117,42 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
-namespace {
-
-// A key typed while the grid's handlers still ran for the one before, sent
-// to the window again for when they are done.
-class DeferredKey : public QKeyEvent {
-public:
-    explicit DeferredKey(const QKeyEvent& k)
-        : QKeyEvent(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(), k.nativeModifiers(),
-                    k.text(), k.isAutoRepeat(), k.count()) {
-        all().insert(this);
+bool FlexGrid::event(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QTableView::event(e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (!tab || (k->modifiers() & Qt::AltModifier)) return QTableView::event(e);
+    const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+    if (k->modifiers() & Qt::ControlModifier) {
+        QWidget::focusNextPrevChild(!back);
+        return true;
     }
-    ~DeferredKey() override { all().erase(this); }
-    static bool is(const QEvent* e) { return all().count(e) > 0; }
-
-private:
-    static std::set<const QEvent*>& all() {
-        static std::set<const QEvent*> keys;
-        return keys;
+    if (inKeyPress_) {
+        keyPressEvent(k);   // handled once the key before is, as typed
+        return true;
     }
-};
-
-} // namespace
+    e->accept();
+    if (!back) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&enter);
+        return true;
+    }
+    // The shown column before, on the row above from the first.
+    int row = Row(), col = Col();
+    for (int guard = 0; guard < Cols() * 2 && row >= FixedRows(); ++guard) {
+        if (--col < FixedCols()) {
+            if (row - 1 < FixedRows()) break;
+            --row;
+            col = Cols() - 1;
+        }
+        if (!ColHidden(col)) {
+            select(row, col);
+            showCell(row, col);
+            break;
+        }
+    }
+    return true;
+}
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     if (inKeyPress_) {
@@ -1130,8 +1160,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         // before (a list the key opened has just closed, its loop not yet
         // left) is handled once they are done, in the order typed. One a box
         // over the grid passed on is not typed twice.
-        if ((e->spontaneous() || DeferredKey::is(e)) && window()->windowHandle())
-            QCoreApplication::postEvent(window()->windowHandle(), new DeferredKey(*e));
+        typeLater(this, *e);
         e->accept();
         return;
     }
@@ -1212,6 +1241,31 @@ CellEditor::CellEditor(FlexGrid* grid, QWidget* editor) : QObject(grid), grid_(g
     editor_->hide();
     editor_->installEventFilter(this);
     if (auto* combo = comboBox(); combo && combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    connect(grid_, &FlexGrid::rowInserted, this, &CellEditor::rowInserted);
+    connect(grid_, &FlexGrid::rowRemoved, this, &CellEditor::rowRemoved);
+}
+
+// The editor stays over its own row as rows are inserted or removed above
+// it; when its row itself goes, it closes, its text belonging nowhere (the
+// grid keeps the keyboard).
+void CellEditor::rowInserted(int row) {
+    if (row_ < 0 || row > row_) return;
+    ++row_;
+    if (isOpen()) place(row_, col_);
+}
+
+void CellEditor::rowRemoved(int row) {
+    if (row_ < 0 || row > row_) return;
+    if (row < row_) {
+        --row_;
+        if (isOpen()) place(row_, col_);
+        return;
+    }
+    if (!isOpen()) return;
+    dropping_ = true;
+    if (editor_->hasFocus() || editor_->isAncestorOf(QApplication::focusWidget())) grid_->setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    dropping_ = false;
 }
 
 QLineEdit* CellEditor::lineEdit() const { return qobject_cast<QLineEdit*>(editor_); }
@@ -1404,7 +1458,7 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
         if (watched == editor_) emit gotFocus();
         break;
     case QEvent::FocusOut:
-        if (watched == editor_) emit lostFocus();
+        if (watched == editor_ && !dropping_) emit lostFocus();
         break;
     default:
         break;

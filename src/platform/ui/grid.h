@@ -66,6 +66,10 @@ public:
     // at is -1 or past the end).
     void addItem(const QString& tabSeparated, int at = -1);
     void removeItem(int row);
+    // F5 of every grid: a blank row inserted before `row`, and the cursor on
+    // its cell `col` (-1: its first shown column after the fixed ones), the
+    // new row's first entry cell, so that what is typed next fills it.
+    void insertBlankRow(int row, int col = -1);
     // Replaces every data row at once (the fixed rows stay); Rows() becomes
     // FixedRows() + rows.size(). Cells past Cols() are dropped. Raises no
     // cellChanged.
@@ -174,12 +178,20 @@ signals:
     // A cell's text changed, through setTextMatrix/setText or the grid's own
     // editing.
     void cellChanged(int row, int col);
+    // A data row inserted before `row` (addItem) or the row removed
+    // (removeItem): the rows after it moved (a cell editor follows its row).
+    void rowInserted(int row);
+    void rowRemoved(int row);
     void gotFocus();
     void lostFocus();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // Tab and Shift+Tab move within the grid, Tab as Enter does (the
+    // window's own Enter), Shift+Tab to the shown column before; only
+    // Ctrl+Tab and Ctrl+Shift+Tab leave it for the window's next control.
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -297,6 +309,7 @@ private:
     int row_ = -1, col_ = -1;
     bool cancelled_ = false;
     bool swallowed_ = false;     // the last key press went no further than the filter
+    bool dropping_ = false;      // its row left the grid: closed, its text stored nowhere
     QPointer<QWindow> window_;   // the window whose keys and clicks are watched
     std::function<int(int, int)> enterOrder_;
     // The grid's window made the active one, when no window is, as the
@@ -306,6 +319,8 @@ private:
     void watchWindow();
     void leaveToRow(int step);
     void leaveToCell(int row, int col);
+    void rowInserted(int row);
+    void rowRemoved(int row);
     int columnBefore(int row, int col) const;
 };
 

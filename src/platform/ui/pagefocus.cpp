@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/ui/grid.h"
+#include "platform/ui/typedkeys.h"
 
 namespace tds::ui {
 namespace {
@@ -92,100 +93,6 @@ void focusPageEntry(QWidget* page) {
     });
 }
 
-namespace {
-
-// Whether a key event is one the user typed into `window`: addressed by
-// the window system to its window, or to one of its widgets. The keys the
-// program sends its own widgets (an editor opened by a key gets that key)
-// are none.
-bool addressedTo(QObject* watched, QEvent* event, const QWidget* window) {
-    const QEvent::Type t = event->type();
-    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
-    if (!window) return false;
-    if (auto* w = qobject_cast<QWindow*>(watched)) return w == window->windowHandle();
-    if (auto* w = qobject_cast<QWidget*>(watched)) return event->spontaneous() && w->window() == window;
-    return false;
-}
-
-std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& k) {
-    return std::make_unique<QKeyEvent>(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
-                                       k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count());
-}
-
-// The held keys handed on as the window system would: one at a time to the
-// window, whose focus widget takes it, or the list a key opened (the keys
-// addressed to a window under a list go to the list). A key waits while
-// the one before is still being handled, unless that one opened a window
-// of its own (a list) that waits for keys; keys typed meanwhile join the
-// queue, so that every key comes in the order typed.
-class HeldKeys : public QObject {
-public:
-    HeldKeys(QWidget* window, std::vector<std::unique_ptr<QKeyEvent>> keys)
-        : QObject(window), window_(window), keys_(std::move(keys)) {}
-    ~HeldKeys() override { qApp->removeEventFilter(this); }
-
-    void next() {
-        // First among the filters, before those of a list opened since.
-        qApp->installEventFilter(this);
-        if (!window_ || !window_->windowHandle()) return drop();
-        if (at_ >= keys_.size()) {
-            if (depth_ == 0) drop();
-            else later();
-            return;
-        }
-        if (depth_ > 0 && !otherWindowShown()) return later();
-        QKeyEvent* key = keys_[at_++].get();
-        // The next one's turn first: a key that opens a list waits in the
-        // list's own loop for the keys after it.
-        later();
-        ++depth_;
-        sending_ = key;
-        QCoreApplication::sendEvent(window_->windowHandle(), key);
-        sending_ = nullptr;
-        --depth_;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // A window shown meanwhile (a list) may send the keys addressed to
-        // this one on to itself through a filter of its own: this one stays
-        // the first, so that a key typed now never passes one queued.
-        if (event->type() == QEvent::Show && watched != window_ && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
-            qApp->installEventFilter(this);
-        // Queued while keys wait, and while one is being handled (a key
-        // typed as a list closes would reach the grid still busy with it).
-        if (event == sending_ || (at_ >= keys_.size() && depth_ == 0) || !addressedTo(watched, event, window_))
-            return false;
-        if (event->type() == QEvent::ShortcutOverride) {
-            event->accept();
-            return true;
-        }
-        keys_.push_back(copyOf(*static_cast<QKeyEvent*>(event)));
-        return true;
-    }
-
-private:
-    void later() { QTimer::singleShot(1, this, [this] { next(); }); }
-    void drop() {
-        qApp->removeEventFilter(this);
-        deleteLater();
-    }
-    bool otherWindowShown() const {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window_ && w->isVisible() && w->isWindow() && qobject_cast<QDialog*>(w)) return true;
-        return false;
-    }
-
-    QPointer<QWidget> window_;
-    std::vector<std::unique_ptr<QKeyEvent>> keys_;
-    std::size_t at_ = 0;
-    int depth_ = 0;
-    QEvent* sending_ = nullptr;
-};
-
-} // namespace
-
 int firstEmptyRow(const FlexGrid& grid) {
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         bool blank = true;
@@ -197,7 +104,7 @@ int firstEmptyRow(const FlexGrid& grid) {
 }
 
 PageOpening::PageOpening(QWidget* window) : window_(window ? window->window() : nullptr) {
-    qApp->installEventFilter(this);
+    holdTypedKeys(window_);
 }
 
 void PageOpening::startOn(FlexGrid* grid, int col) {
@@ -205,21 +112,7 @@ void PageOpening::startOn(FlexGrid* grid, int col) {
     col_ = col;
 }
 
-bool PageOpening::eventFilter(QObject* watched, QEvent* event) {
-    // The window system addresses its keys to the window; a key sent to one
-    // of its widgets is held too. A window the work opened (a message, a
-    // list) takes its own keys.
-    if (!addressedTo(watched, event, window_)) return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();   // no shortcut fires meanwhile: the key comes back as typed
-        return true;
-    }
-    held_.push_back(copyOf(*static_cast<QKeyEvent*>(event)));
-    return true;
-}
-
 PageOpening::~PageOpening() {
-    qApp->removeEventFilter(this);
     if (grid_ && grid_->isVisible() && grid_->isEnabled() && grid_->Rows() > grid_->FixedRows()) {
         int col = col_;
         if (col < grid_->FixedCols() || col >= grid_->Cols() || grid_->ColHidden(col)) {
@@ -234,8 +127,7 @@ PageOpening::~PageOpening() {
             grid_->showCell(row, col);
         }
     }
-    if (!window_ || held_.empty()) return;
-    (new HeldKeys(window_, std::move(held_)))->next();
+    releaseTypedKeys(window_);
 }
 
 } // namespace tds::ui

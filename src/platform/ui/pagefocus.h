@@ -35,10 +35,10 @@ void focusPageEntry(QWidget* page);
 // widget (or a list a key opens). A grid named by startOn() then starts
 // on its first empty row's first entry column (the first row's when it
 // holds no rows), with the focus, whatever cell it stood on before.
-class PageOpening : public QObject {
+class PageOpening {
 public:
     explicit PageOpening(QWidget* window);
-    ~PageOpening() override;
+    ~PageOpening();
     PageOpening(const PageOpening&) = delete;
     PageOpening& operator=(const PageOpening&) = delete;
 
@@ -46,14 +46,10 @@ public:
     // (-1: the first column shown after the fixed ones).
     void startOn(FlexGrid* grid, int col = -1);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPointer<QWidget> window_;
     QPointer<FlexGrid> grid_;
     int col_ = -1;
-    std::vector<std::unique_ptr<QKeyEvent>> held_;
 };
 
 // The first data row of `grid` whose shown cells are all blank; the last

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/values.h"
 #include "platform/ui/grid.h"
 
 namespace tds::returns {
@@ -16,6 +17,17 @@ std::vector<QStringList> gridDataRows(const tds::ui::FlexGrid& grid) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+void freeRepeatedRecordNumber(tds::ui::FlexGrid& grid, int row, int serialCol, int recordCol) {
+    const auto number = [&grid](int r, int c) { return tds::values::numericValue(grid.TextMatrix(r, c)); };
+    const tds::Decimal serial = number(row, serialCol), record = number(row, recordCol);
+    if (record.isZero()) return;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        if (r != row && number(r, serialCol) == serial && number(r, recordCol) == record) {
+            grid.setTextMatrix(row, recordCol, QString());
+            return;
+        }
 }
 
 } // namespace tds::returns

@@ -12,4 +12,10 @@ namespace tds::returns {
 // the cells' texts in column order.
 std::vector<QStringList> gridDataRows(const tds::ui::FlexGrid& grid);
 
+// After F4 pasted a row over `row`: a record number the row kept that
+// another row of the same challan (serial column `serialCol`) holds is
+// emptied, so that the save gives the row the next free one (an empty
+// number is a new row's, never a duplicate).
+void freeRepeatedRecordNumber(tds::ui::FlexGrid& grid, int row, int serialCol, int recordCol);
+
 } // namespace tds::returns

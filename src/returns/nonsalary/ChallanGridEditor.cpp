@@ -306,7 +306,7 @@ void ChallanGridEditor::handleKeyDown(int key, Qt::KeyboardModifiers modifiers, 
     if (key == Qt::Key_F5) {
         swallow();
         if (row < 1) return;
-        g->addItem(QString(), row);
+        g->insertBlankRow(row, hasModes() ? s_.cols.mode : -1);
         if (s_.colours) s_.colours();
         return;
     }

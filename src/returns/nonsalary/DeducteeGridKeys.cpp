@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "returns/common/GridMenu.h"
+#include "returns/common/GridRows.h"
 #include "shell/frmFind.h"
 
 using tds::ui::FlexGrid;
@@ -143,6 +144,7 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
         if (!tds::ui::confirmRowPaste(g, row, k.carried, s.window)) return;
         for (size_t i = 0; i < k.carried.size(); ++i)
             g.setTextMatrix(row, k.carried[i], s.rowClipboard ? s.rowClipboard->value(int(i)) : QString());
+        if (k.recordNumber >= 0) tds::returns::freeRepeatedRecordNumber(g, row, k.challanSerial, k.recordNumber);
         if (modes && row == g.Rows() - 1) {
             g.addItem(QString());
             colours();
@@ -151,7 +153,7 @@ void DeducteeGridKeyDown(const DeducteeKeySetup& s, int& keyCode, int shift) {
         return;
     }
     case 116:   // F5
-        g.addItem(QString(), row);
+        g.insertBlankRow(row, modes ? k.mode : -1);
         colours();
         if (s.totalsAfterEveryKey) totals();
         return;

@@ -45,6 +45,8 @@ struct DeducteeKeyColumns {
     int remittanceName = ColRemittanceName, remittanceCode = ColRemittanceCode;
     int countryName = ColCountryName, countryCode = ColCountryCode;
     std::vector<int> carried;   // F3 copies and F4 pastes these, in order
+    // The challan serial and the record number a pasted row must not repeat.
+    int challanSerial = ColChallanSrNo, recordNumber = ColDDRecNo;
 };
 
 struct DeducteeKeySetup {

@@ -1,4 +1,5 @@
 #include "returns/salary/Grid24Deductees.h"
+#include "returns/common/GridRows.h"
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -583,6 +584,7 @@ void Grid24Deductees::pasteRow() {
     if (!tds::ui::confirmRowPaste(*c_.flx, c_.flx->Row(), cols)) return;
     int i = 0;
     for (int c : kCopiedColumns) c_.flx->setTextMatrix(c_.flx->Row(), c, rowBuffer_.value(i++));
+    tds::returns::freeRepeatedRecordNumber(*c_.flx, c_.flx->Row(), Ded::ChSrNo, Ded::DDRecNo);
 }
 
 } // namespace tds::salary::grid24

@@ -268,7 +268,7 @@ void Grid24EditPage::gridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         switch (key) {
         case Qt::Key_F5:
             g.cancelKey();
-            if (g.Row() >= 1) g.addItem(QString(), g.Row());
+            if (g.Row() >= 1) g.insertBlankRow(g.Row());
             break;
         case Qt::Key_F12:
             g.cancelKey();

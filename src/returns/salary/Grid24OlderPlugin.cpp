@@ -507,7 +507,7 @@ public:
             for (int c = 0; c < copyCols; ++c) g->setTextMatrix(row, c, c < rowCopy.size() ? rowCopy[c] : QString());
         } else if (key == Qt::Key_F5) {
             g->cancelKey();
-            g->addItem(QString(), row);
+            g->insertBlankRow(row);
         } else if (key == Qt::Key_F1 && mods == Qt::ControlModifier && deductees && col == older::Ded::TDS) {
             g->cancelKey();
             taxFromRates(row);

@@ -756,7 +756,7 @@ bool SalaryDetailsGrid::pasteRow() {
 void SalaryDetailsGrid::insertRow() {
     const int r = grid_->Row();
     if (r < 1) return;
-    grid_->addItem(QString(), r);
+    grid_->insertBlankRow(r, layout_.modeCol >= 0 && !layout_.filedModes.isEmpty() ? layout_.modeCol : -1);
 }
 
 void SalaryDetailsGrid::flxSal_KeyPress(QKeyEvent* event) {

@@ -199,6 +199,13 @@ struct EditorWindow {
     CellEditor* editor = nullptr;
     QList<std::pair<int, int>> changed;
 
+    // Shown and the active window, as the user finds it.
+    bool showActive() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
     EditorWindow() {
         auto* lay = new QVBoxLayout(&window);
         lay->addWidget(grid);
@@ -262,9 +269,7 @@ struct EditorWindow {
 TEST(FlexGrid, TypedThroughItsCellEditorByKeys) {
     EditorWindow w;
     FlexGrid& g = *w.grid;
-    w.window.show();
-    QApplication::setActiveWindow(&w.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.showActive());
     g.setFocus();
     g.select(2, 1);
 
@@ -442,4 +447,77 @@ TEST(FlexGrid, CheckBoxColumnsTickWithTheMouseAndSpace) {
     // Other columns keep their text editing.
     EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(g.model()->flags(g.model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+// Tab on a cell not being edited never walks the window's focus chain: it
+// is the grid's Enter (the window's own handling of Enter), Shift+Tab goes
+// to the shown column before, and only Ctrl+Tab leaves the grid. The keys
+// come as the window system sends them, to the window.
+TEST(FlexGrid, TabMovesWithinTheGridAndOnlyCtrlTabLeavesIt) {
+    EditorWindow w;
+    FlexGrid& g = *w.grid;
+    ASSERT_TRUE(w.showActive());
+    QWindow* window = w.window.windowHandle();
+    QList<int> keys;
+    QObject::connect(&g, &FlexGrid::keyDown, [&keys](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Shift && key != Qt::Key_Control) keys << key;
+    });
+    g.setColHidden(1, true);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int fromRow, fromCol;
+        int key0;                 // the key the window's handlers hear
+        int row, col;             // where the cursor goes
+        bool leaves;
+    } cases[] = {{Qt::Key_Tab, Qt::NoModifier, 2, 2, Qt::Key_Return, 2, 2, false},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, 2, 2, -1, 2, 0, false},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, 3, 0, -1, 2, 3, false},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2, 2, -1, 2, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.fromRow) + "," + std::to_string(c.fromCol));
+        g.setFocus();
+        g.select(c.fromRow, c.fromCol);
+        keys.clear();
+        QTest::keyClick(window, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.leaves ? static_cast<QWidget*>(w.other) : &g);
+        EXPECT_EQ(keys.isEmpty() ? -1 : keys.front(), c.key0);
+        EXPECT_EQ(g.Row(), c.row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_FALSE(w.editor->isOpen());
+    }
+}
+
+// F5's blank row takes the cursor on its first entry cell; an open cell
+// editor stays over its own row as rows are inserted or removed above it,
+// and closes when its row is removed (its text stored nowhere, the grid
+// keeping the keyboard).
+TEST(FlexGrid, InsertedRowTakesTheCursorAndAnEditorFollowsItsRow) {
+    EditorWindow w;
+    FlexGrid& g = *w.grid;
+    ASSERT_TRUE(w.showActive());
+    g.setColHidden(0, true);
+    g.setFocus();
+    g.select(3, 2);
+    g.insertBlankRow(3);
+    EXPECT_EQ(g.Rows(), 7);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.TextMatrix(3, 2), QString());
+    EXPECT_EQ(g.TextMatrix(4, 2), QStringLiteral("3,2"));
+
+    QWindow* window = w.window.windowHandle();
+    g.select(4, 1);
+    QTest::keyClick(window, Qt::Key_7);
+    ASSERT_TRUE(w.editor->isOpen());
+    g.insertBlankRow(2);
+    EXPECT_EQ(w.editor->row(), 5);
+    EXPECT_EQ(w.editor->widget()->geometry().topLeft(), g.viewport()->mapFrom(&g, g.cellRect(5, 1).topLeft()));
+    g.removeItem(1);
+    EXPECT_EQ(w.editor->row(), 4);
+    g.removeItem(4);
+    EXPECT_FALSE(w.editor->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+    EXPECT_EQ(g.Rows(), 6);
+    for (int row = 1; row < g.Rows(); ++row) EXPECT_FALSE(g.TextMatrix(row, 1).contains(u'7')) << row;
 }

@@ -697,3 +697,40 @@ TEST_F(DeducteeGridKeys, ADateTypedAgainAfterItsRefusalIsStoredHoweverTheCellIsL
         EXPECT_EQ(DialogScript::pending(), 0);
     }
 }
+
+// F5 puts the cursor on the inserted row's first entry cell: what is typed
+// at once fills the new row, never the filled row below it.
+TEST_F(DeducteeGridKeys, WhatIsTypedAfterF5FillsTheInsertedRow) {
+    for (int r = 1; r <= 2; ++r)
+        setRow(grid(), r, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"},
+                           {ColAmountPaid, "1000.00"}});
+    grid().setFocus();
+    grid().select(2, ColAmountPaid);
+    pressInWindow(grid(), Qt::Key_F5);
+    EXPECT_EQ(grid().Row(), 2);
+    EXPECT_EQ(grid().Col(), ColChallanSrNo);
+    EXPECT_EQ(grid().TextMatrix(2, ColDeducteeName), QString());
+    EXPECT_EQ(grid().TextMatrix(3, ColAmountPaid), QStringLiteral("1000.00"));
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+}
+
+// A row F4 pastes over keeps its own record number unless another row of
+// the challan pasted holds it: the number is then emptied (the save gives
+// the next free one) and the save is not refused for a column the user
+// never typed.
+TEST_F(DeducteeGridKeys, ARowPastedByF4HoldsNoRecordNumberAnotherRowHolds) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"},
+                       {ColAmountPaid, "100.00"}, {ColInternalSrNo, "5"}, {ColDDRecNo, "1"}});
+    setRow(grid(), 2, {{ColChallanSrNo, "2"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"},
+                       {ColAmountPaid, "200.00"}, {ColInternalSrNo, "6"}, {ColDDRecNo, "1"}});
+    setRow(grid(), 3, {{ColChallanSrNo, "1"}, {ColInternalSrNo, "7"}, {ColDDRecNo, "2"}});
+    key(1, ColPan, Qt::Key_F3);
+    for (const auto& [row, kept] : {std::pair{3, "2"}, std::pair{2, ""}}) {
+        SCOPED_TRACE("F4 on row " + std::to_string(row));
+        DialogScript::answerMessage(MsgResult::Yes);
+        key(row, ColPan, Qt::Key_F4);
+        EXPECT_EQ(grid().TextMatrix(row, ColChallanSrNo), QStringLiteral("1"));
+        EXPECT_EQ(grid().TextMatrix(row, ColDDRecNo), QString::fromLatin1(kept));
+        EXPECT_TRUE(dg->CheckDupDDRecNo());
+    }
+}

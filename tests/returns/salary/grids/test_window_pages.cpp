@@ -3,6 +3,7 @@
 // and Save buttons, found again by a window opened afterwards.
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,16 @@ protected:
             QTest::keyClicks(list->findBox(), text);
             QTest::keyClick(list->findBox(), Qt::Key_Return);
         });
+    }
+
+    // The editor at 1366 x 768, shown and the active window.
+    static std::unique_ptr<Frm24_Q_NewLatest> shownEditor() {
+        auto w = std::make_unique<Frm24_Q_NewLatest>();
+        w->resize(1366, 768);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
     }
 
     // The deductor page of a new window filled: the deductor from its list
@@ -186,11 +197,7 @@ TEST_F(WindowPagesTest, EachSaveTellsHowManyRowsItStored) {
                      {serial, serial});
     db().execute(QStringLiteral("INSERT INTO [24_DEDUCTEE_TRANS] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, ChSrNo, "
                                 "DDRecNo, RowNo, TDSITax) VALUES (1, 5, '2025', 1, 11, 1, 1, 1, 1000)"));
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->resize(1366, 768);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = shownEditor();
     fillDeductorPage(*w);
     tds::ui::FlexGrid& flx = *w->flx;
     tds::ui::FlexGrid& flx1 = *w->Flx1;
@@ -692,5 +699,66 @@ TEST_F(WindowPagesTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTim
             EXPECT_EQ(w->TxtGrd->isOpen(), false);
             if (HasFailure()) return;
         }
+    }
+}
+
+// The rule of the grids in the 24Q deduction grid: every kind of row, typed
+// as one sequence straight after the Deductee button at 12 ms a key (five
+// runs) and slowly, gives the same grid, total and stored rows, and they
+// are the rows meant: two rows picked from the lists by their first
+// letters, row 1 copied by F3 and pasted by F4 below them, F5 on row 2 and
+// a row typed into the new row at once, Shift+Delete of the row under it
+// (answered Yes).
+TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, FMNO, DRCODE, PREV_YEAR, FQUARTER, "
+                                "ChNo, DtTrans, BBC, AmtDed) VALUES (1, 1, '92B', '24', 5, '2025', 1, '00011', "
+                                "'2024-07-07', '0510308', 9000)"));
+    auto row = [](const char* amount, const char* tax) {
+        return QStringLiteral("1\r\rmee\r\r\r") + QLatin1String(amount) + u'\r' + QLatin1String(tax) + u'\r';
+    };
+    const QString next = QStringLiteral("{Down}{Home}");
+    const QStringList keys = tds::test::keysOf(row("50000", "5000") + next + row("30000", "3000") + next +
+                                               QStringLiteral("{Up}{Up}{F3}{Down}{Down}{F4}{Up}{F5}") +
+                                               row("70000", "7000") + QStringLiteral("{Down}{S+Del}"));
+    const QStringList meant{QStringLiteral("Meena 50000.00 5000.00"), QStringLiteral("Meena 70000.00 7000.00"),
+                            QStringLiteral("Meena 50000.00 5000.00")};
+    std::optional<std::tuple<QStringList, QString, QStringList>> slow;
+    for (int ms : {60, 12, 12, 12, 12, 12}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        db().execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS]"));
+        auto w = shownEditor();
+        fillDeductorPage(*w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->currentPage(), 2);
+        for (int list = 0; list < 6; ++list)
+            DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+        DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+        tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const tds::ui::FlexGrid& g = *w->flx;
+        QStringList rows, named;
+        for (int r = 1; r < g.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g.Cols(); ++c)
+                if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
+            rows << cells.join(u'|');
+            if (!g.TextMatrix(r, Ded::Name).isEmpty())
+                named << QStringLiteral("%1 %2 %3").arg(g.TextMatrix(r, Ded::Name), g.TextMatrix(r, Ded::AmtPaid),
+                                                        g.TextMatrix(r, Ded::TDS));
+        }
+        EXPECT_EQ(named, meant);
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        QStringList stored;
+        db().forEachRow(QStringLiteral("SELECT ChSrNo, DDRecNo, DeCode, AmtPayCredit, TDSITax FROM [24_DEDUCTEE_TRANS] "
+                                       "ORDER BY SRNO"),
+                        {}, [&stored](const tds::db::RowView& r) {
+                            stored << QStringLiteral("%1 %2 %3 %4 %5").arg(r.text(0), r.text(1), r.text(2), r.text(3),
+                                                                          r.text(4));
+                        });
+        EXPECT_EQ(stored.size(), meant.size());
+        const auto got = std::tuple{rows, w->lblDedAmtPaid->text(), stored};
+        if (!slow) slow = got;
+        else EXPECT_EQ(got, *slow);
+        if (HasFailure()) return;
     }
 }

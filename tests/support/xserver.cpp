@@ -1,0 +1,77 @@
+#include "support/xserver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+namespace tds::test {
+
+OwnXServer::OwnXServer() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return;
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessChannelMode(QProcess::SeparateChannels);
+    // The server writes the display it took to its standard output.
+    server_->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    if (!server_->waitForStarted(10000)) return;
+    QByteArray out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains('\n') && t.elapsed() < 10000 && server_->state() == QProcess::Running) {
+        server_->waitForReadyRead(200);
+        out += server_->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int n = out.trimmed().toInt(&ok);
+    if (ok) display_ = QStringLiteral(":%1").arg(n);
+}
+
+OwnXServer::~OwnXServer() {
+    if (!server_) return;
+    server_->terminate();
+    if (!server_->waitForFinished(5000)) {
+        server_->kill();
+        server_->waitForFinished(5000);
+    }
+}
+
+QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* setting) {
+    return {{QStringLiteral("DISPLAY"), x.display()},
+            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+            {QString::fromLatin1(setting), QStringLiteral("1")}};
+}
+
+QStringList xKeysOf(const QString& text) {
+    QStringList keys;
+    for (QChar c : text) {
+        if (c == u'\r') keys << QStringLiteral("Return");
+        else if (c == u'\t') keys << QStringLiteral("Tab");
+        else if (c == u' ') keys << QStringLiteral("space");
+        else if (c == u'/') keys << QStringLiteral("slash");
+        else if (c == u'.') keys << QStringLiteral("period");
+        else keys << QString(c);
+    }
+    return keys;
+}
+
+void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    QStringList args{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")};
+    if (!keys.isEmpty()) args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(ms) << keys;
+    QProcess typist;
+    typist.setProcessChannelMode(QProcess::ForwardedChannels);
+    typist.start(QStringLiteral("xdotool"), args);
+    typist.waitForStarted(10000);
+    // The program's own loop runs while the keys come, as it does for a user.
+    QTest::qWaitFor([&typist] { return typist.state() == QProcess::NotRunning; }, 60000);
+    QTest::qWait(300 + 4 * ms);
+}
+
+} // namespace tds::test
