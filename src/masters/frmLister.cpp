@@ -113,6 +113,8 @@ void frmLister::SetListView(const QString& kind) {
             cols({{"Code", 700}, {"PAN Mandatoty", 1510}, {"Reason Description", 23000}});
         } else if (kind == QLatin1String("Remittances")) {
             cols({{"Remittances", kW - 10}, {"Rem.Code", 1105}});
+        } else if (kind == QLatin1String("Countries")) {
+            cols({{"Country", kW - 10}, {"Code", 1105}});
         } else if (kind == QLatin1String("US80") || kind == QLatin1String("US10")) {
             cols({{"Description", kW - 300}});
         } else if (kind == QLatin1String("DeducteeTypes")) {
@@ -327,6 +329,25 @@ bool frmLister::LoadRemittances() {
     }
 }
 
+bool frmLister::LoadCountries() {
+    try {
+        clearItems();
+        tds::db::Recordset rs = db().query(QStringLiteral("SELECT ctryCode, ctryName FROM Master_Country ORDER BY ctryName"));
+        if (rs.eof()) {
+            info("No Countries defined.");
+            return false;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = rs.text(QStringLiteral("ctryCode")).trimmed();
+            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(QStringLiteral("ctryName"))), code});
+        }
+        return true;
+    } catch (const std::exception& e) {
+        logFailure(QStringLiteral("LoadCountries"), e);
+        return false;
+    }
+}
+
 bool frmLister::loadDescriptions(const QString& sql, const tds::db::Params& params) {
     clearItems();
     tds::db::Recordset rs = db().query(sql, params);
@@ -509,6 +530,14 @@ QString frmLister::ShowRemittances(int left, int top) {
         w.SetListView(QStringLiteral("Remittances"));
         w.setWindowTitle(QStringLiteral("Enter Nature of Remittance"));
         return w.LoadRemittances();
+    });
+}
+
+QString frmLister::ShowCountries(int left, int top) {
+    return run("ShowCountries", left, top, [](frmLister& w) {
+        w.SetListView(QStringLiteral("Countries"));
+        w.setWindowTitle(QStringLiteral("Country of Residence"));
+        return w.LoadCountries();
     });
 }
 

@@ -946,14 +946,16 @@ void CorrectionDeducteePage::showModeComesFirst(int row, int col) {
 }
 
 bool CorrectionDeducteePage::listOpens(int row, int col) const {
-    // The look-ups below, where they open: the challan, section, reason and
-    // remittance lists under a row whose challan is in, the deductee list
-    // in a row that has its own.
+    // The look-ups below, where they open: the challan, section, reason,
+    // remittance and (27Q) country lists under a row whose challan is in,
+    // the deductee list in a row that has its own.
     const FlexGrid* g = w_.Flx;
     if (row < 1 || g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) return false;
     if (col == ColDeName) return !g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
     const bool challanAbove = row == 1 || !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty();
-    return challanAbove && (col == ColChSrNo || col == ColSecCode || col == ColRemark || col == ColRemitName);
+    return challanAbove &&
+           (col == ColChSrNo || col == ColSecCode || col == ColRemark || col == ColRemitName ||
+            (col == ColCountryName && w_.Tag() == QLatin1String("27")));
 }
 
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
@@ -995,6 +997,7 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     if (col == ColSecCode) return lookup(&tds::nonsalary::SectionLookup, listOpens(row, col));
     if (col == ColRemark) return lookup(&tds::nonsalary::ReasonLookup, listOpens(row, col));
     if (col == ColRemitName) return lookup(&tds::nonsalary::RemittanceLookup, listOpens(row, col));
+    if (col == ColCountryName) return lookup(&tds::nonsalary::CountryLookup, listOpens(row, col));
     for (int c : {ColUpdtMode, ColBookEntry, ColGrossingUp, ColRateAct, ColResident, ColPermEstablishment, ColOpt115BAC})
         if (c == col) {
             Flx_BeforeEdit(row, col);
