@@ -21,6 +21,7 @@
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/GridRows.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 #include "returns/common/CorrectionModes.h"
@@ -429,6 +430,7 @@ int CorrectionDeducteePage::readRows() {
         const size_t shown = std::max(size_t(g->Rows() - 1), rows.size() + 1);
         while (rows.size() < shown) rows.emplace_back(kCols, QString());
         g->setData(std::move(rows));
+        tds::returns::widenColumnsToTheirTexts(*g);
         rows.clear();
         rows.resize(1);   // not empty: the colours and challan values follow
     }
@@ -732,6 +734,7 @@ void CorrectionDeducteePage::CopyChallanToDeductees() {
         g->setTextMatrix(r, ColTotal, formatAmount(alloc + numericValue(g->TextMatrix(r, ColInterest)) +
                                                    numericValue(g->TextMatrix(r, ColOthers))));
     }
+    tds::returns::widenColumnsToTheirTexts(*g);   // the challans' dates, as the rows' own
 }
 
 void CorrectionDeducteePage::SetTotals_Deductee() {

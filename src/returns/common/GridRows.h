@@ -12,4 +12,13 @@ namespace tds::returns {
 // the cells' texts in column order.
 std::vector<QStringList> gridDataRows(const tds::ui::FlexGrid& grid);
 
+// The pixels a cell of `grid` needs to show `text` whole: the text and the
+// margins the grid draws it within.
+int cellWidthFor(const tds::ui::FlexGrid& grid, const QString& text);
+
+// Widens each shown column of `grid` to the widest text of its data rows,
+// where that is wider than the column (a date or a PAN shows whole, never
+// cut short); no column is narrowed and a hidden one stays hidden.
+void widenColumnsToTheirTexts(tds::ui::FlexGrid& grid);
+
 } // namespace tds::returns
