@@ -697,3 +697,34 @@ TEST_F(ChallanTest, AKeyRefusedForWantOfASerialIsTold) {
     }
     EXPECT_TRUE(sectionForms.isEmpty());
 }
+
+// A date the cell editor refuses ("Invalid Date" for 31 April) is typed
+// again over the refused text, wiped with Backspace or selected whole with
+// Ctrl+A, and taken without a second word.
+TEST_F(ChallanTest, ARefusedDateTypedAgainIsTakenWithoutASecondWord) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+    QWindow* window = w->windowHandle();
+    for (bool ctrlA : {false, true}) {
+        SCOPED_TRACE(ctrlA ? "Ctrl+A" : "Backspace");
+        w->Flx1->setTextMatrix(1, w->ChlColChallanDate, QString());
+        tds::test::clickCell(*w->Flx1, 1, w->ChlColChallanDate);
+        const qsizetype before = DialogScript::messages().size();
+        DialogScript::answerMessage(MsgResult::OK);
+        tds::test::typeOnWindow(w->Flx1, QStringLiteral("31/04/2025"));
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_EQ(DialogScript::messages().mid(before), QStringList{QStringLiteral("Invalid Date")});
+        ASSERT_TRUE(w->TxtGrd1->isOpen());
+        if (ctrlA) QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        else
+            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+        tds::test::typeOnWindow(w->Flx1, QStringLiteral("30/04/2025"));
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(DialogScript::messages().size(), before + 1);
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColChallanDate), QStringLiteral("30/04/2025"));
+        EXPECT_FALSE(w->TxtGrd1->isOpen());
+    }
+    DialogScript::answerMessage(MsgResult::No);
+    closeEditor(w);
+}
