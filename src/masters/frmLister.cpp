@@ -310,42 +310,36 @@ bool frmLister::LoadShowReasonCodes() {
     }
 }
 
-bool frmLister::LoadRemittances() {
+bool frmLister::loadNamedCodes(const QString& sql, const QString& nameField, const QString& codeField, const char* none,
+                              const QString& place) {
     try {
         clearItems();
-        tds::db::Recordset rs = db().query(QStringLiteral("select * from NTR_REMITTANCES_Master order by remitName"));
+        tds::db::Recordset rs = db().query(sql);
         if (rs.eof()) {
-            info("No Remittances defined.");
+            info(none);
             return false;
         }
         for (; !rs.eof(); rs.moveNext()) {
-            const QString code = rs.text(QStringLiteral("remitCode"));
-            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(QStringLiteral("remitName"))), code});
+            const QString code = rs.text(codeField).trimmed();
+            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(nameField)), code});
         }
         return true;
     } catch (const std::exception& e) {
-        logFailure(QStringLiteral("LoadRemittances"), e);
+        logFailure(place, e);
         return false;
     }
 }
 
+bool frmLister::LoadRemittances() {
+    return loadNamedCodes(QStringLiteral("select * from NTR_REMITTANCES_Master order by remitName"),
+                          QStringLiteral("remitName"), QStringLiteral("remitCode"), "No Remittances defined.",
+                          QStringLiteral("LoadRemittances"));
+}
+
 bool frmLister::LoadCountries() {
-    try {
-        clearItems();
-        tds::db::Recordset rs = db().query(QStringLiteral("SELECT ctryCode, ctryName FROM Master_Country ORDER BY ctryName"));
-        if (rs.eof()) {
-            info("No Countries defined.");
-            return false;
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString code = rs.text(QStringLiteral("ctryCode")).trimmed();
-            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(QStringLiteral("ctryName"))), code});
-        }
-        return true;
-    } catch (const std::exception& e) {
-        logFailure(QStringLiteral("LoadCountries"), e);
-        return false;
-    }
+    return loadNamedCodes(QStringLiteral("SELECT ctryCode, ctryName FROM Master_Country ORDER BY ctryName"),
+                          QStringLiteral("ctryName"), QStringLiteral("ctryCode"), "No Countries defined.",
+                          QStringLiteral("LoadCountries"));
 }
 
 bool frmLister::loadDescriptions(const QString& sql, const tds::db::Params& params) {

@@ -80,6 +80,10 @@ protected:
 
 private:
     bool loadDescriptions(const QString& sql, const tds::db::Params& params);
+    // A list of names with their codes (the key "J" and the code), the names
+    // in proper case; `none` told when the table is empty.
+    bool loadNamedCodes(const QString& sql, const QString& nameField, const QString& codeField, const char* none,
+                        const QString& place);
     static frmLister*& shownGroupList();
 };
 
