@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/units.h"
+#include "returns/common/StatementRows.h"
 #include "shell/Color_Schemes.h"
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
@@ -413,6 +415,9 @@ void frm12BA::newKey() {
 void frm12BA::LoadDeducteeToCombo() {
     try {
         const QSignalBlocker quiet(cmbDeductee);
+        // Read again as the box takes the focus (a deductee added
+        // meanwhile shows): the employee chosen stays chosen.
+        const QVariant chosen = cmbDeductee->currentIndex() >= 0 ? cmbDeductee->currentData() : QVariant();
         cmbDeductee->clear();
         const int drCode = int(tds::values::numericValueDouble(Text1(0)->property("Tag").toString()));
         const tds::db::Recordset d =
@@ -424,7 +429,7 @@ void frm12BA::LoadDeducteeToCombo() {
                                       {Value(drCode)});
         for (; !rs.eof(); rs.moveNext())
             cmbDeductee->addItem(rs.text(QStringLiteral("DNAME")), QVariant(qlonglong(rs.field(QStringLiteral("DECODE")).toInt64())));
-        cmbDeductee->setCurrentIndex(-1);
+        cmbDeductee->setCurrentIndex(chosen.isValid() ? cmbDeductee->findData(chosen) : -1);
     } catch (const std::exception& e) {
         logFailure(e, "- LoadDeducteeToCombo");
     }
@@ -447,6 +452,16 @@ bool frm12BA::LoadF12BA_Details() {
              Value(cmbDeductee->currentData().toLongLong())});
         if (rs.eof()) {
             ClearText();
+            // A new statement starts from the employer's last 24Q statement
+            // of the year: the person responsible who signs it and the
+            // place, for the user to change.
+            const tds::db::Recordset st = tds::returns::lastStatementBefore(
+                conn(), int(tds::values::numericValueDouble(Text1(0)->property("Tag").toString())), QStringLiteral("24"), 5,
+                Text1(10)->text().trimmed());
+            if (!st.eof()) {
+                const std::pair<int, const char*> person[] = {{2, "PerName"}, {3, "FName"}, {4, "Desig"}, {13, "Place"}};
+                for (const auto& [i, f] : person) Text1(i)->setText(st.text(QLatin1String(f)).trimmed());
+            }
             return true;
         }
         stored_ = true;
@@ -608,9 +623,19 @@ bool frm12BA::eventFilter(QObject* watched, QEvent* event) {
             ChooseDeductor();
             return true;
         }
-        if (watched == cmbDeductee && event->type() == QEvent::FocusIn) LoadDeducteeToCombo();
+        // The list is read again as the focus comes to the box, but not
+        // from the box's own list (as it opens, takes the click and
+        // closes): emptied then, the list would lose the entry clicked.
+        if (watched == cmbDeductee && event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !cmbDeductee->view()->isVisible())
+            LoadDeducteeToCombo();
+        // Only a move to another box of this window is held back: the focus
+        // also leaves for a box this window asks in (Escape's question) or
+        // for another window, and a second box over the first would stack.
         if (watched == cmbDeductee && event->type() == QEvent::FocusOut && cmbDeductee->count() > 0 &&
-            cmbDeductee->currentIndex() < 0 && !cmbDeductee->view()->isVisible()) {
+            cmbDeductee->currentIndex() < 0 && !cmbDeductee->view()->isVisible() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             tds::ui::msgBox(QStringLiteral("Select Deductee/Person Name"), MsgButtons::OK, MsgIcon::Critical,
                             QStringLiteral("Select Deductee/Person Name"), this);
             QTimer::singleShot(0, cmbDeductee, [c = cmbDeductee] { c->setFocus(); });

@@ -285,7 +285,16 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event) {
 
     if (watched == txtFind_) {
         if (k == Qt::Key_Down) {
+            // The keyboard goes to the list and the highlight moves on, as
+            // the key shows it should: a Down that seemed to do nothing
+            // was pressed again and chose the entry after the one meant.
+            // (With nothing typed the list shows where it starts: Down
+            // takes that first entry.)
+            QTreeWidgetItem* current = lstList_->currentItem();
+            const int at = current ? lstList_->indexOfTopLevelItem(current) : -1;
+            const int next = !txtFind_->text().isEmpty() && highlighted() ? at + 1 : std::max(at, 0);
             lstList_->setFocus();
+            if (next < lstList_->topLevelItemCount()) lstList_->setCurrentItem(lstList_->topLevelItem(next));
             return true;
         }
         SearchBusy = k == Qt::Key_Delete || k == Qt::Key_Backspace;

@@ -113,6 +113,8 @@ void frmLister::SetListView(const QString& kind) {
             cols({{"Code", 700}, {"PAN Mandatoty", 1510}, {"Reason Description", 23000}});
         } else if (kind == QLatin1String("Remittances")) {
             cols({{"Remittances", kW - 10}, {"Rem.Code", 1105}});
+        } else if (kind == QLatin1String("Countries")) {
+            cols({{"Country", kW - 10}, {"Code", 1105}});
         } else if (kind == QLatin1String("US80") || kind == QLatin1String("US10")) {
             cols({{"Description", kW - 300}});
         } else if (kind == QLatin1String("DeducteeTypes")) {
@@ -308,23 +310,36 @@ bool frmLister::LoadShowReasonCodes() {
     }
 }
 
-bool frmLister::LoadRemittances() {
+bool frmLister::loadNamedCodes(const QString& sql, const QString& nameField, const QString& codeField, const char* none,
+                              const QString& place) {
     try {
         clearItems();
-        tds::db::Recordset rs = db().query(QStringLiteral("select * from NTR_REMITTANCES_Master order by remitName"));
+        tds::db::Recordset rs = db().query(sql);
         if (rs.eof()) {
-            info("No Remittances defined.");
+            info(none);
             return false;
         }
         for (; !rs.eof(); rs.moveNext()) {
-            const QString code = rs.text(QStringLiteral("remitCode"));
-            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(QStringLiteral("remitName"))), code});
+            const QString code = rs.text(codeField).trimmed();
+            addItem(QStringLiteral("J") + code, {DIZO_Main::ProperCase(rs.text(nameField)), code});
         }
         return true;
     } catch (const std::exception& e) {
-        logFailure(QStringLiteral("LoadRemittances"), e);
+        logFailure(place, e);
         return false;
     }
+}
+
+bool frmLister::LoadRemittances() {
+    return loadNamedCodes(QStringLiteral("select * from NTR_REMITTANCES_Master order by remitName"),
+                          QStringLiteral("remitName"), QStringLiteral("remitCode"), "No Remittances defined.",
+                          QStringLiteral("LoadRemittances"));
+}
+
+bool frmLister::LoadCountries() {
+    return loadNamedCodes(QStringLiteral("SELECT ctryCode, ctryName FROM Master_Country ORDER BY ctryName"),
+                          QStringLiteral("ctryName"), QStringLiteral("ctryCode"), "No Countries defined.",
+                          QStringLiteral("LoadCountries"));
 }
 
 bool frmLister::loadDescriptions(const QString& sql, const tds::db::Params& params) {
@@ -509,6 +524,14 @@ QString frmLister::ShowRemittances(int left, int top) {
         w.SetListView(QStringLiteral("Remittances"));
         w.setWindowTitle(QStringLiteral("Enter Nature of Remittance"));
         return w.LoadRemittances();
+    });
+}
+
+QString frmLister::ShowCountries(int left, int top) {
+    return run("ShowCountries", left, top, [](frmLister& w) {
+        w.SetListView(QStringLiteral("Countries"));
+        w.setWindowTitle(QStringLiteral("Country of Residence"));
+        return w.LoadCountries();
     });
 }
 

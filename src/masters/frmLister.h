@@ -43,6 +43,8 @@ public:
     static QString ShowClients(int left, int top, bool byName, bool all, const QString& tag);
     static QString ShowReasonCodes(int left, int top, const QString& formTag);
     static QString ShowRemittances(int left, int top);
+    // The countries of residence of non-residents (Master_Country): the code.
+    static QString ShowCountries(int left, int top);
     static QString ShowDeducteeTypes(int left, int top);
     // The descriptions typed before in the annual Form 16 deduction
     // dialogs, distinct and in order: section 80C (Form_16_Deduct_Annual),
@@ -65,6 +67,7 @@ public:
     bool LoadClients(bool all);
     bool LoadShowReasonCodes();
     bool LoadRemittances();
+    bool LoadCountries();
     bool LoadSection_80_Desc();
     bool LoadSection_80G_Desc();
     bool LoadSection_10_Desc(const QString& gridCode);
@@ -77,6 +80,10 @@ protected:
 
 private:
     bool loadDescriptions(const QString& sql, const tds::db::Params& params);
+    // A list of names with their codes (the key "J" and the code), the names
+    // in proper case; `none` told when the table is empty.
+    bool loadNamedCodes(const QString& sql, const QString& nameField, const QString& codeField, const char* none,
+                        const QString& place);
     static frmLister*& shownGroupList();
 };
 

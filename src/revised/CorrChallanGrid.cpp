@@ -10,6 +10,7 @@
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/GridRows.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/CorrWindowParts.h"
@@ -146,6 +147,7 @@ void PutCorrRows(FlexGrid& grid, std::vector<QStringList>&& rows, int cols) {
     const size_t wanted = std::max<size_t>(kFreshDataRows, rows.size() + 1);
     while (rows.size() < wanted) rows.push_back(QStringList(cols, QString()));
     grid.setData(std::move(rows));
+    tds::returns::widenColumnsToTheirTexts(grid);
 }
 
 void SaveCorrChallanRows(db::Connection& c, const CorrStatementKey& key, const CorrChallanColumns& cols,

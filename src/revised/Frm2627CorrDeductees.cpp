@@ -21,6 +21,7 @@
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/units.h"
 #include "returns/common/EditorNames.h"
+#include "returns/common/GridRows.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/DeducteeGridKeys.h"
 #include "returns/common/CorrectionModes.h"
@@ -429,6 +430,7 @@ int CorrectionDeducteePage::readRows() {
         const size_t shown = std::max(size_t(g->Rows() - 1), rows.size() + 1);
         while (rows.size() < shown) rows.emplace_back(kCols, QString());
         g->setData(std::move(rows));
+        tds::returns::widenColumnsToTheirTexts(*g);
         rows.clear();
         rows.resize(1);   // not empty: the colours and challan values follow
     }
@@ -734,6 +736,7 @@ void CorrectionDeducteePage::CopyChallanToDeductees() {
         g->setTextMatrix(r, ColTotal, formatAmount(alloc + numericValue(g->TextMatrix(r, ColInterest)) +
                                                    numericValue(g->TextMatrix(r, ColOthers))));
     }
+    tds::returns::widenColumnsToTheirTexts(*g);   // the challans' dates, as the rows' own
 }
 
 void CorrectionDeducteePage::SetTotals_Deductee() {
@@ -948,14 +951,16 @@ void CorrectionDeducteePage::showModeComesFirst(int row, int col) {
 }
 
 bool CorrectionDeducteePage::listOpens(int row, int col) const {
-    // The look-ups below, where they open: the challan, section, reason and
-    // remittance lists under a row whose challan is in, the deductee list
-    // in a row that has its own.
+    // The look-ups below, where they open: the challan, section, reason,
+    // remittance and (27Q) country lists under a row whose challan is in,
+    // the deductee list in a row that has its own.
     const FlexGrid* g = w_.Flx;
     if (row < 1 || g->TextMatrix(row, ColUpdtMode).trimmed().isEmpty()) return false;
     if (col == ColDeName) return !g->TextMatrix(row, ColChSrNo).trimmed().isEmpty();
     const bool challanAbove = row == 1 || !g->TextMatrix(row - 1, ColChSrNo).trimmed().isEmpty();
-    return challanAbove && (col == ColChSrNo || col == ColSecCode || col == ColRemark || col == ColRemitName);
+    return challanAbove &&
+           (col == ColChSrNo || col == ColSecCode || col == ColRemark || col == ColRemitName ||
+            (col == ColCountryName && w_.Tag() == QLatin1String("27")));
 }
 
 void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
@@ -997,6 +1002,7 @@ void CorrectionDeducteePage::Flx_KeyPress(int& keyAscii) {
     if (col == ColSecCode) return lookup(&tds::nonsalary::SectionLookup, listOpens(row, col));
     if (col == ColRemark) return lookup(&tds::nonsalary::ReasonLookup, listOpens(row, col));
     if (col == ColRemitName) return lookup(&tds::nonsalary::RemittanceLookup, listOpens(row, col));
+    if (col == ColCountryName) return lookup(&tds::nonsalary::CountryLookup, listOpens(row, col));
     for (int c : {ColUpdtMode, ColBookEntry, ColGrossingUp, ColRateAct, ColResident, ColPermEstablishment, ColOpt115BAC})
         if (c == col) {
             Flx_BeforeEdit(row, col);

@@ -146,6 +146,11 @@ bool CenterForm(QWidget* window) {
     return true;
 }
 
+int ScreenRoomHeight(int fallback) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() - TwipsToPixelsY(900) : fallback;
+}
+
 void KeepOnScreen(QWidget* window) {
     if (!window || !window->isWindow()) return;
     static const char* const kWatched = "keptOnScreen";

@@ -31,6 +31,11 @@ void ShowInFront(QWidget* window);
 // one it shows with. False when it cannot be placed.
 bool CenterForm(QWidget* window);
 
+// The height a window of lists may take on the primary screen: its work
+// area less 900 twips for the title bar and frame; `fallback` when no
+// screen is known.
+int ScreenRoomHeight(int fallback);
+
 // Moves a top-level window, title bar and frame included, into the work
 // area of its screen (or of the screen under it); one larger than the area
 // is made as small as it may be and put at the area's top left. A window

@@ -49,6 +49,13 @@ private:
     QMdiSubWindow* sub_;
 };
 
+// A grid, or a cell editor or list of one.
+bool insideGrid(const QObject* o) {
+    for (; o; o = o->parent())
+        if (qobject_cast<const tds::ui::FlexGrid*>(o)) return true;
+    return false;
+}
+
 // F5 is the grids' "Insert Row": a key pressed inside a grid (or its cell
 // editor) stays with the grid instead of opening Change Year.
 class GridKeepsF5 : public QObject {
@@ -58,12 +65,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier)
-                for (QObject* o = watched; o; o = o->parent())
-                    if (qobject_cast<tds::ui::FlexGrid*>(o)) {
-                        event->accept();
-                        return true;
-                    }
+            if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier && insideGrid(watched)) {
+                event->accept();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -300,6 +305,8 @@ frmMain::frmMain() {
     workspace_->setTabsMovable(true);
     workspace_->setDocumentMode(true);
     ShowStatusText();
+    focusFollowed_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showStatusFor(now); });
     ApplySavedTheme();
     // Opened maximised: the whole work area, its frame included.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
@@ -368,8 +375,17 @@ void frmMain::ShowStatusText() {
     QString text = tds::kProductName + QStringLiteral(" :: Released on ");
     const QFileInfo program(tds::settings::programPath(QStringLiteral("Tdsdesk")));
     if (program.exists()) text += DIZO_Main::FormatGeneralDate(program.lastModified());
-    text += QStringLiteral("                 Press F5 to Change Year");
-    statusText_->setText(text);
+    releaseText_ = text;
+    showStatusFor(QApplication::focusWidget());
+}
+
+// The focus moves as the window goes: the status line is no longer followed.
+frmMain::~frmMain() { disconnect(focusFollowed_); }
+
+void frmMain::showStatusFor(const QWidget* focus) {
+    // The year's key is offered only where F5 changes the year.
+    statusText_->setText(insideGrid(focus) ? releaseText_
+                                           : releaseText_ + QStringLiteral("                 Press F5 to Change Year"));
 }
 
 int frmMain::ribbonHeight() const { return ribbon_->sizeHint().height(); }

@@ -90,9 +90,12 @@ protected:
 
 private:
     frmMain();
+    ~frmMain() override;
     void InitCommandBars();
     void BuildRibbon();
     void ShowStatusText();
+    // The status line for the focus in `focus`.
+    void showStatusFor(const QWidget* focus);
     // The bottom panel shows only while the workspace holds no window.
     void ShowBottomPanel();
 
@@ -102,5 +105,7 @@ private:
     QMenu* workspaceMenu_ = nullptr;
     QFrame* Picture1 = nullptr;
     QLabel* statusText_ = nullptr;
+    QString releaseText_;   // the program and its release date
+    QMetaObject::Connection focusFollowed_;   // the status line follows the focus
     ReportControl crpt_;
 };

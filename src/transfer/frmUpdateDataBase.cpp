@@ -130,9 +130,7 @@ frmUpdateDataBase::frmUpdateDataBase(QWidget* parent) : QDialog(parent) {
     connect(txtPath, &QLineEdit::textChanged, this, [this](const QString& t) { cmdUpdate->setVisible(!t.isEmpty()); });
 
     // Tall enough for a dozen deductors in each list, within the screen.
-    int height = DIZO_Main::TwipsToPixelsY(9900);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        height = qMin(height, screen->availableGeometry().height() - DIZO_Main::TwipsToPixelsY(900));
+    const int height = qMin(DIZO_Main::TwipsToPixelsY(9900), DIZO_Main::ScreenRoomHeight(DIZO_Main::TwipsToPixelsY(9900)));
     resize(DIZO_Main::TwipsToPixelsX(8400), height);
     DIZO_Main::SetFormFont(this, QString());
     Color_Schemes::ApplyColorScheme(this, false, false);

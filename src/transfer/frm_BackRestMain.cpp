@@ -119,12 +119,15 @@ frm_BackRestMain::frm_BackRestMain(QWidget* parent) : QDialog(parent) {
     VS_Status->setObjectName(QStringLiteral("VS_Status"));
     sl->addWidget(VS_Status);
     top->addWidget(Frame4);
+    Frame4->setFixedHeight(DIZO_Main::TwipsToPixelsY(kFullTwips - kCompactTwips));
     Frame4->setVisible(false);
 
-    connect(chkSilent, &QCheckBox::toggled, this, [this](bool on) {
-        Frame4->setVisible(on);
-        setFixedHeight(DIZO_Main::TwipsToPixelsY(on ? kFullTwips : kCompactTwips));
-    });
+    // A firm keeps 30 deductors or more: the window takes the screen's
+    // height, its list showing as many as fit, and the status details take
+    // their room from the list.
+    const int height = qMax(DIZO_Main::TwipsToPixelsY(kCompactTwips),
+                            DIZO_Main::ScreenRoomHeight(DIZO_Main::TwipsToPixelsY(kFullTwips)));
+    connect(chkSilent, &QCheckBox::toggled, this, [this](bool on) { Frame4->setVisible(on); });
     connect(Option1, &QRadioButton::toggled, this, [this] { cmb_Qtrs->setEnabled(Option2->isChecked()); });
     connect(Option2, &QRadioButton::toggled, this, [this] { cmb_Qtrs->setEnabled(Option2->isChecked()); });
     // "Whole Database" ticks every deductor; "Selected Deductor" gives back
@@ -160,8 +163,8 @@ frm_BackRestMain::frm_BackRestMain(QWidget* parent) : QDialog(parent) {
     connect(CMD_BackUp, &QPushButton::clicked, this, &frm_BackRestMain::StartBackUp);
     connect(CMD_Close, &QPushButton::clicked, this, &QDialog::close);
 
-    setFixedHeight(DIZO_Main::TwipsToPixelsY(kCompactTwips));
-    resize(DIZO_Main::TwipsToPixelsX(10000), height());
+    setFixedHeight(height);
+    resize(DIZO_Main::TwipsToPixelsX(10000), height);
     QDir().mkpath(settings::programPath(QStringLiteral("BackedUpData")));
     InitControls();
     DIZO_Main::SetFormFont(this, QString());

@@ -2,6 +2,7 @@
 // Form_12BA and its nineteen F12BA_GRD rows, loaded again, and printed.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include "shell/frmMain.h"
 #include "support/program_session.h"
 #include "support/testsupport.h"
+#include "support/window_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -417,4 +419,55 @@ TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
     // The earlier form's 16th row (its stock options) stands at item 17.
     EXPECT_EQ(w().flx->TextMatrix(2 + 16, 2), QStringLiteral("99.00"));
     EXPECT_EQ(w().flx->TextMatrix(2 + 15, 2), QStringLiteral("0.00"));
+}
+
+// The employee chosen with the mouse from the box's list stays chosen (the
+// list is read again as the box takes the focus back), and a new statement
+// starts from the employer's last 24Q statement of the year.
+TEST_F(Form12BA, AnEmployeeClickedInTheListStaysChosenWithTheStatementsPerson) {
+    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, FMNo, quarter, prev_year, FQUARTER, PerName, "
+                                "FName, Desig, Place) VALUES (1, 1, '24', 'Y', '2024', 2, 'Old Name', 'Old', 'Clerk', "
+                                "'Thane'), (2, 1, '24', 'Y', '2024', 3, 'Anil Mehta', 'Suresh Mehta', 'Director', "
+                                "'Mumbai'), (3, 1, '26', 'Y', '2024', 4, 'Other Form', '', '', '')"));
+    chooseDeductor(QStringLiteral("1"));
+    QComboBox* box = w().cmbDeductee;
+    tds::test::clickOnWindow(w().Text1(1));
+    tds::test::clickOnWindow(box);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }, 2000));
+    QAbstractItemView* list = box->view();
+    const QModelIndex sita = list->model()->index(box->findText(QStringLiteral("Sita Rao")), 0);
+    ASSERT_TRUE(sita.isValid());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);   // a release sooner is the opening click's own
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sita).center());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 2000));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Sita Rao"));
+    EXPECT_EQ(w().Text1(2)->text(), QStringLiteral("Anil Mehta"));
+    EXPECT_EQ(w().Text1(3)->text(), QStringLiteral("Suresh Mehta"));
+    EXPECT_EQ(w().Text1(4)->text(), QStringLiteral("Director"));
+    EXPECT_EQ(w().Text1(13)->text(), QStringLiteral("Mumbai"));
+    // Leaving the box and coming back keeps the choice.
+    tds::test::clickOnWindow(w().Text1(1));
+    tds::test::clickOnWindow(box);
+    QTest::keyClick(box->view()->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 2000));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Sita Rao"));
+}
+
+// Escape on the employee box with no employee chosen asks its one question
+// (no "Select Deductee" box over it); No keeps the window.
+TEST_F(Form12BA, EscapeOnTheEmployeeBoxAsksOnlyWhetherToQuit) {
+    chooseDeductor(QStringLiteral("1"));
+    QComboBox* box = w().cmbDeductee;
+    tds::test::clickOnWindow(w().Text1(1));
+    tds::test::clickOnWindow(box);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }, 2000));
+    QTest::keyClick(box->view()->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 2000));
+    ASSERT_EQ(box->currentIndex(), -1);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 2000));
+    QWindow* window = w().windowHandle();
+    tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Escape); }, QStringLiteral("No"));
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().focusWidget(), box);
 }

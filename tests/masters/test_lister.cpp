@@ -96,8 +96,12 @@ TEST_F(ListerWindow, ListKeys) {
     w.show();
     QApplication::setActiveWindow(&w);
     w.findBox()->setFocus();
-    QTest::keyClick(w.findBox(), Qt::Key_Down);
+    QTest::keyClick(w.findBox(), Qt::Key_O);   // finds ONE
+    ASSERT_EQ(w.list()->currentItem(), w.list()->topLevelItem(0));
+    QTest::keyClick(w.findBox(), Qt::Key_Down);   // into the list, and on to the next entry
     EXPECT_TRUE(w.list()->hasFocus());
+    EXPECT_EQ(w.list()->currentItem(), w.list()->topLevelItem(1));
+    QTest::keyClick(w.list(), Qt::Key_Up);
     QTest::keyClick(w.list(), Qt::Key_Up);   // on the first entry: back to the find box
     EXPECT_TRUE(w.findBox()->hasFocus());
     w.list()->setCurrentItem(w.list()->topLevelItem(1));

@@ -139,7 +139,10 @@ private:
         }
         if (isControl(w)) {
             captionFits(w);
-            if (auto* table = qobject_cast<QTableView*>(w)) headingsFit(table);
+            if (auto* table = qobject_cast<QTableView*>(w)) {
+                headingsFit(table);
+                cellsFit(table);
+            }
             return;
         }
         container(w);
@@ -231,6 +234,36 @@ private:
                                .arg(need.height())
                                .arg(room.width())
                                .arg(room.height());
+        }
+    }
+
+    // A grid's cell that holds one word (a date, a PAN, a code, an amount)
+    // shows it whole in its column; texts of several words may wrap or end
+    // at the column's edge.
+    void cellsFit(QTableView* table) {
+        QAbstractItemModel* m = table->model();
+        QHeaderView* h = table->horizontalHeader();
+        if (!m || !h) return;
+        const QFontMetrics fm = table->fontMetrics();
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int rows = std::min(m->rowCount(), 500);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
+            for (int r = 0; r < rows; ++r) {
+                const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString().trimmed();
+                if (text.isEmpty() || text.contains(u' ')) continue;
+                const int need = fm.horizontalAdvance(text) + 2 * margin;
+                if (need > h->sectionSize(c)) {
+                    faults_ << QStringLiteral("%1 cell %2,%3 \"%4\" is cut (%5 across for %6)")
+                                   .arg(nameOf(table))
+                                   .arg(r)
+                                   .arg(c)
+                                   .arg(text.left(40))
+                                   .arg(need)
+                                   .arg(h->sectionSize(c));
+                    break;
+                }
+            }
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -227,6 +228,12 @@ std::vector<tds::certificates::form16::EmployeeEntry> worksheetEmployees() {
     return {e};
 }
 
+// The data rows a list shows at once, below its heading.
+int rowsShown(tds::ui::FlexGrid& list) {
+    const int rowHeight = list.cellRect(0, 0).height();
+    return rowHeight > 0 ? list.viewport()->height() / rowHeight - 1 : 0;
+}
+
 // The cells of a grid's column that the window writes as captions (the
 // worksheet's particulars, the deposit grid's headings in its first row)
 // show whole: the cell's text fits its width.
@@ -403,6 +410,35 @@ const WindowCase kWindows[] = {
              look(w, QStringLiteral("new entry, tip of box %1").arg(box));
          }
      }},
+    {"DeducteeMasterOverTheEditor",
+     [](Look& look) {
+         // Opened from an editor, the master leaves the editor's tab in the
+         // workspace in view (a title bar of 32 pixels over each window
+         // where this platform draws none).
+         frmMain* main = mainWindow();
+         Dispatcher::execute(4010);
+         Frm2627_Q_NewLatest* editor = Frm2627_Q_NewLatest::instance();
+         ASSERT_NE(editor, nullptr);
+         QTabBar* tabs = nullptr;
+         for (QTabBar* t : main->workspace()->findChildren<QTabBar*>())
+             if (t->isVisible()) tabs = t;
+         ASSERT_NE(tabs, nullptr);
+         const int tabsBottom = tabs->mapToGlobal(QPoint(0, tabs->height())).y();
+         DialogScript::answerModal([&look, tabsBottom](QDialog& d) {
+             look(&d);
+             const int title = 32;
+             EXPECT_GE(d.geometry().top() - title, tabsBottom) << "the deductee master covers the editor's tab (" << d.height() << " high)";
+             EXPECT_LE(d.geometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom());
+             d.reject();
+         });
+         editor->ChooseDeductor(QStringLiteral("1"));
+         editor->Combo1[0]->setCurrentIndex(1);
+         editor->Combo1[5]->setCurrentIndex(0);
+         editor->CmdPrevious->click();
+         editor->CmdNext->click();
+         ASSERT_EQ(editor->SSTab->currentIndex(), 1);
+         editor->CmdNewD->click();
+     }},
     {"PickList",
      [](Look& look) {
          mainWindow();
@@ -501,6 +537,37 @@ const WindowCase kWindows[] = {
          look(&dialog);
      }},
     {"Correction26Q", [](Look& look) { lookCorrection(look, 5002); }},
+    {"Correction26QWithFiledRows",
+     [](Look& look) {
+         // A filed statement's challan and row: their dates and PANs show
+         // whole in the correction's grids.
+         mainWindow();
+         DIZO_Main::DatabasePath = tds::settings::mainDatabasePath();
+         auto& db = DIZO_Main::Connection();
+         db.execute(QStringLiteral("INSERT INTO DEDUCTOR_TRANS (SRNO, DRCODE, prev_year, FMNo, quarter, FQUARTER, StDed, "
+                                   "ACKNO, RESPSTATE) VALUES (5, 1, '2024', '26', 'Y', 1, 'K', 'MUMA01234B', '27')"));
+         db.execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                   "SecCode, AmtDed, TotDeposit, BBC, DtTrans, ChNo) VALUES (11, 1, '2024', '26', 'Y', 1, "
+                                   "1, '194C', 300, 300, '0510001', '2023-05-07', '00021')"));
+         db.execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, FMNO, QUARTER, FQUARTER, CHSRNO, "
+                                   "DDRecNo, RowNo, SECCODE, DEDUCTCODE, DECODE, AMTPAY, AmtDed, DEDTOTTAXDEPO, PAN, "
+                                   "DtAmtPaid, DtTaxDed, DtTaxPaid) VALUES (21, 1, '2024', '26', 'Y', 1, 1, 1, 1, '194C', "
+                                   "'02', 11, 30000, 300, 300, 'AAPFR1234K', '2023-04-30', '2023-04-30', '2023-05-07')"));
+         DialogScript::answerModal([&look](QDialog& d) {
+             auto* w = dynamic_cast<tds::revised::Frm2627_Q_NewLatest*>(&d);
+             ASSERT_NE(w, nullptr);
+             w->Combo1[3]->setCurrentIndex(0);
+             w->ChooseDeductor(QStringLiteral("1"));
+             w->Combo1[0]->setCurrentIndex(1);
+             w->Combo1[5]->setCurrentIndex(1);
+             w->CmdPrevious->click();
+             look(&d, QStringLiteral("challan page"));
+             w->CmdNext->click();
+             look(&d, QStringLiteral("deductee page"));
+             d.reject();
+         });
+         Dispatcher::execute(5002);
+     }},
     {"Correction27Q", [](Look& look) { lookCorrection(look, 5009); }},
     {"Correction27EQ", [](Look& look) { lookCorrection(look, 5010); }},
     {"OlderCorrection24Q",
@@ -596,7 +663,22 @@ const WindowCase kWindows[] = {
          });
          Dispatcher::execute(tds::transfer::kFVUImportCommand);
      }},
-    {"Backup", shownByCommand(tds::transfer::kBackupCommand, "frm_BackRestMain")},
+    {"Backup",
+     [](Look& look) {
+         shownByCommand(tds::transfer::kBackupCommand, "frm_BackRestMain")(look);
+         // The deductor list takes the screen's height: a firm's 30 and more
+         // deductors show as many as fit, with the status details too.
+         QWidget* w = shownWindow("frm_BackRestMain");
+         ASSERT_NE(w, nullptr);
+         auto* list = w->findChild<tds::ui::FlexGrid*>(QStringLiteral("VS_backUp"));
+         ASSERT_NE(list, nullptr);
+         const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
+         EXPECT_GE(rowsShown(*list), (screen - 450) / list->cellRect(0, 0).height()) << "at a screen " << screen << " high";
+         QAbstractButton* details = tds::ui::uitest::findButton(w, QStringLiteral("Show Process Status/Details"));
+         ASSERT_NE(details, nullptr);
+         details->click();
+         EXPECT_GE(rowsShown(*list), (screen - 600) / list->cellRect(0, 0).height()) << "with the status details";
+     }},
     {"Restore",
      [](Look& look) {
          mainWindow();
@@ -605,10 +687,7 @@ const WindowCase kWindows[] = {
              // Each of the two deductor lists shows well more than six rows.
              auto* list = d.findChild<tds::ui::FlexGrid*>(QStringLiteral("msNewData"));
              ASSERT_NE(list, nullptr);
-             const int rowHeight = list->cellRect(0, 0).height();
-             ASSERT_GT(rowHeight, 0);
-             EXPECT_GE(list->viewport()->height() / rowHeight - 1, 10)
-                 << "the list is " << list->viewport()->height() << " pixels high";
+             EXPECT_GE(rowsShown(*list), 10) << "the list is " << list->viewport()->height() << " pixels high";
              d.reject();
          });
          Dispatcher::execute(tds::transfer::kRestoreCommand);

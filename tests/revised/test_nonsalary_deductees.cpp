@@ -34,6 +34,7 @@
 #include "shell/frmMain.h"
 #include "support/typing.h"
 #include "support/window_keys.h"
+#include "masters/frmLister.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -1152,4 +1153,35 @@ TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
                                  box, leave);
         w.reset();
     }
+}
+
+// The country of residence of a 27Q correction row is corrected from the
+// country list: a letter typed on the cell opens it at that letter, Space
+// opens it too, and the country chosen is stored with the row.
+TEST_F(CorrDeductees, TheCountryCellTakesACountryFromItsList) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    struct Restore {
+        tds::nonsalary::DeducteePickLists s;
+        ~Restore() { tds::nonsalary::deducteePickLists() = s; }
+    } restore{saved};
+    tds::nonsalary::deducteePickLists().showCountries = [](int left, int top) {
+        return tds::masters::frmLister::ShowCountries(left, top);
+    };
+    g->setTextMatrix(1, p.ColUpdtMode, QStringLiteral("Update"));
+    ASSERT_TRUE(tds::test::typeIntoPickList(*g, 1, p.ColCountryName, QStringLiteral("eg")));
+    EXPECT_EQ(g->TextMatrix(1, p.ColCountryName), QStringLiteral("Egypt"));
+    EXPECT_EQ(g->TextMatrix(1, p.ColCountryCode), QStringLiteral("75"));
+
+    tds::nonsalary::deducteePickLists().showCountries = [](int, int) { return QStringLiteral("15"); };
+    tds::test::clickCell(*g, 1, p.ColCountryName);
+    tds::test::pressOnWindow(g, Qt::Key_Space);
+    EXPECT_EQ(g->TextMatrix(1, p.ColCountryName), QStringLiteral("Australia"));
+    ASSERT_TRUE(p.SaveDeducteeDetails());
+    EXPECT_EQ(value(QStringLiteral("SELECT Remit_CtryCode FROM Deductee_Trans_CORR WHERE CHSRNO = 1 ORDER BY SRNO LIMIT 1")),
+              QStringLiteral("15"));
 }

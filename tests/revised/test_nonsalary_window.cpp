@@ -380,7 +380,9 @@ TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
     // A serial waits for the row above; Ctrl+V and Delete stop at the
     // computed columns.
     g->setTextMatrix(5, w->ChColUpdtMode, QStringLiteral("Add"));
+    d.ok();
     typeCell(5, w->ChColSrNo, QStringLiteral("5"));
+    EXPECT_EQ(d.messages().value(0), tds::nonsalary::SerialFirstMessage(true));
     EXPECT_EQ(g->TextMatrix(5, w->ChColSrNo), QString());
     g->select(1, w->ChColTDS);
     w->Flx1_KeyDown(Qt::Key_C, Qt::ControlModifier);
@@ -394,7 +396,7 @@ TEST_F(CorrWindow, ChallanModeListsAndKeysFollowTheRowsMode) {
     g->select(1, w->ChColSurcharge);
     d.ok();
     w->Flx1_KeyDown(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(d.messages().value(0), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
+    EXPECT_EQ(d.messages().value(1), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
     EXPECT_EQ(g->TextMatrix(1, w->ChColSurcharge), QStringLiteral("0.00"));
 }
 

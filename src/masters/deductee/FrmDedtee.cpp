@@ -191,34 +191,39 @@ void FrmDedtee::BuildControls() {
     // saved.
     for (int i : {6, 15, 16, 20}) Text1[i]->hide();
 
+    // Two sides: the names and the address on the left, the rest on the
+    // right, so that the window fits under the main window's ribbon and
+    // the editors' tabs on a screen 768 pixels high.
     auto* grid = new QGridLayout;
-    int row = 0;
+    int row = 0, side = 0;
     auto addBox = [&](const BoxRow& r) {
         QLineEdit* b = Text1[r.index];
         if (r.maxLength > 0) tds::ui::setTypingLimit(b, r.maxLength);
-        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(r.label)), this), row, 0);
-        grid->addWidget(b, row, 1, 1, 2);
+        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(r.label)), this), row, side);
+        grid->addWidget(b, row, side + 1, 1, 2);
         ++row;
     };
     auto addCombo = [&](const char* label, QComboBox*& combo, const char* name) {
         combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(name));
         combo->setEditable(false);
-        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(label)), this), row, 0);
-        grid->addWidget(combo, row, 1, 1, 2);
+        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(label)), this), row, side);
+        grid->addWidget(combo, row, side + 1, 1, 2);
         ++row;
     };
     for (const BoxRow& r : kRowsTop) addBox(r);
+    side = 3;
+    row = 0;
     addCombo("State  :", CmbState, "CmbState");
     addCombo("Country  :", CmbCountry, "CmbCountry");
     addBox({7, "PIN  :", 6});
     // PAN with its verify button beside it.
     tds::ui::setTypingLimit(Text1[8], 10);
-    grid->addWidget(new QLabel(QStringLiteral("Permanent Account Number  :"), this), row, 0);
-    grid->addWidget(Text1[8], row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Permanent Account Number  :"), this), row, side);
+    grid->addWidget(Text1[8], row, side + 1);
     cmdPanVerify = new QPushButton(QStringLiteral("&PAN Verify"), this);
     cmdPanVerify->setObjectName(QStringLiteral("cmdPanVerify"));
-    grid->addWidget(cmdPanVerify, row, 2);
+    grid->addWidget(cmdPanVerify, row, side + 2);
     ++row;
     for (const BoxRow& r : kRowsBottom) addBox(r);
     addCombo("Deductee Type  :", cmbDedType, "cmbDedType");
@@ -227,6 +232,7 @@ void FrmDedtee::BuildControls() {
     auto* refLabel = new QLabel(QStringLiteral("Deductee/Employee Reference Number  :"), this);
     refLabel->hide();
     grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
 
     cmbDedType->addItems(deducteeTypes());
     CmbDedCategory->addItems(categoryNames());

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QStyle>
+
 #include "platform/core/values.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/units.h"
 
 namespace tds::returns {
 
@@ -28,6 +31,25 @@ void freeRepeatedRecordNumber(tds::ui::FlexGrid& grid, int row, int serialCol, i
             grid.setTextMatrix(row, recordCol, QString());
             return;
         }
+}
+
+int cellWidthFor(const tds::ui::FlexGrid& grid, const QString& text) {
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return grid.fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+void widenColumnsToTheirTexts(tds::ui::FlexGrid& grid) {
+    for (int c = 0; c < grid.Cols(); ++c) {
+        if (grid.ColWidth(c) == 0) continue;
+        int need = 0;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            const QString text = grid.TextMatrix(r, c);
+            if (!text.isEmpty()) need = std::max(need, cellWidthFor(grid, text));
+        }
+        // A twip over, so that the pixels the width comes back as hold it.
+        if (need > 0 && tds::ui::pixelsFromTwips(grid.ColWidth(c), &grid) < need)
+            grid.setColWidth(c, tds::ui::twipsFromPixels(need, &grid) + 15);
+    }
 }
 
 } // namespace tds::returns

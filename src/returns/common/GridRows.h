@@ -18,4 +18,13 @@ std::vector<QStringList> gridDataRows(const tds::ui::FlexGrid& grid);
 // number is a new row's, never a duplicate).
 void freeRepeatedRecordNumber(tds::ui::FlexGrid& grid, int row, int serialCol, int recordCol);
 
+// The pixels a cell of `grid` needs to show `text` whole: the text and the
+// margins the grid draws it within.
+int cellWidthFor(const tds::ui::FlexGrid& grid, const QString& text);
+
+// Widens each shown column of `grid` to the widest text of its data rows,
+// where that is wider than the column (a date or a PAN shows whole, never
+// cut short); no column is narrowed and a hidden one stays hidden.
+void widenColumnsToTheirTexts(tds::ui::FlexGrid& grid);
+
 } // namespace tds::returns

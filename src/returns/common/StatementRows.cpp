@@ -47,3 +47,17 @@ QString addRowsQuestion(const StatementName& s, const QString& called, long long
 }
 
 } // namespace tds::returns
+
+namespace tds::returns {
+
+tds::db::Recordset lastStatementBefore(tds::db::Connection& c, long long drCode, const QString& formTag, int quarterNo,
+                                       const QString& yearEnd) {
+    return c.query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE DRCODE = ? AND FMNO = ? AND "
+                                  "(PREV_YEAR < ? OR (PREV_YEAR = ? AND FQUARTER < ?)) "
+                                  "ORDER BY TRIM(COALESCE(PerName, '')) <> '' DESC, PREV_YEAR DESC, FQUARTER DESC, "
+                                  "SRNO DESC LIMIT 1"),
+                   {tds::db::Value(qint64(drCode)), tds::db::Value(formTag), tds::db::Value(yearEnd), tds::db::Value(yearEnd),
+                    tds::db::Value(qint64(quarterNo))});
+}
+
+} // namespace tds::returns

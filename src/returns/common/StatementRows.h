@@ -38,3 +38,19 @@ QString rowsText(long long n, const QString& called);
 QString addRowsQuestion(const StatementName& s, const QString& called, long long held, long long added);
 
 } // namespace tds::returns
+
+namespace tds::db { class Recordset; }
+
+namespace tds::returns {
+
+// The DEDUCTOR_TRANS row a new statement of the deductor starts from: its
+// latest statement of `formTag` before quarter `quarterNo` of the year
+// ending `yearEnd` (quarter 5 takes the year's last) that names a
+// responsible person, else its latest one before; none when there is none.
+// A quarter left unfiled or stored without the person is passed over, so
+// the person and the change-of-address answers carry on to the next
+// quarter for the user to change.
+tds::db::Recordset lastStatementBefore(tds::db::Connection& c, long long drCode, const QString& formTag, int quarterNo,
+                                       const QString& yearEnd);
+
+} // namespace tds::returns

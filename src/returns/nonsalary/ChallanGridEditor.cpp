@@ -94,6 +94,11 @@ void ShowChallanTotals(FlexGrid& grid, const ChallanEntryColumns& c, const Chall
                       formatAmount(tax));
 }
 
+QString SerialFirstMessage(bool rowAbove) {
+    return rowAbove ? QStringLiteral("Enter the Sr. No. of the challan above first.")
+                    : QStringLiteral("Enter the Sr. No. of this challan first.");
+}
+
 void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial) {
     msgBox(QStringLiteral("This challan cannot be deleted: %1 entries are linked to its Sr. No. %2.\n"
                           "Delete those entries, or move them to another challan, first.")
@@ -441,7 +446,16 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
     } else {
         keyAscii = 0;   // computed and hidden columns take no typing
     }
-    if (!acted) return;
+    if (!acted) {
+        // A key refused for want of a serial is told, never dropped unseen.
+        if (col == c.srNo || (noSerial && (col == c.section || isAmountColumn(col) || col == c.chequeNo ||
+                                           col == c.bsrCode || col == c.challanDate || col == c.challanNo ||
+                                           col == c.remarks || col == c.chequeDate || col == c.bankName ||
+                                           col == c.receipt24G || col == c.ddoSeqNo)))
+            tds::ui::msgBox(SerialFirstMessage(col == c.srNo), tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information,
+                            QString(), s_.window);
+        return;
+    }
     try {
         if (!g->ColIsVisible(col)) g->setLeftCol(col);
     } catch (...) {

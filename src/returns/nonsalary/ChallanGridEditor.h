@@ -72,6 +72,10 @@ struct ChallanTotalsRule {
 void ShowChallanTotals(tds::ui::FlexGrid& grid, const ChallanEntryColumns& c, const ChallanTotalsRule& rule, bool tcs,
                        QLabel* deposited, QLabel* deducted);
 
+// What a key typed into a challan row is refused for: the row has no
+// serial yet, or (`rowAbove`, on the serial itself) the row above has none.
+QString SerialFirstMessage(bool rowAbove);
+
 // The message refusing the delete of a challan that deductee (buyer, for a
 // 27EQ) entries name by its serial.
 void RefuseLinkedChallan(QWidget* owner, bool tcs, const QString& serial);

@@ -235,6 +235,7 @@ DeducteePickLists& deducteePickLists() {
             return frmLister::ShowReasonCodes(left, top, formTag);
         };
         l.showRemittances = [](int left, int top) { return frmLister::ShowRemittances(left, top); };
+        l.showCountries = [](int left, int top) { return frmLister::ShowCountries(left, top); };
         return l;
     }();
     return lists;

@@ -47,6 +47,7 @@ struct DeducteePickLists {
     std::function<QString(int left, int top, bool byName, int drCode)> showDeductees;
     std::function<QString(int left, int top, const QString& formTag)> showReasonCodes;
     std::function<QString(int left, int top)> showRemittances;
+    std::function<QString(int left, int top)> showCountries;   // a country's code
     // FrmDedtee.ShowForm: modal over the owner, for the deductee (0: a new
     // one of the deductor).
     std::function<void(long drCode, QWidget* owner, long deCode, const QString& formTag)> showDeducteeMaster;

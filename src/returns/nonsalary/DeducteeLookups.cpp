@@ -174,4 +174,15 @@ bool RemittanceLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColu
     return true;
 }
 
+bool CountryLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
+    FlexGrid& g = *ctx.grid;
+    const auto& show = deducteePickLists().showCountries;
+    const QString code = show ? show(ctx.left, ctx.top).trimmed() : QString();
+    if (code.isEmpty()) return false;
+    if (ctx.chosen) ctx.chosen();
+    g.setTextMatrix(row, k.countryCode, code);
+    g.setTextMatrix(row, k.countryName, DIZO_Main::GetCountryName(code));
+    return true;
+}
+
 } // namespace tds::nonsalary

@@ -54,6 +54,8 @@ bool DeducteeLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumn
 bool SectionLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& cols, int row);
 bool ReasonLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& cols, int row);
 bool RemittanceLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& cols, int row);
+// The country of residence from its list: its name and code into the row.
+bool CountryLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& cols, int row);
 
 // The row's section in NTR_PAY_Master (by section, or for 27EQ by code):
 // found, its id (when asked) and the rate step when the row has no figures;

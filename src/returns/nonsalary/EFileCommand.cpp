@@ -52,6 +52,12 @@ void runEFile(Frm2627_Q_NewLatest& w) {
         return;
     }
 
+    // Rows that cannot make a file are told before any question or file
+    // name is asked.
+    if (const QString why = StatementRowsRefusal(StatementFileInputFromWindow(w)); !why.isEmpty()) {
+        tds::ui::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation, tds::kProductName, &w);
+        return;
+    }
     if (!ChallansVerified(&w)) return;
     const QString challanFile = PickChallanStatusFile(&w, QStringLiteral("Select csi File"));
     if (challanFile.isEmpty()) return;

@@ -1253,6 +1253,9 @@ void Frm2627_Q_NewLatest::CmdNext_Click() {
         switch (from) {
         case 0:
             if (!leaveDeductorPage(1)) return;
+            // The challans the rows link to are the statement's: the
+            // deductor page may have changed the deductor or the quarter.
+            LoadChallanDetails();
             deducteeTab_->LoadDeducteeDetails();
             deducteeTab_->SetDedChallanDetails();
             deducteeTab_->SetTotals_Deductee();
@@ -1343,7 +1346,8 @@ void Frm2627_Q_NewLatest::cmdDeductorDet_Click() {
     if (!leaveShownPage()) return;
     TxtGrd1->hide();
     EnableTab(0);
-    CmdNext->setEnabled(false);
+    // The deductee page's button stays as it was: once the challans were
+    // reached, the way on from this page is either button.
     keepShownPage();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
+#include "returns/common/StatementRows.h"
 #include "returns/nonsalary/CellValues.h"
 #include "returns/nonsalary/DeducteeRows.h"
 #include "returns/nonsalary/EditorServices.h"
@@ -406,7 +407,7 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
         }
 
         // A new statement: the address from the deductor master, the
-        // responsible person from the statement of the quarter before.
+        // responsible person from the deductor's last statement before.
         setText1Tag(3, QStringLiteral("0"));
         const Recordset master = c.query(QStringLiteral("SELECT * FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {CurDrCode});
         if (!master.eof()) {
@@ -425,15 +426,7 @@ bool Frm2627_Q_NewLatest::LoadDeductorDetails() {
             Text1[22]->setText(master.text(QStringLiteral("AltrntTelPhone")));
             Text1[24]->setText(master.text(QStringLiteral("AltrntEMail")));
         }
-        const int q = CurFQuarter;
-        const qint64 year = qint64(tds::values::numericValueDouble(Text1[3]->text()));
-        const QString prevYear = q == 1 ? QString::number(year - 1) : Text1[3]->text();
-        const int prevQuarter = q == 1 ? 4 : q - 1;
-        const QString prevCode = Tag() == QLatin1String("27") ? QStringLiteral("Q%1").arg(prevQuarter)
-                                                                : QStringLiteral("Y");
-        const Recordset prev = c.query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? "
-                                                      "AND FMNO = ? AND QUARTER = ? AND FQUARTER = ?"),
-                                       {prevYear, CurDrCode, Tag(), prevCode, prevQuarter});
+        const Recordset prev = tds::returns::lastStatementBefore(c, CurDrCode, Tag(), CurFQuarter, Text1[3]->text());
         if (!prev.eof()) {
             Combo1[0]->setCurrentIndex(-1);
             Combo1[5]->setCurrentIndex(-1);

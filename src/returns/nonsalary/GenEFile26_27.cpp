@@ -178,54 +178,56 @@ StatementFileInput StatementFileInputFromWindow(Frm2627_Q_NewLatest& w) {
     return in;
 }
 
-StatementFileResult WriteStatementFile(const StatementFileInput& in, const QString& path, Connection& db) {
-    const etds::Form form = etds::formOfTag(in.formTag);
-    const bool collection = form == etds::Form::Q27E;
-    const int yearEnd = etds::yearNumber(in.yearEnd);
-    const QString rowWord = collection ? QStringLiteral("Buyer row ") : QStringLiteral("Deductee row ");
+namespace {
 
-    // The challans written: the rows down to the first without a serial.
+// The challans written: the rows down to the first without a serial.
+std::vector<std::size_t> writtenChallans(const StatementFileInput& in) {
     std::vector<std::size_t> challans;
     for (std::size_t i = 0; i < in.challanRows.size(); ++i) {
         if (cell(in.challanRows[i], ChSrNo).trimmed().isEmpty()) break;
         challans.push_back(i);
     }
+    return challans;
+}
+
+} // namespace
+
+QString StatementRowsRefusal(const StatementFileInput& in) {
+    const etds::Form form = etds::formOfTag(in.formTag);
+    const bool collection = form == etds::Form::Q27E;
+    const int yearEnd = etds::yearNumber(in.yearEnd);
+    const QString rowWord = collection ? QStringLiteral("Buyer row ") : QStringLiteral("Deductee row ");
     std::map<std::int64_t, std::size_t> bySerial;
-    for (std::size_t i : challans) {
+    for (std::size_t i : writtenChallans(in)) {
         const Decimal serial = numericValue(cell(in.challanRows[i], ChSrNo));
         if (serial.isZero()) continue;
         auto [it, fresh] = bySerial.emplace(serial.units(), i);
         if (!fresh)
-            return refused(QStringLiteral("Duplicate Serial Number Found.\nChallan rows %1 and %2 both carry the "
-                                          "Sr. No. %3, so their deductee rows would be written twice.\n"
-                                          "The file is not written. Please enter another Serial Number.")
-                               .arg(it->second + 1)
-                               .arg(i + 1)
-                               .arg(serial.toShortString()));
+            return QStringLiteral("Duplicate Serial Number Found.\nChallan rows %1 and %2 both carry the "
+                                  "Sr. No. %3, so their deductee rows would be written twice.\n"
+                                  "The file is not written. Please enter another Serial Number.")
+                .arg(it->second + 1)
+                .arg(i + 1)
+                .arg(serial.toShortString());
     }
 
-    // The deductee rows of each written challan, in grid order. A row that
-    // names no written challan would be left out of the file without a
-    // word: it refuses the file, named; only an empty row is passed over.
-    std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
-    std::vector<std::int64_t> codes;
+    // A row that names no written challan would be left out of the file
+    // without a word: it refuses the file, named; only an empty row is
+    // passed over.
     for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
         const QStringList& d = in.deducteeRows[i];
         const Decimal serial = numericValue(cell(d, DdChallanSrNo));
-        if (serial.isZero() || !bySerial.count(serial.units())) {
-            if (std::all_of(d.begin(), d.end(), [](const QString& c) { return c.trimmed().isEmpty(); })) continue;
-            const QString named = cell(d, DdChallanSrNo).trimmed();
-            return refused(QStringLiteral("%1%2 (%3) %4, so it would be left out of the file.\nThe file is not "
-                                          "written. Enter the row's Challan Sr. No., or the challan it belongs to.")
-                               .arg(rowWord)
-                               .arg(i + 1)
-                               .arg(cell(d, DdName).trimmed(),
-                                    named.isEmpty() ? QStringLiteral("names no challan")
-                                                    : QStringLiteral("names the challan Sr. No. %1, and no challan "
-                                                                     "of that Sr. No. is written").arg(named)));
-        }
-        rowsOfSerial[serial.units()].push_back(i);
-        codes.push_back(numericValue(cell(d, DdDeCode)).units());
+        if (!serial.isZero() && bySerial.count(serial.units())) continue;
+        if (std::all_of(d.begin(), d.end(), [](const QString& c) { return c.trimmed().isEmpty(); })) continue;
+        const QString named = cell(d, DdChallanSrNo).trimmed();
+        return QStringLiteral("%1%2 (%3) %4, so it would be left out of the file.\nThe file is not "
+                              "written. Enter the row's Challan Sr. No., or the challan it belongs to.")
+            .arg(rowWord)
+            .arg(i + 1)
+            .arg(cell(d, DdName).trimmed(),
+                 named.isEmpty() ? QStringLiteral("names no challan")
+                                 : QStringLiteral("names the challan Sr. No. %1, and no challan "
+                                                  "of that Sr. No. is written").arg(named));
     }
 
     // Every row written from 2014 on names its section by its code, and
@@ -239,17 +241,44 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
             if (serial.isZero() || !bySerial.count(serial.units())) continue;
             const bool noSection = cell(d, DdTdsCode).trimmed().isEmpty();
             if (!noSection && !(form == etds::Form::Q27 && DeducteeRemittanceMissing(cell(d, DdRemittance)))) continue;
-            return refused(QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. %6")
-                               .arg(rowWord)
-                               .arg(i + 1)
-                               .arg(noSection ? captions.tdsCode : QStringLiteral("Nature of Remittance"),
-                                    cell(d, DdName).trimmed(), cell(d, DdSection).trimmed(),
-                                    noSection ? QStringLiteral("Choose the row's section again, or paste the row again "
-                                                               "with F4 after F3.")
-                                              : QStringLiteral("Choose the row's nature of remittance.")));
+            return QStringLiteral("%1%2: \"%3\" is empty (%4, section %5).\nThe file is not written. %6")
+                .arg(rowWord)
+                .arg(i + 1)
+                .arg(noSection ? captions.tdsCode : QStringLiteral("Nature of Remittance"), cell(d, DdName).trimmed(),
+                     cell(d, DdSection).trimmed(),
+                     noSection ? QStringLiteral("Choose the row's section again, or paste the row again "
+                                                "with F4 after F3.")
+                               : QStringLiteral("Choose the row's nature of remittance."));
         }
     }
+    return QString();
+}
 
+StatementFileResult WriteStatementFile(const StatementFileInput& in, const QString& path, Connection& db) {
+    const etds::Form form = etds::formOfTag(in.formTag);
+    const bool collection = form == etds::Form::Q27E;
+    const int yearEnd = etds::yearNumber(in.yearEnd);
+    const QString rowWord = collection ? QStringLiteral("Buyer row ") : QStringLiteral("Deductee row ");
+    if (const QString why = StatementRowsRefusal(in); !why.isEmpty()) return refused(why);
+
+    const std::vector<std::size_t> challans = writtenChallans(in);
+    std::map<std::int64_t, std::size_t> bySerial;
+    for (std::size_t i : challans) {
+        const Decimal serial = numericValue(cell(in.challanRows[i], ChSrNo));
+        if (!serial.isZero()) bySerial.emplace(serial.units(), i);
+    }
+
+    // The deductee rows of each written challan, in grid order.
+    std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
+    std::vector<std::int64_t> codes;
+    for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
+        const Decimal serial = numericValue(cell(in.deducteeRows[i], DdChallanSrNo));
+        if (serial.isZero() || !bySerial.count(serial.units())) continue;
+        rowsOfSerial[serial.units()].push_back(i);
+        codes.push_back(numericValue(cell(in.deducteeRows[i], DdDeCode)).units());
+    }
+
+    const etds::DeducteeCaptions captions = collection ? etds::DeducteeCaptions::buyer() : etds::DeducteeCaptions{};
     DeducteeMasterRows masters;
     std::vector<QString> sectionCodes(challans.size());
     try {

@@ -100,6 +100,11 @@ struct StatementFileResult {
     bool written() const { return outcome == Outcome::Written; }
 };
 
+// Why the rows of `in` cannot make a file (two challans with one serial, a
+// row without its section code or, in a 27Q, its nature of remittance), or
+// "" when they can: told before anything is asked or written.
+QString StatementRowsRefusal(const StatementFileInput& in);
+
 // Writes the file at `path`. Reads DEDUCTEE_MASTER (the deductees' PAN and
 // contacts) and, for year ends up to 2013, NTR_PAY_Master (the challans'
 // section codes) on `db`. Never throws.

@@ -15,6 +15,10 @@ using tds::ui::FlexGrid;
 namespace tds::nonsalary {
 
 int KeyAsciiOf(const QKeyEvent* e) {
+    // Ctrl+A selects a cell editor's whole text, so that what is typed next
+    // replaces it (a date refused, typed again): it types nothing, and no
+    // typing filter may swallow it.
+    if (e->key() == Qt::Key_A && (e->modifiers() & Qt::ControlModifier)) return 0;
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;

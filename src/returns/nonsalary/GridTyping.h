@@ -23,7 +23,8 @@ class FlexGrid;
 namespace tds::nonsalary {
 
 // The key as the old key-press handlers saw it: 13 Enter, 27 Esc, 8
-// Backspace, else the first typed character; 0 for a key that types nothing.
+// Backspace, else the first typed character; 0 for a key that types nothing
+// (Ctrl+A, the editor's select-all, among them).
 int KeyAsciiOf(const QKeyEvent* e);
 
 // Lays the editor over the grid's current cell with the cell's text (or,

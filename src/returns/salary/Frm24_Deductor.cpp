@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/units.h"
 #include "returns/common/ListFlags.h"
+#include "returns/common/StatementRows.h"
 #include "shell/DIZO_Lookups.h"
 #include "shell/DIZO_Main.h"
 #include "shell/WindowHelpers.h"
@@ -344,7 +345,7 @@ void Frm24_Q_NewLatest::LoadDeductorDetails() {
         }
 
         // A new statement: the address from the master, the responsible
-        // person from the statement of the quarter before. Its Form 27A
+        // person from the last statement before. Its Form 27A
         // boxes start empty: the receipt and token numbers of the statement
         // shown before belong to that statement.
         setTag(Text1[3], QStringLiteral("0"));
@@ -369,19 +370,14 @@ void Frm24_Q_NewLatest::LoadDeductorDetails() {
             Text1[21]->setText(t("AltrntTelPhone"));
             Text1[22]->setText(t("AltrntEMail"));
         }
-        const bool firstQuarter = QuarterNo == 1;
-        const QString prevYear = firstQuarter ? QString::number(numberOf(year) - 1) : year;
-        const int prevQuarter = firstQuarter ? 4 : QuarterNo - 1;
         // The older editor takes the responsible person from another form's
         // statement of the same quarter; the quarterly one from this form's
-        // statement of the quarter before.
+        // last statement before this quarter.
         const tds::db::Recordset p =
             older() ? conn().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND "
                                                   "FQUARTER = ? ORDER BY SRNO"),
                                    {Value(year), Value(DeductorCode), Value(QuarterNo)})
-                    : conn().query(QStringLiteral("SELECT * FROM DEDUCTOR_TRANS WHERE PREV_YEAR = ? AND DRCODE = ? AND "
-                                                  "FMNO = ? AND FQUARTER = ?"),
-                                   {Value(prevYear), Value(DeductorCode), Value(FormTag), Value(prevQuarter)});
+                    : tds::returns::lastStatementBefore(conn(), DeductorCode, FormTag, QuarterNo, year);
         if (!p.eof()) {
             auto t = [&p](const char* f) { return p.text(QLatin1String(f)); };
             selectYesNo(Combo1[0], t("ChAddr"));

@@ -270,8 +270,10 @@ TEST_F(ChallanTest, CellEditorRefusesBadAmountsAndDates) {
     EXPECT_EQ(lastMessage(), QStringLiteral("Enter a valid amount: a number not below zero, with at most two decimals."));
     EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColSurcharge), QString());
 
-    // A typed serial is refused below a row without one.
+    // A typed serial is refused below a row without one, and told.
+    ok();
     typeCell(w, 3, w->ChlColSrNo, QStringLiteral("3"));
+    EXPECT_EQ(lastMessage(), tds::nonsalary::SerialFirstMessage(true));
     EXPECT_FALSE(w->TxtGrd1->isOpen());
     EXPECT_EQ(w->Flx1->TextMatrix(3, w->ChlColSrNo), QString());
 
@@ -666,4 +668,63 @@ TEST_F(ChallanTest, TheTaxApplicableOfA27EQSpeaksOfBuyers) {
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
     }
     DIZO_Main::TCSEnabled = false;
+}
+
+// A key typed into a challan row that has no serial yet (and a serial
+// typed below a row without one) is refused with a word, never dropped
+// unseen; the row stays empty and the grid keeps the keyboard.
+TEST_F(ChallanTest, AKeyRefusedForWantOfASerialIsTold) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid& g = *w->Flx1;
+    struct Case {
+        int row, col;
+        QString key, told;
+    };
+    const QString above = tds::nonsalary::SerialFirstMessage(true), self = tds::nonsalary::SerialFirstMessage(false);
+    for (const Case& c : {Case{1, w->ChlColTax, QStringLiteral("5"), self}, Case{1, w->ChlColChallanNo, QStringLiteral("7"), self},
+                          Case{1, w->ChlColSection, QStringLiteral("1"), self}, Case{2, w->ChlColSrNo, QStringLiteral("2"), above}}) {
+        SCOPED_TRACE(c.col);
+        const qsizetype before = DialogScript::messages().size();
+        DialogScript::answerMessage(MsgResult::OK);
+        tds::test::clickCell(g, c.row, c.col);
+        tds::test::typeOnWindow(&g, c.key);
+        ASSERT_EQ(DialogScript::messages().size(), before + 1);
+        EXPECT_EQ(DialogScript::messages().last(), c.told);
+        EXPECT_TRUE(g.TextMatrix(c.row, c.col).isEmpty());
+        EXPECT_FALSE(w->TxtGrd1->isOpen());
+        EXPECT_EQ(QApplication::focusWidget(), &g);
+    }
+    EXPECT_TRUE(sectionForms.isEmpty());
+}
+
+// A date the cell editor refuses ("Invalid Date" for 31 April) is typed
+// again over the refused text, wiped with Backspace or selected whole with
+// Ctrl+A, and taken without a second word.
+TEST_F(ChallanTest, ARefusedDateTypedAgainIsTakenWithoutASecondWord) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+    QWindow* window = w->windowHandle();
+    for (bool ctrlA : {false, true}) {
+        SCOPED_TRACE(ctrlA ? "Ctrl+A" : "Backspace");
+        w->Flx1->setTextMatrix(1, w->ChlColChallanDate, QString());
+        tds::test::clickCell(*w->Flx1, 1, w->ChlColChallanDate);
+        const qsizetype before = DialogScript::messages().size();
+        DialogScript::answerMessage(MsgResult::OK);
+        tds::test::typeOnWindow(w->Flx1, QStringLiteral("31/04/2025"));
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_EQ(DialogScript::messages().mid(before), QStringList{QStringLiteral("Invalid Date")});
+        ASSERT_TRUE(w->TxtGrd1->isOpen());
+        if (ctrlA) QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        else
+            for (int i = 0; i < 10; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+        tds::test::typeOnWindow(w->Flx1, QStringLiteral("30/04/2025"));
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(DialogScript::messages().size(), before + 1);
+        EXPECT_EQ(w->Flx1->TextMatrix(1, w->ChlColChallanDate), QStringLiteral("30/04/2025"));
+        EXPECT_FALSE(w->TxtGrd1->isOpen());
+    }
+    DialogScript::answerMessage(MsgResult::No);
+    closeEditor(w);
 }

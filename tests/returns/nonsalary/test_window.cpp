@@ -150,7 +150,7 @@ TEST_F(EditorTest, DeductorPageIsStoredAsTheStatementHeaderAndComesBack) {
     // Back and out again: the same row is updated.
     w->cmdDeductorDet->click();
     EXPECT_EQ(w->SSTab->currentIndex(), 0);
-    EXPECT_FALSE(w->CmdNext->isEnabled());
+    EXPECT_TRUE(w->CmdNext->isEnabled());   // the deductee page is still reached from here
     w->Text1[11]->setText(QStringLiteral("Manager"));
     w->CmdPrevious->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTOR_TRANS")), 1);
@@ -615,6 +615,11 @@ TEST_F(EditorTest, TheSellerShowsWholeAndTheTitleFollowsTheQuarter) {
     ASSERT_EQ(w->SSTab->currentIndex(), 1);
     ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Seller")));
     ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    // Back on the Seller page the Buyer button still leads on.
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Buyer")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Seller")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
 
     chooseQuarterFromTheList(w->Combo1[3], 1);
     EXPECT_EQ(w->Combo1[3]->currentText(), QStringLiteral("Jul - Sep"));
@@ -893,4 +898,46 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
             if (HasFailure()) return;
         }
     }
+}
+
+// F5 (Change Year) pressed on the deductor page of an editor in the main
+// window asks about the page's unsaved entries before the editor closes:
+// Cancel keeps the editor, its page and what was typed. The status line
+// offers F5 for the year only where F5 does that: not inside a grid, where
+// it inserts a row.
+TEST_F(EditorTest, F5OnTheDeductorPageAsksFirstAndTheStatusLineFollowsWhatF5Does) {
+    frmMain* main = frmMain::instance();
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    tds::shell::Dispatcher::execute(4010);
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    const QString year = QStringLiteral("Press F5 to Change Year");
+    tds::test::clickOnWindow(w->Text1[10]);
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1[10]);
+    EXPECT_TRUE(main->statusLabel()->text().contains(year));
+    tds::test::typeOnWindow(w->Text1[10], QStringLiteral("Ravi"));
+    const QString typed = w->Text1[10]->text();
+    ASSERT_TRUE(typed.contains(QStringLiteral("avi"))) << typed.toStdString();
+    QWindow* window = main->windowHandle();
+    tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F5); }, QStringLiteral("Cancel"));
+    ASSERT_EQ(Frm2627_Q_NewLatest::instance(), w);
+    EXPECT_EQ(w->SSTab->currentIndex(), 0);
+    EXPECT_EQ(w->Text1[10]->text(), typed);
+
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    tds::test::clickCell(*w->Flx1, 1, w->ChlColSrNo);
+    ASSERT_EQ(QApplication::focusWidget(), w->Flx1);
+    EXPECT_FALSE(main->statusLabel()->text().contains(year)) << main->statusLabel()->text().toStdString();
+    tds::test::clickOnWindow(w->cmdDeductorDet);
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    EXPECT_TRUE(main->statusLabel()->text().contains(year)) << main->statusLabel()->text().toStdString();
+    frmMain::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -94,6 +94,26 @@ TEST_F(Salary24DeductorPage, ANewStatementTakesTheMastersAddressAndThePreviousQu
         EXPECT_EQ(w().cmbMedia->currentIndex(), -1);
         EXPECT_EQ(w().cmbTypeReturn->currentText(), QStringLiteral("Regular"));
     }
+    // The fourth quarter after three: the last quarter naming the person
+    // gives it, its answers with it; one stored without the person (a
+    // header only) is passed over, and an older one is not taken.
+    db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS"));
+    storeStatement(60, QStringLiteral("2024"), 1);
+    storeStatement(61, QStringLiteral("2024"), 2);
+    storeStatement(62, QStringLiteral("2024"), 3);
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET PerName = 'Old Person', ResMob = '9000000000' WHERE SRNO = 60"));
+    db().execute(QStringLiteral("UPDATE DEDUCTOR_TRANS SET PerName = NULL, Desig = NULL, FName = NULL, ResMob = NULL, "
+                                "RespPerPAN = NULL, ChAddr = NULL, ChResAddr = NULL WHERE SRNO = 62"));
+    pick(1, 3);
+    EXPECT_EQ(w().Text1[3]->property("Tag").toString(), QStringLiteral("0"));
+    EXPECT_EQ(w().Text1[10]->text(), QStringLiteral("Sunita Rao"));
+    EXPECT_EQ(w().Text1[13]->text(), QStringLiteral("K Rao"));
+    EXPECT_EQ(w().Text1[11]->text(), QStringLiteral("Director"));
+    EXPECT_EQ(w().Text1[23]->text(), QStringLiteral("ABCPR1234K"));
+    EXPECT_EQ(w().Text1[19]->text(), QStringLiteral("9810012345"));
+    EXPECT_EQ(w().Combo1[0]->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(w().Combo1[5]->currentText(), QStringLiteral("Yes"));
+
     // Without a previous statement the person's boxes are emptied.
     db().execute(QStringLiteral("DELETE FROM DEDUCTOR_TRANS"));
     pick(1, 1);

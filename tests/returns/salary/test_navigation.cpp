@@ -14,6 +14,7 @@
 #include "platform/ui/testing.h"
 #include "returns/salary/SalaryCommands.h"
 #include "shell/Dispatcher.h"
+#include "support/window_keys.h"
 
 using namespace salarytest;
 using namespace tds::salary;
@@ -390,4 +391,30 @@ TEST_F(Salary24Navigation, Command4009OpensOneEditorWithItsCaption) {
     EXPECT_EQ(first->windowTitle(), QStringLiteral(" Form No 24Q"));
     tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::Salary);
     window_ = first;
+}
+
+// F5 (Change Year) on the deductor page of the editor in the main window
+// asks about what was typed there before the editor closes; Cancel keeps
+// the editor and the typing.
+TEST_F(Salary24Navigation, F5OnTheDeductorPageAsksAboutWhatWasTyped) {
+    delete window_.data();
+    RegisterSalaryCommands();
+    frmMain* main = frmMain::instance();
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    tds::shell::Dispatcher::execute(kCmdForm24Q);
+    window_ = Frm24_Q_NewLatest::openWindow();
+    ASSERT_FALSE(window_.isNull());
+    pick(1);
+    tds::test::clickOnWindow(w().Text1[10]);
+    ASSERT_EQ(QApplication::focusWidget(), w().Text1[10]);
+    tds::test::typeOnWindow(w().Text1[10], QStringLiteral("Ravi"));
+    const QString typed = w().Text1[10]->text();
+    ASSERT_FALSE(typed.isEmpty());
+    QWindow* window = main->windowHandle();
+    tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_F5); }, QStringLiteral("Cancel"));
+    ASSERT_FALSE(window_.isNull());
+    EXPECT_EQ(w().Text1[10]->text(), typed);
+    tds::shell::Dispatcher::unregisterEditor(tds::shell::Dispatcher::Editor::Salary);
 }

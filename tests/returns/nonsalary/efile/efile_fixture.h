@@ -173,6 +173,18 @@ protected:
 
     QStringList messages() const { return DialogScript::messages(); }
 
+    // The e-file command on rows that cannot make a file: the one box it
+    // shows tells why (its text beginning with `why`), before any question
+    // or file name is asked.
+    void expectRefusedFirst(Frm2627_Q_NewLatest* w, const QString& why) {
+        const qsizetype before = messages().size();
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);
+        clickEFile(w);
+        ASSERT_EQ(messages().size(), before + 1) << messages().mid(before).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(messages().last().startsWith(why)) << messages().last().toStdString();
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+
     std::unique_ptr<tds::test::ProgramSession> session_;
     tds::test::TempProgramDir* dir_ = nullptr;
     std::unique_ptr<tds::process::RecordingScope> recording_;

@@ -139,10 +139,7 @@ TEST_F(EFileCommand, AValueThatWouldBreakItsRecordIsRefusedByRowAndName) {
 TEST_F(EFileCommand, ChallansWithTheSameSerialAreRefused) {
     fillGrid(w_->Flx1, {{{0, "1"}, {1, "194C"}, {3, "100"}, {9, "100"}},
                         {{0, "01"}, {1, "194C"}, {3, "100"}, {9, "100"}}});
-    answerThrough(out_ + QStringLiteral("/dup.txt"));
-    clickEFile(w_);
-    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Duplicate Serial Number Found.\nChallan rows 1 and 2")))
-        << messages().last().toStdString();
+    expectRefusedFirst(w_, QStringLiteral("Duplicate Serial Number Found.\nChallan rows 1 and 2"));
     expectNothingWritten();
 }
 

@@ -239,13 +239,9 @@ TEST_F(EFileTest, ARowPastedWithF4IsWrittenWithItsSectionCode) {
     g.setFocus();
     g.select(4, 5);
     QTest::keyClick(&g, Qt::Key_Delete);
-    const QString refused = out_ + QStringLiteral("/refused.txt");
-    answerThrough(refused);
-    clickEFile(w);
-    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Deductee row 4: \"TDS Code\" is empty (Kiran Carriers")))
-        << messages().join(QStringLiteral(" | ")).toStdString()
-        << messages().last().toStdString();
-    EXPECT_FALSE(QFile::exists(refused));
+    const QStringList files = QDir(out_).entryList(QDir::Files);
+    expectRefusedFirst(w, QStringLiteral("Deductee row 4: \"TDS Code\" is empty (Kiran Carriers"));
+    EXPECT_EQ(QDir(out_).entryList(QDir::Files), files);
 }
 
 TEST_F(EFileTest, Form27QOfANonResidentCarriesRemittanceAndResidenceFields) {
@@ -482,13 +478,9 @@ TEST_F(EFileTest, A27QRowWithoutANatureOfRemittanceIsAskedForAndRefusedByRow) {
     EXPECT_EQ(g.CellBackColor(2, ColRemittanceName), asked);
     EXPECT_NE(g.CellBackColor(3, ColRemittanceName), asked);   // an empty row asks for nothing
 
-    const QString refused = out_ + QStringLiteral("/refused.txt");
-    answerThrough(refused);
-    clickEFile(w);
-    EXPECT_TRUE(messages().last().startsWith(
-        QStringLiteral("Deductee row 2: \"Nature of Remittance\" is empty (Hans Weber, section 195).")))
-        << messages().last().toStdString();
-    EXPECT_FALSE(QFile::exists(refused));
+    const QStringList files = QDir(out_).entryList(QDir::Files);
+    expectRefusedFirst(w, QStringLiteral("Deductee row 2: \"Nature of Remittance\" is empty (Hans Weber, section 195)."));
+    EXPECT_EQ(QDir(out_).entryList(QDir::Files), files);
 
     w->EnableTab(1);
     w->show();

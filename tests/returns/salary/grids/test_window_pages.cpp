@@ -416,8 +416,8 @@ TEST_F(WindowPagesTest, KeysTypedWhileTheSectionListOpensReachItInOrder) {
 }
 
 // Down in the open section list moves its highlight, the keys addressed to
-// the editor's window as the window system sends them: the first Down
-// takes the keyboard into the list, each one after moves on an entry, and
+// the editor's window as the window system sends them: each Down, the
+// first that takes the keyboard into the list too, moves on an entry, and
 // Enter chooses the entry highlighted.
 TEST_F(WindowPagesTest, DownMovesTheHighlightOfTheOpenList) {
     auto w = window();
@@ -437,7 +437,7 @@ TEST_F(WindowPagesTest, DownMovesTheHighlightOfTheOpenList) {
             ASSERT_NE(list, nullptr);
             ASSERT_GT(list->list()->topLevelItemCount(), downs);
             const int first = list->list()->indexOfTopLevelItem(list->list()->currentItem());
-            expected = list->list()->topLevelItem(first + downs - 1)->text(0);
+            expected = list->list()->topLevelItem(first + downs)->text(0);
             for (int i = 0; i < downs; ++i) QTest::keyClick(keyboard, Qt::Key_Down);
             EXPECT_EQ(list->list()->currentItem()->text(0), expected);
             QTest::keyClick(keyboard, Qt::Key_Return);
