@@ -185,6 +185,18 @@ protected:
         // (Closed: as the window system addresses it, to the window itself;
         // a key a test hands a widget of a hidden window is that widget's.)
         const bool closed = qobject_cast<QWindow*>(watched) && !shown(to);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A list that its own key closes (Escape on a combo box's list is
+        // handled as the key's shortcut override, before its press comes)
+        // has had that key: its press and release go nowhere else, or the
+        // window below would take Escape as well.
+        if (t == QEvent::ShortcutOverride && qobject_cast<QWindow*>(watched) && shown(to))
+            closingKey_ = {to, key->key(), key->timestamp()};
+        if (closed && t != QEvent::ShortcutOverride && closingKey_.window == to && closingKey_.key == key->key() &&
+            closingKey_.timestamp == key->timestamp()) {
+            if (t == QEvent::KeyRelease) closingKey_ = {};
+            return true;
+        }
         const bool take = isHeld(to) || closed || !keys_.empty() || (depth_ > 0 && to == sendingTo_);
         if (!take) return false;
         if (t == QEvent::ShortcutOverride) {
@@ -325,6 +337,12 @@ private:
         --depth_;
     }
 
+    // The key whose shortcut override reached a shown window last.
+    struct ClosingKey {
+        QPointer<QWindow> window;
+        int key = 0;
+        quint64 timestamp = 0;
+    } closingKey_;
     std::deque<Key> keys_;
     std::vector<QPointer<QWindow>> holding_;
     int depth_ = 0;

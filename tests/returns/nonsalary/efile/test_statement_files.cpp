@@ -195,14 +195,15 @@ TEST_F(EFileTest, ARowNamingNoWrittenChallanRefusesTheFileByRow) {
         w->flx->setTextMatrix(4, 12, QString::fromLatin1(c.name));
         const QString output = out_ + QStringLiteral("/q3.txt");
         QFile::remove(output);
-        answerThrough(output);
-        clickEFile(w);
         if (c.said.isEmpty()) {
+            answerThrough(output);
+            clickEFile(w);
             EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
             EXPECT_EQ(readAll(output), expected26Q());
             continue;
         }
-        EXPECT_TRUE(messages().last().startsWith(c.said)) << messages().last().toStdString();
+        // Refused before any question is asked or any file chosen.
+        expectRefusedFirst(w, c.said);
         EXPECT_FALSE(QFile::exists(output));
     }
 }
