@@ -18,7 +18,17 @@ const QStringList& sectionsOfForm(const QString& form) {
     return form == QLatin1String("26") ? s26 : form == QLatin1String("27") ? s27 : none;
 }
 
-QStringList sectionsListed(const QString& form) {
+QString inForceCondition(const QString& yearEnd, tds::db::Params& params) {
+    bool isYear = false;
+    const int year = yearEnd.size() == 4 ? yearEnd.toInt(&isYear) : 0;
+    if (!isYear) return QStringLiteral("1 = 1");
+    params.push_back(tds::db::Value(year));
+    params.push_back(tds::db::Value(year));
+    return QStringLiteral("(First_Year IS NULL OR CAST(First_Year AS INTEGER) <= ?) AND "
+                          "(Last_Year IS NULL OR CAST(Last_Year AS INTEGER) >= ?)");
+}
+
+QStringList sectionsListed(const QString& form, const QString& yearEnd) {
     const QStringList& all = sectionsOfForm(form);
     if (all.isEmpty()) return {};
     try {
@@ -28,10 +38,11 @@ QStringList sectionsListed(const QString& form) {
             marks << QStringLiteral("?");
             p.push_back(tds::db::Value(s));
         }
+        const QString inForce = inForceCondition(yearEnd, p);
         QStringList out;
         tds::db::Recordset rs = DIZO_Main::Connection().query(
-            QStringLiteral("SELECT DISTINCT m_Section FROM NTR_PAY_Master WHERE m_Section IN (%1) ORDER BY m_Section")
-                .arg(marks.join(u',')),
+            QStringLiteral("SELECT DISTINCT m_Section FROM NTR_PAY_Master WHERE m_Section IN (%1) AND %2 ORDER BY m_Section")
+                .arg(marks.join(u','), inForce),
             p);
         for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("m_Section"));
         return out;
@@ -42,8 +53,8 @@ QStringList sectionsListed(const QString& form) {
     }
 }
 
-QString sectionHint(const QString& heading, const QString& form) {
-    const QStringList listed = sectionsListed(form);
+QString sectionHint(const QString& heading, const QString& form, const QString& yearEnd) {
+    const QStringList listed = sectionsListed(form, yearEnd);
     if (listed.isEmpty()) return QString();
     constexpr int kPerLine = 6;
     QStringList lines{heading, QString()};
