@@ -9,7 +9,8 @@ const QStringList& sectionsOfForm(const QString& form) {
     static const QStringList s26 = {"193",   "194",    "194A",  "194B",  "194BB",  "194C",   "194D",  "194EE", "194F",
                                     "194T",  "194G",   "194H",  "194I",  "194J",   "194JA",  "194JB", "194LA",
                                     "194LBA", "194DA", "194IA", "194IB", "194LBC", "194LLB", "194IC", "194N",
-                                    "194K",  "194O",   "194Q",  "194NF", "194R",   "194RP",  "194S",  "194SP", "194B-P"};
+                                    "194K",  "194O",   "194Q",  "194NF", "194R",   "194RP",  "194S",  "194SP", "194B-P",
+                                    "192A",  "194BA",  "194BA-P"};
     // 196A: income in respect of units of a non-resident (section 196A of
     // the Income-tax Act, 1961), code 96A of the section codes of Form 27Q
     // in the e-TDS statement file formats.
