@@ -99,9 +99,22 @@ QString referenceFileOf(const QString& table) {
         if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0) return d.filePath(f);
     return QString();
 }
+// The columns that tell a shipped row of a reference table: a row holding
+// the shipped values there is that row, whatever its names say. A table
+// not named here is matched on every shipped column.
+struct RowIdentity { const char* table; const char* columns; };
+constexpr RowIdentity kRowIdentity[] = {
+    {"NTR_PAY_Master", "Sec_Id m_Section Tds_Code"},
+};
+bool tellsRow(const QString& table, const QString& column) {
+    for (const RowIdentity& r : kRowIdentity)
+        if (table.compare(QString::fromLatin1(r.table), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(r.columns).split(u' ').contains(column, Qt::CaseInsensitive);
+    return true;
+}
 // Columns an upgrade adds to a reference table take their shipped values in
-// the rows the table holds just as shipped (every other shipped column
-// alike); a row of the file's own, or one changed since, keeps NULL there.
+// the rows the table holds as shipped (alike in the columns that tell the
+// row); a row of the file's own, or one changed since, keeps NULL there.
 int fillAddedColumns(Connection& c, const QString& table, const QStringList& addedColumns) {
     const QString resource = referenceFileOf(table);
     if (resource.isEmpty()) return 0;
@@ -112,8 +125,13 @@ int fillAddedColumns(Connection& c, const QString& table, const QStringList& add
         const QString& col = file.columns[i];
         bool added = false;
         for (const QString& a : addedColumns) added = added || a.compare(col, Qt::CaseInsensitive) == 0;
-        (added ? sets : matches) << quoteName(col) + (added ? QStringLiteral(" = ?") : QStringLiteral(" IS ?"));
-        (added ? setAt : matchAt).push_back(i);
+        if (added) {
+            sets << quoteName(col) + QStringLiteral(" = ?");
+            setAt.push_back(i);
+        } else if (tellsRow(table, col)) {
+            matches << quoteName(col) + QStringLiteral(" IS ?");
+            matchAt.push_back(i);
+        }
     }
     if (sets.isEmpty() || matches.isEmpty()) return 0;
     const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
