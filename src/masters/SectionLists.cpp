@@ -8,13 +8,17 @@ namespace tds::masters {
 const QStringList& sectionsOfForm(const QString& form) {
     static const QStringList s26 = {"193",   "194",    "194A",  "194B",  "194BB",  "194C",   "194D",  "194EE", "194F",
                                     "194T",  "194G",   "194H",  "194I",  "194J",   "194JA",  "194JB", "194LA",
-                                    "194LBA", "194DA", "194IA", "194IB", "194LBC", "194LLB", "194IC", "194N",
+                                    "194LBA", "194DA", "194IA", "194IB", "194LBC", "194LBB", "194IC", "194N",
                                     "194K",  "194O",   "194Q",  "194NF", "194R",   "194RP",  "194S",  "194SP", "194B-P",
                                     "192A",  "194BA",  "194BA-P"};
     // 196A: income in respect of units of a non-resident (section 196A of
     // the Income-tax Act, 1961), code 96A of the section codes of Form 27Q
-    // in the e-TDS statement file formats.
-    static const QStringList s27 = {"194E", "195", "196A", "196B", "196C", "196D", "194LB", "194LC", "194LBA", "194N"};
+    // in the e-TDS statement file formats. 194LBB serves 26Q and 27Q (File
+    // Validation Utility 4.7, from 2015-16); 192A, 194LBC and 194NF are 27Q
+    // sections as well (File Validation Utility 7.2 names them among the
+    // 27Q section codes its remark J leaves out).
+    static const QStringList s27 = {"194E",  "195",    "196A",   "196B",   "196C", "196D",  "194LB", "194LC",
+                                    "194LBA", "194N",  "192A",   "194LBB", "194LBC", "194NF"};
     static const QStringList none;
     return form == QLatin1String("26") ? s26 : form == QLatin1String("27") ? s27 : none;
 }
