@@ -56,6 +56,24 @@ protected:
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     }
 
+    // The sections the list opened by a key on the cell offers, each once,
+    // in its order; the list is left with Esc.
+    static QStringList listedSections(Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
+        QStringList out;
+        DialogScript::answerModal([&out](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->itemCount(); ++i) {
+                const QString s = list->list()->topLevelItem(i)->text(0);
+                if (!out.contains(s)) out << s;
+            }
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        });
+        tds::test::clickCell(*g, 1, col);
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+        return out;
+    }
+
     DeducteePickLists saved_;
     QStringList challanPicks, deducteePicks, challanAsks;
 };
@@ -439,23 +457,6 @@ TEST_F(DeducteeTabInTheWindow, TheSectionTipsNameWhatTheSectionListsOffer) {
             out << lines.at(i).split(QStringLiteral(" / "));
         return out;
     };
-    // The sections the list opened by a key on the cell offers, each once,
-    // in its order; the list is left with Esc.
-    const auto listedSections = [](Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
-        QStringList out;
-        DialogScript::answerModal([&out](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->itemCount(); ++i) {
-                const QString s = list->list()->topLevelItem(i)->text(0);
-                if (!out.contains(s)) out << s;
-            }
-            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
-        });
-        tds::test::clickCell(*g, 1, col);
-        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
-        return out;
-    };
     for (const auto& [command, form] : {std::pair{4012, "27"}, std::pair{4010, "26"}}) {
         SCOPED_TRACE(form);
         Frm2627_Q_NewLatest* w = open(command);
@@ -594,22 +595,6 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
 TEST_F(DeducteeTabInTheWindow, TheSectionListsOfferTheSectionsOfTheStatementsYear) {
     tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& yearEnd, const QString& form) {
         return tds::masters::frmLister::ShowSection(left, top, yearEnd, form);
-    };
-    // The sections the list opened by a key on the cell offers; left with Esc.
-    const auto listedSections = [](Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
-        QStringList out;
-        DialogScript::answerModal([&out](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->itemCount(); ++i) {
-                const QString s = list->list()->topLevelItem(i)->text(0);
-                if (!out.contains(s)) out << s;
-            }
-            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
-        });
-        tds::test::clickCell(*g, 1, col);
-        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
-        return out;
     };
     struct Year {
         const char* end;
