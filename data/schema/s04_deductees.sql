@@ -48,7 +48,11 @@ CREATE TABLE NTR_PAY_Master (
   m_Section  TEXT COLLATE NOCASE,
   Tds_Code   TEXT COLLATE NOCASE,
   NTPay      TEXT COLLATE NOCASE,
-  Short_Name TEXT COLLATE NOCASE
+  Short_Name TEXT COLLATE NOCASE,
+  -- Year ends ("2026") of the first and the last financial year the row is
+  -- offered for in the section lists; NULL is open.
+  First_Year VARCHAR(4) COLLATE NOCASE,
+  Last_Year  VARCHAR(4) COLLATE NOCASE
 );
 CREATE INDEX ix_NTR_PAY_Master_m_Section ON NTR_PAY_Master (m_Section);
 CREATE INDEX ix_NTR_PAY_Master_Tds_Code ON NTR_PAY_Master (Tds_Code);

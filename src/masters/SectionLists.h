@@ -2,9 +2,12 @@
 // The sections each non-salary form's "Section No." list offers, and the
 // tip of the section columns, from one table: the tip names exactly the
 // sections the list shows (those of the form that the section master
-// holds), so a section is never hinted at without being there to choose.
+// holds for the statement's year), so a section is never hinted at without
+// being there to choose.
 #include <QString>
 #include <QStringList>
+
+#include "platform/db/connection.h"
 
 namespace tds::masters {
 
@@ -12,13 +15,19 @@ namespace tds::masters {
 // an empty list for any other form.
 const QStringList& sectionsOfForm(const QString& form);
 
-// Of those, the ones the section master holds, each once, in the list's
-// order (by section). The table's own when the master cannot be read.
-QStringList sectionsListed(const QString& form);
+// The condition that keeps the NTR_PAY_Master rows in force in a year
+// (First_Year and Last_Year, year ends, NULL open), with its value added to
+// `params`. A `yearEnd` that is not a year ("", "24") keeps every row.
+QString inForceCondition(const QString& yearEnd, tds::db::Params& params);
+
+// Of those, the ones the section master holds in force in the year ending
+// `yearEnd` ("2026"; empty: any year), each once, in the list's order (by
+// section). The table's own when the master cannot be read.
+QStringList sectionsListed(const QString& form, const QString& yearEnd = QString());
 
 // The tip of a section column: `heading`, an empty line, then the listed
 // sections a few to a line, "194E / 195 / 196A ...". Empty for a form
 // without a list of its own.
-QString sectionHint(const QString& heading, const QString& form);
+QString sectionHint(const QString& heading, const QString& form, const QString& yearEnd = QString());
 
 } // namespace tds::masters

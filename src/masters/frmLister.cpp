@@ -209,7 +209,7 @@ void frmLister::LoadSections(const QString& form) {
     }
 }
 
-bool frmLister::LoadSectionss(const QString& form) {
+bool frmLister::LoadSectionss(const QString& form, const QString& yearEnd) {
     try {
         clearItems();
         QString sql;
@@ -224,7 +224,10 @@ bool frmLister::LoadSectionss(const QString& form) {
                 marks << QStringLiteral("?");
                 params.push_back(tds::db::Value(s));
             }
-            sql = QStringLiteral("select * from NTR_PAY_Master where m_section IN(%1) order by m_Section").arg(marks.join(u','));
+            // Only the rows in force in the statement's year.
+            const QString inForce = inForceCondition(yearEnd, params);
+            sql = QStringLiteral("select * from NTR_PAY_Master where m_section IN(%1) and %2 order by m_Section")
+                      .arg(marks.join(u','), inForce);
         } else if (form == QLatin1String("27E")) {
             sql = QStringLiteral("select * from NTR_PAY_Master where m_section In('206C') order by tds_code");
         } else if (form.isEmpty()) {
@@ -416,11 +419,11 @@ QString frmLister::ShowSections(int left, int top, const QString& form) {
     });
 }
 
-QString frmLister::ShowSection(int left, int top, const QString&, const QString& form) {
-    return run("ShowSection", left, top, [&form](frmLister& w) {
+QString frmLister::ShowSection(int left, int top, const QString& yearEnd, const QString& form) {
+    return run("ShowSection", left, top, [&form, &yearEnd](frmLister& w) {
         w.SetListView(form == QLatin1String("27E") ? QStringLiteral("Section No 27E") : QStringLiteral("Section No."));
         w.setWindowTitle(QStringLiteral("Enter Section No."));
-        return w.LoadSectionss(form);
+        return w.LoadSectionss(form, yearEnd);
     });
 }
 

@@ -28,7 +28,9 @@ public:
     static QString ShowDeductors(int left, int top, bool byName);
     static QString ShowDeductees(int left, int top, bool byName, int drCode);
     static QString ShowSections(int left, int top, const QString& form);
-    static QString ShowSection(int left, int top, const QString& unused, const QString& form);
+    // yearEnd: the statement's year end ("2026"); the 26Q and 27Q lists then
+    // offer only the sections in force in that year. Empty: every year's.
+    static QString ShowSection(int left, int top, const QString& yearEnd, const QString& form);
     // F5 in the list opens the group master and reloads the list. Called
     // while the group list is already showing (from the group master that
     // F5 opened), it moves and reloads that list and returns "".
@@ -62,7 +64,7 @@ public:
     bool LoadDeductors(bool byName);
     bool LoadDeductees(bool byName, int drCode);
     void LoadSections(const QString& form);
-    bool LoadSectionss(const QString& form);
+    bool LoadSectionss(const QString& form, const QString& yearEnd = QString());
     bool LoadGroups();
     bool LoadClients(bool all);
     bool LoadShowReasonCodes();

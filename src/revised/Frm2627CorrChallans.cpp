@@ -224,6 +224,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.rowPasteColumns = s.rowCopyColumns;
     s.listEditingEndsOnLeave = true;
     s.formTag = [this] { return tag_; };
+    s.yearEnd = [this] { return CurPrevYear; };
     s.governmentDeductor = [] { return State().IsOtherDeductor == 0; };
     // The challan grid has no column tips: entering it hides the panel.
     s.enterCell = [this] {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
+#include "masters/SectionLists.h"
 #include "masters/frmLister.h"
 #include "masters/frmMasterGroup.h"
 #include "masters_support.h"
@@ -227,6 +229,45 @@ TEST_F(MastersTest, SectionLists) {
     dialogs.ok();
     EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QStringLiteral("99")), QString());
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("No Sections defined."));
+}
+
+// Each form's section list and the tip of its section columns offer a
+// section only in the years it is in force, and the 27Q list the resident
+// sections that the non-resident statement takes as well.
+TEST_F(MastersTest, SectionListsFollowTheStatementsYear) {
+    struct Case {
+        const char* form;
+        const char* yearEnd;
+        const char* section;
+        bool offered;
+    } cases[] = {
+        {"26", "2026", "194T", true},   {"26", "2025", "194T", false}, {"26", "2024", "194BA", true},
+        {"26", "2023", "194BA", false}, {"26", "2016", "194LBB", true}, {"26", "2015", "194LBB", false},
+        {"26", "2023", "194C", true},   {"26", "", "194T", true},       {"27", "2020", "194N", true},
+        {"27", "2019", "194N", false},  {"27", "2016", "192A", true},   {"27", "2015", "192A", false},
+        {"27", "2026", "194LBC", true}, {"27", "2021", "194NF", true},  {"27", "2026", "194T", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.yearEnd + " " + c.section);
+        const QString form = QString::fromLatin1(c.form), year = QString::fromLatin1(c.yearEnd);
+        const QString section = QString::fromLatin1(c.section);
+        EXPECT_EQ(sectionsListed(form, year).contains(section), c.offered);
+        EXPECT_EQ(sectionHint(QStringLiteral("Section"), form, year).split(QRegularExpression(QStringLiteral("[\\n /]+")))
+                      .contains(section),
+                  c.offered);
+    }
+    // The list the window opens offers the same, and a row chosen from it
+    // is the row of the published code.
+    Dialogs dialogs;
+    pick([](PickListWindow& w) {
+        QStringList shown = column(w, 0);
+        shown.removeDuplicates();
+        EXPECT_EQ(shown, sectionsListed(QStringLiteral("26"), QStringLiteral("2024")));
+        typeAndChoose(w, QStringLiteral("194BA"));
+    });
+    const QString chosen = frmLister::ShowSection(0, 0, QStringLiteral("2024"), QStringLiteral("26"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"), {chosen}).toText(),
+              QStringLiteral("9BA"));
 }
 
 // Each column the list shows finds its entry, keys typed on the list's

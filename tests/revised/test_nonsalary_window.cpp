@@ -666,7 +666,7 @@ TEST_F(CorrWindow, EnterInAListOpenedFromAnEmptyCellTakesNothingUntilChosen) {
     g->setTextMatrix(1, w->ChColSecCode, QString());
     struct Case { std::vector<Qt::Key> inList; const char* stored; } cases[] = {
         {{Qt::Key_Return}, ""},                   // stays open: Escape closes it
-        {{Qt::Key_Down, Qt::Key_Return}, "193"},  // the first row, moved to
+        {{Qt::Key_Down, Qt::Key_Return}, "192A"}, // the first row, moved to
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.stored);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <sqlite3.h>
+#include <vector>
 
 namespace tds::db::schema {
 
@@ -30,36 +31,49 @@ void createTables(Connection& c, Kind kind) {
 }
 
 namespace {
-// With onlyNewKeys, rows whose key the table already holds are passed over
-// (the table keeps its own version of them); the count is of rows added.
-int loadReferenceFile(Connection& c, const QString& resource, const QString& table, bool onlyNewKeys) {
+// The rows of one shipped reference file: its header's columns and its
+// lines' cells (the text \N stands for NULL). Throws on a line whose cells
+// do not match the header.
+struct ReferenceRows {
+    QStringList columns;
+    std::vector<Params> rows;
+};
+ReferenceRows readReferenceFile(const QString& resource) {
     const QString text = readResource(resource);
     const QString f = QFileInfo(resource).fileName();
-    QStringList columns;
-    QString insert;
-    int lineNo = 0, total = 0;
+    ReferenceRows out;
+    int lineNo = 0;
     for (const QString& rawLine : text.split(u'\n')) {
         ++lineNo;
         QString line = rawLine;
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         const QStringList cells = line.split(u'\t');
-        if (columns.isEmpty()) {
-            columns = cells;
-            QStringList names, marks;
-            for (const QString& col : columns) { names << quoteName(col.trimmed()); marks << QStringLiteral("?"); }
-            insert = QStringLiteral("INSERT %1INTO %2 (%3) VALUES (%4)")
-                         .arg(onlyNewKeys ? QStringLiteral("OR IGNORE ") : QString())
-                         .arg(quoteName(table), names.join(u','), marks.join(u','));
+        if (out.columns.isEmpty()) {
+            for (const QString& col : cells) out.columns << col.trimmed();
             continue;
         }
-        if (cells.size() != columns.size())
+        if (cells.size() != out.columns.size())
             throw DbError(QStringLiteral("refdata/%1 line %2: %3 cells for %4 columns.")
-                              .arg(f).arg(lineNo).arg(cells.size()).arg(columns.size()));
+                              .arg(f).arg(lineNo).arg(cells.size()).arg(out.columns.size()));
         Params p;
         for (const QString& cell : cells) p.push_back(cell == QStringLiteral("\\N") ? Value() : Value(cell));
-        total += c.execute(insert, p);
+        out.rows.push_back(std::move(p));
     }
+    return out;
+}
+
+// With onlyNewKeys, rows whose key the table already holds are passed over
+// (the table keeps its own version of them); the count is of rows added.
+int loadReferenceFile(Connection& c, const QString& resource, const QString& table, bool onlyNewKeys) {
+    const ReferenceRows file = readReferenceFile(resource);
+    QStringList names, marks;
+    for (const QString& col : file.columns) { names << quoteName(col); marks << QStringLiteral("?"); }
+    const QString insert = QStringLiteral("INSERT %1INTO %2 (%3) VALUES (%4)")
+                               .arg(onlyNewKeys ? QStringLiteral("OR IGNORE ") : QString())
+                               .arg(quoteName(table), names.join(u','), marks.join(u','));
+    int total = 0;
+    for (const Params& p : file.rows) total += c.execute(insert, p);
     return total;
 }
 } // namespace
@@ -78,6 +92,59 @@ int loadReferenceData(Connection& c) {
 namespace {
 // Loads the rows of one reference table (used for tables an upgrade adds).
 int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys = false);
+// The shipped file of a reference table, or an empty text.
+QString referenceFileOf(const QString& table) {
+    QDir d(QStringLiteral(":/refdata"));
+    for (const QString& f : d.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0) return d.filePath(f);
+    return QString();
+}
+// The columns that tell a shipped row of a reference table: a row holding
+// the shipped values there is that row, whatever its names say. A table
+// not named here is matched on every shipped column.
+struct RowIdentity { const char* table; const char* columns; };
+constexpr RowIdentity kRowIdentity[] = {
+    {"NTR_PAY_Master", "Sec_Id m_Section Tds_Code"},
+};
+bool tellsRow(const QString& table, const QString& column) {
+    for (const RowIdentity& r : kRowIdentity)
+        if (table.compare(QString::fromLatin1(r.table), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(r.columns).split(u' ').contains(column, Qt::CaseInsensitive);
+    return true;
+}
+// Columns an upgrade adds to a reference table take their shipped values in
+// the rows the table holds as shipped (alike in the columns that tell the
+// row); a row of the file's own, or one changed since, keeps NULL there.
+int fillAddedColumns(Connection& c, const QString& table, const QStringList& addedColumns) {
+    const QString resource = referenceFileOf(table);
+    if (resource.isEmpty()) return 0;
+    const ReferenceRows file = readReferenceFile(resource);
+    QStringList sets, matches;
+    std::vector<int> setAt, matchAt;
+    for (int i = 0; i < file.columns.size(); ++i) {
+        const QString& col = file.columns[i];
+        bool added = false;
+        for (const QString& a : addedColumns) added = added || a.compare(col, Qt::CaseInsensitive) == 0;
+        if (added) {
+            sets << quoteName(col) + QStringLiteral(" = ?");
+            setAt.push_back(i);
+        } else if (tellsRow(table, col)) {
+            matches << quoteName(col) + QStringLiteral(" IS ?");
+            matchAt.push_back(i);
+        }
+    }
+    if (sets.isEmpty() || matches.isEmpty()) return 0;
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(quoteName(table), sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND ")));
+    int total = 0;
+    for (const Params& row : file.rows) {
+        Params p;
+        for (int i : setAt) p.push_back(row[size_t(i)]);
+        for (int i : matchAt) p.push_back(row[size_t(i)]);
+        total += c.execute(update, p);
+    }
+    return total;
+}
 // Whether the table has a key of one column, by which shipped rows can be
 // told from the table's own.
 bool hasSingleKey(Connection& c, const QString& table) {
@@ -112,6 +179,7 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
                 continue;
             }
             QStringList have = c.columnNames(name);
+            QStringList addedColumns;
             bool refilled = false;
             Recordset cols = ref.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(name)));
             for (; !cols.eof(); cols.moveNext()) {
@@ -125,7 +193,10 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
                     decl += QStringLiteral(" COLLATE NOCASE");
                 c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(name), quoteName(col), decl));
                 added << QStringLiteral("column %1.%2").arg(name, col);
+                addedColumns << col;
             }
+            if (!addedColumns.isEmpty() && hasSingleKey(c, name) && fillAddedColumns(c, name, addedColumns) > 0)
+                added << QStringLiteral("shipped values of ") + addedColumns.join(QStringLiteral(", ")) + QStringLiteral(" in ") + name;
             // A reference table shipped empty by an older layout gets its
             // rows; a keyed one gets the rows shipped since (new section
             // codes), and keeps the ones it has.
@@ -161,11 +232,8 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
 
 namespace {
 int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys) {
-    QDir d(QStringLiteral(":/refdata"));
-    for (const QString& f : d.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
-        if (f.left(f.size() - 4).compare(table, Qt::CaseInsensitive) == 0)
-            return loadReferenceFile(c, d.filePath(f), table, onlyNewKeys);
-    return 0;
+    const QString resource = referenceFileOf(table);
+    return resource.isEmpty() ? 0 : loadReferenceFile(c, resource, table, onlyNewKeys);
 }
 }
 

@@ -399,7 +399,8 @@ void ChallanGridEditor::keyPress(int& keyAscii) {
             acted = false;
         } else {
             const QPoint at = pickPlace(row, col);
-            const QString id = ShowSection(at.x(), at.y(), QString(), s_.formTag ? s_.formTag() : QString());
+            const QString id = ShowSection(at.x(), at.y(), s_.yearEnd ? s_.yearEnd() : QString(),
+                                           s_.formTag ? s_.formTag() : QString());
             if (id.isEmpty()) return;   // nothing chosen: nothing changes
             try {
                 // The 24Q list gives the section's code ("92B"), the others

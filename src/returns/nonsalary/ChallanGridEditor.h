@@ -111,6 +111,7 @@ struct ChallanGridSetup {
     bool listEditingEndsOnLeave = false;
 
     std::function<QString()> formTag;
+    std::function<QString()> yearEnd;           // the statement's; the section list offers its year's sections
     std::function<bool()> governmentDeductor;   // book entry "Y" after a section is chosen
     std::function<void()> totals;
     std::function<void()> colours;

@@ -225,8 +225,8 @@ DeducteePickLists& deducteePickLists() {
                            const QString& formTag) {
             return frmLister::ShowChSrNos(left, top, drCode, prevYear, fQuarter, formTag);
         };
-        l.showSection = [](int left, int top, const QString& unused, const QString& formTag) {
-            return frmLister::ShowSection(left, top, unused, formTag);
+        l.showSection = [](int left, int top, const QString& yearEnd, const QString& formTag) {
+            return frmLister::ShowSection(left, top, yearEnd, formTag);
         };
         l.showDeductees = [](int left, int top, bool byName, int drCode) {
             return frmLister::ShowDeductees(left, top, byName, drCode);
@@ -687,7 +687,7 @@ void DeducteeGrid::SetToolTip_Flx(int col, bool visible) {
 namespace {
 
 // The tip of a column, in the deductor's words.
-QString deductorTip(int col, const QString& t) {
+QString deductorTip(int col, const QString& t, const QString& yearEnd) {
     const bool q26 = t == QLatin1String("26"), q27 = t == QLatin1String("27"), q27e = t == QLatin1String("27E");
     const auto lines = [](std::initializer_list<const char*> l) {
         QStringList out;
@@ -701,7 +701,7 @@ QString deductorTip(int col, const QString& t) {
     case ColChallanNo: return QStringLiteral("Challan Number.");
     case ColSectionCode:
         // The sections the column's list offers, from the list's own table.
-        return tds::masters::sectionHint(QStringLiteral("Section No / Nature of Payment"), t);
+        return tds::masters::sectionHint(QStringLiteral("Section No / Nature of Payment"), t, yearEnd);
     case ColTdsCode: return QStringLiteral("Short Description of Section No / Nature of Payment");
     case ColChallanTds: return QStringLiteral("Total TDS entered in Challan Details");
     case ColChallanInterest: return QStringLiteral("Interest entered in Challan Details");
@@ -784,13 +784,13 @@ QString DeducteeGrid::remittanceAskedLine() {
 
 // A code that is none of the form's: the codes the cell takes.
 QString DeducteeGrid::deducteeCodeRefusal(const QString& typed) const {
-    return tds::shell::wordsOfForm(tag()).reword(DeducteeCodeRefusal(typed, deductorTip(ColDeducteeCode, tag())));
+    return tds::shell::wordsOfForm(tag()).reword(DeducteeCodeRefusal(typed, deductorTip(ColDeducteeCode, tag(), QString())));
 }
 
 // The tips name the parties, the tax and the reasons for a lower or no
 // deduction (collection) in the form's words.
 QString DeducteeGrid::TipText(int col) const {
-    return tds::shell::wordsOfForm(tag()).reword(deductorTip(col, tag()));
+    return tds::shell::wordsOfForm(tag()).reword(deductorTip(col, tag(), host_.statement().prevYear.trimmed()));
 }
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@ struct DeducteePickLists {
     std::function<QString(int left, int top, int drCode, const QString& prevYear, const QString& fQuarter,
                           const QString& formTag)>
         showChSrNos;
-    std::function<QString(int left, int top, const QString& unused, const QString& formTag)> showSection;
+    std::function<QString(int left, int top, const QString& yearEnd, const QString& formTag)> showSection;
     std::function<QString(int left, int top, bool byName, int drCode)> showDeductees;
     std::function<QString(int left, int top, const QString& formTag)> showReasonCodes;
     std::function<QString(int left, int top)> showRemittances;

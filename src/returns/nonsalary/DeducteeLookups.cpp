@@ -116,7 +116,8 @@ bool DeducteeLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumn
 bool SectionLookup(const DeducteeLookupContext& ctx, const DeducteeLookupColumns& k, int row) {
     FlexGrid& g = *ctx.grid;
     const auto& show = deducteePickLists().showSection;
-    const QString key = show ? show(ctx.left, ctx.top, QString(), tag(ctx)) : QString();
+    // The sections in force in the statement's year.
+    const QString key = show ? show(ctx.left, ctx.top, ctx.statement.prevYear.trimmed(), tag(ctx)) : QString();
     if (key.isEmpty()) return false;
     if (ctx.chosen) ctx.chosen();
     try {

@@ -12,9 +12,9 @@ QString ShowDeductors(int left, int top, bool byName) {
     return f ? f(left, top, byName) : QString();
 }
 
-QString ShowSection(int left, int top, const QString& unused, const QString& formCode) {
+QString ShowSection(int left, int top, const QString& yearEnd, const QString& formCode) {
     const auto& f = editorServices().showSection;
-    return f ? f(left, top, unused, formCode) : QString();
+    return f ? f(left, top, yearEnd, formCode) : QString();
 }
 
 QString ShowBanks(int left, int top, bool nameFlag) {

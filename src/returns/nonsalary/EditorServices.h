@@ -16,8 +16,9 @@ namespace tds::nonsalary {
 struct EditorServices {
     // frmLister.ShowDeductors: the deductor's DRCODE.
     std::function<QString(int left, int top, bool byName)> showDeductors;
-    // frmLister.ShowSection: the section's Sec_Id for a form code.
-    std::function<QString(int left, int top, const QString& unused, const QString& formCode)> showSection;
+    // frmLister.ShowSection: the section's Sec_Id for a form code, of the
+    // sections in force in the year ending yearEnd (empty: any year).
+    std::function<QString(int left, int top, const QString& yearEnd, const QString& formCode)> showSection;
     // frmBSR.ShowBanks: the bank's code, or its name when nameFlag is set.
     std::function<QString(int left, int top, bool nameFlag)> showBanks;
     // frmBSR.ShowBranches: the chosen branch's BSR code.
@@ -30,7 +31,7 @@ EditorServices& editorServices();
 
 // Calls that treat a missing service as a cancelled list.
 QString ShowDeductors(int left, int top, bool byName);
-QString ShowSection(int left, int top, const QString& unused, const QString& formCode);
+QString ShowSection(int left, int top, const QString& yearEnd, const QString& formCode);
 QString ShowBanks(int left, int top, bool nameFlag);
 QString ShowBranches(int left, int top, bool byName, long bankCode);
 void ShowDeductorMaster(QWidget* owner);

@@ -367,6 +367,7 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     for (int c = 1; c <= 22; ++c) s.rowPasteColumns.push_back(c);
     s.listEditingEndsOnLeave = false;
     s.formTag = [this] { return Tag(); };
+    s.yearEnd = [this] { return YearEnd(); };
     s.governmentDeductor = [] { return DIZO_Main::IsOtherDeductor == 0; };
     s.enterCell = [this] { SetToolTip1_Flx1(); };
     s.lostFocus = [this] { picTip->hide(); };
@@ -465,7 +466,7 @@ QString Frm2627_Q_NewLatest::ChallanTip(int col) const {
     const QString tag = Tag();
     if (col == ChlColSrNo) return QStringLiteral("Serial Number") + nl + QStringLiteral("Compulsory");
     // The sections the column's list offers, from the list's own table.
-    if (col == ChlColSection) return tds::masters::sectionHint(QStringLiteral("Section No"), tag);
+    if (col == ChlColSection) return tds::masters::sectionHint(QStringLiteral("Section No"), tag, YearEnd());
     if (col == ChlColSectionCode) return QStringLiteral("Section Code - Short Description of Section Code");
     if (col == ChlColTax) return QStringLiteral("Amount of TDS -Incometax as shown in Challan");
     if (col == ChlColSurcharge) return QStringLiteral("Amount of TDS - Surcharge as shown in Challan");

@@ -52,8 +52,8 @@ void RegisterNonSalaryCommands() {
     s.showDeductors = [](int left, int top, bool byName) {
         return tds::masters::frmLister::ShowDeductors(left, top, byName);
     };
-    s.showSection = [](int left, int top, const QString& unused, const QString& form) {
-        return tds::masters::frmLister::ShowSection(left, top, unused, form);
+    s.showSection = [](int left, int top, const QString& yearEnd, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, yearEnd, form);
     };
     s.showBanks = [](int left, int top, bool nameFlag) { return tds::masters::frmBSR::ShowBanks(left, top, nameFlag); };
     s.showBranches = [](int left, int top, bool byName, long bankCode) {

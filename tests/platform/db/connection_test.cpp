@@ -261,6 +261,46 @@ TEST(Schema, UpgradeAddsShippedRowsByTheirKeyKeepingTheFilesOwn) {
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
 }
 
+// A file made before the section master carried the years its rows are
+// offered for gets the two columns on the next build, with the shipped
+// years in the rows it holds as shipped (a name changed since does not
+// matter), the rows shipped since, and keeps a row of its own.
+TEST(Schema, UpgradeGivesTheSectionMasterItsYearsKeepingTheFilesOwnRows) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    const int shipped = c.scalar("SELECT count(*) FROM NTR_PAY_Master").toInt();
+    // The older layout of the table, with its rows.
+    c.execute("CREATE TABLE older (Sec_Id INTEGER PRIMARY KEY, m_Section TEXT COLLATE NOCASE, "
+              "Tds_Code TEXT COLLATE NOCASE, NTPay TEXT COLLATE NOCASE, Short_Name TEXT COLLATE NOCASE)");
+    c.execute("INSERT INTO older SELECT Sec_Id, m_Section, Tds_Code, NTPay, Short_Name FROM NTR_PAY_Master");
+    c.execute("DROP TABLE NTR_PAY_Master");
+    c.execute("ALTER TABLE older RENAME TO NTR_PAY_Master");
+    c.execute("CREATE INDEX ix_NTR_PAY_Master_m_Section ON NTR_PAY_Master (m_Section)");
+    c.execute("CREATE INDEX ix_NTR_PAY_Master_Tds_Code ON NTR_PAY_Master (Tds_Code)");
+    c.execute("DELETE FROM NTR_PAY_Master WHERE Tds_Code = '94T'");
+    c.execute("UPDATE NTR_PAY_Master SET Short_Name = 'Mine' WHERE Tds_Code = '9BA'");
+    c.execute("UPDATE NTR_PAY_Master SET Tds_Code = '9IX' WHERE Tds_Code = '9IA'");
+    c.execute("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) "
+              "VALUES (900, '194Z', '94Z', 'Own section', 'Own')");
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main),
+              QStringList({"column NTR_PAY_Master.First_Year", "column NTR_PAY_Master.Last_Year",
+                           "shipped values of First_Year, Last_Year in NTR_PAY_Master", "rows of NTR_PAY_Master"}));
+    const auto firstYear = [&c](const char* code) {
+        return c.scalar("SELECT First_Year FROM NTR_PAY_Master WHERE Tds_Code = ?", {Value(QString::fromLatin1(code))});
+    };
+    EXPECT_EQ(firstYear("94T").toText(), "2026");   // shipped since
+    EXPECT_EQ(firstYear("9BA").toText(), "2024");   // its name changed
+    EXPECT_EQ(firstYear("94O").toText(), "2021");
+    EXPECT_TRUE(firstYear("94C").isNull());          // offered in every year
+    EXPECT_TRUE(firstYear("9IX").isNull());          // not the shipped row any more
+    EXPECT_TRUE(firstYear("94Z").isNull());
+    EXPECT_EQ(c.scalar("SELECT Short_Name FROM NTR_PAY_Master WHERE Tds_Code = '9BA'").toText(), "Mine");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM NTR_PAY_Master").toInt(), shipped + 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM NTR_PAY_Master WHERE Last_Year IS NOT NULL").toInt(), 0);
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+}
+
 // A state's name shipped misspelt by older files is shown spelt right after
 // the next build; the row keeps its code, and a name the user changed stays.
 TEST(Schema, UpgradeSpellsAShippedStateNameRight) {

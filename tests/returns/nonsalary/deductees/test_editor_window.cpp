@@ -56,6 +56,24 @@ protected:
         QTest::keyClick(d.windowHandle(), Qt::Key_Return);
     }
 
+    // The sections the list opened by a key on the cell offers, each once,
+    // in its order; the list is left with Esc.
+    static QStringList listedSections(Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
+        QStringList out;
+        DialogScript::answerModal([&out](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->itemCount(); ++i) {
+                const QString s = list->list()->topLevelItem(i)->text(0);
+                if (!out.contains(s)) out << s;
+            }
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        });
+        tds::test::clickCell(*g, 1, col);
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+        return out;
+    }
+
     DeducteePickLists saved_;
     QStringList challanPicks, deducteePicks, challanAsks;
 };
@@ -439,23 +457,6 @@ TEST_F(DeducteeTabInTheWindow, TheSectionTipsNameWhatTheSectionListsOffer) {
             out << lines.at(i).split(QStringLiteral(" / "));
         return out;
     };
-    // The sections the list opened by a key on the cell offers, each once,
-    // in its order; the list is left with Esc.
-    const auto listedSections = [](Frm2627_Q_NewLatest* w, tds::ui::FlexGrid* g, int col) {
-        QStringList out;
-        DialogScript::answerModal([&out](QDialog& d) {
-            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->itemCount(); ++i) {
-                const QString s = list->list()->topLevelItem(i)->text(0);
-                if (!out.contains(s)) out << s;
-            }
-            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
-        });
-        tds::test::clickCell(*g, 1, col);
-        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
-        return out;
-    };
     for (const auto& [command, form] : {std::pair{4012, "27"}, std::pair{4010, "26"}}) {
         SCOPED_TRACE(form);
         Frm2627_Q_NewLatest* w = open(command);
@@ -584,4 +585,54 @@ TEST_F(DeducteeTabInTheWindow, ARowWithoutPanAsksForItsReferenceAndTheCodeCellTa
     EXPECT_EQ(g->CellBackColor(2, ColDeducteeRefNo), shaded);
     DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
     closeEditor(w);
+}
+
+// The section lists of a statement offer the sections in force in its
+// year: online games (194BA, code 9BA) from the year ending 2024, partners'
+// remuneration (194T) from the year ending 2026; the challan page and the
+// deductee page offer the same sections and their tips name them, and a
+// section picked from the deductee list carries its published code.
+TEST_F(DeducteeTabInTheWindow, TheSectionListsOfferTheSectionsOfTheStatementsYear) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& yearEnd, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, yearEnd, form);
+    };
+    struct Year {
+        const char* end;
+        bool onlineGames, partners;
+    } years[] = {{"2023", false, false}, {"2025", true, false}, {"2026", true, true}};
+    for (const Year& y : years) {
+        SCOPED_TRACE(y.end);
+        DIZO_Main::PrevEnd = QString::fromLatin1(y.end);
+        Frm2627_Q_NewLatest* w = open(4010);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        ASSERT_EQ(w->YearEnd(), QString::fromLatin1(y.end));
+        typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+        const QStringList challanList = listedSections(w, w->Flx1, w->ChlColSection);
+        EXPECT_TRUE(challanList.contains(QStringLiteral("194C")));
+        EXPECT_EQ(challanList.contains(QStringLiteral("194BA")), y.onlineGames);
+        EXPECT_EQ(challanList.contains(QStringLiteral("194T")), y.partners);
+
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+        tds::test::clickCell(*w->flx, 1, ColSectionCode);
+        const QString tip = w->lblTip->text();
+        EXPECT_EQ(tip.contains(QStringLiteral("194BA")), y.onlineGames) << tip.toStdString();
+        EXPECT_EQ(listedSections(w, w->flx, ColSectionCode), challanList);
+        if (y.onlineGames) {
+            // The key that opens the list is its first typed character.
+            DialogScript::answerModal([](QDialog& d) { typeIntoList(d, "94BA"); });
+            tds::test::clickCell(*w->flx, 1, ColSectionCode);
+            QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+            EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), QStringLiteral("194BA"));
+            EXPECT_EQ(w->flx->TextMatrix(1, ColTdsCode), QStringLiteral("9BA"));
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+        closeEditor(w);
+    }
 }
