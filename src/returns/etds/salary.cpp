@@ -48,10 +48,15 @@ Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeduc
     r.set(F::dd::RefNoSalary, c.refNo, QStringLiteral("Employee Reference Number"));
     r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
     r.set(F::dd::Name, c.name, QStringLiteral("Employee Name"));
-    r.set(F::dd::Tds, amountField(c.tds));
-    r.set(F::dd::Surcharge, amountField(c.surcharge));
-    r.set(F::dd::Cess, amountField(c.cess));
-    r.set(F::dd::TotalDeducted, amountField(c.totalDeducted));
+    const QString tds = amountField(c.tds), surcharge = amountField(c.surcharge), cess = amountField(c.cess);
+    r.set(F::dd::Tds, tds);
+    r.set(F::dd::Surcharge, surcharge);
+    r.set(F::dd::Cess, cess);
+    // The total deducted as the format defines it, income tax + surcharge +
+    // cess as written, so the challan's annexure (its field 33, the sum of
+    // the three) adds up to its rows' totals.
+    r.set(F::dd::TotalDeducted, amountField(tds::values::numericValue(tds) + tds::values::numericValue(surcharge) +
+                                            tds::values::numericValue(cess)));
     r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
     r.set(F::dd::AmountPaid, amountField(c.amountPaid));
     r.set(F::dd::PaymentDate, cellDateField(c.paymentDate), QStringLiteral("Date of Payment / credit"));
