@@ -342,8 +342,8 @@ tds::etds::Record correctionHeader(const CorrectionFileInput& in, const BatchSha
     return r;
 }
 
-// A challan's total deposit, as the batch headers add it up.
-tds::Decimal totalOf(const CorrectionChallanRow& ch) { return tds::values::numericValue(ch.cells.total); }
+// A challan's total deposit as its record carries it: the batch headers add it up.
+tds::Decimal totalOf(const CorrectionChallanRow& ch, int yearEnd) { return tds::etds::depositTotal(ch.cells, yearEnd); }
 
 CorrectionFileResult failedWith(const QString& message) {
     CorrectionFileResult r;
@@ -606,7 +606,7 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                           tds::etds::SalaryDetailKind sdKind = tds::etds::SalaryDetailKind::PanUpdate,
                           const std::function<void(tds::etds::Record&)>& fill = {}) {
         tds::Decimal total;
-        for (const auto& cr : selected) total += totalOf(*cr.first);
+        for (const auto& cr : selected) total += totalOf(*cr.first, yearEnd);
         State().CorrType = shape.code;
         // A 24Q batch of salary rows alone names no challan.
         const bool nil = selected.empty() && !salary;

@@ -220,7 +220,7 @@ std::optional<QString> batchC2(const FileInput& in, std::vector<Record>& out) {
     }
     if (const QString dup = duplicateSerial(selected, false); !dup.isEmpty()) return dup;
     Decimal total;
-    for (const auto& c : selected) total += num(at(*c.second, Chl::TotDeposit));
+    for (const auto& c : selected) total += tds::etds::depositTotal(challanCells(*c.second), 0);
     Shape s;
     s.count = QString::number(selected.size());
     s.detailsFlag = QStringLiteral("1");
@@ -245,7 +245,7 @@ std::optional<QString> batchOfRows(const FileInput& in, tds::etds::CorrectionBat
     const std::vector<Group> groups = groupsOf(in, modeTest);
     if (const QString dup = duplicateSerial(groups); !dup.isEmpty()) return dup;
     Decimal total;
-    for (const Group& g : groups) total += num(at(*g.challan, Chl::TotDeposit));
+    for (const Group& g : groups) total += tds::etds::depositTotal(challanCells(*g.challan), 0);
     Shape s;
     s.count = QString::number(groups.size());
     s.detailsFlag = kind == K::DeducteeDetails ? QStringLiteral("1") : QString();
@@ -294,13 +294,15 @@ std::vector<Record> batchY(const FileInput& in) {
 bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) {
     const QString writer = QStringLiteral("GenEFile24");
     std::vector<std::pair<int, const QStringList*>> challans;
-    // The challan records' totals as they are written (whole rupees): the
-    // batch total is their sum, to the paisa.
+    // The challan records' totals as they are written (the sums of their
+    // parts): the batch total is their sum, to the paisa.
     Decimal depositTotal;
     for (std::size_t i = 0; i < in.challanRows.size(); ++i)
         if (takesPart(in.challanRows[i])) {
-            challans.push_back({int(i) + 1, &in.challanRows[i]});
-            depositTotal += num(tds::etds::wholeRupeeField(at(in.challanRows[i], Chl::TotDeposit)));
+            const QStringList& c = in.challanRows[i];
+            challans.push_back({int(i) + 1, &c});
+            depositTotal += tds::etds::depositTotal(at(c, Chl::TDS), at(c, Chl::Surcharge), at(c, Chl::Cess),
+                                                    at(c, Chl::Interest), at(c, Chl::Others), QString());
         }
     if (const QString dup = duplicateSerial(challans); !dup.isEmpty()) {
         result = outcome(Outcome::Refused, writer, dup);
@@ -386,11 +388,14 @@ bool writeRegular(const FileInput& in, StatementFile& file, FileResult& result) 
                 ch.cess = at(c, Chl::Cess);
                 ch.interest = at(c, Chl::Interest);
                 ch.others = at(c, Chl::Others);
-                ch.total = at(c, Chl::TotDeposit);
-                ch.dedTotal = at(c, Chl::DedTotTaxDep);
-                ch.dedTds = at(c, Chl::DedIncomeTax);
-                ch.dedSurcharge = at(c, Chl::DedSurcharge);
-                ch.dedCess = at(c, Chl::DedCess);
+                // The annexure: the sums of the rows as their records carry them.
+                tds::etds::AnnexureSums sums;
+                for (const QStringList* d : rows)
+                    sums.add(at(*d, Ded::TDS), at(*d, Ded::Surcharge), at(*d, Ded::Cess), at(*d, Ded::TotDeposited));
+                ch.dedTotal = tds::etds::amountField(sums.deposited);
+                ch.dedTds = tds::etds::amountField(sums.tax);
+                ch.dedSurcharge = tds::etds::amountField(sums.surcharge);
+                ch.dedCess = tds::etds::amountField(sums.cess);
                 ch.chequeNo = at(c, Chl::ChqNo);
                 ch.bookEntry = at(c, Chl::BookEntry);
                 ch.statusIndex = status;

@@ -206,7 +206,7 @@ TEST_F(CorrectionFileTest, BatchC1AloneByteForByte) {
                      {31, "N"}, {33, "Ravi Kumar"}, {34, "Manager"}, {35, "Flat 4"}, {39, "Mumbai"}, {40, "07"},
                      {41, "400002"}, {42, "ravi@acme.in"}, {43, "9820000000"}, {44, "22"}, {45, "22001101"},
                      {46, "Y"}, {53, "K"}, {59, "ABCPK1234M"}, {67, "Alt@Acme.in"}, {69, "27AAACA1234F1Z5"}});
-    EXPECT_EQ(readAll(path()), expected.toLatin1());
+    expectSameLines(QString::fromLatin1(readAll(path())), expected);
 }
 
 // An updated challan without changed deductee rows: batch C2, its header
@@ -242,12 +242,12 @@ TEST_F(CorrectionFileTest, BatchC2ByteForByte) {
     ASSERT_TRUE(writes(in));
     const QString expected =
         fileHeader("1") +
-        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1716.25"}}) +
+        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1715.50"}}) +
         record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510002"},
                     {16, "0510001"}, {17, "06072023"}, {18, "07072023"}, {22, "1500.00"}, {23, "0.00"}, {24, "10.00"},
-                    {25, "5.00"}, {26, "0.00"}, {27, "1716.00"}, {28, "260.00"}, {34, "5.00"}, {35, "0.00"},
+                    {25, "5.00"}, {26, "0.00"}, {27, "1715.50"}, {28, "260.00"}, {34, "5.00"}, {35, "0.00"},
                     {37, "N"}, {39, "200.50"}, {40, "200"}});
-    EXPECT_EQ(readAll(path()), expected.toLatin1());
+    expectSameLines(QString::fromLatin1(readAll(path())), expected);
 }
 
 // A challan left as filed whose deductee rows are updated and added: batch
@@ -346,7 +346,7 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
                     {27, "317.00"}, {28, "317.00"}, {29, "20.00"}, {30, "20.00"}, {31, "0.00"}, {32, "0.00"},
                     {33, "20.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}}) +
         dd("4", "1", "U", "SUNIL RAO", "120.00", "100.00") + crlf + dd("5", "3", "A", "SUNIL RAO", "40.00", "") + crlf;
-    EXPECT_EQ(text(), expected);
+    expectSameLines(text(), expected);
 }
 
 // The challan record's rules by deductor, year and batch.
@@ -528,6 +528,7 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
     in.detailsChanged = false;
     in.challans = {challanRow("Update", "1"), challanRow("", "2"), challanRow("", "3"), challanRow("Add", "4"),
                    challanRow("", "5")};
+    // A stored total beside the parts is not written: the record carries their sum.
     in.challans[3].cells.total = QStringLiteral("300.25");
     in.deductees = {deducteeRow("4", "Add", "1"),    deducteeRow("2", "Delete", "3"), deducteeRow("03", "pan update", "2"),
                     deducteeRow("5", " Update", "1"), deducteeRow("4", "Add", "2"),     deducteeRow("9", "PAN Update", "1")};
@@ -541,13 +542,13 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
     const QString expected =
         fileHeader("4") +
         // C2: the updated challan with its filed values.
-        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}}) +
+        batchHeader("2", "1", "C2", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.00"}}) +
         record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"}, {15, "0510009"},
                   {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"},
                   {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"},
                   {39, "0.00"}, {40, "200"}}) +
         // C3: the filed challan with the in-correction sums and its deleted row.
-        batchHeader("4", "2", "C3", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.50"}, {59, "ABCPK1234M"}}) +
+        batchHeader("4", "2", "C3", {{4, "1"}, {7, "0"}, {13, "MUMA01234B"}, {47, "1045.00"}, {59, "ABCPK1234M"}}) +
         record(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"}, {12, "00021"},
                   {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {27, "1045.00"},
                   {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
@@ -562,10 +563,10 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
                   {17, "06072024"}, {28, "512.00"}, {37, "N"}}) +
         record(54, {{1, "9"}, {2, "DD"}, {3, "3"}, {4, "3"}, {5, "2"}, {10, "ABCPR1234K"}, {18, "90.00"}, {20, "0.00"}}) +
         // C9: the added challan in full with its added rows, mode "O".
-        batchHeader("10", "4", "C9", {{4, "1"}, {13, "MUMA01234B"}, {47, "300.25"}, {59, "ABCPK1234M"}}) +
+        batchHeader("10", "4", "C9", {{4, "1"}, {13, "MUMA01234B"}, {47, "1045.00"}, {59, "ABCPK1234M"}}) +
         record(41, {{1, "11"}, {2, "CD"}, {3, "4"}, {4, "4"}, {5, "2"}, {6, "N"}, {12, "00021"}, {16, "0510001"},
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
-                  {27, "300.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
+                  {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"},
                   {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "0.00"}, {40, "200"}}) +
         record(54, {{1, "12"}, {2, "DD"}, {3, "4"}, {4, "4"}, {5, "1"}, {6, "O"}, {8, "02"}, {10, "ABCPR1234K"},
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
@@ -575,7 +576,7 @@ TEST_F(CorrectionFileTest, BatchesC2C3C5AndC9InOneFileByteForByte) {
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"}, {33, "94C"},
                   {34, "CERT1"}});
-    EXPECT_EQ(text(), expected);
+    expectSameLines(text(), expected);
 }
 
 // The C5 and C9 records by form, year end and deductor.
@@ -678,7 +679,7 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
     ASSERT_TRUE(writes(in));
     const QString expected =
         fileHeader("1", "TC1") +
-        batchHeader("2", "1", "C9", {{4, "1"}, {13, "MUMA01234B"}, {32, "A"}, {47, "1045.50"}, {59, "ABCPK1234M"}},
+        batchHeader("2", "1", "C9", {{4, "1"}, {13, "MUMA01234B"}, {32, "A"}, {47, "1045.00"}, {59, "ABCPK1234M"}},
                     "27EQ") +
         record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "N"}, {14, "D2"}, {16, "2400002"},
                   {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"},
@@ -688,7 +689,7 @@ TEST_F(CorrectionFileTest, C9OfAGovernment27EQByteForByte) {
                   {13, "SUNIL RAO"}, {14, "100.50"}, {15, "0.00"}, {16, "0.00"}, {17, "100.50"}, {19, "100.50"},
                   {21, "5000.00"}, {22, "1000.00"}, {23, "30062024"}, {24, "30062024"}, {26, "10.0000"}, {30, "A"},
                   {33, "94C"}, {34, "CERT1"}});
-    EXPECT_EQ(text(), expected);
+    expectSameLines(text(), expected);
 }
 
 
@@ -1002,15 +1003,17 @@ TEST_F(CorrectionFileTest, Salary24C2ByDeductorAndYearByteForByte) {
         ASSERT_TRUE(writes(in));
         const QString ay = QString::number(k.year) + QStringLiteral("%1").arg((k.year + 1) % 100, 2, 10, QLatin1Char('0'));
         const QString fy = QString::number(k.year - 1) + QString::number(k.year).right(2);
+        // 1000 + 40 + 5 whole rupees, and the fee 200.50 in the layouts that carry it.
+        const QString total = k.year >= 2013 ? QStringLiteral("1245.50") : QStringLiteral("1045.00");
         const QString expected =
             fileHeader24("1") +
-            batchHeader24("2", "1", "C2", {{4, "1"}, {7, "0"}, {16, ay}, {17, fy}, {32, in.header.typeCode}, {47, "1045.50"}},
+            batchHeader24("2", "1", "C2", {{4, "1"}, {7, "0"}, {16, ay}, {17, fy}, {32, in.header.typeCode}, {47, total}},
                           false) +
             record(41, Fields{{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {17, "06072024"}, {18, "07072024"},
-                              {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"},
+                              {22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, total},
                               {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}} +
                            k.cd);
-        EXPECT_EQ(text(), expected);
+        expectSameLines(text(), expected);
     }
 }
 
@@ -1030,7 +1033,7 @@ TEST_F(CorrectionFileTest, Salary24C2AndC3ByteForByte) {
     auto cd = [](const char* lineNo, const char* batch, const char* serial, const Fields& more) {
         return record(41, Fields{{1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {6, "N"}, {11, "00020"},
                                  {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"},
-                                 {27, "1045.00"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}} +
+                                 {27, "1245.50"}, {28, "512.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}} +
                               more);
     };
     const Fields amounts = {{22, "1000.00"}, {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {40, "200"}};
@@ -1052,13 +1055,13 @@ TEST_F(CorrectionFileTest, Salary24C2AndC3ByteForByte) {
     const Fields corrSums = {{29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"}, {33, "45.00"}};
     const QString expected =
         fileHeader24("2") +
-        batchHeader24("2", "1", "C2", {{4, "1"}, {7, "1"}, {47, "1045.50"}}, true) +
+        batchHeader24("2", "1", "C2", {{4, "1"}, {7, "1"}, {47, "1245.50"}}, true) +
         cd("3", "1", "1", amounts) +
-        batchHeader24("4", "2", "C3", {{4, "2"}, {7, "1"}, {47, "2091.00"}}, true) +
+        batchHeader24("4", "2", "C3", {{4, "2"}, {7, "1"}, {47, "2491.00"}}, true) +
         cd("5", "2", "2", amounts + corrSums + Fields{{5, "3"}, {7, "1"}}) +
         dd("6", "2", "3", "A", "") + dd("7", "2", "1", "D", "") + dd("8", "2", "2", "U", "A") +
         cd("9", "2", "3", corrSums + Fields{{5, "1"}, {7, "0"}}) + dd("10", "3", "1", "U", "");
-    EXPECT_EQ(text(), expected);
+    expectSameLines(text(), expected);
 }
 
 TEST_F(CorrectionFileTest, Salary24RefusalsLeaveAnExistingFileAsItWas) {
@@ -1388,11 +1391,12 @@ TEST_F(CorrectionFileTest, Salary24C5ByQuarterAndDeductorByteForByte) {
               CorrectionFileResult::Outcome::NothingToWrite);
 }
 
-// The CD and DD lines of an added challan (24Q, other deductor, 2024).
+// The CD and DD lines of an added challan (24Q, other deductor, 2024): the total
+// 1000 + 40 + 5 whole rupees and the fee 200.50.
 QString addedCD(const QString& lineNo, const QString& batch, const char* serial, const char* rows) {
     return record(41, {{1, lineNo}, {2, "CD"}, {3, batch}, {4, serial}, {5, rows}, {6, "N"}, {12, "00021"},
                        {16, "0510001"}, {18, "07072024"}, {22, "1000.00"}, {23, "0.00"}, {24, "40.00"},
-                       {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"},
+                       {25, "5.00"}, {26, "0.00"}, {27, "1245.50"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"},
                        {32, "4.75"}, {33, "45.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"},
                        {40, "200"}});
 }
@@ -1417,7 +1421,7 @@ TEST_F(CorrectionFileTest, Salary24C9ByteForByte) {
     EXPECT_EQ(type, QStringLiteral("C9"));
     expectSameLines(text(),
               fileHeader24("1") +
-                  batchHeader24("2", "1", "C9", Fields{{4, "2"}, {47, "2091.00"}, {59, "ABCPK1234M"}} + yearFields(2024, "Q2"),
+                  batchHeader24("2", "1", "C9", Fields{{4, "2"}, {47, "2491.00"}, {59, "ABCPK1234M"}} + yearFields(2024, "Q2"),
                                 false) +
                   addedCD("3", "1", "3", "0") + addedCD("4", "1", "2", "2") + addedDD("5", "1", "2", "1") +
                   addedDD("6", "1", "2", "2"));
@@ -1443,16 +1447,16 @@ TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
     const QString expected =
         fileHeader24("5") +
         // C2: the updated challan.
-        batchHeader24("2", "1", "C2", Fields{{4, "1"}, {7, "0"}, {47, "1045.50"}} + year, false) +
+        batchHeader24("2", "1", "C2", Fields{{4, "1"}, {7, "0"}, {47, "1245.50"}} + year, false) +
         record(41, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {6, "N"}, {11, "00020"}, {12, "00021"},
                     {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"}, {22, "1000.00"},
-                    {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1045.00"}, {28, "512.00"},
+                    {23, "0.00"}, {24, "40.00"}, {25, "5.00"}, {26, "0.00"}, {27, "1245.50"}, {28, "512.00"},
                     {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}, {40, "200"}}) +
         // C3: the deleted row under the filed challan.
-        batchHeader24("4", "2", "C3", Fields{{4, "1"}, {7, "0"}, {47, "1045.50"}, {59, "ABCPK1234M"}} + year, false) +
+        batchHeader24("4", "2", "C3", Fields{{4, "1"}, {7, "0"}, {47, "1245.50"}, {59, "ABCPK1234M"}} + year, false) +
         record(41, {{1, "5"}, {2, "CD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "N"}, {7, "0"}, {11, "00020"},
                     {12, "00021"}, {15, "0510009"}, {16, "0510001"}, {17, "06072024"}, {18, "07072024"},
-                    {27, "1045.00"}, {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"},
+                    {27, "1245.50"}, {28, "512.00"}, {29, "45.00"}, {30, "40.25"}, {31, "0.00"}, {32, "4.75"},
                     {33, "45.00"}, {34, "5.00"}, {35, "0.00"}, {37, "N"}, {39, "200.50"}}) +
         record(54, {{1, "6"}, {2, "DD"}, {3, "2"}, {4, "2"}, {5, "1"}, {6, "D"}, {9, "ABCPE9999K"},
                     {10, "ABCPE1234K"}, {11, "PR0"}, {12, "PR1"}, {14, "1000.26"}, {15, "0.00"}, {16, "40.00"},
@@ -1468,7 +1472,7 @@ TEST_F(CorrectionFileTest, Salary24EveryBatchInOneFileByteForByte) {
                     {20, "900.00"}}) +
         record(88, {{1, "21"}, {2, "SD"}, {3, "4"}, {4, "7"}, {7, "ABCPE1234K"}, {20, "900000.00"}}) +
         // C9: the added challan and its row.
-        batchHeader24("22", "5", "C9", Fields{{4, "1"}, {47, "1045.50"}, {59, "ABCPK1234M"}} + year, false) +
+        batchHeader24("22", "5", "C9", Fields{{4, "1"}, {47, "1245.50"}, {59, "ABCPK1234M"}} + year, false) +
         addedCD("23", "5", "3", "1") + addedDD("24", "5", "3", "1");
     expectSameLines(text(), expected);
 }

@@ -16,6 +16,33 @@ bool isNilChallan(const ChallanCells& c) {
     return true;
 }
 
+Decimal depositTotal(const QString& tax, const QString& surcharge, const QString& cess, const QString& interest,
+                     const QString& others, const QString& fee) {
+    Decimal sum;
+    for (const QString* v : {&tax, &surcharge, &cess, &interest, &others}) sum += tds::values::cutRupees(numericValue(*v));
+    if (!fee.isEmpty()) sum += numericValue(fee).roundHalfAway(2);
+    return sum;
+}
+
+Decimal depositTotal(const ChallanCells& c, int yearEnd) {
+    return depositTotal(c.tax, c.surcharge, c.cess, c.interest, c.others, yearEnd >= 2013 ? c.fee : QString());
+}
+
+void AnnexureSums::add(QStringView t, QStringView s, QStringView c, QStringView d) {
+    // Each as its deductee record writes it: rounded to the paisa.
+    tax += numericValue(t).roundHalfAway(2);
+    surcharge += numericValue(s).roundHalfAway(2);
+    cess += numericValue(c).roundHalfAway(2);
+    deposited += numericValue(d).roundHalfAway(2);
+}
+
+void AnnexureSums::into(ChallanCells& c) const {
+    c.annexTotal = amountField(deposited);
+    c.annexTax = amountField(tax);
+    c.annexSurcharge = amountField(surcharge);
+    c.annexCess = amountField(cess);
+}
+
 Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, const ChallanStyle& style) {
     const ChallanCaptions& cap = style.captions;
     const bool nil = isNilChallan(c);
@@ -40,10 +67,9 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
     r.set(F::cd::Cess, wholeRupeeField(c.cess));
     r.set(F::cd::Interest, wholeRupeeField(c.interest));
     r.set(F::cd::Others, wholeRupeeField(c.others));
-    r.set(F::cd::Total, wholeRupeeField(c.total));
-    const auto annex = [&](const QString& v) { return style.annexureWholeRupees ? wholeRupeeField(v) : amountField(v); };
-    r.set(F::cd::AnnexTotal, annex(c.annexTotal));
-    const QString tax = annex(c.annexTax), surcharge = annex(c.annexSurcharge), cess = annex(c.annexCess);
+    r.set(F::cd::Total, amountField(depositTotal(c, ye)));
+    r.set(F::cd::AnnexTotal, amountField(c.annexTotal));
+    const QString tax = amountField(c.annexTax), surcharge = amountField(c.annexSurcharge), cess = amountField(c.annexCess);
     r.set(F::cd::AnnexTax, tax);
     r.set(F::cd::AnnexSurcharge, surcharge);
     r.set(F::cd::AnnexCess, cess);
@@ -122,7 +148,8 @@ Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const Corre
         r.set(25, wholeRupeeField(c.interest));
         r.set(26, wholeRupeeField(c.others));
     }
-    r.set(27, wholeRupeeField(c.total));
+    // The parts' sum, whether or not the batch writes the parts.
+    r.set(27, amountField(depositTotal(c, ye)));
     if (c3) {
         r.set(29, amountField(c.corrTotal));
         r.set(30, amountField(c.corrTax));
@@ -144,6 +171,10 @@ Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const Corre
     if (c3 ? (updated && ye >= 2014) : ye >= ctx.minorHeadFromYear)
         r.set(40, c.minorHeadCode, QStringLiteral("Minor Head of Challan Code"));
     return r;
+}
+
+Decimal depositTotal(const CorrectionChallanCells& c, int yearEnd) {
+    return depositTotal(c.tax, c.surcharge, c.cess, c.interest, c.others, yearEnd >= 2013 ? c.fee : QString());
 }
 
 Record buildNilCorrectionChallan(const QString& batchNumber, const QDate& today) {

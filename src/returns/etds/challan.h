@@ -2,9 +2,10 @@
 #include <QDate>
 // The challan record (CD) of the regular quarterly statements: 41 fields,
 // the same layout in 24Q, 26Q, 27Q and 27EQ. The writers differ in where
-// the section code of the old years comes from (a look-up, a cell) and in
-// how the annexure sums are written; both are parameters here.
+// the section code of the old years comes from (a look-up, a cell); that is
+// a parameter here.
 #include <QString>
+#include "platform/core/decimal.h"
 #include "returns/etds/record.h"
 
 namespace tds::etds {
@@ -14,7 +15,7 @@ inline constexpr int kChallanFields = 41;
 // A challan grid row's cells, as text.
 struct ChallanCells {
     QString serial;                 // "Sr. No."
-    QString tax, surcharge, cess, interest, fee, others, total;
+    QString tax, surcharge, cess, interest, fee, others, total;   // (the total as stored: not written)
     QString chequeNo, bsrCode, depositDate, challanNo, bookEntry, receiptNo, ddoSeqNo, minorHead, remarks;
     // The sums of the challan's deductee rows, as the editor keeps them.
     QString annexTotal, annexTax, annexSurcharge, annexCess;
@@ -45,14 +46,34 @@ struct ChallanContext {
 };
 
 struct ChallanStyle {
-    // Fields 29 to 32 cut to whole rupees (24Q) instead of "#0.00" amounts.
-    bool annexureWholeRupees = false;
     ChallanCaptions captions;
 };
 
 // Nil: tax, surcharge, cess, interest, others and fee all read as 0 (the
 // total is not looked at).
 bool isNilChallan(const ChallanCells& c);
+
+// The total of deposit of a challan record (field 27) as the formats define
+// it: income tax + surcharge + cess + interest + others (fields 22 to 26,
+// each written in whole rupees) + the fee (field 39, written to the paisa;
+// empty text where the layout has no fee, before the year end 2013). The
+// record's total is the sum of its parts as written, never a stored total
+// beside them: the challan grid's total is this same sum.
+Decimal depositTotal(const QString& tax, const QString& surcharge, const QString& cess, const QString& interest,
+                     const QString& others, const QString& fee);
+// The total a challan row's record carries in the year `yearEnd`.
+Decimal depositTotal(const ChallanCells& c, int yearEnd);
+
+// A challan's figures of its deductee annexure (fields 29 to 32): the sums
+// of the amounts its deductee records carry as written (DD fields 19, 14,
+// 15 and 16, to the paisa), so the challan agrees with its rows whatever
+// the grid's sums held when the file was made.
+struct AnnexureSums {
+    Decimal deposited, tax, surcharge, cess;
+    void add(QStringView tax, QStringView surcharge, QStringView cess, QStringView deposited);
+    // Into the annexure cells of a challan row.
+    void into(ChallanCells& c) const;
+};
 
 Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, const ChallanStyle& style = {});
 
@@ -64,7 +85,7 @@ Record buildChallanRecord(const ChallanCells& c, const ChallanContext& ctx, cons
 struct CorrectionChallanCells {
     QString mode;                   // "Add", "Update" or ""
     QString serial;
-    QString tax, surcharge, cess, interest, fee, others, total;
+    QString tax, surcharge, cess, interest, fee, others, total;   // (the total as stored: not written)
     QString chequeNo, bsrCode, depositDate, challanNo, bookEntry, receiptNo, ddoSeqNo, minorHeadCode;
     QString lastTotal, lastBsrCode, lastDepositDate, lastChallanNo, lastDdoSeqNo, lastReceiptNo;
     QString corrTotal, corrTax, corrSurcharge, corrCess;   // the "in Correction" totals
@@ -91,6 +112,10 @@ struct CorrectionChallanContext {
 };
 
 Record buildCorrectionChallanRecord(const CorrectionChallanCells& c, const CorrectionChallanContext& ctx);
+
+// The total a correction challan record carries (field 27): the sum of its
+// parts, as `depositTotal` of a challan row (the stored total is not read).
+Decimal depositTotal(const CorrectionChallanCells& c, int yearEnd);
 
 // The challan line of a correction batch that has no challan to report
 // (39 fields); the file writer numbers it like any line.

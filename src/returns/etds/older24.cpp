@@ -1,5 +1,6 @@
 #include "returns/etds/older24.h"
 
+#include "returns/etds/challan.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/headers.h"
 #include "platform/core/values.h"
@@ -17,13 +18,14 @@ void setDeposited(Record& r, const QString& section, const QString& tax, const Q
     for (const QString* a : {&tax, &surcharge, &cess, &interest, &others}) r.set(f++, wholeRupeeField(*a));
 }
 
-// What the challan's deductee rows deducted: total, tax, surcharge and cess
-// (fields 29 to 32, whole rupees), and the sum of the last three (33).
+// What the challan's deductee rows deducted: total deposited, tax,
+// surcharge and cess (fields 29 to 32, to the paisa, as the deductee
+// records carry them), and the sum of the last three (33).
 void setDeducted(Record& r, const QString& total, const QString& tax, const QString& surcharge, const QString& cess) {
-    r.set(29, wholeRupeeField(total));
-    r.set(30, wholeRupeeField(tax));
-    r.set(31, wholeRupeeField(surcharge));
-    r.set(32, wholeRupeeField(cess));
+    r.set(29, amountField(total));
+    r.set(30, amountField(tax));
+    r.set(31, amountField(surcharge));
+    r.set(32, amountField(cess));
     const Decimal sum = tds::values::numericValue(r.value(30)) + tds::values::numericValue(r.value(31)) +
                         tds::values::numericValue(r.value(32));
     r.set(33, amountField(sum));
@@ -101,7 +103,8 @@ Record buildChallan(const Challan& c) {
     if (r.value(14).isEmpty()) r.set(16, c.bsrCode, QStringLiteral("BSR Code"));
     r.set(18, cellDateField(c.depositDate), QStringLiteral("Date on which Tax Deposited"));
     setDeposited(r, c.section, c.tds, c.surcharge, c.cess, c.interest, c.others);
-    r.set(27, wholeRupeeField(c.total));
+    // The sum of the parts as written (the layout has no fee).
+    r.set(27, amountField(depositTotal(c.tds, c.surcharge, c.cess, c.interest, c.others, QString())));
     setDeducted(r, c.dedTotal, c.dedTds, c.dedSurcharge, c.dedCess);
     r.set(34, r.value(25));
     r.set(35, r.value(26));
@@ -217,7 +220,7 @@ Record buildCorrectionChallan(const CorrectionChallanCells& c, const CorrectionC
     if (c5) return r;
     r.set(18, cellDateField(c.depositDate), QStringLiteral("Date on which Tax Deposited"));
     if (amounts) setDeposited(r, ctx.section, c.tax, c.surcharge, c.cess, c.interest, c.others);
-    r.set(27, wholeRupeeField(c.total));
+    r.set(27, amountField(depositTotal(c, 0)));   // the layout has no fee
     if (!c2) setDeducted(r, c.corrTotal, c.corrTax, c.corrSurcharge, c.corrCess);
     r.set(34, wholeRupeeField(c.interest));
     r.set(35, wholeRupeeField(c.others));

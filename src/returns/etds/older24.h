@@ -52,8 +52,8 @@ struct Challan {
     QString serial;             // "Sr. No." trimmed (field 4)
     int deducteeCount = 0;      // field 5
     QString challanNo, bsrCode, depositDate, section;
-    QString tds, surcharge, cess, interest, others, total;      // whole rupees
-    QString dedTotal, dedTds, dedSurcharge, dedCess;            // whole rupees, 29-32
+    QString tds, surcharge, cess, interest, others;             // whole rupees (the total, field 27, is their sum)
+    QString dedTotal, dedTds, dedSurcharge, dedCess;            // to the paisa, 29-32: the sums of the challan's deductee records
     QString chequeNo, bookEntry;
     int statusIndex = -1;       // the deductor's status: 0 government (field 14), 1 other (field 12)
 };

@@ -37,6 +37,19 @@ const std::array<QString, 8>& lenderCaptions() {
     return c;
 }
 
+// Fields 14 to 17 of an employee's deduction row: income tax, surcharge,
+// cess, and the total deducted as the format defines it, the three as
+// written, so a challan's annexure (its field 33, their sum) adds up to its
+// rows' totals.
+void setDeducted(Record& r, const SalaryDeducteeCells& c) {
+    const QString tds = amountField(c.tds), surcharge = amountField(c.surcharge), cess = amountField(c.cess);
+    r.set(F::dd::Tds, tds);
+    r.set(F::dd::Surcharge, surcharge);
+    r.set(F::dd::Cess, cess);
+    r.set(F::dd::TotalDeducted, amountField(tds::values::numericValue(tds) + tds::values::numericValue(surcharge) +
+                                            tds::values::numericValue(cess)));
+}
+
 } // namespace
 
 Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeducteeContext& ctx) {
@@ -48,10 +61,7 @@ Record buildSalaryDeducteeRecord(const SalaryDeducteeCells& c, const SalaryDeduc
     r.set(F::dd::RefNoSalary, c.refNo, QStringLiteral("Employee Reference Number"));
     r.set(F::dd::Pan, c.pan, QStringLiteral("Employee PAN Number"));
     r.set(F::dd::Name, c.name, QStringLiteral("Employee Name"));
-    r.set(F::dd::Tds, amountField(c.tds));
-    r.set(F::dd::Surcharge, amountField(c.surcharge));
-    r.set(F::dd::Cess, amountField(c.cess));
-    r.set(F::dd::TotalDeducted, amountField(c.totalDeducted));
+    setDeducted(r, c);
     r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
     r.set(F::dd::AmountPaid, amountField(c.amountPaid));
     r.set(F::dd::PaymentDate, cellDateField(c.paymentDate), QStringLiteral("Date of Payment / credit"));
@@ -91,12 +101,7 @@ Record buildSalaryCorrectionDeducteeRecord(const SalaryCorrectionCells& cc, cons
     if (!add) r.set(11, cc.lastPanRefNo, QStringLiteral("Last PAN Reference No."));
     r.set(F::dd::RefNo, cc.panRefNo, QStringLiteral("PAN Ref Number"));
     if (!del) r.set(F::dd::Name, c.name, QStringLiteral("Employee Name"));
-    const QString tds = amountField(c.tds), surcharge = amountField(c.surcharge), cess = amountField(c.cess);
-    r.set(F::dd::Tds, tds);
-    r.set(F::dd::Surcharge, surcharge);
-    r.set(F::dd::Cess, cess);
-    r.set(F::dd::TotalDeducted, amountField(tds::values::numericValue(tds) + tds::values::numericValue(surcharge) +
-                                            tds::values::numericValue(cess)));
+    setDeducted(r, c);
     if (!add) r.set(18, amountField(cc.lastTotalDeducted));
     r.set(F::dd::TotalDeposited, amountField(c.totalDeposited));
     if (!add) r.set(20, amountField(cc.lastTotalDeposited));

@@ -26,7 +26,7 @@ inline constexpr int kChapterVIA80CCEFields = 8;
 // ---- DD of the 24Q: an employee deduction grid row, as text.
 struct SalaryDeducteeCells {
     QString ddRecNo, refNo, pan, name;
-    QString tds, surcharge, cess, totalDeducted, totalDeposited, amountPaid;
+    QString tds, surcharge, cess, totalDeducted, totalDeposited, amountPaid;   // (field 17 is the sum of the three, not totalDeducted)
     QString paymentDate, deductionDate, remarks, sectionCode, certNo197;
 };
 

@@ -95,9 +95,16 @@ struct Layout {
 //    declares met by the records that follow;
 //  - BH field 47 the sum of the batch's CD field 27, and a 24Q of the fourth
 //    quarter's field 50 the sum of its SD field 19;
-//  - in a regular 26Q, 27Q or 27EQ statement, CD fields 29 to 33 the sums
-//    of fields 19, 14, 15, 16 and 17 of the deductee records under the
-//    challan, to the paisa;
+//  - CD field 27, "Total of Deposit Amount as per Challan/Transfer Voucher
+//    Number", the sum the formats define: Oltas TDS/TCS income tax +
+//    surcharge + cess + interest + others (fields 22 to 26) + fee (field
+//    39, in the layouts from the financial year 2012-13 that carry it), to
+//    the paisa, in every form and upload type (a correction's challan
+//    named by its filed values alone writes no parts and is passed over);
+//  - in a regular statement of every form (the older 24Q layout too), CD
+//    fields 29 to 33, "as per deductee annexure", the sums of fields 19,
+//    14, 15, 16 and 17 of the deductee records under the challan, to the
+//    paisa (a correction carries only the rows it corrects);
 //  - a 24Q employee's PAN (DD field 10, SD field 7) a person's: a fourth
 //    letter P, or PANNOTAVBL, PANAPPLIED or PANINVALID.
 const Layout kFileHeader = {"FH", kFileHeaderFields, 0, {
@@ -726,14 +733,33 @@ struct StatementChecker::State {
                     QString::fromLatin1(name));
     }
 
+    // The challan's total of deposit is the sum of what it deposited.
+    bool depositTotalAgrees() {
+        static constexpr int kParts[] = {F::cd::Tax, F::cd::Surcharge, F::cd::Cess, F::cd::Interest, F::cd::Others};
+        bool written = false;
+        qint64 sum = 0;
+        for (int f : kParts) {
+            const Text v = at(f);
+            written = written || !v.empty();
+            sum += paiseOf(v);
+        }
+        const Text total = at(F::cd::Total);
+        if (!written || total.empty()) return true;   // a correction's challan named by its filed values
+        sum += paiseOf(atMost(F::cd::Fee));
+        if (paiseOf(total) == sum) return true;
+        return fail(F::cd::Total,
+                    QStringLiteral("is %1 where the income tax, surcharge, cess, interest, others and fee of the "
+                                   "challan (fields 22 to 26 and 39) add up to %2")
+                        .arg(textOf(total), amountText(sum)),
+                    QStringLiteral("Total of Deposit Amount as per Challan/Transfer Voucher Number"));
+    }
+
     // The challan's annexure figures are the sums of its deductee records'
-    // tax, each against the field of the deductee record it adds up.
-    // (Of a regular non-salary statement: a correction carries only the rows
-    // it corrects, and the 24Q writers write a challan's annexure in whole
-    // rupees beside deduction rows to the paisa.)
+    // tax, each against the field of the deductee record it adds up (of a
+    // regular statement: a correction carries only the rows it corrects).
     void openChallanSums() {
         challanSums = ChallanSums{};
-        if (correction || older || form24Q) return;
+        if (correction) return;
         challanSums.open = true;
         challanSums.line = lineNo;
         for (std::size_t i = 0; i < std::size(kAnnexure); ++i) {
@@ -842,6 +868,7 @@ struct StatementChecker::State {
             if (!count(challansDeclared, "challan record")) return false;
             if (!correction && !expect(F::cd::Serial, ++challanSerial, "challan record number")) return false;
             if (correction) ++challanSerial;
+            if (!depositTotalAgrees()) return false;
             challanWritten = number(F::cd::Serial);
             ++facts.challans;
             if (totals.open) totals.depositSum += paiseOf(at(F::cd::Total));

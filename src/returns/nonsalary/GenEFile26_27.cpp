@@ -294,10 +294,10 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
         return failed(modError::ErrorText(e));
     }
 
-    // The challan records' totals as they are written (whole rupees): the
-    // batch total is their sum, to the paisa.
+    // The challan records' totals as they are written (the sums of their
+    // parts): the batch total is their sum, to the paisa.
     Decimal depositTotal;
-    for (std::size_t i : challans) depositTotal += numericValue(etds::wholeRupeeField(cell(in.challanRows[i], ChTotal)));
+    for (std::size_t i : challans) depositTotal += etds::depositTotal(challanCells(in.challanRows[i]), yearEnd);
     const bool filedEarlier = in.filedEarlierIndex == 0;
 
     etds::FileHeader fh;

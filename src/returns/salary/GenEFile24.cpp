@@ -52,7 +52,6 @@ etds::ChallanCells challanCells(const QStringList& r) {
 
 etds::ChallanStyle challanStyle() {
     etds::ChallanStyle s;
-    s.annexureWholeRupees = true;
     etds::ChallanCaptions& c = s.captions;
     c.section = QStringLiteral("Section Code");
     c.bsrCode = QStringLiteral("BSR Code");
@@ -215,13 +214,13 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
 
     // Challans: every row with a serial, wherever it stands in the grid.
     std::vector<std::size_t> challans;
-    // The challan records' totals as they are written (whole rupees): the
-    // batch total is their sum, to the paisa.
+    // The challan records' totals as they are written (the sums of their
+    // parts): the batch total is their sum, to the paisa.
     Decimal depositTotal;
     for (std::size_t i = 0; i < in.challanRows.size(); ++i) {
         if (cell(in.challanRows[i], ChlCol::SrNo).trimmed().isEmpty()) continue;
         challans.push_back(i);
-        depositTotal += numericValue(etds::wholeRupeeField(cell(in.challanRows[i], ChlCol::TotDeposit)));
+        depositTotal += etds::depositTotal(challanCells(in.challanRows[i]), yearEnd);
     }
     // The deduction rows of each serial, in grid order (serial 0: none).
     std::map<std::int64_t, std::vector<std::size_t>> rowsOfSerial;
@@ -361,7 +360,16 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             ctx.yearEnd = yearEnd;
             ctx.isOtherDeductor = in.isOtherDeductor;
             ctx.sectionCode = cell(row, ChlCol::SecCode);
-            etds::Record cd = etds::buildChallanRecord(challanCells(row), ctx, cdStyle);
+            // The annexure: the sums of the challan's rows as their records carry them.
+            etds::ChallanCells cells = challanCells(row);
+            etds::AnnexureSums sums;
+            for (std::size_t i : *rowsOfChallan.at(item.index)) {
+                const QStringList& d = in.deducteeRows[i];
+                sums.add(cell(d, DedCol::TDS), cell(d, DedCol::Surcharge), cell(d, DedCol::Cess),
+                         cell(d, DedCol::TotTaxDeposited));
+            }
+            sums.into(cells);
+            etds::Record cd = etds::buildChallanRecord(cells, ctx, cdStyle);
             cd.setSource(QStringLiteral("Challan row %1").arg(item.index + 1));
             out.push_back(std::move(cd));
             return;

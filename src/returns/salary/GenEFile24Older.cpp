@@ -95,9 +95,12 @@ StatementFile24Result WriteOlderStatementFile(const OlderStatementInput& in, con
     for (const QStringList* c : challans) {
         const QString serial = at(*c, C::SrNo).trimmed();
         std::vector<tds::etds::Record> lines;
+        // The challan's annexure: the sums of its rows as their records carry them.
+        tds::etds::AnnexureSums sums;
         int n = 0;
         for (const QStringList& d : in.deducteeRows) {
             if (num(at(d, D::ChSrNo)) != num(serial)) continue;
+            sums.add(at(d, D::TDS), at(d, D::Surcharge), at(d, D::EdCess), at(d, D::TotTaxDep));
             E::Deductee e;
             e.challanSerial = serial;
             e.recordNo = ++n;
@@ -127,11 +130,10 @@ StatementFile24Result WriteOlderStatementFile(const OlderStatementInput& in, con
         ch.cess = at(*c, C::EdCess);
         ch.interest = at(*c, C::Interest);
         ch.others = at(*c, C::Others);
-        ch.total = at(*c, C::TotDeposit);
-        ch.dedTotal = at(*c, C::DedTotDep);
-        ch.dedTds = at(*c, C::DedIncomeTax);
-        ch.dedSurcharge = at(*c, C::DedSurcharge);
-        ch.dedCess = at(*c, C::DedCess);
+        ch.dedTotal = tds::etds::amountField(sums.deposited);
+        ch.dedTds = tds::etds::amountField(sums.tax);
+        ch.dedSurcharge = tds::etds::amountField(sums.surcharge);
+        ch.dedCess = tds::etds::amountField(sums.cess);
         ch.chequeNo = at(*c, C::ChqNo);
         ch.bookEntry = at(*c, C::BookEntry);
         ch.statusIndex = in.statusIndex;

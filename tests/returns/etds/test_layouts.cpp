@@ -204,7 +204,9 @@ ChallanCells challan() {
 
 TEST(EtdsChallan, FieldsByCategoryNilAndYear) {
     const std::map<int, QString> amounts = {
-        {22, "1234.00"}, {23, "0.00"}, {24, "10.00"}, {25, "5.00"}, {26, "1.00"}, {27, "1502.00"},
+        // The total is the parts as written (1234 + 0 + 10 + 5 + 1, the fee 250.75 from
+        // the year end 2013), not the stored 1502.61; a nil challan's is 0.
+        {22, "1234.00"}, {23, "0.00"}, {24, "10.00"}, {25, "5.00"}, {26, "1.00"}, {27, "1500.75"},
         {29, "1500.00"}, {30, "0.00"}, {31, "1.00"}, {32, "1.00"}, {33, "2.00"}, {34, "5.00"}, {35, "1.00"}};
     auto base = [&](const char* count, const char* nil) {
         std::map<int, QString> m = amounts;
@@ -216,10 +218,10 @@ TEST(EtdsChallan, FieldsByCategoryNilAndYear) {
         {"other 2024", 1, 2024, false, {{12, "00123"}, {16, "0510308"}, {39, "250.75"}, {40, "200"}}},
         {"government 2024", 0, 2024, false, {{12, "00123"}, {14, "D9"}, {16, "R24G"}, {39, "250.75"}, {40, "200"}}},
         {"other 2013", 1, 2013, false, {{12, "00123"}, {16, "0510308"}, {21, "94C"}, {36, "0"}, {39, "250.75"}, {40, "200"}}},
-        {"other 2012", 1, 2012, false, {{12, "00123"}, {16, "0510308"}, {21, "94C"}, {36, "0"}}},
-        {"government 2012", 0, 2012, false, {{12, "00123"}, {14, "D9"}, {16, "R24G"}, {21, "94C"}}},
-        {"other nil", 1, 2024, true, {{39, "0.00"}, {40, "200"}}},
-        {"government nil", 0, 2024, true, {{12, "00123"}, {39, "0.00"}, {40, "200"}}},
+        {"other 2012", 1, 2012, false, {{12, "00123"}, {16, "0510308"}, {21, "94C"}, {27, "1250.00"}, {36, "0"}}},
+        {"government 2012", 0, 2012, false, {{12, "00123"}, {14, "D9"}, {16, "R24G"}, {21, "94C"}, {27, "1250.00"}}},
+        {"other nil", 1, 2024, true, {{27, "0.00"}, {39, "0.00"}, {40, "200"}}},
+        {"government nil", 0, 2024, true, {{12, "00123"}, {27, "0.00"}, {39, "0.00"}, {40, "200"}}},
     };
     for (const Case& c : cases) {
         ChallanCells cells = challan();
@@ -238,7 +240,7 @@ TEST(EtdsChallan, FieldsByCategoryNilAndYear) {
     }
 }
 
-TEST(EtdsChallan, ChequeNumberAndSalaryStyleAnnexure) {
+TEST(EtdsChallan, ChequeNumberAndAnnexureToThePaisa) {
     ChallanContext ctx;
     ctx.yearEnd = 2012;
     ChallanCells c = challan();
@@ -249,15 +251,15 @@ TEST(EtdsChallan, ChequeNumberAndSalaryStyleAnnexure) {
     c.chequeNo = "   ";
     EXPECT_EQ(buildChallanRecord(c, ctx).value(36), "0");
 
-    ChallanStyle salary;
-    salary.annexureWholeRupees = true;
-    c.annexTotal = "100.99";
+    // The annexure as the deductee records carry it (24Q as every form).
+    c.annexTotal = "114.99";
     c.annexTax = "100.60";
     c.annexSurcharge = "10.70";
     c.annexCess = "3.99";
-    const Record r = buildChallanRecord(c, ctx, salary);
-    EXPECT_EQ(r.value(29), "100.00");
-    EXPECT_EQ(r.value(33), "113.00");
+    const Record r = buildChallanRecord(c, ctx);
+    EXPECT_EQ(r.value(29), "114.99");
+    EXPECT_EQ(r.value(30), "100.60");
+    EXPECT_EQ(r.value(33), "115.29");
 }
 
 namespace {

@@ -60,6 +60,13 @@ Lines regular24QQ4() {
                    {11, "01042024"}, {12, "31032025"}, {13, "950000.00"}, {15, "0"}, {18, "20000.00"},
                    {19, "872600.00"}, {21, "0"}}}}};
 }
+// A 24Q of the older layout (a file header of 16 fields) of the second quarter.
+Lines older24Q() {
+    return {{{16, fileHeader("SL1", "R")},
+             {53, batchHeader("24Q", "Q2", "1000.00")},
+             {39, challan("3", "1000.00")},
+             {33, deduction("4", "")}}};
+}
 // A 26Q correction: one deduction row updated under a filed challan (C3).
 Lines correction26Q() {
     return {{{18, fileHeader("NS1", "C")},
@@ -100,6 +107,7 @@ void expectFindings(std::initializer_list<Change> cases) {
 TEST(StatementCheck, RegularAndCorrectionFilesOfEveryKindPass) {
     EXPECT_EQ(checked(regular26Q()), "");
     EXPECT_EQ(checked(regular24QQ4()), "");
+    EXPECT_EQ(checked(older24Q()), "");
     // The income of the other heads is negative with a loss from house
     // property.
     Lines loss = regular24QQ4();
@@ -199,6 +207,49 @@ TEST(StatementCheck, RefusesWhatTheFormatsGeneralRulesForbid) {
          "(field 19 of each) add up to 2000.00"},
         {"the total deducted short of the annexure", regular26Q, [](Lines& l) { l.at(3)[33] = "900.00"; },
          "line 3 field 33: is 900.00 where the total income tax deducted of the deductee records"},
+        // A challan's total of deposit is income tax + surcharge + cess +
+        // interest + others + fee, to the paisa, in every form and layout.
+        {"a challan total a paisa over its parts", regular26Q,
+         [](Lines& l) { l.at(3)[27] = l.at(2)[47] = "1000.01"; },
+         "line 3 field 27: is 1000.01 where the income tax, surcharge, cess, interest, others and fee of the "
+         "challan (fields 22 to 26 and 39) add up to 1000.00"},
+        {"a challan total leaving out the fee", regular26Q, [](Lines& l) { l.at(3)[39] = "200.50"; },
+         "line 3 field 27: is 1000.00 where the income tax, surcharge, cess, interest, others and fee of the "
+         "challan (fields 22 to 26 and 39) add up to 1200.50"},
+        {"a challan total with its fee", regular26Q,
+         [](Lines& l) {
+             l.at(3)[39] = "200.50";
+             l.at(3)[27] = l.at(2)[47] = "1200.50";
+         },
+         ""},
+        {"a 24Q challan total a rupee short of its interest", regular24QQ4, [](Lines& l) { l.at(3)[25] = "1.00"; },
+         "line 3 field 27: is 1000.00 where the income tax, surcharge, cess, interest, others and fee of the "
+         "challan (fields 22 to 26 and 39) add up to 1001.00"},
+        {"a nil challan carrying a total", regular26Q,
+         [](Lines& l) {
+             l.at(3)[6] = "Y";
+             l.at(3)[22] = "0.00";
+         },
+         "line 3 field 27: is 1000.00 where the income tax, surcharge, cess, interest, others and fee of the "
+         "challan (fields 22 to 26 and 39) add up to 0.00"},
+        {"an older 24Q challan total over its parts", older24Q,
+         [](Lines& l) { l.at(3)[27] = l.at(2)[47] = "1001.00"; },
+         "line 3 field 27: is 1001.00 where the income tax, surcharge, cess, interest, others and fee"},
+        {"a correction's challan total off by a paisa", correction26Q, [](Lines& l) { l.at(3)[27] = "999.99"; },
+         "line 3 field 27: is 999.99 where the income tax, surcharge, cess, interest, others and fee"},
+        {"a correction's challan named by its filed total alone", correction26Q,
+         [](Lines& l) {
+             for (int f = 22; f <= 26; ++f) l.at(3)[f] = "";
+             l.at(3)[27] = "750.00";
+         },
+         ""},
+        // A 24Q challan's annexure, of either layout, is its deduction rows' sums.
+        {"a 24Q deposited tax a paisa short of the annexure", regular24QQ4, [](Lines& l) { l.at(4)[19] = "999.99"; },
+         "line 3 field 29: is 1000.00 where the total tax deposited of the deductee records under the challan "
+         "(field 19 of each) add up to 999.99"},
+        {"an older 24Q income tax short of the annexure", older24Q, [](Lines& l) { l.at(4)[14] = "999.50"; },
+         "line 3 field 30: is 1000.00 where the income tax of the deductee records"},
+        {"a correction's rows against the annexure", correction26Q, [](Lines& l) { l.at(4)[19] = "1.00"; }, ""},
         // A 24Q employee's PAN is a person's.
         {"an employee's PAN of a company in a deduction", regular24QQ4, [](Lines& l) { l.at(4)[10] = "ABCCS1234A"; },
          "line 4 field 10: \"ABCCS1234A\" is not the PAN of a person"},

@@ -49,12 +49,15 @@ const Cells kDeduction1 = {{DedCol::ChSrNo, "1"},           {DedCol::SecCode, "9
                            {DedCol::TotTaxDeposited, "520.31"}, {DedCol::DtDeduction, "30/04/2024"},
                            {DedCol::DDRecNo, "1"}};
 
-// The CD record of kChallan1 for an other deductor.
+// The CD record of kChallan1 for an other deductor, over kDeduction1 alone:
+// the total is the parts as written (1000 + 40 + 10 whole rupees and the
+// fee 200.50), not the grid's 1251.50; the annexure is the row's amounts
+// to the paisa, not the grid's sums.
 Fields challan1Record(int yearEnd, const QString& deductees) {
     Fields f = {{2, "CD"},       {3, "1"},        {4, "1"},        {5, deductees}, {6, "N"},       {12, "10001"},
                 {16, "0510308"}, {18, "07052024"}, {22, "1000.00"}, {23, "0.00"},   {24, "40.00"},  {25, "10.00"},
-                {26, "0.00"},    {27, "1251.00"},  {29, "1040.00"}, {30, "1000.00"}, {31, "0.00"},   {32, "40.00"},
-                {33, "1040.00"}, {34, "10.00"},    {35, "0.00"},    {37, "N"},       {39, "200.50"}, {40, "200"}};
+                {26, "0.00"},    {27, "1250.50"},  {29, "520.31"}, {30, "500.30"}, {31, "0.00"},   {32, "20.01"},
+                {33, "520.31"}, {34, "10.00"},    {35, "0.00"},    {37, "N"},       {39, "200.50"}, {40, "200"}};
     if (yearEnd < 2014) f = with(f, {{21, "92B"}, {36, "123"}});
     return f;
 }
@@ -210,8 +213,10 @@ TEST_F(EFile24Test, FirstQuarterWithTwoChallansIsWrittenLoggedAndHandedOver) {
     EXPECT_EQ(readAll(output),
               fileOf({
                   line(18, fileHeader()),
-                  line(72, batchHeader(2024, "Q1", "2", "1751.00", "1")),
-                  line(41, with(challan1Record(2024, "2"), {{1, "3"}})),
+                  line(72, batchHeader(2024, "Q1", "2", "1750.50", "1")),
+                  // The annexure of Anil Sharma's and Chetan Das's rows.
+                  line(41, with(challan1Record(2024, "2"),
+                                {{1, "3"}, {29, "1020.99"}, {30, "980.60"}, {32, "40.39"}, {33, "1020.99"}})),
                   line(54, with(deduction1Record(2024), {{1, "4"}})),
                   line(54, with(dd, {{1, "5"}, {4, "1"}, {5, "2"}, {10, "PANNOTAVBL"}, {13, "Chetan Das"},
                                      {14, "480.30"}, {15, "0.00"}, {16, "20.38"}, {17, "500.68"}, {19, "500.68"},
@@ -280,7 +285,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
 
         Lines expected;
         expected.add(18, fileHeader());
-        Fields bh = batchHeader(year, "Q4", "1", "1251.00", "2");
+        Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
         bh[50] = "1356300.00";
         if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
         expected.add(72, bh);
@@ -293,7 +298,8 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
 }
 
 TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
-    // All six amounts 0: nil, though the total deposit is not.
+    // All six amounts 0: nil, though the total deposit stored is not; the
+    // record's total is its parts' sum, 0.
     const Cells nil = {{ChlCol::SrNo, "1"},           {ChlCol::SecCode, "92B"},        {ChlCol::TDS, "0"},
                        {ChlCol::Cess, "0.00"},        {ChlCol::Fee, "0"},              {ChlCol::TotDeposit, "100"},
                        {ChlCol::ChqNo, "ECS"},        {ChlCol::BSRCode, "0510308"},    {ChlCol::DtDeposit, "10/08/2012"},
@@ -308,17 +314,18 @@ TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
                          {30, "0.00"}, {31, "0.00"}, {32, "0.00"}, {33, "0.00"}, {34, "0.00"}, {35, "0.00"},
                          {39, "0.00"}};
     const Fields nilRecord = with(zero, {{1, "3"}, {2, "CD"}, {3, "1"}, {4, "1"}, {5, "0"}, {6, "Y"},
-                                         {18, "10082012"}, {21, "92B"}, {27, "100.00"}, {37, "Y"}, {40, "200"}});
+                                         {18, "10082012"}, {21, "92B"}, {27, "0.00"}, {37, "Y"}, {40, "200"}});
+    // No deduction row names the paid challan: its annexure is 0, whatever the grid's sums.
     const Fields paidRecord = with(zero, {{1, "4"}, {2, "CD"}, {3, "1"}, {4, "2"}, {5, "0"}, {6, "N"}, {12, "20002"},
                                           {18, "07092012"}, {21, "92B"}, {22, "300.00"}, {27, "300.00"},
-                                          {29, "300.00"}, {30, "300.00"}, {33, "300.00"}, {37, "N"}, {40, "200"}});
+                                          {37, "N"}, {40, "200"}});
     struct Case {
         const char* name;
         int dedType;      // DeductorType_Master Srno: 1 "A", 9 "K"
         Fields header;    // BH fields of the type
         Fields nilCd, paidCd;
     };
-    const Fields otherHeader = batchHeader(2013, "Q2", "2", "400.00", "0");
+    const Fields otherHeader = batchHeader(2013, "Q2", "2", "300.00", "0");
     const Case cases[] = {
         {"government", 1,
          with(otherHeader, {{32, "A"}, {55, "PAO77"}, {56, "DDO88"}, {57, "99"}, {58, "Dept of Lighthouses"},

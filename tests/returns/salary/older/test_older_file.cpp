@@ -120,13 +120,15 @@ TEST_F(OlderFile, AStatementOfTwoChallansAndThreeEmployees) {
     const auto result = WriteOlderStatementFile(in, path("q2.txt"));
     ASSERT_TRUE(result.written()) << result.message.toStdString();
 
-    // The BH total is the CD totals as written: 1269.00 + 500.00.
-    QStringList expected = headerLines(QStringLiteral("2"), QStringLiteral("1769.00"), QStringLiteral("Q2"));
+    // Each CD total is its parts as written (1234 + 24 + 10, not the grid's
+    // 1269.95), its annexure the sums of its rows to the paisa; the BH total
+    // is the CD totals as written: 1268.00 + 500.00.
+    QStringList expected = headerLines(QStringLiteral("2"), QStringLiteral("1768.00"), QStringLiteral("Q2"));
     expected << line(39, {{1, "3"},          {2, "CD"},         {3, "1"},          {4, "1"},
                           {5, "2"},          {6, "N"},          {12, "00101"},     {16, "0510032"},    {18, "07082005"},
                           {21, "192"},       {22, "1234.00"},   {23, "0.00"},      {24, "24.00"},
-                          {25, "10.00"},     {26, "0.00"},      {27, "1269.00"},   {29, "1259.00"},
-                          {30, "1234.00"},   {31, "0.00"},      {32, "24.00"},     {33, "1258.00"},
+                          {25, "10.00"},     {26, "0.00"},      {27, "1268.00"},   {29, "1259.45"},
+                          {30, "1234.75"},   {31, "0.00"},      {32, "24.70"},     {33, "1259.45"},
                           {34, "10.00"},     {35, "0.00"},      {36, "445566"},    {37, "N"}})
              << line(33, {{1, "4"},          {2, "DD"},         {3, "1"},          {4, "1"},
                           {5, "1"},          {6, "O"},          {7, "E01"},        {10, "ABCPR1234K"},
