@@ -46,6 +46,11 @@ constexpr int kFirstItemRow = 2;
 Decimal numberOf(const QString& text) { return tds::values::numericValue(text); }
 
 QString trimmed(const QLineEdit* e) { return e->text().trimmed(); }
+// Item 9(c): the tax deducted u/s 192(1) and the tax paid by the employer
+// u/s 192(1A) together.
+Decimal totalTaxPaid(const QLineEdit* deducted, const QLineEdit* paidByEmployer) {
+    return numberOf(deducted->text()) + numberOf(paidByEmployer->text());
+}
 
 Value dateOf(const QLineEdit* e) { return Value(storedDateText(e->text())); }
 
@@ -209,9 +214,9 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    QWidget* order[] = {Text1(10), Text1(0), cmbDeductee, Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Combo1,
-                        Text1(7),  Text1(8), Text1(9),    Text1(11), Text1(12), flx,     Text1(13), Text1(14),
-                        CmdPrint,  CmdSave,  cmdDone};
+    QWidget* order[] = {Text1(10), Text1(0), cmbDeductee, Text1(1), Text1(2),  Text1(3),  Text1(4),
+                        Text1(5),  Combo1,   Text1(7),    Text1(8), Text1(9),  Text1(12), flx,
+                        Text1(13), Text1(14), CmdPrint,   CmdSave,  cmdDone};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // The grid: captions, the form's column numbers, the natures of the year.
@@ -250,15 +255,23 @@ frm12BA::frm12BA(QWidget* parent) : QDialog(parent) {
 
     // Key filters of the boxes.
     for (int i : {1, 2, 3, 4, 5, 13}) DIZO_Main::InstallProperCase(Text1(i));
-    for (int i : {7, 8, 9, 11}) {
+    for (int i : {7, 8, 9}) {
         Text1(i)->setAlignment(Qt::AlignRight);
         DIZO_Main::InstallNumericKey(Text1(i), 1);
         Text1(i)->installEventFilter(this);
     }
+    // Item 9(c) is the tax of (a) and (b) together, as the form has it: shown,
+    // never typed, and stored as that sum so the stored row and the print agree.
+    Text1(11)->setAlignment(Qt::AlignRight);
+    Text1(11)->setReadOnly(true);
+    Text1(11)->setFocusPolicy(Qt::NoFocus);
+    for (int i : {8, 9})
+        connect(Text1(i), &QLineEdit::textChanged, this,
+                [this] { Text1(11)->setText(tds::values::formatAmount(totalTaxPaid(Text1(8), Text1(9)))); });
     DIZO_Main::InstallNumericKey(Text1(10), 0);
     DIZO_Main::InstallDateMask(Text1(12));
     DIZO_Main::InstallDateMask(Text1(14));
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14}) DIZO_Main::InstallSelectOnFocus(Text1(i));
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14}) DIZO_Main::InstallSelectOnFocus(Text1(i));
     Text1(0)->installEventFilter(this);
     Text1(10)->installEventFilter(this);
     Text1(12)->installEventFilter(this);
@@ -472,7 +485,7 @@ bool frm12BA::LoadF12BA_Details() {
         Text1(12)->setText(shownDate(rs.text(QStringLiteral("f9_d"))));
         Text1(14)->setText(shownDate(rs.text(QStringLiteral("R_DATE"))));
         if (!rs.text(QStringLiteral("f5")).isEmpty()) Combo1->setCurrentText(rs.text(QStringLiteral("f5")));
-        const std::pair<int, const char*> amounts[] = {{7, "f6"}, {8, "f9_a"}, {9, "f9_b"}, {11, "f9_c"}};
+        const std::pair<int, const char*> amounts[] = {{7, "f6"}, {8, "f9_a"}, {9, "f9_b"}};
         for (const auto& [i, f] : amounts)
             Text1(i)->setText(tds::values::formatAmount(rs.field(QLatin1String(f)).toDecimal()));
         std::vector<std::pair<Decimal, Decimal>> stored;
@@ -527,7 +540,7 @@ bool frm12BA::SaveDetails() {
     const tds::db::Params values = {Value(trimmed(Text1(1))), Value(trimmed(Text1(2))), Value(trimmed(Text1(3))),
                                     Value(trimmed(Text1(4))), Value(trimmed(Text1(5))), Value(Combo1->currentText().trimmed()),
                                     Value(numberOf(Text1(7)->text())), Value(numberOf(Text1(8)->text())),
-                                    Value(numberOf(Text1(9)->text())), Value(numberOf(Text1(11)->text())),
+                                    Value(numberOf(Text1(9)->text())), Value(totalTaxPaid(Text1(8), Text1(9))),
                                     dateOf(Text1(12)), Value(trimmed(Text1(13))), dateOf(Text1(14))};
     QString srNo = srNo_;
     try {
@@ -644,7 +657,7 @@ bool frm12BA::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Text1(10)) yearLeft();
             else if (watched == Text1(12)) paymentDateLeft();
             else
-                for (int i : {7, 8, 9, 11})
+                for (int i : {7, 8, 9})
                     if (watched == Text1(i)) DIZO_Main::FormatAmountBox(Text1(i));
         }
     } catch (const std::exception& e) {

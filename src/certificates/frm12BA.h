@@ -41,8 +41,9 @@ public:
     static DeductorList& deductorList();
 
     // Text1(0) deductor, (1) to (5) range, person, father's name,
-    // designation, employee's designation, (7) (8) (9) (11) amounts, (10)
-    // year end, (12) date of payment, (13) place, (14) date. No (6).
+    // designation, employee's designation, (7) (8) (9) amounts, (11) item
+    // 9(c), the sum of (8) and (9), shown and never typed, (10) year end,
+    // (12) date of payment, (13) place, (14) date. No (6).
     QLineEdit* Text1(int index) const { return text_[size_t(index)]; }
     QComboBox* cmbDeductee = nullptr;
     QComboBox* Combo1 = nullptr;          // item 5: "Yes", "No"

@@ -488,6 +488,14 @@ CorrectionFileResult WriteCorrectionFile(const CorrectionFileInput& in, const QS
                                .arg(int(row - in.salaryRows.data()) + 1)
                                .arg(row->cells.name.trimmed(), row->deducteeCode.trimmed());
         if (!missing.isEmpty()) return refuse(tds::salary::MissingEmployeesMessage(missing));
+        // An added row states its figures anew: none its regime does not
+        // count, as in the regular statement.
+        for (const CorrectionSalaryRow* row : sel.c4) {
+            if (row->mode.toUpper() != QLatin1String("ADD")) continue;
+            const QString refusal =
+                tds::salary::RegimeRefusal(row->entered, int(row - in.salaryRows.data()) + 1, in.header.yearEnd);
+            if (!refusal.isEmpty()) return refuse(refusal);
+        }
     }
     if (due.cancellation && !db)
         return failedWith(QStringLiteral("The statement under the new TAN cannot be written without the database."));
@@ -1217,6 +1225,7 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
             CorrectionSalaryRow row;
             row.mode = w.flxSal->TextMatrix(r, S::Updt_Code);
             row.cells = tds::salary::SalaryCellsOfRow(regular);
+            row.entered = regular;
             row.cells.lastGrossTotal = w.flxSal->TextMatrix(r, S::LastGrInc);
             row.deducteeCode = w.flxSal->TextMatrix(r, S::DeCode);
             in.salaryRows.push_back(std::move(row));

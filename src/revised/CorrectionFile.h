@@ -50,6 +50,9 @@ struct CorrectionDeducteeRow {
 struct CorrectionSalaryRow {
     QString mode;                       // "Add", "Delete", "PAN Update" as the grid holds it
     tds::etds::SalaryCells cells;       // with lastGrossTotal, the "Last Gross Total Income"
+    // The row in the salary editor's layout (tds::salary::SD), whose regime
+    // rules an added row's figures must keep.
+    QStringList entered;
     QString deducteeCode;               // "Hidden Decode"
     // The employee's category letter from the deductee master (read for
     // added rows by ReadCorrectionDeducteeMasters); an added row without a

@@ -85,7 +85,7 @@ protected:
     void fill() {
         const std::pair<int, const char*> boxes[] = {{1, "Range 4(1)"}, {2, "  Anil O'Brien  "}, {3, "Mohan"},
                                                      {4, "Director"},   {5, "Manager"},          {7, "600000"},
-                                                     {8, "52000"},      {9, "0"},                {11, "52000.5"},
+                                                     {8, "52000"},      {9, "0"},
                                                      {12, "07/04/2024"}, {13, "Mumbai"},         {14, "15/05/2024"}};
         for (const auto& [i, t] : boxes) w().Text1(i)->setText(QString::fromUtf8(t));
         w().Combo1->setCurrentText(QStringLiteral("No"));
@@ -180,7 +180,7 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
         {"SRNO", "1"},       {"Prev_Year", "2024"},        {"DrCode", "1"},       {"DeCode", "11"},
         {"AstYr", "2024-25"}, {"m_Range", "Range 4(1)"},   {"PerName", "Anil O'Brien"}, {"Fname", "Mohan"},
         {"Desig", "Director"}, {"Emp_Des", "Manager"},     {"f5", "No"},          {"f6", "600000"},
-        {"f9_a", "52000"},   {"f9_b", "0"},                {"f9_c", "52000.5"},   {"f9_d", "2024-04-07"},
+        {"f9_a", "52000"},   {"f9_b", "0"},                {"f9_c", "52000"},   {"f9_d", "2024-04-07"},
         {"r_Place", "Mumbai"}, {"R_DATE", "2024-05-15"}};
     for (const auto& [column, v] : header) EXPECT_EQ(h.text(QLatin1String(column)), v) << column;
     auto gridRows = [this] {
@@ -224,6 +224,39 @@ TEST_F(Form12BA, SavesTheStatementAndItsItemRowsAndLoadsThemAgain) {
     EXPECT_EQ(w().Text1(12)->text(), QStringLiteral("07/04/2024"));
     EXPECT_EQ(w().flx->TextMatrix(3, 2), QStringLiteral("150.00"));
     EXPECT_EQ(w().flx->TextMatrix(3, 4), QStringLiteral("100.00"));
+}
+
+// Item 9(c) is (a)+(b), worked as they are typed: the box takes no key and
+// the stored row holds the sum the print shows.
+TEST_F(Form12BA, TotalTaxPaidIsTheTaxDeductedAndTheTaxPaidByTheEmployer) {
+    chooseDeductor(QStringLiteral("1"));
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    QLineEdit* total = w().Text1(11);
+    w().Text1(12)->setText(QStringLiteral("07/04/2024"));
+    const struct { const char* deducted; const char* paid; const char* shown; const char* stored; } cases[] = {
+        {"52000", "", "52000.00", "52000"}, {"52000", "1500.5", "53500.50", "53500.5"}, {"", "700", "700.00", "700"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paid);
+        for (int i : {8, 9}) {
+            w().Text1(i)->setFocus();
+            w().Text1(i)->selectAll();
+            tds::test::pressOnWindow(w().Text1(i), Qt::Key_Delete);
+            tds::test::typeOnWindow(w().Text1(i), QString::fromLatin1(i == 8 ? c.deducted : c.paid));
+        }
+        // Enter from (b) passes (c) by and lands on the date of payment.
+        tds::test::pressOnWindow(w().Text1(9), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w().Text1(12));
+        EXPECT_EQ(total->text(), QString::fromLatin1(c.shown));
+        QTest::mouseClick(w().CmdSave, Qt::LeftButton);
+        EXPECT_EQ(value(QStringLiteral("SELECT f9_c FROM Form_12BA")), QString::fromLatin1(c.stored));
+    }
+    EXPECT_TRUE(total->isReadOnly());
+    EXPECT_FALSE(total->focusPolicy() & Qt::TabFocus);
+    // A stored row loads with its sum.
+    chooseEmployee(QStringLiteral("Sita Rao"));
+    EXPECT_TRUE(total->text().isEmpty() || total->text() == QStringLiteral("0.00")) << total->text().toStdString();
+    chooseEmployee(QStringLiteral("Ravi Kumar"));
+    EXPECT_EQ(total->text(), QStringLiteral("700.00"));
 }
 
 TEST_F(Form12BA, AnotherYearIsAnotherStatementAndAFailedSavePrintsNothing) {
@@ -372,7 +405,7 @@ TEST_F(Form12BA, EachYearHasTheItemsOfItsForm) {
         chooseEmployee(QStringLiteral("Ravi Kumar"));
         fill();
         w().flx->setTextMatrix(w().lastItemRow() - 2, 2, QStringLiteral("700"));   // the item above the total
-        w().Text1(9)->setText(QStringLiteral("1000"));   // 9(b), beside 9(a)'s 52000 and a 9(c) typed apart
+        w().Text1(9)->setText(QStringLiteral("1000"));   // 9(b), beside 9(a)'s 52000
         EXPECT_EQ(w().flx->TextMatrix(w().totalRow(), 2), QStringLiteral("1850.00"));
         const QString pdf = session_->dir().file(QStringLiteral("12ba_%1.pdf").arg(QLatin1String(y.year)));
         w().ReportTarget = {tds::report::Destination::PdfFile, pdf};

@@ -183,6 +183,7 @@ public:
             sal.setTextMatrix(r, S::DNAME, QStringLiteral("Meena Iyer"));
             sal.setTextMatrix(r, S::PAN, QStringLiteral("abcpe1234k"));
             sal.setTextMatrix(r, S::DeCode, r == 1 ? addedCode : QStringLiteral("501"));
+            sal.setTextMatrix(r, S::AmtSal, QStringLiteral("922600"));
             sal.setTextMatrix(r, S::GrInc, QStringLiteral("872600"));
             sal.setTextMatrix(r, S::LastGrInc, QStringLiteral("900000"));
             sal.setTextMatrix(r, S::Ded16_4, QStringLiteral("50000"));
@@ -386,9 +387,50 @@ TEST_F(Corr24Commands, AFourthQuarterRefusalLeavesNothingAndStartsNothing) {
     EXPECT_TRUE(rec.requests().empty());
 }
 
+// An added employee's row with a figure its regime does not count (the new
+// regime, the default of the year ending 2024) is refused as the regular
+// statement refuses it, whether the TAN changed or not: no file is left and
+// the utility is not started.
+TEST_F(Corr24Commands, AnAddedRowTheRegimeDoesNotCountIsRefused) {
+    ASSERT_TRUE(makeChallanFileInCapitals());
+    namespace S = Corr24Sal;
+    const struct { const char* name; int col; const char* typed; const char* told; } cases[] = {
+        {"house rent under the new regime", S::AmtHRA, "100000",
+         "\"House rent allowance [section 10(13A)]\" holds 100000"},
+        {"a standard deduction above the year's 50,000", S::Ded16_4, "75000", "at most 50000.00"},
+        {"a standard deduction above the salary", S::AmtSal, "40000", "at most the salary of the year, 40000.00"},
+    };
+    const QString out = returns_ + QStringLiteral("/q4.txt");
+    Dialogs d;
+    fourthQuarterGrids(QStringLiteral("501"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString was = w->flxSal->TextMatrix(1, c.col);
+        w->flxSal->setTextMatrix(1, c.col, QString::fromLatin1(c.typed));
+        tds::process::RecordingScope rec;
+        for (const char* tan : {"MUMA01234B", "MUMN05555C"}) {
+            SCOPED_TRACE(tan);
+            w->Text1[14]->setText(QString::fromLatin1(tan));
+            answerFiles(d, out);
+            d.ok();
+            QTest::mouseClick(w->cmdEFile, Qt::LeftButton);
+            ASSERT_FALSE(d.messages().isEmpty());
+            const QString told = d.messages().back();
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Salary row 1: \"Meena Iyer\" is taxed under the new tax regime")))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << told.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            EXPECT_FALSE(QFile::exists(returns_ + QStringLiteral("/q4R.txt")));
+        }
+        EXPECT_TRUE(rec.requests().empty());
+        w->flxSal->setTextMatrix(1, c.col, was);
+    }
+}
+
 // Salary rows stored in 24_Salary_Trans_CORR, read by the salary tab's
 // loader into flxSal: the file's C4 and C5 take them as stored (modes, the
-// SD record numbers, the gross total income as corrected and as filed).
+// SD record numbers, the gross total income as corrected and as filed). The
+// added one is under the old regime, which counts its 16(ii) deduction.
 TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
     ASSERT_TRUE(makeChallanFileInCapitals());
     Dialogs d;
@@ -398,10 +440,10 @@ TEST_F(Corr24Commands, StoredSalaryCorrectionRowsGoIntoC4AndC5) {
                                         "(503, 70000, 'ASHA RAO', 'ABCPR1234N', 'W')"));
     Connection().execute(QStringLiteral(
         "INSERT INTO [24_Salary_Trans_CORR] (SRNO, DeCode, DrCode, Prev_Year, FQUARTER, Updt_Code, PAN, GrInc, "
-        "LastGrInc, Ded16_2, SDRecNo, RowNo, LastPAN) VALUES "
-        "(7, 501, 70000, '2024', 4, 'Add', 'ABCPE1234K', 872600, NULL, 2400, 3, 1, NULL), "
-        "(8, 502, 70000, '2024', 4, 'Delete', 'ABCPS1234L', 500000, 520000, NULL, 5, 2, NULL), "
-        "(9, 503, 70000, '2024', 4, 'PAN Update', 'abcpr1234n', 300000, 310000, NULL, 6, 3, 'ABCPR9999N')"));
+        "LastGrInc, Ded16_2, SDRecNo, RowNo, LastPAN, WhthrOptTx_1115BAC) VALUES "
+        "(7, 501, 70000, '2024', 4, 'Add', 'ABCPE1234K', 872600, NULL, 2400, 3, 1, NULL, 'Yes'), "
+        "(8, 502, 70000, '2024', 4, 'Delete', 'ABCPS1234L', 500000, 520000, NULL, 5, 2, NULL, NULL), "
+        "(9, 503, 70000, '2024', 4, 'PAN Update', 'abcpr1234n', 300000, 310000, NULL, 6, 3, 'ABCPR9999N', NULL)"));
     // Only the salary rows: the deduction and challan grids hold nothing to correct.
     w->Flx->setRows(1);
     w->Flx1->setRows(1);

@@ -1524,6 +1524,7 @@ protected:
         dd[D::DDRecNo] = "1"; dd[D::HiddenDecode] = "501";
         sd[S::Name] = "Meena Iyer"; sd[S::EmpFrom] = "01/04/2023"; sd[S::EmpTo] = "31/03/2024"; sd[S::PAN] = "ABCPE1234K"; sd[S::HiddenDecode] = "501"; sd[S::SDRecNo] = "1";
         sd[S::GrossTotal] = "872600"; sd[S::TotalSalary] = "950000"; sd[S::Ded16_ia] = "50000";
+        sd[S::Sal17_1] = "950000";   // the salary the standard deduction is within
         in.companionChallanRows = {ch};
         in.companionDeducteeRows = {dd};
         in.companionSalaryRows = {sd};
@@ -1669,8 +1670,9 @@ TEST_F(Salary24Cancellation, ChallansAreNumberedInFileOrderWhateverTheirSerialsB
                            ddLine("9", "3", "1", "Ravi Nair", "ABCPN1234R", "3000.00");
         Fields sd = {{1, "10"}, {2, "SD"}, {3, "1"}, {4, "1"}, {5, "A"}, {7, "ABCPE1234K"}, {9, "Meena Iyer"},
                      {10, "S"}, {11, "01042023"}, {12, "31032024"}, {13, "950000.00"}, {15, "1"}, {19, "872600.00"}, {21, "0"}, {40, "0"}, {50, "0"},
+                     {67, "950000.00"},   // the salary u/s 17(1)
                      {79, "N"}};   // the regime left blank: the year's default, stated
-        for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 67, 68, 69, 71, 72, 73, 75,
+        for (int n : {16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 68, 69, 71, 72, 73, 75,
                       76, 77, 78, 80, 81})
             sd.emplace_back(n, QStringLiteral("0.00"));   // the amounts the row leaves empty
         if (q4)

@@ -70,7 +70,8 @@ inline std::vector<EntryOrder> entryOrders(const SalaryTaxEmployee& e) {
 
 // The hand-worked employees the orders run over, each with its year end:
 // the shared cases of 2026 and their new-regime claims, the old regime's
-// standard deduction, those of 2023, and again with the regime left blank
+// standard deduction, the standard deduction above the salary, those of
+// 2023, and again with the regime left blank
 // those whose "No" decides what counts and one of 2023.
 struct EntryOrderCase {
     int yearEnd;
@@ -88,6 +89,7 @@ inline std::vector<EntryOrderCase> entryOrderCases() {
     };
     add(2026, employeesOf2026(), true);
     add(2026, oldRegimeStandardDeductionOf2026(), false);
+    add(2026, standardDeductionAboveSalaryOf2026(), true);
     add(2023, employeesOf2023(), true);
     return cases;
 }

@@ -137,6 +137,32 @@ inline std::vector<SalaryTaxEmployee> oldRegimeStandardDeductionOf2026() {
     };
 }
 
+// Employees of the same year whose salary is below the standard deduction
+// typed: it counts at most the salary (section 16(ia)), whatever the regime
+// allows. Each also has income from other sources.
+inline std::vector<SalaryTaxEmployee> standardDeductionAboveSalaryOf2026() {
+    namespace SD = tds::salary::SD;
+    return {
+        // New regime. 13,50,000 of other sources with a salary of 60,000:
+        // 14,10,000: 20,000 + 40,000 + 15% of 2,10,000 = 91,500, more than
+        // the 2,10,000 above 12 lakh allows no rebate; cess 3,660: 95,160.
+        // The standard deduction counts 60,000 of the 75,000 typed:
+        // 13,50,000: 60,000 + 22,500 = 82,500; cess 3,300: 85,800.
+        {"JAYA NAIR", "W", "No",
+         {{SD::Sal17_1, "60000", "60000.00", "0", "0.00", "0", "0", "0.00"},
+          {SD::IncomeOtherSrc, "1350000", "1410000.00", "91500", "0.00", "0", "3660", "95160.00"},
+          {SD::Ded16_ia, "75000", "1350000.00", "82500", "0.00", "0", "3300", "85800.00", false}}},
+        // Old regime. 8,00,000 of other sources with a salary of 30,000:
+        // 8,30,000: 12,500 + 20% of 3,30,000 = 78,500; cess 3,140: 81,640.
+        // The standard deduction counts 30,000 of the 50,000 typed:
+        // 8,00,000: 12,500 + 60,000 = 72,500; cess 2,900: 75,400.
+        {"KARAN SETHI", "M", "Yes",
+         {{SD::Sal17_1, "30000", "30000.00", "0", "0.00", "0", "0", "0.00"},
+          {SD::IncomeOtherSrc, "800000", "830000.00", "78500", "0.00", "0", "3140", "81640.00"},
+          {SD::Ded16_ia, "50000", "800000.00", "72500", "0.00", "0", "2900", "75400.00", false}}},
+    };
+}
+
 // Two employees of the year ending 31 March 2023 (Finance Act 2022), when
 // "Yes" chose the new regime of section 115BAC and the old one was the
 // default; the tables give no rebate (it is typed), so the cell stays blank.

@@ -90,6 +90,20 @@ QString employeeName(const QStringList& row) { return cell(row, SD::Name).trimme
 
 } // namespace
 
+QString RegimeRefusal(const QStringList& row, int rowNumber, int yearEnd) {
+    const std::vector<int> out = NotCountedCells(row, yearEnd);
+    if (out.empty()) return {};
+    const QString field = SD::heading(out.front(), yearEnd).section(u'\r', 0, 0);
+    const bool onNew = modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(row, SD::Regime));
+    return QStringLiteral("Salary row %1: \"%2\" is taxed under the %3 tax regime, and the field \"%4\" holds %5.\n%6\n"
+                          "The file is not written. Please %7, or choose the %8 regime, and generate the file again.")
+        .arg(rowNumber)
+        .arg(employeeName(row), onNew ? QStringLiteral("new") : QStringLiteral("old"), field,
+             cell(row, out.front()).trimmed(), NotCountedReason(row, out.front(), yearEnd),
+             onNew ? QStringLiteral("clear the field") : QStringLiteral("correct the field"),
+             onNew ? QStringLiteral("old") : QStringLiteral("new"));
+}
+
 etds::SalaryCells SalaryCellsOfRow(const QStringList& r) {
     auto t = [&](int col) { return cell(r, col); };
     etds::SalaryCells c;
@@ -264,20 +278,8 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
         if (!missing.isEmpty()) return outcomeOf(Outcome::Refused, MissingEmployeesMessage(missing));
         // The file takes no value the employee's regime does not allow.
         for (std::size_t i : employees) {
-            const std::vector<int> out = NotCountedCells(in.salaryRows[i], yearEnd);
-            if (out.empty()) continue;
-            const QString field = SD::heading(out.front(), yearEnd).section(u'\r', 0, 0);
-            const bool onNew = modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(in.salaryRows[i], SD::Regime));
-            return outcomeOf(Outcome::Refused,
-                             QStringLiteral("Salary row %1: \"%2\" is taxed under the %3 tax regime, and the "
-                                            "field \"%4\" holds %5.\n%6\nThe file is not written. Please %7, or "
-                                            "choose the %8 regime, and generate the file again.")
-                                 .arg(i + 1)
-                                 .arg(employeeName(in.salaryRows[i]), onNew ? QStringLiteral("new") : QStringLiteral("old"),
-                                      field, cell(in.salaryRows[i], out.front()).trimmed(),
-                                      NotCountedReason(in.salaryRows[i], out.front(), yearEnd),
-                                      onNew ? QStringLiteral("clear the field") : QStringLiteral("correct the field"),
-                                      onNew ? QStringLiteral("old") : QStringLiteral("new")));
+            const QString refusal = RegimeRefusal(in.salaryRows[i], int(i) + 1, yearEnd);
+            if (!refusal.isEmpty()) return outcomeOf(Outcome::Refused, refusal);
         }
     }
 

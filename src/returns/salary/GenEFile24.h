@@ -96,6 +96,10 @@ tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row);
 // Ded_Category of the given deductee codes, by their units; a code without a
 // master row is missing from the map. Throws tds::db::DbError.
 std::map<std::int64_t, QString> ReadEmployeeCategories(tds::db::Connection& db, const std::vector<Decimal>& codes);
+// The refusal of salary row `rowNumber` (from 1; SD:: layout) when it holds
+// a cell its regime counts at less than entered (LimitedCells): the file
+// would state what the employee cannot claim. "" when every cell counts.
+QString RegimeRefusal(const QStringList& row, int rowNumber, int yearEnd);
 // The refusal naming the employees (one line each) without a master row.
 QString MissingEmployeesMessage(const QStringList& missing);
 

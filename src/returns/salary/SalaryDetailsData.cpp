@@ -938,11 +938,34 @@ bool onNewRegime(const QStringList& row, int yearEnd, const TargetColumn& target
     return modTax::OnNewRegime(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
 }
 
-// The most the row's regime allows as the standard deduction (-1: no limit).
+// The year's limit of the standard deduction for the row's regime (-1: no
+// limit).
 Decimal standardDeductionLimit(const QStringList& row, int yearEnd, const TargetColumn& target) {
     const double most =
         modTax::StandardDeductionLimit(QString::number(yearEnd), RegimeFlag(row, placed(target, SD::Regime)));
     return most < 0 ? Decimal(-1) : Decimal::fromDouble(most);
+}
+
+// The salary of the year the standard deduction is measured against: the
+// current employer's salary, perquisites and profits in lieu as typed, and
+// the previous employer's salary (from the typed cells, not the total the
+// row last worked out).
+Decimal salaryOfYear(const QStringList& row, const TargetColumn& target) {
+    Decimal salary;
+    for (int sdCol : {SD::Sal17_1, SD::Perq17_2, SD::Profit17_3, SD::PrevEmplrSal}) {
+        const int col = placed(target, sdCol);
+        if (col >= 0) salary += V::numericValue(row.value(col));
+    }
+    return salary.isNegative() ? Decimal() : salary;
+}
+
+// The most the row may count as its standard deduction (section 16(ia)):
+// the year's limit or the salary, whichever is less (-1: no limit).
+Decimal standardDeductionMost(const QStringList& row, int yearEnd, const TargetColumn& target) {
+    const Decimal limit = standardDeductionLimit(row, yearEnd, target);
+    if (limit.isNegative()) return limit;
+    const Decimal salary = salaryOfYear(row, target);
+    return salary < limit ? salary : limit;
 }
 
 } // namespace
@@ -963,7 +986,7 @@ std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const
         if (onNew && !modTax::NewRegimeAllows(year, c.claim, v.toDouble())) {
             cells.push_back({col, Decimal()});
         } else if (c.claim == modTax::Claim::Standard16_ia) {
-            const Decimal most = standardDeductionLimit(row, yearEnd, target);
+            const Decimal most = standardDeductionMost(row, yearEnd, target);
             if (!most.isNegative() && v > most) cells.push_back({col, most});
         }
     }
@@ -1002,8 +1025,13 @@ QString NotCountedReason(const QStringList& row, int col, int yearEnd, const Tar
         if (l.col != col) continue;
         for (const ClaimCell& c : claimCells()) {
             if (placed(target, c.col) != col) continue;
-            if (l.counted.isZero() && onNewRegime(row, yearEnd, target))
+            const bool onNew = onNewRegime(row, yearEnd, target);
+            if (onNew && !modTax::NewRegimeAllows(QString::number(yearEnd), c.claim, V::numericValue(row.value(col)).toDouble()))
                 return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
+            if (l.counted < standardDeductionLimit(row, yearEnd, target))
+                return QStringLiteral("The amount above %1: section 16(ia) allows a standard deduction of at most the "
+                                      "salary of the year, %1.")
+                    .arg(V::formatAmount(l.counted));
             return QStringLiteral("The amount above %1: section 16(ia) allows the %2 tax regime a standard "
                                   "deduction of at most %1 in the year.")
                 .arg(V::formatAmount(l.counted),

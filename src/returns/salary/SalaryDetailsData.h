@@ -211,7 +211,8 @@ int RegimeFlag(const QStringList& row, int regimeCol);
 // A cell the row's regime counts at less than entered: 0 for an exemption,
 // deduction or chapter VI-A amount (gross and deductible) the new tax regime
 // does not allow, or a loss from house property under it; the most the
-// year and regime allow for a larger standard deduction (section 16(ia)).
+// year and regime allow, or the salary where it is less, for a larger
+// standard deduction (section 16(ia)).
 struct LimitedCell {
     int col;
     Decimal counted;

@@ -153,7 +153,8 @@ TEST_F(EFile24Test, EmployeeWithoutMasterRowIsRefusedByName) {
 
 // An employee whose row carries what the regime does not allow (on the new
 // regime, a blank answer from 2024 among them, its exemptions and
-// deductions; on either, a standard deduction above the regime's): the file
+// deductions; on either, a standard deduction above the regime's or above
+// the salary): the file
 // is refused, naming the employee, the regime and the field; what the
 // regime allows, or the same value under the other regime, is written.
 TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmployeeAndField) {
@@ -164,6 +165,7 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         int col;
         const char *value, *field;   // field: nullptr when the file is written
         const char* regimeTaxed = "new";
+        const char* salary = "500000";   // section 17(1)
     };
     // Up to the year end 2023 "Yes" chose the new regime; from 2024 "No".
     const Case cases[] = {
@@ -186,6 +188,10 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         {"2026", "Yes", SD::Ded16_ia, "75000", "Deduction u/s 16(ia)", "old"},
         {"2026", "Yes", SD::Ded16_ia, "50000", nullptr},
         {"2020", "", SD::Ded16_ia, "50000", nullptr},
+        // Never more than the salary, on either regime.
+        {"2026", "No", SD::Ded16_ia, "75000", "Deduction u/s 16(ia)", "new", "60000"},
+        {"2026", "Yes", SD::Ded16_ia, "50000", "Deduction u/s 16(ia)", "old", "30000"},
+        {"2026", "No", SD::Ded16_ia, "60000", nullptr, "new", "60000"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -198,6 +204,7 @@ TEST_F(EFile24Test, ANewRegimeRowCarryingWhatTheRegimeDisallowsIsRefusedByEmploy
         const int year = QString::fromLatin1(c.year).toInt();
         employee[SD::EmpFrom] = QStringLiteral("01/04/%1").arg(year - 1);
         employee[SD::EmpTo] = QStringLiteral("31/03/%1").arg(year);
+        employee[SD::Sal17_1] = QString::fromLatin1(c.salary);
         employee[c.col] = QString::fromLatin1(c.value);
         fillGrid(w().flxSal, {employee});
         const QString output = out_ + QStringLiteral("/q4_%1.txt").arg(++n);
