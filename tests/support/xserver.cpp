@@ -60,8 +60,10 @@ QStringList xKeysOf(const QString& text) {
     return keys;
 }
 
-void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms) { clickAndTypeOnX(w, w->rect().center(), keys, ms); }
+
+void clickAndTypeOnX(QWidget* w, const QPoint& point, const QStringList& keys, int ms) {
+    const QPoint at = w->mapToGlobal(point);
     QStringList args{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                      QStringLiteral("click"), QStringLiteral("1")};
     if (!keys.isEmpty()) args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(ms) << keys;

@@ -41,6 +41,8 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
 // its input focus. Returns once every key was sent and the window has
 // handled what came (the event loop runs meanwhile).
 void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms);
+// The same with the click at `at`, in `w`'s own pixels (a cell of a grid).
+void clickAndTypeOnX(QWidget* w, const QPoint& at, const QStringList& keys, int ms);
 
 // The xdotool key names of `text`: "\r" is Return, "\t" Tab, other
 // characters their own names.
