@@ -67,6 +67,10 @@ void clickAndTypeOnX(QWidget* w, const QPoint& point, const QStringList& keys, i
     QStringList args{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                      QStringLiteral("click"), QStringLiteral("1")};
     if (!keys.isEmpty()) args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(ms) << keys;
+    xdotoolOnX(args, ms);
+}
+
+void xdotoolOnX(const QStringList& args, int ms) {
     QProcess typist;
     typist.setProcessChannelMode(QProcess::ForwardedChannels);
     typist.start(QStringLiteral("xdotool"), args);

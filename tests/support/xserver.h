@@ -44,6 +44,10 @@ void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms);
 // The same with the click at `at`, in `w`'s own pixels (a cell of a grid).
 void clickAndTypeOnX(QWidget* w, const QPoint& at, const QStringList& keys, int ms);
 
+// Any other xdotool command line (a double click, a click at a point of the
+// screen), run the same way: the window handles what came before it returns.
+void xdotoolOnX(const QStringList& args, int ms = 12);
+
 // The xdotool key names of `text`: "\r" is Return, "\t" Tab, other
 // characters their own names.
 QStringList xKeysOf(const QString& text);

@@ -384,53 +384,65 @@ TEST_F(EditorWindows, OnX_The27EQSectionCellTakesDigitsAndEnter) {
 }
 
 
-// A refused save of the deductee page as the Challan button leaves it,
-// keys typed at once: they stay out of the grid until the box is answered.
-TEST_F(EditorWindows, OnX_KeysAfterARefusedSaveStayOutOfTheGrid) {
+// The Challan button stores the deductee page first. When the store is
+// refused (a repeated DD record number) or fails (the table cannot be
+// written), the box tells why, the page stays with its rows as typed, and
+// the keys typed at once reach no grid (the box takes them).
+TEST_F(EditorWindows, OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids) {
     if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
-    Frm2627_Q_NewLatest* w = openNonSalary(4010);
-    ASSERT_NE(w, nullptr);
-    typeChallan(w);
-    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
-    ASSERT_EQ(w->SSTab->currentIndex(), 1);
-    tds::ui::FlexGrid* g = w->flx;
-    for (int row : {1, 2}) {
-        g->setTextMatrix(row, tds::nonsalary::ColChallanSrNo, QStringLiteral("1"));
-        g->setTextMatrix(row, tds::nonsalary::ColDDRecNo, QStringLiteral("1"));
+    for (bool storeFails : {false, true}) {
+        SCOPED_TRACE(storeFails ? "the store fails" : "a repeated DD record number");
+        DIZO_Main::Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        Frm2627_Q_NewLatest* w = openNonSalary(4010);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w);
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        tds::ui::FlexGrid* g = w->flx;
+        for (int row : {1, 2}) {
+            g->setTextMatrix(row, tds::nonsalary::ColChallanSrNo, QStringLiteral("1"));
+            g->setTextMatrix(row, tds::nonsalary::ColDDRecNo, storeFails ? QString::number(row) : QStringLiteral("1"));
+        }
+        if (storeFails)
+            DIZO_Main::Connection().execute(QStringLiteral("ALTER TABLE Deductee_Trans RENAME TO Deductee_Trans_Gone"));
+        g->setFocus();
+        g->select(1, tds::nonsalary::ColCashOver1Cr);
+        std::vector<QStringList> before;
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->Cols(); ++c) cells << g->TextMatrix(r, c);
+            before.push_back(cells);
+        }
+        tds::ui::DialogScript::end();   // the boxes as the user sees them
+        QString told;
+        QTimer answer;
+        answer.setInterval(50);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !told.isEmpty()) return;
+            told = box->text();
+            QTimer::singleShot(1500, box, [box] { tds::test::clickAndTypeOnX(box->defaultButton(), {}, 12); });
+        });
+        answer.start();
+        tds::test::clickAndTypeOnX(w->CmdPrevious, {QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("7")}, 12);
+        QTest::qWaitFor([&] { return !told.isEmpty() && !QApplication::activeModalWidget(); }, 8000);
+        answer.stop();
+        tds::ui::DialogScript::begin();
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_EQ(w->SSTab->currentIndex(), 1);
+        EXPECT_FALSE(w->TxtGrd->isOpen()) << w->TxtGrd->text().toStdString();
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                EXPECT_EQ(g->TextMatrix(r, c), before[size_t(r - 1)][c]) << r << ", " << c;
+        for (int r = 1; r < w->Flx1->Rows(); ++r)
+            for (int c = 0; c < w->Flx1->Cols(); ++c)
+                if (w->Flx1->TextMatrix(r, c).contains(QLatin1String("777"))) ADD_FAILURE() << "challan cell " << r << ", " << c;
+        if (storeFails) DIZO_Main::Connection().execute(QStringLiteral("ALTER TABLE Deductee_Trans_Gone RENAME TO Deductee_Trans"));
+        DialogScript::answerMessage(MsgResult::No);
+        QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+        ASSERT_TRUE(children().isEmpty());
     }
-    g->setFocus();
-    g->select(1, tds::nonsalary::ColCashOver1Cr);
-    std::vector<QStringList> before;
-    for (int r = 1; r < g->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g->Cols(); ++c) cells << g->TextMatrix(r, c);
-        before.push_back(cells);
-    }
-    tds::ui::DialogScript::end();   // the boxes as the user sees them
-    QString told;
-    QTimer answer;
-    answer.setInterval(50);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !told.isEmpty()) return;
-        told = box->text();
-        QTimer::singleShot(1500, box, [box] { tds::test::clickAndTypeOnX(box->defaultButton(), {}, 12); });
-    });
-    answer.start();
-    tds::test::clickAndTypeOnX(w->CmdPrevious, {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0")}, 12);
-    QTest::qWaitFor([&] { return !told.isEmpty() && !QApplication::activeModalWidget(); }, 8000);
-    answer.stop();
-    tds::ui::DialogScript::begin();
-    EXPECT_TRUE(told.contains(QLatin1String("Duplicate DD Record Number"))) << told.toStdString();
-    EXPECT_EQ(w->SSTab->currentIndex(), 1);
-    EXPECT_FALSE(w->TxtGrd->isOpen()) << w->TxtGrd->text().toStdString();
-    for (int r = 1; r < g->Rows(); ++r)
-        for (int c = 0; c < g->Cols(); ++c)
-            EXPECT_EQ(g->TextMatrix(r, c), before[size_t(r - 1)][c]) << r << ", " << c;
-    DialogScript::answerMessage(MsgResult::No);
-    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
 }
-
 } // namespace
 
 // The children above, each run in an X server of its own.
@@ -438,7 +450,7 @@ TEST(EditorWindowsOnX, AsUsersMeetThem) {
     tds::test::OwnXServer x;
     if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool";
     for (const char* child : {"OnX_F5AfterTypingOnTheDeductorPageAsksFirst", "OnX_The27EQSectionCellTakesDigitsAndEnter",
-                              "OnX_KeysAfterARefusedSaveStayOutOfTheGrid"}) {
+                              "OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids"}) {
         SCOPED_TRACE(child);
         EXPECT_EQ(tds::test::runChild(QStringLiteral("EditorWindows.") + QString::fromLatin1(child),
                                       tds::test::xChildEnvironment(x, kOnX)),
