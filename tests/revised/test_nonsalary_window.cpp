@@ -1313,11 +1313,9 @@ TEST_F(CorrWindow, OnX_The27EQSectionCellTakesDigitsAndEnter) {
 
 // The child above, run in an X server of its own.
 TEST(CorrWindowOnX, AsUsersMeetThem) {
-    tds::test::OwnXServer x;
-    if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool";
-    EXPECT_EQ(tds::test::runChild(QStringLiteral("CorrWindow.OnX_The27EQSectionCellTakesDigitsAndEnter"),
-                                  tds::test::xChildEnvironment(x, kOnX)),
-              tds::test::ChildEnd::Passed);
+    const auto end = tds::test::runChildOnX(QStringLiteral("CorrWindow.OnX_The27EQSectionCellTakesDigitsAndEnter"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }
 
 }  // namespace

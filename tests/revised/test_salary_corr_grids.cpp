@@ -1261,9 +1261,7 @@ TEST_F(Corr24Grids, OnX_AModeChosenWithTheMouseIsTheRowsMode) {
 
 // The child above, run in an X server of its own.
 TEST(Corr24GridsOnX, AsUsersMeetThem) {
-    tds::test::OwnXServer x;
-    if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool";
-    EXPECT_EQ(tds::test::runChild(QStringLiteral("Corr24Grids.OnX_AModeChosenWithTheMouseIsTheRowsMode"),
-                                  tds::test::xChildEnvironment(x, kOnX)),
-              tds::test::ChildEnd::Passed);
+    const auto end = tds::test::runChildOnX(QStringLiteral("Corr24Grids.OnX_AModeChosenWithTheMouseIsTheRowsMode"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }

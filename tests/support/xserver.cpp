@@ -47,6 +47,12 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
             {QString::fromLatin1(setting), QStringLiteral("1")}};
 }
 
+std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting) {
+    OwnXServer x;
+    if (x.display().isEmpty()) return std::nullopt;
+    return runChild(test, xChildEnvironment(x, setting));
+}
+
 QStringList xKeysOf(const QString& text) {
     QStringList keys;
     for (QChar c : text) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "support/child_process.h"
 
 class QProcess;
 class QWidget;
@@ -33,6 +36,11 @@ private:
 // The environment a child needs to run in that server: DISPLAY, the xcb
 // platform, and `setting` set to "1" for the child to know it runs there.
 QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* setting);
+
+// The parent's side in one call: the one child test `test` run in an X
+// server of its own, `setting` telling it so. Nothing (the caller skips)
+// when Xvfb or xdotool is missing or the server did not start.
+std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting);
 
 // In the child: the pointer moved over the middle of `w`, a left click
 // there, then each of `keys` (xdotool key names: "1", "a", "Return",

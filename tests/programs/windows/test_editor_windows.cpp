@@ -447,13 +447,11 @@ TEST_F(EditorWindows, OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrid
 
 // The children above, each run in an X server of its own.
 TEST(EditorWindowsOnX, AsUsersMeetThem) {
-    tds::test::OwnXServer x;
-    if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool";
     for (const char* child : {"OnX_F5AfterTypingOnTheDeductorPageAsksFirst", "OnX_The27EQSectionCellTakesDigitsAndEnter",
                               "OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids"}) {
         SCOPED_TRACE(child);
-        EXPECT_EQ(tds::test::runChild(QStringLiteral("EditorWindows.") + QString::fromLatin1(child),
-                                      tds::test::xChildEnvironment(x, kOnX)),
-                  tds::test::ChildEnd::Passed);
+        const auto end = tds::test::runChildOnX(QStringLiteral("EditorWindows.") + QString::fromLatin1(child), kOnX);
+        if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+        EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
     }
 }
