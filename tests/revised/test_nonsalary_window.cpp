@@ -34,7 +34,10 @@
 #include "revised_support.h"
 #include "shell/DIZO_Main.h"
 #include "shell/Dispatcher.h"
+#include "support/child_process.h"
 #include "support/typing.h"
+#include "support/xserver.h"
+#include "masters/frmLister.h"
 #include "support/window_keys.h"
 #include "returns/common/CorrectionModes.h"
 
@@ -1264,6 +1267,55 @@ TEST_F(CorrWindow, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
     QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
     ASSERT_EQ(page(), 0);
     onABox();
+}
+
+// As users meet the window: an X server of the test's own without a window
+// manager, the clicks and keys sent through it. The 27EQ correction's
+// challan grid: a digit typed into a row's Section cell opens the section
+// list with the digit, Enter takes the entry found; Enter on an empty
+// Section cell opens the list, which takes the digits and Enter after it.
+const char kOnX[] = "TDS_CORR_WINDOW_ON_X";
+
+TEST_F(CorrWindow, OnX_The27EQSectionCellTakesDigitsAndEnter) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by CorrWindowOnX.AsUsersMeetThem";
+    fileStatement(QStringLiteral("27E"), QStringLiteral("Y"));
+    Dialogs d;
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& year, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, year, form);
+    };
+    open(QStringLiteral("27E"));
+    pick();
+    answer();
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(page(), 2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::ui::FlexGrid* g = w->Flx1;
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        ASSERT_FALSE(g->TextMatrix(row, w->ChColSrNo).isEmpty());
+        g->setTextMatrix(row, w->ChColUpdtMode, QStringLiteral("Update"));
+        g->setTextMatrix(row, w->ChColSecCode, QString());
+        g->setTextMatrix(row, w->ChColTdsCode, QString());
+        // The list is the user's: it closes by their keys.
+        tds::ui::DialogScript::answerModal([](QDialog& list) { QTest::qWaitFor([&list] { return !list.isVisible(); }, 20000); });
+        g->showCell(row, w->ChColSecCode);
+        const QPoint cell = g->viewport()->mapFrom(g, g->cellRect(row, w->ChColSecCode).center());
+        tds::test::clickAndTypeOnX(g->viewport(), cell,
+                                   row == 1 ? QStringList{QStringLiteral("2"), QStringLiteral("Return")}
+                                            : QStringList{QStringLiteral("Return"), QStringLiteral("2"), QStringLiteral("Return")}, 12);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0) << "no list opened";
+        EXPECT_EQ(g->TextMatrix(row, w->ChColSecCode).toStdString(), "206C");
+        EXPECT_FALSE(g->TextMatrix(row, w->ChColTdsCode).isEmpty());
+        if (HasFailure()) return;
+    }
+}
+
+// The child above, run in an X server of its own.
+TEST(CorrWindowOnX, AsUsersMeetThem) {
+    const auto end = tds::test::runChildOnX(QStringLiteral("CorrWindow.OnX_The27EQSectionCellTakesDigitsAndEnter"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }
 
 }  // namespace

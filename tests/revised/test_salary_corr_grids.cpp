@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +33,12 @@
 #include "revised/Frm24CorrWindow.h"
 #include "revised_support.h"
 #include "shell/DIZO_Lookups.h"
+#include "support/child_process.h"
 #include "support/full_disk.h"
 #include "support/testsupport.h"
 #include "support/typing.h"
 #include "support/window_keys.h"
+#include "support/xserver.h"
 
 using namespace tds::revised;
 using revised_test::Dialogs;
@@ -1196,4 +1199,69 @@ TEST_F(Corr24Grids, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         db().execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR]"));
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
     }
+}
+
+// As users meet the window: an X server of the test's own without a window
+// manager, the clicks sent through it. A mode chosen with the mouse from the
+// mode cell's list (a double click opens it, a click on its button drops
+// it, a click on the entry chooses) is the row's mode.
+namespace {
+const char kOnX[] = "TDS_CORR24_GRIDS_ON_X";
+}
+
+TEST_F(Corr24Grids, OnX_AModeChosenWithTheMouseIsTheRowsMode) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by Corr24GridsOnX.AsUsersMeetThem";
+    fileStatement();
+    Dialogs d;
+    toDeducteesAfterChallans();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    FlexGrid* g = w->Flx;
+    g->showCell(1, D::Updt_Code);
+    const QPoint cell = g->viewport()->mapToGlobal(
+        g->viewport()->mapFrom(g, g->cellRect(1, D::Updt_Code).center()));
+    tds::test::xdotoolOnX({QStringLiteral("mousemove"), QString::number(cell.x()), QString::number(cell.y()),
+                           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    QComboBox* list = nullptr;
+    for (QComboBox* c : g->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible()) list = c;
+    ASSERT_NE(list, nullptr) << "the double click opened no list";
+    tds::test::clickAndTypeOnX(list, {}, 12);
+    QAbstractItemView* entries = list->view();
+    ASSERT_TRUE(QTest::qWaitFor([entries] { return entries->isVisible(); }, 3000)) << "the list did not drop";
+    const int at = list->findText(QStringLiteral("PAN Update"));
+    ASSERT_GE(at, 0);
+    tds::test::clickAndTypeOnX(entries->viewport(), entries->visualRect(entries->model()->index(at, 0)).center(), {}, 12);
+    EXPECT_EQ(g->TextMatrix(1, D::Updt_Code).toStdString(), "PAN Update");
+    // It stays as the user goes on with the mouse.
+    g->showCell(1, D::AmtPayCredit);
+    tds::test::clickAndTypeOnX(g->viewport(), g->viewport()->mapFrom(g, g->cellRect(1, D::AmtPayCredit).center()), {}, 12);
+    EXPECT_EQ(g->TextMatrix(1, D::Updt_Code).toStdString(), "PAN Update");
+    EXPECT_EQ(g->Col(), int(D::AmtPayCredit));
+    // A row opened by a key that chooses nothing (Space), then the mouse.
+    g->showCell(2, D::Updt_Code);
+    const QPoint second = g->viewport()->mapFrom(g, g->cellRect(2, D::Updt_Code).center());
+    tds::test::clickAndTypeOnX(g->viewport(), second, {QStringLiteral("space")}, 12);
+    list = nullptr;
+    for (QComboBox* c : g->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible()) list = c;
+    ASSERT_NE(list, nullptr) << "Space opened no list";
+    tds::test::clickAndTypeOnX(list, {}, 12);
+    entries = list->view();
+    ASSERT_TRUE(QTest::qWaitFor([entries] { return entries->isVisible(); }, 3000)) << "the list did not drop";
+    const int del = list->findText(QStringLiteral("Delete"));
+    ASSERT_GE(del, 0);
+    tds::test::clickAndTypeOnX(entries->viewport(), entries->visualRect(entries->model()->index(del, 0)).center(), {}, 12);
+    EXPECT_EQ(g->TextMatrix(2, D::Updt_Code).toStdString(), "Delete");
+    tds::test::clickAndTypeOnX(g->viewport(), g->viewport()->mapFrom(g, g->cellRect(1, D::AmtPayCredit).center()), {}, 12);
+    EXPECT_EQ(g->TextMatrix(2, D::Updt_Code).toStdString(), "Delete");
+}
+
+// The child above, run in an X server of its own.
+TEST(Corr24GridsOnX, AsUsersMeetThem) {
+    const auto end = tds::test::runChildOnX(QStringLiteral("Corr24Grids.OnX_AModeChosenWithTheMouseIsTheRowsMode"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }

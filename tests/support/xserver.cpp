@@ -47,6 +47,12 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
             {QString::fromLatin1(setting), QStringLiteral("1")}};
 }
 
+std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting) {
+    OwnXServer x;
+    if (x.display().isEmpty()) return std::nullopt;
+    return runChild(test, xChildEnvironment(x, setting));
+}
+
 QStringList xKeysOf(const QString& text) {
     QStringList keys;
     for (QChar c : text) {
@@ -60,11 +66,17 @@ QStringList xKeysOf(const QString& text) {
     return keys;
 }
 
-void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms) { clickAndTypeOnX(w, w->rect().center(), keys, ms); }
+
+void clickAndTypeOnX(QWidget* w, const QPoint& point, const QStringList& keys, int ms) {
+    const QPoint at = w->mapToGlobal(point);
     QStringList args{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                      QStringLiteral("click"), QStringLiteral("1")};
     if (!keys.isEmpty()) args << QStringLiteral("key") << QStringLiteral("--delay") << QString::number(ms) << keys;
+    xdotoolOnX(args, ms);
+}
+
+void xdotoolOnX(const QStringList& args, int ms) {
     QProcess typist;
     typist.setProcessChannelMode(QProcess::ForwardedChannels);
     typist.start(QStringLiteral("xdotool"), args);

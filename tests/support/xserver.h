@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "support/child_process.h"
 
 class QProcess;
 class QWidget;
@@ -34,6 +37,11 @@ private:
 // platform, and `setting` set to "1" for the child to know it runs there.
 QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* setting);
 
+// The parent's side in one call: the one child test `test` run in an X
+// server of its own, `setting` telling it so. Nothing (the caller skips)
+// when Xvfb or xdotool is missing or the server did not start.
+std::optional<ChildEnd> runChildOnX(const QString& test, const char* setting);
+
 // In the child: the pointer moved over the middle of `w`, a left click
 // there, then each of `keys` (xdotool key names: "1", "a", "Return",
 // "shift+Delete") pressed `ms` apart, the first straight after the click,
@@ -41,6 +49,12 @@ QMap<QString, QString> xChildEnvironment(const OwnXServer& x, const char* settin
 // its input focus. Returns once every key was sent and the window has
 // handled what came (the event loop runs meanwhile).
 void clickAndTypeOnX(QWidget* w, const QStringList& keys, int ms);
+// The same with the click at `at`, in `w`'s own pixels (a cell of a grid).
+void clickAndTypeOnX(QWidget* w, const QPoint& at, const QStringList& keys, int ms);
+
+// Any other xdotool command line (a double click, a click at a point of the
+// screen), run the same way: the window handles what came before it returns.
+void xdotoolOnX(const QStringList& args, int ms = 12);
 
 // The xdotool key names of `text`: "\r" is Return, "\t" Tab, other
 // characters their own names.

@@ -131,8 +131,7 @@ void cmd27ANew(Frm2627_Q_NewLatest& w) {
                             MsgButtons::YesNo, MsgIcon::Exclamation,
                             tds::kProductName + QStringLiteral(" : Validator"), &w) == MsgResult::Yes)
             return;
-        if (!w.deducteeTab().CheckDupDDRecNo()) return;
-        w.deducteeTab().SaveDeducteeDetails();
+        if (!w.saveDeducteePage()) return;
         w.EnableTab(3);
         w.Load27ADetails();
     } catch (const std::exception& e) {

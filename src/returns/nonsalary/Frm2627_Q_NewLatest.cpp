@@ -274,7 +274,7 @@ Frm2627_Q_NewLatest::Frm2627_Q_NewLatest(QWidget* parent) : QWidget(parent) {
     // The deductee page's Save: its check and store, and the page then kept
     // as stored.
     connect(CmdSaveDed, &QPushButton::clicked, this, [this] {
-        if (!deducteeTab_->CheckDupDDRecNo() || !deducteeTab_->SaveDeducteeDetails()) return;
+        if (!saveDeducteePage()) return;
         keepShownPage();
         tds::returns::tellRowsSaved(*flx, [this](int r) { return tds::nonsalary::IsStoredDeducteeRow(*flx, r); },
                                     tds::shell::wordsOfForm(Tag()).reword(QStringLiteral("deductee")));
@@ -317,11 +317,15 @@ bool Frm2627_Q_NewLatest::saveShownPage() {
         if (!CheckDeductor()) return false;
         copyStatementKey(*this);
         return SaveDeductorDetails();
-    case 1: return deducteeTab_->CheckDupDDRecNo() && deducteeTab_->SaveDeducteeDetails();
+    case 1: return saveDeducteePage();
     case 2: return saveChallanPage();
     case 3: return CheckForm27ADates() && Update27ADetails();
     default: return true;
     }
+}
+
+bool Frm2627_Q_NewLatest::saveDeducteePage() {
+    return deducteeTab_->CheckDupDDRecNo() && deducteeTab_->SaveDeducteeDetails();
 }
 
 bool Frm2627_Q_NewLatest::leaveShownPage() {
@@ -1319,8 +1323,7 @@ void Frm2627_Q_NewLatest::CmdPrevious_Click() {
             }
             break;
         case 1:
-            if (!deducteeTab_->CheckDupDDRecNo()) return;
-            deducteeTab_->SaveDeducteeDetails();
+            if (!saveDeducteePage()) return;
             if (Flx1->ValueMatrix(1, ChlColSrNo) == 0) LoadChallanDetails();
             deducteeTab_->SetChlDedTotals();
             SetTotals_Challan();
@@ -1377,16 +1380,14 @@ void Frm2627_Q_NewLatest::cmd27ANew_Click() {
         keepShownPage();
         return;
     }
-    if (!deducteeTab_->CheckDupDDRecNo()) return;
-    deducteeTab_->SaveDeducteeDetails();
+    if (!saveDeducteePage()) return;
     EnableTab(3);
     Load27ADetails();
     keepShownPage();
 }
 
 void Frm2627_Q_NewLatest::cmdGenFVU_Click() {
-    if (!deducteeTab_->CheckDupDDRecNo()) return;
-    deducteeTab_->SaveDeducteeDetails();
+    if (!saveDeducteePage()) return;
     Load27ADetails();
     cmdEFile_Click();
 }

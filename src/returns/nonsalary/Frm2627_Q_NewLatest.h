@@ -328,6 +328,12 @@ public:
     // ---- pop-up menu entries (the grids' own are StatementGridMenuEntries')
     void mnuPrintChallan_Click();
 
+    // The deductee page stored before the window goes on from it (another
+    // page, an export, the e-file command): its record number check, then
+    // the store. False when either refused or failed (the user was told);
+    // the caller then stays where it is, the rows as typed.
+    bool saveDeducteePage();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

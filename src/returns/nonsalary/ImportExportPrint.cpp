@@ -329,8 +329,7 @@ void cmdChallanImport(Frm2627_Q_NewLatest& w) { ImportFromExcel(w, 2); }
 
 void cmdExportDeductee(Frm2627_Q_NewLatest& w) {
     try {
-        if (!w.deducteeTab().CheckDupDDRecNo()) return;
-        w.deducteeTab().SaveDeducteeDetails();
+        if (!w.saveDeducteePage()) return;
         // The file offered is named after the statement's form and parties.
         const QString name = QStringLiteral("Form%1%2Export.xls")
                                  .arg(w.Tag(), w.Tag() == QLatin1String("27E") ? QStringLiteral("Buyer") : QStringLiteral("Ded"));

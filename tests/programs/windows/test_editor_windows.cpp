@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -16,9 +18,11 @@
 #include <memory>
 
 #include "masters/PickListWindow.h"
+#include "masters/frmLister.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
 #include "program_commands.h"
+#include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/EditorServices.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/salary/Frm24Columns.h"
@@ -28,7 +32,9 @@
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
 #include "support/program_session.h"
+#include "support/child_process.h"
 #include "support/typing.h"
+#include "support/xserver.h"
 
 using tds::shell::Dispatcher;
 using tds::ui::DialogScript;
@@ -314,3 +320,138 @@ TEST_F(EditorWindows, The24QEditorAsksBeforeChallanEditsAreLeft) {
 }
 
 }  // namespace
+
+// As users meet the editors: an X server of the test's own without a window
+// manager, clicks and keys sent through it, the pointer left where the click
+// was.
+namespace {
+
+const char kOnX[] = "TDS_EDITOR_WINDOWS_ON_X";
+
+// Entries typed into the deductor page, then F5 at once: the editor asks
+// about them before it closes for the year.
+TEST_F(EditorWindows, OnX_F5AfterTypingOnTheDeductorPageAsksFirst) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
+    Frm2627_Q_NewLatest* w = openNonSalary(4010);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    ASSERT_EQ(w->SSTab->currentIndex(), 0);
+    DialogScript::answerMessage(MsgResult::Cancel);
+    tds::test::clickAndTypeOnX(w->Text1[10], tds::test::xKeysOf(QStringLiteral("Ravi")) << QStringLiteral("F5"), 12);
+    EXPECT_EQ(DialogScript::pending(), 0) << "F5 asked nothing";
+    ASSERT_EQ(Frm2627_Q_NewLatest::instance(), w);
+    EXPECT_EQ(w->Text1[10]->text().toStdString(), "Ravi");
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+}
+
+// Digits typed into the 27EQ challan grid's Section cell open its list with
+// the digits typed, Enter there takes the entry found; Enter on the empty
+// cell goes on, as in the other forms' grids.
+TEST_F(EditorWindows, OnX_The27EQSectionCellTakesDigitsAndEnter) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& year, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, year, form);
+    };
+    Frm2627_Q_NewLatest* w = openNonSalary(4013);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 2);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, row, w->ChlColSrNo, QString::number(row)));
+        ASSERT_EQ(w->Flx1->Col(), w->ChlColSection);
+        // The list the digit opens is the user's: it closes by their keys.
+        if (row == 1)
+            DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+        const QPoint cell = w->Flx1->viewport()->mapFrom(w->Flx1, w->Flx1->cellRect(row, w->ChlColSection).center());
+        tds::test::clickAndTypeOnX(w->Flx1->viewport(), cell,
+                                   row == 1 ? QStringList{QStringLiteral("2"), QStringLiteral("Return")}
+                                            : QStringList{QStringLiteral("Return"), QStringLiteral("Return")}, 12);
+        if (row == 1) {
+            EXPECT_EQ(DialogScript::pending(), 0) << "no list opened";
+            EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSection).toStdString(), "206C");
+            EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSectionCode).toStdString(), "6CA");
+            EXPECT_EQ(w->Flx1->Col(), w->ChlColTax);
+        } else {
+            // Enter on an empty section goes on, as in the other forms' grids.
+            EXPECT_EQ(w->Flx1->Col(), w->ChlColSurcharge);
+        }
+    }
+    DialogScript::answerMessage(MsgResult::No);
+    QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+}
+
+
+// The Challan button stores the deductee page first. When the store is
+// refused (a repeated DD record number) or fails (the table cannot be
+// written), the box tells why, the page stays with its rows as typed, and
+// the keys typed at once reach no grid (the box takes them).
+TEST_F(EditorWindows, OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids) {
+    if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
+    for (bool storeFails : {false, true}) {
+        SCOPED_TRACE(storeFails ? "the store fails" : "a repeated DD record number");
+        DIZO_Main::Connection().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        Frm2627_Q_NewLatest* w = openNonSalary(4010);
+        ASSERT_NE(w, nullptr);
+        typeChallan(w);
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        tds::ui::FlexGrid* g = w->flx;
+        for (int row : {1, 2}) {
+            g->setTextMatrix(row, tds::nonsalary::ColChallanSrNo, QStringLiteral("1"));
+            g->setTextMatrix(row, tds::nonsalary::ColDDRecNo, storeFails ? QString::number(row) : QStringLiteral("1"));
+        }
+        if (storeFails)
+            DIZO_Main::Connection().execute(QStringLiteral("ALTER TABLE Deductee_Trans RENAME TO Deductee_Trans_Gone"));
+        g->setFocus();
+        g->select(1, tds::nonsalary::ColCashOver1Cr);
+        std::vector<QStringList> before;
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->Cols(); ++c) cells << g->TextMatrix(r, c);
+            before.push_back(cells);
+        }
+        tds::ui::DialogScript::end();   // the boxes as the user sees them
+        QString told;
+        QTimer answer;
+        answer.setInterval(50);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !told.isEmpty()) return;
+            told = box->text();
+            QTimer::singleShot(1500, box, [box] { tds::test::clickAndTypeOnX(box->defaultButton(), {}, 12); });
+        });
+        answer.start();
+        tds::test::clickAndTypeOnX(w->CmdPrevious, {QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("7")}, 12);
+        QTest::qWaitFor([&] { return !told.isEmpty() && !QApplication::activeModalWidget(); }, 8000);
+        answer.stop();
+        tds::ui::DialogScript::begin();
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_EQ(w->SSTab->currentIndex(), 1);
+        EXPECT_FALSE(w->TxtGrd->isOpen()) << w->TxtGrd->text().toStdString();
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                EXPECT_EQ(g->TextMatrix(r, c), before[size_t(r - 1)][c]) << r << ", " << c;
+        for (int r = 1; r < w->Flx1->Rows(); ++r)
+            for (int c = 0; c < w->Flx1->Cols(); ++c)
+                if (w->Flx1->TextMatrix(r, c).contains(QLatin1String("777"))) ADD_FAILURE() << "challan cell " << r << ", " << c;
+        if (storeFails) DIZO_Main::Connection().execute(QStringLiteral("ALTER TABLE Deductee_Trans_Gone RENAME TO Deductee_Trans"));
+        DialogScript::answerMessage(MsgResult::No);
+        QTest::mouseClick(w->CmdDone, Qt::LeftButton);
+        ASSERT_TRUE(children().isEmpty());
+    }
+}
+} // namespace
+
+// The children above, each run in an X server of its own.
+TEST(EditorWindowsOnX, AsUsersMeetThem) {
+    for (const char* child : {"OnX_F5AfterTypingOnTheDeductorPageAsksFirst", "OnX_The27EQSectionCellTakesDigitsAndEnter",
+                              "OnX_ARefusedOrFailedSaveKeepsThePageAndTheKeysOutOfTheGrids"}) {
+        SCOPED_TRACE(child);
+        const auto end = tds::test::runChildOnX(QStringLiteral("EditorWindows.") + QString::fromLatin1(child), kOnX);
+        if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+        EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
+    }
+}

@@ -77,9 +77,7 @@ TEST_F(EditorTest, RowsTypedAtTwelveMsOnAnXServerAreTheRowsTypedSlowly) {
 
 // The child above, run in an X server of its own.
 TEST(TypedOnX, RowsTypedAtTwelveMs) {
-    tds::test::OwnXServer x;
-    if (x.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool";
-    EXPECT_EQ(tds::test::runChild(QStringLiteral("EditorTest.RowsTypedAtTwelveMsOnAnXServerAreTheRowsTypedSlowly"),
-                                  tds::test::xChildEnvironment(x, kOnX)),
-              tds::test::ChildEnd::Passed);
+    const auto end = tds::test::runChildOnX(QStringLiteral("EditorTest.RowsTypedAtTwelveMsOnAnXServerAreTheRowsTypedSlowly"), kOnX);
+    if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
+    EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }
