@@ -15,6 +15,7 @@
 #include <vector>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -147,6 +148,87 @@ inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
     QStringList each;
     for (QChar c : keys) each << QString(c);
     clickThenTypeKeys(button, each, ms);
+}
+
+// What a grid's typing came to: its rows as the user sees them, the totals
+// under it and the rows the save stored.
+struct TypedRows {
+    QStringList rows;
+    QStringList totals;
+    QStringList stored;
+    bool operator==(const TypedRows&) const = default;
+    friend void PrintTo(const TypedRows& o, std::ostream* os) {
+        *os << (o.rows + o.totals + o.stored).join(u'\n').toStdString();
+    }
+};
+
+// The rule of the grids, the same keys give the same rows at any speed, as
+// one driver for every grid: `typed(ms, got)` opens the page's window,
+// types its key sequence at `ms` a key straight after the page's button
+// (`clickThenTypeKeys`) and fills `got` with what the user sees and what
+// was stored. A slow typist first (offscreen each key is handled before the
+// next comes unless a list waits for it; the X-server test types at 300
+// ms), then `fastRuns` runs at 12 ms a key, each equal to the slow one.
+// Each run checks its rows against the rows meant.
+constexpr int kSlowTypistMs = 60;
+
+template <class Typed>
+void sameRowsAtEverySpeed(int fastRuns, Typed&& typed) {
+    std::optional<TypedRows> slow;
+    for (int run = 0; run <= fastRuns; ++run) {
+        const int ms = run == 0 ? kSlowTypistMs : 12;
+        SCOPED_TRACE(std::to_string(ms) + " ms a key, run " + std::to_string(run));
+        TypedRows got;
+        typed(ms, got);
+        if (::testing::Test::HasFailure()) return;
+        if (!slow) slow = std::move(got);
+        else EXPECT_EQ(got, *slow);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// `n` pick lists (or boxes) the typed keys open and close themselves: each
+// is waited for until it has gone.
+inline void listsClosedByTheirKeys(int n) {
+    for (int list = 0; list < n; ++list)
+        tds::ui::DialogScript::answerModal(
+            [](QDialog& d) { (void)QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+}
+
+// The kinds of challan rows, typed as one sequence into a challan grid from
+// its first row's serial: each row's section picked from its list by
+// `section` (its first letters, in small letters where it has any), the
+// tax, the amounts up to the cheque left, the BSR code, the date and the
+// challan number "0001" and the serial; Down and Home go on to the next
+// row's serial.
+//  1 a plain row; 2 a challan date refused ("Invalid Date", answered) and
+//  typed again; 3 row 1 copied by F3, pasted by F4 into the next row and
+//  given its own serial; 4 F5 on row 2 and a challan typed into the new
+//  row at once; 5 Shift+Delete of the row under it (answered Yes).
+// Meant: serials 1, 4, 3 with tax 9000, 7000, 9000, dated 07/07/2024,
+// 08/07/2024, 07/07/2024, challans 00011, 00014, 00011.
+inline QString challanRowKinds(const QString& section) {
+    auto row = [&section](const char* serial, const char* tax, const char* date) {
+        return QLatin1String(serial) + u'\r' + section + u'\r' + QLatin1String(tax) +
+               QStringLiteral("\r\r\r\r\r\r\r0510001\r") + QLatin1String(date) + QStringLiteral("\r0001") +
+               QLatin1String(serial) + u'\r';
+    };
+    const QString next = QStringLiteral("{Down}{Home}");
+    return row("1", "9000", "07072024") + next + row("2", "5000", "31042024\r\b\b\b\b\b\b\b\b\b\b07072024") + next +
+           QStringLiteral("{Up}{Up}{F3}{Down}{Down}{F4}{Home}3\r{Up}{F5}") + row("4", "7000", "08072024") +
+           QStringLiteral("{Down}{S+Del}");
+}
+
+// The rows of a grid as the user sees them: each row's shown cells, joined.
+inline QStringList shownRows(const tds::ui::FlexGrid& g) {
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows;
 }
 
 // A key pressed on a grid through its window, with its modifiers and the

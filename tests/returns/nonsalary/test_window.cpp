@@ -792,15 +792,6 @@ TEST_F(EditorTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTime) {
 
 namespace {
 
-// The deductee grid's rows as the user sees them (every shown cell), the
-// totals under it, and the rows the save stored.
-struct TypedOutcome {
-    QStringList rows;
-    QStringList totals;
-    QStringList stored;
-    bool operator==(const TypedOutcome&) const = default;
-};
-
 // The kinds of rows, typed as one sequence after the Deductee button: each
 // deductee picked from its list by the first letters of the name, the
 // challan from its list by "1"; the reference and the code left; Down and
@@ -819,10 +810,6 @@ QString typedRowKinds(const QString& toAmount) {
            QStringLiteral("{Up}{Up}{Up}{F3}{Down}{Down}{Down}{F4}") + next + QStringLiteral("{Up}{Up}{Up}{F5}") +
            row("nirmal", "30000") + QStringLiteral("{Down}{S+Del}");
 }
-
-// A slow typist offscreen, where each key is handled before the next
-// comes unless a list waits for it (the X-server test types at 300 ms).
-constexpr int kSlowMs = 60;
 
 // What those keys mean, row by row: name and amount paid.
 const QStringList kRowsMeant{QStringLiteral("Arun Traders 50000.00"), QStringLiteral("Nirmal Kumar 30000.00"),
@@ -848,9 +835,8 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                     "CHSRNO, SecCode, CollCode, BBC, DtTrans, ChNo, AmtDed, BookEntry) VALUES (1, 1, "
                                     "'2024', ?, 'Y', 1, 1, ?, '94C', '0510001', '2024-07-07', '00011', 9000, 'N')"),
                      {QString::fromLatin1(form), QString::fromLatin1(section)});
-        std::optional<TypedOutcome> slow;
-        for (int ms : {kSlowMs, 12, 12, 12, 12, 12}) {
-            SCOPED_TRACE(std::string(form) + ", " + std::to_string(ms) + " ms a key");
+        tds::test::sameRowsAtEverySpeed(5, [&](int ms, tds::test::TypedRows& got) {
+            SCOPED_TRACE(form);
             db().execute(QStringLiteral("DELETE FROM Deductee_Trans"));
             Frm2627_Q_NewLatest* w = open(command);
             ASSERT_NE(w, nullptr);
@@ -859,24 +845,14 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
             ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
             // The lists the keys open close by the keys: two for each row
             // typed; the refused date is answered OK.
-            auto lists = [](int n) {
-                for (int list = 0; list < n; ++list)
-                    DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
-            };
-            lists(6);
+            tds::test::listsClosedByTheirKeys(6);
             ok();
-            lists(2);
+            tds::test::listsClosedByTheirKeys(2);
             yes();   // Shift+Delete's question
             tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
             EXPECT_EQ(DialogScript::pending(), 0);
             const tds::ui::FlexGrid& g = *w->flx;
-            TypedOutcome got;
-            for (int r = 1; r < g.Rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < g.Cols(); ++c)
-                    if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
-                got.rows << cells.join(u'|');
-            }
+            got.rows = tds::test::shownRows(g);
             for (QLabel* l : {w->lblDedAmtPaid, w->lbltotTDS, w->lblDedTaxDed, w->lblTotChallan}) got.totals << l->text();
             QStringList meant;
             for (int r = 1; r < g.Rows(); ++r)
@@ -891,12 +867,10 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                                                              row.text(3));
                             });
             EXPECT_EQ(got.stored.size(), kRowsMeant.size());
-            if (!slow) slow = got;
-            else EXPECT_EQ(got, *slow) << got.rows.join(u'\n').toStdString();
             delete w;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (HasFailure()) return;
-        }
+        });
+        if (HasFailure()) return;
     }
 }
 
