@@ -1267,3 +1267,56 @@ TEST_F(CorrWindow, EveryPageOpensWithTheKeyboardInItsFirstEntry) {
 }
 
 }  // namespace
+
+// The rule of the grids in the correction's challan page: every kind of
+// challan row (`challanRowKinds`, each new row marked "Add" from its mode
+// list by "a", serials from 3 below the two filed challans), typed as one
+// sequence straight after the Challan button at 12 ms a key and slowly,
+// gives the same grid, totals and stored challans, and they are the rows
+// meant.
+TEST_F(CorrWindow, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    showTheSectionList();
+    // The page opens on the first filed challan: Down to the first empty row.
+    const QStringList keys = tds::test::keysOf(QStringLiteral("{Down}{Down}{Home}") +
+                                               tds::test::challanRowKinds(QStringLiteral("194c"), QStringLiteral("a\r"), 3));
+    const QStringList meant{QStringLiteral("1 194C 250.00 07/07/2023 00021"),
+                            QStringLiteral("2 194C 1000.00 07/07/2023 00022"),
+                            QStringLiteral("Add 3 194C 9000.00 07/07/2024 00013"),
+                            QStringLiteral("Add 6 194C 7000.00 08/07/2024 00016"),
+                            QStringLiteral("Add 5 194C 9000.00 07/07/2024 00013")};
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        showTheSectionList();
+        fileStatement();
+        Dialogs d;
+        open();
+        pick();
+        answer();
+        tds::test::listsClosedByTheirKeys(2);
+        d.ok();   // the refused date
+        tds::test::listsClosedByTheirKeys(1);
+        d.yes();   // Shift+Delete's question
+        tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(page(), 2);
+        const tds::ui::FlexGrid& g = *w->Flx1;
+        QStringList typed;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.TextMatrix(r, w->ChColSrNo).isEmpty())
+                typed << QStringList{g.TextMatrix(r, w->ChColUpdtMode), g.TextMatrix(r, w->ChColSrNo),
+                                     g.TextMatrix(r, w->ChColSecCode), g.TextMatrix(r, w->ChColTDS),
+                                     g.TextMatrix(r, w->ChColDtChallan), g.TextMatrix(r, w->ChColChNo)}
+                             .join(u' ')
+                             .trimmed();
+        EXPECT_EQ(typed, meant);
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblChAmtDed->text() << w->lblChTotTaxDed->text();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        db().forEachRow(QStringLiteral("SELECT CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS ORDER BY SRNO"), {},
+                        [&got](const tds::db::RowView& r) {
+                            got.stored << QStringLiteral("%1 %2 %3 %4 %5").arg(r.text(0), r.text(1), r.text(2),
+                                                                               r.text(3), r.text(4));
+                        });
+    });
+}

@@ -196,27 +196,29 @@ inline void listsClosedByTheirKeys(int n) {
 }
 
 // The kinds of challan rows, typed as one sequence into a challan grid from
-// its first row's serial: each row's section picked from its list by
-// `section` (its first letters, in small letters where it has any), the
-// tax, the amounts up to the cheque left, the BSR code, the date and the
-// challan number "0001" and the serial; Down and Home go on to the next
-// row's serial.
+// its first empty row's first entry cell: each row's `mode` first (a
+// correction's update mode from its list, nothing in a statement), the
+// serial, the section picked from its list by `section` (its first
+// letters, in small letters where it has any), the tax, the amounts up to
+// the cheque left, the BSR code, the date and the challan number "0001"
+// and the serial; Down and Home go on to the next row.
 //  1 a plain row; 2 a challan date refused ("Invalid Date", answered) and
 //  typed again; 3 row 1 copied by F3, pasted by F4 into the next row and
 //  given its own serial; 4 F5 on row 2 and a challan typed into the new
 //  row at once; 5 Shift+Delete of the row under it (answered Yes).
-// Meant: serials 1, 4, 3 with tax 9000, 7000, 9000, dated 07/07/2024,
-// 08/07/2024, 07/07/2024, challans 00011, 00014, 00011.
-inline QString challanRowKinds(const QString& section) {
-    auto row = [&section](const char* serial, const char* tax, const char* date) {
-        return QLatin1String(serial) + u'\r' + section + u'\r' + QLatin1String(tax) +
-               QStringLiteral("\r\r\r\r\r\r\r0510001\r") + QLatin1String(date) + QStringLiteral("\r0001") +
-               QLatin1String(serial) + u'\r';
+// Meant, with serials counted from `first` (s): serials s, s+3, s+2 with
+// tax 9000, 7000, 9000, dated 07/07/2024, 08/07/2024, 07/07/2024, challans
+// "0001" and s, s+3, s.
+inline QString challanRowKinds(const QString& section, const QString& mode = {}, int first = 1) {
+    auto row = [&](int serial, const char* tax, const char* date) {
+        const QString s = QString::number(first + serial - 1);
+        return mode + s + u'\r' + section + u'\r' + QLatin1String(tax) + QStringLiteral("\r\r\r\r\r\r\r0510001\r") +
+               QLatin1String(date) + QStringLiteral("\r0001") + s + u'\r';
     };
     const QString next = QStringLiteral("{Down}{Home}");
-    return row("1", "9000", "07072024") + next + row("2", "5000", "31042024\r\b\b\b\b\b\b\b\b\b\b07072024") + next +
-           QStringLiteral("{Up}{Up}{F3}{Down}{Down}{F4}{Home}3\r{Up}{F5}") + row("4", "7000", "08072024") +
-           QStringLiteral("{Down}{S+Del}");
+    return row(1, "9000", "07072024") + next + row(2, "5000", "31042024\r\b\b\b\b\b\b\b\b\b\b07072024") + next +
+           QStringLiteral("{Up}{Up}{F3}{Down}{Down}") + mode + QStringLiteral("{F4}") + QString::number(first + 2) +
+           QStringLiteral("\r{Up}{F5}") + row(4, "7000", "08072024") + QStringLiteral("{Down}{S+Del}");
 }
 
 // The rows of a grid as the user sees them: each row's shown cells, joined.
