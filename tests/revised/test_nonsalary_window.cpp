@@ -1313,10 +1313,12 @@ TEST_F(CorrWindow, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         got.rows = tds::test::shownRows(g);
         got.totals << w->lblChAmtDed->text() << w->lblChTotTaxDed->text();
         QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
-        db().forEachRow(QStringLiteral("SELECT CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS ORDER BY SRNO"), {},
-                        [&got](const tds::db::RowView& r) {
-                            got.stored << QStringLiteral("%1 %2 %3 %4 %5").arg(r.text(0), r.text(1), r.text(2),
-                                                                               r.text(3), r.text(4));
+        db().forEachRow(QStringLiteral("SELECT Updt_Code, CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS_CORR "
+                                       "ORDER BY SRNO"),
+                        {}, [&got](const tds::db::RowView& r) {
+                            got.stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2),
+                                                                                 r.text(3), r.text(4), r.text(5));
                         });
+        EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
     });
 }

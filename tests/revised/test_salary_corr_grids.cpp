@@ -1197,3 +1197,57 @@ TEST_F(Corr24Grids, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS_CORR"));
     }
 }
+
+// The rule of the grids in the 24Q correction's challan tab: every kind of
+// challan row (`challanRowKinds`, each new row marked "Add" from its mode
+// list by "a", the section by "92b", serials from 3 below the two filed
+// challans), typed as one sequence straight after the Challan button at 12
+// ms a key and slowly, gives the same grid, totals and stored challans, and
+// they are the rows meant.
+TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    // The tab opens on the first filed challan: Down to the first empty row.
+    const QStringList keys = tds::test::keysOf(QStringLiteral("{Down}{Down}{Home}") +
+                                               tds::test::challanRowKinds(QStringLiteral("92b"), QStringLiteral("a\r"), 3));
+    const QStringList meant{QStringLiteral("1 92A 1500.00 07/07/2023 00123"), QStringLiteral("2 92A 900.50 07/08/2023 00124"),
+                            QStringLiteral("Add 3 92B 9000.00 07/07/2024 00013"),
+                            QStringLiteral("Add 6 92B 7000.00 08/07/2024 00016"),
+                            QStringLiteral("Add 5 92B 9000.00 07/07/2024 00013")};
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        showTheSectionList();
+        fileStatement();
+        Dialogs d;
+        open();
+        w->cmbQuarter->setCurrentIndex(1);
+        pickDeductor(*w);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        tds::test::listsClosedByTheirKeys(2);
+        d.ok();   // the refused date
+        tds::test::listsClosedByTheirKeys(1);
+        d.yes();   // Shift+Delete's question
+        tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        const FlexGrid& g = *w->Flx1;
+        QStringList typed;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.TextMatrix(r, w->ChSrNo).isEmpty())
+                typed << QStringList{g.TextMatrix(r, w->Updt_Code), g.TextMatrix(r, w->ChSrNo), g.TextMatrix(r, w->SecCode),
+                                     g.TextMatrix(r, w->AmtDed), g.TextMatrix(r, w->DtTrans), g.TextMatrix(r, w->ChNo)}
+                             .join(u' ')
+                             .trimmed();
+        EXPECT_EQ(typed, meant);
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblChTDSTot->text() << w->lblChTotDed->text();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        db().forEachRow(QStringLiteral("SELECT Updt_Code, CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS_CORR "
+                                       "ORDER BY SRNO"),
+                        {}, [&got](const tds::db::RowView& r) {
+                            got.stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2),
+                                                                                 r.text(3), r.text(4), r.text(5));
+                        });
+        EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
+    });
+}
