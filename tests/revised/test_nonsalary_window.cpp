@@ -1301,24 +1301,14 @@ TEST_F(CorrWindow, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
         ASSERT_EQ(page(), 2);
         const tds::ui::FlexGrid& g = *w->Flx1;
-        QStringList typed;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (!g.TextMatrix(r, w->ChColSrNo).isEmpty())
-                typed << QStringList{g.TextMatrix(r, w->ChColUpdtMode), g.TextMatrix(r, w->ChColSrNo),
-                                     g.TextMatrix(r, w->ChColSecCode), g.TextMatrix(r, w->ChColTDS),
-                                     g.TextMatrix(r, w->ChColDtChallan), g.TextMatrix(r, w->ChColChNo)}
-                             .join(u' ')
-                             .trimmed();
-        EXPECT_EQ(typed, meant);
+        EXPECT_EQ(tds::test::filledRows(g, w->ChColSrNo,
+                                        {w->ChColUpdtMode, w->ChColSrNo, w->ChColSecCode, w->ChColTDS,
+                                         w->ChColDtChallan, w->ChColChNo}),
+                  meant);
         got.rows = tds::test::shownRows(g);
         got.totals << w->lblChAmtDed->text() << w->lblChTotTaxDed->text();
         QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
-        db().forEachRow(QStringLiteral("SELECT Updt_Code, CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS_CORR "
-                                       "ORDER BY SRNO"),
-                        {}, [&got](const tds::db::RowView& r) {
-                            got.stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2),
-                                                                                 r.text(3), r.text(4), r.text(5));
-                        });
+        got.stored = storedCorrectionChallans();
         EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
     });
 }

@@ -1231,23 +1231,12 @@ TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         const FlexGrid& g = *w->Flx1;
-        QStringList typed;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (!g.TextMatrix(r, w->ChSrNo).isEmpty())
-                typed << QStringList{g.TextMatrix(r, w->Updt_Code), g.TextMatrix(r, w->ChSrNo), g.TextMatrix(r, w->SecCode),
-                                     g.TextMatrix(r, w->AmtDed), g.TextMatrix(r, w->DtTrans), g.TextMatrix(r, w->ChNo)}
-                             .join(u' ')
-                             .trimmed();
-        EXPECT_EQ(typed, meant);
+        EXPECT_EQ(tds::test::filledRows(g, w->ChSrNo, {w->Updt_Code, w->ChSrNo, w->SecCode, w->AmtDed, w->DtTrans, w->ChNo}),
+                  meant);
         got.rows = tds::test::shownRows(g);
         got.totals << w->lblChTDSTot->text() << w->lblChTotDed->text();
         QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
-        db().forEachRow(QStringLiteral("SELECT Updt_Code, CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS_CORR "
-                                       "ORDER BY SRNO"),
-                        {}, [&got](const tds::db::RowView& r) {
-                            got.stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2),
-                                                                                 r.text(3), r.text(4), r.text(5));
-                        });
+        got.stored = storedCorrectionChallans();
         EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
     });
 }

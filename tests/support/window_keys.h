@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <initializer_list>
 #include <memory>
 #include "platform/ui/testing.h"
 #include "platform/ui/grid.h"
@@ -219,6 +220,19 @@ inline QString challanRowKinds(const QString& section, const QString& mode = {},
     return row(1, "9000", "07072024") + next + row(2, "5000", "31042024\r\b\b\b\b\b\b\b\b\b\b07072024") + next +
            QStringLiteral("{Up}{Up}{F3}{Down}{Down}") + mode + QStringLiteral("{F4}") + QString::number(first + 2) +
            QStringLiteral("\r{Up}{F5}") + row(4, "7000", "08072024") + QStringLiteral("{Down}{S+Del}");
+}
+
+// The rows of `g` whose `keyCol` holds something, each the text of `cols`
+// joined by spaces (a blank first cell left out).
+inline QStringList filledRows(const tds::ui::FlexGrid& g, int keyCol, std::initializer_list<int> cols) {
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, keyCol).isEmpty()) continue;
+        QStringList cells;
+        for (int c : cols) cells << g.TextMatrix(r, c);
+        rows << cells.join(u' ').trimmed();
+    }
+    return rows;
 }
 
 // The rows of a grid as the user sees them: each row's shown cells, joined.

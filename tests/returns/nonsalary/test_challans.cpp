@@ -762,14 +762,10 @@ TEST_F(ChallanTest, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
             const tds::ui::FlexGrid& g = *w->Flx1;
             got.rows = tds::test::shownRows(g);
             got.totals << w->lblChAmtDed->text() << w->lblChTotTaxDed->text();
-            QStringList typed;
-            for (int r = 1; r < g.Rows(); ++r)
-                if (!g.TextMatrix(r, w->ChlColSrNo).isEmpty())
-                    typed << QStringList{g.TextMatrix(r, w->ChlColSrNo), g.TextMatrix(r, w->ChlColSection),
-                                         g.TextMatrix(r, w->ChlColTax), g.TextMatrix(r, w->ChlColChallanDate),
-                                         g.TextMatrix(r, w->ChlColChallanNo)}
-                                 .join(u' ');
-            EXPECT_EQ(typed, meant);
+            EXPECT_EQ(tds::test::filledRows(g, w->ChlColSrNo,
+                                            {w->ChlColSrNo, w->ChlColSection, w->ChlColTax, w->ChlColChallanDate,
+                                             w->ChlColChallanNo}),
+                      meant);
             QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
             db().forEachRow(QStringLiteral("SELECT CHSRNO, SecCode, AmtDed, DtTrans, ChNo, BBC FROM CHALLAN_TRANS "
                                            "ORDER BY SRNO"),

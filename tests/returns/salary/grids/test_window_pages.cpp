@@ -775,13 +775,8 @@ TEST_F(WindowPagesTest, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly)
         EXPECT_EQ(DialogScript::pending(), 0);
         ASSERT_EQ(w->currentPage(), 2);
         const tds::ui::FlexGrid& g = *w->Flx1;
-        QStringList typed;
-        for (int r = 1; r < g.Rows(); ++r)
-            if (!g.TextMatrix(r, Chl::SrNo).isEmpty())
-                typed << QStringList{g.TextMatrix(r, Chl::SrNo), g.TextMatrix(r, Chl::SecCode), g.TextMatrix(r, Chl::TDS),
-                                     g.TextMatrix(r, Chl::DtDeposit), g.TextMatrix(r, Chl::ChallanNo)}
-                             .join(u' ');
-        EXPECT_EQ(typed, meant);
+        EXPECT_EQ(tds::test::filledRows(g, Chl::SrNo, {Chl::SrNo, Chl::SecCode, Chl::TDS, Chl::DtDeposit, Chl::ChallanNo}),
+                  meant);
         const QStringList totals{w->lblTotChallan->text(), w->lblChTotDed->text(), w->lblChTDSTot->text()};
         QTest::mouseClick(w->CmdSavechl, Qt::LeftButton);
         QStringList stored;
