@@ -1293,10 +1293,7 @@ TEST_F(CorrWindow, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         open();
         pick();
         answer();
-        tds::test::listsClosedByTheirKeys(2);
-        d.ok();   // the refused date
-        tds::test::listsClosedByTheirKeys(1);
-        d.yes();   // Shift+Delete's question
+        tds::test::answerChallanRowKinds();
         tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
         EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
         ASSERT_EQ(page(), 2);

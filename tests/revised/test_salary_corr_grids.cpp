@@ -1223,10 +1223,7 @@ TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         pickDeductor(*w);
         w->Combo1[0]->setCurrentIndex(1);
         w->Combo1[5]->setCurrentIndex(1);
-        tds::test::listsClosedByTheirKeys(2);
-        d.ok();   // the refused date
-        tds::test::listsClosedByTheirKeys(1);
-        d.yes();   // Shift+Delete's question
+        tds::test::answerChallanRowKinds();
         tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
         EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);

@@ -222,6 +222,16 @@ inline QString challanRowKinds(const QString& section, const QString& mode = {},
            QStringLiteral("\r{Up}{F5}") + row(4, "7000", "08072024") + QStringLiteral("{Down}{S+Del}");
 }
 
+// The answers `challanRowKinds` meets, queued before its keys: the section
+// lists of rows 1 and 2 (closed by their keys), OK to the refused date, row
+// 4's list, Yes to Shift+Delete's question.
+inline void answerChallanRowKinds() {
+    listsClosedByTheirKeys(2);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    listsClosedByTheirKeys(1);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+}
+
 // The rows of `g` whose `keyCol` holds something, each the text of `cols`
 // joined by spaces (a blank first cell left out).
 inline QStringList filledRows(const tds::ui::FlexGrid& g, int keyCol, std::initializer_list<int> cols) {

@@ -752,10 +752,7 @@ TEST_F(ChallanTest, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
             ASSERT_NE(w, nullptr);
             pickDeductor(w, QStringLiteral("1"));
             answerLists(w);
-            tds::test::listsClosedByTheirKeys(2);
-            ok();   // the refused date
-            tds::test::listsClosedByTheirKeys(1);
-            yes();   // Shift+Delete's question
+            tds::test::answerChallanRowKinds();
             tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
             EXPECT_EQ(DialogScript::pending(), 0);
             ASSERT_EQ(w->SSTab->currentIndex(), 2);

@@ -767,10 +767,7 @@ TEST_F(WindowPagesTest, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly)
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
         auto w = shownEditor();
         fillDeductorPage(*w);
-        tds::test::listsClosedByTheirKeys(2);
-        DialogScript::answerMessage(tds::ui::MsgResult::OK);   // the refused date
-        tds::test::listsClosedByTheirKeys(1);
-        DialogScript::answerMessage(tds::ui::MsgResult::Yes);   // Shift+Delete's question
+        tds::test::answerChallanRowKinds();
         tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
         EXPECT_EQ(DialogScript::pending(), 0);
         ASSERT_EQ(w->currentPage(), 2);
