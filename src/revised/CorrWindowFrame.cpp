@@ -18,6 +18,7 @@
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/pagefocus.h"
 #include "platform/ui/units.h"
 #include "revised/CorrHeader.h"
 #include "revised/RevisedState.h"
@@ -418,7 +419,19 @@ void CorrWindowFrame::addMoveButtons(QVBoxLayout* outer, const QString& previous
         buttons->addWidget(*b.slot);
     }
     outer->addLayout(buttons);
-    for (const FrameButton& b : all) connect(*b.slot, &QPushButton::clicked, this, b.click);
+    // A page button's work loads and checks while the user types on: the
+    // keys typed from the click wait until the page is open, in order,
+    // rather than landing on the page being left.
+    for (const FrameButton& b : all) {
+        if (b.slot == &CmdDone) {
+            connect(*b.slot, &QPushButton::clicked, this, b.click);
+            continue;
+        }
+        connect(*b.slot, &QPushButton::clicked, this, [this, click = b.click] {
+            tds::ui::PageOpening opening(this);
+            click();
+        });
+    }
 }
 
 void CorrWindowFrame::addAddressRows(QGridLayout* g, QWidget* inner, int& row, AddressBoxes at, const QString& tail) {

@@ -144,6 +144,18 @@ protected:
         s.showDeductors = [this](int, int, bool) { return picks.isEmpty() ? QString() : picks.takeFirst(); };
         return s;
     }
+    // The challans a correction stored: mode, serial, section, tax, date
+    // and number of each, in the order stored.
+    QStringList storedCorrectionChallans() {
+        QStringList stored;
+        db().forEachRow(QStringLiteral("SELECT Updt_Code, CHSRNO, SecCode, AmtDed, DtTrans, ChNo FROM CHALLAN_TRANS_CORR "
+                                       "ORDER BY SRNO"),
+                        {}, [&stored](const tds::db::RowView& r) {
+                            stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2), r.text(3),
+                                                                             r.text(4), r.text(5));
+                        });
+        return stored;
+    }
     // The statement editor's section list as the program shows it.
     static void showTheSectionList() {
         tds::nonsalary::editorServices().showSection = &tds::masters::frmLister::ShowSection;

@@ -1319,3 +1319,45 @@ TEST(CorrWindowOnX, AsUsersMeetThem) {
 }
 
 }  // namespace
+
+// The rule of the grids in the correction's challan page: every kind of
+// challan row (`challanRowKinds`, each new row marked "Add" from its mode
+// list by "a", serials from 3 below the two filed challans), typed as one
+// sequence straight after the Challan button at 12 ms a key and slowly,
+// gives the same grid, totals and stored challans, and they are the rows
+// meant.
+TEST_F(CorrWindow, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    showTheSectionList();
+    // The page opens on the first filed challan: Down to the first empty row.
+    const QStringList keys = tds::test::keysOf(QStringLiteral("{Down}{Down}{Home}") +
+                                               tds::test::challanRowKinds(QStringLiteral("194c"), QStringLiteral("a\r"), 3));
+    const QStringList meant{QStringLiteral("1 194C 250.00 07/07/2023 00021"),
+                            QStringLiteral("2 194C 1000.00 07/07/2023 00022"),
+                            QStringLiteral("Add 3 194C 9000.00 07/07/2024 00013"),
+                            QStringLiteral("Add 6 194C 7000.00 08/07/2024 00016"),
+                            QStringLiteral("Add 5 194C 9000.00 07/07/2024 00013")};
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        showTheSectionList();
+        fileStatement();
+        Dialogs d;
+        open();
+        pick();
+        answer();
+        tds::test::answerChallanRowKinds();
+        tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(page(), 2);
+        const tds::ui::FlexGrid& g = *w->Flx1;
+        EXPECT_EQ(tds::test::filledRows(g, w->ChColSrNo,
+                                        {w->ChColUpdtMode, w->ChColSrNo, w->ChColSecCode, w->ChColTDS,
+                                         w->ChColDtChallan, w->ChColChNo}),
+                  meant);
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblChAmtDed->text() << w->lblChTotTaxDed->text();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        got.stored = storedCorrectionChallans();
+        EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
+    });
+}

@@ -1265,3 +1265,43 @@ TEST(Corr24GridsOnX, AsUsersMeetThem) {
     if (!end) GTEST_SKIP() << "no Xvfb or xdotool";
     EXPECT_EQ(*end, tds::test::ChildEnd::Passed);
 }
+
+// The rule of the grids in the 24Q correction's challan tab: every kind of
+// challan row (`challanRowKinds`, each new row marked "Add" from its mode
+// list by "a", the section by "92b", serials from 3 below the two filed
+// challans), typed as one sequence straight after the Challan button at 12
+// ms a key and slowly, gives the same grid, totals and stored challans, and
+// they are the rows meant.
+TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    // The tab opens on the first filed challan: Down to the first empty row.
+    const QStringList keys = tds::test::keysOf(QStringLiteral("{Down}{Down}{Home}") +
+                                               tds::test::challanRowKinds(QStringLiteral("92b"), QStringLiteral("a\r"), 3));
+    const QStringList meant{QStringLiteral("1 92A 1500.00 07/07/2023 00123"), QStringLiteral("2 92A 900.50 07/08/2023 00124"),
+                            QStringLiteral("Add 3 92B 9000.00 07/07/2024 00013"),
+                            QStringLiteral("Add 6 92B 7000.00 08/07/2024 00016"),
+                            QStringLiteral("Add 5 92B 9000.00 07/07/2024 00013")};
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        showTheSectionList();
+        fileStatement();
+        Dialogs d;
+        open();
+        w->cmbQuarter->setCurrentIndex(1);
+        pickDeductor(*w);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        tds::test::answerChallanRowKinds();
+        tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        const FlexGrid& g = *w->Flx1;
+        EXPECT_EQ(tds::test::filledRows(g, w->ChSrNo, {w->Updt_Code, w->ChSrNo, w->SecCode, w->AmtDed, w->DtTrans, w->ChNo}),
+                  meant);
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblChTDSTot->text() << w->lblChTotDed->text();
+        QTest::mouseClick(w->CmdSaveChl, Qt::LeftButton);
+        got.stored = storedCorrectionChallans();
+        EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
+    });
+}

@@ -15,10 +15,12 @@
 #include <vector>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <initializer_list>
 #include <memory>
 #include "platform/ui/testing.h"
 #include "platform/ui/grid.h"
@@ -147,6 +149,112 @@ inline void clickThenType(QWidget* button, const QString& keys, int ms = 15) {
     QStringList each;
     for (QChar c : keys) each << QString(c);
     clickThenTypeKeys(button, each, ms);
+}
+
+// What a grid's typing came to: its rows as the user sees them, the totals
+// under it and the rows the save stored.
+struct TypedRows {
+    QStringList rows;
+    QStringList totals;
+    QStringList stored;
+    bool operator==(const TypedRows&) const = default;
+    friend void PrintTo(const TypedRows& o, std::ostream* os) {
+        *os << (o.rows + o.totals + o.stored).join(u'\n').toStdString();
+    }
+};
+
+// The rule of the grids, the same keys give the same rows at any speed, as
+// one driver for every grid: `typed(ms, got)` opens the page's window,
+// types its key sequence at `ms` a key straight after the page's button
+// (`clickThenTypeKeys`) and fills `got` with what the user sees and what
+// was stored. A slow typist first (offscreen each key is handled before the
+// next comes unless a list waits for it; the X-server test types at 300
+// ms), then `fastRuns` runs at 12 ms a key, each equal to the slow one.
+// Each run checks its rows against the rows meant.
+constexpr int kSlowTypistMs = 60;
+
+template <class Typed>
+void sameRowsAtEverySpeed(int fastRuns, Typed&& typed) {
+    std::optional<TypedRows> slow;
+    for (int run = 0; run <= fastRuns; ++run) {
+        const int ms = run == 0 ? kSlowTypistMs : 12;
+        SCOPED_TRACE(std::to_string(ms) + " ms a key, run " + std::to_string(run));
+        TypedRows got;
+        typed(ms, got);
+        if (::testing::Test::HasFailure()) return;
+        if (!slow) slow = std::move(got);
+        else EXPECT_EQ(got, *slow);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// `n` pick lists (or boxes) the typed keys open and close themselves: each
+// is waited for until it has gone.
+inline void listsClosedByTheirKeys(int n) {
+    for (int list = 0; list < n; ++list)
+        tds::ui::DialogScript::answerModal(
+            [](QDialog& d) { (void)QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+}
+
+// The kinds of challan rows, typed as one sequence into a challan grid from
+// its first empty row's first entry cell: each row's `mode` first (a
+// correction's update mode from its list, nothing in a statement), the
+// serial, the section picked from its list by `section` (its first
+// letters, in small letters where it has any), the tax, the amounts up to
+// the cheque left, the BSR code, the date and the challan number "0001"
+// and the serial; Down and Home go on to the next row.
+//  1 a plain row; 2 a challan date refused ("Invalid Date", answered) and
+//  typed again; 3 row 1 copied by F3, pasted by F4 into the next row and
+//  given its own serial; 4 F5 on row 2 and a challan typed into the new
+//  row at once; 5 Shift+Delete of the row under it (answered Yes).
+// Meant, with serials counted from `first` (s): serials s, s+3, s+2 with
+// tax 9000, 7000, 9000, dated 07/07/2024, 08/07/2024, 07/07/2024, challans
+// "0001" and s, s+3, s.
+inline QString challanRowKinds(const QString& section, const QString& mode = {}, int first = 1) {
+    auto row = [&](int serial, const char* tax, const char* date) {
+        const QString s = QString::number(first + serial - 1);
+        return mode + s + u'\r' + section + u'\r' + QLatin1String(tax) + QStringLiteral("\r\r\r\r\r\r\r0510001\r") +
+               QLatin1String(date) + QStringLiteral("\r0001") + s + u'\r';
+    };
+    const QString next = QStringLiteral("{Down}{Home}");
+    return row(1, "9000", "07072024") + next + row(2, "5000", "31042024\r\b\b\b\b\b\b\b\b\b\b07072024") + next +
+           QStringLiteral("{Up}{Up}{F3}{Down}{Down}") + mode + QStringLiteral("{F4}") + QString::number(first + 2) +
+           QStringLiteral("\r{Up}{F5}") + row(4, "7000", "08072024") + QStringLiteral("{Down}{S+Del}");
+}
+
+// The answers `challanRowKinds` meets, queued before its keys: the section
+// lists of rows 1 and 2 (closed by their keys), OK to the refused date, row
+// 4's list, Yes to Shift+Delete's question.
+inline void answerChallanRowKinds() {
+    listsClosedByTheirKeys(2);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    listsClosedByTheirKeys(1);
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+}
+
+// The rows of `g` whose `keyCol` holds something, each the text of `cols`
+// joined by spaces (a blank first cell left out).
+inline QStringList filledRows(const tds::ui::FlexGrid& g, int keyCol, std::initializer_list<int> cols) {
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, keyCol).isEmpty()) continue;
+        QStringList cells;
+        for (int c : cols) cells << g.TextMatrix(r, c);
+        rows << cells.join(u' ').trimmed();
+    }
+    return rows;
+}
+
+// The rows of a grid as the user sees them: each row's shown cells, joined.
+inline QStringList shownRows(const tds::ui::FlexGrid& g) {
+    QStringList rows;
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.Cols(); ++c)
+            if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows;
 }
 
 // A key pressed on a grid through its window, with its modifiers and the

@@ -792,41 +792,34 @@ TEST_F(EditorTest, TheSameKeysAfterTheDeducteeButtonGiveTheSameRowsEveryTime) {
 
 namespace {
 
-// The deductee grid's rows as the user sees them (every shown cell), the
-// totals under it, and the rows the save stored.
-struct TypedOutcome {
-    QStringList rows;
-    QStringList totals;
-    QStringList stored;
-    bool operator==(const TypedOutcome&) const = default;
-};
-
 // The kinds of rows, typed as one sequence after the Deductee button: each
 // deductee picked from its list by the first letters of the name, the
 // challan from its list by "1"; the reference and the code left; Down and
 // Home go on to the next row's challan.
 //  1 a plain row; 2 a payee without PAN (the higher rate); 3 a payment
-//  date refused ("Invalid Date", answered) and typed again; 4 row 1 copied
-//  by F3 and pasted by F4 into the next row; 5 F5 on row 2 and a row typed
-//  into the new row at once; 6 Shift+Delete of row 3 (answered Yes).
-QString typedRowKinds(const QString& toAmount) {
+//  date refused ("Invalid Date", answered) and typed again, and the row
+//  under section 197: remark "A" from its list by "a", then (past
+//  `remarkToCertificate`) the certificate number typed in small letters;
+//  4 row 1 copied by F3 and pasted by F4 into the next row; 5 F5 on row 2
+//  and a row typed into the new row at once; 6 Shift+Delete of row 3
+//  (answered Yes).
+QString typedRowKinds(const QString& toAmount, const QString& remarkToCertificate) {
     const QString next = QStringLiteral("{Down}{Home}");
     auto row = [&toAmount](const char* name, const char* amount) {
         return QStringLiteral("1\r\r") + QLatin1String(name) + toAmount + QLatin1String(amount) + u'\r';
     };
     return row("arun", "50000") + next + row("nirmal", "10000") + next + row("arun", "20000") +
-           QStringLiteral("31042024\r\b\b\b\b\b\b\b\b\b\b07072024\r") + next +
+           QStringLiteral("31042024\r\b\b\b\b\b\b\b\b\b\b07072024\r\r\r\r\r\r\r\r\r\r\ra\r") + remarkToCertificate +
+           QStringLiteral("abcde1234f\r") + next +
            QStringLiteral("{Up}{Up}{Up}{F3}{Down}{Down}{Down}{F4}") + next + QStringLiteral("{Up}{Up}{Up}{F5}") +
            row("nirmal", "30000") + QStringLiteral("{Down}{S+Del}");
 }
 
-// A slow typist offscreen, where each key is handled before the next
-// comes unless a list waits for it (the X-server test types at 300 ms).
-constexpr int kSlowMs = 60;
-
-// What those keys mean, row by row: name and amount paid.
-const QStringList kRowsMeant{QStringLiteral("Arun Traders 50000.00"), QStringLiteral("Nirmal Kumar 30000.00"),
-                             QStringLiteral("Arun Traders 20000.00"), QStringLiteral("Arun Traders 50000.00")};
+// What those keys mean, row by row: name, amount paid, remark and
+// certificate number.
+const QStringList kRowsMeant{QStringLiteral("Arun Traders 50000.00  "), QStringLiteral("Nirmal Kumar 30000.00  "),
+                             QStringLiteral("Arun Traders 20000.00 A ABCDE1234F"),
+                             QStringLiteral("Arun Traders 50000.00  ")};
 
 } // namespace
 
@@ -839,18 +832,20 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                 "(101, 'Arun Traders', 'AAAPA1234A', 1, '9'), (103, 'Nirmal Kumar', 'PANNOTAVBL', 1, '9')"));
     // From the name to the amount: the reference and the code left (and
     // the purchase value of a collection).
-    for (const auto& [command, form, section, toAmount] :
-         {std::tuple{4010, "26", "194C", "\r\r\r"}, std::tuple{4012, "27", "195", "\r\r\r"},
-          std::tuple{4013, "27E", "206C", "\r\r\r\r"}}) {
-        const QStringList keys = tds::test::keysOf(typedRowKinds(QString::fromLatin1(toAmount)));
+    // From the remark to the certificate number: the resident and
+    // establishment answers of a collection left.
+    for (const auto& [command, form, section, toAmount, remarkToCertificate] :
+         {std::tuple{4010, "26", "194C", "\r\r\r", ""}, std::tuple{4012, "27", "195", "\r\r\r", ""},
+          std::tuple{4013, "27E", "206C", "\r\r\r\r", "\r\r"}}) {
+        const QStringList keys = tds::test::keysOf(
+            typedRowKinds(QString::fromLatin1(toAmount), QString::fromLatin1(remarkToCertificate)));
         db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
         db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, DRCODE, PREV_YEAR, FMNo, QUARTER, FQUARTER, "
                                     "CHSRNO, SecCode, CollCode, BBC, DtTrans, ChNo, AmtDed, BookEntry) VALUES (1, 1, "
                                     "'2024', ?, 'Y', 1, 1, ?, '94C', '0510001', '2024-07-07', '00011', 9000, 'N')"),
                      {QString::fromLatin1(form), QString::fromLatin1(section)});
-        std::optional<TypedOutcome> slow;
-        for (int ms : {kSlowMs, 12, 12, 12, 12, 12}) {
-            SCOPED_TRACE(std::string(form) + ", " + std::to_string(ms) + " ms a key");
+        tds::test::sameRowsAtEverySpeed(5, [&](int ms, tds::test::TypedRows& got) {
+            SCOPED_TRACE(form);
             db().execute(QStringLiteral("DELETE FROM Deductee_Trans"));
             Frm2627_Q_NewLatest* w = open(command);
             ASSERT_NE(w, nullptr);
@@ -859,44 +854,36 @@ TEST_F(EditorTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
             ASSERT_TRUE(tds::test::pressButton(w, QStringLiteral("Challan")));
             // The lists the keys open close by the keys: two for each row
             // typed; the refused date is answered OK.
-            auto lists = [](int n) {
-                for (int list = 0; list < n; ++list)
-                    DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
-            };
-            lists(6);
+            tds::test::listsClosedByTheirKeys(6);
             ok();
-            lists(2);
+            tds::test::listsClosedByTheirKeys(3);   // the remark's list, then row 5's
             yes();   // Shift+Delete's question
             tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
             EXPECT_EQ(DialogScript::pending(), 0);
             const tds::ui::FlexGrid& g = *w->flx;
-            TypedOutcome got;
-            for (int r = 1; r < g.Rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < g.Cols(); ++c)
-                    if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
-                got.rows << cells.join(u'|');
-            }
+            got.rows = tds::test::shownRows(g);
             for (QLabel* l : {w->lblDedAmtPaid, w->lbltotTDS, w->lblDedTaxDed, w->lblTotChallan}) got.totals << l->text();
             QStringList meant;
             for (int r = 1; r < g.Rows(); ++r)
                 if (!g.TextMatrix(r, tds::nonsalary::ColDeducteeName).isEmpty())
-                    meant << g.TextMatrix(r, tds::nonsalary::ColDeducteeName) + u' ' +
-                                 g.TextMatrix(r, tds::nonsalary::ColAmountPaid);
+                    meant << QStringList{g.TextMatrix(r, tds::nonsalary::ColDeducteeName),
+                                         g.TextMatrix(r, tds::nonsalary::ColAmountPaid),
+                                         g.TextMatrix(r, tds::nonsalary::ColRemark),
+                                         g.TextMatrix(r, tds::nonsalary::ColCertNoIssuedByAO)}
+                                 .join(u' ');
             EXPECT_EQ(meant, kRowsMeant);
             QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
-            db().forEachRow(QStringLiteral("SELECT CHSRNO, DDRecNo, DECODE, AMTPAY FROM Deductee_Trans ORDER BY SRNO"), {},
-                            [&got](const tds::db::RowView& row) {
-                                got.stored << QStringLiteral("%1 %2 %3 %4").arg(row.text(0), row.text(1), row.text(2),
-                                                                             row.text(3));
+            db().forEachRow(QStringLiteral("SELECT CHSRNO, DDRecNo, DECODE, AMTPAY, NLDed, CertNoIssuedAssngOffc "
+                                           "FROM Deductee_Trans ORDER BY SRNO"),
+                            {}, [&got](const tds::db::RowView& row) {
+                                got.stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(row.text(0), row.text(1), row.text(2),
+                                                                                     row.text(3), row.text(4), row.text(5));
                             });
             EXPECT_EQ(got.stored.size(), kRowsMeant.size());
-            if (!slow) slow = got;
-            else EXPECT_EQ(got, *slow) << got.rows.join(u'\n').toStdString();
             delete w;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (HasFailure()) return;
-        }
+        });
+        if (HasFailure()) return;
     }
 }
 

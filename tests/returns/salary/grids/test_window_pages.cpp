@@ -722,30 +722,23 @@ TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                                row("70000", "7000") + QStringLiteral("{Down}{S+Del}"));
     const QStringList meant{QStringLiteral("Meena 50000.00 5000.00"), QStringLiteral("Meena 70000.00 7000.00"),
                             QStringLiteral("Meena 50000.00 5000.00")};
-    std::optional<std::tuple<QStringList, QString, QStringList>> slow;
-    for (int ms : {60, 12, 12, 12, 12, 12}) {
-        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+    tds::test::sameRowsAtEverySpeed(5, [&](int ms, tds::test::TypedRows& got) {
         db().execute(QStringLiteral("DELETE FROM [24_DEDUCTEE_TRANS]"));
         auto w = shownEditor();
         fillDeductorPage(*w);
         QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
         ASSERT_EQ(w->currentPage(), 2);
-        for (int list = 0; list < 6; ++list)
-            DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+        tds::test::listsClosedByTheirKeys(6);
         DialogScript::answerMessage(tds::ui::MsgResult::Yes);
         tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
         EXPECT_EQ(DialogScript::pending(), 0);
         const tds::ui::FlexGrid& g = *w->flx;
-        QStringList rows, named;
-        for (int r = 1; r < g.Rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < g.Cols(); ++c)
-                if (!g.ColHidden(c)) cells << g.TextMatrix(r, c);
-            rows << cells.join(u'|');
+        const QStringList rows = tds::test::shownRows(g);
+        QStringList named;
+        for (int r = 1; r < g.Rows(); ++r)
             if (!g.TextMatrix(r, Ded::Name).isEmpty())
                 named << QStringLiteral("%1 %2 %3").arg(g.TextMatrix(r, Ded::Name), g.TextMatrix(r, Ded::AmtPaid),
                                                         g.TextMatrix(r, Ded::TDS));
-        }
         EXPECT_EQ(named, meant);
         QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
         QStringList stored;
@@ -756,9 +749,41 @@ TEST_F(WindowPagesTest, EveryKindOfRowTypedAtTwelveMsIsTheRowTypedSlowly) {
                                                                           r.text(4));
                         });
         EXPECT_EQ(stored.size(), meant.size());
-        const auto got = std::tuple{rows, w->lblDedAmtPaid->text(), stored};
-        if (!slow) slow = got;
-        else EXPECT_EQ(got, *slow);
-        if (HasFailure()) return;
-    }
+        got = {rows, {w->lblDedAmtPaid->text()}, stored};
+    });
+}
+
+// The rule of the grids in the 24Q challan grid: every kind of challan row
+// (`challanRowKinds`, the section picked from its list by "92b"), typed as
+// one sequence straight after the Challan button at 12 ms a key and
+// slowly, gives the same grid, totals and stored challans, and they are the
+// rows meant.
+TEST_F(WindowPagesTest, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    const QStringList keys = tds::test::keysOf(tds::test::challanRowKinds(QStringLiteral("92b")));
+    const QStringList meant{QStringLiteral("1 92B 9000.00 07/07/2024 00011"),
+                            QStringLiteral("4 92B 7000.00 08/07/2024 00014"),
+                            QStringLiteral("3 92B 9000.00 07/07/2024 00011")};
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        db().execute(QStringLiteral("DELETE FROM CHALLAN_TRANS"));
+        auto w = shownEditor();
+        fillDeductorPage(*w);
+        tds::test::answerChallanRowKinds();
+        tds::test::clickThenTypeKeys(w->CmdPrevious, keys, ms);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        ASSERT_EQ(w->currentPage(), 2);
+        const tds::ui::FlexGrid& g = *w->Flx1;
+        EXPECT_EQ(tds::test::filledRows(g, Chl::SrNo, {Chl::SrNo, Chl::SecCode, Chl::TDS, Chl::DtDeposit, Chl::ChallanNo}),
+                  meant);
+        const QStringList totals{w->lblTotChallan->text(), w->lblChTotDed->text(), w->lblChTDSTot->text()};
+        QTest::mouseClick(w->CmdSavechl, Qt::LeftButton);
+        QStringList stored;
+        db().forEachRow(QStringLiteral("SELECT CHSRNO, SecCode, AmtDed, DtTrans, ChNo, BBC FROM CHALLAN_TRANS "
+                                       "ORDER BY SRNO"),
+                        {}, [&stored](const tds::db::RowView& r) {
+                            stored << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(r.text(0), r.text(1), r.text(2), r.text(3),
+                                                                             r.text(4), r.text(5));
+                        });
+        EXPECT_EQ(stored.size(), meant.size());
+        got = {tds::test::shownRows(g), totals, stored};
+    });
 }
