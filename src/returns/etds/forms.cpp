@@ -122,6 +122,12 @@ QString twoDigitField(const QString& text) {
     if (text.size() == 2 && text[0].isDigit() && text[1].isDigit() && text[0].unicode() < 0x80 &&
         text[1].unicode() < 0x80)
         return text;
+    // A plain digit (the 27Q and 27EQ grids hold "1" to "9") takes its zero
+    // without a number being parsed: the writers call this for every row.
+    if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9') {
+        static const QString zero = QStringLiteral("0");
+        return zero + text;
+    }
     const auto d = Decimal::parse(text.trimmed());
     if (!d) return text;
     const Decimal whole = d->roundHalfAway(0);

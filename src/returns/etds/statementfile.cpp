@@ -1,4 +1,5 @@
 #include "returns/etds/statementfile.h"
+#include "shell/modError.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -267,7 +268,12 @@ public:
     explicit LineCheckThread(StatementChecker& checker) : checker_(checker) {
         try {
             thread_ = std::thread([this] { run(); });
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // The lines are then checked as they are given: slower, never
+            // unchecked. The log says why.
+            modError::LogNote(QStringLiteral("The file's check runs without a thread of its own: ") +
+                                  QString::fromLocal8Bit(e.what()),
+                              QStringLiteral("StatementFile.writeItemLines"));
         }
     }
     ~LineCheckThread() { finish(); }
