@@ -529,10 +529,10 @@ struct StatementChecker::State {
     SectionKnown known;
     std::optional<StatementFault> fault;
     StatementFacts facts;
-    // The fields of the line being checked: room for more than any record
-    // has is kept from line to line, `count` of them in use.
-    // Kept as the places of the carets between them (one number a field,
-    // after a -1 before the first): the line's fields are many, mostly empty.
+    // The fields of the line being checked, `count` of them, kept as the
+    // places of the carets between them (after a -1 before the first): the
+    // lines' fields are many and mostly empty. The room is kept from line to
+    // line.
     struct Fields {
         const char* line = nullptr;
         std::vector<qsizetype> room;   // room[i] .. room[i + 1]: field i + 1, carets excluded
@@ -1000,10 +1000,10 @@ struct StatementChecker::State {
     // is no ASCII text, in one pass of eight bytes at a time.
     void split(const char* p, qsizetype size) {
         constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, carets = 0x5e5e5e5e5e5e5e5eULL;
-        // Room for more fields than any record has, written in place.
-        constexpr std::size_t kRoom = 128;
+        // Room for a field at every byte of the line (kept from line to
+        // line): each caret's place is written without a test.
         std::vector<qsizetype>& room = fields.room;
-        if (room.size() < kRoom + 1) room.resize(kRoom + 1);
+        if (qsizetype(room.size()) < size + 2) room.resize(std::size_t(size + 2));
         fields.line = p;
         qsizetype* const out = room.data() + 1;
         room[0] = -1;
@@ -1016,30 +1016,20 @@ struct StatementChecker::State {
             if (outsideText(w)) break;
             // A byte of 0x80 where the word holds a caret.
             const std::uint64_t x = w ^ carets;
-            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1) {
-                if (n < kRoom) out[n] = i + (std::countr_zero(m) >> 3);
-                ++n;
-            }
+            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1)
+                out[n++] = i + (std::countr_zero(m) >> 3);
         }
         for (; i < size; ++i) {
             const uchar c = uchar(p[i]);
             if (c == '^') {
-                if (n < kRoom) out[n] = i;
-                ++n;
+                out[n++] = i;
             } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
                 badField = int(n) + 1;
                 badByte = c;
             }
         }
-        if (n < kRoom) out[n] = size;
-        ++n;
+        out[n++] = size;
         fields.count = n;
-        if (n <= kRoom) return;
-        // More fields than any record: split again, keeping every one.
-        room.assign(1, -1);
-        for (i = 0; i < size; ++i)
-            if (p[i] == '^') room.push_back(i);
-        room.push_back(size);
     }
 
     bool line(const char* bytes, qsizetype size) {
