@@ -1,5 +1,7 @@
 #include "shell/DIZO_Validators.h"
 
+#include <string_view>
+
 #include <QColor>
 #include <QStringList>
 #include "platform/core/values.h"
@@ -83,7 +85,8 @@ bool IsPanForm(QStringView text, PanRule rule) {
         const QChar c = text.at(i);
         const bool letterPlace = i < 5 || i == 9;
         if (letterPlace ? !isUpperLetter(c) : !isDigit(c)) return false;
-        if (!component && i == 3 && !QStringLiteral("CPHFATBLJG").contains(c)) return false;
+        if (!component && i == 3 && std::u16string_view(u"CPHFATBLJG").find(c.unicode()) == std::u16string_view::npos)
+            return false;
     }
     return true;
 }

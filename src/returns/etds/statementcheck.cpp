@@ -341,6 +341,16 @@ inline bool outsideText(std::uint64_t w) {
     return (below | above) != 0;
 }
 
+// Whether a field is the short text `t` (a record type, a flag): compared
+// in place, without a call (every line asks it several times).
+template <std::size_t N>
+inline bool is(Text v, const char (&t)[N]) {
+    if (v.size() != N - 1) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (v[i] != t[i]) return false;
+    return true;
+}
+
 QString textOf(Text v) { return QString::fromLatin1(v.data(), qsizetype(v.size())); }
 
 const Layout* layoutOf(Text type, bool older) {
@@ -350,7 +360,9 @@ const Layout* layoutOf(Text type, bool older) {
             if (type == l->type) return l;
         return nullptr;
     }
-    for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kDeductee, &kSalary, &kSection16, &kChapterVIA})
+    // The deductee records first: most of a statement's lines.
+    if (is(type, "DD")) return &kDeductee;
+    for (const Layout* l : {&kFileHeader, &kBatchHeader, &kChallan, &kSalary, &kSection16, &kChapterVIA})
         if (type == l->type) return l;
     return nullptr;
 }
@@ -454,12 +466,12 @@ bool shortField(Text v, Check check) {
 // leading zero on a number, and the formats show the codes with one; both
 // widths are taken, no other ("001", "0", "11").
 // A 24Q deduction row carries none.
-bool deducteeCodeOf(const QString& form, Text v) {
-    if (form == QLatin1String("24Q")) return false;
+bool deducteeCodeOf(bool form24Q, bool form26Q, Text v) {
+    if (form24Q) return false;
     if (v.size() == 2 && v[0] == '0') v.remove_prefix(1);   // "01".."09"
     if (!digits(v) || v.front() == '0' || v.size() > 2) return false;
     const qint64 n = numberOf(v);
-    return n >= 1 && n <= (form == QLatin1String("26Q") ? 2 : 10);
+    return n >= 1 && n <= (form26Q ? 2 : 10);
 }
 
 QString kindText(Kind k) {
@@ -517,13 +529,18 @@ struct StatementChecker::State {
     SectionKnown known;
     std::optional<StatementFault> fault;
     StatementFacts facts;
-    // The fields of the line being checked: room for more than any record
-    // has is kept from line to line, `count` of them in use.
+    // The fields of the line being checked, `count` of them, kept as the
+    // places of the carets between them (after a -1 before the first): the
+    // lines' fields are many and mostly empty. The room is kept from line to
+    // line.
     struct Fields {
-        std::vector<Text> room;
+        const char* line = nullptr;
+        std::vector<qsizetype> room;   // room[i] .. room[i + 1]: field i + 1, carets excluded
         std::size_t count = 0;
         std::size_t size() const { return count; }
-        const Text& operator[](std::size_t i) const { return room[i]; }
+        Text operator[](std::size_t i) const {
+            return Text(line + room[i] + 1, std::size_t(room[i + 1] - room[i] - 1));
+        }
     } fields;
     std::string wide;            // a line given as UTF-16, as bytes
     Text type;                   // field 2 of the line (valid while it is checked)
@@ -543,7 +560,7 @@ struct StatementChecker::State {
     Declared batchesDeclared, challansDeclared, deducteesDeclared, salariesDeclared, s16Declared, c6aDeclared;
     QString fileType, form;
     std::string batch;
-    bool form24Q = false, form27Q = false;
+    bool form24Q = false, form26Q = false, form27Q = false;
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
     int created = 0;             // the file's creation date (yyyymmdd; 0 before the file header)
@@ -660,10 +677,10 @@ struct StatementChecker::State {
         case Kind::Date: return dateKey(v) != 0;
         case Kind::YearPair: return yearPair(v);
         case Kind::Quarter: return v.size() == 2 && v[0] == 'Q' && v[1] >= '1' && v[1] <= '4';
-        case Kind::Flag: return v == "Y" || v == "N";
+        case Kind::Flag: return is(v, "Y") || is(v, "N");
         case Kind::Fixed: return oneOf(v, correction && r.correctionAllowed ? r.correctionAllowed : r.allowed);
         case Kind::SectionCode: return !known || known(form, textOf(v));
-        case Kind::DeducteeCode: return deducteeCodeOf(form, v);
+        case Kind::DeducteeCode: return deducteeCodeOf(form24Q, form26Q, v);
         case Kind::Pan:
             if (r.allowed) return shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); }) || oneOf(v, r.allowed);
             return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPAN(t); });
@@ -789,29 +806,29 @@ struct StatementChecker::State {
     }
 
     bool record() {
-        if (lineNo == 1 && type == "FH") older = fields.size() == std::size_t(older24::kFileHeaderFields);
+        if (lineNo == 1 && is(type, "FH")) older = fields.size() == std::size_t(older24::kFileHeaderFields);
         const Layout* l = layoutOf(type, older);
         if (!l) return fail(2, QStringLiteral("\"%1\" is not a record type of a statement").arg(textOf(type)), QStringLiteral("Record Type"));
         const int n = int(fields.size());
         // A correction batch with no challan to report writes the shorter
         // challan record of 39 fields.
-        const bool shortChallan = correction && !older && type == "CD" && n == older24::kChallanFields;
+        const bool shortChallan = correction && !older && is(type, "CD") && n == older24::kChallanFields;
         if (n != l->fields && n != l->otherFields && !shortChallan)
             return fail(0, QStringLiteral("has %1 fields where the %2 record has %3").arg(n).arg(textOf(type)).arg(l->fields));
-        if (type == "FH" ? lineNo != 1 : lineNo == 1)
+        if (is(type, "FH") ? lineNo != 1 : lineNo == 1)
             return fail(2, QStringLiteral("the file must begin with its file header (FH) and have only one"), QStringLiteral("Record Type"));
         if (!checkFields(*l)) return false;
         if (!expect(1, lineNo, "line number")) return false;
 
-        if (type == "FH") {
+        if (is(type, "FH")) {
             open(batchesDeclared, F::fh::BatchCount, "Total No. of Batches");
             fileType = textOf(at(F::fh::FileType));
-            correction = at(F::fh::UploadType) == "C";
+            correction = is(at(F::fh::UploadType), "C");
             created = dateKey(at(F::fh::Created));
             createdYear = std::string(at(F::fh::Created).substr(4, 4));
             return true;
         }
-        if (type == "BH") {
+        if (is(type, "BH")) {
             if (!closeBatch()) return false;
             if (!count(batchesDeclared, "batch")) return false;
             if (!expect(F::bh::BatchNumber, batchesDeclared.seen, "batch number")) return false;
@@ -826,6 +843,7 @@ struct StatementChecker::State {
                             QStringLiteral("Correction Type"));
             form = thisForm;
             form24Q = form == QLatin1String("24Q");
+            form26Q = form == QLatin1String("26Q");
             form27Q = form == QLatin1String("27Q");
             batch = std::string(at(F::bh::BatchNumber));
             quarter = int(numberOf(at(F::bh::Period).substr(1)));
@@ -862,7 +880,7 @@ struct StatementChecker::State {
         if (at(batchField) != batch)
             return fail(batchField, QStringLiteral("is %1 under batch %2").arg(textOf(at(batchField)), QString::fromStdString(batch)), QStringLiteral("Batch Number"));
 
-        if (type == "CD") {
+        if (is(type, "CD")) {
             if (inSalaries) return fail(2, QStringLiteral("a challan record after the salary details"), QStringLiteral("Record Type"));
             if (!close(deducteesDeclared, "deductee records") || !closeChallanSums()) return false;
             if (!count(challansDeclared, "challan record")) return false;
@@ -876,7 +894,7 @@ struct StatementChecker::State {
             openChallanSums();
             return true;
         }
-        if (type == "DD") {
+        if (is(type, "DD")) {
             if (challanSerial == 0 || inSalaries)
                 return fail(2, QStringLiteral("a deductee record outside a challan"), QStringLiteral("Record Type"));
             if (form24Q ? !at(F::dd::DeducteeCode).empty() : !correction && at(F::dd::DeducteeCode).empty())
@@ -888,7 +906,7 @@ struct StatementChecker::State {
             // Every payment to a non-resident names its nature of remittance
             // (the field the 27Q layout adds from the year end 2014); a row a
             // correction deletes carries no more than its filed identity.
-            if (form27Q && yearEnd >= 2014 && at(F::dd::Mode) != "D") {
+            if (form27Q && yearEnd >= 2014 && !is(at(F::dd::Mode), "D")) {
                 const Text remittance = at(F::dd::Remittance);
                 const QString name = QStringLiteral("Nature of Remittance");
                 if (remittance.empty()) return fail(F::dd::Remittance, QStringLiteral("is empty"), name);
@@ -908,7 +926,7 @@ struct StatementChecker::State {
             ++facts.deductees;
             return true;
         }
-        if (type == "SD") {
+        if (is(type, "SD")) {
             if (!form24Q || (correction ? !salaryBatch() : !older && quarter != 4))
                 return fail(2, correction ? QStringLiteral("a salary details record in a %1 batch (only C4 and C5 batches carry them)").arg(corrType)
                                           : QStringLiteral("a salary details record outside a 24Q statement of the fourth quarter"),
@@ -933,7 +951,7 @@ struct StatementChecker::State {
             return true;
         }
         // A sub-record: under the salary details record before it.
-        const bool s16 = type == "S16";
+        const bool s16 = is(type, "S16");
         if (!inSalaries) return fail(2, QStringLiteral("a %1 record outside a salary details record").arg(textOf(type)), QStringLiteral("Record Type"));
         if (older) {
             ++facts.others;
@@ -982,50 +1000,36 @@ struct StatementChecker::State {
     // is no ASCII text, in one pass of eight bytes at a time.
     void split(const char* p, qsizetype size) {
         constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL, carets = 0x5e5e5e5e5e5e5e5eULL;
-        // Room for more fields than any record has, written in place.
-        constexpr std::size_t kRoom = 128;
-        std::vector<Text>& room = fields.room;
-        if (room.size() < kRoom) room.resize(kRoom);
-        Text* const out = room.data();
-        std::size_t n = 0;
+        // Room for a field at every byte of the line (kept from line to
+        // line): each caret's place is written without a test.
+        std::vector<qsizetype>& room = fields.room;
+        if (qsizetype(room.size()) < size + 2) room.resize(std::size_t(size + 2));
+        fields.line = p;
+        qsizetype* const out = room.data() + 1;
+        room[0] = -1;
+        std::size_t n = 0;   // the carets met
         badField = 0;
-        qsizetype start = 0, i = 0;
+        qsizetype i = 0;
         for (; i + 8 <= size; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);
             if (outsideText(w)) break;
             // A byte of 0x80 where the word holds a caret.
             const std::uint64_t x = w ^ carets;
-            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1) {
-                const qsizetype at = i + (std::countr_zero(m) >> 3);
-                if (n < kRoom) out[n] = Text(p + start, std::size_t(at - start));
-                ++n;
-                start = at + 1;
-            }
+            for (std::uint64_t m = ~(((x & low7) + low7) | x | low7); m; m &= m - 1)
+                out[n++] = i + (std::countr_zero(m) >> 3);
         }
         for (; i < size; ++i) {
             const uchar c = uchar(p[i]);
             if (c == '^') {
-                if (n < kRoom) out[n] = Text(p + start, std::size_t(i - start));
-                ++n;
-                start = i + 1;
+                out[n++] = i;
             } else if ((c < 0x20 || c > 0x7e) && badField == 0) {
                 badField = int(n) + 1;
                 badByte = c;
             }
         }
-        if (n < kRoom) out[n] = Text(p + start, std::size_t(size - start));
-        ++n;
+        out[n++] = size;
         fields.count = n;
-        if (n <= kRoom) return;
-        // More fields than any record: split again, keeping every one.
-        room.clear();
-        start = 0;
-        for (i = 0; i <= size; ++i)
-            if (i == size || p[i] == '^') {
-                room.emplace_back(p + start, std::size_t(i - start));
-                start = i + 1;
-            }
     }
 
     bool line(const char* bytes, qsizetype size) {
@@ -1042,7 +1046,7 @@ struct StatementChecker::State {
 
 StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<State>()) {
     s_->known = std::move(known);
-    s_->fields.room.resize(128);
+    s_->fields.room.resize(129);
 }
 StatementChecker::~StatementChecker() = default;
 

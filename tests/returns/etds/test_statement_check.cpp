@@ -160,6 +160,12 @@ TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
          "line 4 field 6: \"X\" is not a value"},
         {"a deduction under another challan's serial", correction26Q, [](Lines& l) { l.at(4)[4] = "1"; },
          "line 4 field 4: is 1 where challan record number 2 is expected"},
+        // A line of far more fields than any record, split whole, and a
+        // byte outside ASCII text in a field past the first eight bytes.
+        {"a deduction of 300 fields", regular26Q, [](Lines& l) { l.records[3].first = 300; },
+         "line 4 field 0: has 300 fields where the DD record has"},
+        {"a control character in the deductee's PAN", regular26Q, [](Lines& l) { l.at(4)[10] = "AAAPR\t111A"; },
+         "line 4 field 10: holds the control character 0x09"},
         {"salary details in a C3 batch", regular24QQ4,
          [](Lines& l) {
              l.at(1)[4] = "C";
