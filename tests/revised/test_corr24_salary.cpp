@@ -1215,3 +1215,49 @@ TEST_F(Corr24Salary, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         w.reset();
     }
 }
+
+namespace {
+
+// The rule of the grids in the 24Q correction's salary tab: the keys typed
+// straight after the Salary button at 12 ms a key and slowly give the same
+// grid, totals and stored rows, and they are the rows meant: the filed
+// row marked "PAN Update" from its mode list by "P" and its new PAN typed
+// in small letters (shown and stored in capitals), the deduction row
+// marked "Add" by "A".
+TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    const QStringList keys = tds::test::keysOf(QStringLiteral("{Home}P\r{Right}{Right}{Right}abcpr7777k\r{Down}{Home}A\r"));
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        fileHeader();
+        fileDeductionRows();
+        Dialogs d;
+        open();
+        w->cmbQuarter->setCurrentIndex(3);
+        auto& s = tds::nonsalary::editorServices();
+        s.showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        w->CmdPrevious->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        tds::test::clickThenTypeKeys(w->CmdSalary, keys, ms);
+        ASSERT_EQ(w->SSTab->currentIndex(), 6);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        const FlexGrid& g = *w->flxSal;
+        EXPECT_EQ(tds::test::filledRows(g, S::DeCode, {S::Updt_Code, S::DeCode, S::PAN, S::LastPAN}),
+                  (QStringList{QStringLiteral("PAN Update 501 ABCPR7777K ABCPR1234K"), QStringLiteral("Add 503")}));
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
+        w->cmdSaveSalary->click();
+        got.stored = value(QStringLiteral("SELECT group_concat(COALESCE(Updt_Code, '') || ':' || DeCode || ':' || PAN || ':' || "
+                                          "IFNULL(AmtSal, ''), '|') FROM (SELECT * FROM [24_Salary_Trans_CORR] ORDER BY DeCode)"))
+                         .split(u'|');
+        EXPECT_EQ(got.stored, QStringList{QStringLiteral("PAN Update:501:ABCPR7777K:")});
+    });
+}
+
+}  // namespace

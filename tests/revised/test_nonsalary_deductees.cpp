@@ -1185,3 +1185,57 @@ TEST_F(CorrDeductees, TheCountryCellTakesACountryFromItsList) {
     EXPECT_EQ(value(QStringLiteral("SELECT Remit_CtryCode FROM Deductee_Trans_CORR WHERE CHSRNO = 1 ORDER BY SRNO LIMIT 1")),
               QStringLiteral("15"));
 }
+
+namespace {
+
+// The rule of the grids in the 26Q correction's deductee page: the kinds of
+// row a correction of filed rows takes, typed as one sequence straight
+// after the Deductee button at 12 ms a key and slowly, give the same grid,
+// totals and stored rows, and they are the rows meant. Row 1 is marked
+// "PAN Update" from its mode list by "p" and its new PAN typed in small
+// letters (shown and stored in capitals); row 2 is marked "Update" by "u"
+// and its amount paid typed, then a date of payment the cell refuses
+// ("Invalid Date", answered) typed again; row 3 is marked "Delete" by "d".
+// Shift+Tab from row 2's first cell goes back along row 1 to its PAN.
+TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    const QStringList keys = tds::test::keysOf(QStringLiteral(
+        "p\r{Down}{Home}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}abcpr5555k\r"
+        "{Down}{Home}u\r\r\r\r\r1500\r31042024\r\b\b\b\b\b\b\b\b\b\b07062024\r{Down}{Home}d\r"));
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        refile("26");
+        Dialogs d;
+        State().FormNo = QStringLiteral("26");
+        w = std::make_unique<Frm2627_Q_NewLatest>();
+        w->setProperty("Tag", QStringLiteral("26"));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+        d.ok();   // the row of a deductee no longer in the master, told as the challans open
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);   // the refused date
+        tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        auto& p = page();
+        const tds::ui::FlexGrid& g = *w->Flx;
+        EXPECT_EQ(tds::test::filledRows(g, p.ColDDRecNo,
+                                        {p.ColUpdtMode, p.ColDDRecNo, p.ColPAN, p.ColLastPAN, p.ColAmtPaid, p.ColDtPaid}),
+                  (QStringList{QStringLiteral("PAN Update 1 ABCPR5555K ABCPR1234K 1000.00 30/04/2023"),
+                               QStringLiteral("Update 2 AABCB9999Z AABCB9999Z 1500.00 07/06/2024"),
+                               QStringLiteral("Delete 3 AAAPZ1111Q AAAPZ1111Q 50.00 30/04/2023")}));
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblDedAmtPaid->text() << w->lblDedTaxDed->text() << w->lblChTotTaxDed->text();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        got.stored = value(QStringLiteral("SELECT group_concat(COALESCE(Updt_Code, '') || ':' || DDRecNo || ':' || PAN || ':' || "
+                                          "AMTPAY, '|') FROM (SELECT * FROM Deductee_Trans_CORR ORDER BY DDRecNo)"))
+                         .split(u'|');
+        EXPECT_EQ(got.stored, (QStringList{QStringLiteral("PAN Update:1:ABCPR5555K:1000"), QStringLiteral("Update:2:AABCB9999Z:1500"),
+                                           QStringLiteral("Delete:3:AAAPZ1111Q:50")}));
+    });
+}
+
+}  // namespace

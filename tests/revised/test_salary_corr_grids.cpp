@@ -1305,3 +1305,41 @@ TEST_F(Corr24Grids, EveryKindOfChallanRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         EXPECT_EQ(got.stored.filter(QStringLiteral("Add ")).size(), 3) << got.stored.join(u'\n').toStdString();
     });
 }
+
+// The rule of the grids in the 24Q correction's deductee tab: the kinds of
+// row a correction of filed rows takes, typed as one sequence straight
+// after the Deductee button at 12 ms a key and slowly, give the same grid,
+// totals and stored rows, and they are the rows meant. Row 1 is marked
+// "PAN Update" from its mode list by "p" and its new PAN typed in small
+// letters (shown and stored in capitals); row 2 is marked "Update" by "u",
+// a date of payment the cell refuses ("Invalid Date", answered) typed
+// again, then its amount.
+TEST_F(Corr24Grids, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    const QStringList keys = tds::test::keysOf(QStringLiteral(
+        "{Home}p\r{Right}{Right}{Right}{Right}{Right}abcps9999q\r{Down}{Home}u\r{Right}{Right}{Right}{Right}{Right}{Right}"
+        "{Right}31042023\r\b\b\b\b\b\b\b\b\b\b03072023\r45000\r"));
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        fileStatement();
+        Dialogs d;
+        toChallans();
+        tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::OK);   // the refused date
+        tds::test::clickThenTypeKeys(w->CmdNext, keys, ms);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        const FlexGrid& g = *w->Flx;
+        EXPECT_EQ(tds::test::filledRows(g, D::DDRecNo,
+                                        {D::Updt_Code, D::DDRecNo, D::PAN, D::LastPAN, D::AmtPayCredit, D::DtPayCredit}),
+                  (QStringList{QStringLiteral("PAN Update 1 ABCPS9999Q ABCPR1234K 50000.00 01/07/2023"),
+                               QStringLiteral("Update 2 ABCPS5678L ABCPS5678L 45000.00 03/07/2023")}));
+        got.rows = tds::test::shownRows(g);
+        got.totals << w->lblTDSTot->text();
+        QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+        got.stored = value(QStringLiteral("SELECT group_concat(COALESCE(Updt_Code, '') || ':' || DDRecNo || ':' || PAN || ':' || "
+                                          "AmtPayCredit, '|') FROM (SELECT * FROM [24_Deductee_Trans_CORR] ORDER BY DDRecNo)"))
+                         .split(u'|');
+        EXPECT_EQ(got.stored, (QStringList{QStringLiteral("PAN Update:1:ABCPS9999Q:50000"),
+                                           QStringLiteral("Update:2:ABCPS5678L:45000")}));
+    });
+}

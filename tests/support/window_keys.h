@@ -82,7 +82,7 @@ inline bool pressButton(QWidget* root, const QString& text) {
 }
 
 // A key of a typed sequence: a character ("\r" Enter, "\b" Backspace), or
-// one of the names "F3", "F4", "F5", "Up", "Down", "Home", "Tab",
+// one of the names "F3", "F4", "F5", "Up", "Down", "Right", "Home", "Tab",
 // "S+Tab", "S+Del" (Shift+Delete), pressed on `window` as the window
 // system sends it.
 inline void namedKeyToWindow(QWindow* window, const QString& key) {
@@ -90,6 +90,7 @@ inline void namedKeyToWindow(QWindow* window, const QString& key) {
         {"F3", {Qt::Key_F3, Qt::NoModifier}},         {"F4", {Qt::Key_F4, Qt::NoModifier}},
         {"F5", {Qt::Key_F5, Qt::NoModifier}},         {"Up", {Qt::Key_Up, Qt::NoModifier}},
         {"Down", {Qt::Key_Down, Qt::NoModifier}},     {"Home", {Qt::Key_Home, Qt::NoModifier}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier}},
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},       {"S+Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
         {"S+Del", {Qt::Key_Delete, Qt::ShiftModifier}}};
     for (const auto& [name, k] : named)

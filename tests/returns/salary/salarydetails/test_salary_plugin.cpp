@@ -384,3 +384,59 @@ TEST_F(SalaryPluginTest, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
                                  box, leave);
     }
 }
+
+namespace {
+
+// The rule of the grids in the 24Q salary page: the keys typed straight
+// after the Salary button at 12 ms a key and slowly give the same grid,
+// totals and stored rows, and they are the rows meant: the first
+// employee's regime picked from its list by "n" and the salary typed, the
+// second's salary, and a new row's employee picked from the list by "ra".
+TEST_F(SalaryPluginTest, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
+    const QStringList keys = tds::test::keysOf(QStringLiteral(
+        "\r\rn\r{Right}{Right}1250000\r{Down}{Home}\ry\r{Right}{Right}600000\r{Down}{Home}{Down}{Home}ra\r"));
+    tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
+        TearDown();
+        SetUp();
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
+                                    "(11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M'), "
+                                    "(13, 'Anil', 'AAAPA3333C', 5, 'M')"));
+        auto w = std::make_unique<Frm24_Q_NewLatest>();
+        w->resize(1400, 800);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->cmbQuarter->setFocus();
+        while (w->cmbQuarter->currentIndex() < 3) QTest::keyClick(w->cmbQuarter, Qt::Key_Down);
+        tds::ui::DialogScript::answerModal([](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list->findBox(), Qt::Key_Return);
+        });
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_D);
+        ASSERT_EQ(w->DeductorCode, 5);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        tds::test::listsClosedByTheirKeys(1);   // the employee list of the new row
+        tds::test::clickThenTypeKeys(w->CmdSalary, keys, ms);
+        ASSERT_EQ(w->currentPage(), 6);
+        EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
+        tds::ui::FlexGrid& g = *w->flxSal;
+        // The tax worked by hand: new regime 20000 + 30000 + 30000 + 10000
+        // with 4 % cess; old regime 12500 + 20000 with 4 % cess.
+        EXPECT_EQ(tds::test::filledRows(g, SD::Name, {SD::Name, SD::Regime, SD::PAN, SD::Sal17_1, SD::TaxableIncome, SD::NetTax}),
+                  (QStringList{QStringLiteral("Anil No AAAPA3333C 1250000.00 1250000.00 93600.00"),
+                               QStringLiteral("Meena Yes AAAPM1111A 600000.00 600000.00 33800.00"),
+                               QStringLiteral("Ravi  AAAPR2222B"), QStringLiteral("Ravi  AAAPR2222B 0")}));
+        got.rows = tds::test::shownRows(g);
+        QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+        got.stored = db().scalar(QStringLiteral("SELECT group_concat(DeCode || ':' || IFNULL(AmtSal, '') || ':' || "
+                                                "IFNULL(IncTaxonTot, ''), '|') FROM (SELECT * FROM [24_Salary_Trans] "
+                                                "ORDER BY RowNo)")).toText().split(u'|');
+        EXPECT_EQ(got.stored.first(2), (QStringList{QStringLiteral("13:1250000:90000"), QStringLiteral("11:600000:32500")}));
+    });
+}
+
+}  // namespace
