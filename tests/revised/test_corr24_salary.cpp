@@ -97,9 +97,9 @@ public:
             "DtTrans, ChNo) VALUES (11, 70000, '2024', '24', 4, 1, '92A', 1100, 1100, '0510032', '2024-01-07', '00123'), "
             "(12, 70000, '2024', '24', 4, 2, '92A', 0, 0, '0510032', '2024-01-07', '00124')"));
     }
-    // The window on the salary tab of quarter 4's statement, through the
-    // challan and deductee tabs as the user goes.
-    void toSalary() {
+    // The window on the deductee tab of quarter 4's statement, through the
+    // challan tab as the user goes.
+    void toDeducteeTab() {
         open();
         w->cmbQuarter->setCurrentIndex(3);
         auto& s = tds::nonsalary::editorServices();
@@ -111,6 +111,11 @@ public:
         w->CmdPrevious->click();
         ASSERT_EQ(w->SSTab->currentIndex(), 2);
         w->CmdNext->click();
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    }
+    // ... and on to its salary tab.
+    void toSalary() {
+        toDeducteeTab();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         ASSERT_TRUE(w->CmdSalary->isEnabled());
         w->CmdSalary->click();
@@ -1232,17 +1237,7 @@ TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         fileHeader();
         fileDeductionRows();
         Dialogs d;
-        open();
-        w->cmbQuarter->setCurrentIndex(3);
-        auto& s = tds::nonsalary::editorServices();
-        s.showDeductors = [](int, int, bool) { return QStringLiteral("70000"); };
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
-        w->Combo1[0]->setCurrentIndex(1);
-        w->Combo1[5]->setCurrentIndex(1);
-        w->CmdPrevious->click();
-        ASSERT_EQ(w->SSTab->currentIndex(), 2);
-        w->CmdNext->click();
+        toDeducteeTab();
         ASSERT_EQ(w->SSTab->currentIndex(), 1);
         tds::test::clickThenTypeKeys(w->CmdSalary, keys, ms);
         ASSERT_EQ(w->SSTab->currentIndex(), 6);
