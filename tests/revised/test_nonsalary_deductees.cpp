@@ -64,6 +64,19 @@ protected:
 
     // A fresh database and window with a filed statement of `form` (26Q and
     // 27EQ statements are kept under the quarter "Y").
+    // The correction window of the form shown, its deductor picked and its
+    // answers given on the deductor page.
+    void openOnTheDeductor(const char* form) {
+        State().FormNo = QString::fromLatin1(form);
+        w = std::make_unique<Frm2627_Q_NewLatest>();
+        w->setProperty("Tag", QString::fromLatin1(form));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->Text1[0]->setFocus();
+        QTest::keyClick(w->Text1[0], Qt::Key_A);
+        w->Combo1[0]->setCurrentIndex(1);
+        w->Combo1[5]->setCurrentIndex(1);
+    }
     void refile(const char* form) {
         TearDown();
         SetUp();
@@ -817,15 +830,7 @@ TEST(EveryKey, NoKeyOnAnyColumnOfTheCorrectionsGridsEndsTheProgram) {
 TEST_F(CorrDeductees, TheChallanPageTotalsTheRowsOfTheStatementShown) {
     fileStatement();
     Dialogs d;
-    State().FormNo = QStringLiteral("27");
-    w = std::make_unique<Frm2627_Q_NewLatest>();
-    w->setProperty("Tag", QStringLiteral("27"));
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    w->Text1[0]->setFocus();
-    QTest::keyClick(w->Text1[0], Qt::Key_A);
-    w->Combo1[0]->setCurrentIndex(1);
-    w->Combo1[5]->setCurrentIndex(1);
+    openOnTheDeductor("27");
     d.ok();
     w->CmdPrevious->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 2);
@@ -1204,15 +1209,7 @@ TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) 
     tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
         refile("26");
         Dialogs d;
-        State().FormNo = QStringLiteral("26");
-        w = std::make_unique<Frm2627_Q_NewLatest>();
-        w->setProperty("Tag", QStringLiteral("26"));
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        w->Text1[0]->setFocus();
-        QTest::keyClick(w->Text1[0], Qt::Key_A);
-        w->Combo1[0]->setCurrentIndex(1);
-        w->Combo1[5]->setCurrentIndex(1);
+        openOnTheDeductor("26");
         d.ok();   // the row of a deductee no longer in the master, told as the challans open
         QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
         ASSERT_EQ(w->SSTab->currentIndex(), 2);

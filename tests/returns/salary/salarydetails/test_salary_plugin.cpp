@@ -45,6 +45,13 @@ protected:
         Frm24_Q_NewLatest::clearExtensions();
         tds::salary::InstallSalaryDetails();
     }
+    // Deductor 5 with its employees Meena, Ravi and Anil.
+    void addDeductorWithThreeEmployees() {
+        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
+        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
+                                    "(11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M'), "
+                                    "(13, 'Anil', 'AAAPA3333C', 5, 'M')"));
+    }
     void TearDown() override {
         Frm24_Q_NewLatest::clearExtensions();
         DIZO_Main::PrevEnd.clear();
@@ -306,10 +313,7 @@ TEST_F(SalaryPluginTest, AnAmountNoDecimalHoldsIsToldAndTheProgramGoesOn) {
 // a cell nobody filled stays blank, and rows keep the places they were
 // saved in whatever their SD record numbers.
 TEST_F(SalaryPluginTest, ThePageShowsTheSameRowsAndCellsOnEveryVisit) {
-    db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
-    db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
-                                "(11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M'), "
-                                "(13, 'Anil', 'AAAPA3333C', 5, 'M')"));
+    addDeductorWithThreeEmployees();
     auto w = std::make_unique<Frm24_Q_NewLatest>();
     w->resize(1400, 800);
     w->show();
@@ -398,10 +402,7 @@ TEST_F(SalaryPluginTest, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly)
     tds::test::sameRowsAtEverySpeed(2, [&](int ms, tds::test::TypedRows& got) {
         TearDown();
         SetUp();
-        db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME) VALUES (5, 'Deductor')"));
-        db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, Ded_Category) VALUES "
-                                    "(11, 'Meena', 'AAAPM1111A', 5, 'W'), (12, 'Ravi', 'AAAPR2222B', 5, 'M'), "
-                                    "(13, 'Anil', 'AAAPA3333C', 5, 'M')"));
+        addDeductorWithThreeEmployees();
         auto w = std::make_unique<Frm24_Q_NewLatest>();
         w->resize(1400, 800);
         w->show();
