@@ -118,6 +118,21 @@ protected:
         writeFile(p, bytes);
         return p;
     }
+    // `records` with field `field` of line `line` set to `value`: refused
+    // when read, the message naming the file and then `where`; an import
+    // tried on it all the same changes no row of `before`.
+    void expectRefusedChangingNothing(QStringList records, int line, int field, const QString& value, const char* where,
+                                      const QStringList& before) {
+        QStringList fields = records[line - 1].split(u'^');
+        fields[field - 1] = value;
+        records[line - 1] = fields.join(u'^');
+        const QString path = put(file(records), "bad.txt");
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_FALSE(read.accepted());
+        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(where))) << read.message.toStdString();
+        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+        EXPECT_EQ(tds::test::everyRow(db()), before);
+    }
     void addDeductor(int code, const QString& name, const QString& tan, const QString& pan, int gCode = 0) {
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, FAX, ACKNO, AIN) "
                                     "VALUES (?, ?, ?, ?, ?, 'FAX1', 'ACK1', 'AIN7')"),
@@ -364,16 +379,7 @@ TEST_F(ImportTest, IdentityFieldsOfTheWrongKindAndBytesOutsideAsciiAreRefusedCha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        QStringList records = good;
-        QStringList fields = records[c.line - 1].split(u'^');
-        fields[c.field - 1] = c.value;
-        records[c.line - 1] = fields.join(u'^');
-        const QString path = put(file(records), "bad.txt");
-        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
-        EXPECT_FALSE(read.accepted());
-        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(c.where))) << read.message.toStdString();
-        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
-        EXPECT_EQ(tds::test::everyRow(db()), before);
+        expectRefusedChangingNothing(good, c.line, c.field, c.value, c.where, before);
     }
     // The words a deductee's PAN field may hold pass.
     QStringList words = good;
@@ -669,15 +675,7 @@ TEST_F(ImportTest, APartyCodeOutsideTheFormatAndAFileOfADayToComeAreRefusedChang
         if (form == "27Q") d[35] = "27";   // the nature of remittance
         if (c.line == 1) d[22] = d[23] = c.value;   // rows dated on the file's day
         records[3] = d.join(u'^');
-        QStringList fields = records[c.line - 1].split(u'^');
-        fields[c.field - 1] = c.value;
-        records[c.line - 1] = fields.join(u'^');
-        const QString path = put(file(records), "bad.txt");
-        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
-        EXPECT_FALSE(read.accepted());
-        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(c.where))) << read.message.toStdString();
-        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
-        EXPECT_EQ(tds::test::everyRow(db()), before);
+        expectRefusedChangingNothing(records, c.line, c.field, c.value, c.where, before);
     }
 }
 
