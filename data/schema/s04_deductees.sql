@@ -52,7 +52,12 @@ CREATE TABLE NTR_PAY_Master (
   -- Year ends ("2026") of the first and the last financial year the row is
   -- offered for in the section lists; NULL is open.
   First_Year VARCHAR(4) COLLATE NOCASE,
-  Last_Year  VARCHAR(4) COLLATE NOCASE
+  Last_Year  VARCHAR(4) COLLATE NOCASE,
+  -- The statements the row serves, by form tag ("26", "26 27", "27E").
+  Forms       TEXT COLLATE NOCASE,
+  -- The code the program wrote for the row before it took the published
+  -- one; NULL for most rows.
+  Former_Code TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_NTR_PAY_Master_m_Section ON NTR_PAY_Master (m_Section);
 CREATE INDEX ix_NTR_PAY_Master_Tds_Code ON NTR_PAY_Master (Tds_Code);

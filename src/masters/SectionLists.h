@@ -1,9 +1,12 @@
 #pragma once
-// The sections each non-salary form's "Section No." list offers, and the
-// tip of the section columns, from one table: the tip names exactly the
-// sections the list shows (those of the form that the section master
-// holds for the statement's year), so a section is never hinted at without
-// being there to choose.
+// The sections each form's lists offer, and the tip of the section columns,
+// from one table: the section master (NTR_PAY_Master), whose rows name the
+// forms they serve (Forms) and the years they are in force (First_Year,
+// Last_Year). The pick lists, the tips, the statement prints' section boxes
+// and the import's check of a file's section codes all read it here, so a
+// section shipped in the table is offered, written, checked and printed
+// everywhere, and a tip never names a section its list does not offer.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +14,9 @@
 
 namespace tds::masters {
 
-// The sections (m_Section of NTR_PAY_Master) of a form's list: "26", "27";
-// an empty list for any other form.
-const QStringList& sectionsOfForm(const QString& form);
+// The condition that keeps the section master's rows of a form ("24", "26",
+// "27", "27E"), with its value added to `params`.
+QString sectionFormCondition(const QString& form, tds::db::Params& params);
 
 // The condition that keeps the rows of a reference list in force in a year
 // (its First_Year and Last_Year, year ends, NULL open: the section master
@@ -21,14 +24,30 @@ const QStringList& sectionsOfForm(const QString& form);
 // `params`. A `yearEnd` that is not a year ("", "24") keeps every row.
 QString inForceCondition(const QString& yearEnd, tds::db::Params& params);
 
-// Of those, the ones the section master holds in force in the year ending
-// `yearEnd` ("2026"; empty: any year), each once, in the list's order (by
-// section). The table's own when the master cannot be read.
+// Whether a form's list is one of sections ("Section No.": 26Q and 27Q),
+// where the other forms list codes (the salary codes of 24Q, the
+// collection codes of 27EQ).
+bool listsSections(const QString& form);
+
+// The sections (m_Section) the section master holds for a form in force in
+// the year ending `yearEnd` ("2026"; empty: any year), each once, in the
+// list's order (by section). Empty when the master cannot be read.
 QStringList sectionsListed(const QString& form, const QString& yearEnd = QString());
 
 // The tip of a section column: `heading`, an empty line, then the listed
 // sections a few to a line, "194E / 195 / 196A ...". Empty for a form
-// without a list of its own.
+// whose list is not one of sections.
 QString sectionHint(const QString& heading, const QString& form, const QString& yearEnd = QString());
+
+// A section code as a statement file may carry it, with the row it names.
+struct StatementSectionCode {
+    QString code;       // the row's code now ("BAP" for a file's former "4AP")
+    QString section;    // m_Section
+    QStringList forms;  // the row's form tags; empty when the row names none
+};
+// Every code of the section master by its text in capitals, the former
+// codes of corrected rows among them (a file written before carries them).
+// Throws tds::db::DbError.
+QHash<QString, StatementSectionCode> statementSectionCodes(tds::db::Connection& c);
 
 } // namespace tds::masters

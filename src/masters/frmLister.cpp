@@ -193,17 +193,9 @@ bool frmLister::LoadDeductees(bool byName, int drCode) {
 void frmLister::LoadSections(const QString& form) {
     try {
         clearItems();
-        static const QStringList s26 = {"193",  "194",   "194A", "194B", "194BB",  "194C",   "194D",
-                                        "194EE", "194F", "194G", "194H", "194I",   "194J",   "194K",
-                                        "194LA", "194LBA", "194DA", "194IA", "194LBC", "194N", "194O"};
-        static const QStringList s27 = {"193", "194E", "195", "196A", "196B", "196C", "196D", "194LBA", "194LBC", "194N"};
-        static const QStringList s27e = {"206C"};
-        const QStringList* codes = form == QLatin1String("26")    ? &s26
-                                   : form == QLatin1String("27")  ? &s27
-                                   : form == QLatin1String("27E") ? &s27e
-                                                                  : nullptr;
-        if (!codes) return;
-        for (const QString& code : *codes) addItem(QStringLiteral("J") + code, {code});
+        // The forms whose lists are of sections; any other opens empty.
+        if (form != QLatin1String("26") && form != QLatin1String("27") && form != QLatin1String("27E")) return;
+        for (const QString& code : sectionsListed(form)) addItem(QStringLiteral("J") + code, {code});
     } catch (const std::exception& e) {
         logFailure(QStringLiteral("LoadSections"), e);
     }
@@ -216,20 +208,14 @@ bool frmLister::LoadSectionss(const QString& form, const QString& yearEnd) {
         tds::db::Params params;
         if (form == QLatin1String("24")) {
             sql = QStringLiteral("select * from NTR_PAY_Master Where m_section ='192' order by tds_code");
-        } else if (!sectionsOfForm(form).isEmpty()) {
-            // 26Q and 27Q: the sections of the form's table, which the
-            // section columns' tips name as well.
-            QStringList marks;
-            for (const QString& s : sectionsOfForm(form)) {
-                marks << QStringLiteral("?");
-                params.push_back(tds::db::Value(s));
-            }
-            // Only the rows in force in the statement's year.
+        } else if (listsSections(form) || form == QLatin1String("27E")) {
+            // The rows the section master holds for the form in force in
+            // the statement's year, which the section columns' tips name as
+            // well: 26Q and 27Q by section, 27EQ by collection code.
+            const QString ofForm = sectionFormCondition(form, params);
             const QString inForce = inForceCondition(yearEnd, params);
-            sql = QStringLiteral("select * from NTR_PAY_Master where m_section IN(%1) and %2 order by m_Section")
-                      .arg(marks.join(u','), inForce);
-        } else if (form == QLatin1String("27E")) {
-            sql = QStringLiteral("select * from NTR_PAY_Master where m_section In('206C') order by tds_code");
+            sql = QStringLiteral("select * from NTR_PAY_Master where %1 and %2 order by %3")
+                      .arg(ofForm, inForce, listsSections(form) ? QStringLiteral("m_Section, Sec_Id") : QStringLiteral("tds_code"));
         } else if (form.isEmpty()) {
             sql = QStringLiteral("select * from NTR_PAY_Master where m_section NOT In('206C','194LA') order by M_SECTION");
         }
@@ -301,12 +287,15 @@ bool frmLister::LoadShowReasonCodes(const QString& form, const QString& yearEnd)
     try {
         clearItems();
         // The reasons of the statement's form (a letter may mean another
-        // reason on another form) in force in its year.
+        // reason on another form) in force in its year: a row naming no
+        // form is a deduction statement's, never the collection
+        // statement's, which has a list of its own.
         tds::db::Params params{tds::db::Value(form)};
         const QString inForce = inForceCondition(yearEnd, params);
+        const QString ofForm = form == QLatin1String("27E") ? QStringLiteral("FMNo = ?") : QStringLiteral("(FMNo IS NULL OR FMNo = ?)");
         tds::db::Recordset rs = db().query(QStringLiteral("select * from ReasonMaster_Low_High_No_Deduction "
-                                                          "where (FMNo IS NULL OR FMNo = ?) and %1 order by ReasonCode")
-                                               .arg(inForce),
+                                                          "where %1 and %2 order by ReasonCode")
+                                               .arg(ofForm, inForce),
                                            params);
         for (; !rs.eof(); rs.moveNext()) {
             const QString code = rs.text(QStringLiteral("ReasonCode"));

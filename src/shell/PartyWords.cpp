@@ -22,7 +22,8 @@ const PartyWords& deduction() {
 const PartyWords& collection() {
     static const PartyWords w{QStringLiteral("Seller"),             QStringLiteral("Buyer"),      QStringLiteral("TCS"),
                               QStringLiteral("collected"),          QStringLiteral("Collection"), QStringLiteral("Form 27D"),
-                              QStringLiteral("Received / Debited"), QStringLiteral("27B"),        QStringLiteral("Tax Coll.")};
+                              QStringLiteral("Received / Debited"), QStringLiteral("27B"),        QStringLiteral("Tax Coll."),
+                              QStringLiteral("u/s 206C(9)")};
     return w;
 }
 
@@ -36,7 +37,8 @@ const PartyWords& both() {
                           join(d.deducted, c.deducted), join(d.deduction, c.deduction),
                           d.certificate + QLatin1Char('/') + c.certificate.mid(c.certificate.lastIndexOf(u' ') + 1),
                           d.paid + QStringLiteral(" / ") + c.paid, join(d.statementForm, c.statementForm),
-                          d.taxDed + QLatin1Char('/') + c.taxDed.mid(c.taxDed.lastIndexOf(u' ') + 1)};
+                          d.taxDed + QLatin1Char('/') + c.taxDed.mid(c.taxDed.lastIndexOf(u' ') + 1),
+                          d.lowerCertificate + QLatin1Char('/') + c.lowerCertificate.mid(c.lowerCertificate.lastIndexOf(u' ') + 1)};
     }();
     return w;
 }
@@ -45,7 +47,7 @@ const PartyWords& both() {
 
 QString PartyWords::reword(const QString& text) const {
     static const QRegularExpression word(QStringLiteral(
-        "\\b(?:[Dd]eductor|[Dd]eductee|TDS|[Dd]educted|[Dd]eduction|27A)\\b|Paid / Credited|Tax Ded\\."));
+        "\\b(?:[Dd]eductor|[Dd]eductee|TDS|[Dd]educted|[Dd]eduction|27A)\\b|Paid / Credited|Tax Ded\\.|u/s 197(?![0-9A-Za-z(])"));
     QString out;
     qsizetype from = 0;
     for (auto it = word.globalMatch(text); it.hasNext();) {
@@ -53,7 +55,7 @@ QString PartyWords::reword(const QString& text) const {
         const QString found = m.captured();
         const QString key = found.toLower();
         const bool phrase = key == QLatin1String("27a") || key == QLatin1String("paid / credited") ||
-                            key == QLatin1String("tax ded.");
+                            key == QLatin1String("tax ded.") || key == QLatin1String("u/s 197");
         QString to = key == QLatin1String("deductor")          ? deductor
                      : key == QLatin1String("deductee")        ? deductee
                      : key == QLatin1String("tds")             ? tax
@@ -61,6 +63,7 @@ QString PartyWords::reword(const QString& text) const {
                      : key == QLatin1String("deduction")       ? deduction
                      : key == QLatin1String("27a")             ? statementForm
                      : key == QLatin1String("paid / credited") ? paid
+                     : key == QLatin1String("u/s 197")         ? lowerCertificate
                                                                : taxDed;
         if (phrase) {
             // written as the set has it

@@ -27,10 +27,14 @@ struct PartyWords {
     QString paid;         // "Paid / Credited", "Received / Debited"
     QString statementForm;  // the form filed with the statement: "27A", "27B"
     QString taxDed;       // the certificate's short word: "Tax Ded.", "Tax Coll."
+    // The section of the Assessing Officer's certificate for a lower or no
+    // deduction (collection): "u/s 197", "u/s 206C(9)".
+    QString lowerCertificate = QStringLiteral("u/s 197");
 
     // A text written in the deductor's words, in these: the whole words
     // Deductor, Deductee, TDS, deducted and Deduction (capitalised or not),
-    // "27A", and the phrases "Paid / Credited" and "Tax Ded." become this
+    // "27A", and the phrases "Paid / Credited", "Tax Ded." and "u/s 197" (not
+    // 197A) become this
     // set's; everything else stays as written. A text that already names
     // both (the "TDS/TCS" minor heads) is shown as it is.
     QString reword(const QString& text) const;

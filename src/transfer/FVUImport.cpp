@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbutil.h"
 #include "masters/NonResidentContacts.h"
+#include "masters/SectionLists.h"
 #include "returns/etds/fields.h"
 #include "returns/etds/forms.h"
 #include "returns/etds/statementcheck.h"
@@ -47,22 +48,34 @@ struct FileChanged : std::runtime_error {
 
 QString dmy(const QString& v) { return v.mid(0, 2) + u'/' + v.mid(2, 2) + u'/' + v.mid(4, 4); }
 
-// The section codes of each form's list, from the section table: the
-// salary rows (192, 194P) are 24Q's, the collection rows (206C) 27EQ's, the
-// non-resident rows (194E, 195, 196A-196D) 27Q's only; 27Q takes every
-// other deduction code as well, 26Q the rest.
+// A state field of the file ("09", the format's two digits) as the state
+// list's code ("9"), which the masters and the statement's header store;
+// any other text as it stands.
+QString stateCodeOf(const QString& field) {
+    const QString v = field.trimmed();
+    bool number = !v.isEmpty();
+    for (QChar ch : v) number = number && ch >= u'0' && ch <= u'9';
+    return number ? QString::number(v.toInt()) : v;
+}
+
+// The section codes of each form's list, from the section table: a row
+// that names its forms is taken in those (a code this program wrote before
+// its correction as the row's); one that names none by its section: the
+// salary rows (192, 194P) 24Q's, the collection rows (206C) 27EQ's, the
+// non-resident rows (194E, 195, 196A-196D) 27Q's only. 27Q takes every other
+// deduction code as well, 26Q the rest.
 tds::etds::StatementChecker::SectionKnown sectionLists(Connection& c) {
-    auto sections = std::make_shared<QHash<QString, QString>>();
-    c.forEachRow(QStringLiteral("SELECT Tds_Code, m_Section FROM NTR_PAY_Master"), {}, [&](const tds::db::RowView& r) {
-        if (!r.isNull(0)) sections->insert(r.text(0).trimmed().toUpper(), r.isNull(1) ? QString() : r.text(1).trimmed().toUpper());
-    });
-    return [sections](const QString& form, const QString& code) {
-        const auto it = sections->constFind(code.toUpper());
-        if (it == sections->cend()) return false;
-        const QString& s = it.value();
-        const bool salary = s == QLatin1String("192") || s == QLatin1String("194P");
-        const bool collection = s == QLatin1String("206C");
-        const bool nonResident = s == QLatin1String("194E") || s == QLatin1String("195") || s.startsWith(QLatin1String("196"));
+    auto codes = std::make_shared<QHash<QString, tds::masters::StatementSectionCode>>(tds::masters::statementSectionCodes(c));
+    return [codes](const QString& form, const QString& code) {
+        const auto it = codes->constFind(code.toUpper());
+        if (it == codes->cend()) return false;
+        const QString& s = it->section;
+        const QStringList& forms = it->forms;
+        const bool salary = forms.isEmpty() ? s == QLatin1String("192") || s == QLatin1String("194P")
+                                            : forms.contains(QLatin1String("24"));
+        const bool collection = forms.isEmpty() ? s == QLatin1String("206C") : forms.contains(QLatin1String("27E"));
+        const bool nonResident = forms.isEmpty() ? s == QLatin1String("194E") || s == QLatin1String("195") || s.startsWith(QLatin1String("196"))
+                                                 : !forms.contains(QLatin1String("26"));
         if (form == QLatin1String("24Q")) return salary;
         if (form == QLatin1String("27EQ")) return collection;
         if (form == QLatin1String("27Q")) return !salary && !collection;
@@ -169,11 +182,14 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         // record, and the two header lines kept for what the window shows.
         QString fhLine, bhLine;
         tds::etds::StatementFacts facts;
-        const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
-            if (n == 1) fhLine = l;
-            else if (n == 2) bhLine = l;
-            h.totals.tally(QStringView(l));
-        });
+        const auto fault = tds::etds::checkStatementFile(
+            path, sectionLists(c), &facts,
+            [&](qint64 n, const QString& l) {
+                if (n == 1) fhLine = l;
+                else if (n == 2) bhLine = l;
+                h.totals.tally(QStringView(l));
+            },
+            QDate::currentDate());
         h.size = QFileInfo(path).size();
         h.modified = QFileInfo(path).lastModified();
         h.bhCount = facts.batches;
@@ -237,7 +253,7 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         const char* address[] = {"Flat/Door/Block No.", "Name of Premises/Building", "Road/Street/Lane",
                                  "Area/Locality", "Town/District/City"};
         for (int i = 0; i < 5; ++i) row(QString::fromLatin1(address[i]), field(bh, F::bh::Address1 + i));
-        const QString state = field(bh, F::bh::State);
+        const QString state = stateCodeOf(field(bh, F::bh::State));
         row(QStringLiteral("State"),
             state.isEmpty() ? state
                             : lookup(c, QStringLiteral("SELECT STNAME FROM MASTER_STATE WHERE STCODE = ?"), state,
@@ -508,7 +524,7 @@ private:
             {QStringLiteral("DNAME"), t(DeductorName)}, {QStringLiteral("TAN"), t(Tan)}, {QStringLiteral("PAN"), t(Pan)},
             {QStringLiteral("ADD1"), t(Address1)},      {QStringLiteral("ADD2"), t(Address1 + 1)},   {QStringLiteral("ADD3"), t(Address1 + 2)},
             {QStringLiteral("ADD4"), t(Address1 + 3)},  {QStringLiteral("ADD5"), t(Address1 + 4)},   {QStringLiteral("PIN"), t(Pin)},
-            {QStringLiteral("STATE"), f(State)},        {QStringLiteral("PHONE"), f(Phone).left(10).trimmed()},
+            {QStringLiteral("STATE"), stateCodeOf(f(State))},        {QStringLiteral("PHONE"), f(Phone).left(10).trimmed()},
             {QStringLiteral("EMAIL"), f(Email).toLower().trimmed()},                 {QStringLiteral("STDCode"), f(StdCode).left(5).trimmed()},
             {QStringLiteral("DedType"), dedType}};
         if (drCode_ == 0) {
@@ -525,7 +541,7 @@ private:
             updateNonEmpty(QStringLiteral("DEDUCTOR_MASTER"), QStringLiteral("DRCODE"), drCode_, base);
         }
         std::vector<std::pair<QString, Value>> later = {
-            {QStringLiteral("stCode"), opt(StateCode).trimmed()},     {QStringLiteral("PAOCD"), opt(PaoCode).trimmed()},
+            {QStringLiteral("stCode"), stateCodeOf(opt(StateCode))},     {QStringLiteral("PAOCD"), opt(PaoCode).trimmed()},
             {QStringLiteral("DDOCD"), opt(DdoCode).trimmed()},        {QStringLiteral("MnstryOther"), opt(MinistryOther).trimmed()},
             {QStringLiteral("PAOReg"), opt(PaoRegistration).trimmed()}, {QStringLiteral("DDOReg"), opt(DdoRegistration).trimmed()},
             {QStringLiteral("TRNumber"), opt(TanRegistration).trimmed()}, {QStringLiteral("AltrntSTDCode"), opt(AltStdCode).trimmed()},
@@ -539,7 +555,7 @@ private:
             {QStringLiteral("Desig"), f(Designation)}, {QStringLiteral("quarter"), h_.quarterText},  {QStringLiteral("FMNo"), h_.formNo},
             {QStringLiteral("RESPADD1"), f(ResponsibleAddress1)}, {QStringLiteral("RESPADD2"), f(ResponsibleAddress1 + 1)},
             {QStringLiteral("RESPADD3"), f(ResponsibleAddress1 + 2)}, {QStringLiteral("RESPADD4"), f(ResponsibleAddress1 + 3)},
-            {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), f(ResponsibleState)},
+            {QStringLiteral("RESPADD5"), f(ResponsibleAddress1 + 4)}, {QStringLiteral("RESPSTATE"), stateCodeOf(f(ResponsibleState))},
             {QStringLiteral("RESPPIN"), f(ResponsiblePin)},  {QStringLiteral("RESPPH"), f(ResponsiblePhone)},  {QStringLiteral("ASTYR"), f(AssessmentYear).left(4) + u'-' + f(AssessmentYear).mid(4, 2)},
             {QStringLiteral("PrevYrRecNo"), f(PreviousToken)}, {QStringLiteral("BranchDiv"), f(Branch)},       {QStringLiteral("EMAIL"), f(ResponsibleEmail)},
             {QStringLiteral("RetType"), 0},                  {QStringLiteral("FQUARTER"), h_.quarterNo},       {QStringLiteral("STDCODE"), f(ResponsibleStdCode)},
@@ -617,6 +633,13 @@ private:
             it = sectionIds_.insert(code, v.isNull() ? qint64(0) : v.toInt64());
         }
         return Value(it.value());
+    }
+    // A code this program wrote before the row's code was corrected ("4AP")
+    // read as the row's code now ("BAP"); any other code as it stands.
+    QString currentCode(const QString& code) {
+        if (!codes_) codes_ = tds::masters::statementSectionCodes(c_);
+        const auto it = codes_->constFind(code.toUpper());
+        return it == codes_->cend() || it->code.compare(code, Qt::CaseInsensitive) == 0 ? code : it->code;
     }
     QString sectionOf(const QString& code) {
         auto it = sections_.constFind(code);
@@ -851,7 +874,7 @@ private:
     void saveDeducteeTrans(qint64 deCode) {
         using namespace F::dd;
         const qint64 srNo = next(QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"));
-        const QString code = opt(SectionCode);
+        const QString code = currentCode(opt(SectionCode));
         const QString section = sectionOf(code);
         insert(QStringLiteral("Deductee_Trans"),
                {{QStringLiteral("SRNO"), srNo},
@@ -1094,6 +1117,7 @@ private:
         Value tax, interest, others, total, fee;
     } challanRow_;
     QHash<QString, qint64> sectionIds_;
+    std::optional<QHash<QString, tds::masters::StatementSectionCode>> codes_;
     QString challanDate_;
     bool challanSectionDone_ = false;
     Deductees deductees_;
@@ -1141,6 +1165,7 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
         tds::etds::StatementLines lines(h.path);
         if (!lines.open()) throw std::runtime_error(("cannot open " + h.path + ": " + lines.error()).toStdString());
         tds::etds::StatementChecker checker(sectionLists(c));
+        checker.setLatestCreationDate(QDate::currentDate());
         run.setFound(FindDeductor(c, h.pan, h.tan, h.deductorName));
         QString text;
         qint64 longLength = 0;

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <ostream>
 
 #include "certificates/CertificateCommands.h"
 #include "certificates/frmSelDed.h"
+#include "masters/SectionLists.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -123,12 +125,12 @@ TEST_F(StatementPrints, EachChoiceGivesItsReportAndFormulas) {
     const std::vector<Case> cases = {
         // A quarter: the sections of that quarter's challans, 194-I spelled without the dash.
         {"26", "2010", 1, false, "\\Report\\dos\\f26Q.rpt", "Form No. 26Q",
-         join(f26, "194DA=1|194-I=1|194IA=1|194LBA=1|FQuarter = 2|FYear= '2009-10'|DtTo = '30/09/2009'")},
+         join(f26, "194DA=1|194-I=1|194IA=1|194LBA=1|SectionMarks= ',194DA,194-I,194IA,194LBA,'|FQuarter = 2|FYear= '2009-10'|DtTo = '30/09/2009'")},
         {"26", "2010", 3, false, "\\Report\\dos\\f26Q.rpt", "Form No. 26Q",
          join(f26, "FQuarter = 4|FYear= '2009-10'|DtTo = '31/03/2010'")},
         // "All": every quarter's sections; the last header's quarter.
         {"26", "2010", 4, false, "\\Report\\dos\\f26_Annual.rpt", "Form No. 26",
-         join(f26, "194C=1|194DA=1|194-I=1|194IA=1|194LBA=1|FQuarter = 3")},
+         join(f26, "194C=1|194DA=1|194-I=1|194IA=1|194LBA=1|SectionMarks= ',194C,194DA,194-I,194IA,194LBA,'|FQuarter = 3")},
         // Summary: no section flags, for a quarter and for "All".
         {"26", "2010", 1, true, "\\Report\\dos\\f26QSummary.rpt", "Form No. 26Q",
          join(f26, "FQuarter = 2|FYear= '2009-10'")},
@@ -136,13 +138,13 @@ TEST_F(StatementPrints, EachChoiceGivesItsReportAndFormulas) {
          join(f26, "FQuarter = 3|FYear= '2009-10'")},
         // The annual regime: 194-I with its dash; the Summary tick counts for nothing.
         {"26", "2005", -1, true, "\\Report\\dos\\f26.rpt", "Form No. 26",
-         QStringLiteral("FMNO= '26'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Y'|YrHead= '2005'|194-I=1|FQuarter =0").split(u'|')},
+         QStringLiteral("FMNO= '26'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Y'|YrHead= '2005'|194-I=1|SectionMarks= ',194-I,'|FQuarter =0").split(u'|')},
         {"27", "2010", 1, false, "\\Report\\dos\\f27Q.rpt", "Form No. 27Q",
-         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|FQuarter = 2|"
+         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|SectionMarks= ',196B,196C,'|FQuarter = 2|"
                         "FYear= '2009-10'|DtTo = '30/09/2009'").split(u'|')},
         // Form 27 takes no summary: a tick left from Form 26 changes nothing.
         {"27", "2010", 4, true, "\\Report\\dos\\f27_Annual.rpt", "Form No. 27",
-         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|FQuarter = 2")
+         QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2010'|Qtr= 'Q2'|YrHead= '2010'|196B=1|196C=1|SectionMarks= ',196B,196C,'|FQuarter = 2")
              .split(u'|')},
         {"27", "2005", -1, false, "\\Report\\dos\\f27.rpt", "Form No. 27",
          QStringLiteral("FMNO= '27'|DrCode= 1|Prev_Year= '2005'|Qtr= 'Q0'|YrHead= '2005'|FQuarter =0").split(u'|')},
@@ -356,4 +358,57 @@ TEST_F(StatementPrints, AQuartersPrintTicksEverySectionItsRowsHoldAndNamesTheirC
     const QStringList words = text.simplified().split(u' ');
     EXPECT_EQ(words.count(QStringLiteral("INDIA")), 3) << text.toStdString();
     EXPECT_FALSE(words.contains(QStringLiteral("113"))) << text.toStdString();
+}
+
+// The boxes of the sections of a Form 26Q print are the sections the
+// section master holds for the form in force in the statement's year: a
+// statement of 2022-23 with rows under 194Q, 194R and 194S has their boxes,
+// ticked, beside 194C (not ticked); one of 2009-10 has none of them.
+TEST_F(StatementPrints, APrintHasABoxForEverySectionOfTheFormInItsYear) {
+    db().executeScript(QStringLiteral(
+        "INSERT INTO DEDUCTOR_TRANS (DRCODE, FMNo, quarter, prev_year, FQUARTER, PerName, Desig, Place) VALUES "
+        "(1, '26', 'Y', '2023', 2, 'Anil Shah', 'Director', 'Mumbai');"
+        "INSERT INTO CHALLAN_TRANS (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, SecCode, AmtDed, TotDeposit, BBC, "
+        "ChNo, DtTrans) VALUES ('26', 1, '2023', 'Y', 2, 1, '194Q', 900, 900, '0510001', '00031', '2022-08-07');"
+        "INSERT INTO Deductee_Trans (FMNo, DRCODE, PREV_YEAR, QUARTER, FQUARTER, CHSRNO, DEDSRNO, DECODE, SECCODE, AMTPAY, "
+        "AmtDed, DEDTOTTAXDEPO, Pan, DtAmtPaid) VALUES "
+        "('26', 1, '2023', 'Y', 2, 1, 1, 11, '194Q', 500000, 500, 500, 'ABCPK1234M', '2022-07-15'),"
+        "('26', 1, '2023', 'Y', 2, 1, 2, 12, '194R', 30000, 3000, 3000, 'ABCPR1234S', '2022-07-20'),"
+        "('26', 1, '2023', 'Y', 2, 1, 3, 11, '194S', 60000, 600, 600, 'ABCPK1234M', '2022-07-25');"));
+    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("dos/f26Q.html")));
+    frmSelDed& f = w(QStringLiteral("26"));
+    struct Print { const char* year; int quarter; bool newSections; };
+    for (const Print& p : {Print{"2023", 1, true}, Print{"2010", 1, false}}) {
+        SCOPED_TRACE(p.year);
+        f.txtYrEnd->clear();
+        QTest::keyClicks(f.txtYrEnd, QString::fromLatin1(p.year));
+        f.cmbQuarter->setCurrentIndex(p.quarter);
+        chooseDeductor(f, QStringLiteral("1"));
+        const QString pdf = session_->dir().file(QStringLiteral("boxes.pdf"));
+        QFile::remove(pdf);
+        f.ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        const auto& formulas = frmMain::instance()->crpt().request().formulas;
+        for (const char* section : {"194Q", "194R", "194S"})
+            EXPECT_EQ(formulas.contains(QLatin1String(section)), p.newSections) << section;
+        const QString text = tds::test::pdfText(pdf);
+        ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back as text";
+        // One box for each section of the year's list, in its order; those
+        // of the statement's rows ticked (2022-23: 194Q, 194R and 194S).
+        const QStringList listed = tds::masters::sectionsListed(QStringLiteral("26"), QString::fromLatin1(p.year));
+        EXPECT_EQ(listed.contains(QStringLiteral("194Q")), p.newSections);
+        EXPECT_EQ(listed.contains(QStringLiteral("194SP")), p.newSections);
+        const QString boxes = text.mid(text.indexOf(QStringLiteral("Payments under the sections")));
+        QStringList printed;
+        for (auto it = QRegularExpression(QStringLiteral("\\[X?\\]")).globalMatch(boxes); it.hasNext();) printed << it.next().captured();
+        printed = printed.mid(0, listed.size());
+        EXPECT_EQ(printed.size(), listed.size()) << text.toStdString();
+        if (p.newSections) {
+            QStringList expected;
+            for (const QString& s : listed)
+                expected << (s == QLatin1String("194Q") || s == QLatin1String("194R") || s == QLatin1String("194S")
+                                 ? QStringLiteral("[X]") : QStringLiteral("[]"));
+            EXPECT_EQ(printed, expected) << text.toStdString();
+        }
+    }
 }

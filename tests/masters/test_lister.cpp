@@ -176,9 +176,13 @@ TEST_F(MastersTest, DeducteesOfADeductorOrItsGroup) {
 
 TEST_F(MastersTest, SectionLists) {
     Dialogs dialogs;
+    // The form's sections as the section master holds them, those added
+    // since the list was first written among them.
     pick([](PickListWindow& w) {
-        EXPECT_EQ(w.itemCount(), 21);
-        EXPECT_EQ(column(w, 0).last(), QStringLiteral("194O"));
+        EXPECT_EQ(column(w, 0), sectionsListed(QStringLiteral("26")));
+        for (const char* s : {"194Q", "194R", "194RP", "194S", "194SP", "194T", "194BA-P"})
+            EXPECT_TRUE(column(w, 0).contains(QString::fromLatin1(s))) << s;
+        EXPECT_FALSE(column(w, 0).contains(QStringLiteral("195")));
         typeAndChoose(w, QStringLiteral("194c"));
     });
     EXPECT_EQ(frmLister::ShowSections(0, 0, QStringLiteral("26")), QStringLiteral("194C"));
@@ -206,10 +210,10 @@ TEST_F(MastersTest, SectionLists) {
     EXPECT_EQ(frmLister::ShowSection(0, 0, QString(), QStringLiteral("27")), QString());
 
     db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));   // small rows of the test's own
-    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "
-                                "(31, '192', '92B', 'SALARY OTHERS', 'SAL OTH'), (32, '192', '92A', 'SALARY GOVT', NULL), "
-                                "(40, '194C', '94C', 'PAYMENT TO CONTRACTORS', 'CONTRACT'), "
-                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR')"));
+    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name, Forms) VALUES "
+                                "(31, '192', '92B', 'SALARY OTHERS', 'SAL OTH', '24'), (32, '192', '92A', 'SALARY GOVT', NULL, '24'), "
+                                "(40, '194C', '94C', 'PAYMENT TO CONTRACTORS', 'CONTRACT', '26'), "
+                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR', '27E')"));
     pick([](PickListWindow& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Enter Section No."));
         EXPECT_EQ(column(w, 0), (QStringList{QStringLiteral("92A"), QStringLiteral("92B")}));
@@ -285,6 +289,12 @@ TEST_F(MastersTest, SectionListsFollowTheStatementsYear) {
         {"26", "2026", "P", "business trust"}, {"26", "2024", "P", "business trust"},
         {"24", "2026", "P", nullptr},          {"27", "2026", "H", "196D(1A)"}, {"26", "2026", "H", nullptr},
         {"26", "2026", "C", "PAN"},            {"27", "2026", "C", "PAN"},      {"24", "2026", "C", "PAN"},
+        // The collection statement offers its own remarks, none of the
+        // deductors' (a transporter, software, interest of a senior citizen).
+        {"27E", "2026", "A", "206C(9)"},       {"27E", "2026", "B", "206C(1A)"}, {"27E", "2026", "C", "206CC"},
+        {"27E", "2026", "D", "206CCA"},        {"27E", "2021", "D", nullptr},    {"27E", "2026", "T", nullptr},
+        {"27E", "2026", "S", nullptr},         {"27E", "2026", "R", nullptr},    {"27E", "2026", "Y", nullptr},
+        {"26", "2026", "D", "194A(5)"},        {"26", "2026", "A", "section 197"},
     };
     for (const Reason& r : reasons) {
         SCOPED_TRACE(std::string(r.form) + " " + r.yearEnd + " " + r.code);
@@ -312,10 +322,10 @@ TEST_F(MastersTest, SectionListsFollowTheStatementsYear) {
 TEST_F(MastersTest, EveryShownColumnFindsItsEntry) {
     Dialogs dialogs;
     db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));
-    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "
-                                "(31, '192', '92B', 'SALARY OTHERS', 'SAL OTH'), (32, '192', '92A', 'SALARY GOVT', NULL), "
-                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR'), "
-                                "(51, '206C', '6CE', 'scrap', 'SCRAP'), (52, '206C', '6CT', 'medical treatment', NULL)"));
+    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name, Forms) VALUES "
+                                "(31, '192', '92B', 'SALARY OTHERS', 'SAL OTH', '24'), (32, '192', '92A', 'SALARY GOVT', NULL, '24'), "
+                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR', '27E'), "
+                                "(51, '206C', '6CE', 'scrap', 'SCRAP', '27E'), (52, '206C', '6CT', 'medical treatment', NULL, '27E')"));
     struct Case {
         const char* form;
         const char* typed;
@@ -512,11 +522,11 @@ TEST_F(MastersTest, DescriptionListsOfTheAnnualDeductionDialogs) {
 TEST_F(MastersTest, AClickedRowIsTheOneChosen) {
     Dialogs dialogs;
     db().execute(QStringLiteral("DELETE FROM NTR_PAY_Master"));
-    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name) VALUES "
-                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR'), "
-                                "(51, '206C', '6CB', 'timber under forest lease', 'TIMBER'), "
-                                "(54, '206C', '6CE', 'scrap', 'SCRAP'), "
-                                "(55, '206C', '6CF', 'parking lot', 'PARKING')"));
+    db().execute(QStringLiteral("INSERT INTO NTR_PAY_Master (Sec_Id, m_Section, Tds_Code, NTPay, Short_Name, Forms) VALUES "
+                                "(50, '206C', '6CA', 'alcoholic liquor', 'LIQUOR', '27E'), "
+                                "(51, '206C', '6CB', 'timber under forest lease', 'TIMBER', '27E'), "
+                                "(54, '206C', '6CE', 'scrap', 'SCRAP', '27E'), "
+                                "(55, '206C', '6CF', 'parking lot', 'PARKING', '27E')"));
     struct Case {
         const char* code;
         bool enterInList;   // else in the find box

@@ -324,7 +324,7 @@ TEST_F(CorrectionFileTest, BatchC3ByteForByte) {
         auto set = [&f](int field, const QString& v) { f[field - 1] = v; };
         const bool add = QLatin1String(mode) == QLatin1String("A");
         set(1, QString::fromLatin1(line)); set(2, "DD"); set(3, "1"); set(4, "1"); set(5, QString::fromLatin1(rec));
-        set(6, QString::fromLatin1(mode)); set(8, "10");
+        set(6, QString::fromLatin1(mode)); set(8, "02");   // the kind 10 (others) of the grid
         if (!add) { set(9, "ABCPR1234K"); set(11, "R1"); set(18, QString::fromLatin1(last)); set(20, QString::fromLatin1(last)); }
         set(10, add ? "PANNOTAVBL" : "ABCPR1234K"); set(12, "R1"); set(13, QString::fromLatin1(name));
         set(14, QString::fromLatin1(amount)); set(15, "0.00"); set(16, "0.00"); set(17, QString::fromLatin1(amount));

@@ -116,11 +116,11 @@ Fields c1Header(int status, const char* type) {
             {13, "DELA01234B"}, {15, "AAACA1234F"},  {16, "200607"},      {17, "200506"},
             {18, "Q2"},        {19, kName.left(75)}, {20, kBranch.toUpper().left(75)}, {21, "12 Ring Road"},
             {22, "Acme House"}, {23, "Ring Road"},   {24, "Lajpat Nagar"}, {25, "New Delhi"},
-            {26, "DELHI"},     {27, "110024"},       {28, "tds@acme.example"}, {29, "011"},
+            {26, "DELHI"},     {27, "110024"},       {28, "tds@acme.example"}, {29, "11"},
             {30, "23456789"},  {31, "N"},            {32, statusLetter(status)}, {33, kPerson.left(75)},
             {34, "Accounts Head of the"}, {35, "Flat 9, Block C, Sector 1"}, {36, "Acme House"}, {37, "Ring Road"},
             {38, "Lajpat Nagar"}, {39, "New Delhi"}, {40, "09"},          {41, "110024"},
-            {42, "ravi@acme.example"}, {44, "011"}, {45, "98765"},        {46, "Y"},
+            {42, "ravi@acme.example"}, {44, "11"},  {45, "98765"},        {46, "Y"},
             {51, "N"}};
 }
 // The fields C5, C9 and Y leave empty.
@@ -322,8 +322,21 @@ TEST_F(OlderCorrFile, C5CarriesThePanUpdatesWithTheMastersPan) {
         bh[4] = "2";
         bh[13] = QString();
         bh[49] = "0";
-        // The PAN of the master, not the grid's; a row whose master is
-        // gone has none. A mode with a trailing blank is no PAN update.
+        // The PAN of the master, not the grid's. A row whose master is
+        // gone has none, which the format does not take: the file is
+        // refused, naming the row; with a master holding the word for want
+        // of a PAN, the row carries it. A mode with a trailing blank is no
+        // PAN update.
+        FileInput in = correctionInput(status, "C5");
+        const FileResult refused = WriteCorrectionFile(in, path("corr.txt"));
+        EXPECT_FALSE(refused.written());
+        EXPECT_TRUE(refused.message.contains(QStringLiteral("line 6 (DD record), field 10 (PAN of the Deductee / Party): is empty")))
+            << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains(QStringLiteral("Deductee Lost Master"))) << refused.message.toStdString();
+        tds::etds::DeducteeMaster lost;
+        lost.found = true;
+        lost.pan = QStringLiteral("PANNOTAVBL");
+        in.deductees[99] = lost;
         const QStringList lines = {
             fileHeader(),
             line(53, bh),
@@ -332,9 +345,9 @@ TEST_F(OlderCorrFile, C5CarriesThePanUpdatesWithTheMastersPan) {
             line(33, {{1, "4"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "1"}, {10, "AXDPD5678Q"}, {18, "250.50"},
                       {20, "250.55"}}),
             line(39, {{1, "5"}, {2, "CD"}, {3, "1"}, {4, "3"}, {5, "1"}, {6, "N"}, {28, "0.00"}}),
-            line(33, {{1, "6"}, {2, "DD"}, {3, "1"}, {4, "3"}, {5, "1"}, {18, "10.00"}, {20, "10.00"}}),
+            line(33, {{1, "6"}, {2, "DD"}, {3, "1"}, {4, "3"}, {5, "1"}, {10, "PANNOTAVBL"}, {18, "10.00"}, {20, "10.00"}}),
         };
-        expectFile(correctionInput(status, "C5"), lines);
+        expectFile(in, lines);
     }
 }
 

@@ -190,6 +190,65 @@ int addRowsOfAddedColumns(Connection& c, const QString& table, const QStringList
     }
     return total;
 }
+// A shipped row whose code was corrected since (its file names the code it
+// had in a column of former codes) takes the corrected code where the table
+// still holds the former one under the row's key; whatever points at the row
+// by its key is left as it is. Runs before the added columns are filled, so
+// the corrected row is then told as shipped.
+struct Recoded { const char* table; const char* key; const char* column; const char* former; };
+constexpr Recoded kRecoded[] = {
+    {"NTR_PAY_Master", "Sec_Id", "Tds_Code", "Former_Code"},
+};
+int recodeShippedRows(Connection& c, const Recoded& r) {
+    const QString table = QString::fromLatin1(r.table);
+    const QString resource = referenceFileOf(table);
+    if (resource.isEmpty() || !c.hasTable(table)) return 0;
+    const ReferenceRows file = readReferenceFile(resource);
+    const qsizetype key = file.columns.indexOf(QString::fromLatin1(r.key));
+    const qsizetype code = file.columns.indexOf(QString::fromLatin1(r.column));
+    const qsizetype former = file.columns.indexOf(QString::fromLatin1(r.former));
+    if (key < 0 || code < 0 || former < 0) return 0;
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ? COLLATE BINARY")
+                               .arg(quoteName(table), quoteName(QString::fromLatin1(r.column)), quoteName(QString::fromLatin1(r.key)));
+    int total = 0;
+    for (const Params& row : file.rows)
+        if (!row[size_t(former)].isNull()) total += c.execute(update, {row[size_t(code)], row[size_t(key)], row[size_t(former)]});
+    return total;
+}
+// A table without a key whose shipped rows fall in groups (the reasons by
+// the form they belong to): the shipped rows of a group the table holds no
+// row of came with a later version (a form's list of its own) and are
+// added; a row the user took away from a group the table holds stays away.
+struct ShippedGroup { const char* table; const char* column; };
+constexpr ShippedGroup kShippedGroups[] = {
+    {"ReasonMaster_Low_High_No_Deduction", "FMNo"},
+};
+int addRowsOfNewGroups(Connection& c, const QString& table) {
+    const ShippedGroup* g = nullptr;
+    for (const ShippedGroup& s : kShippedGroups)
+        if (table.compare(QString::fromLatin1(s.table), Qt::CaseInsensitive) == 0) g = &s;
+    const QString resource = g ? referenceFileOf(table) : QString();
+    if (resource.isEmpty()) return 0;
+    const QString column = QString::fromLatin1(g->column);
+    if (!c.columnNames(table).contains(column, Qt::CaseInsensitive)) return 0;
+    const ReferenceRows file = readReferenceFile(resource);
+    const qsizetype at = file.columns.indexOf(column);
+    if (at < 0) return 0;
+    QStringList held;
+    for (Recordset rs = c.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoteName(column), quoteName(table)));
+         !rs.eof(); rs.moveNext())
+        held << rs.text(column).toUpper();
+    QStringList names, marks;
+    for (const QString& col : file.columns) { names << quoteName(col); marks << QStringLiteral("?"); }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(table), names.join(u','), marks.join(u','));
+    int total = 0;
+    for (const Params& row : file.rows) {
+        const Value& group = row[size_t(at)];
+        if (group.isNull() || held.contains(group.toText().toUpper())) continue;
+        total += c.execute(insert, row);
+    }
+    return total;
+}
 // Whether the table has a key of one column, by which shipped rows can be
 // told from the table's own.
 bool hasSingleKey(Connection& c, const QString& table) {
@@ -207,6 +266,8 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
     createTables(ref, kind);
     QStringList added;
     Transaction t(c);
+    for (const Recoded& r : kRecoded)
+        if (recodeShippedRows(c, r) > 0) added << QStringLiteral("corrected codes in ") + QString::fromLatin1(r.table);
     Recordset objs = ref.query(QStringLiteral(
         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
         "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END, name"));
@@ -254,6 +315,7 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
             } else if (told && !addedColumns.isEmpty()) {
                 refilled = addRowsOfAddedColumns(c, name, addedColumns) > 0;
             }
+            if (!keyed && addRowsOfNewGroups(c, name) > 0) refilled = true;
             if (refilled) added << QStringLiteral("rows of ") + name;
         } else if (type == QStringLiteral("index") && !exists) {
             c.execute(sql);

@@ -1,5 +1,7 @@
 #include "returns/common/StatementPrints.h"
 
+#include "masters/SectionLists.h"
+
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "shell/DIZO_Lookups.h"
@@ -96,26 +98,25 @@ QStringList statementSections(tds::db::Connection& conn, const StatementScope& s
 
 QStringList sectionFlagFormulas(const QString& form, const QStringList& sections, bool annual) {
     // The boxes of the layouts' section tables (parts/stmt_flags26.html and
-    // parts/stmt_flags27.html).
-    static const QStringList form26 = {"193",  "194",  "194A",  "194B",  "194BB",  "194C",  "194D",
-                                       "194EE", "194F", "194G",  "194H",  "194J",   "194K",  "194LA",
-                                       "194LBA", "194DA", "194IA", "194LBC"};
-    static const QStringList form27 = {"194E", "195", "196A", "196B", "196C", "196D", "194D", "194LBC"};
+    // parts/stmt_flags27.html) are the sections the section master holds
+    // for the form, which the layouts list from it by the statement's year.
+    // The rent section's box is 194-I, stored so by the annual Form 26 and
+    // as 194I by the quarterly one.
     const bool f26 = form == QLatin1String("26");
-    QStringList out;
+    const QStringList boxes = tds::masters::sectionsListed(f26 ? QStringLiteral("26") : QStringLiteral("27"));
+    QStringList flags;
     for (const QString& code : sections) {
         QString flag;
-        if (!f26) {
-            if (form27.contains(code)) flag = code;
-        } else if (form26.contains(code)) {
-            flag = code;
-        } else if (code == (annual ? QLatin1String("194-I") : QLatin1String("194I"))) {
-            flag = QStringLiteral("194-I");
-        } else if (!annual && code == QLatin1String("194N")) {
+        if (f26 && (code == QLatin1String("194I") || code == QLatin1String("194-I"))) {
+            if (code == (annual ? QLatin1String("194-I") : QLatin1String("194I"))) flag = QStringLiteral("194-I");
+        } else if (boxes.contains(code)) {
             flag = code;
         }
-        if (!flag.isEmpty() && !out.contains(flag + QStringLiteral("=1"))) out << flag + QStringLiteral("=1");
+        if (!flag.isEmpty() && !flags.contains(flag)) flags << flag;
     }
+    QStringList out;
+    for (const QString& f : flags) out << f + QStringLiteral("=1");
+    if (!flags.isEmpty()) out << QStringLiteral("SectionMarks= ',") + flags.join(u',') + QStringLiteral(",'");
     return out;
 }
 

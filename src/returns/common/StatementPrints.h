@@ -89,8 +89,11 @@ QStringList statementSections(tds::db::Connection& conn, const StatementScope& s
 
 // The "Payments under the sections" flags ("194C=1") that the Form 26 and
 // Form 27 statement layouts tick for `sections` (as statementSections gives
-// them), each once; a section the layout has no box for gives none. The
-// annual Form 26 spells 194I as stored "194-I", the quarterly one "194I".
+// them), each once, and the same as one formula, SectionMarks
+// (",194C,194-I,"), which the layouts' boxes read; the boxes are the
+// sections the section master holds for the form, and a section it does
+// not hold gives none. The annual Form 26 spells 194I as stored "194-I",
+// the quarterly one "194I".
 QStringList sectionFlagFormulas(const QString& form, const QStringList& sections, bool annual);
 
 // The assessment year that follows the financial year ending in `yearEnd`:

@@ -26,6 +26,7 @@ DeducteeCaptions DeducteeCaptions::buyer() {
     c.paymentDate = QStringLiteral("Date of Receipt/ Debit");
     c.rate = QStringLiteral("Rate at which Collected");
     c.deductionDate = QStringLiteral("Date of Collection");
+    c.certNo197 = QStringLiteral("Certificate No. issued by the Assessing Officer u/s 206C(9)");
     return c;
 }
 
@@ -35,7 +36,7 @@ std::array<bool, 6> cashWithdrawalFields(Form form, int yearEnd, const QString& 
     if (code == QLatin1String("94N")) on[0] = true;
     else if (code == QLatin1String("4NF")) on[1] = on[2] = true;
     else if (code == QLatin1String("4NC")) on[3] = true;
-    else if (code == QLatin1String("9FT")) on[4] = on[5] = true;
+    else if (code == QLatin1String("NFT")) on[4] = on[5] = true;
     return on;
 }
 
@@ -59,7 +60,12 @@ bool residenceAnswersApply(Form form, int yearEnd, const QString& pan) {
 }
 
 QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx) {
-    return ctx.deducteeCodeForm == DeducteeCodeForm::PlainNumber ? plainNumberField(cell) : twoDigitField(cell);
+    QString code = cell;
+    // The 27Q and 27EQ grids hold the kinds of their lists (1 a company, 2
+    // to 10 the others), which the record folds into its two codes.
+    if ((ctx.form == Form::Q27 || ctx.form == Form::Q27E) && !cell.trimmed().isEmpty())
+        code = tds::values::numericValue(cell).units() == Decimal::kUnit ? QStringLiteral("1") : QStringLiteral("2");
+    return ctx.deducteeCodeForm == DeducteeCodeForm::PlainNumber ? plainNumberField(code) : twoDigitField(code);
 }
 
 Record buildDeducteeRecord(const DeducteeCells& c, const DeducteeMaster& m, const DeducteeContext& ctx,

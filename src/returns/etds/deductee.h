@@ -59,11 +59,11 @@ struct DeducteeCaptions {
 };
 
 // How DD field 8 carries the grid's deductee (buyer) code. The three forms
-// share the record, and their published formats show the code in two
-// digits: "01" companies, "02" others in the 26Q (and in the 27Q and 27EQ
-// of the earlier formats); "01" to "10" in the 27Q and 27EQ lists, which
-// their grids hold as plain numbers. ByForm is that width for every form;
-// the other two name a width outright.
+// share the record, and their published formats give it two values in two
+// digits: "01" a company, "02" any other. The 27Q and 27EQ grids hold the
+// kinds of their lists as plain numbers (1 a company, 2 to 10 the others),
+// which the field folds into those two. ByForm is that width for every
+// form; the other two name a width outright.
 enum class DeducteeCodeForm { ByForm, PlainNumber, TwoDigits };
 
 struct DeducteeContext {
@@ -77,7 +77,7 @@ struct DeducteeContext {
 QString deducteeCodeField(const QString& cell, const DeducteeContext& ctx);
 
 // Which of DD fields 43..48 a section code fills (26Q and 27Q from the year
-// end 2020): "94N" 43; "4NF" 44 and 45; "4NC" 46; "9FT" 47 and 48; exact.
+// end 2020): "94N" 43; "4NF" 44 and 45; "4NC" 46; "NFT" 47 and 48; exact.
 std::array<bool, 6> cashWithdrawalFields(Form form, int yearEnd, const QString& sectionCode);
 
 // Whether records of this form and year end can carry the deductee's

@@ -116,6 +116,15 @@ QString rateField(const QString& text) {
     return d ? formatDecimal(*d, 4, false) : text;
 }
 
+QString stdCodeField(const QString& text) {
+    if (text.isEmpty()) return text;
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9') return text;
+    qsizetype zeros = 0;
+    while (zeros + 1 < text.size() && text[zeros] == u'0') ++zeros;
+    return zeros == 0 ? text : text.mid(zeros);
+}
+
 QString twoDigitField(const QString& text) {
     if (text.isEmpty()) return text;
     // What the grids hold: two digits, written as they stand.

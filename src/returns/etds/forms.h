@@ -32,6 +32,12 @@ QString rateField(const QString& text);
 // A code in the "00" form: 9 -> 09; an empty text stays empty and a text
 // that is not a number is unchanged.
 QString twoDigitField(const QString& text);
+// An STD code as the number the format's field is, without leading zeros
+// (the formats' general note: no leading zero on a number), as the
+// deductor master keeps it: "022" -> 22, for the deductor's and the
+// responsible person's alike. An empty text stays empty and a text that
+// is not all digits is unchanged.
+QString stdCodeField(const QString& text);
 // The text in capitals, as QString::toUpper gives it (plain ASCII text is
 // converted without the Unicode tables).
 QString upperField(const QString& text);

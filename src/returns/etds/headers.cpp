@@ -7,8 +7,6 @@ namespace tds::etds {
 
 namespace F = fields;
 
-namespace F = fields;
-
 Record buildFileHeader(const FileHeader& h) {
     Record r(QStringLiteral("FH"), kFileHeaderFields);
     r.setSource(QStringLiteral("The file header"));
@@ -61,10 +59,12 @@ Record buildBatchHeader(const BatchHeader& h, const BatchHeaderStyle& style) {
     r.set(F::bh::Branch, style.branchUpper ? h.branch.toUpper() : h.branch, QStringLiteral("Branch / Division"));
     for (int i = 0; i < 5; ++i)
         r.set(F::bh::Address1 + i, m.address[std::size_t(i)], QStringLiteral("Address %1 of the deductor master").arg(i + 1));
-    r.set(F::bh::State, m.state, QStringLiteral("State of the deductor master"));
+    // Both states in the two digits of the format's list, both STD codes
+    // as numbers.
+    r.set(F::bh::State, twoDigitField(m.state), QStringLiteral("State of the deductor master"));
     r.set(F::bh::Pin, m.pin, QStringLiteral("PIN of the deductor master"));
     r.set(F::bh::Email, m.email.toLower(), QStringLiteral("e-Mail of the deductor master"));
-    r.set(F::bh::StdCode, m.stdCode, QStringLiteral("STD code of the deductor master"));
+    r.set(F::bh::StdCode, stdCodeField(m.stdCode), QStringLiteral("STD code of the deductor master"));
     r.set(F::bh::Phone, m.phone, QStringLiteral("Telephone of the deductor master"));
     r.set(F::bh::AddressChanged, firstLetterField(h.deductorAddressChanged));
     r.set(F::bh::TypeCode, h.typeCode, QStringLiteral("Deductor type"));
@@ -78,7 +78,7 @@ Record buildBatchHeader(const BatchHeader& h, const BatchHeaderStyle& style) {
     r.set(F::bh::ResponsibleEmail, p.email.toLower(), QStringLiteral("e-Mail of the person responsible"));
     if (h.yearEnd >= style.mobileFromYear)
         r.set(F::bh::ResponsibleMobile, p.mobile, QStringLiteral("Mobile of the person responsible"));
-    r.set(F::bh::ResponsibleStdCode, p.stdCode, QStringLiteral("STD code of the person responsible"));
+    r.set(F::bh::ResponsibleStdCode, stdCodeField(p.stdCode), QStringLiteral("STD code of the person responsible"));
     r.set(F::bh::ResponsiblePhone, p.phone, QStringLiteral("Telephone of the person responsible"));
     r.set(F::bh::ResponsibleAddressChanged, firstLetterField(p.addressChanged));
     r.set(F::bh::DepositTotal, h.depositTotal);

@@ -71,7 +71,7 @@ Record buildBatchHeader(const BatchHeader& h) {
     r.set(19, leftCut(h.deductorName, 75), QStringLiteral("Name of Company / Person"));
     r.set(20, h.branch.toUpper(), QStringLiteral("Branch/ Division"));
     for (int i = 0; i < 5; ++i) r.set(21 + i, h.master.address[size_t(i)], QStringLiteral("Deductor address"));
-    r.set(26, h.master.state, QStringLiteral("Deductor state"));
+    r.set(26, twoDigitField(h.master.state), QStringLiteral("Deductor state"));
     r.set(27, h.master.pin, QStringLiteral("Deductor PIN"));
     r.set(28, h.email.toLower(), QStringLiteral("e-Mail ID"));
     r.set(31, h.addressChangedIndex == 0 ? QStringLiteral("Y") : h.addressChangedIndex == 1 ? QStringLiteral("N") : QString());
@@ -171,9 +171,9 @@ Record buildCorrectionBatchHeader(const BatchHeader& h, const CorrectionBatchFie
     r.set(13, tan, QStringLiteral("TAN Number"));
     r.set(20, leftCut(h.branch.toUpper(), 75), QStringLiteral("Branch/ Division"));
     r.set(28, h.master.email.toLower(), QStringLiteral("e-Mail of the deductor master"));
-    r.set(29, h.master.stdCode, QStringLiteral("STD code of the deductor master"));
+    r.set(29, stdCodeField(h.master.stdCode), QStringLiteral("STD code of the deductor master"));
     r.set(30, h.master.phone, QStringLiteral("Telephone of the deductor master"));
-    r.set(44, h.responsible.stdCode, QStringLiteral("Telephone (STD code)"));
+    r.set(44, stdCodeField(h.responsible.stdCode), QStringLiteral("Telephone (STD code)"));
     r.set(45, h.responsible.phone, QStringLiteral("Telephone"));
     r.set(46, firstLetterField(h.responsible.addressChanged));
     r.set(49, QString());

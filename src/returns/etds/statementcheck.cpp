@@ -184,7 +184,7 @@ const Layout kDeductee = {"DD", kDeducteeFields, 0, {
     {F::dd::RecordNo, Kind::Number, true, "Deductee / Party Detail Record No"},
     {F::dd::Mode, Kind::Fixed, true, "Mode", "O", "A|U|D|O"},
     {F::dd::DeducteeCode, Kind::DeducteeCode, false, "Deductee / Party Code"},
-    {F::dd::Pan, Kind::Pan, false, "PAN of the Deductee / Party", kPersonPanWords},
+    {F::dd::Pan, Kind::Pan, true, "PAN of the Deductee / Party", kPersonPanWords},
     {F::dd::Tds, Kind::Amount, true, "TDS / TCS - Income Tax for the period"},
     {F::dd::Surcharge, Kind::Amount, true, "TDS / TCS - Surcharge for the period"},
     {F::dd::Cess, Kind::Amount, true, "TDS / TCS - Cess"},
@@ -468,28 +468,21 @@ bool shortField(Text v, Check check) {
     return check(QStringView(wide, qsizetype(v.size())));
 }
 
-// Field 8 of a deductee (party) record: a code of the form's list, the
-// same in every year the program serves.
-//  - 26Q: "01" companies, "02" others, as every published 26Q format shows
-//    them; so did the 27Q and 27EQ formats of the validation utility's
-//    3.x versions (3.6 among them), whose files other preparation
-//    utilities still write.
-//  - 27Q and 27EQ: the list "01" to "10" of the later formats (company,
-//    individual, Hindu undivided family, the two kinds of association of
-//    persons, co-operative society, firm, body of individuals, artificial
-//    juridical person, others); "01" and "02" of the earlier list fall in
-//    it too.
+// Field 8 of a deductee (party) record: "01" for a company, "02" for any
+// other, in every form and year the program serves. Every published
+// description of the record gives these two values only: the 26Q formats,
+// and the 27Q and 27EQ formats the check follows (regular 27Q 7.3 and 27EQ
+// 6.7, correction 27Q 7.5 and 27EQ 7.2), as those of the validation
+// utility's 3.x versions before them.
 // The record is "^"-delimited with no padding: the formats' general note
 // (Form 27Q regular, version 6.7 of 22 March 2021, note 9) asks for no
 // leading zero on a number, and the formats show the codes with one; both
-// widths are taken, no other ("001", "0", "11").
+// widths are taken, no other ("001", "0", "03", "10").
 // A 24Q deduction row carries none.
-bool deducteeCodeOf(bool form24Q, bool form26Q, Text v) {
+bool deducteeCodeOf(bool form24Q, Text v) {
     if (form24Q) return false;
-    if (v.size() == 2 && v[0] == '0') v.remove_prefix(1);   // "01".."09"
-    if (!digits(v) || v.front() == '0' || v.size() > 2) return false;
-    const qint64 n = numberOf(v);
-    return n >= 1 && n <= (form26Q ? 2 : 10);
+    if (v.size() == 2 && v[0] == '0') v.remove_prefix(1);   // "01", "02"
+    return v.size() == 1 && (v[0] == '1' || v[0] == '2');
 }
 
 QString kindText(Kind k) {
@@ -506,7 +499,7 @@ QString kindText(Kind k) {
     case Kind::Flag: return QStringLiteral("is neither Y nor N");
     case Kind::Fixed: return QStringLiteral("is not a value this record allows");
     case Kind::SectionCode: return QStringLiteral("is not a section code of the form");
-    case Kind::DeducteeCode: return QStringLiteral("is not a deductee code of the form");
+    case Kind::DeducteeCode: return QStringLiteral("is not a deductee code (01 for a company, 02 for any other)");
     case Kind::Pan: return QStringLiteral("is not a PAN (five letters, four digits and a letter) or a word the field allows");
     case Kind::Tan: return QStringLiteral("is not a TAN (four letters, five digits and a letter)");
     case Kind::Bsr: return QStringLiteral("is not a BSR code of seven digits");
@@ -589,6 +582,7 @@ struct StatementChecker::State {
     int quarter = 0;
     int yearEnd = 0;             // the batch's year end: the first year of its assessment year
     int created = 0;             // the file's creation date (yyyymmdd; 0 before the file header)
+    int latestCreation = 0;      // the last creation date a file may carry (yyyymmdd; 0: any)
     std::string createdYear;     // its year as written (a date of an earlier year is before it)
     qint64 challanSerial = 0;
     qint64 challanWritten = 0;   // field 4 of the challan record before
@@ -718,7 +712,7 @@ struct StatementChecker::State {
             }
             return lastSection.known;
         }
-        case Kind::DeducteeCode: return deducteeCodeOf(form24Q, form26Q, v);
+        case Kind::DeducteeCode: return deducteeCodeOf(form24Q, v);
         case Kind::Pan:
             if (r.allowed) return shortField(v, [](QStringView t) { return DIZO_Main::IsPanForm(t); }) || oneOf(v, r.allowed);
             return shortField(v, [](QStringView t) { return DIZO_Main::IsValidPAN(t); });
@@ -784,6 +778,9 @@ struct StatementChecker::State {
     // update), and amounts and dates are checked where they are written.
     bool requiredHere(const Rule& r, const Layout& l) const {
         if (!correction) return true;
+        // A correction's deductee row names its deductee by PAN (or a word
+        // for want of one) in every batch type, as the regular row does.
+        if (l.type == std::string_view("DD") && r.field == F::dd::Pan) return true;
         if (r.correctionAllowed) return false;
         if (l.type == std::string_view("FH") || l.type == std::string_view("BH"))
             return r.kind != Kind::Amount && r.kind != Kind::Date && r.field != F::bh::ChallanCount;
@@ -881,6 +878,15 @@ struct StatementChecker::State {
             correction = is(at(F::fh::UploadType), "C");
             created = dateKey(at(F::fh::Created));
             createdYear = std::string(at(F::fh::Created).substr(4, 4));
+            // A file is never made on a day still to come: its dates,
+            // checked against its creation date, would pass however far
+            // ahead they lie.
+            if (latestCreation > 0 && created > latestCreation)
+                return fail(F::fh::Created,
+                            QStringLiteral("\"%1\" is %2, after today %3: a statement file cannot have been made on a "
+                                           "day still to come")
+                                .arg(textOf(at(F::fh::Created)), dateText(created), dateText(latestCreation)),
+                            QStringLiteral("File Creation Date"));
             return true;
         }
         if (is(type, "BH")) {
@@ -1125,6 +1131,10 @@ StatementChecker::StatementChecker(SectionKnown known) : s_(std::make_unique<Sta
 }
 StatementChecker::~StatementChecker() = default;
 
+void StatementChecker::setLatestCreationDate(const QDate& day) {
+    s_->latestCreation = day.isValid() ? day.year() * 10000 + day.month() * 100 + day.day() : 0;
+}
+
 bool StatementChecker::line(QByteArrayView bytes, const FieldCheck* passedBy) {
     const qint64 passed = passedBy && passedBy->origin_ == s_.get() ? passedBy->generation_ : -1;
     return s_->line(bytes.data(), bytes.size(), passed);
@@ -1274,7 +1284,8 @@ bool StatementLines::next(QString& line, qint64* tooLong) {
 
 std::optional<StatementFault> checkStatementFile(const QString& path, const StatementChecker::SectionKnown& known,
                                                  StatementFacts* facts,
-                                                 const std::function<void(qint64, const QString&)>& perLine) {
+                                                 const std::function<void(qint64, const QString&)>& perLine,
+                                                 const QDate& latestCreation) {
     StatementLines lines(path);
     StatementFault unreadable;
     unreadable.unreadable = true;
@@ -1283,6 +1294,7 @@ std::optional<StatementFault> checkStatementFile(const QString& path, const Stat
         return unreadable;
     }
     StatementChecker checker(known);
+    checker.setLatestCreationDate(latestCreation);
     QString text;
     qint64 longLength = 0;
     qint64 number = 0;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 
 class QFile;
@@ -58,6 +59,9 @@ public:
     using SectionKnown = std::function<bool(const QString& formNumber, const QString& code)>;
     explicit StatementChecker(SectionKnown sectionKnown = {});
     ~StatementChecker();
+    // The last day a file's creation date (FH field 5) may name (today, for
+    // a file read in); an invalid date: any day.
+    void setLatestCreationDate(const QDate& day);
     StatementChecker(const StatementChecker&) = delete;
     StatementChecker& operator=(const StatementChecker&) = delete;
 
@@ -140,6 +144,7 @@ private:
 // of the file.
 std::optional<StatementFault> checkStatementFile(const QString& path, const StatementChecker::SectionKnown& known,
                                                  StatementFacts* facts = nullptr,
-                                                 const std::function<void(qint64 number, const QString& line)>& perLine = {});
+                                                 const std::function<void(qint64 number, const QString& line)>& perLine = {},
+                                                 const QDate& latestCreation = {});
 
 } // namespace tds::etds

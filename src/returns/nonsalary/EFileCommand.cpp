@@ -54,7 +54,7 @@ void runEFile(Frm2627_Q_NewLatest& w) {
 
     // Rows that cannot make a file are told before any question or file
     // name is asked.
-    if (const QString why = StatementRowsRefusal(StatementFileInputFromWindow(w)); !why.isEmpty()) {
+    if (const QString why = StatementRowsRefusal(StatementFileInputFromWindow(w), &DIZO_Main::Connection()); !why.isEmpty()) {
         tds::ui::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation, tds::kProductName, &w);
         return;
     }

@@ -190,9 +190,32 @@ std::vector<std::size_t> writtenChallans(const StatementFileInput& in) {
     return challans;
 }
 
+// Every deductee record names its deductee by PAN, or by the word the
+// master holds for want of one (PANNOTAVBL, PANAPPLIED, PANINVALID): the
+// first written row whose master holds neither, named with what to enter;
+// "" when there is none.
+QString rowWithoutPan(const StatementFileInput& in, const std::map<std::int64_t, std::size_t>& bySerial,
+                      const DeducteeMasterRows& masters) {
+    const bool collection = etds::formOfTag(in.formTag) == etds::Form::Q27E;
+    for (std::size_t i = 0; i < in.deducteeRows.size(); ++i) {
+        const QStringList& d = in.deducteeRows[i];
+        const Decimal serial = numericValue(cell(d, DdChallanSrNo));
+        if (serial.isZero() || !bySerial.count(serial.units())) continue;
+        if (!masters.of(numericValue(cell(d, DdDeCode)).units()).pan.trimmed().isEmpty()) continue;
+        const QString party = collection ? QStringLiteral("buyer") : QStringLiteral("deductee");
+        return QStringLiteral("%1 row %2 (%3): the %4 master holds no PAN, which the statement requires.\n"
+                              "The file is not written. Enter the PAN in the %4 master, or, for want of one, "
+                              "PANNOTAVBL, PANAPPLIED or PANINVALID.")
+            .arg(collection ? QStringLiteral("Buyer") : QStringLiteral("Deductee"))
+            .arg(i + 1)
+            .arg(cell(d, DdName).trimmed(), party);
+    }
+    return QString();
+}
+
 } // namespace
 
-QString StatementRowsRefusal(const StatementFileInput& in) {
+QString StatementRowsRefusal(const StatementFileInput& in, tds::db::Connection* db) {
     const etds::Form form = etds::formOfTag(in.formTag);
     const bool collection = form == etds::Form::Q27E;
     const int yearEnd = etds::yearNumber(in.yearEnd);
@@ -251,6 +274,16 @@ QString StatementRowsRefusal(const StatementFileInput& in) {
                                : QStringLiteral("Choose the row's nature of remittance."));
         }
     }
+    if (db) {
+        std::vector<std::int64_t> codes;
+        for (const QStringList& d : in.deducteeRows) {
+            const Decimal serial = numericValue(cell(d, DdChallanSrNo));
+            if (!serial.isZero() && bySerial.count(serial.units())) codes.push_back(numericValue(cell(d, DdDeCode)).units());
+        }
+        DeducteeMasterRows masters;
+        masters.read(*db, std::move(codes), false);
+        return rowWithoutPan(in, bySerial, masters);
+    }
     return QString();
 }
 
@@ -293,6 +326,7 @@ StatementFileResult WriteStatementFile(const StatementFileInput& in, const QStri
     } catch (const std::exception& e) {
         return failed(modError::ErrorText(e));
     }
+    if (const QString why = rowWithoutPan(in, bySerial, masters); !why.isEmpty()) return refused(why);
 
     // The challan records' totals as they are written (the sums of their
     // parts): the batch total is their sum, to the paisa.

@@ -101,9 +101,11 @@ struct StatementFileResult {
 };
 
 // Why the rows of `in` cannot make a file (two challans with one serial, a
-// row without its section code or, in a 27Q, its nature of remittance), or
-// "" when they can: told before anything is asked or written.
-QString StatementRowsRefusal(const StatementFileInput& in);
+// row without its section code or, in a 27Q, its nature of remittance;
+// with `db`, a row whose deductee master holds no PAN), or "" when they
+// can: told before anything is asked or written. Throws tds::db::DbError
+// (only with `db`).
+QString StatementRowsRefusal(const StatementFileInput& in, tds::db::Connection* db = nullptr);
 
 // Writes the file at `path`. Reads DEDUCTEE_MASTER (the deductees' PAN and
 // contacts) and, for year ends up to 2013, NTR_PAY_Master (the challans'

@@ -285,7 +285,9 @@ TEST(Schema, UpgradeGivesTheSectionMasterItsYearsKeepingTheFilesOwnRows) {
               "VALUES (900, '194Z', '94Z', 'Own section', 'Own')");
     EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main),
               QStringList({"column NTR_PAY_Master.First_Year", "column NTR_PAY_Master.Last_Year",
-                           "shipped values of First_Year, Last_Year in NTR_PAY_Master", "rows of NTR_PAY_Master"}));
+                           "column NTR_PAY_Master.Forms", "column NTR_PAY_Master.Former_Code",
+                           "shipped values of First_Year, Last_Year, Forms, Former_Code in NTR_PAY_Master",
+                           "rows of NTR_PAY_Master"}));
     const auto firstYear = [&c](const char* code) {
         return c.scalar("SELECT First_Year FROM NTR_PAY_Master WHERE Tds_Code = ?", {Value(QString::fromLatin1(code))});
     };
@@ -299,6 +301,70 @@ TEST(Schema, UpgradeGivesTheSectionMasterItsYearsKeepingTheFilesOwnRows) {
     EXPECT_EQ(c.scalar("SELECT count(*) FROM NTR_PAY_Master").toInt(), shipped + 1);
     EXPECT_EQ(c.scalar("SELECT count(*) FROM NTR_PAY_Master WHERE Last_Year IS NOT NULL").toInt(), 0);
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+}
+
+// A file made before the section master named its forms, with the two
+// codes written then for the proviso of 194BA (4AP) and 194N's co-operative
+// non-filers (9FT): the next build gives those rows the department's codes
+// (BAP, NFT) under their keys, so the rows of the statements that name them
+// by key are untouched, and every shipped row its forms; the sections
+// shipped since (194Q ...) come with their forms and years.
+TEST(Schema, UpgradeGivesTheSectionMasterThePublishedCodesAndItsForms) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    c.execute("CREATE TABLE older (Sec_Id INTEGER PRIMARY KEY, m_Section TEXT COLLATE NOCASE, "
+              "Tds_Code TEXT COLLATE NOCASE, NTPay TEXT COLLATE NOCASE, Short_Name TEXT COLLATE NOCASE, "
+              "First_Year VARCHAR(4) COLLATE NOCASE, Last_Year VARCHAR(4) COLLATE NOCASE)");
+    c.execute("INSERT INTO older SELECT Sec_Id, m_Section, Tds_Code, NTPay, Short_Name, First_Year, Last_Year "
+              "FROM NTR_PAY_Master WHERE Sec_Id <= 66");
+    c.execute("UPDATE older SET Tds_Code = '4AP' WHERE Tds_Code = 'BAP'");
+    c.execute("UPDATE older SET Tds_Code = '9FT' WHERE Tds_Code = 'NFT'");
+    c.execute("DROP TABLE NTR_PAY_Master");
+    c.execute("ALTER TABLE older RENAME TO NTR_PAY_Master");
+    c.execute("CREATE INDEX ix_NTR_PAY_Master_m_Section ON NTR_PAY_Master (m_Section)");
+    c.execute("CREATE INDEX ix_NTR_PAY_Master_Tds_Code ON NTR_PAY_Master (Tds_Code)");
+    c.execute("INSERT INTO Deductee_Trans (SRNO, DRCODE, PREV_YEAR, SECCODE, COLLCODE, Sec_Id) "
+              "VALUES (1, 1, '2025', '194BA-P', '4AP', 12), (2, 1, '2025', '194N', '9FT', 39)");
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main),
+              QStringList({"corrected codes in NTR_PAY_Master", "column NTR_PAY_Master.Forms",
+                           "column NTR_PAY_Master.Former_Code", "shipped values of Forms, Former_Code in NTR_PAY_Master",
+                           "rows of NTR_PAY_Master"}));
+    const auto row = [&c](int id) {
+        Recordset rs = c.query("SELECT Tds_Code, Forms, First_Year, Former_Code FROM NTR_PAY_Master WHERE Sec_Id = ?", {Value(id)});
+        return rs.eof() ? QString() : rs.text("Tds_Code") + u'/' + rs.text("Forms") + u'/' + rs.text("First_Year") + u'/' +
+                                          rs.text("Former_Code");
+    };
+    EXPECT_EQ(row(12), "BAP/26/2024/4AP");
+    EXPECT_EQ(row(39), "NFT/26 27/2020/9FT");
+    EXPECT_EQ(row(14), "94C/26//");
+    EXPECT_EQ(row(1), "92A/24//");
+    EXPECT_EQ(row(46), "6CA/27E//");
+    EXPECT_EQ(row(67), "94Q/26/2022/");
+    EXPECT_EQ(row(72), "6DA/27/2021/");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM NTR_PAY_Master WHERE Forms IS NULL").toInt(), 0);
+    // The statements' rows keep what they hold.
+    EXPECT_EQ(c.scalar("SELECT group_concat(COLLCODE || ':' || Sec_Id, ' ') FROM Deductee_Trans").toText(), "4AP:12 9FT:39");
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+}
+
+// A file whose reasons for lower or no deduction already name their forms
+// gets the collection statement's own list (27EQ) on the next build, once;
+// a reason of that list taken away afterwards stays away.
+TEST(Schema, UpgradeGivesTheCollectionStatementItsOwnReasons) {
+    QTemporaryDir dir;
+    Connection c;
+    test::makeDatabase(c, dir.filePath("old.mdb"));
+    c.execute("DELETE FROM ReasonMaster_Low_High_No_Deduction WHERE FMNo = '27E'");
+    const int without = c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction").toInt();
+    EXPECT_EQ(schema::upgradeDatabase(c, schema::Kind::Main), QStringList{"rows of ReasonMaster_Low_High_No_Deduction"});
+    EXPECT_EQ(c.scalar("SELECT group_concat(ReasonCode, '') FROM (SELECT ReasonCode FROM ReasonMaster_Low_High_No_Deduction "
+                       "WHERE FMNo = '27E' ORDER BY ReasonCode)").toText(),
+              "ABCD");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction").toInt(), without + 4);
+    c.execute("DELETE FROM ReasonMaster_Low_High_No_Deduction WHERE FMNo = '27E' AND ReasonCode = 'D'");
+    EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction WHERE FMNo = '27E'").toInt(), 3);
 }
 
 // A file made before the reasons for lower or no deduction named their
@@ -337,7 +403,8 @@ TEST(Schema, UpgradeGivesTheReasonsTheirFormsAndYearsKeepingTheFilesOwnRows) {
     };
     EXPECT_EQ(rows("P"), QStringList({"26/", "27/2025"}));
     EXPECT_EQ(rows("H"), QStringList({"27/"}));
-    EXPECT_EQ(rows("A"), QStringList({"/"}));
+    EXPECT_EQ(rows("A"), QStringList({"/", "27E/"}));   // the deduction reason and the collection one
+    EXPECT_EQ(rows("D"), QStringList({"/", "27E/2022"}));
     EXPECT_TRUE(rows("T").isEmpty());
     EXPECT_EQ(c.scalar("SELECT count(*) FROM ReasonMaster_Low_High_No_Deduction").toInt(), shipped - 1);
     EXPECT_TRUE(schema::upgradeDatabase(c, schema::Kind::Main).isEmpty());

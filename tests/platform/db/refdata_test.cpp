@@ -111,8 +111,12 @@ TEST_F(RefData, CodesTheSystemUsesAreThereWithTheirNames) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.table) + " " + k.code);
-        const QStringList names = column(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(quoteName(k.nameCol), quoteName(k.table), quoteName(k.codeCol)),
+        // The reasons of the deduction statements (the collection
+        // statement's own list is below).
+        const bool reasons = QLatin1String(k.table) == QLatin1String("ReasonMaster_Low_High_No_Deduction");
+        const QStringList names = column(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                                             .arg(quoteName(k.nameCol), quoteName(k.table), quoteName(k.codeCol),
+                                                  reasons ? QStringLiteral(" AND COALESCE(FMNo, '') <> '27E'") : QString()),
                                          k.nameCol, {Value(QString::fromLatin1(k.code))});
         ASSERT_EQ(names.size(), 1);
         EXPECT_TRUE(names[0].contains(QString::fromLatin1(k.name), Qt::CaseInsensitive)) << names[0].toStdString();
@@ -194,15 +198,24 @@ TEST_F(RefData, CodeFormsOfTheOtherLists) {
     // a meaning of each).
     for (const char* form : {"24", "26", "27", "27E"}) {
         SCOPED_TRACE(form);
-        const QStringList v = column(QStringLiteral("SELECT ReasonCode FROM ReasonMaster_Low_High_No_Deduction "
-                                                    "WHERE FMNo IS NULL OR FMNo = ?"),
+        const bool collection = QLatin1String(form) == QLatin1String("27E");
+        const QStringList v = column(QStringLiteral("SELECT ReasonCode FROM ReasonMaster_Low_High_No_Deduction WHERE %1")
+                                         .arg(collection ? QStringLiteral("FMNo = ?") : QStringLiteral("FMNo IS NULL OR FMNo = ?")),
                                      "ReasonCode", {Value(QString::fromLatin1(form))});
         EXPECT_EQ(QSet<QString>(v.begin(), v.end()).size(), v.size());
     }
-    // The higher-rate remarks (C for want of PAN, J for a non-filer) cannot demand a PAN.
-    for (const char* code : {"C", "J"})
-        EXPECT_EQ(c().scalar("SELECT PANMandatory FROM ReasonMaster_Low_High_No_Deduction WHERE ReasonCode = ?",
-                             {Value(QString::fromLatin1(code))}).toText(), "No") << code;
+    // The collection statement's remarks name the sections of collection.
+    for (const auto& [code, words] : {std::pair{"A", "206C(9)"}, std::pair{"B", "206C(1A)"}, std::pair{"C", "206CC"},
+                                      std::pair{"D", "206CCA"}})
+        EXPECT_TRUE(c().scalar("SELECT ReasonDesc FROM ReasonMaster_Low_High_No_Deduction WHERE FMNo = '27E' AND ReasonCode = ?",
+                               {Value(QString::fromLatin1(code))}).toText().contains(QLatin1String(words))) << code;
+    // The higher-rate remarks (C for want of PAN, J and the collection's D
+    // for a non-filer) cannot demand a PAN.
+    for (const auto& [code, form] : {std::pair{"C", ""}, std::pair{"J", "27"}, std::pair{"C", "27E"}, std::pair{"D", "27E"}})
+        EXPECT_EQ(c().scalar("SELECT PANMandatory FROM ReasonMaster_Low_High_No_Deduction WHERE ReasonCode = ? "
+                             "AND COALESCE(FMNo, '') = ?",
+                             {Value(QString::fromLatin1(code)), Value(QString::fromLatin1(form))}).toText(), "No")
+            << code << form;
     // The non-resident rule of 27Q names these natures of remittance.
     for (int code : {21, 27, 31, 49, 52})
         EXPECT_EQ(c().scalar("SELECT COUNT(*) FROM NTR_REMITTANCES_Master WHERE remitCode = ?", {Value(code)}).toInt(), 1) << code;

@@ -477,7 +477,7 @@ std::vector<CorrectionDeducteeCells> oddDeducteeRows() {
             c.rate = QStringList{"10", "7.5", " 10 ", "abc"}[v];
             c.grossingUp = QStringList{"Y", "", "N", "y"}[v];
             c.remark = QStringList{"C", "A", "B", ""}[v];
-            c.tdsCode = QStringList{"95", "94N", "4NF", "9FT"}[v];
+            c.tdsCode = QStringList{"95", "94N", "4NF", "NFT"}[v];
             c.certNo197 = QStringLiteral("CERT%1").arg(v);
             c.rateActOrDtaa = QStringList{"A", "B", "", "a"}[v];
             c.remittanceCode = QStringList{"16", "21", "", "49"}[v];

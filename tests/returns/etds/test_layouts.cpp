@@ -18,7 +18,7 @@ DeductorMaster master() {
     m.tan = "abcd12345e";
     m.pan = "abcde1234f";
     m.address = {"A1", "A2", "A3", "A4", "A5"};
-    m.state = "9";
+    m.state = "9";       // Delhi, as the state list's number
     m.pin = "110001";
     m.email = "Office@Firm.IN";
     m.stdCode = "011";
@@ -73,16 +73,18 @@ BatchHeader header() {
     return h;
 }
 
-// The fields every 26Q-style header carries whatever the deductor type.
+// The fields every 26Q-style header carries whatever the deductor type: both
+// states in two digits (the master's 9 as 09), both STD codes as numbers
+// (the typed 011 as 11), as the deductor master keeps its own.
 std::map<int, QString> commonFields() {
     return {{2, "BH"},          {3, "1"},         {4, "2"},      {5, "26Q"},       {9, "123456789012345"},
             {13, "ABCD12345E"}, {15, "ABCDE1234F"}, {16, "202425"}, {17, "202324"}, {18, "Q3"},
             {19, "Velmar Traders Private Limited"}, {20, "Head office"}, {21, "A1"}, {22, "A2"}, {23, "A3"},
-            {24, "A4"},         {25, "A5"},       {26, "9"},     {27, "110001"},   {28, "office@firm.in"},
-            {29, "011"},        {30, "2345678"},  {31, "N"},     {32, "K"},        {33, "Ravi Kumar Subramaniam"},
+            {24, "A4"},         {25, "A5"},       {26, "09"},    {27, "110001"},   {28, "office@firm.in"},
+            {29, "11"},         {30, "2345678"},  {31, "N"},     {32, "K"},        {33, "Ravi Kumar Subramaniam"},
             {34, "Director of Finance"}, {35, "R1 long line of address"}, {36, "R2"}, {37, "R3"}, {38, "R4"},
             {39, "R5"},         {40, "09"},       {41, "560001"}, {42, "ravi@firm.in"}, {43, "9876543210"},
-            {44, "080"},        {45, "4455667"},  {46, "Y"},     {47, "1200.50"},  {51, "N"},
+            {44, "80"},         {45, "4455667"},  {46, "Y"},     {47, "1200.50"},  {51, "N"},
             {52, "Y"},          {59, "ABCPK1234Q"}, {62, "022"},  {63, "9999"},     {64, "Alt@Firm.IN"},
             {65, "044"},        {66, "1122"},     {67, "Ravi.Alt@Firm.IN"}, {69, "GST1"}};
 }
@@ -343,11 +345,20 @@ TEST(EtdsDeductee, DeducteeCodeForms) {
         {Form::Q26, DeducteeCodeForm::ByForm, "01", "01"},
         {Form::Q26, DeducteeCodeForm::ByForm, "2", "02"},
         {Form::Q26, DeducteeCodeForm::ByForm, "", ""},
+        // The 27Q and 27EQ kinds (1 a company, 2 to 10 the others) are
+        // written as the two codes of the format.
+        {Form::Q27, DeducteeCodeForm::ByForm, "1", "01"},
         {Form::Q27, DeducteeCodeForm::ByForm, "2", "02"},
-        {Form::Q27, DeducteeCodeForm::ByForm, "10", "10"},
-        {Form::Q27E, DeducteeCodeForm::ByForm, "7", "07"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "3", "02"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "7", "02"},
+        {Form::Q27, DeducteeCodeForm::ByForm, "10", "02"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "7", "02"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "9", "02"},
         {Form::Q27E, DeducteeCodeForm::ByForm, "01", "01"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "1", "01"},
+        {Form::Q27E, DeducteeCodeForm::ByForm, "", ""},
         {Form::Q26, DeducteeCodeForm::PlainNumber, "01", "1"},
+        {Form::Q27, DeducteeCodeForm::PlainNumber, "10", "2"},
         {Form::Q27, DeducteeCodeForm::TwoDigits, "1", "01"},
     };
     for (const Case& c : cases) {
@@ -468,7 +479,9 @@ TEST(EtdsDeductee, NonResidentContactsAndCashWithdrawalRules) {
     using F = std::array<bool, 6>;
     EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2020, "4NF"), (F{false, true, true, false, false, false}));
     EXPECT_EQ(cashWithdrawalFields(Form::Q27, 2021, "4NC"), (F{false, false, false, true, false, false}));
-    EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2021, "9FT"), (F{false, false, false, false, true, true}));
+    EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2021, "NFT"), (F{false, false, false, false, true, true}));
+    // The code written before the department's was known fills none.
+    EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2021, "9FT"), (F{}));
     EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2021, "94n"), F{});
     EXPECT_EQ(cashWithdrawalFields(Form::Q26, 2019, "94N"), F{});
     EXPECT_EQ(cashWithdrawalFields(Form::Q27E, 2021, "94N"), F{});

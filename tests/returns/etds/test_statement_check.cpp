@@ -2,6 +2,7 @@
 // files, and the writer that keeps only a file the check passes.
 #include <gtest/gtest.h>
 #include <functional>
+#include <tuple>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -450,17 +451,20 @@ TEST(StatementCheck, AFileTheCheckRefusesIsNotKeptAndTheMessageNamesTheRow) {
 
 namespace {
 
-// Field 8 of a deduction record of each non-salary form: a code of the
-// form's list, in two digits or as a plain number; nothing else.
+// Field 8 of a deduction record of each non-salary form: 01 for a company,
+// 02 for any other, in two digits or as a plain number; nothing else, in
+// 27Q and 27EQ as in 26Q (the kinds of the 27Q and 27EQ grids are never
+// written as such).
 TEST(StatementCheck, TheDeducteeCodeOfEachFormInEitherWidth) {
     struct Case { const char* form; const char* fileType; const char* code; bool passes; };
     const Case cases[] = {
         {"26Q", "NS1", "01", true},   {"26Q", "NS1", "2", true},    {"26Q", "NS1", "03", false},
         {"26Q", "NS1", "10", false},  {"27Q", "NS1", "01", true},   {"27Q", "NS1", "02", true},
-        {"27Q", "NS1", "2", true},    {"27Q", "NS1", "07", true},   {"27Q", "NS1", "10", true},
-        {"27Q", "NS1", "11", false},  {"27Q", "NS1", "001", false}, {"27Q", "NS1", "0", false},
-        {"27Q", "NS1", "00", false},  {"27Q", "NS1", "010", false}, {"27EQ", "TC1", "01", true},
-        {"27EQ", "TC1", "9", true},   {"27EQ", "TC1", "09", true},  {"27EQ", "TC1", "10", true},
+        {"27Q", "NS1", "2", true},    {"27Q", "NS1", "03", false},  {"27Q", "NS1", "07", false},
+        {"27Q", "NS1", "10", false},  {"27Q", "NS1", "11", false},  {"27Q", "NS1", "001", false},
+        {"27Q", "NS1", "0", false},   {"27Q", "NS1", "00", false},  {"27Q", "NS1", "010", false},
+        {"27EQ", "TC1", "01", true},  {"27EQ", "TC1", "1", true},   {"27EQ", "TC1", "02", true},
+        {"27EQ", "TC1", "9", false},  {"27EQ", "TC1", "09", false}, {"27EQ", "TC1", "10", false},
         {"27EQ", "TC1", "1A", false}, {"27EQ", "TC1", " 1", false},
     };
     for (const Case& c : cases) {
@@ -473,7 +477,83 @@ TEST(StatementCheck, TheDeducteeCodeOfEachFormInEitherWidth) {
         if (c.passes)
             EXPECT_EQ(checked(l), "");
         else
-            EXPECT_EQ(checked(l), std::string("line 4 field 8: \"") + c.code + "\" is not a deductee code of the form");
+            EXPECT_EQ(checked(l), std::string("line 4 field 8: \"") + c.code +
+                                      "\" is not a deductee code (01 for a company, 02 for any other)");
+    }
+}
+
+// The PAN field of a deduction record (field 10) is never empty: a PAN or
+// one of the words for want of one, in every form, regular or correction,
+// every correction batch type alike.
+TEST(StatementCheck, TheDeducteesPanIsRequiredInEveryFile) {
+    struct Case { const char* name; std::function<Lines()> file; int line; };
+    const Case cases[] = {
+        {"26Q", [] { return regular26Q(); }, 4},
+        {"27Q", [] {
+             Lines l = regular26Q();
+             l.at(2)[5] = "27Q";
+             l.at(4)[36] = "27";
+             return l;
+         }, 4},
+        {"27EQ", [] {
+             Lines l = regular26Q();
+             l.at(1)[3] = "TC1";
+             l.at(2)[5] = "27EQ";
+             return l;
+         }, 4},
+        {"24Q", [] { return regular24QQ4(); }, 4},
+        {"26Q correction C3", [] { return correction26Q(); }, 4},
+        {"26Q correction C5", [] {
+             Lines l = correction26Q();
+             l.at(2)[6] = "C5";
+             l.at(4)[6] = "";
+             return l;
+         }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines l = c.file();
+        EXPECT_EQ(checked(l), "");
+        l.at(c.line)[10] = "";
+        EXPECT_EQ(checked(l), "line " + std::to_string(c.line) + " field 10: is empty");
+        l.at(c.line)[10] = "PANNOTAVBL";
+        EXPECT_EQ(checked(l), "");
+    }
+}
+
+// A file made on a day still to come is refused where the reader says
+// what today is (the import), naming the creation date; its dates up to
+// that day would otherwise pass. A file of today passes.
+TEST(StatementCheck, AFileCreatedAfterTodayIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("future.txt");
+    const QDate today(2025, 5, 15);
+    for (const auto& [created, deducted, fault] :
+         std::vector<std::tuple<const char*, const char*, std::string>>{
+             {"15052025", "14052025", ""},
+             {"16052025", "16052025",
+              "line 1 field 5: \"16052025\" is 16/05/2025, after today 15/05/2025: a statement file cannot have "
+              "been made on a day still to come"},
+             {"01012026", "31122025",
+              "line 1 field 5: \"01012026\" is 01/01/2026, after today 15/05/2025: a statement file cannot have "
+              "been made on a day still to come"}}) {
+        SCOPED_TRACE(created);
+        Lines l = regular26Q();
+        l.at(1)[5] = created;
+        l.at(4)[24] = deducted;
+        QStringList lines;
+        for (const auto& [count, fields] : l.records) lines << line(count, fields);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tds::test::fileOf(lines));
+        f.close();
+        const auto found = tds::etds::checkStatementFile(path, {}, nullptr, {}, today);
+        EXPECT_EQ(found ? "line " + std::to_string(found->line) + " field " + std::to_string(found->field) + ": " +
+                              found->what.toStdString()
+                        : std::string(),
+                  fault);
+        // Without a today the same file passes.
+        EXPECT_FALSE(tds::etds::checkStatementFile(path, {}).has_value());
     }
 }
 

@@ -883,7 +883,7 @@ TEST_F(ImportExportPrint, Form27PrintsTheStoredStatementWithItsSectionFlags) {
     const QMap<QString, tds::db::Value>& set = frmMain::instance()->crpt().request().formulas;
     QStringList names = set.keys();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"194LBC", "195", "196A", "DrCode", "FMNO", "FQuarter", "Prev_Year", "Qtr", "YrHead"}));
+    EXPECT_EQ(names, (QStringList{"194LBC", "195", "196A", "DrCode", "FMNO", "FQuarter", "Prev_Year", "Qtr", "SectionMarks", "YrHead"}));
     const std::pair<const char*, QString> values[] = {
         {"FMNO", "27"}, {"DrCode", "1"}, {"Prev_Year", "2005"}, {"Qtr", "Q3"}, {"YrHead", "2005"},
         {"194LBC", "1"}, {"195", "1"}, {"196A", "1"}, {"FQuarter", "3"}};

@@ -251,6 +251,9 @@ TEST_F(FVUCorpus, Damaged24QFilesWithSalaryDetailsAreRefusedNamingTheLineAndFiel
 // 26Q deduction rows under a 24Q batch header: the file is refused, not
 // imported as a 24Q.
 TEST_F(FVUCorpus, DeducteeRecordsOfAnotherFormUnderTheBatchHeaderAreRefused) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
     const QString valid = out_ + QStringLiteral("/valid26.txt");
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), valid, db()).written());
     QByteArray bytes = readAll(valid);
@@ -281,6 +284,9 @@ TEST_F(FVUCorpus, A27QDeductionWithoutANatureOfRemittanceIsRefused) {
 // A statement of 420 MB is read line by line: its last fault is found and
 // named, in memory that does not grow with the file.
 TEST_F(FVUCorpus, AStatementOf420MegabytesIsCheckedInBoundedMemory) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
     const QString valid = out_ + QStringLiteral("/valid26.txt");
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), valid, db()).written());
     QList<QByteArray> lines = readAll(valid).split('\n');

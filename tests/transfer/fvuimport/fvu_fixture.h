@@ -98,6 +98,17 @@ protected:
         db().execute(QStringLiteral("INSERT INTO DEDUCTEE_MASTER (DECODE, DNAME, PAN, DrCode, GCODE) VALUES (?, ?, ?, ?, ?)"),
                      {code, name, pan, drCode, gCode});
     }
+    // The deductee masters of the statements of fvu_statements.h, each with
+    // its PAN or the word for want of one (a statement names every deductee
+    // by one of them).
+    void addStatementDeductees() {
+        addDeductee(11, "Ravi Transport", "AAAPR1111A");
+        addDeductee(12, "Asha Consultants", "AAAPA2222B");
+        addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+        addDeductee(22, "Marie Curie", "AAAPC3333D");
+        addDeductee(23, "Hans Weber", "PANNOTAVBL");
+        addDeductee(31, "Bharat Motors", "AAAPB4444E");
+    }
     // Every row the test made goes: the database is as shipped again.
     void emptyDatabase() {
         for (const char* t : {"DEDUCTOR_MASTER", "DEDUCTEE_MASTER", "DEDUCTOR_TRANS", "CHALLAN_TRANS", "Deductee_Trans",

@@ -3,6 +3,7 @@
 // writers.
 #include "fvu_statements.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,21 @@ protected:
         const QString p = out_ + u'/' + name;
         writeFile(p, bytes);
         return p;
+    }
+    // `records` with field `field` of line `line` set to `value`: refused
+    // when read, the message naming the file and then `where`; an import
+    // tried on it all the same changes no row of `before`.
+    void expectRefusedChangingNothing(QStringList records, int line, int field, const QString& value, const char* where,
+                                      const QStringList& before) {
+        QStringList fields = records[line - 1].split(u'^');
+        fields[field - 1] = value;
+        records[line - 1] = fields.join(u'^');
+        const QString path = put(file(records), "bad.txt");
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_FALSE(read.accepted());
+        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(where))) << read.message.toStdString();
+        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+        EXPECT_EQ(tds::test::everyRow(db()), before);
     }
     void addDeductor(int code, const QString& name, const QString& tan, const QString& pan, int gCode = 0) {
         db().execute(QStringLiteral("INSERT INTO DEDUCTOR_MASTER (DRCODE, DNAME, TAN, PAN, GCODE, FAX, ACKNO, AIN) "
@@ -243,7 +259,7 @@ TEST_F(ImportTest, DeducteesByPanAndByNameNeverGiveUpARealPan) {
     addDeductee(7, "RAVI", "AAAPR1111A");          // real PAN, same name as a PAN-less record
     addDeductee(8, "MOHAN", "PANNOTAVBL");
     const QString path = put(file({fh(), bh(bhFields()), cd(1, "400.00"), dd("AAAPR1111A", "RAVI", "100.00", "1"),
-                                   dd("PANAPPLIED", "RAVI", "100.00"), dd("", "MOHAN", "100.00"),
+                                   dd("PANAPPLIED", "RAVI", "100.00"), dd("PANNOTAVBL", "MOHAN", "100.00"),
                                    dd("AAAPR1111A", "RAVI", "100.00", "1")}));
     const auto r = import(path);
     ASSERT_TRUE(r.imported()) << r.message.toStdString();
@@ -363,16 +379,7 @@ TEST_F(ImportTest, IdentityFieldsOfTheWrongKindAndBytesOutsideAsciiAreRefusedCha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        QStringList records = good;
-        QStringList fields = records[c.line - 1].split(u'^');
-        fields[c.field - 1] = c.value;
-        records[c.line - 1] = fields.join(u'^');
-        const QString path = put(file(records), "bad.txt");
-        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
-        EXPECT_FALSE(read.accepted());
-        EXPECT_TRUE(read.message.contains(path + QString::fromLatin1(c.where))) << read.message.toStdString();
-        if (!read.header.fileYear.isEmpty()) EXPECT_FALSE(tds::transfer::ImportFVUFile(read.header, db()).imported());
-        EXPECT_EQ(tds::test::everyRow(db()), before);
+        expectRefusedChangingNothing(good, c.line, c.field, c.value, c.where, before);
     }
     // The words a deductee's PAN field may hold pass.
     QStringList words = good;
@@ -621,8 +628,8 @@ TEST_F(ImportTest, TheResponsiblePersonsDesignationIsStoredAsTheFileWritesIt) {
 TEST_F(ImportTest, APartyCodeInEitherWidthIsTakenAsItsNumber) {
     struct Case { const char* form; const char* code; const char* stored; };
     const Case cases[] = {
-        {"27Q", "01", "1"}, {"27Q", "02", "2"},  {"27Q", "2", "2"},  {"27Q", "10", "10"},
-        {"27EQ", "07", "7"}, {"27EQ", "1", "1"}, {"26Q", "1", "01"}, {"26Q", "02", "02"},
+        {"27Q", "01", "1"},  {"27Q", "02", "2"},  {"27Q", "2", "2"},   {"27EQ", "02", "2"},
+        {"27EQ", "1", "1"}, {"26Q", "1", "01"}, {"26Q", "02", "02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.code);
@@ -635,6 +642,59 @@ TEST_F(ImportTest, APartyCodeInEitherWidthIsTakenAsItsNumber) {
         const auto r = import(put(file({fh(), bh(bhFields(form)), cd(1, "100.00"), d.join(u'^')})));
         ASSERT_TRUE(r.imported()) << r.message.toStdString();
         EXPECT_EQ(value("SELECT DEDUCTCODE FROM Deductee_Trans"), QString::fromLatin1(c.stored));
+    }
+}
+
+// What the format forbids is refused when the file is read, naming the
+// line and the field, and an import tried on it all the same changes no
+// row: a party code of 27Q or 27EQ other than 01 and 02 (the kinds 03 to
+// 10 of the grids' lists were taken), and a file made on a day still to
+// come (its dates up to that day passed the check against it).
+TEST_F(ImportTest, APartyCodeOutsideTheFormatAndAFileOfADayToComeAreRefusedChangingNothing) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    const QStringList good = {fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")};
+    ASSERT_TRUE(import(put(file(good), "good.txt")).imported());
+    const QStringList before = tds::test::everyRow(db());
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("ddMMyyyy"));
+    const QString nextYear = QDate::currentDate().addYears(1).toString(QStringLiteral("ddMMyyyy"));
+    struct Case { const char* form; int line, field; QString value; const char* where; };
+    const Case cases[] = {
+        {"27Q", 4, 8, "03", ": line 4 (DD record), field 8 (Deductee / Party Code)"},
+        {"27Q", 4, 8, "07", ": line 4 (DD record), field 8 (Deductee / Party Code)"},
+        {"27Q", 4, 8, "10", ": line 4 (DD record), field 8 (Deductee / Party Code)"},
+        {"27EQ", 4, 8, "9", ": line 4 (DD record), field 8 (Deductee / Party Code)"},
+        {"26Q", 1, 5, tomorrow, ": line 1 (FH record), field 5 (File Creation Date)"},
+        {"27Q", 1, 5, nextYear, ": line 1 (FH record), field 5 (File Creation Date)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + c.where + " " + c.value.toStdString());
+        const QString form = QString::fromLatin1(c.form);
+        QStringList records = {fh(), bh(bhFields(form)), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")};
+        QStringList d = records[3].split(u'^');
+        d[32] = form == "27Q" ? "195" : form == "27EQ" ? "6CR" : "94C";
+        if (form == "27Q") d[35] = "27";   // the nature of remittance
+        if (c.line == 1) d[22] = d[23] = c.value;   // rows dated on the file's day
+        records[3] = d.join(u'^');
+        expectRefusedChangingNothing(records, c.line, c.field, c.value, c.where, before);
+    }
+}
+
+// A file this program wrote before the department's codes were known
+// carries 4AP (the proviso of 194BA) or 9FT (194N's co-operative
+// non-filers): it is taken, into the rows of those sections, which now
+// carry the codes BAP and NFT.
+TEST_F(ImportTest, AFileWithTheCodesWrittenBeforeImportsIntoTheSameRows) {
+    struct Case { const char* code; int secId; const char* now; const char* section; };
+    for (const Case& c : {Case{"4AP", 12, "BAP", "194BA-P"}, Case{"9FT", 39, "NFT", "194N"}, Case{"BAP", 12, "BAP", "194BA-P"}}) {
+        SCOPED_TRACE(c.code);
+        emptyDatabase();
+        QStringList d = dd("AAAPR1111A", "RAVI", "100.00").split(u'^');
+        d[32] = QString::fromLatin1(c.code);
+        const auto r = import(put(file({fh(), bh(bhFields()), cd(1, "100.00"), d.join(u'^')})));
+        ASSERT_TRUE(r.imported()) << r.message.toStdString();
+        EXPECT_EQ(value("SELECT Sec_Id FROM Deductee_Trans"), QString::number(c.secId));
+        EXPECT_EQ(value("SELECT COLLCODE FROM Deductee_Trans"), QString::fromLatin1(c.now));
+        EXPECT_EQ(value("SELECT SECCODE FROM Deductee_Trans"), QString::fromLatin1(c.section));
     }
 }
 

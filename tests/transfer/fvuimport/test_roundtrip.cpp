@@ -171,6 +171,7 @@ TEST_F(RoundTripTest, TheImportWindowShowsTheCountsOfTheFileChosenAndTakesAnothe
     using tds::ui::DialogScript;
     using tds::ui::MsgResult;
     const QString q26 = out_ + QStringLiteral("/q26.txt"), q27 = out_ + QStringLiteral("/q27.txt");
+    addStatementDeductees();
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input26Q(), q26, db()).written());
     ASSERT_TRUE(tds::nonsalary::WriteStatementFile(input27Q(), q27, db()).written());
     emptyDatabase();
@@ -234,8 +235,10 @@ TEST_F(RoundTripTest, AnImportedDeducteePickedOnTheNextQuarterKeepsTheCodeOfTheF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.formTag.toStdString());
         emptyDatabase();
+        addStatementDeductees();
         const QString path = out_ + QStringLiteral("/picked.txt");
         ASSERT_TRUE(tds::nonsalary::WriteStatementFile(c.in, path, db()).written());
+        emptyDatabase();
         const auto r = import(path);
         ASSERT_TRUE(r.imported()) << r.message.toStdString();
         // A challan of the other quarter for the new row.

@@ -31,7 +31,7 @@ struct MasterRow {
 };
 
 // 26Q: challan remarks, interest, fee and others; a lower deduction under
-// a certificate; the 194N amounts of codes 94N, 4NC and 9FT; deductees
+// a certificate; the 194N amounts of codes 94N, 4NC and NFT; deductees
 // whose PAN field holds the words for a PAN applied for and a PAN not
 // known to be right (two of them: two deductees still).
 StatementFileInput every26Q() {
@@ -53,7 +53,7 @@ StatementFileInput every26Q() {
     in.deducteeRows.insert(in.deducteeRows.end() - 1,
                            {cash("94N", "Metro Traders", "14", "1", "1000", {{C::DdCashFirst, "11000000"}}),
                             cash("4NC", "Gram Sahakari Samiti", "15", "2", "600", {{C::DdCashFirst + 3, "40000000"}}),
-                            cash("9FT", "Nagar Sahakari Samiti", "16", "3", "400",
+                            cash("NFT", "Nagar Sahakari Samiti", "16", "3", "400",
                                  {{C::DdCashFirst + 4, "2500000"}, {C::DdCashFirst + 5, "31000000"}})});
     return in;
 }
@@ -88,6 +88,13 @@ StatementFileInput every27Q() {
 // permanent establishment in India, of a code of the list's later half.
 StatementFileInput every27EQ() {
     StatementFileInput in = input27EQ();
+    // A collector in Delhi (state 9 of the list) and his responsible
+    // person there; the master keeps the STD code as a number, the page
+    // as typed.
+    in.master.state = "9";
+    in.responsible.stateCode = "9";
+    in.master.stdCode = "11";
+    in.responsible.stdCode = "011";
     QStringList& challan = in.challanRows[0];
     challan[3] = "700";
     challan[7] = "100";
@@ -304,6 +311,15 @@ TEST_F(RoundTripFieldsTest, AStatementWithEveryFieldFilledComesBackByteForByte) 
         const auto r = import(first);
         ASSERT_TRUE(r.imported()) << r.message.toStdString();
         expectSameLines(readAll(first), c.again(out_ + QStringLiteral("/again.txt")));
+        if (QLatin1String(c.form) == QLatin1String("27EQ")) {
+            // Both states in the format's two digits and both STD codes
+            // alike; read back, the responsible person is in Delhi.
+            const QStringList bh = QString::fromLatin1(readAll(first)).split(QStringLiteral("\r\n")).value(1).split(u'^');
+            EXPECT_EQ(bh.value(26 - 1) + u'/' + bh.value(40 - 1), QStringLiteral("09/09"));
+            EXPECT_EQ(bh.value(29 - 1) + u'/' + bh.value(44 - 1), QStringLiteral("11/11"));
+            EXPECT_EQ(value("SELECT RESPSTATE FROM DEDUCTOR_TRANS"), QStringLiteral("9"));
+            EXPECT_EQ(value("SELECT STATE FROM DEDUCTOR_MASTER"), QStringLiteral("9"));
+        }
         if (!c.command) continue;
         // A correction updating every row of the statement as the editor
         // now holds it: its lines carry what the regular lines carry, but

@@ -12,6 +12,7 @@
 #include "masters/PickListWindow.h"
 #include "masters/frmLister.h"
 #include "returns/nonsalary/EditorServices.h"
+#include "returns/nonsalary/GenEFile26_27.h"
 #include "returns/nonsalary/DeducteeGrid.h"
 #include "returns/nonsalary/editor_fixture.h"
 #include "shell/frmMain.h"
@@ -688,6 +689,95 @@ TEST_F(DeducteeTabInTheWindow, TheSectionListsOfferTheSectionsOfTheStatementsYea
             QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
             EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), QStringLiteral("194BA"));
             EXPECT_EQ(w->flx->TextMatrix(1, ColTdsCode), QStringLiteral("9BA"));
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+        DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+        closeEditor(w);
+    }
+}
+
+// The sections whose codes the department's schemas publish are offered on
+// the list of their form from their first year, and the row chosen carries
+// the code the file writes: 194Q (94Q) on 26Q from the year ending 2022,
+// 194R, its proviso, 194S and its proviso (94R, 4RP, 94S, 4SP) from 2023;
+// on 27Q 196D(1A) (6DA) from 2021, the three clauses of 194LC(2) and
+// 194LBA(c) (LC1 to LC3, BA3). A section's further rows are reached with
+// Down from the first row the typing finds.
+TEST_F(DeducteeTabInTheWindow, TheSectionsOfThePublishedCodesAreChosenAndWrittenWithThem) {
+    tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& yearEnd, const QString& form) {
+        return tds::masters::frmLister::ShowSection(left, top, yearEnd, form);
+    };
+    struct Pick {
+        int command;
+        const char* yearEnd;
+        const char* typed;   // after the key "1" that opens the list
+        int downs;
+        const char* section;
+        const char* code;    // "": the year's list offers none
+    } const picks[] = {
+        {4010, "2022", "94Q", 0, "194Q", "94Q"},  {4010, "2021", "94Q", 0, "194Q", ""},
+        {4010, "2023", "94R", 0, "194R", "94R"},  {4010, "2023", "94RP", 0, "194RP", "4RP"},
+        {4010, "2023", "94S", 0, "194S", "94S"},  {4010, "2023", "94SP", 0, "194SP", "4SP"},
+        {4010, "2022", "94R", 0, "194R", ""},     {4012, "2021", "96D", 1, "196D", "6DA"},
+        {4012, "2020", "96D", 1, "196D", ""},     {4012, "2026", "94LC", 0, "194LC", "LC1"},
+        {4012, "2026", "94LC", 1, "194LC", "LC2"}, {4012, "2026", "94LC", 2, "194LC", "LC3"},
+        {4012, "2026", "94LBA", 3, "194LBA", "BA3"},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(std::string(p.yearEnd) + " " + p.section + " " + p.code);
+        DIZO_Main::PrevEnd = QString::fromLatin1(p.yearEnd);
+        Frm2627_Q_NewLatest* w = open(p.command);
+        ASSERT_NE(w, nullptr);
+        pickDeductor(w, QStringLiteral("1"));
+        answerLists(w);
+        QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 2);
+        ASSERT_EQ(w->YearEnd(), QString::fromLatin1(p.yearEnd));
+        typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+        ASSERT_EQ(w->SSTab->currentIndex(), 1);
+        w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+        // Which codes the list the cell opens offers, by the rows' keys.
+        QStringList codes;
+        DialogScript::answerModal([&](QDialog& d) {
+            auto* list = dynamic_cast<tds::masters::PickListWindow*>(&d);
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->itemCount(); ++i)
+                codes << db().scalar(QStringLiteral("SELECT Tds_Code FROM NTR_PAY_Master WHERE Sec_Id = ?"),
+                                     {list->keyOf(list->list()->topLevelItem(i)).mid(1)})
+                             .toText();
+            QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+        });
+        tds::test::clickCell(*w->flx, 1, ColSectionCode);
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+        if (!*p.code) {
+            // None of the year's new codes is offered before its year (but
+            // 94Q, in force in 2021-22, where 194R is not yet).
+            const bool q2022 = QLatin1String(p.yearEnd) == QLatin1String("2022") && p.command == 4010;
+            for (const char* code : {"94Q", "94R", "4RP", "94S", "4SP", "6DA"})
+                EXPECT_EQ(codes.contains(QString::fromLatin1(code)), q2022 && QLatin1String(code) == QLatin1String("94Q"))
+                    << code;
+        } else {
+            EXPECT_TRUE(codes.contains(QString::fromLatin1(p.code)));
+            DialogScript::answerModal([&p](QDialog& d) {
+                for (const char* k = p.typed; *k; ++k) QTest::keyClick(d.windowHandle(), *k);
+                for (int i = 0; i < p.downs; ++i) QTest::keyClick(d.windowHandle(), Qt::Key_Down);
+                QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            });
+            tds::test::clickCell(*w->flx, 1, ColSectionCode);
+            QTest::keyClick(w->window()->windowHandle(), Qt::Key_1);
+            EXPECT_EQ(w->flx->TextMatrix(1, ColSectionCode), QString::fromLatin1(p.section));
+            EXPECT_EQ(w->flx->TextMatrix(1, ColTdsCode), QString::fromLatin1(p.code));
+            // The statement file's deductee record carries the code.
+            const tds::nonsalary::StatementFileInput in = tds::nonsalary::StatementFileInputFromWindow(*w);
+            ASSERT_FALSE(in.deducteeRows.empty());
+            tds::etds::DeducteeContext ctx;
+            ctx.form = tds::etds::formOfTag(in.formTag);
+            ctx.yearEnd = in.yearEnd.toInt();
+            EXPECT_EQ(tds::etds::buildDeducteeRecord(tds::nonsalary::DeducteeCellsOfRow(in.deducteeRows[0], QStringLiteral("1")),
+                                                     {}, ctx)
+                          .value(33),
+                      QString::fromLatin1(p.code));
         }
         EXPECT_EQ(DialogScript::pending(), 0);
         DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved

@@ -75,6 +75,12 @@ TEST(DeducteeLayout, CaptionsFollowTheForm) {
         {QStringLiteral("27E"), ColCashOver1Cr, QString()},
         {QStringLiteral("27E"), ColCess, QStringLiteral("Health & Education Cess")},
         {QStringLiteral("27E"), ColDDRecNo, QStringLiteral("DD Record No")},
+        // The certificate of a lower or no collection is one under section
+        // 206C(9), of a lower or no deduction one under section 197.
+        {QStringLiteral("27E"), ColCertNoIssuedByAO,
+         QStringLiteral("Certificate No. issued by the Assessing Officer u/s 206C(9)")},
+        {QStringLiteral("26"), ColCertNoIssuedByAO, QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197")},
+        {QStringLiteral("27"), ColCertNoIssuedByAO, QStringLiteral("Certificate No. issued by the Assessing Officer u/s 197")},
     };
     for (const Case& c : cases) {
         FlexGrid g;

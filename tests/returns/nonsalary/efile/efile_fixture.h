@@ -134,6 +134,7 @@ protected:
         addDeductor();
         addDeductee(11, QStringLiteral("aaapr1111a"));
         addDeductee(12, QStringLiteral("AAAPA2222B"));
+        addDeductee(13, QStringLiteral("PANNOTAVBL"));
         Frm2627_Q_NewLatest* w = open(4010);
         if (w) fillPages(w);
         return w;

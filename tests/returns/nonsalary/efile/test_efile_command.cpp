@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         EFileTest::SetUp();
         addDeductor();
+        addDeductee(11, QStringLiteral("AAAPR1111A"));
         w_ = open(4010);
         ASSERT_TRUE(w_);
         fillPages(w_);

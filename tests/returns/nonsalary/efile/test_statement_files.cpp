@@ -28,9 +28,9 @@ Fields batchHeader26(const QString& form, const QString& challans, const QString
             {13, "MUMA01234B"},     {15, "AAACA1234F"},         {16, "202526"}, {17, "202425"}, {18, "Q3"},
             {19, "ACME TRADERS"},   {20, "Fort Branch"},        {21, "12 MG Road"}, {22, "Fort"},
             {23, "Near Museum"},    {24, "Colaba"}, {25, "Mumbai"}, {26, "27"}, {27, "400001"},
-            {28, "accounts@acme.in"}, {29, "022"}, {30, "22001100"}, {31, "N"}, {32, "K"}, {33, "Ravi Kumar"},
+            {28, "accounts@acme.in"}, {29, "22"}, {30, "22001100"}, {31, "N"}, {32, "K"}, {33, "Ravi Kumar"},
             {34, "Director"}, {35, "Flat 4"}, {36, "Sea View"}, {37, "Marine Drive"}, {38, "Churchgate"},
-            {39, "Mumbai"}, {40, "27"}, {41, "400020"}, {42, "ravi@acme.in"}, {43, "9820012345"}, {44, "022"},
+            {39, "Mumbai"}, {40, "27"}, {41, "400020"}, {42, "ravi@acme.in"}, {43, "9820012345"}, {44, "22"},
             {45, "22334455"}, {46, "Y"}, {47, total}, {51, "N"}, {52, "Y"}, {59, "ABCPK1234Q"}, {62, "0222"},
             {63, "22003300"}, {64, "Alt@ACME.in"}, {65, "0221"}, {66, "22446688"}, {67, "Ravi.Alt@ACME.in"},
             {69, "27AAACA1234F1Z5"}};
@@ -68,7 +68,7 @@ QByteArray expected26Q(bool pasted = false) {
                                 {29, "0.00"}, {30, "0.00"}, {31, "0.00"}, {32, "0.00"}, {33, "0.00"}, {34, "0.00"},
                                 {35, "0.00"}, {39, "0.00"}};
     const Fields dd = {{2, "DD"}, {3, "1"}, {6, "O"}, {15, "0.00"}, {16, "0.00"}};
-    const Fields kiran = {{4, "1"}, {8, "01"}, {13, "KIRAN CARRIERS"}, {14, "0.50"}, {17, "0.50"}, {19, "0.50"},
+    const Fields kiran = {{4, "1"}, {8, "01"}, {10, "PANNOTAVBL"}, {13, "KIRAN CARRIERS"}, {14, "0.50"}, {17, "0.50"}, {19, "0.50"},
                           {22, "50.00"}, {23, "30092024"}, {24, "30092024"}, {26, "1.0000"}, {33, "94C"}};
     // The challan's deductee sums, the pasted row's tax added in whole rupees.
     const QString annexure = pasted ? QStringLiteral("1001.00") : QStringLiteral("1000.50");
@@ -208,6 +208,30 @@ TEST_F(EFileTest, ARowNamingNoWrittenChallanRefusesTheFileByRow) {
     }
 }
 
+// A row whose deductee master holds no PAN (nor a word for want of one)
+// refuses the file naming the row and saying what to enter, before any
+// question is asked, and nothing is written; with the word the user enters
+// in the master, the record carries it.
+TEST_F(EFileTest, ARowWhoseDeducteeHasNoPanRefusesTheFileByRow) {
+    Frm2627_Q_NewLatest* w = open26QOfDeductees11And12();
+    ASSERT_TRUE(w);
+    fill26Q(w);
+    const QString output = out_ + QStringLiteral("/q3.txt");
+    for (const char* none : {"", "  "}) {
+        SCOPED_TRACE(std::string("\"") + none + "\"");
+        db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET PAN = ? WHERE DECODE = 13"), {QString::fromLatin1(none)});
+        expectRefusedFirst(w, QStringLiteral("Deductee row 3 (Kiran Carriers): the deductee master holds no PAN, which "
+                                             "the statement requires.\nThe file is not written. Enter the PAN in the "
+                                             "deductee master, or, for want of one, PANNOTAVBL, PANAPPLIED or PANINVALID."));
+        EXPECT_FALSE(QFile::exists(output));
+    }
+    db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET PAN = 'PANNOTAVBL' WHERE DECODE = 13"));
+    answerThrough(output);
+    clickEFile(w);
+    EXPECT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+    EXPECT_EQ(readAll(output), expected26Q());
+}
+
 // A row pasted with F4 carries the section code of the row F3 copied, so
 // its deductee record names the section as the others do; a row left
 // without a section code is refused by row before the file is written.
@@ -340,7 +364,9 @@ TEST_F(EFileTest, Form27EQIsACollectionFileWithBuyerFields) {
                                 {16, "0.00"}, {17, "500.00"}, {19, "500.00"}, {21, "5000000.00"},
                                 {22, "5000000.00"}, {23, "15122024"}, {24, "15122024"}, {26, "0.1000"},
                                 {33, "6CR"}, {49, "Y"}}),
-                      line(54, {{1, "5"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "O"}, {8, "07"},
+                      // The buyer of kind 7 (a firm) is of the code 02,
+                      // any other than a company.
+                      line(54, {{1, "5"}, {2, "DD"}, {3, "1"}, {4, "1"}, {5, "2"}, {6, "O"}, {8, "02"},
                                 {10, "PANNOTAVBL"}, {13, "OCEAN FREIGHT"}, {14, "1000.00"}, {15, "0.00"},
                                 {16, "0.00"}, {17, "1000.00"}, {19, "1000.00"}, {21, "1000000.00"},
                                 {22, "1000000.00"}, {23, "16122024"}, {24, "16122024"}, {26, "0.1000"},
@@ -519,6 +545,7 @@ TEST_F(EFileTest, EachFormsStatementWrittenFromItsEditorPassesTheWholeFileCheck)
     addDeductor();
     addDeductee(11, QStringLiteral("aaapr1111a"));
     addDeductee(12, QStringLiteral("AAAPA2222B"));
+    addDeductee(13, QStringLiteral("PANNOTAVBL"));
     addDeductee(21, QStringLiteral("AAAPC3333D"));
     addDeductee(22, QStringLiteral("AAAPW2222W"));
     addDeductee(31, QStringLiteral("AAAPB4444E"));

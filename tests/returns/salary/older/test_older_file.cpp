@@ -73,7 +73,7 @@ QStringList headerLines(const QString& count, const QString& total, const QStrin
                       {5, "24Q"},         {13, tan},          {15, "AAACA1234F"}, {16, "200607"},
                       {17, "200506"},     {18, quarter},      {19, "Acme Salaries Ltd"}, {20, "NORTH"},
                       {21, "12 Ring Road"}, {22, "Acme House"}, {23, "Ring Road"}, {24, "Lajpat Nagar"},
-                      {25, "New Delhi"},  {26, "9"},          {27, "110024"},     {28, "tax@acme.example"},
+                      {25, "New Delhi"},  {26, "09"},         {27, "110024"},     {28, "tax@acme.example"},
                       {31, "N"},          {32, "O"},          {33, "Ravi Kumar"}, {34, "Accounts Head of the"},
                       {35, "Flat 9"},     {36, "Acme House"}, {37, "Ring Road"},  {38, "Lajpat Nagar"},
                       {39, "New Delhi"},  {40, "09"},         {41, "110024"},     {42, "tax@acme.example"},
