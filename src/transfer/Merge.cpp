@@ -329,11 +329,23 @@ LayoutCheck CheckDataFileLayout(Connection& c, const QString& schema, Connection
         for (const auto& col : c.tableColumns(name, schema)) have << col.name;
         for (const auto& col : current.tableColumns(m.table, QStringLiteral("main"))) layout << col.name;
         const DataTable* listed = FindDataTable(m.table);
-        for (const QString& col : layout) {
-            if (have.contains(col, Qt::CaseInsensitive) || m.dropped.contains(col, Qt::CaseInsensitive)) continue;
+        QStringList missing;
+        for (const QString& col : layout)
+            if (!have.contains(col, Qt::CaseInsensitive) && !m.dropped.contains(col, Qt::CaseInsensitive)) missing << col;
+        for (const QString& col : missing)
             if (KeyColumn(listed, layout, col, m.keys)) {
                 out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2, which the rows it gives need: "
                                                             "the table is damaged").arg(m.table.toUpper(), col));
+                out.lacking.clear();
+                return out;
+            }
+        for (const QString& col : missing) {
+            // A table every data file has holds every column its layouts
+            // have always had: without one (an amount, a date) its rows
+            // would come in with a value made up, so the file is refused.
+            if (listed && (listed->roles & InEveryFile) && !AddedLater(*listed, layout, col)) {
+                out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2, which every layout of this "
+                                                            "program has had: the table is damaged").arg(m.table.toUpper(), col));
                 out.lacking.clear();
                 return out;
             }
@@ -783,7 +795,9 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
         const MergeMember* parent = nullptr;
         for (const MergeMember& p : DeducteeMembers())
             if (p.keepSerialsAs == m.parentSerials) parent = &p;
-        if (parent)
+        // A parent table that either file lacks was passed over: none of
+        // its lines come in, and the file's lines are not counted against it.
+        if (parent && s.sourceHasTable(parent->table) && s.targetHasTable(parent->table))
             held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IN (SELECT %3 FROM %4 WHERE DrCode = ? AND %3 IS NOT NULL "
                                              "AND %3 <> 0)")
                                   .arg(s.sourceTable(m.table), db::quoteName(m.parentColumn), db::quoteName(parent->serial),

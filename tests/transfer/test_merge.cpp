@@ -238,6 +238,12 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
          "ALTER TABLE t RENAME TO Deductee_Trans",
          "its table DEDUCTEE_TRANS has no column PREV_YEAR, which the rows it gives need: the table is damaged"},
         {without("24_Salary_Trans", "DeCode"), "its table 24_SALARY_TRANS has no column DeCode"},
+        // A column every layout has had (the amount paid, its date): never
+        // taken for an older layout's, whose rows would come in with 0.
+        {without("Deductee_Trans", "AMTPAY"),
+         "its table DEDUCTEE_TRANS has no column AMTPAY, which every layout of this program has had: the table is damaged"},
+        {without("Deductee_Trans", "DtAmtPaid"), "its table DEDUCTEE_TRANS has no column DtAmtPaid, which every layout"},
+        {without("CHALLAN_TRANS", "AmtDed"), "its table CHALLAN_TRANS has no column AmtDed, which every layout"},
         {without("FORM_16_REB", "SRNO"), "its table FORM_16_REB has no column SRNO"},
         // Refused half way through the copy, the duplicate removed and
         // Alpha's rows written by then: a line of Beta's Form 12BA, and a

@@ -213,6 +213,48 @@ TEST_F(ImportTest, ReimportReplacesTheStatementAndAFoundDeductorKeepsWhatTheFile
     EXPECT_EQ(r.stats.labels(), (QStringList{"1", "50.00", "1", "1000.00", "50.00", "50.00", "0", "0"}));
 }
 
+// A file of several batches (the same deductor's statement again as batch
+// 2, or another quarter) is refused when it is read, naming every batch:
+// each batch replaces its statement whole, so an import would keep the
+// last batch's rows alone. One batch is imported whole.
+TEST_F(ImportTest, AFileOfSeveralBatchesIsRefusedNamingThemAndNothingIsImported) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    auto batch = [](const QString& period, const QString& paid) {
+        Fields f = bhFields();
+        f[18] = period;
+        return QStringList{bh(f), cd(1, paid), dd("AAAPR1111A", "RAVI", paid)};
+    };
+    struct Case { int batches; const char* second; };
+    const Case cases[] = {{1, "Q3"}, {2, "Q3"}, {2, "Q2"}, {3, "Q3"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.batches) + " batches, the second of " + c.second);
+        emptyDatabase();
+        addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+        QStringList records{fh()};
+        records += batch("Q3", "100.00");
+        for (int b = 2; b <= c.batches; ++b) records += batch(QString::fromLatin1(c.second), "200.00");
+        const QString path = put(file(records), QStringLiteral("batches%1.txt").arg(++n));
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        if (c.batches == 1) {
+            ASSERT_TRUE(read.accepted()) << read.message.toStdString();
+            ASSERT_TRUE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 1);
+            continue;
+        }
+        EXPECT_EQ(read.verdict, FVUReadResult::Verdict::Invalid);
+        QString named = QStringLiteral("The file %1 holds %2 batches:\r\nbatch 1 (line 2): 26Q Q3 of TAN MUMA01234B\r\n")
+                            .arg(path).arg(c.batches);
+        for (int b = 2; b <= c.batches; ++b)
+            named += QStringLiteral("batch %1 (line %2): 26Q %3 of TAN MUMA01234B\r\n").arg(b).arg(3 * b - 1).arg(c.second);
+        EXPECT_EQ(read.message, named + "This import takes a file of one batch: import each statement from a file of its "
+                                        "own. Nothing has been imported.");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
+    }
+}
+
 TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
     addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
     db().execute("CREATE TRIGGER no_sita BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DNAME = 'SITA' "
