@@ -673,6 +673,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
                             .arg(key.arg(QString()), sourceMaster, named.join(QStringLiteral(" UNION "))),
                         p);
         }
+        refuseTwoDeducteesUnderOneCode(sourceMaster);
         // New names and PANs in the order of the walk take the next codes.
         // Their code is worked out where it is read, from their place
         // among the keys (an UPDATE of every new key would first list them
@@ -812,6 +813,27 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     if (copied != held)
         throw DbError(QStringLiteral("The file holds %1 row(s) of the deductor in this table, but %2 came in.").arg(held).arg(copied));
     status(QStringLiteral("Processing Data..."));
+}
+
+void Merge::refuseTwoDeducteesUnderOneCode(const QString& sourceMaster) {
+    // Each deductee of the walk is one row of the file's master; a code
+    // that names two (an older file's master kept no key) cannot tell whose
+    // rows are whose, so the file is refused naming them, as two deductors
+    // under one code are.
+    const QString walked = QStringLiteral(" FROM %1 WHERE DeCode IN (SELECT old FROM temp.merge_walk)").arg(sourceMaster);
+    if (db_.scalar(QStringLiteral("SELECT count(*)") + walked).toInt64() ==
+        db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk")).toInt64())
+        return;
+    const Value code = db_.scalar(QStringLiteral("SELECT DeCode") + walked +
+                                  QStringLiteral(" GROUP BY DeCode HAVING count(*) > 1 ORDER BY min(rowid) LIMIT 1"));
+    if (code.isNull()) return;
+    QStringList names;
+    for (Recordset rs = db_.query(QStringLiteral("SELECT DName, PAN FROM %1 WHERE DeCode = ? ORDER BY rowid").arg(sourceMaster), {code});
+         !rs.eof(); rs.moveNext())
+        names << QStringLiteral("\"%1\" (PAN %2)").arg(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN")));
+    throw FileRefused(QStringLiteral("it holds %1 deductees under the one deductee code %2 (%3), and the rows of the one "
+                                     "cannot be told from those of the other")
+                          .arg(names.size()).arg(code.toText(), names.join(QStringLiteral(", "))));
 }
 
 void Merge::refuseRowsWithoutDeductee(CopySession& s, const Brought& d) {
