@@ -10,6 +10,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/datafolder.h"
 #include "platform/db/dbutil.h"
 #include "masters/NonResidentContacts.h"
 #include "returns/etds/fields.h"
@@ -1150,6 +1151,8 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
     }
     Run run(h, c, progress);
     qint64 lineNo = 0;
+    // A killed import is told at the next start as undone.
+    const tds::db::JobMark mark(QStringLiteral("import"));
     std::optional<tds::db::Transaction> begun;
     // Nothing of the run stays when it fails: its one transaction goes.
     auto rollback = [&] {

@@ -1,4 +1,5 @@
 #include "transfer/Merge.h"
+#include "platform/db/datafolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,6 +375,8 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     // Every failure is the outcome's, told in the user's words; none goes
     // past the merge to its window.
     Outcome out;
+    // A killed merge is told at the next start as undone.
+    const db::JobMark mark(QStringLiteral("merge"));
     try {
         out = runMerge(ticked);
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include "platform/ui/grid.h"
 #include "transfer/Merge.h"
+#include "platform/db/datafolder.h"
 #include "transfer/frmUpdateDataBase.h"
 #include "support/child_process.h"
 
@@ -634,11 +635,17 @@ TEST_F(MergeTablesTest, AMergeKilledHalfWayLeavesEveryTableAsItWasAndACompleteOn
                                                                  {QStringLiteral("TDS_MERGE_KILL_AT"), QString::number(killAt)}});
     };
     // The first step, Alpha's deductees, Beta's first tables, its last one.
+    // Each killed run leaves the mark of its merge for the next start,
+    // which tells it; one that ends leaves none.
+    const QString data = settings::dataDir();
     for (int killAt : {1, steps / 4, steps / 2, 3 * steps / 4, steps - 1}) {
         ASSERT_EQ(child(killAt), test::ChildEnd::Killed) << killAt;
         EXPECT_EQ(dump(db()), before) << "killed at step " << killAt << " of " << steps;
+        EXPECT_EQ(db::interruptedJob(data), "merge") << killAt;
+        db::clearInterruptedJob(data);
     }
     ASSERT_EQ(child(0), test::ChildEnd::Passed);
+    EXPECT_EQ(db::interruptedJob(data), "");
     EXPECT_EQ(dump(db()), merged);
 }
 
