@@ -417,7 +417,9 @@ TEST_F(MergeTablesTest, LinesWhoseParentTheFileLacksArePassedOver) {
             if (QString::fromLatin1(t.name) != QLatin1String(parent)) EXPECT_EQ(read(t), expected(t)) << t.name;
         for (const Lines& l : kChildren) {
             if (QString::fromLatin1(l.parent) == QLatin1String(parent)) {
-                EXPECT_EQ(readLines(l), QStringList{"40|1|mine"}) << l.table;   // the current file's own alone
+                // The current file's own lines as they were: no new parent
+                // took the serial 41 of the line left under it.
+                EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", "41|1|left"})) << l.table;
             } else {
                 const QString three = storedBySerial(l.parent) ? "41" : "42";
                 EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", three + "|1|a", three + "|2|b", "43|1|c", "45|1|d"})) << l.table;

@@ -219,10 +219,16 @@ TEST_F(ImportTest, ReimportReplacesTheStatementAndAFoundDeductorKeepsWhatTheFile
 // last batch's rows alone. One batch is imported whole.
 TEST_F(ImportTest, AFileOfSeveralBatchesIsRefusedNamingThemAndNothingIsImported) {
     addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
-    auto batch = [](const QString& period, const QString& paid) {
+    auto batch = [](int number, const QString& period, const QString& paid) {
         Fields f = bhFields();
         f[18] = period;
-        return QStringList{bh(f), cd(1, paid), dd("AAAPR1111A", "RAVI", paid)};
+        QStringList records{bh(f), cd(1, paid), dd("AAAPR1111A", "RAVI", paid)};
+        for (QString& r : records) {
+            QStringList fields = r.split(u'^');
+            fields[2] = QString::number(number);   // the batch number of each record
+            r = fields.join(u'^');
+        }
+        return records;
     };
     struct Case { int batches; const char* second; };
     const Case cases[] = {{1, "Q3"}, {2, "Q3"}, {2, "Q2"}, {3, "Q3"}};
@@ -232,8 +238,8 @@ TEST_F(ImportTest, AFileOfSeveralBatchesIsRefusedNamingThemAndNothingIsImported)
         emptyDatabase();
         addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
         QStringList records{fh()};
-        records += batch("Q3", "100.00");
-        for (int b = 2; b <= c.batches; ++b) records += batch(QString::fromLatin1(c.second), "200.00");
+        records += batch(1, "Q3", "100.00");
+        for (int b = 2; b <= c.batches; ++b) records += batch(b, QString::fromLatin1(c.second), "200.00");
         const QString path = put(file(records), QStringLiteral("batches%1.txt").arg(++n));
         const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
         if (c.batches == 1) {
@@ -253,6 +259,36 @@ TEST_F(ImportTest, AFileOfSeveralBatchesIsRefusedNamingThemAndNothingIsImported)
         EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
     }
+}
+
+// A statement file saved as UTF-16 (with either byte-order mark, or none)
+// is refused saying so and that the format is ASCII text, never with its
+// bytes (shown as boxes) as a field's value.
+TEST_F(ImportTest, AUtf16FileIsRefusedAsUtf16) {
+    const QString text = QString::fromLatin1(file({fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}));
+    auto encoded = [&](bool bigEndian, bool mark) {
+        QByteArray out;
+        if (mark) out += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (QChar ch : text) {
+            const char lo = char(ch.unicode() & 0xff), hi = char(ch.unicode() >> 8);
+            out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+        }
+        return out;
+    };
+    struct Case { const char* name; bool bigEndian, mark; };
+    const Case cases[] = {{"le-bom.txt", false, true}, {"le.txt", false, false}, {"be-bom.txt", true, true}, {"be.txt", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = put(encoded(c.bigEndian, c.mark), QString::fromLatin1(c.name));
+        const auto r = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_EQ(r.verdict, FVUReadResult::Verdict::Invalid);
+        EXPECT_TRUE(r.message.endsWith(path + ": line 1: the file is UTF-16 text (two bytes to a character), and the statement "
+                                              "format is ASCII text, one byte to a character. Save the file as ASCII (ANSI) "
+                                              "text and choose it again"))
+            << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QChar(0)));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_MASTER"), 0);
 }
 
 TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
