@@ -157,12 +157,15 @@ TEST(DbconvertKill, AConversionKilledAtAnyPointLeavesTheOldFileOrTheCompleteConv
     // Points before the swap leave the old file; the one after it the new.
     const QStringList before = {QStringLiteral("table 1"), QStringLiteral("table %1").arg(tables / 2),
                                 QStringLiteral("row %1").arg(tables), QStringLiteral("backup"), QStringLiteral("rename")};
-    // Up to the swap the run's mark tells the next start of the conversion
-    // undone; from the swap on there is none to tell.
+    // While it copies, the run's mark tells the next start of the conversion
+    // undone; once the backup is kept and the swap is next there is none to
+    // tell (the kill "backup" comes as the backup appears: either).
     for (const QString& at : before) {
         ASSERT_EQ(child(at), test::ChildEnd::Killed) << at.toStdString();
         EXPECT_EQ(readAll(oldPath), oldBytes) << at.toStdString();
-        EXPECT_EQ(db::interruptedJob(settings::dataDir()), at == QLatin1String("rename") ? "" : "conversion") << at.toStdString();
+        const QString job = db::interruptedJob(settings::dataDir());
+        if (at == QLatin1String("backup")) EXPECT_TRUE(job.isEmpty() || job == "conversion") << job.toStdString();
+        else EXPECT_EQ(job, at == QLatin1String("rename") ? "" : "conversion") << at.toStdString();
         db::clearInterruptedJob(settings::dataDir());
         check(at);
     }
