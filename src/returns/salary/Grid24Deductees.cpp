@@ -472,8 +472,7 @@ bool Grid24Deductees::storeTyped(int row, int col, const QString& text) {
     case Ded::Surcharge:
     case Ded::Cess: {
         set(col, amountText(text));
-        // The sum of the parts as typed, to the paisa, as the file writes it.
-        const QString total = formatAmount(v(Ded::TDS) + v(Ded::Surcharge) + v(Ded::Cess));
+        const QString total = formatAmount(tds::values::roundRupees(v(Ded::TDS) + v(Ded::Surcharge) + v(Ded::Cess)));
         set(Ded::TotDeducted, total);
         set(Ded::TotDeposited, total);
         break;
