@@ -1,5 +1,7 @@
 #include "dbconvert/Conversion.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -102,7 +104,7 @@ void syncPath(const QString& path, int flags) {
 // copy of the user's data), synced to disk, and then given its name, so
 // `to` is whole or absent whatever happens. 0, or the errno of the failure.
 int keepCopy(const QString& from, const QString& to) {
-    const QString part = QFileInfo(to).absolutePath() + QStringLiteral("/VDB.keep.tmp");
+    const QString part = db::conversionKeepCopyPath();
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
     const int out = protect::createOwnerOnly(part);
@@ -178,6 +180,10 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
     // What a killed run left (its staging file, rows in the new file) goes
     // before this one starts.
     db::tidyDataFolder(key);
+    // Until the converted file takes the old one's place, a killed run is
+    // told at the next start as a conversion undone.
+    std::optional<db::JobMark> mark;
+    mark.emplace(QStringLiteral("conversion"));
 
     const SourceCheck kind = detectSourceKind(oldPath, key);
     const bool jet = kind.kind == SourceKind::Jet3 || kind.kind == SourceKind::Jet4;
@@ -293,6 +299,7 @@ ConversionResult runConversion(const QDate& today, const CopyProgress& progress)
     syncPath(newPath, 0);
     syncPath(dataDir, O_DIRECTORY);
     // One step in the same folder: the old file is replaced whole or not at all.
+    mark.reset();
     if (std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(oldPath).constData()) != 0)
         return failed(QStringLiteral("%1 could not be put in place of %2. %2 is as it was, its backup is %3 and the "
                                      "converted file stays as %1.").arg(native(newPath), native(oldPath), native(backup)),

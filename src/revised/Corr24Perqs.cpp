@@ -23,6 +23,7 @@
 #include "shell/DIZO_Input.h"
 #include "shell/DIZO_Main.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 namespace tds::revised {
 
@@ -146,6 +147,7 @@ int SaveCorr24PerqRows(db::Connection& c, const Corr24Key& key, FlexGrid& g) {
                            QStringLiteral(" WHERE SRNO = ? AND DRCODE = ? AND Prev_Year = ? AND FQUARTER = ?");
     std::vector<std::pair<int, QString>> keys;
     {
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         db::Transaction t(c);
         qint64 next = wholeOf(db::getNextNo(c, QStringLiteral("SRNO"), kTable));
         for (int r = 1; r <= last; ++r) {

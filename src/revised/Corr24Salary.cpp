@@ -8,6 +8,7 @@
 #include "platform/db/dbutil.h"
 #include "platform/ui/grid.h"
 #include "returns/salary/DerivedForm16.h"
+#include "platform/db/datafolder.h"
 
 namespace tds::revised {
 
@@ -322,6 +323,7 @@ int SaveCorr24SalaryRows(db::Connection& c, const Corr24Key& key, tds::ui::FlexG
     const tds::salary::StatementKey sk = statementOf(key);
     if (progress) progress(0, std::max(0, last));
     {
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         db::Transaction t(c);
         tds::returns::StoredRowUpdate update(c, kCorrTable, sets,
                                              QStringLiteral("SRNO = ? AND DrCode = ? AND Prev_Year = ? AND FQUARTER = ?"));

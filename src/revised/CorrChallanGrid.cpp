@@ -18,6 +18,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/PartyWords.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 
 namespace tds::revised {
@@ -156,6 +157,7 @@ void SaveCorrChallanRows(db::Connection& c, const CorrStatementKey& key, const C
     const int rows = grid.Rows();
     if (progress) progress(0, std::max(0, rows - 1));
     std::vector<std::pair<int, QString>> assigned;   // rows inserted and their new SRNO
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
 
     // Column name and the cell it takes, in the insert's order.
@@ -338,6 +340,7 @@ int DeleteCorrRow(db::Connection& c, const QString& table, const QString& key, c
                   const Params& whereParams) {
     const qint64 srno = whole(key);
     if (srno == 0) return 0;
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
     Params p{Value(srno)};
     p.insert(p.end(), whereParams.begin(), whereParams.end());

@@ -17,6 +17,7 @@
 #include "shell/DIZO_Lookups.h"
 #include "shell/modError.h"
 #include "shell/modetds.h"
+#include "platform/db/datafolder.h"
 
 using tds::db::DbError;
 using tds::db::Params;
@@ -256,6 +257,7 @@ bool SaveCorrHeader(const CorrHeaderBoxes& b, const CorrHeaderSave& s, const QSt
         keyCols.push_back({"LastDedType", lastDedType});
         auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         tds::db::Transaction t(c);
         QString newSrno;
         if (srno == 0) {
@@ -315,6 +317,7 @@ bool UpdateCorr27A(const CorrHeaderBoxes& b, const CorrHeaderSave& key, const Co
                                 });
         auto [names, values] = namesAndValues(cols);
         tds::db::Connection& c = Connection();
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         tds::db::Transaction t(c);
         updateHeaderRow(c, names, std::move(values), srno, key);
         t.commit();

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "revised/RevisedState.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 namespace tds::revised {
 
@@ -68,6 +69,7 @@ std::optional<QDate> WrittenMarksPending(tds::db::Connection& c, const CorrMarkS
 }
 
 void TakeInWrittenMarks(tds::db::Connection& c, const CorrMarkSet& marks) {
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     tds::db::Transaction t(c);
     for (const CorrMarkedRows& rows : marks.rows) {
         Params p;

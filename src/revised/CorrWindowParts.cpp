@@ -29,6 +29,7 @@
 #include "returns/nonsalary/ChallanGridEditor.h"
 #include "revised/RevisedState.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 using tds::db::DbError;
 using tds::db::Value;
@@ -160,6 +161,7 @@ QString CorrRowsWhere(const CorrRowsKey& key, tds::db::Params& p) {
 bool ClearCorrRows(const QString& table, const CorrRowsKey& key, const QString& place) {
     try {
         tds::db::Connection& c = Connection();
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         tds::db::Transaction t(c);
         tds::db::Params p;
         const QString where = CorrRowsWhere(key, p);

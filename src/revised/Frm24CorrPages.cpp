@@ -42,6 +42,7 @@
 #include "shell/DIZO_Validators.h"
 #include "shell/frmFind.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 namespace D = tds::revised::Corr24Ded;
 namespace grid24 = tds::salary::grid24;
@@ -526,6 +527,7 @@ Corr24DeducteeRows ReadCorr24DeducteeRows(db::Connection& c, const Corr24Key& ke
         if (!m->second.refNo.trimmed().isEmpty()) r[D::DeRefNo] = m->second.refNo;
     }
     if (!empty.empty()) {
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         db::Transaction tx(c);
         for (qint64 srno : empty)
             out.removed += c.execute(QStringLiteral("DELETE FROM [24_Deductee_Trans_CORR] WHERE SRNO = ? AND ") + kKeyWhere,
@@ -544,6 +546,7 @@ void SaveCorr24DeducteeRows(db::Connection& c, const Corr24Key& key, FlexGrid& f
         QString text;
     };
     std::vector<CellWrite> writes;
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
     const Params kp = keyParams(key);
     tds::returns::CellValueMemo date(&dateValue);

@@ -10,6 +10,7 @@
 #include "platform/ui/grid.h"
 #include "returns/salary/Grid24Older.h"
 #include "revised/CorrWindowParts.h"
+#include "platform/db/datafolder.h"
 
 namespace tds::revised::frm24q {
 
@@ -268,6 +269,7 @@ void SaveDeducteeRows(db::Connection& c, const Key& key, FlexGrid& flx, const st
         QStringLiteral("UPDATE %1 SET %2 WHERE SRNO = ? AND %3").arg(kDedTable, sets.join(QStringLiteral(", ")), kKeyWhere);
 
     std::vector<std::pair<int, QString>> assigned;
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
     qint64 next = 0;
     int done = 0;
@@ -421,6 +423,7 @@ qint64 StoreHeaderRow(db::Connection& c, const Key& key, qint64 srno,
         names << n;
         values.push_back(v);
     }
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
     qint64 row = srno;
     if (srno == 0) {
@@ -467,6 +470,7 @@ int FindDuplicateChSrNo(const FlexGrid& flx1) { return tds::salary::grid24::Find
 int DeleteDeducteeCorr(db::Connection& c, const Key& key, const QString& srno, long long deCode) {
     const qint64 s = whole(srno);
     if (s == 0) return 0;
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     db::Transaction t(c);
     Params p{Value(s)};
     const Params k = keyParams(key);

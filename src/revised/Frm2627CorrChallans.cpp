@@ -31,6 +31,7 @@
 #include "shell/frmFind.h"
 #include "shell/frmSeries.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 namespace tds::revised {
 
@@ -338,6 +339,7 @@ int Frm2627_Q_NewLatest::deleteChallanRows(const std::vector<int>& rows) {
     // The selected challans' stored rows go together or not at all.
     tds::db::Connection& c = Connection();
     try {
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         tds::db::Transaction t(c);
         for (int row : rows) {
             const QString serial = Flx1->TextMatrix(row, ChColSrNo).trimmed();

@@ -41,6 +41,7 @@
 #include "shell/DIZO_Validators.h"
 #include "shell/WindowHelpers.h"
 #include "shell/modError.h"
+#include "platform/db/datafolder.h"
 
 
 namespace tds::revised {
@@ -466,6 +467,7 @@ void CorrectionDeducteePage::storeRows() {
     FlexGrid* g = w_.Flx;
     std::vector<std::tuple<int, QString, QString>> assigned;   // row, DD record number, SRNO
     tds::db::Connection& c = Connection();
+    const tds::db::JobMark jobMark(QStringLiteral("correction save"));
     tds::db::Transaction t(c);
     const QString tag = w_.Tag();
     // The next DD record number of each challan: above both the stored
@@ -626,6 +628,7 @@ int CorrectionDeducteePage::DeleteRows(const std::vector<int>& rows) {
     // The selected rows' stored entries go together or not at all.
     tds::db::Connection& c = Connection();
     try {
+        const tds::db::JobMark jobMark(QStringLiteral("correction save"));
         tds::db::Transaction t(c);
         for (int row : rows) w_.DeleteDeducteeCorr(w_.Flx->TextMatrix(row, ColInternalSrNo));
         t.commit();
@@ -674,6 +677,7 @@ void CorrectionDeducteePage::Flx_KeyDown(int& keyCode, int shift) {
         // a failure is told and rolled back, and the row stays.
         s.deleteStored = [this, g](int row) {
             try {
+                const tds::db::JobMark jobMark(QStringLiteral("correction save"));
                 tds::db::Transaction t(Connection());
                 w_.DeleteDeducteeCorr(g->TextMatrix(row, ColInternalSrNo));
                 t.commit();

@@ -124,16 +124,28 @@ void EndProgram() {
 }
 
 namespace {
-// What the start tidied is told in a box of its own and kept in the log.
-void TellTidied(const QStringList& tidied) {
-    if (tidied.isEmpty()) return;
+// What the start tidied, and the job a killed run left undone, are told in
+// a box of their own and kept in the log.
+void TellTidied(const QString& job, const QStringList& tidied) {
+    if (tidied.isEmpty() && job.isEmpty()) return;
+    const QString data = QDir::toNativeSeparators(tds::settings::mainDatabasePath());
     QStringList names;
     for (const QString& f : tidied) names << QDir::toNativeSeparators(f);
-    const QString text =
-        QStringLiteral("The last run of the program ended before its backup or conversion was done (it was stopped, "
-                       "or the power failed). What that run left in the Data folder has been removed or made empty "
-                       "again: %1. Your data file %2 is as it was; nothing else was changed.")
-            .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(tds::settings::mainDatabasePath()));
+    QString text;
+    if (!job.isEmpty()) {
+        text = QStringLiteral("The last run of the program ended before %1 was done (it was stopped, or the power "
+                              "failed). It has been undone: nothing of it was kept, and your data file %2 is as it was "
+                              "before it began.")
+                   .arg(tds::db::interruptedJobWords(job), data);
+        if (!names.isEmpty())
+            text += QStringLiteral(" What that run left in the Data folder has been removed or made empty again: %1.")
+                        .arg(names.join(QStringLiteral(", ")));
+    } else {
+        text = QStringLiteral("The last run of the program ended before its backup or conversion was done (it was stopped, "
+                              "or the power failed). What that run left in the Data folder has been removed or made empty "
+                              "again: %1. Your data file %2 is as it was; nothing else was changed.")
+                   .arg(names.join(QStringLiteral(", ")), data);
+    }
     modError::LogNote(text, QStringLiteral("Sub - Main "));
     tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
 }
@@ -150,7 +162,11 @@ bool Main(const QStringList& arguments) {
         DatabasePath = tds::settings::mainDatabasePath();
         // What a killed backup or conversion left goes before anything else,
         // and the user is told what went (and the log keeps it).
-        TellTidied(tds::db::tidyDataFolder(tds::settings::databasePassword()));
+        // So is a job that a killed run began on the data file and never
+        // ended (its transaction was rolled back when the file was opened).
+        const QString interrupted = tds::db::interruptedJob(tds::settings::dataDir());
+        TellTidied(interrupted, tds::db::tidyDataFolder(tds::settings::databasePassword()));
+        if (!interrupted.isEmpty()) tds::db::clearInterruptedJob(tds::settings::dataDir());
         SaveVersionToRegistry();
         OpenConnection(1);
         // A file without the program's tables would let every window fail

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "shell/Startup.h"
@@ -149,9 +150,23 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
     }
     // A working copy left by an interrupted backup is replaced, never reused.
     QFile::remove(work);
-    if (!QFile::copy(tmpl, work)) {
-        out_.error = QStringLiteral("Could not establish the Database connection.\nThe working copy %1 cannot be made.")
-                         .arg(QDir::toNativeSeparators(work));
+    if (QFile from(tmpl); !from.copy(work)) {
+        // The cause, as the import and the merge tell it: a folder this
+        // user may not write to, a full disk, or the system's own words.
+        const QString folder = QFileInfo(work).absolutePath();
+        QString why;
+        QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+        if (!probe.open())
+            why = QStringLiteral("the folder %1 cannot be written. Let this user write to the folder and take the backup again.")
+                      .arg(QDir::toNativeSeparators(folder));
+        else if (QStorageInfo(folder).bytesAvailable() < from.size())
+            why = QStringLiteral("the disk of the folder %1 is full. Free some space on that disk and take the backup again.")
+                      .arg(QDir::toNativeSeparators(folder));
+        else
+            why = from.errorString() + u'.';
+        QFile::remove(work);
+        out_.error = QStringLiteral("Could not establish the Database connection.\nThe working copy %1 cannot be made: %2")
+                         .arg(QDir::toNativeSeparators(work), why);
         return out_;
     }
     QFile(work).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -10,6 +10,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/datafolder.h"
 #include "platform/db/dbutil.h"
 #include "masters/NonResidentContacts.h"
 #include "masters/SectionLists.h"
@@ -182,14 +183,23 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
         // record, and the two header lines kept for what the window shows.
         QString fhLine, bhLine;
         tds::etds::StatementFacts facts;
-        const auto fault = tds::etds::checkStatementFile(
-            path, sectionLists(c), &facts,
-            [&](qint64 n, const QString& l) {
-                if (n == 1) fhLine = l;
-                else if (n == 2) bhLine = l;
-                h.totals.tally(QStringView(l));
-            },
-            QDate::currentDate());
+        // Each batch header by its line, its form, TAN and period: a file of
+        // several batches is refused naming them.
+        QStringList batches;
+        const auto fault = tds::etds::checkStatementFile(path, sectionLists(c), &facts, [&](qint64 n, const QString& l) {
+            if (n == 1) fhLine = l;
+            else if (n == 2) bhLine = l;
+            h.totals.tally(QStringView(l));
+            const QStringView v(l);
+            const qsizetype first = v.indexOf(u'^');
+            if (first >= 0 && v.mid(first, 4) == QLatin1String("^BH^")) {
+                const QList<QStringView> b = v.split(u'^');
+                auto at = [&](int k) { return k <= b.size() ? b[k - 1].trimmed().toString() : QString(); };
+                batches << QStringLiteral("batch %1 (line %2): %3 %4 of TAN %5")
+                               .arg(at(F::bh::BatchNumber), QString::number(n), at(F::bh::FormNumber), at(F::bh::Period),
+                                    at(F::bh::Tan));
+            }
+        }, QDate::currentDate());
         h.size = QFileInfo(path).size();
         h.modified = QFileInfo(path).lastModified();
         h.bhCount = facts.batches;
@@ -278,6 +288,14 @@ FVUReadResult ReadFVUNow(const QString& path, Connection& c, const QString& logi
                                                        "Please try with another.") +
                                             at(2, "BH", F::bh::AssessmentYear, "Assessment Year", ay));
         if (fault) return fail(V::Invalid, faultText);
+        // Each batch is a statement of its own, replaced as a whole by its
+        // import: a file of two would keep only the last of them.
+        if (batches.size() > 1)
+            return fail(V::Invalid, QStringLiteral("The file %1 holds %2 batches:\r\n%3\r\nThis import takes a file of one batch: "
+                                                   "import each statement from a file of its own. Nothing has been imported.")
+                                        .arg(path)
+                                        .arg(batches.size())
+                                        .arg(batches.join(QStringLiteral("\r\n"))));
         r.verdict = V::Accepted;
         return r;
     } catch (const std::exception& e) {
@@ -393,6 +411,9 @@ public:
         lineNo_ = number;
         stats.tally(fields_);
         if (type_ == QLatin1String("BH")) {
+            // The read refused a file of several batches; one changed since
+            // is refused here, every row written undone.
+            if (haveStatement_) throw std::runtime_error("a second batch header: the file holds more than one batch");
             saveDeductor();
             report(QStringLiteral("BH"), ++bhDone_, stats.deductors);
         } else if (type_ == QLatin1String("CD")) {
@@ -1151,6 +1172,8 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
     }
     Run run(h, c, progress);
     qint64 lineNo = 0;
+    // A killed import is told at the next start as undone.
+    const tds::db::JobMark mark(QStringLiteral("import"));
     std::optional<tds::db::Transaction> begun;
     // Nothing of the run stays when it fails: its one transaction goes.
     auto rollback = [&] {

@@ -1,4 +1,5 @@
 #include "transfer/Merge.h"
+#include "platform/db/datafolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,11 +330,23 @@ LayoutCheck CheckDataFileLayout(Connection& c, const QString& schema, Connection
         for (const auto& col : c.tableColumns(name, schema)) have << col.name;
         for (const auto& col : current.tableColumns(m.table, QStringLiteral("main"))) layout << col.name;
         const DataTable* listed = FindDataTable(m.table);
-        for (const QString& col : layout) {
-            if (have.contains(col, Qt::CaseInsensitive) || m.dropped.contains(col, Qt::CaseInsensitive)) continue;
+        QStringList missing;
+        for (const QString& col : layout)
+            if (!have.contains(col, Qt::CaseInsensitive) && !m.dropped.contains(col, Qt::CaseInsensitive)) missing << col;
+        for (const QString& col : missing)
             if (KeyColumn(listed, layout, col, m.keys)) {
                 out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2, which the rows it gives need: "
                                                             "the table is damaged").arg(m.table.toUpper(), col));
+                out.lacking.clear();
+                return out;
+            }
+        for (const QString& col : missing) {
+            // A table every data file has holds every column its layouts
+            // have always had: without one (an amount, a date) its rows
+            // would come in with a value made up, so the file is refused.
+            if (listed && (listed->roles & InEveryFile) && !AddedLater(*listed, layout, col)) {
+                out.refusal = refusal(shown, QStringLiteral("its table %1 has no column %2, which every layout of this "
+                                                            "program has had: the table is damaged").arg(m.table.toUpper(), col));
                 out.lacking.clear();
                 return out;
             }
@@ -362,6 +375,8 @@ Merge::Outcome Merge::run(const std::vector<TickedDeductor>& ticked) {
     // Every failure is the outcome's, told in the user's words; none goes
     // past the merge to its window.
     Outcome out;
+    // A killed merge is told at the next start as undone.
+    const db::JobMark mark(QStringLiteral("merge"));
     try {
         out = runMerge(ticked);
     } catch (const std::exception& e) {
@@ -661,6 +676,7 @@ void Merge::bringDeductees(CopySession& s, const Brought& d, int sourceGroup) {
                             .arg(key.arg(QString()), sourceMaster, named.join(QStringLiteral(" UNION "))),
                         p);
         }
+        refuseTwoDeducteesUnderOneCode(sourceMaster);
         // New names and PANs in the order of the walk take the next codes.
         // Their code is worked out where it is read, from their place
         // among the keys (an UPDATE of every new key would first list them
@@ -783,7 +799,9 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
         const MergeMember* parent = nullptr;
         for (const MergeMember& p : DeducteeMembers())
             if (p.keepSerialsAs == m.parentSerials) parent = &p;
-        if (parent)
+        // A parent table that either file lacks was passed over: none of
+        // its lines come in, and the file's lines are not counted against it.
+        if (parent && s.sourceHasTable(parent->table) && s.targetHasTable(parent->table))
             held = db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IN (SELECT %3 FROM %4 WHERE DrCode = ? AND %3 IS NOT NULL "
                                              "AND %3 <> 0)")
                                   .arg(s.sourceTable(m.table), db::quoteName(m.parentColumn), db::quoteName(parent->serial),
@@ -798,6 +816,27 @@ void Merge::runMember(CopySession& s, const MergeMember& m, const Brought& d) {
     if (copied != held)
         throw DbError(QStringLiteral("The file holds %1 row(s) of the deductor in this table, but %2 came in.").arg(held).arg(copied));
     status(QStringLiteral("Processing Data..."));
+}
+
+void Merge::refuseTwoDeducteesUnderOneCode(const QString& sourceMaster) {
+    // Each deductee of the walk is one row of the file's master; a code
+    // that names two (an older file's master kept no key) cannot tell whose
+    // rows are whose, so the file is refused naming them, as two deductors
+    // under one code are.
+    const QString walked = QStringLiteral(" FROM %1 WHERE DeCode IN (SELECT old FROM temp.merge_walk)").arg(sourceMaster);
+    if (db_.scalar(QStringLiteral("SELECT count(*)") + walked).toInt64() ==
+        db_.scalar(QStringLiteral("SELECT count(*) FROM temp.merge_walk")).toInt64())
+        return;
+    const Value code = db_.scalar(QStringLiteral("SELECT DeCode") + walked +
+                                  QStringLiteral(" GROUP BY DeCode HAVING count(*) > 1 ORDER BY min(rowid) LIMIT 1"));
+    if (code.isNull()) return;
+    QStringList names;
+    for (Recordset rs = db_.query(QStringLiteral("SELECT DName, PAN FROM %1 WHERE DeCode = ? ORDER BY rowid").arg(sourceMaster), {code});
+         !rs.eof(); rs.moveNext())
+        names << QStringLiteral("\"%1\" (PAN %2)").arg(rs.text(QStringLiteral("DName")), rs.text(QStringLiteral("PAN")));
+    throw FileRefused(QStringLiteral("it holds %1 deductees under the one deductee code %2 (%3), and the rows of the one "
+                                     "cannot be told from those of the other")
+                          .arg(names.size()).arg(code.toText(), names.join(QStringLiteral(", "))));
 }
 
 void Merge::refuseRowsWithoutDeductee(CopySession& s, const Brought& d) {

@@ -133,6 +133,7 @@ private:
     void updateDeductee(CopySession& s, const Brought& d, const db::Recordset& row, int code);
     void runMember(CopySession& s, const MergeMember& m, const Brought& d);
     void refuseRowsWithoutDeductee(CopySession& s, const Brought& d);
+    void refuseTwoDeducteesUnderOneCode(const QString& sourceMaster);
     db::Connection& db_;
     QString path_, key_;
     Hooks hooks_;

@@ -13,6 +13,7 @@
 #include "dbconvert/Conversion.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/datafolder.h"
 #include "platform/db/schema.h"
 #include "support/child_process.h"
 #include "support/testsupport.h"
@@ -104,7 +105,7 @@ TEST(DbconvertKill, AConversionKilledAtAnyPointLeavesTheOldFileOrTheCompleteConv
     // The data folder as it was before any run: the two files, no backup,
     // journal or staging file.
     auto reset = [&] {
-        for (const QString& f : QDir(settings::dataDir()).entryList({"UpdBKUP*", "*-journal", "*.tmp"}, QDir::Files))
+        for (const QString& f : QDir(settings::dataDir()).entryList({"UpdBKUP*", "*-journal", "*.tmp", "VDB.job"}, QDir::Files))
             QFile::remove(data(f));
         return writeAll(oldPath, oldBytes) && writeAll(newPath, newBytes);
     };
@@ -156,12 +157,20 @@ TEST(DbconvertKill, AConversionKilledAtAnyPointLeavesTheOldFileOrTheCompleteConv
     // Points before the swap leave the old file; the one after it the new.
     const QStringList before = {QStringLiteral("table 1"), QStringLiteral("table %1").arg(tables / 2),
                                 QStringLiteral("row %1").arg(tables), QStringLiteral("backup"), QStringLiteral("rename")};
+    // While it copies, the run's mark tells the next start of the conversion
+    // undone; once the backup is kept and the swap is next there is none to
+    // tell (the kill "backup" comes as the backup appears: either).
     for (const QString& at : before) {
         ASSERT_EQ(child(at), test::ChildEnd::Killed) << at.toStdString();
         EXPECT_EQ(readAll(oldPath), oldBytes) << at.toStdString();
+        const QString job = db::interruptedJob(settings::dataDir());
+        if (at == QLatin1String("backup")) EXPECT_TRUE(job.isEmpty() || job == "conversion") << job.toStdString();
+        else EXPECT_EQ(job, at == QLatin1String("rename") ? "" : "conversion") << at.toStdString();
+        db::clearInterruptedJob(settings::dataDir());
         check(at);
     }
     ASSERT_EQ(child(QStringLiteral("renamed")), test::ChildEnd::Killed);
+    EXPECT_EQ(db::interruptedJob(settings::dataDir()), "");
     EXPECT_NE(readAll(oldPath), oldBytes);
     check(QStringLiteral("renamed"));
     EXPECT_EQ(leftOld, 5);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/datafolder.h"
 #include "platform/ui/grid.h"
 #include "revised/CorrChallanGrid.h"
 #include "revised/Corr24Salary.h"
@@ -116,11 +117,17 @@ TEST(Corr24SalaryKill, ASaveOfThousandsOfRowsKilledHalfWayLeavesTheTablesAsTheyW
                               {{QStringLiteral("TDS_CORR_KILL_DIR"), dir.path()}, {QStringLiteral("TDS_CORR_KILL_AT"), QString::number(killAt)}});
     };
     // At the first row, among the updates, among the inserts, at the last.
+    // Each killed save leaves its mark for the next start, which tells it;
+    // one that ends leaves none.
+    const QString data = settings::dataDir();
     for (int killAt : {1, kStored / 2, kEmployees / 2, kEmployees}) {
         ASSERT_EQ(child(killAt), test::ChildEnd::Killed) << killAt;
         // (Compared whole, not printed: thousands of rows.)
         EXPECT_TRUE(test::everyRow(c) == before) << "killed at row " << killAt;
+        EXPECT_EQ(db::interruptedJob(data), "correction save") << killAt;
+        db::clearInterruptedJob(data);
     }
     ASSERT_EQ(child(0), test::ChildEnd::Passed);
+    EXPECT_EQ(db::interruptedJob(data), "");
     EXPECT_TRUE(test::everyRow(c) == saved);
 }

@@ -1,6 +1,7 @@
 // The backup: what a backup holds per kind of table, its file name and
 // marker row, the template left as it was, NULLs kept, a failing table
 // reported, and the window driven through its widgets.
+#include <optional>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include "transfer_support.h"
 #include "support/full_disk.h"
+#include "support/unwritable.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing.h"
 #include "transfer/Backup.h"
@@ -252,6 +254,27 @@ TEST_F(BackupTest, AMissingTemplateOrFolderLeavesNothingBehind) {
     const auto noTemplate = backup(sel);
     EXPECT_FALSE(noTemplate.started);
     EXPECT_EQ(noTemplate.error, "Designation Database (Blank) does not exist.");
+}
+
+// A Data folder this user may not write to: the backup says its working
+// copy cannot be made because of the folder, naming it and what to do, as
+// the import and the merge do. (It said only that the copy cannot be made.)
+TEST_F(BackupTest, AReadOnlyDataFolderIsNamedAsTheCause) {
+    BackupSelection sel;
+    sel.deductors = {{3, 0}};
+    const QString data = settings::dataDir();
+    std::optional<test::Unwritable> readOnly;
+    readOnly.emplace(data);
+    if (!readOnly->ok()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    const auto out = backup(sel);
+    readOnly.reset();
+    EXPECT_FALSE(out.finished);
+    EXPECT_EQ(out.error, QStringLiteral("Could not establish the Database connection.\nThe working copy %1 cannot be made: "
+                                        "the folder %2 cannot be written. Let this user write to the folder and take the "
+                                        "backup again.")
+                             .arg(QDir::toNativeSeparators(WorkingCopyPath()), QDir::toNativeSeparators(data)));
+    EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+    EXPECT_TRUE(outFiles().isEmpty());
 }
 
 // The window as the user drives it: "Selected Deductor" chosen with the

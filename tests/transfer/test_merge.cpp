@@ -238,6 +238,12 @@ TEST_F(MergeOfBackup, ADamagedBackupIsRefusedWithNothingChanged) {
          "ALTER TABLE t RENAME TO Deductee_Trans",
          "its table DEDUCTEE_TRANS has no column PREV_YEAR, which the rows it gives need: the table is damaged"},
         {without("24_Salary_Trans", "DeCode"), "its table 24_SALARY_TRANS has no column DeCode"},
+        // A column every layout has had (the amount paid, its date): never
+        // taken for an older layout's, whose rows would come in with 0.
+        {without("Deductee_Trans", "AMTPAY"),
+         "its table DEDUCTEE_TRANS has no column AMTPAY, which every layout of this program has had: the table is damaged"},
+        {without("Deductee_Trans", "DtAmtPaid"), "its table DEDUCTEE_TRANS has no column DtAmtPaid, which every layout"},
+        {without("CHALLAN_TRANS", "AmtDed"), "its table CHALLAN_TRANS has no column AmtDed, which every layout"},
         {without("FORM_16_REB", "SRNO"), "its table FORM_16_REB has no column SRNO"},
         // Refused half way through the copy, the duplicate removed and
         // Alpha's rows written by then: a line of Beta's Form 12BA, and a
@@ -460,6 +466,30 @@ TEST_F(MergeTest, TwoDeductorsUnderOneCodeAreRefusedInTheUsersWords) {
                                             "of the other. Nothing has been changed.").arg(QDir::toNativeSeparators(file)));
         EXPECT_EQ(dump(db()), before);
     }
+}
+
+// A backup whose deductee master holds one code twice under two PANs (a
+// master without its key): the merge is refused naming the code and both
+// deductees, as two deductors under one code are, and nothing is changed
+// (it once said "UNIQUE constraint failed: DEDUCTEE_MASTER.DECODE").
+TEST_F(MergeOfBackup, TwoDeducteesUnderOneCodeAreRefusedInTheUsersWords) {
+    const QString file = path("twin_deductees.mdb");
+    ASSERT_TRUE(QFile::copy(backup_, file));
+    {
+        db::Connection b;
+        b.open(file, key_);
+        b.executeScript("CREATE TABLE t AS SELECT * FROM DEDUCTEE_MASTER; DROP TABLE DEDUCTEE_MASTER; "
+                        "ALTER TABLE t RENAME TO DEDUCTEE_MASTER");
+        addDeductee(b, 52, 5, 3, "Emp C", "PANEC1111C");
+    }
+    const QStringList before = dump(db());
+    const auto out = merge(file, {{"Alpha Ltd", "AAAAA1111A", false}, {"Beta Ltd", "BBBBB2222B", true}});
+    EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+    EXPECT_EQ(out.error, QStringLiteral("The file %1 cannot be taken: it holds 2 deductees under the one deductee code 52 "
+                                        "(\"Emp B\" (PAN PANEB1111B), \"Emp C\" (PAN PANEC1111C)), and the rows of the one "
+                                        "cannot be told from those of the other. Nothing has been changed.")
+                             .arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(dump(db()), before);
 }
 
 // A practice of 5,000 clients backs them all up and restores them in one

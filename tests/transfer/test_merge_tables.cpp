@@ -12,6 +12,7 @@
 #include <QTest>
 #include "platform/ui/grid.h"
 #include "transfer/Merge.h"
+#include "platform/db/datafolder.h"
 #include "transfer/frmUpdateDataBase.h"
 #include "support/child_process.h"
 
@@ -385,6 +386,48 @@ TEST_F(MergeTablesTest, AnOlderLayoutCopiesWhatItHas) {
     EXPECT_EQ(readLines(kChildren[1]), (QStringList{"40|1|mine", "41|1|a", "41|2|b", "43|1|c", "45|1|d"}));
 }
 
+// A file of an older layout holding a line table without its parent (the
+// Form 16 correction's lines without FORM_16_CORR, Form 12BA's grid without
+// FORM_12BA): the parent is passed over, and with it its lines, which come
+// only under a parent that was copied; every other table is merged.
+TEST_F(MergeTablesTest, LinesWhoseParentTheFileLacksArePassedOver) {
+    // The source and the current file, made once; each case merges a copy
+    // of the source without the parent into a copy of the current file.
+    const QString file = makeSource();
+    fillCurrent();
+    const QString current = settings::mainDatabasePath(), kept = path("current.kept");
+    DIZO_Main::OpenConnection(0);
+    ASSERT_TRUE(QFile::copy(current, kept));
+    int n = 0;
+    for (const char* parent : {"FORM_16_CORR", "FORM_12BA"}) {
+        SCOPED_TRACE(parent);
+        const QString older = path(QStringLiteral("older%1.mdb").arg(++n));
+        ASSERT_TRUE(QFile::copy(file, older));
+        {
+            db::Connection src;
+            src.open(older, key_);
+            src.execute(QStringLiteral("DROP TABLE %1").arg(q(parent)));
+        }
+        DIZO_Main::OpenConnection(0);
+        ASSERT_TRUE(QFile::remove(current) && QFile::copy(kept, current));
+        DIZO_Main::OpenConnection(1);
+        const auto out = mergeAlphaBeta(older);
+        ASSERT_EQ(out.result, Merge::Outcome::Result::Merged) << out.error.toStdString();
+        for (const Table& t : kTables)
+            if (QString::fromLatin1(t.name) != QLatin1String(parent)) EXPECT_EQ(read(t), expected(t)) << t.name;
+        for (const Lines& l : kChildren) {
+            if (QString::fromLatin1(l.parent) == QLatin1String(parent)) {
+                // The current file's own lines as they were: no new parent
+                // took the serial 41 of the line left under it.
+                EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", "41|1|left"})) << l.table;
+            } else {
+                const QString three = storedBySerial(l.parent) ? "41" : "42";
+                EXPECT_EQ(readLines(l), (QStringList{"40|1|mine", three + "|1|a", three + "|2|b", "43|1|c", "45|1|d"})) << l.table;
+            }
+        }
+    }
+}
+
 // A file of an older layout lacking columns the later layouts added is
 // taken when it has the columns its rows are kept by: the window names each
 // table and column it lacks when Update is pressed and asks ("No" changes
@@ -594,11 +637,17 @@ TEST_F(MergeTablesTest, AMergeKilledHalfWayLeavesEveryTableAsItWasAndACompleteOn
                                                                  {QStringLiteral("TDS_MERGE_KILL_AT"), QString::number(killAt)}});
     };
     // The first step, Alpha's deductees, Beta's first tables, its last one.
+    // Each killed run leaves the mark of its merge for the next start,
+    // which tells it; one that ends leaves none.
+    const QString data = settings::dataDir();
     for (int killAt : {1, steps / 4, steps / 2, 3 * steps / 4, steps - 1}) {
         ASSERT_EQ(child(killAt), test::ChildEnd::Killed) << killAt;
         EXPECT_EQ(dump(db()), before) << "killed at step " << killAt << " of " << steps;
+        EXPECT_EQ(db::interruptedJob(data), "merge") << killAt;
+        db::clearInterruptedJob(data);
     }
     ASSERT_EQ(child(0), test::ChildEnd::Passed);
+    EXPECT_EQ(db::interruptedJob(data), "");
     EXPECT_EQ(dump(db()), merged);
 }
 

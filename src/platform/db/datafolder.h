@@ -18,4 +18,34 @@ namespace tds::db {
 // program runs (the single-instance lock is held).
 QStringList tidyDataFolder(const QString& key);
 
+// The part copy of the data file that a conversion writes before it keeps
+// it as the backup (Data/VDB.keep.tmp); a killed conversion leaves it.
+QString conversionKeepCopyPath();
+
+// The mark of a job that writes the data file (a merge, a restore, an
+// import, a correction save, a conversion): the job's name in the file
+// Data/VDB.job while it runs, gone when it ends, however it ends but
+// killed. A mark made inside another job's is the outer job's. A job whose
+// mark cannot be written (a read-only folder) runs on and meets the cause
+// itself.
+class JobMark {
+public:
+    explicit JobMark(const QString& job);
+    ~JobMark();
+    JobMark(const JobMark&) = delete;
+    JobMark& operator=(const JobMark&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
+// The name of the job a killed run left its mark of in `dataFolder` ("merge"
+// for a restore or a merge, "import", "correction save", "conversion"), or
+// "" when the last run ended every job it began.
+QString interruptedJob(const QString& dataFolder);
+// The job told as a sentence says it ("the merge of another data file").
+QString interruptedJobWords(const QString& job);
+// Removes the mark once the start has told it.
+void clearInterruptedJob(const QString& dataFolder);
+
 } // namespace tds::db

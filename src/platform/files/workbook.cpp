@@ -99,6 +99,16 @@ const Sheet* Workbook::sheet(const QString& name) const {
 }
 
 const Sheet& Workbook::requireSheet(const QString& name) const {
+    // Two sheets the name finds (their names alike but for letter case or
+    // blanks, or the same): which the user meant cannot be told, so neither
+    // is read.
+    QStringList alike;
+    for (const Sheet& s : sheets_)
+        if (s.name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) alike << QStringLiteral("\"%1\"").arg(s.name);
+    if (alike.size() > 1)
+        throw FileError(path_, QStringLiteral("The workbook %1 has %2 sheets named \"%3\" (%4): which one to import cannot "
+                                              "be told. Rename or remove all but one of them and import again.")
+                                   .arg(path_).arg(alike.size()).arg(name.trimmed(), alike.join(QStringLiteral(", "))));
     if (const Sheet* s = sheet(name)) return *s;
     throw FileError(path_, QStringLiteral("The workbook %1 has no sheet named \"%2\".").arg(path_, name.trimmed()));
 }

@@ -1199,6 +1199,13 @@ QByteArray pdfOnWorkers(const ReportTemplate& t, const PartSource& fill, const Q
     return mergePdfFiles(files);
 }
 
+// A PDF file that could not be written whole: the cause, and that nothing
+// of it was kept (the part written is removed).
+QString pdfNotKept(const QString& path, const tds::WholeFile& file) {
+    return QStringLiteral("The PDF file %1 cannot be written: %2. No file has been kept%3.")
+        .arg(path, file.failure(), file.diskFull() ? QStringLiteral("; free some space on that disk and make it again") : QString());
+}
+
 // Opens a PDF file of the given pages for `paint`; the file appears whole
 // or not at all.
 void withPdfFile(const QString& path, const QPageLayout& layout, const QString& title,
@@ -1214,8 +1221,7 @@ void withPdfFile(const QString& path, const QPageLayout& layout, const QString& 
         setUpPdfWriter(writer, layout, title);
         paint(writer);
     }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.failure()));
+    if (!file.commit()) throw ReportError(pdfNotKept(path, file));
 }
 
 } // namespace
@@ -1288,8 +1294,8 @@ void ReportHost::writePdf(const ReportRequest& request, const QString& path) con
     tds::WholeFile file(path);
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened) tds::protect::ownerOnly(file.handle());
-    if (!opened || file.write(pdf) != pdf.size() || !file.commit())
-        throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.failure()));
+    if (!opened) throw ReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    if (file.write(pdf) != pdf.size() || !file.commit()) throw ReportError(pdfNotKept(path, file));
 }
 
 void ReportHost::print(const ReportRequest& request, QPrinter& printer) const {

@@ -1110,10 +1110,27 @@ struct StatementChecker::State {
 
     // `passedGeneration`: the headers' generation under which a field check
     // passed the line ahead (-1: none).
+    // A byte-order mark of UTF-16, or a zero byte beside each of the first
+    // two characters (a record's line number is never empty).
+    static bool utf16(const char* b, qsizetype size) {
+        if (size < 2) return false;
+        const auto u = [b](qsizetype i) { return static_cast<unsigned char>(b[i]); };
+        if ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF)) return true;
+        return size >= 4 && ((u(1) == 0 && u(3) == 0 && u(0) != 0) || (u(0) == 0 && u(2) == 0 && u(1) != 0));
+    }
+
     bool line(const char* bytes, qsizetype size, qint64 passedGeneration = -1) {
         if (fault) return false;
         ++lineNo;
         facts.lines = lineNo;
+        // A file saved as UTF-16 (two bytes to a character, a zero byte in
+        // each of its ASCII letters) is told as such, not by its bytes.
+        if (lineNo == 1 && utf16(bytes, size)) {
+            type = Text();
+            return fail(0, QStringLiteral("the file is UTF-16 text (two bytes to a character), and the statement format "
+                                          "is ASCII text, one byte to a character. Save the file as ASCII (ANSI) text and "
+                                          "choose it again"));
+        }
         split(bytes, size);
         type = fields.size() >= 2 ? fields[1] : Text();
         // A file or batch header changes what the field checks depend on.

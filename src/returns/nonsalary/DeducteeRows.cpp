@@ -158,8 +158,11 @@ void RunTaxChain(FlexGrid& g, int row, int fromStep, const TaxPercents& p, const
 }
 
 void RecomputeTotalTaxDeducted(FlexGrid& g, int row, const TaxChainColumns& k) {
+    // The sum of the parts as they stand, to the paisa: a row's tax worked
+    // out from its rate is in whole rupees already, a typed or imported one
+    // keeps its paise, as the statement file writes them.
     const Decimal sum = CellNumber(g, row, k.surcharge) + CellNumber(g, row, k.tds) + CellNumber(g, row, k.cess);
-    g.setTextMatrix(row, k.totalTaxDeducted, formatAmount(roundRupees(sum)));
+    g.setTextMatrix(row, k.totalTaxDeducted, formatAmount(sum));
 }
 
 TaxPercents CalcDeducteeTax(FlexGrid& g, int row, Connection& c, const QString& yearEnd, const TaxChainColumns& k) {
@@ -689,7 +692,7 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColSurcharge, amount("DEDSCHG", true));
         set(ColCess, amount("DEDCESS", true));
         const Decimal deducted = numericValue(cells[ColTds]) + numericValue(cells[ColSurcharge]) + numericValue(cells[ColCess]);
-        set(ColTotalTaxDeducted, amountText(roundRupees(deducted)));
+        set(ColTotalTaxDeducted, amountText(deducted));
 
         set(ColChallanSrNo, serial("CHSRNO"));
         set(ColSrNo, serial("DEDSRNO"));

@@ -104,7 +104,7 @@ TaxPercents CalcDeducteeTax(FlexGrid& grid, int row, tds::db::Connection& c, con
 TaxPercents RowTaxPercents(const FlexGrid& grid, int row, tds::db::Connection& c, const QString& yearEnd,
                            const TaxChainColumns& cols = {});
 
-// ColTotalTaxDeducted := whole rupees of TDS + surcharge + cess.
+// ColTotalTaxDeducted := TDS + surcharge + cess, to the paisa.
 void RecomputeTotalTaxDeducted(FlexGrid& grid, int row, const TaxChainColumns& cols = {});
 
 // ---- deductee codes

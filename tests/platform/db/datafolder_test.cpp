@@ -91,6 +91,8 @@ TEST(DataFolder, WhatAKilledRunLeftGoesAtTheNextStart) {
     ASSERT_TRUE(QFile::copy(settings::mainDatabasePath(), settings::backupWorkingCopyPath()));
     ASSERT_TRUE(QFile::copy(settings::mainDatabasePath(), settings::conversionStagePath()));
     ASSERT_TRUE(QFile::copy(settings::mainDatabasePath(), settings::conversionStagePath() + "-journal"));
+    // The part copy of the data file that a killed conversion was keeping.
+    ASSERT_TRUE(QFile::copy(settings::mainDatabasePath(), db::conversionKeepCopyPath()));
     c.open(settings::newDatabasePath(), key);
     addDeductor(c, 7);
     c.close();
@@ -100,8 +102,10 @@ TEST(DataFolder, WhatAKilledRunLeftGoesAtTheNextStart) {
 
     const QStringList gone = db::tidyDataFolder(key);
     EXPECT_EQ(gone, (QStringList{settings::backupWorkingCopyPath(), settings::conversionStagePath(),
-                                 settings::conversionStagePath() + "-journal", settings::newDatabasePath()}));
-    for (const QString& f : {settings::backupWorkingCopyPath(), settings::conversionStagePath(), settings::conversionStagePath() + "-journal"})
+                                 settings::conversionStagePath() + "-journal", db::conversionKeepCopyPath(),
+                                 settings::newDatabasePath()}));
+    for (const QString& f : {settings::backupWorkingCopyPath(), settings::conversionStagePath(), settings::conversionStagePath() + "-journal",
+                             db::conversionKeepCopyPath()})
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     c.open(settings::newDatabasePath(), key);
     EXPECT_NO_THROW(db::schema::requireLayout(c, db::schema::Kind::Main));

@@ -302,7 +302,7 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_THROW(host.writePdf(sysparam(), dir.file("no/such/folder/x.pdf")), ReportError);
     // A disk with room for part of the file: none is left, and the disk is
-    // said to be full.
+    // said to be full and that nothing was kept. (It did not say the latter.)
     {
         const QString full = dir.file("full.pdf");
         const tds::test::DiskRoom room(4096);
@@ -311,7 +311,8 @@ TEST_F(ReportFixture, FailedPdfLeavesNoFile) {
             host.writePdf(sysparam(), full);
             ADD_FAILURE() << "the PDF file was written on a full disk";
         } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral("cannot be written: the disk is full"))) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("The PDF file %1 cannot be written: the disk is full. No file has been kept; "
+                                                  "free some space on that disk and make it again.").arg(full));
         }
         EXPECT_FALSE(QFile::exists(full));
     }

@@ -526,6 +526,25 @@ TEST_F(ImportExportPrint, ASheetOfAnotherLayoutIsRefusedAtItsHeadingsAndAddsNoDe
     }
 }
 
+// A workbook with two deductee sheets of one name (but for letter case):
+// neither is read in silence, the import is refused naming both. (The
+// first was read.)
+TEST_F(ImportExportPrint, AWorkbookWithTwoSheetsOfOneNameIsRefusedNamingThem) {
+    Frm2627_Q_NewLatest* w = openStatement(4010);
+    ASSERT_NE(w, nullptr);
+    w->EnableTab(1);
+    using K = tds::test::XlsCell::Kind;
+    const std::vector<tds::test::XlsCell> cells = {{K::Text, 0, 0, QStringLiteral("Sr. No."), 0}, {K::Number, 1, 0, QString(), 1}};
+    const QString file = path("two-sheets.xls");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tds::test::makeXls({{QStringLiteral("DEDUCTEEDETAILS"), cells}, {QStringLiteral("DeducteeDetails"), cells}}));
+    f.close();
+    importRefused(w, file, {"has 2 sheets named \"DEDUCTEEDETAILS\" (\"DEDUCTEEDETAILS\", \"DeducteeDetails\"): which one "
+                            "to import cannot be told"});
+    closeEditor(w);
+}
+
 TEST_F(ImportExportPrint, PasteAddsARowPerLineBreakAndFillsTheCurrentColumn) {
     Frm2627_Q_NewLatest* w = openStatement(4010);
     ASSERT_NE(w, nullptr);

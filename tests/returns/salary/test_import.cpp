@@ -432,6 +432,37 @@ TEST_F(Salary24Import, CellsNoColumnTakesAreRefusedByCell) {
     EXPECT_EQ(employees(), 4);
 }
 
+// A workbook with two sheets of the page's name (but for letter case and a
+// blank): neither is read in silence, the import is refused naming both,
+// and no row or table changes. (The first was read.)
+TEST_F(Salary24Import, AWorkbookWithTwoSheetsOfOneNameIsRefusedNamingThem) {
+    openChallans();
+    using K = tds::test::XlsCell::Kind;
+    std::vector<tds::test::XlsCell> cells;
+    for (int c = 0; c < 22; ++c) cells.push_back({K::Text, 0, c, challanHeading(c), 0});
+    cells.push_back({K::Number, 1, 0, QString(), 1});
+    cells.push_back({K::Text, 1, 1, QStringLiteral("92B"), 0});
+    cells.push_back({K::Number, 1, 2, QString(), 100});
+    QFile f(path("two.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tds::test::makeXls({{QStringLiteral("challan"), cells}, {QStringLiteral("Challan "), cells}}));
+    f.close();
+    const auto tablesBefore = everyTable(db());
+    const auto gridBefore = tds::test::gridText(w().Flx1);
+    DialogScript::answerOpenFile(path("two.xls"));
+    DialogScript::answerMessage(MsgResult::OK);
+    w().cmdImportChallan->click();
+    ASSERT_FALSE(DialogScript::log().isEmpty());
+    EXPECT_EQ(DialogScript::log().last().title, QStringLiteral("Error"));
+    const QString shown = DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("The workbook %1 has 2 sheets named \"challan\" (\"challan\", \"Challan \"): "
+                                              "which one to import cannot be told.")
+                                   .arg(QDir::toNativeSeparators(path("two.xls")))))
+        << shown.toStdString();
+    EXPECT_TRUE(everyTable(db()) == tablesBefore) << "a table changed";
+    EXPECT_EQ(tds::test::gridText(w().Flx1), gridBefore);
+}
+
 // A sheet of another layout under the page's sheet name is refused at its
 // heading row, naming the column, before any row is taken: no employee is
 // added and no grid row changes.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/db/datafolder.h"
 #include "platform/db/schema.h"
 #include "platform/ui/testing.h"
 #include "shell/DIZO_Validators.h"
@@ -263,6 +264,50 @@ TEST_F(StartUp, WhatAKilledRunLeftIsTidiedToldAndLogged) {
     QFile log(tds::settings::programPath(QStringLiteral("errors.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(told));
+}
+
+// A start after a run killed during a job on the data file (its mark left
+// in the Data folder): the user is told which job was undone and that
+// nothing of it was kept, the log keeps it, and the mark goes; a killed
+// conversion's part copy of the data file goes with it and is named. (The
+// start said nothing of the work undone, and left the part copy.)
+namespace {
+void startAfterAKilledJob(const QString& job, const QString& words, bool partCopy) {
+    const QString data = tds::settings::dataDir(), mark = QDir(data).filePath(QStringLiteral("VDB.job"));
+    {
+        // The mark as the killed run left it: made by the job, never removed.
+        const tds::db::JobMark running(job);
+        ASSERT_TRUE(QFile::copy(mark, mark + QStringLiteral(".left")));
+    }
+    ASSERT_TRUE(QFile::rename(mark + QStringLiteral(".left"), mark));
+    ASSERT_EQ(tds::db::interruptedJob(data), job);
+    const QString part = tds::db::conversionKeepCopyPath();
+    if (partCopy) ASSERT_TRUE(QFile::copy(tds::settings::mainDatabasePath(), part));
+    DialogScript::answerMessage(MsgResult::OK);
+    queueYearWindow([](frmYearSel& w) { w.cmdDone->click(); });
+    EXPECT_TRUE(DIZO_Main::Main({QStringLiteral("/zel")}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const QString told = DialogScript::messages()[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The last run of the program ended before %1 was done (it was stopped, "
+                                               "or the power failed). It has been undone: nothing of it was kept, and "
+                                               "your data file %2 is as it was before it began.")
+                                    .arg(words, tds::settings::mainDatabasePath())))
+        << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("has been removed or made empty again: ") + part), partCopy) << told.toStdString();
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(tds::db::interruptedJob(data), QString());
+    QFile log(tds::settings::programPath(QStringLiteral("errors.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(told));
+}
+} // namespace
+
+TEST_F(StartUp, AnImportAKilledRunLeftUndoneIsToldAtTheNextStart) {
+    startAfterAKilledJob(QStringLiteral("import"), QStringLiteral("the import of a statement file"), false);
+}
+
+TEST_F(StartUp, AConversionAKilledRunLeftUndoneIsToldWithItsPartCopyRemoved) {
+    startAfterAKilledJob(QStringLiteral("conversion"), QStringLiteral("the conversion of the data file"), true);
 }
 
 TEST_F(StartUp, ASecondInstanceIsToldAndEnds) {

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "../fvuimport/fvu_statements.h"
+#include "platform/db/datafolder.h"
 #include "support/child_process.h"
 
 namespace fvu_test {
@@ -379,11 +380,17 @@ TEST_F(FVUKill, AnImportKilledHalfWayLeavesTheOldStateAndACompleteOneTheNew) {
     ASSERT_TRUE(import(first).imported());
     const QByteArray old = everyRow();
 
+    // The killed run leaves the mark of its import for the next start,
+    // which tells it; one that ends leaves none.
+    const QString data = tds::settings::dataDir();
     for (qint64 killAt : {1, 2, 3}) {
         ASSERT_TRUE(child(second, killAt)) << killAt;
         EXPECT_EQ(everyRow(), old) << "killed at deduction row " << killAt;
+        EXPECT_EQ(tds::db::interruptedJob(data), "import") << killAt;
+        tds::db::clearInterruptedJob(data);
     }
     ASSERT_TRUE(child(second, 0));
+    EXPECT_EQ(tds::db::interruptedJob(data), "");
     const QByteArray imported = everyRow();
     EXPECT_NE(imported, old);
     EXPECT_EQ(value("SELECT AmtDed FROM Deductee_Trans WHERE Pan = 'AAAPR1111A'"), "900");

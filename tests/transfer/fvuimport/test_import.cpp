@@ -229,6 +229,84 @@ TEST_F(ImportTest, ReimportReplacesTheStatementAndAFoundDeductorKeepsWhatTheFile
     EXPECT_EQ(r.stats.labels(), (QStringList{"1", "50.00", "1", "1000.00", "50.00", "50.00", "0", "0"}));
 }
 
+// A file of several batches (the same deductor's statement again as batch
+// 2, or another quarter) is refused when it is read, naming every batch:
+// each batch replaces its statement whole, so an import would keep the
+// last batch's rows alone. One batch is imported whole.
+TEST_F(ImportTest, AFileOfSeveralBatchesIsRefusedNamingThemAndNothingIsImported) {
+    addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+    auto batch = [](int number, const QString& period, const QString& paid) {
+        Fields f = bhFields();
+        f[18] = period;
+        QStringList records{bh(f), cd(1, paid), dd("AAAPR1111A", "RAVI", paid)};
+        for (QString& r : records) {
+            QStringList fields = r.split(u'^');
+            fields[2] = QString::number(number);   // the batch number of each record
+            r = fields.join(u'^');
+        }
+        return records;
+    };
+    struct Case { int batches; const char* second; };
+    const Case cases[] = {{1, "Q3"}, {2, "Q3"}, {2, "Q2"}, {3, "Q3"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.batches) + " batches, the second of " + c.second);
+        emptyDatabase();
+        addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
+        QStringList records{fh()};
+        records += batch(1, "Q3", "100.00");
+        for (int b = 2; b <= c.batches; ++b) records += batch(b, QString::fromLatin1(c.second), "200.00");
+        const QString path = put(file(records), QStringLiteral("batches%1.txt").arg(++n));
+        const auto read = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        if (c.batches == 1) {
+            ASSERT_TRUE(read.accepted()) << read.message.toStdString();
+            ASSERT_TRUE(tds::transfer::ImportFVUFile(read.header, db()).imported());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 1);
+            continue;
+        }
+        EXPECT_EQ(read.verdict, FVUReadResult::Verdict::Invalid);
+        QString named = QStringLiteral("The file %1 holds %2 batches:\r\nbatch 1 (line 2): 26Q Q3 of TAN MUMA01234B\r\n")
+                            .arg(path).arg(c.batches);
+        for (int b = 2; b <= c.batches; ++b)
+            named += QStringLiteral("batch %1 (line %2): 26Q %3 of TAN MUMA01234B\r\n").arg(b).arg(3 * b - 1).arg(c.second);
+        EXPECT_EQ(read.message, named + "This import takes a file of one batch: import each statement from a file of its "
+                                        "own. Nothing has been imported.");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Deductee_Trans"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM CHALLAN_TRANS"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_TRANS"), 0);
+    }
+}
+
+// A statement file saved as UTF-16 (with either byte-order mark, or none)
+// is refused saying so and that the format is ASCII text, never with its
+// bytes (shown as boxes) as a field's value.
+TEST_F(ImportTest, AUtf16FileIsRefusedAsUtf16) {
+    const QString text = QString::fromLatin1(file({fh(), bh(bhFields()), cd(1, "100.00"), dd("AAAPR1111A", "RAVI", "100.00")}));
+    auto encoded = [&](bool bigEndian, bool mark) {
+        QByteArray out;
+        if (mark) out += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (QChar ch : text) {
+            const char lo = char(ch.unicode() & 0xff), hi = char(ch.unicode() >> 8);
+            out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+        }
+        return out;
+    };
+    struct Case { const char* name; bool bigEndian, mark; };
+    const Case cases[] = {{"le-bom.txt", false, true}, {"le.txt", false, false}, {"be-bom.txt", true, true}, {"be.txt", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = put(encoded(c.bigEndian, c.mark), QString::fromLatin1(c.name));
+        const auto r = tds::transfer::ReadFVUNow(path, db(), DIZO_Main::PrevEnd);
+        EXPECT_EQ(r.verdict, FVUReadResult::Verdict::Invalid);
+        EXPECT_TRUE(r.message.endsWith(path + ": line 1: the file is UTF-16 text (two bytes to a character), and the statement "
+                                              "format is ASCII text, one byte to a character. Save the file as ASCII (ANSI) "
+                                              "text and choose it again"))
+            << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QChar(0)));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DEDUCTOR_MASTER"), 0);
+}
+
 TEST_F(ImportTest, AFailureHalfWayLeavesEveryTableAsItWasAndNamesTheLine) {
     addDeductor(1, "ACME TRADERS", "MUMA01234B", "AAACA1234F");
     db().execute("CREATE TRIGGER no_sita BEFORE INSERT ON DEDUCTEE_MASTER WHEN NEW.DNAME = 'SITA' "

@@ -16,6 +16,7 @@
 #include "returns/etds/deductee.h"
 #include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/DeducteeGrid.h"
+#include "returns/nonsalary/DeducteeRows.h"
 #include "shell/frmMain.h"
 #include "transfer/frmFVUImport.h"
 
@@ -84,6 +85,55 @@ TEST_F(RoundTripTest, Form26QWithTwoChallansAndThreeDeducteesComesBackByteForByt
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEDUCTEE_MASTER")), 3);
 
     expectSameLines(readAll(first), writtenByEditor(4010, QStringLiteral("2025"), 2, out_ + QStringLiteral("/again.txt")));
+}
+
+// A statement with paise in its deductee rows' tax (as files of other
+// programs carry them): each row's "Total Tax Deducted" is the sum of its
+// parts to the paisa when the editor writes the statement again (byte for
+// byte), shows it, and saves the rows. (It showed 1.00, and our own check
+// refused the file the editor wrote.)
+TEST_F(RoundTripTest, PaiseOfAnImportedRowAreShownSavedAndWrittenWhole) {
+    addDeductee(11, "Ravi Transport", "AAAPR1111A");
+    addDeductee(12, "Asha Consultants", "AAAPA2222B");
+    addDeductee(13, "Kiran Carriers", "PANNOTAVBL");
+    StatementFileInput in = input26Q();
+    namespace N = tds::nonsalary;
+    // Kiran's row: 1.28 of tax and 0.05 of cess, 1.33 in all; the first
+    // challan's rows sum to 1001.33 (1001.28 of tax, 0.05 of cess).
+    QStringList& kiran = in.deducteeRows[2];
+    kiran[N::ColTds] = "1.28";
+    kiran[N::ColCess] = "0.05";
+    kiran[N::ColTotalTaxDeducted] = kiran[N::ColTotalTaxDeposited] = "1.33";
+    in.challanRows[0][25] = "1001.33";
+    in.challanRows[0][26] = "1001.28";
+    in.challanRows[0][28] = "0.05";
+    const QString first = out_ + QStringLiteral("/first.txt");
+    const auto written = tds::nonsalary::WriteStatementFile(in, first, db());
+    ASSERT_TRUE(written.written()) << written.message.toStdString();
+    emptyDatabase();
+    ASSERT_TRUE(import(first).imported());
+
+    // Written again from the editor as it shows the statement: the same
+    // lines (the challan's sums agree with its rows, so our check passes it).
+    expectSameLines(readAll(first), writtenByEditor(4010, in.yearEnd, in.quarterIndex, out_ + QStringLiteral("/again.txt")));
+    Frm2627_Q_NewLatest* w = Frm2627_Q_NewLatest::instance();
+    ASSERT_TRUE(w);
+    int row = 0;
+    for (int r = 1; r < w->flx->Rows(); ++r)
+        if (w->flx->TextMatrix(r, N::ColDeducteeName).compare("Kiran Carriers", Qt::CaseInsensitive) == 0) row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->flx->TextMatrix(row, N::ColTotalTaxDeducted), "1.33");
+    EXPECT_EQ(w->flx->TextMatrix(row, N::ColTds), "1.28");
+    // Saved through the editor, the parts stay as they were.
+    QTest::mouseClick(w->CmdSaveDed, Qt::LeftButton);
+    EXPECT_EQ(value("SELECT AmtDed || '/' || DEDCESS || '/' || DEDTOTTAXDEPO FROM Deductee_Trans WHERE DECODE = "
+                    "(SELECT DECODE FROM DEDUCTEE_MASTER WHERE upper(DNAME) = 'KIRAN CARRIERS')"),
+              "1.28/0.05/1.33");
+    // The total the entry works out again is the same sum.
+    tds::nonsalary::RecomputeTotalTaxDeducted(*w->flx, row);
+    EXPECT_EQ(w->flx->TextMatrix(row, N::ColTotalTaxDeducted), "1.33");
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace fvu_test

@@ -165,15 +165,16 @@ TEST_F(DeducteeGridKeys, RowBuffersInsertAndDelete) {
     EXPECT_EQ(grid().TextMatrix(4, ColInternalSrNo), QStringLiteral("12"));
     EXPECT_EQ(grid().CellBackColor(3, ColPan), QColor(224, 224, 224));
 
-    // Delete empties the cell and recomputes the row's total tax deducted.
+    // Delete empties the cell and recomputes the row's total tax deducted,
+    // the sum of its parts to the paisa.
     setRow(grid(), 5, {{ColTds, "3.50"}, {ColRemittanceName, "Dividend"}, {ColRemittanceCode, "16"}, {ColPan, "X"}});
     setRow(grid(), 6, {{ColTds, "2.50"}, {ColCountryName, "Argentina"}, {ColCountryCode, "11"}});
     key(5, ColRemittanceName, Qt::Key_Delete);
     key(6, ColCountryName, Qt::Key_Delete);
     EXPECT_EQ(grid().TextMatrix(5, ColRemittanceCode), QString());
-    EXPECT_EQ(grid().TextMatrix(5, ColTotalTaxDeducted), QStringLiteral("4.00"));
+    EXPECT_EQ(grid().TextMatrix(5, ColTotalTaxDeducted), QStringLiteral("3.50"));
     EXPECT_EQ(grid().TextMatrix(6, ColCountryCode), QString());
-    EXPECT_EQ(grid().TextMatrix(6, ColTotalTaxDeducted), QStringLiteral("2.00"));
+    EXPECT_EQ(grid().TextMatrix(6, ColTotalTaxDeducted), QStringLiteral("2.50"));
     EXPECT_EQ(grid().TextMatrix(5, ColPan), QStringLiteral("X"));
 }
 

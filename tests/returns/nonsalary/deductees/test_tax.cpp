@@ -85,7 +85,8 @@ TEST_F(DeducteeTax, TheChainRunsFromTheEditedStep) {
         {2, "10", "5000", "", "", "", "", "0.00", "0.00", "0.00"},
         // a surcharge typed by hand stays; the cess follows it
         {3, "10", "5000", "100.00", "50.00", "", "100.00", "50.00", "6.00", "156.00"},
-        {4, "10", "5000", "100.00", "50.00", "2.50", "100.00", "50.00", "2.50", "152.00"},
+        // a cess typed by hand: the total is the parts' sum, to the paisa
+        {4, "10", "5000", "100.00", "50.00", "2.50", "100.00", "50.00", "2.50", "152.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
