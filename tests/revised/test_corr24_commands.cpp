@@ -767,7 +767,6 @@ TEST_F(Corr24Commands, TheStatementPrintsTheCorrectionsChallansWholeAndItsVerifi
         w->CmdPrintForm24->click();
         Corr24ReportOutput() = {};
         ASSERT_TRUE(QFile::exists(form24));
-        if (rows == 12) { QFile::remove("/tmp/i90_r12.pdf"); QFile::copy(form24, "/tmp/i90_r12.pdf"); } // DEBUG
         const QStringList words = tds::test::pdfWords(form24);
         ASSERT_FALSE(words.isEmpty()) << "the printed PDF could not be read back";
         QStringList text;
