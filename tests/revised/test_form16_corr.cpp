@@ -232,16 +232,21 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Filed Bank")));
     }
-    // Every heading's words stand whole on the page: none broken inside.
+    // Every heading's words stand whole on the page: none broken inside (a
+    // word cut across lines leaves its first letters as a word of their own).
     QStringList words;
     for (const QString& w : tds::test::pdfWords(pdf)) words << w.section(u' ', 3);
     ASSERT_FALSE(words.isEmpty());
     for (const char* heading : {"S. No.", "TDS Rs.", "Surcharge Rs.", "Health and Education Cess Rs.",
                                 "Total tax deposited Rs.", "Cheque / DD No.", "Bank and branch",
                                 "Date on which tax deposited", "Challan No."})
-        for (const QString& word : QString::fromLatin1(heading).split(u' '))
-            EXPECT_TRUE(words.contains(word)) << word.toStdString() << " of \"" << heading << "\"\n"
-                                              << words.join(u' ').toStdString();
+        for (const QString& word : QString::fromLatin1(heading).split(u' ')) {
+            EXPECT_TRUE(words.contains(word)) << word.toStdString() << " of \"" << heading << "\"";
+            for (const QString& printed : words)
+                EXPECT_FALSE(printed.size() >= 4 && printed.size() < word.size() && word.startsWith(printed))
+                    << "\"" << printed.toStdString() << "\", cut from \"" << word.toStdString() << "\" of \"" << heading
+                    << "\"";
+        }
 }
 
 // After 2019 the correction window's Form 16AA command says the rules no
