@@ -83,6 +83,17 @@ protected:
         w().LoadDeducteeToCombo();
         w().cmbDeductee->setCurrentIndex(w().cmbDeductee->findText(name));
     }
+    // The layout in place, Ravi Kumar's statement of deductor 1 filled, the
+    // print going to the PDF file returned.
+    QString filledToPrint() {
+        EXPECT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
+        const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
+        w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        chooseDeductor(QStringLiteral("1"));
+        chooseEmployee(QStringLiteral("Ravi Kumar"));
+        fill();
+        return pdf;
+    }
     void fill() {
         const std::pair<int, const char*> boxes[] = {{1, "Range 4(1)"}, {2, "  Anil O'Brien  "}, {3, "Mohan"},
                                                      {4, "Director"},   {5, "Manager"},          {7, "600000"},
@@ -317,12 +328,7 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     // town, the state in its own box.
     db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = '12 Marine Lines', ADD5 = 'Mumbai', STATE = '19', "
                                 "PIN = '400002' WHERE DRCODE = 1"));
-    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
-    const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
-    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
-    chooseDeductor(QStringLiteral("1"));
-    chooseEmployee(QStringLiteral("Ravi Kumar"));
-    fill();
+    const QString pdf = filledToPrint();
     w().flx->setTextMatrix(2, 2, QString());
     w().flx->setTextMatrix(2, 3, QString());
     w().flx->setTextMatrix(3, 2, QStringLiteral("28800"));   // item 2, the car
@@ -510,12 +516,7 @@ TEST_F(Form12BA, EscapeOnTheEmployeeBoxAsksOnlyWhetherToQuit) {
 // whole with its place, date and signature on one page, and the headings of
 // items 8 and 9 stand on the page of their tables.
 TEST_F(Form12BA, TheDeclarationAndTheHeadingsStayWithWhatTheyHead) {
-    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
-    const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
-    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
-    chooseDeductor(QStringLiteral("1"));
-    chooseEmployee(QStringLiteral("Ravi Kumar"));
-    fill();
+    const QString pdf = filledToPrint();
     w().CmdPrint->click();
     ASSERT_TRUE(QFile::exists(pdf));
     tds::report::ReportHost host(db());

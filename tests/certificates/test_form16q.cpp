@@ -86,6 +86,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return *w;
     }
+    // A quarterly editor with the Form 16AA button of its Form 27A page, of
+    // deductor 1, the year end and the quarter.
+    tds::salary::Frm24_Q_NewLatest* editorWithForm16AA(const char* yearEnd, int quarter, QAbstractButton*& button) {
+        tds::salary::Frm24_Q_NewLatest::clearExtensions();
+        frm16Q::InstallEditorButton();
+        auto* editor = new tds::salary::Frm24_Q_NewLatest;
+        button = tds::ui::uitest::findButton(editor, QStringLiteral("Form No 16AA"));
+        editor->DeductorCode = 1;
+        editor->PrevYear = QString::fromLatin1(yearEnd);
+        editor->QuarterNo = quarter;
+        return editor;
+    }
     void type(f16::Worksheet& w, int r, int c, const QString& text) {
         w.flx->select(r, c);
         w.flx->setFocus();
@@ -388,14 +400,9 @@ TEST_F(Form16Q, FailedSixteenAASavesLeaveTablesAndWindowAsTheyWere) {
 }
 
 TEST_F(Form16Q, ReachedFromTheEditorsForm27APage) {
-    tds::salary::Frm24_Q_NewLatest::clearExtensions();
-    frm16Q::InstallEditorButton();
-    auto* editor = new tds::salary::Frm24_Q_NewLatest;
-    QAbstractButton* b = tds::ui::uitest::findButton(editor, QStringLiteral("Form No 16AA"));
+    QAbstractButton* b = nullptr;
+    auto* editor = editorWithForm16AA("2019", 3, b);   // a year the rules have Form 16AA
     ASSERT_NE(b, nullptr);
-    editor->DeductorCode = 1;
-    editor->PrevYear = QStringLiteral("2019");   // a year the rules have Form 16AA
-    editor->QuarterNo = 3;
     editor->flx->setTextMatrix(1, 0, QStringLiteral("1"));
     editor->flx->setTextMatrix(1, 56, QStringLiteral("11"));
     editor->flx->setTextMatrix(1, 8, QStringLiteral("650"));
@@ -414,14 +421,9 @@ TEST_F(Form16Q, ReachedFromTheEditorsForm27APage) {
 // After 2019 the editor's Form 16AA button says the rules no longer have the
 // form and opens no worksheet; the particulars window says so as well.
 TEST_F(Form16Q, Form16AAIsNotOfferedForALaterYear) {
-    tds::salary::Frm24_Q_NewLatest::clearExtensions();
-    frm16Q::InstallEditorButton();
-    auto* editor = new tds::salary::Frm24_Q_NewLatest;
-    QAbstractButton* b = tds::ui::uitest::findButton(editor, QStringLiteral("Form No 16AA"));
+    QAbstractButton* b = nullptr;
+    auto* editor = editorWithForm16AA("2020", 4, b);
     ASSERT_NE(b, nullptr);
-    editor->DeductorCode = 1;
-    editor->PrevYear = QStringLiteral("2020");
-    editor->QuarterNo = 4;
     editor->FrameEnable(3);
     DialogScript::answerMessage(MsgResult::OK);
     b->click();

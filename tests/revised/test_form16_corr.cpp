@@ -249,33 +249,6 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
         }
 }
 
-// After 2019 the correction window's Form 16AA command says the rules no
-// longer have the form and opens nothing; Form 16 is printed as before.
-TEST_F(Form16Corr, Form16AAIsNotOfferedForALaterYear) {
-    auto& s = tds::nonsalary::editorServices();
-    s = {};
-    Frm24_Q_NewLatest::SetHooksFactory([](Frm24_Q_NewLatest& w) { return std::make_unique<Corr24Pages>(w); });
-    frm16QCorr::Register();
-    {
-        Frm24_Q_NewLatest window;
-        window.CurDrCode = 70000;
-        window.CurPrevYear = QStringLiteral("2026");
-        window.CurFQuarter = 4;
-        window.Text1[0]->setText(QStringLiteral("ACME TRADERS"));
-        for (int tab = 0; tab < int(window.Frame.size()); ++tab)
-            if (window.Frame[size_t(tab)]->isAncestorOf(window.cmdCertgenAA)) window.EnableTab(tab);
-        // No worksheet opens: a modal window not answered fails the test.
-        dialogs.ok();
-        window.cmdCertgenAA->click();
-        ASSERT_FALSE(dialogs.messages().isEmpty());
-        EXPECT_TRUE(dialogs.messages().back().startsWith(
-            QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the Income-tax Rules no longer prescribe it")))
-            << dialogs.messages().back().toStdString();
-    }
-    Frm24_Q_NewLatest::SetHooksFactory({});
-    s = {};
-}
-
 // Form 16AA in either look, previewed as the user sees it: the plain-text
 // answer shows the same certificate in the fixed-width font.
 TEST_F(Form16Corr, Form16AAPreviewsInBothLooks) {
@@ -363,6 +336,8 @@ TEST_F(Form16Corr, TheCertificateStatesTheRegimeOfTheRowItsFiguresComeFrom) {
     }
 }
 
+// The commands open the worksheet of each form; Form 16AA only for a year
+// end the rules have it.
 TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
     auto& s = tds::nonsalary::editorServices();
     s = {};
@@ -402,6 +377,15 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
                                                                   : QStringList({"ASHA RAO"}));
             EXPECT_EQ(next, QString::fromLatin1(form) == u"16AA");
         }
+        // After 2019 Form 16AA says the rules no longer have the form and
+        // opens nothing (a worksheet would be a modal not answered).
+        window.CurPrevYear = QStringLiteral("2026");
+        dialogs.ok();
+        window.cmdCertgenAA->click();
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().startsWith(
+            QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the Income-tax Rules no longer prescribe it")))
+            << dialogs.messages().back().toStdString();
     }
     Frm24_Q_NewLatest::SetHooksFactory({});
     s = {};
