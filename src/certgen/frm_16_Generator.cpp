@@ -13,7 +13,11 @@
 
 #include "certgen/AnnualDeposits.h"
 #include "certgen/CertgenState.h"
+#include <QHash>
+#include <QSet>
+
 #include "certificates/AnnualForm16.h"
+#include "certificates/frm16AA_q.h"
 #include "masters/frmLister.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -54,6 +58,7 @@ frm_16_Generator::WorksheetOpener& frm_16_Generator::worksheetOpener() {
 }
 
 void frm_16_Generator::ShowGenerator(const QString& formName) {
+    if (formName == QLatin1String("16AA") && !tds::certificates::OfferForm16AA(State().PrevEnd)) return;
     frm_16_Generator w(formName, QApplication::activeWindow());
     DIZO_Main::CenterForm(&w);
     tds::ui::showModal(w);
@@ -351,12 +356,43 @@ bool frm_16_Generator::SaveTempTbl_Details() {
                 f.certNos[qint64(tds::values::numericValueDouble(flxGrd->TextMatrix(r, ColDeCode)))] =
                     flxGrd->TextMatrix(r, ColCertNo);
         f.progress = [this](int done, int) { step(done); };
-        tds::certificates::annual::FillAnnualWorkTable(Connection(), f);
+        const int written = tds::certificates::annual::FillAnnualWorkTable(Connection(), f);
+        if (written < int(f.deCodes.size())) {
+            const bool none = written == 0;
+            tds::ui::msgBox(MissingCertificatesMessage(f.deCodes, none), tds::ui::MsgButtons::OK,
+                            none ? tds::ui::MsgIcon::Exclamation : tds::ui::MsgIcon::Information, kTitle, this);
+            // Nothing to print: no empty preview.
+            if (none) return false;
+        }
         return true;
     } catch (const std::exception& e) {
         logFailure(e, "- SaveTempTbl_Details");
         return false;
     }
+}
+
+QString frm_16_Generator::MissingCertificatesMessage(const std::vector<long long>& ticked, bool none) {
+    QSet<long long> filled;
+    Connection().forEachRow(QStringLiteral("SELECT DECODE FROM Z_16_Annual"), {},
+                            [&](const tds::db::RowView& r) { filled.insert(r.value(0).toInt64()); });
+    QHash<long long, QString> names;
+    for (int r = 1; r < flxGrd->Rows(); ++r)
+        names.insert(qint64(tds::values::numericValueDouble(flxGrd->TextMatrix(r, ColDeCode))),
+                     flxGrd->TextMatrix(r, ColName).trimmed());
+    QStringList missing;
+    for (const long long code : ticked) {
+        if (filled.contains(code)) continue;
+        const QString name = names.value(code);
+        missing << QStringLiteral("    %1 (code %2)").arg(name.isEmpty() ? QStringLiteral("employee") : name).arg(code);
+    }
+    const QString year = State().PrevEnd;
+    const int yearEnd = int(tds::values::numericValueDouble(year));
+    return QStringLiteral("%1\n\n%2\n\nTheir annual Form 16 figures (the salary details of the quarter 4 statement "
+                          "of the year %3-%4) are not stored: open the salary details of that statement and save "
+                          "them, or import its statement file again.")
+        .arg(none ? QStringLiteral("No Form No.%1 was printed: none of the employees ticked has its figures.").arg(formName_)
+                  : QStringLiteral("Form No.%1 is printed without these employees:").arg(formName_),
+             missing.join(u'\n'), QString::number(yearEnd - 1), year.right(2));
 }
 
 bool frm_16_Generator::ReportPrint() {
@@ -377,6 +413,7 @@ bool frm_16_Generator::ReportPrint() {
 }
 
 bool frm_16_Generator::cmdCertgen_Click() {
+    if (formName_ == QLatin1String("16AA") && !tds::certificates::OfferForm16AA(State().PrevEnd)) return false;
     const std::vector<long long> employees = TickedEmployees();
     const int n = int(employees.size());
     cmdCertgen->setEnabled(false);

@@ -88,6 +88,10 @@ public:
     bool SaveTempGrd1Tbl_Details();
     // Refills Z_16_Annual for the ticked employees; false (told) on failure.
     bool SaveTempTbl_Details();
+    // What the user is told when fewer certificates were filled than
+    // employees ticked: the employees without their annual Form 16 figures,
+    // by name, and what is missing; `none` when no certificate was filled.
+    QString MissingCertificatesMessage(const std::vector<long long>& ticked, bool none);
     // Prints the filled work table; false (told) on failure.
     bool ReportPrint();
 

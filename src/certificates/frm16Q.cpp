@@ -94,6 +94,7 @@ form16::Worksheet* frm16Q::instance() { return openCopy<form16::Worksheet, frm16
 
 form16::Worksheet* frm16Q::ShowForm(const QString& e_PrYr, int e_DrCode, long long, const QString& e_FrmNo,
                                      const QString& e_Drname, int e_FQuarter, form16::EmployeeSource source) {
+    if (e_FrmNo == QLatin1String("16AA") && !OfferForm16AA(e_PrYr)) return nullptr;
     try {
         form16::Worksheet* w = instance();
         const form16::Key key{e_PrYr, e_DrCode, e_Drname, e_FQuarter};

@@ -16,6 +16,7 @@
 
 #include "certificates/DeductorBox.h"
 #include "returns/common/StatementPrints.h"
+#include "returns/common/StatementReports.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,11 +28,7 @@ namespace tds::certificates {
 
 // The report one OK prints: file, title and formulas in the order they are
 // set ("DrCode = 5", "194A=1", ...).
-struct StatementReport {
-    QString reportFile;
-    QString title;
-    QStringList formulas;
-};
+using StatementReport = tds::returns::StatementReport;
 
 class frmSelDed : public CertificateDialog {
     Q_OBJECT

@@ -240,6 +240,7 @@ void frm16QCorr::ShowForm(Frm24_Q_NewLatest& window, const QString& formNo) {
 
 void frm16QCorr::ShowForm(QWidget* owner, const f16::Key& key, std::function<const tds::ui::FlexGrid*()> grid,
                           const QString& formNo, std::function<std::vector<QStringList>()> salaryRows) {
+    if (formNo == QLatin1String("16AA") && !tds::certificates::OfferForm16AA(key.prevYear)) return;
     try {
         // The caller's rows are read afresh at every choice: the grid on
         // the caller's screen, never a copy.

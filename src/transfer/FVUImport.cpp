@@ -1,6 +1,7 @@
 #include "transfer/FVUImport.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHash>
 #include <array>
@@ -19,6 +20,7 @@
 #include "returns/etds/statementcheck.h"
 #include "returns/common/StatementRows.h"
 #include "returns/nonsalary/DeducteeRows.h"
+#include "returns/salary/SalaryDetailsData.h"
 #include "shell/DIZO_Lookups.h"
 
 namespace tds::transfer {
@@ -433,6 +435,8 @@ public:
             if (deCode == 0) return;
             ++sdSeq_;
             save24SalaryTrans(deCode);
+            if (std::find(salaryDeductors_.begin(), salaryDeductors_.end(), drCode_) == salaryDeductors_.end())
+                salaryDeductors_.push_back(drCode_);
             report(QStringLiteral("SD"), sdSeq_, sdSeq_);
         } else if (type_ == QLatin1String("S16") || type_ == QLatin1String("C6A") || type_ == QLatin1String("S10") ||
                    type_ == QLatin1String("S88")) {
@@ -860,6 +864,20 @@ private:
     }
 
 public:
+    // Each imported statement's salary rows get the employee's annual Form
+    // 16 row as the salary page's save stores it, so that the certificate
+    // prints straight after the import. After the last line: the section 16
+    // and chapter VI-A sub-records complete a salary row.
+    void storeAnnualForm16() {
+        for (const qint64 drCode : salaryDeductors_) {
+            tds::salary::StatementKey key;
+            key.drCode = int(drCode);
+            key.prevYear = h_.loginYear;
+            key.quarter = h_.quarterNo;
+            tds::salary::SaveStoredAnnualForm16(c_, key);
+        }
+    }
+
     // A challan without deduction rows has no row to take its section from
     // (the record carries none from the year end 2014): it keeps the
     // section its serial had in the statement before the import, or else
@@ -993,6 +1011,7 @@ private:
     }
 
     // ---- SD and its sub-records
+
     void save24SalaryTrans(qint64 deCode) {
         const qint64 srNo = next(QStringLiteral("SrNo"), QStringLiteral("[24_Salary_Trans]"));
         auto n = [&](int k) { return Value(num(k)); };
@@ -1117,6 +1136,7 @@ private:
     QString deductorType_;
     bool haveStatement_ = false;
     qint64 curChSrNo_ = 0, lastChallanSrNo_ = 0, lastSalarySrNo_ = 0;
+    std::vector<qint64> salaryDeductors_;   // the statements with salary rows, in file order
     struct ChallanOwn {
         Value taxApplicable = QString(), bankName = QString(), chequeDate;
         QString section, code;
@@ -1202,6 +1222,7 @@ FVUImportResult ImportFVUFile(const FVUHeader& h, Connection& c, const FVUProgre
         if (!lines.error().isEmpty()) throw std::runtime_error(("cannot read " + h.path + ": " + lines.error()).toStdString());
         if (!checker.finish()) throw changed();
         run.settleChallanSections();
+        run.storeAnnualForm16();
         t.commit();
     } catch (const FileChanged& e) {
         rollback();

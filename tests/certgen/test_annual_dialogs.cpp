@@ -193,7 +193,8 @@ TEST_F(AnnualDialogs, PrintsForm16AndForm16AAToPdf) {
     w_.reset();
     run_.reset();
     scope_.reset();
-    f16::Worksheet& aa = open(QStringLiteral("2024"), QStringLiteral("16AA"));
+    // Of the last year end the rules have Form 16AA.
+    f16::Worksheet& aa = open(QStringLiteral("2019"), QStringLiteral("16AA"));
     aa.txtTDS->setText(QStringLiteral("9000.50"));
     aa.SetTotals();
     const QString pdf = dir_->file(QStringLiteral("aa.pdf"));

@@ -4,6 +4,8 @@
 // own Part B lines and figures, the receipt numbers with and without
 // showAck, and the total in words.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -63,6 +65,10 @@ protected:
     // The text as pdftotext lays it out, pages apart; `change` is run on
     // the fixture before the print.
     QString printedPages(const QString& year, bool showAck, const QString& change = QString()) {
+        return pdfText(printedFile(year, showAck, change));
+    }
+    // The PDF file of that print.
+    QString printedFile(const QString& year, bool showAck, const QString& change = QString()) {
         startRun(year);
         seedFixture(year);
         if (!change.isEmpty()) db().executeScript(change);
@@ -90,9 +96,114 @@ protected:
         const QString file = dir_->file(QStringLiteral("annual_%1_%2.pdf").arg(year).arg(showAck));
         tds::returns::ReportOutput out{tds::report::Destination::PdfFile, file};
         PrintAnnualForm16(db(), p, out, nullptr);
-        return pdfText(file);
+        return file;
     }
 };
+
+// The lines of a PDF file, page by page, top to bottom: the words that
+// pdftotext -bbox places on one line (tops within two points), left to right.
+struct PrintedLine {
+    int page = 0;
+    qreal y = 0;
+    QStringList words;
+    QString text() const { return words.join(u' '); }
+};
+std::vector<PrintedLine> printedLines(const QString& pdf) {
+    struct Word {
+        int page;
+        qreal x, y;
+        QString text;
+    };
+    std::vector<Word> words;
+    for (const QString& w : tds::test::pdfWords(pdf)) {
+        const QStringList f = w.split(u' ');
+        if (f.size() >= 4) words.push_back({f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f.mid(3).join(u' ')});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::abs(a.y - b.y) >= 2) return a.y < b.y;
+        return a.x < b.x;
+    });
+    std::vector<PrintedLine> lines;
+    for (const Word& w : words) {
+        if (lines.empty() || lines.back().page != w.page || std::abs(lines.back().y - w.y) >= 2)
+            lines.push_back({w.page, w.y, {}});
+        lines.back().words << w.text;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Whatever the number of deposits moves the page breaks to, with figures
+// of eight digits: no heading is the last line of a page (the page number
+// aside), each verification stands whole with its signature on one page,
+// and the regime question has its answer beside its last word.
+TEST_F(AnnualLayouts, PageBreaksKeepHeadingsVerificationsAndAnswersWithWhatTheyBelongTo) {
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    const char* const headings[] = {"Summary of amount paid", "I. DETAILS OF TAX", "II. DETAILS OF TAX", "Verification",
+                                    "PART B", "DETAILS OF SALARY PAID", "10. Deductions under Chapter VI-A"};
+    const QStringList amountHeadings{"Gross", "Qualifying", "Deductible", "Amount"};
+    // Each step adds a deposit row to Part A and a line of the employee's
+    // address to the heading of Part B.
+    for (int deposits = 0; deposits <= 40; ++deposits) {
+        SCOPED_TRACE(deposits);
+        const QString pdf = printedFile(
+            QStringLiteral("2024"), true,
+            QStringLiteral("UPDATE FORM_16_Annual SET f1a = 12345678, TotalTaxableIncome = 12345678, f12 = 3456789, "
+                           "IncEdCess = 138272, WhthrOptTx_1115BAC = 'No' WHERE dEcode = 201;"
+                           "UPDATE DEDUCTEE_MASTER SET DNAME = 'Asha Menon' || substr('%2', 1, %1 * 12) "
+                           "WHERE DECODE = 201;"
+                           "CREATE TEMP TABLE g AS SELECT * FROM F16_GRD1_ANNUAL WHERE DECODE = 201 ORDER BY SRNO LIMIT 1;"
+                           "UPDATE g SET SRNO = NULL;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO F16_GRD1_ANNUAL SELECT g.* FROM n, g WHERE %1 > 0;"
+                           "DROP TABLE g;")
+                .arg(deposits)
+                .arg(QStringLiteral(" Lakshmi Devi").repeated(41)));
+        const std::vector<PrintedLine> lines = printedLines(pdf);
+        ASSERT_FALSE(lines.empty()) << "the printed PDF could not be read back";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const PrintedLine& l = lines[i];
+            const bool pageNo = l.words.size() == 1 && pageNumber.match(l.words[0]).hasMatch();
+            if (pageNo) continue;
+            // The last line of its page: the next is on another page, or is
+            // that page's number.
+            const bool last = i + 1 == lines.size() || lines[i + 1].page != l.page ||
+                              (lines[i + 1].words.size() == 1 && pageNumber.match(lines[i + 1].words[0]).hasMatch() &&
+                               (i + 2 == lines.size() || lines[i + 2].page != l.page));
+            if (!last) continue;
+            for (const char* h : headings)
+                EXPECT_FALSE(l.text().startsWith(QString::fromLatin1(h)))
+                    << "page " << l.page << " ends with the heading \"" << l.text().toStdString() << "\"";
+            bool onlyAmountHeadings = true;
+            for (const QString& w : l.words) onlyAmountHeadings = onlyAmountHeadings && amountHeadings.contains(w);
+            EXPECT_FALSE(onlyAmountHeadings) << "page " << l.page << " ends with \"" << l.text().toStdString() << "\"";
+        }
+        int verifications = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].words.value(0) != QLatin1String("Verification")) continue;
+            ++verifications;
+            size_t sign = i + 1;
+            while (sign < lines.size() && !lines[sign].words.contains(QStringLiteral("Designation:"))) ++sign;
+            ASSERT_LT(sign, lines.size());
+            EXPECT_EQ(lines[sign].page, lines[i].page) << "the verification on page " << lines[i].page
+                                                       << " is signed on page " << lines[sign].page;
+        }
+        EXPECT_EQ(verifications, 2);
+        bool asked = false;
+        for (const PrintedLine& l : lines) {
+            const qsizetype q = l.words.indexOf(QStringLiteral("115BAC(1A)?"));
+            if (q < 0) continue;
+            asked = true;
+            EXPECT_EQ(l.words.value(q + 1), QStringLiteral("No")) << l.text().toStdString();
+            EXPECT_EQ(l.words.value(q - 1), QStringLiteral("u/s")) << l.text().toStdString();
+        }
+        EXPECT_TRUE(asked);
+    }
+}
+
+namespace {
 
 } // namespace
 
@@ -224,14 +335,19 @@ TEST_F(AnnualLayouts, ChallansWithoutAChequePartBOverItsPagesAndTheRegime) {
     EXPECT_TRUE(partAWords.contains(QStringLiteral("11111"))) << pages[partA].toStdString();
     EXPECT_FALSE(partAWords.contains(QStringLiteral("0"))) << pages[partA].toStdString();
     // Part B runs onto further pages, each repeating its heading and the
-    // employee's name and PAN, the last ending with line 19.
-    ASSERT_GT(pages.size(), partB + 1) << text.toStdString();
-    for (qsizetype p = partB + 1; p < pages.size(); ++p) {
+    // employee's name and PAN, up to the one with line 19; the verification
+    // follows whole, on that page or the next.
+    qsizetype line19 = -1;
+    for (qsizetype p = partB; p < pages.size(); ++p)
+        if (pages[p].simplified().contains(QStringLiteral("19. Net tax payable (17-18)"))) line19 = p;
+    ASSERT_GT(line19, partB) << text.toStdString();
+    for (qsizetype p = partB + 1; p <= line19; ++p) {
         const QString next = pages[p].simplified();
         for (const char* want : {"Name of the Employee: Asha Menon", "PAN of the Employee: ABCPM1234A", "Particulars"})
             EXPECT_TRUE(next.contains(QString::fromUtf8(want))) << want << "\n" << next.toStdString();
     }
-    EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("19. Net tax payable (17-18)"))) << text.toStdString();
+    const QString signedOn = pages.value(line19).simplified() + u' ' + pages.value(line19 + 1).simplified();
+    EXPECT_TRUE(signedOn.contains(QStringLiteral("Designation: Director"))) << text.toStdString();
     // The regime on its line of Part B.
     const QString b = pages[partB].simplified();
     EXPECT_TRUE(b.contains(QStringLiteral("Whether opting out of taxation u/s 115BAC(1A)? No"))) << b.toStdString();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 #include "certgen/CertgenCommands.h"
 #include "certgen/clsCertgen.h"
@@ -21,10 +22,10 @@ namespace {
 
 class Component : public CertgenTest {
 protected:
-    void prepare(clsCertgen& c, const QString& formName) {
+    void prepare(clsCertgen& c, const QString& formName, const QString& year = QStringLiteral("2024")) {
         c.setDataPath(databasePath());
         c.setClientApp(0);
-        c.setPrevEnd(QStringLiteral("2024"));
+        c.setPrevEnd(year);
         c.setFormName(formName);
         c.setMainBgColor(QStringLiteral("15451044"));
         c.setOSHigherXP(QStringLiteral("False"));
@@ -33,12 +34,14 @@ protected:
 
 } // namespace
 
+// Form 16AA for the last year end the rules have it.
 TEST_F(Component, StartF16OpensTheGeneratorForEachFormName) {
-    for (const char* name : {"16", "16AA"}) {
+    for (const auto& [name, year, shownYear] :
+         {std::tuple{"16", "2024", "2023-24"}, std::tuple{"16AA", "2019", "2018-19"}}) {
         SCOPED_TRACE(name);
         const QString form = QString::fromLatin1(name);
         clsCertgen c;
-        prepare(c, form);
+        prepare(c, form, QString::fromLatin1(year));
         bool shown = false;
         DialogScript::answerModal([&](QDialog& d) {
             shown = true;
@@ -46,7 +49,8 @@ TEST_F(Component, StartF16OpensTheGeneratorForEachFormName) {
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Form No.") + form + QStringLiteral(" Generator"));
             EXPECT_EQ(w->Lbl_head->text(),
-                      QStringLiteral("Form No.") + form + QStringLiteral(" Generator for the Year 2023-24"));
+                      QStringLiteral("Form No.") + form + QStringLiteral(" Generator for the Year ") +
+                          QString::fromLatin1(shownYear));
             EXPECT_EQ(w->cmdCertgen->text(), QStringLiteral("Form &") + form);
             // The run's connection and title behind the shared services.
             EXPECT_EQ(&DIZO_Main::Connection(), &c.run().Connection());
@@ -55,7 +59,7 @@ TEST_F(Component, StartF16OpensTheGeneratorForEachFormName) {
         });
         c.StartF16();
         EXPECT_TRUE(shown);
-        EXPECT_EQ(c.prevEnd(), QStringLiteral("2024"));
+        EXPECT_EQ(c.prevEnd(), QString::fromLatin1(year));
         // A read leaves the colour as it was.
         EXPECT_EQ(c.mainBgColor(), QStringLiteral("15451044"));
         EXPECT_EQ(c.mainBgColor(), QStringLiteral("15451044"));
@@ -91,9 +95,9 @@ TEST_F(Component, PropertiesAndADataFileThatCannotBeOpened) {
 TEST_F(Component, ThePrintCommandsOpenTheGenerator) {
     RegisterCertgenCommands();
     DIZO_Main::DatabasePath = databasePath();
-    DIZO_Main::PrevEnd = QStringLiteral("2024");
-    for (const auto& [id, form] : {std::pair{4019, "16"}, std::pair{5007, "16AA"}}) {
+    for (const auto& [id, form, year] : {std::tuple{4019, "16", "2024"}, std::tuple{5007, "16AA", "2019"}}) {
         SCOPED_TRACE(id);
+        DIZO_Main::PrevEnd = QString::fromLatin1(year);
         QString title;
         DialogScript::answerModal([&](QDialog& d) {
             title = d.windowTitle();
@@ -101,7 +105,7 @@ TEST_F(Component, ThePrintCommandsOpenTheGenerator) {
         });
         tds::shell::Dispatcher::execute(id);
         EXPECT_EQ(title, QStringLiteral("Form No.%1 Generator").arg(QLatin1String(form)));
-        EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2024"));
+        EXPECT_EQ(DIZO_Main::PrevEnd, QString::fromLatin1(year));
     }
     tds::shell::Dispatcher::unregisterComponent(tds::shell::Dispatcher::kCertificateGenerator);
 }

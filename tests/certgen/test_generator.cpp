@@ -131,7 +131,13 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
     // two certificates laid out.
     std::vector<int> bar;
     QObject::connect(w.pbr, &QProgressBar::valueChanged, &w, [&bar](int v) { bar.push_back(v); });
+    // 202 has no worksheet: named, and the others printed.
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
     w.cmdCertgen->click();
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    EXPECT_TRUE(DialogScript::messages().back().startsWith(
+        QStringLiteral("Form No.16 is printed without these employees:\n\n    Bala Iyer (code 202)\n\n")))
+        << DialogScript::messages().back().toStdString();
     EXPECT_EQ(bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(w.pbr->maximum(), 9);
 
@@ -181,6 +187,7 @@ TEST_F(Generator, SelectAllAndPrintSeedsFillsAndPrintsOneReport) {
 
     // A second print adds no deposit row: each employee has its lines.
     QFile::remove(pdf());
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
     w.cmdCertgen->click();
     EXPECT_EQ(column(kDeposits), deposits);
     EXPECT_TRUE(QFile::exists(pdf()));
@@ -200,6 +207,7 @@ TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
         choose(QStringLiteral("1"));
         w.chkSelAll->click();
         QFile::remove(pdf());
+        DialogScript::answerMessage(tds::ui::MsgResult::OK);   // Bala Iyer has no worksheet
         w.cmdCertgen->click();
         const QString text = pdfText(pdf()).simplified();
         ASSERT_FALSE(text.isEmpty());
@@ -209,11 +217,12 @@ TEST_F(Generator, PrintsFromItsOwnTwoLayouts) {
     }
 }
 
+// Form 16AA for the last year end the rules have it.
 TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
-    G& w = open(QStringLiteral("16AA"));
+    G& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
     // Lines from the worksheet are kept, whoever wrote them.
     db().execute(QStringLiteral("INSERT INTO F16_GRD1_ANNUAL (SRNO, PREV_YEAR, DRCODE, DECODE, M_AMOUNT, TotTaxDepo, Fquarter) "
-                                "VALUES (50, '2024', 1, 201, 1000, 1000, 0)"));
+                                "VALUES (50, '2019', 1, 201, 1000, 1000, 0)"));
     choose(QStringLiteral("1"));
     tick(2);   // Asha Menon
     w.cmdCertgen->click();
@@ -222,6 +231,29 @@ TEST_F(Generator, Form16AAPrintsUnderItsOwnNameAndKeepsExistingLines) {
     const QString text = pdfText(pdf()).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("FORM NO. 16AA")));
     EXPECT_TRUE(text.contains(QStringLiteral("Annual")));   // the worksheet's line of no quarter
+}
+
+// After 2019 the rules have no Form 16AA: the generator says so, seeds and
+// prints nothing, and is not offered from the menu either.
+TEST_F(Generator, Form16AAIsNotPrintedForALaterYear) {
+    G& w = open(QStringLiteral("16AA"), QStringLiteral("2025"));
+    choose(QStringLiteral("1"));
+    tick(2);
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    QTest::mouseClick(w.cmdCertgen, Qt::LeftButton);
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(DialogScript::messages().back(),
+              QStringLiteral("Form No. 16AA is not printed for the year 2024-25: the Income-tax Rules no longer prescribe "
+                             "it (the year ending 31/03/2019 is the last it is printed for).\n\nPlease print Form No. 16 "
+                             "for this year."));
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM F16_GRD1_ANNUAL")), QStringLiteral("0"));
+    w_.reset();
+    const int before = int(DialogScript::messages().size());
+    DialogScript::answerMessage(tds::ui::MsgResult::OK);
+    G::ShowGenerator(QStringLiteral("16AA"));   // told, no window
+    EXPECT_EQ(int(DialogScript::messages().size()), before + 1);
+    EXPECT_TRUE(DialogScript::messages().back().startsWith(QStringLiteral("Form No. 16AA is not printed for the year 2024-25")));
 }
 
 TEST_F(Generator, NothingTickedFillsAnEmptyTableAndPrintsNothing) {

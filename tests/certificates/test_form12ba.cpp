@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -81,6 +82,17 @@ protected:
     void chooseEmployee(const QString& name) {
         w().LoadDeducteeToCombo();
         w().cmbDeductee->setCurrentIndex(w().cmbDeductee->findText(name));
+    }
+    // The layout in place, Ravi Kumar's statement of deductor 1 filled, the
+    // print going to the PDF file returned.
+    QString filledToPrint() {
+        EXPECT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
+        const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
+        w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
+        chooseDeductor(QStringLiteral("1"));
+        chooseEmployee(QStringLiteral("Ravi Kumar"));
+        fill();
+        return pdf;
     }
     void fill() {
         const std::pair<int, const char*> boxes[] = {{1, "Range 4(1)"}, {2, "  Anil O'Brien  "}, {3, "Mohan"},
@@ -316,12 +328,7 @@ TEST_F(Form12BA, PrintsTheItemsTotalTheFormsSpellingsAndTheEmployersState) {
     // town, the state in its own box.
     db().execute(QStringLiteral("UPDATE DEDUCTOR_MASTER SET ADD1 = '12 Marine Lines', ADD5 = 'Mumbai', STATE = '19', "
                                 "PIN = '400002' WHERE DRCODE = 1"));
-    ASSERT_TRUE(session_->dir().copyLayout(QStringLiteral("f12BA.html")));
-    const QString pdf = session_->dir().file(QStringLiteral("12ba.pdf"));
-    w().ReportTarget = {tds::report::Destination::PdfFile, pdf};
-    chooseDeductor(QStringLiteral("1"));
-    chooseEmployee(QStringLiteral("Ravi Kumar"));
-    fill();
+    const QString pdf = filledToPrint();
     w().flx->setTextMatrix(2, 2, QString());
     w().flx->setTextMatrix(2, 3, QString());
     w().flx->setTextMatrix(3, 2, QStringLiteral("28800"));   // item 2, the car
@@ -503,4 +510,45 @@ TEST_F(Form12BA, EscapeOnTheEmployeeBoxAsksOnlyWhetherToQuit) {
     tds::test::answerShownBox([window] { QTest::keyClick(window, Qt::Key_Escape); }, QStringLiteral("No"));
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(w().focusWidget(), box);
+}
+
+// However long the perquisites' particulars run, the declaration stands
+// whole with its place, date and signature on one page, and the headings of
+// items 8 and 9 stand on the page of their tables.
+TEST_F(Form12BA, TheDeclarationAndTheHeadingsStayWithWhatTheyHead) {
+    const QString pdf = filledToPrint();
+    w().CmdPrint->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+    tds::report::ReportHost host(db());
+    tds::report::ReportRequest r;
+    r.reportFile = QStringLiteral("\\Report\\f12BA.rpt");
+    r.setFormula(QStringLiteral("SRNO=") + w().srNo());
+    const QString longer = QStringLiteral(" and the furnishing of it").repeated(3);
+    for (int k = 0; k < 24; ++k) {
+        SCOPED_TRACE(k);
+        // Each step makes one more item's particulars run over lines.
+        db().execute(QStringLiteral("UPDATE F12BA_GRD SET fcol2 = fcol2 || ? WHERE SRNO = (SELECT SRNO FROM F12BA_GRD "
+                                    "ORDER BY SRNO LIMIT 1 OFFSET ?)"),
+                     {longer, k % 19});
+        QFile::remove(pdf);
+        host.writePdf(r, pdf);
+        // page -> the words of the page, in reading order
+        std::map<int, QStringList> pages;
+        for (const QString& w : tds::test::pdfWords(pdf)) pages[w.section(u' ', 0, 0).toInt()] << w.section(u' ', 3);
+        ASSERT_FALSE(pages.empty()) << "the printed PDF could not be read back";
+        int declared = -1, signedOn = -1, item8 = -1, table8 = -1, item9 = -1, table9 = -1;
+        for (const auto& [page, words] : pages) {
+            const QString text = words.join(u' ');
+            if (text.contains(QStringLiteral("DECLARATION BY EMPLOYER"))) declared = page;
+            if (text.contains(QStringLiteral("Designation:"))) signedOn = page;
+            if (text.contains(QStringLiteral("8. Valuation of Perquisites")) && item8 < 0) item8 = page;
+            if (text.contains(QStringLiteral("S No.")) && table8 < 0) table8 = page;
+            if (text.contains(QStringLiteral("9. Details of tax,")) && item9 < 0) item9 = page;
+            if (text.contains(QStringLiteral("under section 192(1)")) && table9 < 0) table9 = page;
+        }
+        ASSERT_GE(declared, 0);
+        EXPECT_EQ(signedOn, declared);
+        EXPECT_EQ(item8, table8);
+        EXPECT_EQ(item9, table9);
+    }
 }

@@ -4,6 +4,8 @@
 // leaves nothing and starts nothing, "Generate FV&U..." only after its
 // tab's save, "&Validate e-File..." and "&Validation"'s faults.
 #include <gtest/gtest.h>
+#include <map>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -727,6 +729,76 @@ TEST_F(Corr24Commands, PrintsGoToPdfWithTheCorrectionsText) {
         EXPECT_TRUE(flat.contains(QStringLiteral("Total of 1 row(s) (1 marked Delete, not counted) 100000.00 1500.00 1500.00")))
             << b.toStdString();
         EXPECT_TRUE(flat.contains(QStringLiteral("Total of 1 challan(s) (1 marked Delete, not counted) 1500.00"))) << b.toStdString();
+    }
+}
+
+// The statement prints each challan with its section, tax and challan
+// number as the correction holds them, every cell's value whole on its
+// line, and its verification whole on one page, however many rows push it
+// towards a page's foot.
+TEST_F(Corr24Commands, TheStatementPrintsTheCorrectionsChallansWholeAndItsVerificationWithIt) {
+    Dialogs d;
+    openStatement();
+    toForm27A();
+    ASSERT_TRUE(dir_->copyLayout(QStringLiteral("dos/f24Q4.html")));
+    const QString form24 = returns_ + QStringLiteral("/f24q.pdf");
+    Connection().executeScript(QStringLiteral(
+        "DELETE FROM [24_Deductee_Trans_CORR]; DELETE FROM CHALLAN_TRANS_CORR;"
+        "INSERT INTO CHALLAN_TRANS_CORR (SRNO, DRCODE, PREV_YEAR, FMNO, FQUARTER, CHSRNO, Updt_Code, SecCode, AmtDed, SurChg, "
+        "Cess, Interest, Others, Fee, TotDeposit, BBC, DtTrans, ChNo, BookEntry) VALUES "
+        "(1, 70000, '2024', '24', 2, 1, 'Update', '92B', 272333.00, 0, 10894.00, 0, 0, 0, 283227.00, '0510032', "
+        "'2023-10-07', '20022', 'N'),"
+        "(2, 70000, '2024', '24', 2, 2, '', '92B', 96154.00, 0, 3846.00, 0, 0, 0, 100000.00, '0510032', '2023-11-07', "
+        "'20023', 'N'),"
+        "(3, 70000, '2024', '24', 2, 3, '', '92B', 48077.00, 0, 1923.00, 0, 0, 0, 50000.00, '0510032', '2023-12-07', "
+        "'20024', 'N');"));
+    for (int rows = 1; rows <= 30; ++rows) {
+        SCOPED_TRACE(rows);
+        Connection().execute(QStringLiteral(
+                                 "INSERT INTO [24_Deductee_Trans_CORR] (SRNO, DrCode, Prev_Year, FQUARTER, DeCode, RowNo, "
+                                 "Updt_Code, PAN, EmpSrNo, SecCode, AmtPayCredit, TDSITax, TDSSChg, EducationCess, TotIncDed, "
+                                 "TotTaxDep, ChSrNo, BSRCode, ChNo, DtPayCredit, DtDeduct, DtDeposit) VALUES "
+                                 "(?, 70000, '2024', 2, 0, ?, 'Update', 'ABCPD2121A', 'EMP-00012', '92B', 2546270.00, "
+                                 "254627.00, 0, 10185.00, 264812.00, 264812.00, 1, '0510032', '20022', '2023-09-30', "
+                                 "'2023-09-30', '2023-10-07')"),
+                             {rows, rows});
+        QFile::remove(form24);
+        Corr24ReportOutput() = {tds::report::Destination::PdfFile, form24};
+        w->CmdPrintForm24->click();
+        Corr24ReportOutput() = {};
+        ASSERT_TRUE(QFile::exists(form24));
+        const QStringList words = tds::test::pdfWords(form24);
+        ASSERT_FALSE(words.isEmpty()) << "the printed PDF could not be read back";
+        QStringList text;
+        std::map<int, QStringList> pages;
+        for (const QString& w : words) {
+            text << w.section(u' ', 3);
+            pages[w.section(u' ', 0, 0).toInt()] << w.section(u' ', 3);
+        }
+        // The challans with their section, tax and challan numbers.
+        const QString flat = text.join(u' ');
+        for (const char* line : {"1 92B 272333.00 0.00 10894.00 0.00 0.00 0.00 283227.00",
+                                 "2 92B 96154.00 0.00 3846.00", "3 92B 48077.00 0.00 1923.00"})
+            EXPECT_TRUE(flat.contains(QString::fromLatin1(line))) << line << "\n" << flat.toStdString();
+        for (const char* number : {"20022", "20023", "20024"}) EXPECT_TRUE(text.contains(QString::fromLatin1(number))) << number;
+        // Every value of a row whole: the PAN, the amounts and the dates
+        // (a value cut across lines reads as two words, neither of them it).
+        for (const auto& [whole, each] : {std::pair{"ABCPD2121A", 1}, std::pair{"254627.00", 1}, std::pair{"10185.00", 1},
+                                          std::pair{"30/09/2023", 2}, std::pair{"EMP-00012", 1}})
+            EXPECT_EQ(text.count(QString::fromLatin1(whole)), each * rows) << whole << "\n" << flat.toStdString();
+        static const QRegularExpression figure(QStringLiteral("^[0-9]+[.][0-9]*$"));
+        static const QRegularExpression amount(QStringLiteral("^[0-9]+[.][0-9][0-9]$"));
+        for (const QString& word : text)
+            if (figure.match(word).hasMatch()) EXPECT_TRUE(amount.match(word).hasMatch()) << word.toStdString();
+        for (const char* cut : {"Ces", "ABCPD2121", "A"}) EXPECT_FALSE(text.contains(QString::fromLatin1(cut))) << cut;
+        // The verification on the page of its text and signature.
+        int heading = -1, signature = -1;
+        for (const auto& [page, list] : pages) {
+            if (list.contains(QStringLiteral("Verification"))) heading = page;
+            if (list.join(u' ').contains(QStringLiteral("Signature of the person responsible"))) signature = page;
+        }
+        EXPECT_GE(heading, 0);
+        EXPECT_EQ(heading, signature);
     }
 }
 

@@ -85,9 +85,9 @@ public:
         }
         return out.join(u'\n');
     }
-    f16::Worksheet& open(const QString& form = QStringLiteral("16")) {
+    f16::Worksheet& open(const QString& form = QStringLiteral("16"), const QString& year = QStringLiteral("2024")) {
         delete ws;
-        ws = new f16::Worksheet(frm16QCorr::params(form), {QStringLiteral("2024"), 70000, QStringLiteral("ACME TRADERS"), 2},
+        ws = new f16::Worksheet(frm16QCorr::params(form), {year, 70000, QStringLiteral("ACME TRADERS"), 2},
                                 [this, form] { return frm16QCorr::gridEmployees(grid, form); });
         ws->show();
         QApplication::setActiveWindow(ws);
@@ -97,14 +97,17 @@ public:
         ws->cmbDeductee->setCurrentIndex(ws->cmbDeductee->findText(name));
         ws->cmbDeductee_Click();
     }
-    void fileForm16() {
+    void fileForm16(const QString& year = QStringLiteral("2024")) {
         db().execute(QStringLiteral(
-            "INSERT INTO FORM_16 (SRNO, prev_year, drcode, dEcode, fquarter, TDSCIRC, PERFROM, PERTO, f1a, f1b, f12, "
-            "Sex, Retrn) VALUES (7, '2024', 70000, 501, 2, 'Ward 1', '01/04/2023', '31/03/2024', 50000, 999, 1500, 0, 0)"));
+                         "INSERT INTO FORM_16 (SRNO, prev_year, drcode, dEcode, fquarter, TDSCIRC, PERFROM, PERTO, f1a, f1b, "
+                         "f12, Sex, Retrn) VALUES (7, ?, 70000, 501, 2, 'Ward 1', '01/04/2023', '31/03/2024', 50000, 999, "
+                         "1500, 0, 0)"),
+                     {year});
         db().execute(QStringLiteral("INSERT INTO FORM_16_REB (SRNO, RNO, DESCR, AMT) VALUES (7, 1, 'u/s 88C', 250)"));
-        db().execute(QStringLiteral(
-            "INSERT INTO F16_GRD1 (SRNO, DrCode, prev_year, decode, fquarter, m_Amount, SChg, EdCess, TotTaxDepo, BBC, "
-            "m_Date, ChalNo) VALUES (3, 70000, '2024', 501, 2, 1000, 0, 40, 1040, '0510032', '2023-07-07', '00123')"));
+        db().execute(QStringLiteral("INSERT INTO F16_GRD1 (SRNO, DrCode, prev_year, decode, fquarter, m_Amount, SChg, "
+                                    "EdCess, TotTaxDepo, BBC, m_Date, ChalNo) VALUES (3, 70000, ?, 501, 2, 1000, 0, 40, "
+                                    "1040, '0510032', '2023-07-07', '00123')"),
+                     {year});
     }
 
     Dialogs dialogs;
@@ -195,13 +198,14 @@ TEST_F(Form16Corr, PrintsTheCorrectedFiguresInBothLooks) {
     EXPECT_EQ(value(QStringLiteral("SELECT f1a FROM FORM_16")), QStringLiteral("50000"));
 }
 
+// Form 16AA of the year end 2019, the last the rules have it.
 TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
-    fileForm16();
+    fileForm16(QStringLiteral("2019"));
     db().execute(QStringLiteral("INSERT INTO F16AA_GRD (SRNO, PREV_YEAR, DRCODE, DECODE, FQUARTER, BANK_NAME, MICR, ACC_NO) "
-                                "VALUES (4, '2024', 70000, 501, 2, 'Filed Bank', '400002001', '111')"));
+                                "VALUES (4, '2019', 70000, 501, 2, 'Filed Bank', '400002001', '111')"));
     const QString filed = dump(QStringLiteral("FORM_16")) + dump(QStringLiteral("F16AA_GRD"));
     for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
-    f16::Worksheet& w = open(QStringLiteral("16AA"));
+    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
     ASSERT_EQ(w.cmbDeductee->count(), 1);   // the 80GG row is not a Form 16AA employee
     choose(QStringLiteral("ASHA RAO"));
     const QString pdf = dir_->file(QStringLiteral("f16aa.pdf"));
@@ -228,14 +232,29 @@ TEST_F(Form16Corr, Form16AAParticularsAndBankRowsGoToTheCorrection) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Filed Bank")));
     }
+    // Every heading's words stand whole on the page: none broken inside (a
+    // word cut across lines leaves its first letters as a word of their own).
+    QStringList words;
+    for (const QString& w : tds::test::pdfWords(pdf)) words << w.section(u' ', 3);
+    ASSERT_FALSE(words.isEmpty());
+    for (const char* heading : {"S. No.", "TDS Rs.", "Surcharge Rs.", "Health and Education Cess Rs.",
+                                "Total tax deposited Rs.", "Cheque / DD No.", "Bank and branch",
+                                "Date on which tax deposited", "Challan No."})
+        for (const QString& word : QString::fromLatin1(heading).split(u' ')) {
+            EXPECT_TRUE(words.contains(word)) << word.toStdString() << " of \"" << heading << "\"";
+            for (const QString& printed : words)
+                EXPECT_FALSE(printed.size() >= 4 && printed.size() < word.size() && word.startsWith(printed))
+                    << "\"" << printed.toStdString() << "\", cut from \"" << word.toStdString() << "\" of \"" << heading
+                    << "\"";
+        }
 }
 
 // Form 16AA in either look, previewed as the user sees it: the plain-text
 // answer shows the same certificate in the fixed-width font.
 TEST_F(Form16Corr, Form16AAPreviewsInBothLooks) {
-    fileForm16();
+    fileForm16(QStringLiteral("2019"));
     for (const char* f : {"f16AA_Q.html", "dos/f16AA_Q.html"}) ASSERT_TRUE(dir_->copyLayout(QLatin1String(f))) << f;
-    f16::Worksheet& w = open(QStringLiteral("16AA"));
+    f16::Worksheet& w = open(QStringLiteral("16AA"), QStringLiteral("2019"));
     choose(QStringLiteral("ASHA RAO"));
     const QString pdf = dir_->file(QStringLiteral("f16aa.pdf"));
     for (bool dos : {false, true}) {
@@ -317,6 +336,8 @@ TEST_F(Form16Corr, TheCertificateStatesTheRegimeOfTheRowItsFiguresComeFrom) {
     }
 }
 
+// The commands open the worksheet of each form; Form 16AA only for a year
+// end the rules have it.
 TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
     auto& s = tds::nonsalary::editorServices();
     s = {};
@@ -325,7 +346,7 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
     {
         Frm24_Q_NewLatest window;
         window.CurDrCode = 70000;
-        window.CurPrevYear = QStringLiteral("2024");
+        window.CurPrevYear = QStringLiteral("2019");   // a year Form 16AA is printed for
         window.CurFQuarter = 2;
         window.Text1[0]->setText(QStringLiteral("ACME TRADERS"));
         window.Flx->setCols(68);
@@ -356,6 +377,15 @@ TEST_F(Form16Corr, TheCorrectionWindowsCommandsOpenTheWorksheet) {
                                                                   : QStringList({"ASHA RAO"}));
             EXPECT_EQ(next, QString::fromLatin1(form) == u"16AA");
         }
+        // After 2019 Form 16AA says the rules no longer have the form and
+        // opens nothing (a worksheet would be a modal not answered).
+        window.CurPrevYear = QStringLiteral("2026");
+        dialogs.ok();
+        window.cmdCertgenAA->click();
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().back().startsWith(
+            QStringLiteral("Form No. 16AA is not printed for the year 2025-26: the Income-tax Rules no longer prescribe it")))
+            << dialogs.messages().back().toStdString();
     }
     Frm24_Q_NewLatest::SetHooksFactory({});
     s = {};

@@ -1073,6 +1073,11 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         }
         EXPECT_TRUE(f.contains(QString::fromLatin1(c.closing)));
 
+        // A payee's name of words the page must print whole.
+        if (tag == QLatin1String("26"))
+            db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET DNAME = 'Meera Iyer Shree Ganesh Constructions and "
+                                        "Infrastructures', ADD1 = 'Plot 14 Industrial Estate Phase II Near Railway "
+                                        "Crossing' WHERE DECODE = 801"));
         const QString statement = dir_->file(QStringLiteral("statement%1.pdf").arg(tag));
         const QString chart = dir_->file(QStringLiteral("chart%1.pdf").arg(tag));
         Corr2627ReportOutput() = {tds::report::Destination::PdfFile, statement};
@@ -1091,6 +1096,25 @@ TEST_F(CorrWindow, PrintsOfEachFormGoToPdfWithTheCorrectionsRows) {
         EXPECT_TRUE(s.contains(QStringLiteral("Ravi Kumar")));  // the correction's header
         EXPECT_TRUE(s.contains(QStringLiteral("Meera Iyer")));  // the correction's row
         EXPECT_TRUE(s.contains(QStringLiteral("12345.00")));
+        if (tag == QLatin1String("26")) {
+            // Its heading names the quarter and the year, the deductor is
+            // named as the deductor, and no name is cut inside a word.
+            const QString flat = s.simplified();
+            EXPECT_FALSE(flat.contains(QStringLiteral("(Form 26"))) << flat.toStdString();
+            EXPECT_FALSE(flat.contains(QStringLiteral("year end 2024"))) << flat.toStdString();
+            EXPECT_TRUE(flat.contains(QStringLiteral("Name of the deductor ACME TRADERS"))) << flat.toStdString();
+            EXPECT_FALSE(flat.contains(QStringLiteral("Name of the person responsible for deduction ACME")));
+            QStringList words;
+            for (const QString& word : tds::test::pdfWords(statement)) words << word.section(u' ', 3);
+            for (const char* whole : {"Constructions", "Infrastructures", "ABCPR1234K", "12345.00", "01/07/2023"}) {
+                const QString w = QString::fromLatin1(whole);
+                EXPECT_TRUE(words.contains(w)) << whole << "\n" << words.join(u' ').toStdString();
+                for (const QString& printed : words)
+                    EXPECT_FALSE(printed.size() >= 3 && printed.size() < w.size() && w.startsWith(printed))
+                        << "\"" << printed.toStdString() << "\" cut from \"" << whole << "\"";
+            }
+            db().execute(QStringLiteral("UPDATE DEDUCTEE_MASTER SET DNAME = 'Meera Iyer', ADD1 = NULL WHERE DECODE = 801"));
+        }
         const QString a = tds::test::pdfText(chart);
         ASSERT_FALSE(a.isEmpty());
         EXPECT_TRUE(a.contains(QString::fromLatin1(c.chart)));

@@ -894,6 +894,13 @@ std::unique_ptr<QTextDocument> documentOf(const ReportTemplate& t, const QString
         doc->setProperty(kPagedProp, true);
         QFont f = doc->defaultFont();
         f.setPointSizeF(9.5);
+        // Words print as their letters: shaped, the fonts join "fi", "ffi"
+        // and "ff" into single ligature glyphs, which a PDF's text then
+        // carries as one character each, so that a search for
+        // "Certificate" or "Office" finds nothing. Every family a layout
+        // names takes this strategy from the default font; scripts that
+        // need shaping to be read are shaped all the same.
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
         doc->setDefaultFont(f);
         // A document is laid out once, when its page is given: its contents,
         // margins and device first (no page, no layout).

@@ -17,6 +17,7 @@
 #include "returns/common/GridImport.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/common/StatementPrints.h"
+#include "returns/common/StatementReports.h"
 #include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "shell/DIZO_Lookups.h"
@@ -452,6 +453,24 @@ void CmdPrint27(Frm2627_Q_NewLatest& w) {
     }
 }
 
+void CmdPrint26(Frm2627_Q_NewLatest& w) {
+    if (w.txtF27[3]) w.txtF27[3]->setFocus();
+    // A failed store of the page has been told; the stored statement still prints.
+    w.Update27ADetails();
+    try {
+        // The quarter's statement as the Print tab's "Form No. 26Q" prints it.
+        tds::returns::StatementChoice c;
+        c.form = w.Tag();
+        c.yearEnd = w.CurPrevYear;
+        c.drCode = w.CurDrCode;
+        c.quarterIndex = int(w.CurFQuarter) - 1;
+        const tds::returns::StatementReport r = tds::returns::BuildStatementReport(conn(), c);
+        tds::returns::runReport(r.reportFile, r.title, r.formulas, true, w.ReportTarget, &w);
+    } catch (const std::exception& e) {
+        logFailure(e, "- CmdPrint26_Click");
+    }
+}
+
 void cmdPrint16A(Frm2627_Q_NewLatest& w) {
     try {
         if (!w.Update27ADetails()) return;
@@ -476,10 +495,11 @@ void RegisterImportExportPrintCommands() {
     Frm2627_Q_NewLatest::SetCommandHandler(C::Print27A, [](Frm2627_Q_NewLatest& w) { cmdPrint27A(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::PrintChallan, [](Frm2627_Q_NewLatest& w) { PrintChallan(w); });
     Frm2627_Q_NewLatest::SetCommandHandler(C::Print16A, [](Frm2627_Q_NewLatest& w) { cmdPrint16A(w); });
-    // "Print Form 2&7" shares the statement-print slot with the 26Q print;
-    // only the Form 27 button prints here.
+    // "Print Form 2&6Q" and "Print Form 2&7" share the statement-print
+    // slot: the button showing prints its form.
     Frm2627_Q_NewLatest::SetCommandHandler(C::PrintStatement, [](Frm2627_Q_NewLatest& w) {
         if (!w.CmdPrint27->isHidden()) CmdPrint27(w);
+        else CmdPrint26(w);
     });
 }
 

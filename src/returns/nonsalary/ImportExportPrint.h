@@ -55,6 +55,9 @@ void cmdExportDeductee(Frm2627_Q_NewLatest& w);
 void cmdExportChallan(Frm2627_Q_NewLatest& w);
 void cmdPrint27A(Frm2627_Q_NewLatest& w);
 void PrintChallan(Frm2627_Q_NewLatest& w);
+// The statement print of the form the editor shows: "Print Form 2&6Q"
+// prints the quarter as the Print tab's "Form No. 26Q" does.
+void CmdPrint26(Frm2627_Q_NewLatest& w);
 void CmdPrint27(Frm2627_Q_NewLatest& w);
 void cmdPrint16A(Frm2627_Q_NewLatest& w);
 

@@ -1389,6 +1389,35 @@ void ClearDedSalaryCols(db::Connection& c, const StatementKey& key) {
     }
 }
 
+void SaveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRow& row) {
+    const int year = key.yearNumber();
+    const long long deCode = masterKey(row);
+    // The certificate's worksheet takes what the regime counts.
+    const SalaryRow counted = CountedCells(row, year);
+    const ChapterVIA via = PrepareChapterVIA(counted);
+    saveAnnualForm16(c, key, counted, via);
+    if (year == 2019) removeOthersOf2019(c, key, deCode);
+    if (deCode != 0 && year < 2019) saveOtherDeductions(c, key, row, via);
+}
+
+int SaveStoredAnnualForm16(db::Connection& c, const StatementKey& key) {
+    SalaryRows rows;
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kSalaryTable +
+                     QStringLiteral(" WHERE DrCode = ? AND Prev_Year = ? AND FQuarter = ?"),
+                 statementParams(key))
+            .toInt() == 0)
+        return 0;
+    if (LoadSalaryDetails(c, key, rows) != SalarySource::Stored) return 0;
+    ShowAsThePageWroteThem(rows, key.prevYear);
+    int stored = 0;
+    for (const SalaryRow& row : rows) {
+        if (!named(row)) continue;
+        SaveAnnualForm16(c, key, row);
+        ++stored;
+    }
+    return stored;
+}
+
 int SaveSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows, const Progress& progress) {
     const int missing = FirstRowWithoutEmployee(rows);
     if (missing >= 0) return missing;
@@ -1430,12 +1459,7 @@ int SaveSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& ro
                 row[SD::InternalSrNo] = QString::number(srNo);
             }
 
-            // The certificate's worksheet takes what the regime counts.
-            const SalaryRow counted = CountedCells(row, year);
-            const ChapterVIA via = PrepareChapterVIA(counted);
-            saveAnnualForm16(c, key, counted, via);
-            if (year == 2019) removeOthersOf2019(c, key, deCode);
-            if (deCode != 0 && year < 2019) saveOtherDeductions(c, key, row, via);
+            SaveAnnualForm16(c, key, row);
         }
         t.commit();
     } catch (...) {

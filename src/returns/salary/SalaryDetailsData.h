@@ -331,6 +331,17 @@ std::vector<AnnualForm16Field> AnnualForm16Fields(const StatementKey& key, const
 int SaveSalaryDetails(db::Connection& c, const StatementKey& key, SalaryRows& rows,
                       const Progress& progress = {});
 
+// What the save stores beside each salary row, inside the caller's
+// transaction: the employee's annual FORM_16_Annual row from the figures
+// the row's regime counts and, for year ends before 2019, the other chapter
+// VI-A rows (for 2019 those of 80CCF, 80TTA and 80CCG are removed). The one
+// routine of the salary page's save and of a statement file's import.
+void SaveAnnualForm16(db::Connection& c, const StatementKey& key, const SalaryRow& row);
+// The same for every stored salary row of the statement, each loaded as the
+// salary page shows it: what a save of the page unchanged would store.
+// Returns the rows it stored them for (0 for a statement without salary rows).
+int SaveStoredAnnualForm16(db::Connection& c, const StatementKey& key);
+
 // For year ends up to 2009 (run by the save inside its transaction): the
 // salary columns of the quarter's deduction rows of a challan are emptied,
 // deduction rows of no challan deleted.

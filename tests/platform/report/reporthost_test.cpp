@@ -759,3 +759,50 @@ TEST_F(ReportFixture, PdfFilesAreReadableByTheirOwnerOnly) {
         }
     }
 }
+
+namespace {
+// The ligature characters (U+FB00 to U+FB06) a text holds.
+QString ligaturesIn(const QString& text) {
+    QString found;
+    for (const QChar c : text)
+        if (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) found += c;
+    return found;
+}
+} // namespace
+
+// Words print as their letters, in every family and weight a layout names,
+// in a layout of one document and in one of a document per row: a search
+// for "Certificate" or "Office" in the PDF's text finds them.
+TEST_F(ReportFixture, WordsPrintAsTheirLettersWithoutLigatures) {
+    ReportHost host(conn);
+    conn.executeScript("CREATE TABLE Z_WORDS (No INTEGER);"
+                       "INSERT INTO Z_WORDS VALUES (1); INSERT INTO Z_WORDS VALUES (2);");
+    const QString words = QStringLiteral("Certificate of the Office: tax effected, affixed, officer, fluffy");
+    const QString body = QStringLiteral("<p>%1</p><p style=\"font-family: 'DejaVu Serif'\">%1</p>"
+                                        "<p><b>%1</b></p><table border=\"1\"><tr><th>%1</th><td>%1</td></tr></table>")
+                             .arg(words);
+    const struct Layout {
+        const char* name;
+        const char* header;
+    } layouts[] = {{"Plain", "font: DejaVu Sans\n"}, {"Paged", "query rows: SELECT No FROM Z_WORDS\npages: rows\n"}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const QString paged = QString::fromLatin1(l.name) == u"Paged" ? QStringLiteral("{{#rows}}%1{{/rows}}").arg(body)
+                                                                      : body;
+        writeFile(dir.file(QStringLiteral("Report/%1.html").arg(QLatin1String(l.name))),
+                  QStringLiteral("<!--report\n%1-->\n<html><head><style>body { font-family: \"%2\"; }</style></head>"
+                                 "<body>%3</body></html>")
+                      .arg(QString::fromLatin1(l.header),
+                           QString::fromLatin1(l.name) == u"Plain" ? QStringLiteral("{{font}}") : QStringLiteral("DejaVu Sans"),
+                           paged));
+        ReportRequest r;
+        r.reportFile = QStringLiteral("\\Report\\%1.rpt").arg(QLatin1String(l.name));
+        const QString pdf = dir.file(QStringLiteral("%1.pdf").arg(QLatin1String(l.name)));
+        host.writePdf(r, pdf);
+        const QString text = pdfText(pdf);
+        EXPECT_EQ(ligaturesIn(text), QString()) << text.toStdString();
+        const int expected = QString::fromLatin1(l.name) == u"Paged" ? 8 : 4;
+        for (const char* w : {"Certificate", "Office", "effected", "affixed", "officer", "fluffy"})
+            EXPECT_GE(text.count(QString::fromLatin1(w)), expected) << w << "\n" << text.toStdString();
+    }
+}

@@ -23,6 +23,7 @@
 #include "platform/process/process.h"
 #include "returns/common/GridTransfer.h"
 #include "returns/nonsalary/DeducteeColumns.h"
+#include "returns/common/StatementReports.h"
 #include "returns/nonsalary/ImportExportPrint.h"
 #include "shell/ModInWords.h"
 #include "shell/frmMain.h"
@@ -926,6 +927,46 @@ TEST_F(ImportExportPrint, Form27PrintsTheStoredStatementWithItsSectionFlags) {
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("no such table: Challan_Trans"))) << lastMessage().toStdString();
     EXPECT_FALSE(QFile::exists(pdf()));
     db().execute(QStringLiteral("ALTER TABLE CHALLAN_TRANS_AWAY RENAME TO CHALLAN_TRANS"));
+}
+
+// The 26Q editor's "Print Form 2&6Q", clicked, prints the stored quarter
+// as the Print tab's "Form No. 26Q" prints it: the same report, title and
+// formulas, the statement's rows on the page.
+TEST_F(ImportExportPrint, Form26QPrintsTheStoredStatementAsThePrintTabDoes) {
+    DIZO_Main::PrevEnd = QStringLiteral("2024");
+    Frm2627_Q_NewLatest* w = openStatement(4010, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->CmdPrint26->isHidden());
+    EXPECT_TRUE(w->CmdPrint27->isHidden());
+    copyReport(QStringLiteral("dos/f26Q.html"));
+    db().execute(QStringLiteral("INSERT INTO CHALLAN_TRANS (SRNO, CHSRNO, SecCode, AmtDed, TotDeposit, FMNo, DRCODE, "
+                                "PREV_YEAR, QUARTER, FQUARTER) VALUES (1, 1, '194C', 2000, 2000, '26', 1, '2024', 'Y', 2)"));
+    db().execute(QStringLiteral("INSERT INTO Deductee_Trans (SRNO, DECODE, SECCODE, AMTPAY, AmtDed, FMNo, DRCODE, "
+                                "PREV_YEAR, QUARTER, FQUARTER, CHSRNO, Pan) VALUES "
+                                "(1, 101, '194C', 200000, 2000, '26', 1, '2024', 'Y', 2, 1, 'AAAPA1234A')"));
+    w->EnableTab(3);
+    QFile::remove(pdf());
+    QTest::mouseClick(w->CmdPrint26, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf())) << DialogScript::messages().join(u'\n').toStdString();
+    const auto& request = frmMain::instance()->crpt().request();
+    tds::returns::StatementChoice c;
+    c.form = QStringLiteral("26");
+    c.yearEnd = QStringLiteral("2024");
+    c.drCode = 1;
+    c.quarterIndex = 1;
+    const tds::returns::StatementReport tab = tds::returns::BuildStatementReport(db(), c);
+    EXPECT_TRUE(request.reportFile.endsWith(QStringLiteral("f26Q.rpt"))) << request.reportFile.toStdString();
+    EXPECT_EQ(request.title, QStringLiteral("Form No. 26Q"));
+    EXPECT_EQ(request.title, tab.title);
+    tds::report::ReportRequest expected;
+    for (const QString& f : tab.formulas) expected.setFormula(f);
+    EXPECT_EQ(request.formulas.keys(), expected.formulas.keys());
+    for (const QString& name : expected.formulas.keys())
+        EXPECT_EQ(request.formulas.value(name).toText(), expected.formulas.value(name).toText()) << name.toStdString();
+    const QString text = pdfText(pdf());
+    ASSERT_FALSE(text.isEmpty()) << "the printed PDF could not be read back";
+    for (const char* want : {"ACME TRADERS", "AAAPA1234A", "200000.00", "2000.00"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want << "\n" << text.toStdString();
 }
 
 TEST_F(ImportExportPrint, TheCertificateCommandStoresThePageAndOpensTheCertificates) {
