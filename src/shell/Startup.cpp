@@ -22,6 +22,7 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 #include "shell/SingleInstance.h"
+#include "platform/db/damage.h"
 #include "platform/db/datafolder.h"
 
 #ifndef TDS_VERSION_TEXT
@@ -124,7 +125,13 @@ void EndProgram() {
 }
 
 namespace {
-// What the start tidied is told in a box of its own and kept in the log.
+// What the start found and mended is told in a box of its own and kept in
+// the log.
+void TellAtStart(const QString& text) {
+    modError::LogNote(text, QStringLiteral("Sub - Main "));
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
+}
+
 void TellTidied(const QStringList& tidied) {
     if (tidied.isEmpty()) return;
     QStringList names;
@@ -134,8 +141,7 @@ void TellTidied(const QStringList& tidied) {
                        "or the power failed). What that run left in the Data folder has been removed or made empty "
                        "again: %1. Your data file %2 is as it was; nothing else was changed.")
             .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(tds::settings::mainDatabasePath()));
-    modError::LogNote(text, QStringLiteral("Sub - Main "));
-    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
+    TellAtStart(text);
 }
 } // namespace
 
@@ -148,14 +154,27 @@ bool Main(const QStringList& arguments) {
             return false;
         }
         DatabasePath = tds::settings::mainDatabasePath();
+        // A run that ended before it had finished may have left the data
+        // file damaged: its journal is looked over before SQLite plays it
+        // back, and its pages are checked before any work goes into it.
+        const bool unclean = tds::db::uncleanEnd(tds::settings::dataDir());
+        if (const QString damaged = tds::db::journalDamage(DatabasePath); !damaged.isEmpty())
+            throw tds::db::DbError(damaged, 0, DatabasePath);
         // What a killed backup or conversion left goes before anything else,
         // and the user is told what went (and the log keeps it).
         TellTidied(tds::db::tidyDataFolder(tds::settings::databasePassword()));
+        if (const QString reset = tds::settings::takeRegistryReset(); !reset.isEmpty()) TellAtStart(reset);
         SaveVersionToRegistry();
         OpenConnection(1);
         // A file without the program's tables would let every window fail
         // one by one; it is refused here, as a damaged file is.
         tds::db::schema::requireLayout(Connection(), tds::db::schema::Kind::Main);
+        if (unclean) {
+            if (const QString damaged = tds::db::dataFileDamage(Connection(), DatabasePath); !damaged.isEmpty()) {
+                OpenConnection(0);
+                throw tds::db::DbError(damaged, 0, DatabasePath);
+            }
+        }
         SetSystemDateFormat(QStringLiteral("dd/MM/yyyy"));
 
         ZelEdition = false;
