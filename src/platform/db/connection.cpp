@@ -555,7 +555,8 @@ void Connection::open(const QString& path, const QString& key, Access access) {
     // left, and find the loss only at a page it lacks).
     if (size % 512 != 0)
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is cut short (%2 bytes, not a whole "
-                                     "number of pages), so it is damaged. Restore it from a backup.")
+                                     "number of pages), so it is damaged, or it is not a data file at all. Restore it "
+                                     "from a backup.")
                           .arg(path).arg(size), SQLITE_CORRUPT, path);
     // Opens the handle by the plan and reads the schema, which proves the
     // key: a wrong one (or a file that is not a database) fails there. The
