@@ -308,12 +308,22 @@ int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys) {
 }
 }
 
-QStringList missingTables(Connection& c, Kind kind) {
-    Connection ref;
+namespace {
+// The current layout, made in a scratch database to compare against.
+void makeReference(Connection& ref, Kind kind) {
     ref.create(QStringLiteral(":memory:"), QString());
     createTables(ref, kind);
-    QStringList have = c.tableNames();
-    for (QString& t : have) t = t.toLower();
+}
+QStringList lowered(QStringList names) {
+    for (QString& n : names) n = n.toLower();
+    return names;
+}
+}
+
+QStringList missingTables(Connection& c, Kind kind) {
+    Connection ref;
+    makeReference(ref, kind);
+    const QStringList have = lowered(c.tableNames());
     QStringList missing;
     for (const QString& t : ref.tableNames())
         if (!have.contains(t.toLower())) missing << t;
@@ -323,15 +333,12 @@ QStringList missingTables(Connection& c, Kind kind) {
 
 QStringList missingColumns(Connection& c, Kind kind) {
     Connection ref;
-    ref.create(QStringLiteral(":memory:"), QString());
-    createTables(ref, kind);
-    QStringList have = c.tableNames();
-    for (QString& t : have) t = t.toLower();
+    makeReference(ref, kind);
+    const QStringList have = lowered(c.tableNames());
     QStringList missing;
     for (const QString& t : ref.tableNames()) {
         if (!have.contains(t.toLower())) continue;
-        QStringList cols = c.columnNames(t);
-        for (QString& col : cols) col = col.toLower();
+        const QStringList cols = lowered(c.columnNames(t));
         for (const QString& col : ref.columnNames(t))
             if (!cols.contains(col.toLower())) missing << t + u'.' + col;
     }

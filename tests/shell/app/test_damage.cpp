@@ -89,6 +89,7 @@ protected:
         }
         before = savedRows();
         ASSERT_EQ(before.size(), kRows);
+        unsaved = readAll(path);
         ASSERT_EQ(tds::test::runChild(QStringLiteral("DamageChild.SaveKilledAfterItWroteIntoTheFile"),
                                       {{QStringLiteral("TDS_DAMAGE_DB"), path}, {QStringLiteral("TDS_DAMAGE_KEY"), key}}),
                   tds::test::ChildEnd::Killed);
@@ -98,6 +99,7 @@ protected:
     }
     QString path, key;
     QStringList before;
+    QByteArray unsaved;   // the file before the save
     qint64 baseSize = 0;
 };
 
@@ -168,14 +170,27 @@ TEST_F(StartAfterDamage, AJournalDamagedAfterAKilledSaveIsToldAndNothingIsOpened
         EXPECT_TRUE(readAll(path) == file);
         EXPECT_TRUE(readAll(journalPath) == spoilt);
     }
-    // The journal as the killed save left it undoes the save whole.
-    writeAll(path, file);
-    writeAll(journalPath, journal);
-    expectYearWindow();
-    QString shown;
-    EXPECT_TRUE(start(&shown, false)) << shown.toStdString();
-    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
-    EXPECT_EQ(savedRows(), before);
+    // The journal as the killed save left it undoes the save whole; one a
+    // save killed before it wrote into the file left (its first twelve
+    // bytes not yet written out) is not played back, and nothing is lost.
+    struct Whole {
+        const char* name;
+        QByteArray file, journal;
+    };
+    const std::vector<Whole> whole = {
+        {"as left", file, journal},
+        {"before the save wrote", unsaved, QByteArray(12, '\0') + journal.mid(12)},
+    };
+    for (const Whole& w : whole) {
+        SCOPED_TRACE(w.name);
+        writeAll(path, w.file);
+        writeAll(journalPath, w.journal);
+        expectYearWindow();
+        QString shown;
+        EXPECT_TRUE(start(&shown, false)) << shown.toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        EXPECT_EQ(savedRows(), before);
+    }
 }
 
 // A start after an unclean end (a journal left) checks every page first: a
