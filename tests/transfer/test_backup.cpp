@@ -300,7 +300,7 @@ TEST_F(BackupTest, ADamagedDataFileIsNamedAndNotBackedUp) {
 // among them), and refuses, by name, a table it cannot carry.
 TEST_F(BackupTest, EveryTableAndColumnIsCarriedOrTheBackupRefusesNamingIt) {
     db().execute("ALTER TABLE CHALLAN_TRANS ADD COLUMN LaterNote TEXT");
-    db().execute("UPDATE CHALLAN_TRANS SET LaterNote = 'note ' || SrNo");
+    db().execute("UPDATE CHALLAN_TRANS SET LaterNote = 'memo ' || SrNo");
     BackupSelection sel;
     sel.deductors = {{1, 7}, {2, 7}, {3, 0}, {4, 8}};
     const auto out = backup(sel);
@@ -309,7 +309,7 @@ TEST_F(BackupTest, EveryTableAndColumnIsCarriedOrTheBackupRefusesNamingIt) {
         db::Connection b;
         b.open(out.file, key_);
         EXPECT_EQ(column(b, "SELECT LaterNote FROM CHALLAN_TRANS ORDER BY SrNo"),
-                  (QStringList{"note 1", "note 2", "note 3", "note 4", "note 5"}));
+                  (QStringList{"memo 1", "memo 2", "memo 3", "memo 4", "memo 5"}));
     }
     QFile::remove(out.file);
     db().execute("CREATE TABLE LaterTable (a)");
