@@ -5,13 +5,46 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <QFile>
+#include <unistd.h>
 
 #include "platform/core/protect.h"
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/damage.h"
 #include "platform/db/schema.h"
 
 using namespace tds;
+
+namespace {
+
+// A copy of the data file `path` beside it, owner-only, under a name of its
+// own ("VDB.mdb.before-upgrade", then "...-2" and so on): never over a file.
+QString keepCopy(const QString& path) {
+    QString kept = path + QStringLiteral(".before-upgrade");
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+        kept = path + QStringLiteral(".before-upgrade-%1").arg(n);
+    QFile in(path);
+    const int fd = protect::createOwnerOnly(kept, true);
+    QFile out;
+    bool ok = fd >= 0 && out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && in.open(QIODevice::ReadOnly);
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        ok = !block.isEmpty() && out.write(block) == block.size();
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    if (!out.isOpen() && fd >= 0) ::close(fd);
+    out.close();
+    if (!ok) {
+        QFile::remove(kept);
+        throw db::DbError(QStringLiteral("The database file %1 is of an older layout, and no copy of it could be kept "
+                                         "before bringing it up (%2): it has not been changed.")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+    }
+    return kept;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Before anything else: a core file would hold the database key.
@@ -41,9 +74,22 @@ int main(int argc, char** argv) {
                 // adds is added. An empty file, or one holding none of the
                 // tables, is damaged: it is left for the user to restore,
                 // never filled as if it were new.
+                // A journal a stopped save left is played back on opening:
+                // a damaged one is not, and the file is left as it is.
+                if (const QString damaged = db::journalDamage(f.path); !damaged.isEmpty()) throw db::DbError(damaged);
                 db::Connection c;
                 c.open(f.path, key);
                 if (c.tableNames().isEmpty()) db::schema::requireLayout(c, f.kind);
+                if (const QString newer = db::schema::newerLayoutRefusal(c); !newer.isEmpty()) throw db::DbError(newer);
+                // A file of an older layout is copied as it is before tables
+                // or columns are added to it.
+                if (!db::schema::missingTables(c, f.kind).isEmpty() || !db::schema::missingColumns(c, f.kind).isEmpty()) {
+                    c.close();
+                    const QString kept = keepCopy(f.path);
+                    std::printf("%s: kept as it was in %s\n", qPrintable(QDir::toNativeSeparators(f.path)),
+                                qPrintable(QDir::toNativeSeparators(kept)));
+                    c.open(f.path, key);
+                }
                 for (const QString& what : db::schema::upgradeDatabase(c, f.kind))
                     std::printf("%s: added %s\n", qPrintable(QDir::toNativeSeparators(f.path)), qPrintable(what));
                 continue;

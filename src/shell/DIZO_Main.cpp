@@ -2,6 +2,7 @@
 
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
+#include "platform/db/damage.h"
 #include "platform/db/dbutil.h"
 #include "platform/ui/dialogs.h"
 #include "shell/modError.h"
@@ -58,7 +59,9 @@ void OpenConnection(int flag) {
     Connection().close();
     if (flag == 0) return;
     if (DatabasePath.isEmpty()) DatabasePath = tds::settings::mainDatabasePath();
-    Connection().open(DatabasePath, tds::settings::databasePassword());
+    // A fault of installation.ini, or a damaged file, is told as such (not
+    // as a wrong password).
+    tds::db::openDataFile(Connection(), DatabasePath, tds::settings::databasePassword());
 }
 
 void OpenRecordset(const QString& sql, const tds::db::Params& params) {

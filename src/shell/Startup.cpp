@@ -22,6 +22,7 @@
 #include "shell/modError.h"
 #include "shell/modetds.h"
 #include "shell/SingleInstance.h"
+#include "platform/db/damage.h"
 #include "platform/db/datafolder.h"
 
 #ifndef TDS_VERSION_TEXT
@@ -124,8 +125,14 @@ void EndProgram() {
 }
 
 namespace {
-// What the start tidied, and the job a killed run left undone, are told in
-// a box of their own and kept in the log.
+// What the start found and mended is told in a box of its own and kept in
+// the log.
+void TellAtStart(const QString& text) {
+    modError::LogNote(text, QStringLiteral("Sub - Main "));
+    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
+}
+
+// What the start tidied, and the job a killed run left undone.
 void TellTidied(const QString& job, const QStringList& tidied) {
     if (tidied.isEmpty() && job.isEmpty()) return;
     const QString data = QDir::toNativeSeparators(tds::settings::mainDatabasePath());
@@ -146,8 +153,7 @@ void TellTidied(const QString& job, const QStringList& tidied) {
                               "again: %1. Your data file %2 is as it was; nothing else was changed.")
                    .arg(names.join(QStringLiteral(", ")), data);
     }
-    modError::LogNote(text, QStringLiteral("Sub - Main "));
-    tds::ui::msgBox(text, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, tds::kProductName);
+    TellAtStart(text);
 }
 } // namespace
 
@@ -160,18 +166,35 @@ bool Main(const QStringList& arguments) {
             return false;
         }
         DatabasePath = tds::settings::mainDatabasePath();
+        // A run that ended before it had finished may have left the data
+        // file damaged: its journal is looked over before SQLite plays it
+        // back, and its pages are checked before any work goes into it.
+        // A job left marked as begun is such an end too, whatever its journal.
+        const QString interrupted = tds::db::interruptedJob(tds::settings::dataDir());
+        const bool unclean = tds::db::uncleanEnd(tds::settings::dataDir()) || !interrupted.isEmpty();
+        if (const QString damaged = tds::db::journalDamage(DatabasePath); !damaged.isEmpty())
+            throw tds::db::DbError(damaged, 0, DatabasePath);
         // What a killed backup or conversion left goes before anything else,
         // and the user is told what went (and the log keeps it).
         // So is a job that a killed run began on the data file and never
         // ended (its transaction was rolled back when the file was opened).
-        const QString interrupted = tds::db::interruptedJob(tds::settings::dataDir());
-        TellTidied(interrupted, tds::db::tidyDataFolder(tds::settings::databasePassword()));
-        if (!interrupted.isEmpty()) tds::db::clearInterruptedJob(tds::settings::dataDir());
+        // Both are told once the data file is known whole, so that "as it
+        // was" is true when it is said.
+        const QStringList tidied = tds::db::tidyDataFolder(tds::settings::databasePassword());
+        if (const QString reset = tds::settings::takeRegistryReset(); !reset.isEmpty()) TellAtStart(reset);
         SaveVersionToRegistry();
         OpenConnection(1);
         // A file without the program's tables would let every window fail
         // one by one; it is refused here, as a damaged file is.
         tds::db::schema::requireLayout(Connection(), tds::db::schema::Kind::Main);
+        if (unclean) {
+            if (const QString damaged = tds::db::dataFileDamage(Connection(), DatabasePath); !damaged.isEmpty()) {
+                OpenConnection(0);
+                throw tds::db::DbError(damaged, 0, DatabasePath);
+            }
+        }
+        TellTidied(interrupted, tidied);
+        if (!interrupted.isEmpty()) tds::db::clearInterruptedJob(tds::settings::dataDir());
         SetSystemDateFormat(QStringLiteral("dd/MM/yyyy"));
 
         ZelEdition = false;

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/damage.h"
 #include "shell/Startup.h"
 #include "transfer/CopyEngine.h"
 #include "transfer/DataTables.h"
@@ -145,7 +146,9 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
     const QString tmpl = TemplatePath();
     const QString work = WorkingCopyPath();
     if (!QFileInfo::exists(tmpl)) {
-        out_.error = QStringLiteral("Designation Database (Blank) does not exist.");
+        out_.error = QStringLiteral("Designation Database (Blank) does not exist: the file %1, which every backup starts "
+                                    "from, is missing. Run tdsinit on the program folder to make it again.")
+                         .arg(QDir::toNativeSeparators(tmpl));
         return out_;
     }
     // A working copy left by an interrupted backup is replaced, never reused.
@@ -204,13 +207,56 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
     };
 
     try {
-        CopySession session(target, mainPath_, key_);
+        // The data file is read with the key that opened the working copy:
+        // one whose pages do not open with it is damaged.
+        std::optional<CopySession> opened;
+        try {
+            opened.emplace(target, mainPath_, key_);
+        } catch (const DbError& e) {
+            const int primary = e.code() & 0xFF;
+            if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) throw;
+            QString cause = e.message();
+            const QString lead = QStringLiteral("it is damaged (");
+            if (const qsizetype at = cause.indexOf(lead); at >= 0 && cause.contains(QLatin1String("). Restore")))
+                cause = cause.mid(at + lead.size(), cause.lastIndexOf(QLatin1String("). Restore")) - at - lead.size());
+            else
+                cause = QString::fromUtf8(sqlite3_errstr(e.code()));
+            throw DbError(db::unreadableDataFile(mainPath_, cause), SQLITE_CORRUPT, mainPath_);
+        }
+        CopySession& session = *opened;
+        // A backup copies what it reads: a damaged data file would make a
+        // damaged backup that passes for a good one.
+        if (const QString damaged = db::dataFileDamage(target, mainPath_, session.schema()); !damaged.isEmpty())
+            throw DbError(damaged, SQLITE_CORRUPT, mainPath_);
+        // A backup carries every table and column of the data file. Columns
+        // the template lacks (a converted file's own) are added to the
+        // working copy; a table it lacks is one the backup cannot tell how
+        // to take, so it is refused by name rather than left out.
+        QStringList unknown;
+        for (const QString& t : target.tableNames(session.schema()))
+            if (!session.targetHasTable(t)) unknown << t;
+        if (!unknown.isEmpty())
+            throw DbError(QStringLiteral("the data file %1 holds the tables %2, which this program's backups do not "
+                                         "know (a newer version of the program may have made them), and a backup "
+                                         "without them would not be whole. Nothing has been changed.")
+                              .arg(QDir::toNativeSeparators(mainPath_), unknown.join(QStringLiteral(", "))),
+                          SQLITE_SCHEMA, mainPath_);
+        // Which file a page that does not hold together belongs to: SQLite
+        // says only that one of the two is damaged.
+        auto atFault = [&](const DbError& e) {
+            if ((e.code() & 0xFF) != SQLITE_CORRUPT && (e.code() & 0xFF) != SQLITE_NOTADB) return e.message();
+            if (const QString damaged = db::dataFileDamage(target, mainPath_, session.schema()); !damaged.isEmpty())
+                return damaged;
+            return QStringLiteral("the working copy %1 is damaged (%2); the data file %3 is not. Take the backup again.")
+                .arg(QDir::toNativeSeparators(work), e.message(), QDir::toNativeSeparators(mainPath_));
+        };
         // The tables of the list that the template holds, as it spells them.
         QStringList tables;
         for (const DataTable& t : DataTables()) {
             const QString name = session.targetTableName(t.name);
             if (!name.isEmpty()) tables << name;
         }
+        for (const QString& t : tables) session.addMissingColumns(t);
 
         status({stamp(clock()()) + QStringLiteral(" Starts.."), QStringLiteral("Catching Tables.."),
                 QStringLiteral("Backing up the Data of %1 Deductor(s)").arg(sel.deductors.size())});
@@ -241,7 +287,7 @@ BackupRun::Outcome BackupRun::run(const BackupSelection& sel, const QString& des
                 status({table, QStringLiteral("Record : %1").arg(n), QStringLiteral("Collecting Records....")});
                 status({table, QStringLiteral("Taken..."), QStringLiteral("Written Successfully.."), StatusLine::Colour::Blue});
             } catch (const DbError& e) {
-                throw Stop{table, e.message(), e.code()};
+                throw Stop{table, atFault(e), e.code()};
             }
         };
 

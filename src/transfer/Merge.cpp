@@ -17,6 +17,7 @@
 #include "masters/DeductorRecord.h"
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
+#include "platform/db/damage.h"
 #include "platform/db/valuecheck.h"
 #include "transfer/DataTables.h"
 
@@ -420,6 +421,9 @@ Merge::Outcome Merge::runMerge(const std::vector<TickedDeductor>& ticked) {
     // from it, deleted or written; its values as they are copied.
     QString refused = db::fileDamage(db_, s.schema(), path_);
     if (!refused.isEmpty()) refused += QStringLiteral(" Nothing has been changed.");
+    // The data file the rows go into as well: a merge into damaged pages
+    // would spread the damage over the rows it writes.
+    if (refused.isEmpty()) refused = db::dataFileDamage(db_, db_.path());
     LayoutCheck layout;
     if (refused.isEmpty()) {
         layout = CheckDataFileLayout(db_, s.schema(), db_, path_);

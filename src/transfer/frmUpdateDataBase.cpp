@@ -1,5 +1,7 @@
 #include "transfer/frmUpdateDataBase.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -198,7 +200,7 @@ bool frmUpdateDataBase::openSource(QString* refusal) {
     } catch (const tds::db::DbError& e) {
         // A file another program holds locked proves no password wrong, nor
         // does one with changes beside it, which is not read.
-        if (e.lockedByAnother() || e.changesBeside()) {
+        if (e.lockedByAnother() || e.changesBeside() || (e.code() & 0xFF) == SQLITE_PERM || (e.code() & 0xFF) == SQLITE_CORRUPT) {
             *refusal = e.message();
             return false;
         }

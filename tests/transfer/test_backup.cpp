@@ -253,7 +253,73 @@ TEST_F(BackupTest, AMissingTemplateOrFolderLeavesNothingBehind) {
     QFile::remove(TemplatePath());
     const auto noTemplate = backup(sel);
     EXPECT_FALSE(noTemplate.started);
-    EXPECT_EQ(noTemplate.error, "Designation Database (Blank) does not exist.");
+    // The message names the file that is missing, and how it is made again.
+    EXPECT_EQ(noTemplate.error, "Designation Database (Blank) does not exist: the file " + TemplatePath() +
+                                    ", which every backup starts from, is missing. Run tdsinit on the program folder "
+                                    "to make it again.");
+}
+
+// A data file with a page changed where no copied row lies is not backed
+// up as if whole: the backup says the data file (not the working copy) is
+// damaged and how to restore it, leaves nothing in the folder and the file
+// as it was. The same page changed in a copied table is told the same way.
+TEST_F(BackupTest, ADamagedDataFileIsNamedAndNotBackedUp) {
+    db().close();
+    const QString main = DIZO_Main::DatabasePath;
+    const QByteArray whole = bytes(main);
+    const qsizetype pages = whole.size() / 1024;
+    ASSERT_GT(pages, 20);
+    // A page of the layout, then pages of rows.
+    for (const qsizetype page : {qsizetype(3), pages / 2, pages - 2}) {
+        SCOPED_TRACE(page);
+        QByteArray spoilt = whole;
+        for (int i = 0; i < 32; ++i) spoilt[page * 1024 + 300 + i] = char(spoilt[page * 1024 + 300 + i] ^ 0x33);
+        {
+            QFile f(main);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(spoilt);
+        }
+        BackupSelection sel;
+        sel.deductors = {{1, 7}, {2, 7}, {3, 0}, {4, 8}};
+        const auto out = backup(sel);
+        EXPECT_FALSE(out.finished);
+        EXPECT_TRUE(out.error.contains("The data file " + main + " is damaged: "))
+            << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains("To restore it:")) << out.error.toStdString();
+        EXPECT_FALSE(out.error.contains(WorkingCopyPath())) << out.error.toStdString();
+        EXPECT_EQ(outFiles(), QStringList());
+        EXPECT_FALSE(QFile::exists(WorkingCopyPath()));
+        EXPECT_TRUE(bytes(main) == spoilt);
+    }
+    QFile f(main);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(whole);
+    f.close();
+    db().open(main, key_);
+}
+
+// A backup carries every column of the data file (one the template lacks
+// among them), and refuses, by name, a table it cannot carry.
+TEST_F(BackupTest, EveryTableAndColumnIsCarriedOrTheBackupRefusesNamingIt) {
+    db().execute("ALTER TABLE CHALLAN_TRANS ADD COLUMN LaterNote TEXT");
+    db().execute("UPDATE CHALLAN_TRANS SET LaterNote = 'memo ' || SrNo");
+    BackupSelection sel;
+    sel.deductors = {{1, 7}, {2, 7}, {3, 0}, {4, 8}};
+    const auto out = backup(sel);
+    ASSERT_TRUE(out.finished) << out.error.toStdString();
+    {
+        db::Connection b;
+        b.open(out.file, key_);
+        EXPECT_EQ(column(b, "SELECT LaterNote FROM CHALLAN_TRANS ORDER BY SrNo"),
+                  (QStringList{"memo 1", "memo 2", "memo 3", "memo 4", "memo 5"}));
+    }
+    QFile::remove(out.file);
+    db().execute("CREATE TABLE LaterTable (a)");
+    const auto refused = backup(sel);
+    EXPECT_FALSE(refused.finished);
+    EXPECT_TRUE(refused.error.contains("holds the tables LaterTable, which this program's backups do not know"))
+        << refused.error.toStdString();
+    EXPECT_EQ(outFiles(), QStringList());
 }
 
 // A Data folder this user may not write to: the backup says its working

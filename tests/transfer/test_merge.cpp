@@ -653,3 +653,38 @@ TEST_F(MergeTest, TheRestoreWindowClosesByItsCloseButtonAndByEsc) {
 }
 
 } // namespace
+
+// A merge into a data file with a page changed is refused before anything
+// is read or written, naming that data file (not the file merged from) and
+// how to restore it; the file is left as it was.
+TEST_F(MergeTest, AMergeIntoADamagedDataFileIsRefusedNamingIt) {
+    {
+        db::Connection src;
+        makeDataFile(src, "src.mdb");
+        addDeductor(src, 1, "Alpha Ltd", "AAAAA1111A");
+    }
+    const QString main = db().path();
+    db().close();
+    QByteArray spoilt;
+    {
+        QFile f(main);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        spoilt = f.readAll();
+        const qsizetype at = (spoilt.size() / 1024 - 2) * 1024 + 400;   // a page of rows
+        for (int i = 0; i < 16; ++i) spoilt[at + i] = char(spoilt[at + i] ^ 0x42);
+        f.seek(0);
+        f.write(spoilt);
+    }
+    db().open(main, key_);
+    const auto out = merge(dir_->file("src.mdb"), {{"Alpha Ltd", "AAAAA1111A", false}});
+    EXPECT_EQ(out.result, Merge::Outcome::Result::Failed);
+    EXPECT_TRUE(out.error.startsWith("The data file " + main + " is damaged: the check of its pages found"))
+        << out.error.toStdString();
+    EXPECT_TRUE(out.error.contains("To restore it:")) << out.error.toStdString();
+    db().close();
+    QFile f(main);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == spoilt);
+    f.close();
+    db().open(main, key_);
+}

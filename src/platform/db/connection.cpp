@@ -521,6 +521,17 @@ void Connection::open(const QString& path, const QString& key, Access access) {
     path_ = path;
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 was not found.").arg(path), SQLITE_CANTOPEN);
+    // A file this user may not read proves nothing of its password.
+    if (QFileInfo(path).isDir())
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it is a folder, not a file.").arg(path),
+                      SQLITE_PERM, path);
+    // (Asked of the system, not by opening the file: closing a descriptor
+    // of it would drop the locks another connection of this process holds.)
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: this user may not read it (%2). Let this "
+                                     "user read it, or open it as the user it belongs to.")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      SQLITE_PERM, path);
     const bool readOnly = access == Access::ReadOnly;
     if (readOnly) refuseChangesBeside(path, false);
     // A data file written here is its owner's only, and so are the journals
@@ -532,13 +543,21 @@ void Connection::open(const QString& path, const QString& key, Access access) {
     const qint64 size = QFileInfo(path).size();
     if (size == 0)
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is empty (0 bytes), so it is damaged. "
-                                     "Restore it from a backup.").arg(path), SQLITE_NOTADB);
+                                     "Restore it from a backup.").arg(path), SQLITE_CORRUPT, path);
     // The same for a file shorter than the smallest page (512 bytes): SQLite
     // reads it as a database without tables.
     if (size < 512)
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds only %2 bytes, less than one "
                                      "page of a database, so it is damaged. Restore it from a backup.")
-                          .arg(path).arg(size), SQLITE_NOTADB);
+                          .arg(path).arg(size), SQLITE_CORRUPT, path);
+    // A database is whole pages, each a power of two of at least 512 bytes:
+    // a file of another length was cut short (SQLite would read what is
+    // left, and find the loss only at a page it lacks).
+    if (size % 512 != 0)
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it is cut short (%2 bytes, not a whole "
+                                     "number of pages), so it is damaged, or it is not a data file at all. Restore it "
+                                     "from a backup.")
+                          .arg(path).arg(size), SQLITE_CORRUPT, path);
     // Opens the handle by the plan and reads the schema, which proves the
     // key: a wrong one (or a file that is not a database) fails there. The
     // handle stays open only when the read succeeds.
@@ -576,9 +595,15 @@ void Connection::open(const QString& path, const QString& key, Access access) {
     if (rc != SQLITE_OK) {
         if (lockedByAnother(rc)) throw DbError(inUseText(path), rc);
         if (readOnly && (rc & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
+        // The key opened the first page, but the pages it leads to do not
+        // hold together: the file is damaged, whatever its password.
+        if ((rc & 0xFF) == SQLITE_CORRUPT)
+            throw DbError(QStringLiteral("The database file %1 cannot be opened: it is damaged (%2). Restore it from a "
+                                         "backup.").arg(path, QString::fromUtf8(sqlite3_errstr(rc))),
+                          rc, path);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
-                      rc);
+                      rc, path);
     }
     sqlite3_exec(db_, "PRAGMA foreign_keys = OFF;", nullptr, nullptr, nullptr);
     keepPagesInMemory(db_);
@@ -772,6 +797,20 @@ bool Connection::isAttached(const QString& schema) {
     return false;
 }
 
+// An attached file whose key opened it but whose pages do not hold
+// together is damaged: told as that file's damage, with SQLite's words
+// (not as the failure of the connection's own file, whose statement read
+// it).
+static void refuseDamagedAttachment(const DbError& e, const QString& path, const QString& ownPath) {
+    if ((e.code() & 0xFF) != SQLITE_CORRUPT && !e.message().contains(QLatin1String("malformed database schema"))) return;
+    QString cause = e.message();
+    const QString own = QStringLiteral("(%1): ").arg(ownPath);
+    if (const qsizetype at = cause.indexOf(own); at >= 0) cause = cause.mid(at + own.size());
+    throw DbError(QStringLiteral("The database file %1 cannot be opened: it is damaged (%2). Restore it from a backup.")
+                      .arg(path, cause),
+                  SQLITE_CORRUPT, path);
+}
+
 void Connection::attach(const QString& path, const QString& key, const QString& schema) {
     if (!db_) throw DbError(QStringLiteral("The database connection is not open."));
     checkedSchema(schema);
@@ -808,6 +847,7 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
     } catch (const DbError& e) {
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
+        refuseDamagedAttachment(e, path, path_);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(path, e.message()), e.code());
     }
     // Reading its schema proves the key, as on opening.
@@ -817,9 +857,10 @@ void Connection::attach(const QString& path, const QString& key, const QString& 
         try { detach(schema); } catch (...) {}
         if (lockedByAnother(e.code())) throw DbError(inUseText(path), e.code());
         if ((e.code() & 0xFF) == SQLITE_READONLY) refuseChangesBeside(path, true);
+        refuseDamagedAttachment(e, path, path_);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: it is not a data file of this "
                                      "program or its password does not match this installation's.").arg(path),
-                      e.code());
+                      e.code(), path);
     }
 }
 

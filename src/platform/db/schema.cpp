@@ -10,6 +10,10 @@
 namespace tds::db::schema {
 
 namespace {
+// The version of the current layout. Raise it with every change of the
+// layout (a table, a column, an index) under data/schema.
+constexpr int kLayoutVersion = 1;
+
 QString readResource(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Missing built-in file %1.").arg(path));
@@ -259,7 +263,21 @@ bool hasSingleKey(Connection& c, const QString& table) {
 }
 }
 
+int layoutVersion() { return kLayoutVersion; }
+
+int fileLayoutVersion(Connection& c) { return c.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+QString newerLayoutRefusal(Connection& c) {
+    const int version = fileLayoutVersion(c);
+    if (version <= kLayoutVersion) return QString();
+    return QStringLiteral("The database file %1 cannot be opened: it is of layout version %2, newer than the layout "
+                          "version %3 this program knows (a newer version of the program made it or brought it up). "
+                          "Nothing has been changed in it. Open it with that version of the program or a newer one.")
+        .arg(QDir::toNativeSeparators(c.path())).arg(version).arg(kLayoutVersion);
+}
+
 QStringList upgradeDatabase(Connection& c, Kind kind) {
+    if (const QString newer = newerLayoutRefusal(c); !newer.isEmpty()) throw DbError(newer, SQLITE_CANTOPEN, c.path());
     // The current layout, made in a scratch database to compare against.
     Connection ref;
     ref.create(QStringLiteral(":memory:"), QString());
@@ -337,6 +355,10 @@ QStringList upgradeDatabase(Connection& c, Kind kind) {
                       {Value(QString::fromLatin1(r.is)), Value(QString::fromLatin1(r.code)), Value(QString::fromLatin1(r.was))}) > 0)
             added << QStringLiteral("spelling of %1 in %2").arg(QString::fromLatin1(r.is), table);
     }
+    if (fileLayoutVersion(c) < kLayoutVersion) {
+        c.execute(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
+        added << QStringLiteral("layout version %1").arg(kLayoutVersion);
+    }
     t.commit();
     return added;
 }
@@ -348,12 +370,22 @@ int loadReferenceTable(Connection& c, const QString& table, bool onlyNewKeys) {
 }
 }
 
-QStringList missingTables(Connection& c, Kind kind) {
-    Connection ref;
+namespace {
+// The current layout, made in a scratch database to compare against.
+void makeReference(Connection& ref, Kind kind) {
     ref.create(QStringLiteral(":memory:"), QString());
     createTables(ref, kind);
-    QStringList have = c.tableNames();
-    for (QString& t : have) t = t.toLower();
+}
+QStringList lowered(QStringList names) {
+    for (QString& n : names) n = n.toLower();
+    return names;
+}
+}
+
+QStringList missingTables(Connection& c, Kind kind) {
+    Connection ref;
+    makeReference(ref, kind);
+    const QStringList have = lowered(c.tableNames());
     QStringList missing;
     for (const QString& t : ref.tableNames())
         if (!have.contains(t.toLower())) missing << t;
@@ -361,23 +393,52 @@ QStringList missingTables(Connection& c, Kind kind) {
     return missing;
 }
 
-void requireLayout(Connection& c, Kind kind) {
-    const QStringList missing = missingTables(c, kind);
-    if (missing.isEmpty()) return;
-    const bool none = c.tableNames().isEmpty();
-    QString why;
-    if (none) {
-        why = QStringLiteral("it holds no tables, so it is empty or damaged");
-    } else {
-        constexpr int kShown = 5;
-        QString names = missing.mid(0, kShown).join(QStringLiteral(", "));
-        if (missing.size() > kShown) names += QStringLiteral(" and %1 more").arg(missing.size() - kShown);
-        why = QStringLiteral("it lacks the tables %1 of this program's data files, so it is damaged or not one of them")
-                  .arg(names);
+QStringList missingColumns(Connection& c, Kind kind) {
+    Connection ref;
+    makeReference(ref, kind);
+    const QStringList have = lowered(c.tableNames());
+    QStringList missing;
+    for (const QString& t : ref.tableNames()) {
+        if (!have.contains(t.toLower())) continue;
+        const QStringList cols = lowered(c.columnNames(t));
+        for (const QString& col : ref.columnNames(t))
+            if (!cols.contains(col.toLower())) missing << t + u'.' + col;
     }
-    throw DbError(QStringLiteral("The database file %1 cannot be opened: %2. Restore it from a backup.")
-                      .arg(c.path(), why),
-                  SQLITE_NOTADB);
+    return missing;
+}
+
+void requireLayout(Connection& c, Kind kind) {
+    if (const QString newer = newerLayoutRefusal(c); !newer.isEmpty()) throw DbError(newer, SQLITE_CANTOPEN, c.path());
+    const QStringList missing = missingTables(c, kind);
+    const QStringList columns = missing.isEmpty() ? missingColumns(c, kind) : QStringList();
+    if (missing.isEmpty() && columns.isEmpty()) return;
+    const bool none = c.tableNames().isEmpty();
+    constexpr int kShown = 5;
+    auto listed = [&](const QStringList& names) {
+        QString text = names.mid(0, kShown).join(QStringLiteral(", "));
+        if (names.size() > kShown) text += QStringLiteral(" and %1 more").arg(names.size() - kShown);
+        return text;
+    };
+    if (none)
+        throw DbError(QStringLiteral("The database file %1 cannot be opened: it holds no tables, so it is empty or "
+                                     "damaged. Restore it from a backup.").arg(c.path()),
+                      SQLITE_NOTADB, c.path());
+    // A file that holds the program's tables but not all of them (or not
+    // every column) is of an older layout: tdsinit brings it up, keeping a
+    // copy of it first.
+    const QString why = missing.isEmpty()
+        ? QStringLiteral("its tables lack the columns %1 of this program's layout").arg(listed(columns))
+        : QStringLiteral("it lacks the tables %1 of this program's data files").arg(listed(missing));
+    throw DbError(QStringLiteral("The database file %1 cannot be opened: %2, so it is of an older layout (version %3; "
+                                 "this program's is %4), damaged or not one of them. Nothing has been changed in it. "
+                                 "To bring it up to this program's layout, close the program and run tdsinit on the "
+                                 "program folder (\"tdsinit %5\"), which keeps a copy of the file first; if it is "
+                                 "damaged, restore it from a backup.")
+                      .arg(c.path(), why)
+                      .arg(fileLayoutVersion(c))
+                      .arg(kLayoutVersion)
+                      .arg(QDir::toNativeSeparators(QFileInfo(QFileInfo(c.path()).absolutePath()).absolutePath())),
+                  SQLITE_NOTADB, c.path());
 }
 
 void createDatabase(const QString& path, const QString& key, Kind kind) {
@@ -388,6 +449,7 @@ void createDatabase(const QString& path, const QString& key, Kind kind) {
             Transaction t(c);
             createTables(c, kind);
             loadReferenceData(c);
+            c.execute(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
             t.commit();
             return;
         } catch (...) {

@@ -27,14 +27,30 @@ int loadReferenceData(Connection& c);
 void createDatabase(const QString& path, const QString& key, Kind kind);
 // Brings an existing file up to the current layout without touching its
 // rows: missing tables (with their shipped rows), columns and indexes are
-// added. Returns what was added ("table X", "column X.Y", "index Z").
+// added, and the file takes the current layout version. Returns what was
+// added ("table X", "column X.Y", "index Z", "layout version N"). A file of
+// a newer layout is refused (DbError), unchanged.
 QStringList upgradeDatabase(Connection& c, Kind kind);
 // Tables of the current layout that `c` lacks (compared without regard to
 // case), in name order.
 QStringList missingTables(Connection& c, Kind kind);
+// The layout version a file of the current layout carries (SQLite's
+// user_version): made by createDatabase, brought up by upgradeDatabase. A
+// file made before files carried one reads 0.
+int layoutVersion();
+int fileLayoutVersion(Connection& c);
+// Columns of the current layout that `c`'s tables lack ("TABLE.Column"),
+// for the tables it has.
+QStringList missingColumns(Connection& c, Kind kind);
 // Refuses a file that does not hold the whole current layout (a foreign or
 // damaged file, or one the build has not brought up to date): throws
-// DbError naming the file and the first tables it lacks.
+// DbError naming the file and the first tables or columns it lacks (and,
+// for a file that holds the program's tables, the command that brings it
+// up), or a file of a newer layout version than this program's, naming
+// both versions.
 void requireLayout(Connection& c, Kind kind);
+// The refusal of a file of a newer layout than this program's; "" for one
+// it knows.
+QString newerLayoutRefusal(Connection& c);
 
 } // namespace tds::db::schema

@@ -11,7 +11,7 @@
 
 namespace tds::db {
 
-QString fileDamage(Connection& c, const QString& schema, const QString& shown) {
+QString pageFault(Connection& c, const QString& schema, bool* noMemory) {
     QString found;
     try {
         // One line is enough to refuse the file; "ok" when its pages hold
@@ -24,11 +24,22 @@ QString fileDamage(Connection& c, const QString& schema, const QString& shown) {
     }
     // A page the check could not be given memory for says nothing of the
     // file.
-    if (found.contains(QStringLiteral("error code=%1").arg(SQLITE_NOMEM)))
-        return QStringLiteral("The check of the file %1 needs more memory than the computer could give it: the file was not "
-                              "taken. Close other programs and try again.")
-            .arg(QDir::toNativeSeparators(shown));
+    *noMemory = found.contains(QStringLiteral("error code=%1").arg(SQLITE_NOMEM));
     if (found.size() > 120) found = found.left(120) + QStringLiteral("...");
+    return found;
+}
+
+QString noMemoryForCheck(const QString& shown) {
+    return QStringLiteral("The check of the file %1 needs more memory than the computer could give it: the file was not "
+                          "taken. Close other programs and try again.")
+        .arg(QDir::toNativeSeparators(shown));
+}
+
+QString fileDamage(Connection& c, const QString& schema, const QString& shown) {
+    bool noMemory = false;
+    const QString found = pageFault(c, schema, &noMemory);
+    if (found.isEmpty()) return QString();
+    if (noMemory) return noMemoryForCheck(shown);
     return QStringLiteral("The file %1 is damaged and cannot be taken: the check of its pages found \"%2\".")
         .arg(QDir::toNativeSeparators(shown), found);
 }

@@ -26,6 +26,12 @@ namespace tds::db {
 // what the check found first. A file whose pages cannot even be read is
 // refused the same way.
 QString fileDamage(Connection& c, const QString& schema, const QString& shown);
+// What SQLite's quick check of the file under `schema` found first ("" when
+// its pages hold together), cut to a line. `noMemory` is set when the check
+// could not be given the memory it needed: that says nothing of the file.
+QString pageFault(Connection& c, const QString& schema, bool* noMemory);
+// The refusal of a file whose check could not be given memory.
+QString noMemoryForCheck(const QString& shown);
 
 // The kind of value a column's declared type holds: numbers (yes/no among
 // them), texts, dates, and binary or unknown kinds (which are not checked).

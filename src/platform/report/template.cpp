@@ -1,6 +1,8 @@
 #include "platform/report/template.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
 #include "platform/report/selection.h"
@@ -140,7 +142,20 @@ ReportTemplate loadTemplate(const QString& path, const QSet<QString>& enclosing)
     if (!f.exists()) throw ReportError(QStringLiteral("The report layout %1 is missing.").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report layout %1 cannot be opened: %2").arg(path, f.errorString()));
-    return parseTemplate(QString::fromUtf8(f.readAll()), path, enclosing);
+    const QByteArray bytes = f.readAll();
+    // A layout is text: a file of other bytes (damaged, or replaced) would
+    // print those bytes in place of the report.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    const bool control = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f';
+    });
+    if (utf8.hasError() || control)
+        throw ReportError(QStringLiteral("The report layout %1 is not a report layout: it holds bytes that are not text, "
+                                         "so it is damaged or was replaced. Nothing was printed. Put back the layout "
+                                         "shipped with the program (reinstall it).").arg(path));
+    return parseTemplate(text, path, enclosing);
 }
 
 } // namespace tds::report

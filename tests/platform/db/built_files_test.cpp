@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QSettings>
+#include "platform/core/settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "support/testsupport.h"
 
 using namespace tds;
@@ -70,4 +72,62 @@ TEST(BuiltProgramFolder, TheProgramTargetLeavesOutTestsAndBenchmarks) {
     for (const char* made : {"program/Tdsdesk", "program/tdsinit", "copy_directory"})
         EXPECT_TRUE(commands.contains(QLatin1String(made))) << made;
     for (const char* left : {"tests-bin/", "bench-bin/"}) EXPECT_FALSE(commands.contains(QLatin1String(left))) << left;
+}
+
+// tdsinit brings a data file of an older layout up (a column and a table
+// added, the layout version set), keeping a copy of the file as it was
+// first; one of a newer layout it refuses naming both versions, unchanged.
+TEST(BuiltProgramFolder, TdsinitBringsAnOlderLayoutUpAfterKeepingACopy) {
+    const QString tdsinit = test::builtProgramDir() + "/tdsinit";
+    if (!QFileInfo::exists(tdsinit)) GTEST_SKIP() << "no built tdsinit at " << tdsinit.toStdString();
+    test::TempProgramDir dir;
+    dir.makeDatabases();
+    const QString main = settings::mainDatabasePath(), key = settings::databasePassword();
+    auto read = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto run = [&](QString* out, QString* err) {
+        QProcess p;
+        p.start(tdsinit, {dir.path()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    };
+    {
+        db::Connection c;
+        c.open(main, key);
+        EXPECT_EQ(db::schema::fileLayoutVersion(c), db::schema::layoutVersion());
+        QStringList keep = c.columnNames("Challan_Trans");
+        keep.removeIf([](const QString& col) { return col.compare("ChqNo", Qt::CaseInsensitive) == 0; });
+        c.executeScript(QString("CREATE TABLE Older AS SELECT %1 FROM Challan_Trans; DROP TABLE Challan_Trans; "
+                                "ALTER TABLE Older RENAME TO Challan_Trans; DROP TABLE FILELOG; PRAGMA user_version = 0;")
+                            .arg(keep.join(',')));
+        c.execute("INSERT INTO Challan_Trans (SrNo, DrCode) VALUES (41, 1)");
+    }
+    const QByteArray older = read(main);
+    QString out, err;
+    ASSERT_EQ(run(&out, &err), 0) << err.toStdString();
+    const QString kept = main + ".before-upgrade";
+    EXPECT_TRUE(out.contains(QDir::toNativeSeparators(main) + ": kept as it was in " + QDir::toNativeSeparators(kept)))
+        << out.toStdString();
+    EXPECT_TRUE(read(kept) == older);
+    EXPECT_EQ(test::fileMode(kept), 0600);
+    {
+        db::Connection c;
+        c.open(main, key);
+        EXPECT_EQ(db::schema::fileLayoutVersion(c), db::schema::layoutVersion());
+        EXPECT_TRUE(db::schema::missingColumns(c, db::schema::Kind::Main).isEmpty());
+        EXPECT_TRUE(db::schema::missingTables(c, db::schema::Kind::Main).isEmpty());
+        EXPECT_EQ(c.scalar("SELECT DrCode FROM Challan_Trans WHERE SrNo = 41").toInt(), 1);
+        c.execute(QString("PRAGMA user_version = %1").arg(db::schema::layoutVersion() + 1));
+    }
+    const QByteArray newer = read(main);
+    EXPECT_NE(run(&out, &err), 0);
+    EXPECT_TRUE(err.contains(QString("it is of layout version %1, newer than the layout version %2 this program knows")
+                                 .arg(db::schema::layoutVersion() + 1)
+                                 .arg(db::schema::layoutVersion())))
+        << err.toStdString();
+    EXPECT_TRUE(read(main) == newer);
 }

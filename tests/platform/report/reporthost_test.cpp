@@ -151,6 +151,17 @@ TEST_F(ReportFixture, RefusesBadRequestsAndLayouts) {
     writeFile(dir.file("Report/Needs.html"), "<!--report\ntable: SYSPARAM\nquery n: SELECT {@DrCode}\n-->x");
     writeFile(dir.file("Report/Broken.html"), "{{#rows}} never closed");
     writeFile(dir.path() + "/Outside.html", "secret");
+    // A layout replaced by random bytes.
+    {
+        QFile f(dir.file("Report/Random.html"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        quint32 x = 88;
+        for (int i = 0; i < 4096; ++i) {
+            x = x * 1103515245u + 12345u;
+            const char c = char(x >> 24);
+            f.write(&c, 1);
+        }
+    }
     struct Case { QString file; QString selection; QString messagePart; };
     const std::vector<Case> cases = {
         {"\\Report\\Missing.rpt", "", "is missing"},
@@ -163,6 +174,7 @@ TEST_F(ReportFixture, RefusesBadRequestsAndLayouts) {
         {"\\Report\\Header.rpt", "", "(line 2)"},
         {"\\Report\\Needs.rpt", "", "formula field DrCode"},
         {"\\Report\\Broken.rpt", "", "Broken.html"},
+        {"\\Report\\Random.rpt", "", "Random.html is not a report layout: it holds bytes that are not text"},
         {"\\Report\\Sysparam_List.rpt", "{SYSPARAM.Password} = 'x'", "{SYSPARAM.Password}"},
         {"\\Report\\Sysparam_List.rpt", "{NOSUCH.Sect} = 'x'", "not a field of the database"},
         {"\\Report\\Sysparam_List.rpt", "{SYSPARAM.Sect} = ", "ends too early"},
