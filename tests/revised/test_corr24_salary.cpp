@@ -714,6 +714,48 @@ TEST_F(Corr24Salary, TheTaxFollowsEveryEntryOfTheRow) {
     }
 }
 
+// Employee A of the old regime leaves the standard deduction and the 80C
+// deductible blank: the tab counts the law's 50,000 and the 1,50,000 of the
+// gross, shows them grey in the blank cells, and the tax is the hand
+// figure (1,07,140) as on the editor's page. A deductible typed above its
+// gross is refused with both figures named, and a gross lowered below it.
+TEST_F(Corr24Salary, BlankDeductionsCountAndADeductibleAboveItsGrossIsRefused) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    const auto employees = tds::test::blankDeductionsOf(2026);
+    const auto& e = employees[1];   // AMIT SHARMA, old regime
+    ASSERT_EQ(std::string(e.regime), "Yes");
+    addEmployee(tab, 1, e);
+    for (const auto& step : e.steps)
+        typeIntoCellOnWindow(*tab.g, 1, Corr24SalColumnOf(step.col), QString::fromLatin1(step.typed));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+    const int standard = Corr24SalColumnOf(SD::Ded16_ia), c80 = Corr24SalColumnOf(SD::C80),
+              c80Gross = Corr24SalColumnOf(SD::C80Gross);
+    EXPECT_EQ(tab.cell(1, standard), QString());
+    EXPECT_EQ(tab.g->CellBlankText(1, standard), QStringLiteral("50000.00"));
+    EXPECT_EQ(tab.g->CellForeColor(1, standard), QColor(128, 128, 128));
+    EXPECT_EQ(tab.cell(1, c80), QString());
+    EXPECT_EQ(tab.g->CellBlankText(1, c80), QStringLiteral("150000.00"));
+
+    d.ok();
+    typeIntoCellOnWindow(*tab.g, 1, c80, QStringLiteral("200000"));
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("200000.00")) &&
+                d.messages().last().contains(QStringLiteral("150000.00")))
+        << d.messages().last().toStdString();
+    pressOnWindow(tab.g, Qt::Key_Escape);
+    EXPECT_EQ(tab.cell(1, c80), QString());
+    typeIntoCellOnWindow(*tab.g, 1, c80, QStringLiteral("150000"));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+    d.ok();
+    typeIntoCellOnWindow(*tab.g, 1, c80Gross, QStringLiteral("100000"));
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("100000.00"))) << d.messages().last().toStdString();
+    pressOnWindow(tab.g, Qt::Key_Escape);
+    EXPECT_EQ(tab.cell(1, c80Gross), QStringLiteral("150000.00"));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+}
+
 // A tax typed by hand stays through the entries after it; Ctrl+F1 from a
 // column other than the tax's computes it again, and it follows the row
 // from then on, the regime's list among its entries.

@@ -297,6 +297,44 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE FQUARTER = 4")), 3);
 }
 
+// The same employees with the standard deduction and the 80C deductible
+// left blank: the law gives the old regime 50,000 and 80C its gross within
+// 80CCE's 1,50,000, the new regime of 2024 50,000; the sub-records state
+// those figures, the file is the one of the cells typed, byte for byte.
+TEST_F(EFile24Test, BlankDeductionsStateWhatTheyCount) {
+    addDeductor();
+    addEmployee(11, QStringLiteral("Anil Sharma"), QStringLiteral("W"));
+    addEmployee(12, QStringLiteral("Beena Rao"), QStringLiteral("MS"));
+    showWindow();
+    const int year = 2024;
+    fillPages(QString::number(year), 3);
+    fillGrid(w().Flx1, {kChallan1});
+    fillGrid(w().flx, {kDeduction1});
+    Cells oldBlank = kEmployeeOld, newBlank = kEmployeeNew;
+    for (Cells* c : {&oldBlank, &newBlank}) {
+        c->erase(SD::Ded16_ia);
+        c->erase(SD::C80);
+    }
+    fillGrid(w().flxSal, {oldBlank, newBlank});
+
+    const QString output = out_ + QStringLiteral("/q4_blank.txt");
+    answerThrough(output);
+    pressEFile();
+    ASSERT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+    EXPECT_EQ(tds::test::checkedFault(output), QString());
+
+    Lines expected;
+    expected.add(18, fileHeader());
+    Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
+    bh[50] = "1356300.00";
+    bh = with(bh, {{70, "0"}, {71, "0.00"}});
+    expected.add(72, bh);
+    expected.add(41, challan1Record(year, "1"));
+    expected.add(54, deduction1Record(year));
+    addEmployees(expected, year);
+    EXPECT_EQ(readAll(output).toStdString(), fileOf(expected.lines).toStdString());
+}
+
 TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
     // All six amounts 0: nil, though the total deposit stored is not; the
     // record's total is its parts' sum, 0.
