@@ -1039,6 +1039,16 @@ Decimal blankDeductible(const QStringList& row, int yearEnd, const TargetColumn&
     return minOf(from, Decimal(d.most(yearEnd)));
 }
 
+// What section 16(ia) allows the row, `most` being what it counts: the
+// salary where that is less than the year's figure, else the figure.
+QString standardDeductionRule(const QStringList& row, int yearEnd, const TargetColumn& target, const Decimal& most) {
+    if (most < standardDeductionLimit(row, yearEnd, target))
+        return QStringLiteral("section 16(ia) allows a standard deduction of at most the salary of the year, %1.")
+            .arg(V::formatAmount(most));
+    return QStringLiteral("section 16(ia) allows the %2 tax regime a standard deduction of at most %1 in the year.")
+        .arg(V::formatAmount(most), onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
+}
+
 } // namespace
 
 int RegimeFlag(const QStringList& row, int regimeCol) {
@@ -1087,16 +1097,9 @@ QString BlankCellReason(const QStringList& row, int col, int yearEnd, const Targ
     if (col < 0 || !V::numericValue(row.value(col)).isZero()) return {};
     for (const LimitedCell& l : LimitedCells(row, yearEnd, target)) {
         if (l.col != col || !l.blank) continue;
-        if (col == placed(target, SD::Ded16_ia)) {
-            if (l.counted < standardDeductionLimit(row, yearEnd, target))
-                return QStringLiteral("Left blank, it counts %1: section 16(ia) gives the standard deduction of the "
-                                      "year, at most the salary, %1.")
-                    .arg(V::formatAmount(l.counted));
-            return QStringLiteral("Left blank, it counts %1: the standard deduction section 16(ia) gives the %2 tax "
-                                  "regime in the year.")
-                .arg(V::formatAmount(l.counted),
-                     onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
-        }
+        if (col == placed(target, SD::Ded16_ia))
+            return QStringLiteral("Left blank, it counts %1: ").arg(V::formatAmount(l.counted)) +
+                   standardDeductionRule(row, yearEnd, target, l.counted);
         for (const DeductibleCell& d : deductibleCells()) {
             if (placed(target, d.deductible) != col) continue;
             const QString from = valueAt(row, target, d.qualifying).isZero() ? QStringLiteral("gross")
@@ -1173,14 +1176,8 @@ QString NotCountedReason(const QStringList& row, int col, int yearEnd, const Tar
             const bool onNew = onNewRegime(row, yearEnd, target);
             if (onNew && !modTax::NewRegimeAllows(QString::number(yearEnd), c.claim, V::numericValue(row.value(col)).toDouble()))
                 return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
-            if (l.counted < standardDeductionLimit(row, yearEnd, target))
-                return QStringLiteral("The amount above %1: section 16(ia) allows a standard deduction of at most the "
-                                      "salary of the year, %1.")
-                    .arg(V::formatAmount(l.counted));
-            return QStringLiteral("The amount above %1: section 16(ia) allows the %2 tax regime a standard "
-                                  "deduction of at most %1 in the year.")
-                .arg(V::formatAmount(l.counted),
-                     onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
+            return QStringLiteral("The amount above %1: ").arg(V::formatAmount(l.counted)) +
+                   standardDeductionRule(row, yearEnd, target, l.counted);
         }
     }
     return {};

@@ -175,6 +175,21 @@ void addEmployees(Lines& l, int y) {
     else if (y >= 2024) addSubRecord(l, "C6A", "2", "1", {"80CCH", "1000.00", "2000.00", "", ""});
 }
 
+// The whole file of the fourth quarter: kChallan1, kDeduction1 and the two
+// employees.
+Lines fourthQuarter(int year) {
+    Lines expected;
+    expected.add(18, fileHeader());
+    Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
+    bh[50] = "1356300.00";
+    if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
+    expected.add(72, bh);
+    expected.add(41, challan1Record(year, "1"));
+    expected.add(54, deduction1Record(year));
+    addEmployees(expected, year);
+    return expected;
+}
+
 } // namespace
 
 TEST_F(EFile24Test, FirstQuarterWithTwoChallansIsWrittenLoggedAndHandedOver) {
@@ -283,16 +298,7 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
         // The file kept passes the whole-file check.
         EXPECT_EQ(tds::test::checkedFault(output), QString());
 
-        Lines expected;
-        expected.add(18, fileHeader());
-        Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
-        bh[50] = "1356300.00";
-        if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
-        expected.add(72, bh);
-        expected.add(41, challan1Record(year, "1"));
-        expected.add(54, deduction1Record(year));
-        addEmployees(expected, year);
-        EXPECT_EQ(readAll(output).toStdString(), fileOf(expected.lines).toStdString());
+        EXPECT_EQ(readAll(output).toStdString(), fileOf(fourthQuarter(year).lines).toStdString());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE FQUARTER = 4")), 3);
 }
@@ -323,16 +329,7 @@ TEST_F(EFile24Test, BlankDeductionsStateWhatTheyCount) {
     ASSERT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
     EXPECT_EQ(tds::test::checkedFault(output), QString());
 
-    Lines expected;
-    expected.add(18, fileHeader());
-    Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
-    bh[50] = "1356300.00";
-    bh = with(bh, {{70, "0"}, {71, "0.00"}});
-    expected.add(72, bh);
-    expected.add(41, challan1Record(year, "1"));
-    expected.add(54, deduction1Record(year));
-    addEmployees(expected, year);
-    EXPECT_EQ(readAll(output).toStdString(), fileOf(expected.lines).toStdString());
+    EXPECT_EQ(readAll(output).toStdString(), fileOf(fourthQuarter(year).lines).toStdString());
 }
 
 TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {
