@@ -202,12 +202,24 @@ inline std::vector<SalaryTaxEmployee> employeesOf2023() {
 // never more than the salary; a blank deductible amount counts its gross
 // amount within the limit the Act fixes in figures (80CCE 1,50,000,
 // 80CCD(1B) 50,000, 80TTA 10,000, 80E none) and nothing where the limit
-// hangs on what the row does not hold (80D). The old regime's slabs: nil to
+// hangs on what the row does not hold (80D); before 2019 there is no
+// standard deduction to count. The old regime's slabs: nil to
 // 2.5 lakh, 5% to 5 lakh, 20% to 10 lakh, 30% above; cess 4%. The rebate
 // under section 87A is typed before 2026 (the cell stays blank).
 inline std::vector<SalaryTaxEmployee> blankDeductionsOf(int yearEnd) {
     namespace SD = tds::salary::SD;
     switch (yearEnd) {
+    case 2018:
+        // Before the Finance Act 2018 there is no standard deduction: a blank
+        // cell counts nothing. Cess 3%.
+        return {
+            // 6,00,000: 12,500 + 20,000 = 32,500; cess 975, 980: 33,480.
+            // 80C 1,50,000 (80CCE): 4,50,000: 5% of 2,00,000 = 10,000; cess
+            // 300: 10,300.
+            {"SITA RAM", "M", "",
+             {{SD::Sal17_1, "600000", "600000.00", "32500", "", "0", "980", "33480.00"},
+              {SD::C80Gross, "150000", "450000.00", "10000", "", "0", "300", "10300.00"}}},
+        };
     case 2019:
         // Finance Act 2018: standard deduction 40,000; no new regime.
         return {

@@ -285,6 +285,7 @@ struct BlankCounted {
     std::vector<int> countNothing;
 };
 const BlankCounted kBlankCounted[] = {
+    {2018, "SITA RAM", "", {{SD::Ded16_ia, ""}, {SD::C80, "150000.00"}}, {}},
     {2019, "LATA IYER", "", {{SD::Ded16_ia, "40000.00"}, {SD::C80, "150000.00"}, {SD::TTA80, "10000.00"}}, {}},
     {2019, "MOHAN LAL", "", {{SD::Ded16_ia, "30000.00"}}, {}},
     {2024, "NEHA GUPTA", "No", {{SD::Ded16_ia, "50000.00"}, {SD::C80, ""}}, {}},
@@ -305,13 +306,13 @@ QString tipOf(PageWindow& w, int row, int col) {
 } // namespace
 
 // A user who types the salary slip and leaves the standard deduction and
-// the deductible amounts to the program, in year ends 2019, 2024, 2025 and
-// 2026, each regime: after every entry the tax worked by hand under the
+// the deductible amounts to the program, in year ends 2018 (no standard
+// deduction yet), 2019, 2024, 2025 and 2026, each regime: after every entry the tax worked by hand under the
 // year's law; the blank cells stay blank (on Tab and on Ctrl+F1 too) and
 // show grey what they count, their tips say why.
 TEST_F(SalaryTaxTest, BlankDeductionsCountWhatTheLawGivesEachYear) {
     int deCode = 200;
-    for (int yearEnd : {2019, 2024, 2025, 2026}) {
+    for (int yearEnd : {2018, 2019, 2024, 2025, 2026}) {
         SCOPED_TRACE(yearEnd);
         const QString year = QString::number(yearEnd);
         DIZO_Main::PrevEnd = year;
