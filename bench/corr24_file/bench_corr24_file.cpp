@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         QStringList r = tds::bench::salaryRow24(i, name, pan, i % 2 ? "Yes" : "No");
         tds::revised::CorrectionSalaryRow s;
         s.mode = QStringLiteral("Add");
-        s.cells = tds::salary::SalaryCellsOfRow(r);
+        s.cells = tds::salary::SalaryCellsOfRow(r, 2025);
         s.deducteeCode = QString::number(i);
         c4.salaryRows.push_back(std::move(s));
         salaryRegular.salaryRows.push_back(std::move(r));

@@ -1230,7 +1230,7 @@ CorrectionFileInput CorrectionFileInputFromWindow(Frm24_Q_NewLatest& w) {
             const QStringList regular = regularSalaryRow(*w.flxSal, r);
             CorrectionSalaryRow row;
             row.mode = w.flxSal->TextMatrix(r, S::Updt_Code);
-            row.cells = tds::salary::SalaryCellsOfRow(regular);
+            row.cells = tds::salary::SalaryCellsOfRow(regular, in.header.yearEnd);
             row.entered = regular;
             row.cells.lastGrossTotal = w.flxSal->TextMatrix(r, S::LastGrInc);
             row.deducteeCode = w.flxSal->TextMatrix(r, S::DeCode);

@@ -9,7 +9,8 @@
 // employment, chapter VI-A aggregate, total taxable income, tax, rebate,
 // surcharge, cess, relief and tax payable for every employee of a
 // company's year, and the employee's regime. No figure touches the border
-// of its cell on the rendered pages.
+// of its cell on the rendered pages. A standard deduction or 80C
+// deductible left blank states what the law counts, the same on all three.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +70,8 @@ struct Employee {
     std::vector<std::pair<int, const char*>> deductions;   // quarter, tax deducted
     // Part B, in the order of `kFigures`.
     std::vector<const char*> partB;
+    // The 80C amount typed as the gross alone, its deductible left blank.
+    bool grossOnly80C = false;
 };
 
 // The figures compared, with the caption the certificate prints them under.
@@ -134,6 +137,22 @@ const Employee kEmployees[] = {
      {{4, "179400"}},
      {"1250000.00", "0.00", "50000.00", "0.00", "0.00", "1200000.00", "172500.00", "0.00", "0.00", "6900.00", "0.00",
       "179400.00"}},
+    // Employee A of each regime, who leaves the standard deduction and the
+    // 80C deductible to the program: a gross salary of 12,75,000, house rent
+    // exempt 1,20,000, tax on employment 2,400, 80C gross 1,50,000. New
+    // regime: 12,75,000 - 75,000 = 12,00,000: 60,000, all rebated: nil.
+    {17, "Amit Sharma", "ABCPS7777G", "No", "1275000", "120000", "", "2400", "150000", "0", "60000", "60000", "0", "0",
+     {},
+     {"1275000.00", "0.00", "75000.00", "0.00", "0.00", "1200000.00", "60000.00", "60000.00", "0.00", "0.00", "0.00",
+      "0.00"},
+     true},
+    // Old regime: 12,75,000 - 1,20,000 - 50,000 - 2,400 - 1,50,000 =
+    // 9,52,600: 12,500 + 90,520 = 1,03,020; cess 4,120: 1,07,140.
+    {18, "Anita Sharma", "ABCPS8888H", "Yes", "1275000", "120000", "", "2400", "150000", "0", "103020", "0", "0", "4120",
+     {{4, "107140"}},
+     {"1275000.00", "120000.00", "50000.00", "2400.00", "150000.00", "952600.00", "103020.00", "0.00", "0.00",
+      "4120.00", "0.00", "107140.00"},
+     true},
 };
 
 QString yearTax(const Employee& e) {
@@ -252,7 +271,7 @@ protected:
             set(SD::Ded16_ia, e.standard);
             set(SD::Ded16_3, e.taxOnEmployment);
             set(SD::C80Gross, e.ded80C);
-            set(SD::C80, e.ded80C);
+            if (!e.grossOnly80C) set(SD::C80, e.ded80C);
             set(SD::D80Gross, e.ded80D);
             set(SD::D80, e.ded80D);
             set(SD::IncomeTax, e.tax);

@@ -610,15 +610,17 @@ TEST_F(Corr24Salary, TheTaxOfARowIsTheMainEditorsForBothRegimesAndYears) {
     tab.employee(1, "Add", "Above 80", "Yes");
     tab.type(1, S::AmtSal, QStringLiteral("900000"));
     EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QString());
+    // 9,00,000 less the blank standard deduction's 50,000: 8,50,000; 20%
+    // above 5 lakh: 70,000; cess 2,800.
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
-    EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("3200"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000"));
+    EXPECT_EQ(tab.cell(1, S::IncEdCess), QStringLiteral("2800"));
     State().PrevEnd = QStringLiteral("2027");
     d.ok();
     tab.key(1, S::IncTaxonTot, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(d.messages().size(), 1);
     EXPECT_TRUE(d.messages().back().contains(QStringLiteral("2027")));
-    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("80000"));
+    EXPECT_EQ(tab.cell(1, S::IncTaxonTot), QStringLiteral("70000"));
 }
 
 namespace {
@@ -712,6 +714,48 @@ TEST_F(Corr24Salary, TheTaxFollowsEveryEntryOfTheRow) {
         }
         EXPECT_TRUE(taxTip(tab, row).contains(kComputed)) << taxTip(tab, row).toStdString();
     }
+}
+
+// Employee A of the old regime leaves the standard deduction and the 80C
+// deductible blank: the tab counts the law's 50,000 and the 1,50,000 of the
+// gross, shows them grey in the blank cells, and the tax is the hand
+// figure (1,07,140) as on the editor's page. A deductible typed above its
+// gross is refused with both figures named, and a gross lowered below it.
+TEST_F(Corr24Salary, BlankDeductionsCountAndADeductibleAboveItsGrossIsRefused) {
+    Dialogs d;
+    SalaryTab tab(w, QStringLiteral("2026"));
+    activate(w);
+    const auto employees = tds::test::blankDeductionsOf(2026);
+    const auto& e = employees[1];   // AMIT SHARMA, old regime
+    ASSERT_EQ(std::string(e.regime), "Yes");
+    addEmployee(tab, 1, e);
+    for (const auto& step : e.steps)
+        typeIntoCellOnWindow(*tab.g, 1, Corr24SalColumnOf(step.col), QString::fromLatin1(step.typed));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+    const int standard = Corr24SalColumnOf(SD::Ded16_ia), c80 = Corr24SalColumnOf(SD::C80),
+              c80Gross = Corr24SalColumnOf(SD::C80Gross);
+    EXPECT_EQ(tab.cell(1, standard), QString());
+    EXPECT_EQ(tab.g->CellBlankText(1, standard), QStringLiteral("50000.00"));
+    EXPECT_EQ(tab.g->CellForeColor(1, standard), QColor(128, 128, 128));
+    EXPECT_EQ(tab.cell(1, c80), QString());
+    EXPECT_EQ(tab.g->CellBlankText(1, c80), QStringLiteral("150000.00"));
+
+    d.ok();
+    typeIntoCellOnWindow(*tab.g, 1, c80, QStringLiteral("200000"));
+    ASSERT_FALSE(d.messages().isEmpty());
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("200000.00")) &&
+                d.messages().last().contains(QStringLiteral("150000.00")))
+        << d.messages().last().toStdString();
+    pressOnWindow(tab.g, Qt::Key_Escape);
+    EXPECT_EQ(tab.cell(1, c80), QString());
+    typeIntoCellOnWindow(*tab.g, 1, c80, QStringLiteral("150000"));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
+    d.ok();
+    typeIntoCellOnWindow(*tab.g, 1, c80Gross, QStringLiteral("100000"));
+    EXPECT_TRUE(d.messages().last().contains(QStringLiteral("100000.00"))) << d.messages().last().toStdString();
+    pressOnWindow(tab.g, Qt::Key_Escape);
+    EXPECT_EQ(tab.cell(1, c80Gross), QStringLiteral("150000.00"));
+    EXPECT_EQ(shownTax(tab, 1), expectedTax(e.steps.back()));
 }
 
 // A tax typed by hand stays through the entries after it; Ctrl+F1 from a
@@ -1109,8 +1153,9 @@ TEST_F(Corr24Salary, TheSalaryTabsTotalsFollowItsRows) {
     EXPECT_EQ(totals(), "Total Salary : 0.00|Total Taxable Amount : 0.00");
     tds::test::typeIntoDropDown(*g, 1, S::Updt_Code, QStringLiteral("P"));
     ASSERT_EQ(g->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
+    // Less the standard deduction of 50,000, blank or typed.
     type(1, S::AmtSal, QStringLiteral("700000"));
-    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
     type(1, S::Ded16_4, QStringLiteral("50000"));
     EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
     w->cmdSaveSalary->click();
@@ -1148,10 +1193,12 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     g->setTextMatrix(2, S::LastPAN, QStringLiteral("ABCPT0000Q"));   // a filed row: its modes are Update's
     tds::test::typeIntoDropDown(*g, 2, S::Updt_Code, QStringLiteral("P"));
     type(2, S::AmtSal, QStringLiteral("215000"));
-    EXPECT_EQ(totals(), "Total Salary : 915000.00|Total Taxable Amount : 915000.00");
+    // Each salary less the blank standard deduction's 50,000: 6,50,000 and
+    // 1,65,000.
+    EXPECT_EQ(totals(), "Total Salary : 915000.00|Total Taxable Amount : 815000.00");
     tds::test::typeIntoDropDown(*g, 2, S::Updt_Code, QStringLiteral("D"));
     ASSERT_EQ(g->TextMatrix(2, S::Updt_Code), QStringLiteral("Delete"));
-    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
     w->cmdSaveSalary->click();
     EXPECT_EQ(value(QStringLiteral("SELECT PAN FROM [24_Salary_Trans_CORR] WHERE DeCode = 501")),
               QStringLiteral("ABCPR7777K"));
@@ -1163,7 +1210,7 @@ TEST_F(Corr24Salary, APanUpdateShowsItsPanAndADeletedRowCountsInNoTotal) {
     EXPECT_EQ(g->TextMatrix(1, S::Updt_Code), QStringLiteral("PAN Update"));
     EXPECT_EQ(g->TextMatrix(1, S::PAN), QStringLiteral("ABCPR7777K"));
     EXPECT_EQ(g->TextMatrix(1, S::LastPAN), QStringLiteral("ABCPR1234K"));
-    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 700000.00");
+    EXPECT_EQ(totals(), "Total Salary : 700000.00|Total Taxable Amount : 650000.00");
 }
 
 // A key typed into a row whose mode is still blank, F4 pasting a copied
@@ -1281,16 +1328,18 @@ TEST_F(Corr24Salary, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly) {
         EXPECT_EQ(tds::test::filledRows(g, S::DeCode, {S::Updt_Code, S::DeCode, S::PAN, S::LastPAN}),
                   (QStringList{QStringLiteral("PAN Update 501 ABCPR7777K ABCPR1234K"), QStringLiteral("Add 503"),
                                QStringLiteral("Add 502 ABCPS5678L"), QStringLiteral("Add 501 ABCPR7777K")}));
-        // The tax worked by hand for the year to 31 March 2024: the old
-        // regime of a senior citizen, 800000 gives 10000 + 60000 = 70000;
-        // the new regime, 750000 gives 15000 + 15000 = 30000 (above 700000:
-        // no rebate); each with 4 % cess.
+        // The tax worked by hand for the year to 31 March 2024, the blank
+        // standard deduction counting the year's 50000: the old regime of a
+        // senior citizen, 800000 - 50000 = 750000 gives 10000 + 50000 =
+        // 60000; the new regime, 750000 - 50000 = 700000 gives 15000 + 10000
+        // = 25000 (the rebate of that year is typed, none here); each with
+        // 4 % cess.
         EXPECT_EQ(tds::test::filledRows(g, S::Updt_Code, {S::Updt_Code, S::DNAME, S::WhthrOptTx_1115BAC, S::Ded_Category,
                                                           S::DtEmpFrom, S::DtEmpTo, S::AmtSal, S::TotTaxInc, S::IncTaxonTot,
                                                           S::IncEdCess, S::NetTax})
                       .mid(2),
-                  (QStringList{QStringLiteral("Add VIJAY SHAH Yes Male Senior 01/04/2023 31/03/2024 800000.00 800000.00 70000 2800 72800.00"),
-                               QStringLiteral("Add ASHA RAO  Woman 01/05/2023  750000.00 750000.00 30000 1200 31200.00")}));
+                  (QStringList{QStringLiteral("Add VIJAY SHAH Yes Male Senior 01/04/2023 31/03/2024 800000.00 750000.00 60000 2400 62400.00"),
+                               QStringLiteral("Add ASHA RAO  Woman 01/05/2023  750000.00 700000.00 25000 1000 26000.00")}));
         got.rows = tds::test::shownRows(g);
         got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
         w->cmdSaveSalary->click();

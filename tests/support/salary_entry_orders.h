@@ -71,7 +71,8 @@ inline std::vector<EntryOrder> entryOrders(const SalaryTaxEmployee& e) {
 // The hand-worked employees the orders run over, each with its year end:
 // the shared cases of 2026 and their new-regime claims, the old regime's
 // standard deduction, the standard deduction above the salary, those of
-// 2023, and again with the regime left blank
+// 2023, those who leave the standard deduction and the deductible amounts
+// blank (2018, 2019, 2024, 2025, 2026), and again with the regime left blank
 // those whose "No" decides what counts and one of 2023.
 struct EntryOrderCase {
     int yearEnd;
@@ -91,6 +92,7 @@ inline std::vector<EntryOrderCase> entryOrderCases() {
     add(2026, oldRegimeStandardDeductionOf2026(), false);
     add(2026, standardDeductionAboveSalaryOf2026(), true);
     add(2023, employeesOf2023(), true);
+    for (int yearEnd : {2018, 2019, 2024, 2025, 2026}) add(yearEnd, blankDeductionsOf(yearEnd), true);
     return cases;
 }
 // A case's name for a test: year, employee and regime ("Blank" for none).

@@ -45,28 +45,31 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
         // 17,500; cess 4% of 50,000 = 2,000; net 67,500 + 2,000 - 17,500 =
         // 52,000.
         // Less the standard deduction of 75,000: 11,75,000: 20,000 + 10% of
-        // 3,75,000 = 57,500, all rebated: nil.
+        // 3,75,000 = 57,500, all rebated: nil. The standard deduction is
+        // the law's before it is typed: the salary alone gives that already.
         {"ANIL KUMAR", "M", "No",
-         {{SD::Sal17_1, "1250000", "1250000.00", "67500", "17500.00", "0", "2000", "52000.00"},
+         {{SD::Sal17_1, "1250000", "1175000.00", "57500", "57500.00", "0", "0", "0.00"},
           {SD::Ded16_ia, "75000", "1175000.00", "57500", "57500.00", "0", "0", "0.00"}}},
         // New regime, marginal relief.
         // 13,00,000: 60,000 + 15% of 1,00,000 = 75,000; the income above 12
         // lakh (1,00,000) is more than the tax: no rebate; cess 3,000: 78,000.
         // 12,25,000: 60,000 + 15% of 25,000 = 63,750; the tax is cut to the
-        // 25,000 above 12 lakh (rebate 38,750); cess 1,000: 26,000.
+        // 25,000 above 12 lakh (rebate 38,750); cess 1,000: 26,000. The
+        // salary alone, its standard deduction blank, counts the 75,000.
         {"BINA DAS", "W", "No",
-         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0.00", "0", "3000", "78000.00"},
+         {{SD::Sal17_1, "1300000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"},
           {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"}}},
         // Old regime with HRA, 80C and 80D: 1,12,500 up to 10 lakh, then 30%.
-        // 15,00,000: 1,12,500 + 1,50,000 = 2,62,500; cess 10,500: 2,73,000.
-        // Standard deduction 50,000: 14,50,000: 2,47,500 + 9,900 = 2,57,400.
+        // 15,00,000 less the old regime's standard deduction of 50,000, which
+        // a blank cell counts as well as the cell typed: 14,50,000: 2,47,500
+        // + 9,900 = 2,57,400.
         // Tax on employment 2,500: 14,47,500: 2,46,750 + 9,870 = 2,56,620.
         // HRA 1,00,000: 13,47,500: 2,16,750 + 8,670 = 2,25,420.
         // 80C 1,50,000: 11,97,500: 1,71,750 + 6,870 = 1,78,620.
         // 80D 25,000: 11,72,500: 1,12,500 + 51,750 = 1,64,250; cess 6,570:
         // 1,70,820.
         {"CHANDRA RAO", "M", "Yes",
-         {{SD::Sal17_1, "1500000", "1500000.00", "262500", "0.00", "0", "10500", "273000.00"},
+         {{SD::Sal17_1, "1500000", "1450000.00", "247500", "0.00", "0", "9900", "257400.00"},
           {SD::Ded16_ia, "50000", "1450000.00", "247500", "0.00", "0", "9900", "257400.00"},
           {SD::Ded16_3, "2500", "1447500.00", "246750", "0.00", "0", "9870", "256620.00"},
           {SD::HRA10_13A, "100000", "1347500.00", "216750", "0.00", "0", "8670", "225420.00"},
@@ -78,9 +81,10 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
         // would be 12,29,250, but the cap is 10,80,000 + 1,25,000 =
         // 12,05,000: surcharge 87,500; cess 48,200: 12,53,200.
         // 50,50,000: 10,95,000; cap 10,80,000 + 50,000 = 11,30,000:
-        // surcharge 35,000; cess 45,200: 11,75,200.
+        // surcharge 35,000; cess 45,200: 11,75,200. The salary alone counts
+        // the standard deduction already.
         {"DEVI SINGH", "M", "No",
-         {{SD::Sal17_1, "5125000", "5125000.00", "1117500", "0.00", "87500", "48200", "1253200.00"},
+         {{SD::Sal17_1, "5125000", "5050000.00", "1095000", "0.00", "35000", "45200", "1175200.00"},
           {SD::Ded16_ia, "75000", "5050000.00", "1095000", "0.00", "35000", "45200", "1175200.00"}}},
     };
 }
@@ -92,22 +96,23 @@ inline std::vector<SalaryTaxEmployee> fourEmployeesOf2026() {
 inline std::vector<SalaryTaxEmployee> newRegimeClaimsOf2026() {
     namespace SD = tds::salary::SD;
     return {
-        // 13,00,000 less 75,000: 12,25,000, the tax 63,750 cut to the
-        // 25,000 above 12 lakh; cess 1,000: 26,000 whatever else is entered.
+        // 13,00,000 less 75,000 (blank or typed): 12,25,000, the tax 63,750
+        // cut to the 25,000 above 12 lakh; cess 1,000: 26,000 whatever else
+        // is entered.
         {"EKTA JAIN", "W", "No",
-         {{SD::Sal17_1, "1300000", "1300000.00", "75000", "0.00", "0", "3000", "78000.00"},
+         {{SD::Sal17_1, "1300000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"},
           {SD::Ded16_ia, "75000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00"},
           {SD::C80, "50000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
           {SD::D80, "25000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
           {SD::HRA10_13A, "100000", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false},
           {SD::Ded16_3, "2500", "1225000.00", "63750", "38750.00", "0", "1000", "26000.00", false}}},
-        // 18,00,000: 1,20,000 + 20% of 2,00,000 = 1,60,000; cess 6,400.
-        // Less 75,000: 17,25,000: 1,20,000 + 20% of 1,25,000 = 1,45,000;
-        // cess 5,800. Less the employer's pension contribution under
+        // 18,00,000 less 75,000 (blank or typed): 17,25,000: 1,20,000 + 20%
+        // of 1,25,000 = 1,45,000; cess 5,800. Less the employer's pension
+        // contribution under
         // 80CCD(2) of 1,00,000: 16,25,000: 1,25,000; cess 5,000: 1,30,000.
         // The 80C, 80D, house rent and tax on employment after it leave it so.
         {"FARHAN ALI", "M", "No",
-         {{SD::Sal17_1, "1800000", "1800000.00", "160000", "0.00", "0", "6400", "166400.00"},
+         {{SD::Sal17_1, "1800000", "1725000.00", "145000", "0.00", "0", "5800", "150800.00"},
           {SD::Ded16_ia, "75000", "1725000.00", "145000", "0.00", "0", "5800", "150800.00"},
           {SD::CCD2_80, "100000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00"},
           {SD::C80, "150000", "1625000.00", "125000", "0.00", "0", "5000", "130000.00", false},
@@ -125,14 +130,14 @@ inline std::vector<SalaryTaxEmployee> employeesOf2026() {
 }
 
 // An employee of the same year under the old regime who enters the new
-// regime's standard deduction: the old regime counts 50,000 of it.
-// 12,50,000: 1,12,500 + 30% of 2,50,000 = 1,87,500; cess 7,500: 1,95,000.
-// Less 50,000 (not 75,000): 12,00,000: 1,72,500; cess 6,900: 1,79,400.
+// regime's standard deduction: the old regime counts 50,000 of it, as it
+// counts for the cell left blank. 12,50,000 less 50,000 (not 75,000):
+// 12,00,000: 1,12,500 + 30% of 2,00,000 = 1,72,500; cess 6,900: 1,79,400.
 inline std::vector<SalaryTaxEmployee> oldRegimeStandardDeductionOf2026() {
     namespace SD = tds::salary::SD;
     return {
         {"ARUN MEHTA", "M", "Yes",
-         {{SD::Sal17_1, "1250000", "1250000.00", "187500", "0.00", "0", "7500", "195000.00"},
+         {{SD::Sal17_1, "1250000", "1200000.00", "172500", "0.00", "0", "6900", "179400.00"},
           {SD::Ded16_ia, "75000", "1200000.00", "172500", "0.00", "0", "6900", "179400.00", false}}},
     };
 }
@@ -143,22 +148,22 @@ inline std::vector<SalaryTaxEmployee> oldRegimeStandardDeductionOf2026() {
 inline std::vector<SalaryTaxEmployee> standardDeductionAboveSalaryOf2026() {
     namespace SD = tds::salary::SD;
     return {
-        // New regime. 13,50,000 of other sources with a salary of 60,000:
-        // 14,10,000: 20,000 + 40,000 + 15% of 2,10,000 = 91,500, more than
-        // the 2,10,000 above 12 lakh allows no rebate; cess 3,660: 95,160.
-        // The standard deduction counts 60,000 of the 75,000 typed:
-        // 13,50,000: 60,000 + 22,500 = 82,500; cess 3,300: 85,800.
+        // New regime. A salary of 60,000 alone: the standard deduction,
+        // blank, counts the whole salary: nothing taxable. 13,50,000 of
+        // other sources: 13,50,000: 20,000 + 40,000 + 15% of 1,50,000 =
+        // 82,500, the 1,50,000 above 12 lakh allowing no rebate; cess 3,300:
+        // 85,800. The 75,000 typed counts 60,000 too.
         {"JAYA NAIR", "W", "No",
-         {{SD::Sal17_1, "60000", "60000.00", "0", "0.00", "0", "0", "0.00"},
-          {SD::IncomeOtherSrc, "1350000", "1410000.00", "91500", "0.00", "0", "3660", "95160.00"},
+         {{SD::Sal17_1, "60000", "", "0", "0.00", "0", "0", ""},
+          {SD::IncomeOtherSrc, "1350000", "1350000.00", "82500", "0.00", "0", "3300", "85800.00"},
           {SD::Ded16_ia, "75000", "1350000.00", "82500", "0.00", "0", "3300", "85800.00", false}}},
-        // Old regime. 8,00,000 of other sources with a salary of 30,000:
-        // 8,30,000: 12,500 + 20% of 3,30,000 = 78,500; cess 3,140: 81,640.
-        // The standard deduction counts 30,000 of the 50,000 typed:
-        // 8,00,000: 12,500 + 60,000 = 72,500; cess 2,900: 75,400.
+        // Old regime. A salary of 30,000 alone: the blank standard deduction
+        // counts all of it. 8,00,000 of other sources: 12,500 + 20% of
+        // 3,00,000 = 72,500; cess 2,900: 75,400. The 50,000 typed counts
+        // 30,000 too.
         {"KARAN SETHI", "M", "Yes",
-         {{SD::Sal17_1, "30000", "30000.00", "0", "0.00", "0", "0", "0.00"},
-          {SD::IncomeOtherSrc, "800000", "830000.00", "78500", "0.00", "0", "3140", "81640.00"},
+         {{SD::Sal17_1, "30000", "", "0", "0.00", "0", "0", ""},
+          {SD::IncomeOtherSrc, "800000", "800000.00", "72500", "0.00", "0", "2900", "75400.00"},
           {SD::Ded16_ia, "50000", "800000.00", "72500", "0.00", "0", "2900", "75400.00", false}}},
     };
 }
@@ -172,12 +177,12 @@ inline std::vector<SalaryTaxEmployee> standardDeductionAboveSalaryOf2026() {
 inline std::vector<SalaryTaxEmployee> employeesOf2023() {
     namespace SD = tds::salary::SD;
     return {
-        // 10,00,000: 12,500 + 1,00,000 = 1,12,500; cess 4,500: 1,17,000.
-        // Less 50,000: 9,50,000: 1,02,500; cess 4,100: 1,06,600.
+        // 10,00,000 less 50,000 (blank or typed): 9,50,000: 12,500 + 90,000
+        // = 1,02,500; cess 4,100: 1,06,600.
         // House rent 1,00,000: 8,50,000: 82,500; cess 3,300: 85,800.
         // 80C 1,50,000: 7,00,000: 52,500; cess 2,100: 54,600.
         {"GITA MENON", "W", "No",
-         {{SD::Sal17_1, "1000000", "1000000.00", "112500", "", "0", "4500", "117000.00"},
+         {{SD::Sal17_1, "1000000", "950000.00", "102500", "", "0", "4100", "106600.00"},
           {SD::Ded16_ia, "50000", "950000.00", "102500", "", "0", "4100", "106600.00"},
           {SD::HRA10_13A, "100000", "850000.00", "82500", "", "0", "3300", "85800.00"},
           {SD::C80, "150000", "700000.00", "52500", "", "0", "2100", "54600.00"}}},
@@ -189,6 +194,119 @@ inline std::vector<SalaryTaxEmployee> employeesOf2023() {
           {SD::HRA10_13A, "100000", "1000000.00", "75000", "", "0", "3000", "78000.00", false},
           {SD::C80, "150000", "1000000.00", "75000", "", "0", "3000", "78000.00", false}}},
     };
+}
+
+// Employees who leave the standard deduction and the chapter VI-A
+// deductible amounts to the program, worked by hand under the law of each
+// year end: a blank standard deduction (section 16(ia)) counts the year's,
+// never more than the salary; a blank deductible amount counts its gross
+// amount within the limit the Act fixes in figures (80CCE 1,50,000,
+// 80CCD(1B) 50,000, 80TTA 10,000, 80E none) and nothing where the limit
+// hangs on what the row does not hold (80D); before 2019 there is no
+// standard deduction to count. The old regime's slabs: nil to
+// 2.5 lakh, 5% to 5 lakh, 20% to 10 lakh, 30% above; cess 4%. The rebate
+// under section 87A is typed before 2026 (the cell stays blank).
+inline std::vector<SalaryTaxEmployee> blankDeductionsOf(int yearEnd) {
+    namespace SD = tds::salary::SD;
+    switch (yearEnd) {
+    case 2018:
+        // Before the Finance Act 2018 there is no standard deduction: a blank
+        // cell counts nothing. Cess 3%.
+        return {
+            // 6,00,000: 12,500 + 20,000 = 32,500; cess 975, 980: 33,480.
+            // 80C 1,50,000 (80CCE): 4,50,000: 5% of 2,00,000 = 10,000; cess
+            // 300: 10,300.
+            {"SITA RAM", "M", "",
+             {{SD::Sal17_1, "600000", "600000.00", "32500", "", "0", "980", "33480.00"},
+              {SD::C80Gross, "150000", "450000.00", "10000", "", "0", "300", "10300.00"}}},
+        };
+    case 2019:
+        // Finance Act 2018: standard deduction 40,000; no new regime.
+        return {
+            // 8,00,000 - 40,000 = 7,60,000: 12,500 + 52,000 = 64,500; cess
+            // 2,580. 80C 1,50,000: 6,10,000: 34,500; cess 1,380. 80TTA
+            // 15,000 counts 10,000: 6,00,000: 32,500; cess 1,300: 33,800.
+            {"LATA IYER", "W", "",
+             {{SD::Sal17_1, "800000", "760000.00", "64500", "", "0", "2580", "67080.00"},
+              {SD::C80Gross, "150000", "610000.00", "34500", "", "0", "1380", "35880.00"},
+              {SD::TTA80Gross, "15000", "600000.00", "32500", "", "0", "1300", "33800.00"}}},
+            // 5,50,000 of other sources: 12,500 + 10,000 = 22,500; cess 900.
+            // A salary of 30,000 below the standard deduction: it counts
+            // 30,000, the taxable income stays 5,50,000.
+            {"MOHAN LAL", "M", "",
+             {{SD::IncomeOtherSrc, "550000", "550000.00", "22500", "", "0", "900", "23400.00"},
+              {SD::Sal17_1, "30000", "550000.00", "22500", "", "0", "900", "23400.00"}}},
+        };
+    case 2024:
+        // Finance Act 2023: the new regime (the default) has a standard
+        // deduction of 50,000; its slabs nil to 3 lakh, 5% to 6, 10% to 9,
+        // 15% to 12, 20% to 15, 30% above.
+        return {
+            // 10,00,000 - 50,000 = 9,50,000: 15,000 + 30,000 + 7,500 =
+            // 52,500; cess 2,100: 54,600. The new regime counts no 80C.
+            {"NEHA GUPTA", "W", "No",
+             {{SD::Sal17_1, "1000000", "950000.00", "52500", "", "0", "2100", "54600.00"},
+              {SD::C80Gross, "150000", "950000.00", "52500", "", "0", "2100", "54600.00", false}}},
+            // Old regime: 9,50,000: 12,500 + 90,000 = 1,02,500; cess 4,100.
+            // 80C 1,50,000: 8,00,000: 72,500; cess 2,900. 80CCD(1B) 60,000
+            // counts 50,000: 7,50,000: 62,500; cess 2,500: 65,000.
+            {"OM PRAKASH", "M", "Yes",
+             {{SD::Sal17_1, "1000000", "950000.00", "102500", "", "0", "4100", "106600.00"},
+              {SD::C80Gross, "150000", "800000.00", "72500", "", "0", "2900", "75400.00"},
+              {SD::CCD1B80Gross, "60000", "750000.00", "62500", "", "0", "2500", "65000.00"}}},
+        };
+    case 2025:
+        // Finance (No. 2) Act 2024: the new regime's standard deduction
+        // 75,000; slabs nil to 3 lakh, 5% to 7, 10% to 10, 15% to 12, 20% to
+        // 15, 30% above.
+        return {
+            // 12,00,000 - 75,000 = 11,25,000: 20,000 + 30,000 + 18,750 =
+            // 68,750; cess 2,750: 71,500. The new regime counts no 80D.
+            {"PRIYA DAS", "W", "No",
+             {{SD::Sal17_1, "1200000", "1125000.00", "68750", "", "0", "2750", "71500.00"},
+              {SD::D80Gross, "25000", "1125000.00", "68750", "", "0", "2750", "71500.00", false}}},
+            // Old regime: 9,00,000 - 50,000 = 8,50,000: 82,500; cess 3,300.
+            // 80C 2,00,000 counts 1,50,000: 7,00,000: 52,500; cess 2,100.
+            // 80E 40,000, no limit: 6,60,000: 44,500; cess 1,780: 46,280.
+            // 80D 25,000 with its deductible blank counts nothing.
+            {"RAJ MALHOTRA", "M", "Yes",
+             {{SD::Sal17_1, "900000", "850000.00", "82500", "", "0", "3300", "85800.00"},
+              {SD::C80Gross, "200000", "700000.00", "52500", "", "0", "2100", "54600.00"},
+              {SD::E80Gross, "40000", "660000.00", "44500", "", "0", "1780", "46280.00"},
+              {SD::D80Gross, "25000", "660000.00", "44500", "", "0", "1780", "46280.00"}}},
+        };
+    case 2026:
+        // Finance Act 2025 (the slabs of fourEmployeesOf2026): employee A,
+        // a gross salary of 12,75,000, house rent exempt 1,20,000, tax on
+        // employment 2,400 and 80C of 1,50,000, each regime.
+        return {
+            // New regime: 12,75,000 - 75,000 = 12,00,000: 60,000, all of it
+            // rebated: nil. House rent, tax on employment and 80C count not.
+            {"AMIT SHARMA", "M", "No",
+             {{SD::Sal17_1, "1275000", "1200000.00", "60000", "60000.00", "0", "0", "0.00"},
+              {SD::HRA10_13A, "120000", "1200000.00", "60000", "60000.00", "0", "0", "0.00", false},
+              {SD::Ded16_3, "2400", "1200000.00", "60000", "60000.00", "0", "0", "0.00", false},
+              {SD::C80Gross, "150000", "1200000.00", "60000", "60000.00", "0", "0", "0.00", false}}},
+            // Old regime: 12,75,000 - 50,000 = 12,25,000: 1,12,500 + 67,500 =
+            // 1,80,000; cess 7,200. House rent: 11,05,000: 1,44,000; cess
+            // 5,760. Tax on employment: 11,02,600: 1,43,280; cess 5,731.20,
+            // 5,730. 80C 1,50,000: 9,52,600: 12,500 + 90,520 = 1,03,020;
+            // cess 4,120.80, 4,120: 1,07,140.
+            {"AMIT SHARMA", "M", "Yes",
+             {{SD::Sal17_1, "1275000", "1225000.00", "180000", "0.00", "0", "7200", "187200.00"},
+              {SD::HRA10_13A, "120000", "1105000.00", "144000", "0.00", "0", "5760", "149760.00"},
+              {SD::Ded16_3, "2400", "1102600.00", "143280", "0.00", "0", "5730", "149010.00"},
+              {SD::C80Gross, "150000", "952600.00", "103020", "0.00", "0", "4120", "107140.00"}}},
+            // New regime, a salary of 50,000 below the standard deduction:
+            // 13,50,000 of other sources: 82,500 (the 1,50,000 above 12 lakh
+            // allows no rebate); cess 3,300: 85,800; the salary adds nothing.
+            {"SUNIL ROY", "M", "No",
+             {{SD::IncomeOtherSrc, "1350000", "1350000.00", "82500", "0.00", "0", "3300", "85800.00"},
+              {SD::Sal17_1, "50000", "1350000.00", "82500", "0.00", "0", "3300", "85800.00"}}},
+        };
+    default:
+        return {};
+    }
 }
 
 // Those of `employees` who answer "No" again with the regime cell left

@@ -172,6 +172,9 @@ public:
         }
         switch (role) {
         case Qt::DisplayRole:
+            // An empty cell may show what it stands for (in its fore colour).
+            if (const QString* shown = blankText_.get(r, c); shown && text(r, c).isEmpty()) return *shown;
+            return text(r, c);
         case Qt::EditRole:
             return text(r, c);
         case Qt::TextAlignmentRole: {
@@ -338,6 +341,7 @@ public:
         rows_.insert(rows_.begin() + at, std::move(cells));
         back_.insertRow(at);
         fore_.insertRow(at);
+        blankText_.insertRow(at);
         bold_.insertRow(at);
         endInsertRows();
     }
@@ -347,6 +351,7 @@ public:
         rows_.erase(rows_.begin() + r);
         back_.removeRow(r);
         fore_.removeRow(r);
+        blankText_.removeRow(r);
         bold_.removeRow(r);
         endRemoveRows();
     }
@@ -372,6 +377,7 @@ public:
     void clearStyles() {
         back_.clear();
         fore_.clear();
+        blankText_.clear();
         bold_.clear();
         if (cols_ > 0) {
             emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
@@ -382,6 +388,7 @@ public:
     void truncateStyles() {
         back_.truncate(int(rows_.size()), cols_);
         fore_.truncate(int(rows_.size()), cols_);
+        blankText_.truncate(int(rows_.size()), cols_);
         bold_.truncate(int(rows_.size()), cols_);
     }
 
@@ -404,6 +411,7 @@ public:
     std::vector<char> checkCols_;
     StyleLayer<QColor> back_, fore_;
     StyleLayer<bool> bold_;
+    StyleLayer<QString> blankText_;
 };
 
 namespace {
@@ -1011,6 +1019,15 @@ void FlexGrid::setCellFontBold(int row1, int col1, int row2, int col2, bool bold
 bool FlexGrid::CellFontBold(int row, int col) const {
     const bool* b = model_->bold_.get(row, col);
     return b && *b;
+}
+
+void FlexGrid::setCellBlankText(int row, int col, const QString& text) {
+    setBlockStyle(*this, *model_, &FlexGridModel::blankText_, row, col, row, col, text);
+}
+
+QString FlexGrid::CellBlankText(int row, int col) const {
+    const QString* t = model_->blankText_.get(row, col);
+    return t ? *t : QString();
 }
 
 // Geometry -----------------------------------------------------------------

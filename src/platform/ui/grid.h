@@ -139,6 +139,10 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     void setCellFontBold(int row1, int col1, int row2, int col2, bool bold);
     bool CellFontBold(int row, int col) const;
+    // What an empty cell shows (drawn, never its text: TextMatrix stays
+    // ""); "" for nothing. A typed text shows instead.
+    void setCellBlankText(int row, int col, const QString& text);
+    QString CellBlankText(int row, int col) const;
 
     // Geometry and scrolling. cellRect is in this widget's pixels (row 0: its
     // header cell); empty when the cell is hidden or not laid out.

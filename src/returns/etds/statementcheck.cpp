@@ -1024,8 +1024,31 @@ struct StatementChecker::State {
         Declared& d = s16 ? s16Declared : c6aDeclared;
         if (!count(d, s16 ? "section 16 record" : "chapter VI-A record")) return false;
         if (!expect(F::s16::Serial, d.seen, "detail record number")) return false;
+        if (!s16 && !deductionWithinGross()) return false;
         if (!s16) c6aMet = true;
         ++facts.others;
+        return true;
+    }
+
+    // A chapter VI-A deduction is drawn from its gross amount: neither the
+    // deductible nor the qualifying amount may be more, where the gross is
+    // stated (the field read as its layout checked it).
+    bool deductionWithinGross() {
+        const Text gross = atMost(F::c6a::Gross);
+        if (gross.empty() || paiseOf(gross) == 0) return true;
+        const std::pair<int, const char*> parts[] = {
+            {F::c6a::Deductible, "Total deductible amount under Chapter VI-A"},
+            {F::c6a::Qualifying, "Qualifying amount under Chapter VI-A"},
+        };
+        for (const auto& [field, name] : parts) {
+            const Text v = atMost(field);
+            if (v.empty() || paiseOf(v) <= paiseOf(gross)) continue;
+            return fail(field,
+                        QStringLiteral("is %1, more than the gross amount %2 of section %3 (field %4)")
+                            .arg(textOf(v), textOf(gross), textOf(atMost(F::c6a::Section)))
+                            .arg(F::c6a::Gross),
+                        QString::fromLatin1(name));
+        }
         return true;
     }
 

@@ -104,7 +104,8 @@ QString RegimeRefusal(const QStringList& row, int rowNumber, int yearEnd) {
              onNew ? QStringLiteral("old") : QStringLiteral("new"));
 }
 
-etds::SalaryCells SalaryCellsOfRow(const QStringList& r) {
+etds::SalaryCells SalaryCellsOfRow(const QStringList& entered, int yearEnd) {
+    const QStringList r = CountedCells(entered, yearEnd);
     auto t = [&](int col) { return cell(r, col); };
     etds::SalaryCells c;
     c.sdRecNo = t(SD::SDRecNo);
@@ -396,7 +397,7 @@ StatementFile24Result WriteStatementFile24(const StatementFile24Input& in, const
             etds::SalaryContext ctx;
             ctx.yearEnd = yearEnd;
             ctx.category = categories[item.index];
-            const etds::SalaryCells cells = SalaryCellsOfRow(row);
+            const etds::SalaryCells cells = SalaryCellsOfRow(row, yearEnd);
             std::vector<etds::Record> subs = etds::buildSalarySubRecords(cells, ctx);
             etds::Record sd = etds::buildSalaryDetailRecord(cells, ctx, subs);
             sd.setSource(source);

@@ -90,9 +90,11 @@ template <class Cells> void TakeCells(Cells& cells, const QStringList& row, std:
     for (const CellColumn<Cells>& c : columns) cells.*(c.cell) = row.value(c.col);
 }
 
-// The salary details of a salary grid row in the editor's layout (SD::);
-// the regime as the row's figures take it ("Yes", else "No").
-tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row);
+// The salary details of a salary grid row in the editor's layout (SD::) as
+// the row's figures count them in the year end (CountedCells: a blank
+// standard deduction or deductible amount states what it counts); the
+// regime as the row's figures take it ("Yes", else "No").
+tds::etds::SalaryCells SalaryCellsOfRow(const QStringList& row, int yearEnd);
 // Ded_Category of the given deductee codes, by their units; a code without a
 // master row is missing from the map. Throws tds::db::DbError.
 std::map<std::int64_t, QString> ReadEmployeeCategories(tds::db::Connection& db, const std::vector<Decimal>& codes);

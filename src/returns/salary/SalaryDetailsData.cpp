@@ -968,6 +968,87 @@ Decimal standardDeductionMost(const QStringList& row, int yearEnd, const TargetC
     return salary < limit ? salary : limit;
 }
 
+// A chapter VI-A deductible amount with the gross (and qualifying) amount it
+// is drawn from, and what the deductible counts when it is left blank.
+struct DeductibleCell {
+    int deductible, gross, qualifying;   // SD::; -1 for none
+    const char* section;
+    enum class Blank { Capped, Whole, Nothing } blank;
+    // Capped: the most the Act allows in the year end. Nothing: what the
+    // limit hangs on, for the cell's tip.
+    int (*most)(int yearEnd);
+    const char* hangsOn;
+};
+
+// Section 80CCE: the aggregate under sections 80C, 80CCC and 80CCD(1) is at
+// most 1,50,000 (1,00,000 until the Finance (No. 2) Act 2014, year end
+// 2015); the program keeps 80CCH within the same aggregate.
+int limit80CCE(int yearEnd) { return yearEnd < 2015 ? 100000 : kFamilyLimit; }
+// Section 80CCD(1B): at most 50,000.
+int limit80CCD1B(int) { return 50000; }
+// Section 80TTA(1): at most 10,000 of the interest on savings deposits.
+int limit80TTA(int) { return 10000; }
+
+const std::vector<DeductibleCell>& deductibleCells() {
+    using B = DeductibleCell::Blank;
+    static const std::vector<DeductibleCell> cells{
+        {SD::C80, SD::C80Gross, -1, "section 80C", B::Capped, limit80CCE, nullptr},
+        {SD::CCC80, SD::CCC80Gross, -1, "section 80CCC", B::Capped, limit80CCE, nullptr},
+        {SD::CCD80, SD::CCD80Gross, -1, "section 80CCD(1)", B::Capped, limit80CCE, nullptr},
+        {SD::CCH80, SD::CCH80Gross, -1, "section 80CCH", B::Capped, limit80CCE, nullptr},
+        {SD::CCH1_80, SD::CCH1_80Gross, -1, "section 80CCH(1)", B::Capped, limit80CCE, nullptr},
+        {SD::CCD1B80, SD::CCD1B80Gross, -1, "section 80CCD(1B)", B::Capped, limit80CCD1B, nullptr},
+        {SD::CCD2_80, SD::CCD2_80Gross, -1, "section 80CCD(2)", B::Nothing, nullptr,
+         "its limit is a share of the salary that hangs on the employer's kind (the Central Government or "
+         "another employer)"},
+        {SD::D80, SD::D80Gross, -1, "section 80D", B::Nothing, nullptr, "its limit hangs on the age of the insured"},
+        // Section 80E fixes no limit: the whole interest paid in the year.
+        {SD::E80, SD::E80Gross, -1, "section 80E", B::Whole, nullptr, nullptr},
+        {SD::G80, SD::G80Gross, SD::G80Qual, "section 80G", B::Nothing, nullptr,
+         "its limit hangs on the qualifying amount and the donee"},
+        {SD::TTA80, SD::TTA80Gross, SD::TTA80Qual, "section 80TTA", B::Capped, limit80TTA, nullptr},
+        {SD::VIA, SD::VIAGross, SD::VIAQual, "another provision of chapter VI-A", B::Nothing, nullptr,
+         "the row does not name the section its limit comes from"},
+    };
+    return cells;
+}
+
+const DeductibleCell* deductibleOf(int sdCol) {
+    for (const DeductibleCell& d : deductibleCells())
+        if (d.deductible == sdCol) return &d;
+    return nullptr;
+}
+
+modTax::Claim claimOf(int sdCol) {
+    for (const ClaimCell& c : claimCells())
+        if (c.col == sdCol) return c.claim;
+    return modTax::Claim::OtherChapterVIA;
+}
+
+Decimal valueAt(const QStringList& row, const TargetColumn& target, int sdCol) {
+    const int col = sdCol < 0 ? -1 : placed(target, sdCol);
+    return col < 0 ? Decimal() : V::numericValue(row.value(col));
+}
+
+// What a blank deductible counts of the row's gross (or qualifying) amount.
+Decimal blankDeductible(const QStringList& row, int yearEnd, const TargetColumn& target, const DeductibleCell& d) {
+    const Decimal qualifying = valueAt(row, target, d.qualifying);
+    const Decimal from = qualifying.isZero() ? valueAt(row, target, d.gross) : qualifying;
+    if (from.isNegative() || d.blank == DeductibleCell::Blank::Nothing) return {};
+    if (d.blank == DeductibleCell::Blank::Whole) return from;
+    return minOf(from, Decimal(d.most(yearEnd)));
+}
+
+// What section 16(ia) allows the row, `most` being what it counts: the
+// salary where that is less than the year's figure, else the figure.
+QString standardDeductionRule(const QStringList& row, int yearEnd, const TargetColumn& target, const Decimal& most) {
+    if (most < standardDeductionLimit(row, yearEnd, target))
+        return QStringLiteral("section 16(ia) allows a standard deduction of at most the salary of the year, %1.")
+            .arg(V::formatAmount(most));
+    return QStringLiteral("section 16(ia) allows the %2 tax regime a standard deduction of at most %1 in the year.")
+        .arg(V::formatAmount(most), onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
+}
+
 } // namespace
 
 int RegimeFlag(const QStringList& row, int regimeCol) {
@@ -982,7 +1063,19 @@ std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const
         const int col = placed(target, c.col);
         if (col < 0) continue;
         const Decimal v = V::numericValue(row.value(col));
-        if (v.isZero()) continue;
+        if (v.isZero()) {
+            // Left blank: what the law gives, where the regime allows it.
+            if (onNew && !modTax::NewRegimeAllows(year, c.claim, 1)) continue;
+            Decimal counted;
+            if (c.claim == modTax::Claim::Standard16_ia) {
+                const Decimal most = standardDeductionMost(row, yearEnd, target);
+                if (!most.isNegative()) counted = most;
+            } else if (const DeductibleCell* d = deductibleOf(c.col)) {
+                counted = blankDeductible(row, yearEnd, target, *d);
+            }
+            if (counted > Decimal()) cells.push_back({col, counted, true});
+            continue;
+        }
         if (onNew && !modTax::NewRegimeAllows(year, c.claim, v.toDouble())) {
             cells.push_back({col, Decimal()});
         } else if (c.claim == modTax::Claim::Standard16_ia) {
@@ -995,8 +1088,63 @@ std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const
 
 std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target) {
     std::vector<int> cols;
-    for (const LimitedCell& c : LimitedCells(row, yearEnd, target)) cols.push_back(c.col);
+    for (const LimitedCell& c : LimitedCells(row, yearEnd, target))
+        if (!c.blank) cols.push_back(c.col);
     return cols;
+}
+
+QString BlankCellReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target) {
+    if (col < 0 || !V::numericValue(row.value(col)).isZero()) return {};
+    for (const LimitedCell& l : LimitedCells(row, yearEnd, target)) {
+        if (l.col != col || !l.blank) continue;
+        if (col == placed(target, SD::Ded16_ia))
+            return QStringLiteral("Left blank, it counts %1: ").arg(V::formatAmount(l.counted)) +
+                   standardDeductionRule(row, yearEnd, target, l.counted);
+        for (const DeductibleCell& d : deductibleCells()) {
+            if (placed(target, d.deductible) != col) continue;
+            const QString from = valueAt(row, target, d.qualifying).isZero() ? QStringLiteral("gross")
+                                                                             : QStringLiteral("qualifying");
+            if (d.blank == DeductibleCell::Blank::Whole)
+                return QStringLiteral("Left blank, it counts the %1 amount, %2: %3 fixes no limit.")
+                    .arg(from, V::formatAmount(l.counted), QString::fromLatin1(d.section));
+            return QStringLiteral("Left blank, it counts the %1 amount within the limit of %2 (%3): %4.")
+                .arg(from, d.most == limit80CCE ? QStringLiteral("section 80CCE") : QString::fromLatin1(d.section),
+                     V::formatAmount(Decimal(d.most(yearEnd))), V::formatAmount(l.counted));
+        }
+    }
+    for (const DeductibleCell& d : deductibleCells()) {
+        if (placed(target, d.deductible) != col || d.blank != DeductibleCell::Blank::Nothing) continue;
+        if (valueAt(row, target, d.gross).isZero() && valueAt(row, target, d.qualifying).isZero()) return {};
+        if (onNewRegime(row, yearEnd, target) &&
+            !modTax::NewRegimeAllows(QString::number(yearEnd), claimOf(d.deductible), 1))
+            return {};
+        return QStringLiteral("Left blank, the deductible amount counts nothing: for %1 %2, which the row "
+                              "does not hold. Please type the deductible amount.")
+            .arg(QString::fromLatin1(d.section), QString::fromLatin1(d.hangsOn));
+    }
+    return {};
+}
+
+QString DeductibleAboveGross(const QStringList& row, int col, const TargetColumn& target) {
+    for (const DeductibleCell& d : deductibleCells()) {
+        const int gross = placed(target, d.gross);
+        if (gross < 0) continue;
+        for (int part : {d.deductible, d.qualifying}) {
+            const int at = part < 0 ? -1 : placed(target, part);
+            if (at < 0 || (col != at && col != gross)) continue;
+            const Decimal amount = V::numericValue(row.value(at));
+            const Decimal of = V::numericValue(row.value(gross));
+            // A gross amount left blank is not stated: nothing to hold the
+            // deductible against.
+            if (of.isZero() || amount <= of) continue;
+            return QStringLiteral("The %1 amount under %2, %3, is more than its gross amount, %4.\n"
+                                  "A deduction cannot exceed the amount it is drawn from: please enter a %1 amount "
+                                  "of at most %4, or a gross amount of at least %3.")
+                .arg(part == d.qualifying ? QStringLiteral("qualifying") : QStringLiteral("deductible"),
+                     QString::fromLatin1(d.section), V::formatAmount(amount), V::formatAmount(of));
+        }
+    }
+    return {};
 }
 
 QString NewRegimeFieldsText(int yearEnd) {
@@ -1022,20 +1170,14 @@ std::vector<int> ClaimedCells(const TargetColumn& target) {
 
 QString NotCountedReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target) {
     for (const LimitedCell& l : LimitedCells(row, yearEnd, target)) {
-        if (l.col != col) continue;
+        if (l.col != col || l.blank) continue;
         for (const ClaimCell& c : claimCells()) {
             if (placed(target, c.col) != col) continue;
             const bool onNew = onNewRegime(row, yearEnd, target);
             if (onNew && !modTax::NewRegimeAllows(QString::number(yearEnd), c.claim, V::numericValue(row.value(col)).toDouble()))
                 return modTax::NewRegimeRefusal(QString::number(yearEnd), c.claim);
-            if (l.counted < standardDeductionLimit(row, yearEnd, target))
-                return QStringLiteral("The amount above %1: section 16(ia) allows a standard deduction of at most the "
-                                      "salary of the year, %1.")
-                    .arg(V::formatAmount(l.counted));
-            return QStringLiteral("The amount above %1: section 16(ia) allows the %2 tax regime a standard "
-                                  "deduction of at most %1 in the year.")
-                .arg(V::formatAmount(l.counted),
-                     onNewRegime(row, yearEnd, target) ? QStringLiteral("new") : QStringLiteral("old"));
+            return QStringLiteral("The amount above %1: ").arg(V::formatAmount(l.counted)) +
+                   standardDeductionRule(row, yearEnd, target, l.counted);
         }
     }
     return {};

@@ -213,16 +213,32 @@ int RegimeFlag(const QStringList& row, int regimeCol);
 // does not allow, or a loss from house property under it; the most the
 // year and regime allow, or the salary where it is less, for a larger
 // standard deduction (section 16(ia)).
+//
+// Or (`blank`) a cell left blank that the law fills: the standard deduction
+// of the year and regime, never more than the salary; a chapter VI-A
+// deductible amount whose gross amount is entered, that gross (or
+// qualifying) amount within the limit the Act fixes in figures. A zero
+// counts as blank, as the stored rows keep a blank amount as zero.
 struct LimitedCell {
     int col;
     Decimal counted;
+    bool blank = false;
 };
 // Those cells of a row for its regime (cell `target(SD::Regime)`, read by
 // RegimeFlag) in the year end; SD:: columns placed by `target` (empty:
 // SD::), in that layout's numbers.
 std::vector<LimitedCell> LimitedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
-// Their columns.
+// The columns of those entered and counted at less (never the blank ones).
 std::vector<int> NotCountedCells(const QStringList& row, int yearEnd, const TargetColumn& target = {});
+// The tip of a blank cell: what it counts and why, or why a blank counts
+// nothing (a chapter VI-A deductible whose limit hangs on what the row does
+// not hold); "" for a cell that is not blank or has nothing to say.
+QString BlankCellReason(const QStringList& row, int col, int yearEnd, const TargetColumn& target = {});
+// The refusal of an entry that leaves a chapter VI-A deductible (or
+// qualifying) amount of the row above its gross amount, naming both
+// figures; "" when the row's amounts agree. `col` is the cell entered
+// (layout's numbers): the deductible, qualifying or gross amount.
+QString DeductibleAboveGross(const QStringList& row, int col, const TargetColumn& target = {});
 // The regime column's words on the rule of the year end (from 2024): the
 // fields of the row that take no value under the new regime.
 QString NewRegimeFieldsText(int yearEnd);

@@ -377,13 +377,17 @@ void SalaryDetailsGrid::SetTotals_Salary(int row) {
             SalaryRow cells = rowAt(r);
             SetTotal_SalaryDetails(cells, year, layout_.arithmetic);
             writeRow(r, cells);
-            // A cell the row's regime does not count shows in grey.
+            // A cell the row's regime does not count in full shows in grey;
+            // so does what a blank cell counts, the cell's text staying blank.
             if (claimed.empty()) return;
-            const std::vector<int> out = NotCountedCells(cells, year, layout_.arithmetic.target);
+            const std::vector<LimitedCell> limited = LimitedCells(cells, year, layout_.arithmetic.target);
             for (int col : claimed) {
-                const bool grey = std::find(out.begin(), out.end(), col) != out.end();
+                auto it = std::find_if(limited.begin(), limited.end(), [&](const LimitedCell& l) { return l.col == col; });
+                const bool grey = it != limited.end();
                 if ((grid_->CellForeColor(r, col) == kNotCountedText) != grey)
                     grid_->setCellForeColor(r, col, grey ? kNotCountedText : QColor());
+                const QString shown = grey && it->blank ? V::formatAmount(it->counted) : QString();
+                if (grid_->CellBlankText(r, col) != shown) grid_->setCellBlankText(r, col, shown);
             }
         };
         if (row == -1) {
@@ -586,6 +590,8 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
     QString tip = layout_.tipText ? layout_.tipText(col) : QString();
     const QString why = notCountedReason(row, col);
     if (!why.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\r")) + kNotCountedTip + why;
+    const QString blank = blankCellReason(row, col);
+    if (!blank.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\r")) + blank;
     if (col == layout_.tax.incomeTax && row >= 1 && row < grid_->Rows())
         tip += QLatin1Char('\r') + (TaxIsComputed(row) ? QString::fromLatin1(kTaxComputedTip)
                                                        : QString::fromLatin1(kTaxTypedTip));
@@ -595,6 +601,11 @@ QString SalaryDetailsGrid::TipText(int col, int row) const {
 QString SalaryDetailsGrid::notCountedReason(int row, int col) const {
     if (layout_.arithmetic.regime < 0 || row < 1 || row >= grid_->Rows()) return {};
     return NotCountedReason(rowAt(row), col, key().yearNumber(), layout_.arithmetic.target);
+}
+
+QString SalaryDetailsGrid::blankCellReason(int row, int col) const {
+    if (layout_.arithmetic.regime < 0 || row < 1 || row >= grid_->Rows()) return {};
+    return BlankCellReason(rowAt(row), col, key().yearNumber(), layout_.arithmetic.target);
 }
 
 void SalaryDetailsGrid::SetToolTip_Flx(int col, bool visible) {
@@ -619,7 +630,8 @@ void SalaryDetailsGrid::FlxSal_EnterCell() {
     try {
         if (grid_->Rows() > 1)
             SetToolTip_Flx(grid_->Col(), !layout_.tipShown || layout_.tipShown(grid_->Col()) ||
-                                             !notCountedReason(grid_->Row(), grid_->Col()).isEmpty());
+                                             !notCountedReason(grid_->Row(), grid_->Col()).isEmpty() ||
+                                             !blankCellReason(grid_->Row(), grid_->Col()).isEmpty());
         if (grid_->Cols() > 0) grid_->setCellForeColor(0, 0, 0, grid_->Cols() - 1, kHeadingText);
     } catch (const std::exception& e) {
         logError(QString::fromUtf8(e.what()), " - FlxSal_EnterCell");
@@ -980,6 +992,12 @@ void SalaryDetailsGrid::commit() {
                     refusal = QStringLiteral("Deduction claimed under Section 80CCG should not be more than Rs. 25,000/-");
                 else value = formatted(text);
                 break;
+            }
+            if (refusal.isEmpty() && layout_.arithmetic.regime >= 0) {
+                // A deductible amount above its gross amount is no deduction.
+                SalaryRow entered = rowAt(row);
+                if (col >= 0 && col < entered.size()) entered[col] = value;
+                refusal = DeductibleAboveGross(entered, col, layout_.arithmetic.target);
             }
             if (!refusal.isEmpty()) {
                 tds::ui::msgBox(refusal, MsgButtons::OK, rule.refusalIcon ? MsgIcon::Information : MsgIcon::None);

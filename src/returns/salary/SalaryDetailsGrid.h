@@ -244,6 +244,7 @@ public:
     void SetToolTip_Flx(int col, bool visible);
     // Why the row's regime does not count the cell ("" when it counts).
     QString notCountedReason(int row, int col) const;
+    QString blankCellReason(int row, int col) const;
 
     // ---- event handlers (connected to the grid and the editor)
     void flxSal_KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -76,6 +76,17 @@ Lines correction26Q() {
              {54, with(deduction("4", "02", "U"), {{4, "2"}, {5, "7"}})}}};
 }
 
+// The 24Q of the fourth quarter with one chapter VI-A record of 80C under
+// its employee: the deductible, gross and qualifying amounts as given.
+std::function<void(Lines&)> withChapterVIA(const char* deductible, const char* gross, const char* qualifying) {
+    return [=](Lines& l) {
+        l.at(5)[21] = "1";
+        l.at(5)[22] = deductible;
+        l.records.push_back({10, {{1, "6"}, {2, "C6A"}, {3, "1"}, {4, "1"}, {5, "1"}, {6, "80C"}, {7, deductible},
+                                  {8, gross}, {9, qualifying}}});
+    };
+}
+
 // The check's finding on the file: "" when it passes, else
 // "line L field F: what".
 std::string checked(Lines l) {
@@ -250,6 +261,13 @@ TEST(StatementCheck, RefusesNamingTheLineAndFieldOfTheFault) {
          "line 4 field 0: has 300 fields where the DD record has"},
         {"a control character in the deductee's PAN", regular26Q, [](Lines& l) { l.at(4)[10] = "AAAPR\t111A"; },
          "line 4 field 10: holds the control character 0x09"},
+        // A chapter VI-A deduction is never more than its gross amount.
+        {"an 80C deductible above its gross", regular24QQ4, withChapterVIA("150000.00", "100000.00", ""),
+         "line 6 field 7: is 150000.00, more than the gross amount 100000.00 of section 80C (field 8)"},
+        {"a qualifying amount above its gross", regular24QQ4, withChapterVIA("8000.00", "8000.00", "9000.00"),
+         "line 6 field 9: is 9000.00, more than the gross amount 8000.00 of section 80C (field 8)"},
+        {"a deductible equal to its gross", regular24QQ4, withChapterVIA("100000.00", "100000.00", "100000.00"), ""},
+        {"a deductible without a gross", regular24QQ4, withChapterVIA("100000.00", "", ""), ""},
         {"salary details in a C3 batch", regular24QQ4,
          [](Lines& l) {
              l.at(1)[4] = "C";

@@ -175,6 +175,21 @@ void addEmployees(Lines& l, int y) {
     else if (y >= 2024) addSubRecord(l, "C6A", "2", "1", {"80CCH", "1000.00", "2000.00", "", ""});
 }
 
+// The whole file of the fourth quarter: kChallan1, kDeduction1 and the two
+// employees.
+Lines fourthQuarter(int year) {
+    Lines expected;
+    expected.add(18, fileHeader());
+    Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
+    bh[50] = "1356300.00";
+    if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
+    expected.add(72, bh);
+    expected.add(41, challan1Record(year, "1"));
+    expected.add(54, deduction1Record(year));
+    addEmployees(expected, year);
+    return expected;
+}
+
 } // namespace
 
 TEST_F(EFile24Test, FirstQuarterWithTwoChallansIsWrittenLoggedAndHandedOver) {
@@ -283,18 +298,38 @@ TEST_F(EFile24Test, FourthQuarterCarriesTheSalaryDetailsOfTheYearEnd) {
         // The file kept passes the whole-file check.
         EXPECT_EQ(tds::test::checkedFault(output), QString());
 
-        Lines expected;
-        expected.add(18, fileHeader());
-        Fields bh = batchHeader(year, "Q4", "1", "1250.50", "2");
-        bh[50] = "1356300.00";
-        if (year >= 2022) bh = with(bh, {{70, "0"}, {71, "0.00"}});
-        expected.add(72, bh);
-        expected.add(41, challan1Record(year, "1"));
-        expected.add(54, deduction1Record(year));
-        addEmployees(expected, year);
-        EXPECT_EQ(readAll(output).toStdString(), fileOf(expected.lines).toStdString());
+        EXPECT_EQ(readAll(output).toStdString(), fileOf(fourthQuarter(year).lines).toStdString());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG WHERE FQUARTER = 4")), 3);
+}
+
+// The same employees with the standard deduction and the 80C deductible
+// left blank: the law gives the old regime 50,000 and 80C its gross within
+// 80CCE's 1,50,000, the new regime of 2024 50,000; the sub-records state
+// those figures, the file is the one of the cells typed, byte for byte.
+TEST_F(EFile24Test, BlankDeductionsStateWhatTheyCount) {
+    addDeductor();
+    addEmployee(11, QStringLiteral("Anil Sharma"), QStringLiteral("W"));
+    addEmployee(12, QStringLiteral("Beena Rao"), QStringLiteral("MS"));
+    showWindow();
+    const int year = 2024;
+    fillPages(QString::number(year), 3);
+    fillGrid(w().Flx1, {kChallan1});
+    fillGrid(w().flx, {kDeduction1});
+    Cells oldBlank = kEmployeeOld, newBlank = kEmployeeNew;
+    for (Cells* c : {&oldBlank, &newBlank}) {
+        c->erase(SD::Ded16_ia);
+        c->erase(SD::C80);
+    }
+    fillGrid(w().flxSal, {oldBlank, newBlank});
+
+    const QString output = out_ + QStringLiteral("/q4_blank.txt");
+    answerThrough(output);
+    pressEFile();
+    ASSERT_EQ(messages().last(), QStringLiteral("File generated - ") + output);
+    EXPECT_EQ(tds::test::checkedFault(output), QString());
+
+    EXPECT_EQ(readAll(output).toStdString(), fileOf(fourthQuarter(year).lines).toStdString());
 }
 
 TEST_F(EFile24Test, NilChallanOfAGovernmentAndOfAnOtherDeductor) {

@@ -175,13 +175,15 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     w.type(1, SD::Sal17_1, QStringLiteral("900000"));
     // Above-80 rows are not taxed by an entry.
     EXPECT_EQ(w.cell(1, SD::IncomeTax), QString());
+    // The old regime above 80: 9,00,000 less the blank standard deduction's
+    // 50,000 = 8,50,000; 20% above 5 lakh: 70,000; cess 2,800.
     w.key(1, SD::Sal17_1, Qt::Key_F1, Qt::ControlModifier);   // from any column of the row
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
     g.setTextMatrix(1, SD::IncomeTax, QString());
     w.key(1, SD::Cess, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
-    EXPECT_EQ(w.cell(1, SD::Cess), QStringLiteral("3200"));
-    EXPECT_EQ(w.cell(1, SD::TaxPayable), QStringLiteral("83200"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
+    EXPECT_EQ(w.cell(1, SD::Cess), QStringLiteral("2800"));
+    EXPECT_EQ(w.cell(1, SD::TaxPayable), QStringLiteral("72800"));
 
     // A year end the tax module has no rates for: told, nothing written.
     DIZO_Main::PrevEnd = QStringLiteral("2027");
@@ -189,7 +191,7 @@ TEST_F(SalaryGridTest, CtrlF1ComputesTheTaxOfAnyCategoryAndTellsAYearWithoutRate
     w.key(1, SD::IncomeTax, Qt::Key_F1, Qt::ControlModifier);
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("2027")));
-    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("80000"));
+    EXPECT_EQ(w.cell(1, SD::IncomeTax), QStringLiteral("70000"));
 
     // After an entry it is told once, not at every commit.
     g.setTextMatrix(2, SD::Name, QStringLiteral("Arun"));

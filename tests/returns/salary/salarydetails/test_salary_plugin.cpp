@@ -153,14 +153,16 @@ TEST_F(SalaryPluginTest, TheEditorsSalaryPageIsThisOne) {
     QTest::keyClicks(w->txtGrd3->lineEdit(), QStringLiteral("275000"));
     QTest::keyClick(w->txtGrd3->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(g.TextMatrix(1, SD::Sal17_1), QStringLiteral("1275000.00"));
-    EXPECT_EQ(g.TextMatrix(1, SD::TaxableIncome), QStringLiteral("1275000.00"));
-    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("95000"));   // 2025, new regime
+    // 2025, new regime: 1275000 less the blank standard deduction's 75000:
+    // 1200000 gives 20000 + 30000 + 30000 = 80000.
+    EXPECT_EQ(g.TextMatrix(1, SD::TaxableIncome), QStringLiteral("1200000.00"));
+    EXPECT_EQ(g.TextMatrix(1, SD::IncomeTax), QStringLiteral("80000"));
     EXPECT_TRUE(w->picTip->isVisible());                                   // the tip of the cell entered
 
     w->cmdSaveSalary->click();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [24_Salary_Trans] WHERE DeCode = 11")).toInt(), 1);
     EXPECT_EQ(g.TextMatrix(1, SD::InternalSrNo), QStringLiteral("1"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IncTaxonTot FROM [24_Salary_Trans]")).toText(), QStringLiteral("95000"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IncTaxonTot FROM [24_Salary_Trans]")).toText(), QStringLiteral("80000"));
 
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
     w->ChkSalClear->click();
@@ -197,11 +199,12 @@ TEST_F(SalaryPluginTest, TheSalaryPagesTotalsFollowItsRows) {
     salaryPage();
     ASSERT_EQ(g.TextMatrix(2, SD::Name), QStringLiteral("Ravi"));
     EXPECT_EQ(totals(), "Total Salary : 0.00|Total Taxable Amount : 0.00");
+    // Each salary less the standard deduction of 75000, blank or typed.
     type(1, SD::Sal17_1, QStringLiteral("1275000"));
-    EXPECT_EQ(totals(), "Total Salary : 1275000.00|Total Taxable Amount : 1275000.00");
+    EXPECT_EQ(totals(), "Total Salary : 1275000.00|Total Taxable Amount : 1200000.00");
     type(2, SD::Sal17_1, QStringLiteral("500000"));
     type(2, SD::Ded16_ia, QStringLiteral("75000"));
-    EXPECT_EQ(totals(), "Total Salary : 1775000.00|Total Taxable Amount : 1700000.00");
+    EXPECT_EQ(totals(), "Total Salary : 1775000.00|Total Taxable Amount : 1625000.00");
     tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
     g.setFocus();
     g.select(1, SD::Name);
@@ -457,26 +460,28 @@ TEST_F(SalaryPluginTest, EveryKindOfSalaryRowTypedAtTwelveMsIsTheRowTypedSlowly)
         ASSERT_EQ(w->currentPage(), 6);
         EXPECT_EQ(tds::ui::DialogScript::pending(), 0);
         tds::ui::FlexGrid& g = *w->flxSal;
-        // The tax worked by hand for the year to 31 March 2025. New regime:
-        // 1250000 gives 20000 + 30000 + 30000 + 10000 = 90000, 900000 gives
-        // 20000 + 20000 = 40000 (above 700000: no rebate); old regime:
-        // 600000 gives 12500 + 20000 = 32500, 800000 gives 12500 + 60000 =
-        // 72500; each with 4 % cess. The pasted row takes row 2's regime,
-        // category and dates, not its salary.
+        // The tax worked by hand for the year to 31 March 2025, the blank
+        // standard deduction counting the year's (new regime 75000, old
+        // 50000). New regime: 1250000 - 75000 = 1175000 gives 20000 + 30000
+        // + 26250 = 76250, 900000 - 75000 = 825000 gives 20000 + 12500 =
+        // 32500 (above 700000: no rebate); old regime: 600000 - 50000 =
+        // 550000 gives 12500 + 10000 = 22500, 800000 - 50000 = 750000 gives
+        // 12500 + 50000 = 62500; each with 4 % cess. The pasted row takes
+        // row 2's regime, category and dates, not its salary.
         EXPECT_EQ(tds::test::filledRows(g, SD::Name, {SD::Name, SD::Regime, SD::PAN, SD::Category, SD::EmpFrom, SD::EmpTo,
                                                       SD::Sal17_1, SD::TaxableIncome, SD::IncomeTax, SD::Cess, SD::NetTax}),
-                  (QStringList{QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 1250000.00 1250000.00 90000 3600 93600.00"),
-                               QStringLiteral("Meena Yes AAAPM1111A Woman 01/04/2024 31/03/2025 600000.00 600000.00 32500 1300 33800.00"),
-                               QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 900000.00 900000.00 40000 1600 41600.00"),
-                               QStringLiteral("Ravi Yes AAAPR2222B Woman 01/05/2024 31/03/2025 800000.00 800000.00 72500 2900 75400.00")}));
+                  (QStringList{QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 1250000.00 1175000.00 76250 3050 79300.00"),
+                               QStringLiteral("Meena Yes AAAPM1111A Woman 01/04/2024 31/03/2025 600000.00 550000.00 22500 900 23400.00"),
+                               QStringLiteral("Anil No AAAPA3333C Male 01/04/2024 31/03/2025 900000.00 825000.00 32500 1300 33800.00"),
+                               QStringLiteral("Ravi Yes AAAPR2222B Woman 01/05/2024 31/03/2025 800000.00 750000.00 62500 2500 65000.00")}));
         got.totals << w->lbltotalsalary->text() << w->lbltottax->text();
         got.rows = tds::test::shownRows(g);
         QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
         got.stored = db().scalar(QStringLiteral("SELECT group_concat(DeCode || ':' || IFNULL(AmtSal, '') || ':' || "
                                                 "IFNULL(IncTaxonTot, ''), '|') FROM (SELECT * FROM [24_Salary_Trans] "
                                                 "ORDER BY RowNo)")).toText().split(u'|');
-        EXPECT_EQ(got.stored, (QStringList{QStringLiteral("13:1250000:90000"), QStringLiteral("11:600000:32500"),
-                                           QStringLiteral("13:900000:40000"), QStringLiteral("12:800000:72500")}));
+        EXPECT_EQ(got.stored, (QStringList{QStringLiteral("13:1250000:76250"), QStringLiteral("11:600000:22500"),
+                                           QStringLiteral("13:900000:32500"), QStringLiteral("12:800000:62500")}));
     });
 }
 

@@ -1,6 +1,8 @@
 // The tax of a salary row as the user types the row: the program's tax
 // follows every entry, a tax typed by hand stays until Ctrl+F1 (from any
-// column), and the tax cell's tip says which of the two it holds. Keys and
+// column), and the tax cell's tip says which of the two it holds; a blank
+// standard deduction or deductible amount counts what the law gives, and a
+// deductible above its gross amount is refused. Keys and
 // clicks reach the page as the window system delivers them.
 #include "salary_details_support.h"
 
@@ -13,6 +15,8 @@ using namespace salary_test;
 using tds::test::pressOnWindow;
 using tds::test::typeIntoCellOnWindow;
 using tds::test::typeOnWindow;
+using tds::ui::DialogScript;
+using tds::ui::MsgResult;
 
 namespace {
 
@@ -267,3 +271,155 @@ TEST_P(SalaryEntryOrderTest, EveryFigureIsTheSameWhateverTheOrderOfEntry) {
 
 INSTANTIATE_TEST_SUITE_P(HandWorked, SalaryEntryOrderTest, ::testing::ValuesIn(tds::test::entryOrderCases()),
                          [](const auto& info) { return tds::test::entryOrderCaseName(info.param); });
+
+namespace {
+
+// What the blank cells of a hand-worked row count once every entry is made
+// (SD:: column, figure shown grey; "" where nothing is counted), and the
+// blank deductible cells whose tip says they count nothing.
+struct BlankCounted {
+    int yearEnd;
+    const char* name;
+    const char* regime;
+    std::vector<std::pair<int, const char*>> counted;
+    std::vector<int> countNothing;
+};
+const BlankCounted kBlankCounted[] = {
+    {2018, "SITA RAM", "", {{SD::Ded16_ia, ""}, {SD::C80, "150000.00"}}, {}},
+    {2019, "LATA IYER", "", {{SD::Ded16_ia, "40000.00"}, {SD::C80, "150000.00"}, {SD::TTA80, "10000.00"}}, {}},
+    {2019, "MOHAN LAL", "", {{SD::Ded16_ia, "30000.00"}}, {}},
+    {2024, "NEHA GUPTA", "No", {{SD::Ded16_ia, "50000.00"}, {SD::C80, ""}}, {}},
+    {2024, "OM PRAKASH", "Yes", {{SD::Ded16_ia, "50000.00"}, {SD::C80, "150000.00"}, {SD::CCD1B80, "50000.00"}}, {}},
+    {2025, "PRIYA DAS", "No", {{SD::Ded16_ia, "75000.00"}, {SD::D80, ""}}, {}},
+    {2025, "RAJ MALHOTRA", "Yes", {{SD::Ded16_ia, "50000.00"}, {SD::C80, "150000.00"}, {SD::E80, "40000.00"}, {SD::D80, ""}},
+     {SD::D80}},
+    {2026, "AMIT SHARMA", "No", {{SD::Ded16_ia, "75000.00"}, {SD::C80, ""}}, {}},
+    {2026, "AMIT SHARMA", "Yes", {{SD::Ded16_ia, "50000.00"}, {SD::C80, "150000.00"}}, {}},
+    {2026, "SUNIL ROY", "No", {{SD::Ded16_ia, "50000.00"}}, {}},
+};
+
+QString tipOf(PageWindow& w, int row, int col) {
+    tds::test::clickCell(*w.grid, row, col);
+    return w.page->tipLabel() ? w.page->tipLabel()->text() : QString();
+}
+
+} // namespace
+
+// A user who types the salary slip and leaves the standard deduction and
+// the deductible amounts to the program, in year ends 2018 (no standard
+// deduction yet), 2019, 2024, 2025 and 2026, each regime: after every entry the tax worked by hand under the
+// year's law; the blank cells stay blank (on Tab and on Ctrl+F1 too) and
+// show grey what they count, their tips say why.
+TEST_F(SalaryTaxTest, BlankDeductionsCountWhatTheLawGivesEachYear) {
+    int deCode = 200;
+    for (int yearEnd : {2018, 2019, 2024, 2025, 2026}) {
+        SCOPED_TRACE(yearEnd);
+        const QString year = QString::number(yearEnd);
+        DIZO_Main::PrevEnd = year;
+        const auto employees = tds::test::blankDeductionsOf(yearEnd);
+        for (size_t i = 0; i < employees.size(); ++i)
+            employee(deCode + int(i), 5, QString::fromLatin1(employees[i].name),
+                     QString::fromLatin1(employees[i].category), QStringLiteral("ABCPE%1F").arg(deCode + int(i)));
+        PageWindow w(db, StatementKey{5, year, 4});
+        for (size_t i = 0; i < employees.size(); ++i) {
+            const auto& e = employees[i];
+            const int row = int(i) + 1;
+            SCOPED_TRACE(std::string(e.name) + " " + e.regime);
+            w.host.answers << QString::number(deCode + int(i));
+            tds::test::clickCell(*w.grid, row, SD::Name);
+            typeOnWindow(w.grid, QStringLiteral("A"));
+            ASSERT_EQ(w.cell(row, SD::Name), QString::fromLatin1(e.name));
+            if (*e.regime) {
+                tds::test::clickCell(*w.grid, row, SD::Regime);
+                typeOnWindow(w.grid, QString::fromLatin1(e.regime).left(1));
+                pressOnWindow(w.grid, Qt::Key_Return);
+                ASSERT_EQ(w.cell(row, SD::Regime), QString::fromLatin1(e.regime));
+            }
+            for (const auto& step : e.steps) {
+                SCOPED_TRACE(std::to_string(step.col) + " " + step.typed);
+                typeIntoCellOnWindow(*w.grid, row, step.col, QString::fromLatin1(step.typed));
+                EXPECT_EQ(shown(w, row), expected(step));
+                EXPECT_EQ(w.grid->CellForeColor(row, step.col) == kNotCountedText, !step.counted);
+            }
+            const BlankCounted* b = nullptr;
+            for (const BlankCounted& c : kBlankCounted)
+                if (c.yearEnd == yearEnd && std::string(c.name) == e.name && std::string(c.regime) == e.regime) b = &c;
+            ASSERT_NE(b, nullptr);
+            // Tab through the standard deduction, Ctrl+F1 on it: it stays blank.
+            tds::test::clickCell(*w.grid, row, SD::Ded16_3);
+            pressOnWindow(w.grid, Qt::Key_Tab);
+            pressOnWindow(w.grid, Qt::Key_Tab);
+            tds::test::clickCell(*w.grid, row, SD::Ded16_ia);
+            pressOnWindow(w.grid, Qt::Key_F1, Qt::ControlModifier);
+            EXPECT_EQ(shown(w, row), expected(e.steps.back()));
+            for (const auto& [col, counted] : b->counted) {
+                SCOPED_TRACE("column " + std::to_string(col));
+                EXPECT_EQ(w.cell(row, col), QString());
+                EXPECT_EQ(w.grid->CellBlankText(row, col), QString::fromLatin1(counted));
+                EXPECT_EQ(w.grid->CellForeColor(row, col) == kNotCountedText, *counted != 0);
+                const QString tip = tipOf(w, row, col);
+                EXPECT_EQ(tip.contains(QStringLiteral("Left blank, it counts")), *counted != 0) << tip.toStdString();
+            }
+            for (int col : b->countNothing) {
+                const QString tip = tipOf(w, row, col);
+                EXPECT_TRUE(tip.contains(QStringLiteral("counts nothing"))) << tip.toStdString();
+            }
+        }
+        deCode += 10;
+    }
+}
+
+// A deductible (or qualifying) amount above its gross amount is refused in
+// its cell with both figures named, whichever of the two is typed second;
+// the cells keep what they held, and the tax with them.
+TEST_F(SalaryTaxTest, ADeductibleAboveItsGrossIsRefusedInEitherOrder) {
+    employee(61, 5, QStringLiteral("AMIT SHARMA"), QStringLiteral("M"), QStringLiteral("ABCPE6161F"));
+    employee(62, 5, QStringLiteral("ANITA SHARMA"), QStringLiteral("W"), QStringLiteral("ABCPE6262F"));
+    PageWindow w(db, k2026);
+    beginRow(w, 1, 61, "Yes");
+    beginRow(w, 2, 62, "Yes");
+    for (int row : {1, 2}) typeIntoCellOnWindow(*w.grid, row, SD::Sal17_1, QStringLiteral("1275000"));
+
+    // The gross lowered below a deductible typed: refused in the gross cell.
+    typeIntoCellOnWindow(*w.grid, 1, SD::C80Gross, QStringLiteral("150000"));
+    typeIntoCellOnWindow(*w.grid, 1, SD::C80, QStringLiteral("150000"));
+    const Shown before = shown(w, 1);
+    EXPECT_EQ(before.taxable, "1075000.00");
+    DialogScript::answerMessage(MsgResult::OK);
+    typeIntoCellOnWindow(*w.grid, 1, SD::C80Gross, QStringLiteral("100000"));
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    const QString refusal = DialogScript::messages().last();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("150000.00")) && refusal.contains(QStringLiteral("100000.00")) &&
+                refusal.contains(QStringLiteral("80C")))
+        << refusal.toStdString();
+    pressOnWindow(w.grid, Qt::Key_Escape);
+    EXPECT_EQ(w.cell(1, SD::C80Gross), QStringLiteral("150000.00"));
+    EXPECT_EQ(w.cell(1, SD::C80), QStringLiteral("150000.00"));
+    EXPECT_EQ(shown(w, 1), before);
+
+    // A deductible typed above the gross: refused in its own cell, which
+    // stays blank and counts the gross.
+    typeIntoCellOnWindow(*w.grid, 2, SD::C80Gross, QStringLiteral("100000"));
+    const Shown grossOnly = shown(w, 2);
+    EXPECT_EQ(grossOnly.taxable, "1125000.00");
+    const qsizetype asked = DialogScript::messages().size();
+    DialogScript::answerMessage(MsgResult::OK);
+    typeIntoCellOnWindow(*w.grid, 2, SD::C80, QStringLiteral("150000"));
+    ASSERT_EQ(DialogScript::messages().size(), asked + 1);
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("150000.00")) &&
+                DialogScript::messages().last().contains(QStringLiteral("100000.00")));
+    pressOnWindow(w.grid, Qt::Key_Escape);
+    EXPECT_EQ(w.cell(2, SD::C80), QString());
+    EXPECT_EQ(w.grid->CellBlankText(2, SD::C80), QStringLiteral("100000.00"));
+    EXPECT_EQ(shown(w, 2), grossOnly);
+
+    // The qualifying amount of 80TTA above its gross, the same.
+    typeIntoCellOnWindow(*w.grid, 2, SD::TTA80Gross, QStringLiteral("8000"));
+    DialogScript::answerMessage(MsgResult::OK);
+    typeIntoCellOnWindow(*w.grid, 2, SD::TTA80Qual, QStringLiteral("9000"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(QStringLiteral("qualifying amount under section 80TTA")))
+        << DialogScript::messages().last().toStdString();
+    pressOnWindow(w.grid, Qt::Key_Escape);
+    EXPECT_EQ(w.cell(2, SD::TTA80Qual), QString());
+    EXPECT_EQ(DialogScript::pending(), 0);
+}
