@@ -777,9 +777,10 @@ void SalaryDetailsGrid::flxSal_DblClick() {
 
 void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (code == 3 || code == 22 || code == 27) return;
-    if (layout_.enterOpensEmptyLookup)
-        code = tds::returns::EnterOnListCell(code, *grid_,
-                                             layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
+    // Enter on an empty look-up cell (the employee) of a row with its mode
+    // opens the list, as a Space does, rather than moving on.
+    code = tds::returns::EnterOnListCell(code, *grid_,
+                                         layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
     if (code == 13) {
         grid_->cancelKey();
         if (event) event->accept();
@@ -984,7 +985,7 @@ void SalaryDetailsGrid::commit() {
             if (!refusal.isEmpty()) {
                 tds::ui::msgBox(refusal, MsgButtons::OK, rule.refusalIcon ? MsgIcon::Information : MsgIcon::None);
                 grid_->select(row, col);
-                editor_->widget()->setFocus();
+                editor_->keepRefused();
                 committing_ = false;
                 return;
             }

@@ -585,6 +585,76 @@ TEST_F(ChallanTest, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
     }
 }
 
+// Enter on the empty section cell of a row with its serial opens the
+// section list, as Space does, in the 26Q and the 27EQ editor alike (the
+// list closed without a choice leaves the cell empty, the cursor on it).
+// On a filled section Enter moves on without a list.
+TEST_F(ChallanTest, EnterOnAnEmptySectionCellOpensTheSectionList) {
+    for (int command : {4010, 4013}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
+        ASSERT_NE(w, nullptr);
+        tds::ui::FlexGrid* g = w->Flx1;
+        typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+        ASSERT_EQ(g->Col(), w->ChlColSection);
+        sectionForms.clear();
+        tds::test::pressOnWindow(g, Qt::Key_Return);
+        EXPECT_EQ(sectionForms.size(), 1);
+        EXPECT_EQ(g->TextMatrix(1, w->ChlColSection), QString());
+        EXPECT_EQ(g->Col(), w->ChlColSection);
+        g->setTextMatrix(1, w->ChlColSection, command == 4013 ? QStringLiteral("206C") : QStringLiteral("194C"));
+        tds::test::pressOnWindow(g, Qt::Key_Return);
+        EXPECT_EQ(sectionForms.size(), 1);
+        EXPECT_EQ(g->Col(), w->ChlColTax);
+        DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+        closeEditor(w);
+    }
+}
+
+// The cheque's date may stay blank: its editor emptied again (a digit
+// typed, then Backspace) is left by Enter without a word, the cell blank,
+// the cursor on the bank's name; a date begun and left short is refused.
+TEST_F(ChallanTest, ABlankChequeDateIsLeftBlank) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    g->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
+    g->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
+    const qsizetype told = DialogScript::messages().size();
+    tds::test::clickCell(*g, 1, w->ChlColChequeDate);
+    tds::test::typeOnWindow(g, QStringLiteral("1"));
+    ASSERT_TRUE(w->TxtGrd1->isOpen());
+    tds::test::pressOnWindow(g, Qt::Key_Backspace);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(DialogScript::messages().size(), told) << DialogScript::messages().join(u'|').toStdString();
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColChequeDate), QString());
+    EXPECT_EQ(g->Col(), w->ChlColBankName);
+    tds::test::clickCell(*g, 1, w->ChlColChequeDate);
+    tds::test::typeOnWindow(g, QStringLiteral("1"));
+    DialogScript::answerMessage(MsgResult::OK);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    ASSERT_EQ(DialogScript::messages().size(), told + 1);
+    EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Enter Date in dd/mm/yyyy format"));
+    EXPECT_TRUE(w->TxtGrd1->isOpen());
+    QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+    closeEditor(w);
+}
+
+// Shift+Tab on a resting cell of a filled row goes back the way Tab
+// (Enter) came, also where the order passes over columns (the section's
+// code, the total, the cheque number).
+TEST_F(ChallanTest, ShiftTabOnACellRetracesTheEnterOrder) {
+    Frm2627_Q_NewLatest* w = openChallans();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    g->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
+    g->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
+    tds::test::shiftTabRetracesTab(*g, 1, w->ChlColSrNo, 12);
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+}
+
 // A section chosen from its list ends the cell, as in the deductee grid:
 // the cursor goes on by the Enter order and the next keys type the tax.
 TEST_F(ChallanTest, AChosenSectionEndsTheCellAndTheCursorGoesOn) {
