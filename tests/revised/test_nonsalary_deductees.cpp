@@ -1247,6 +1247,25 @@ TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
     }
 }
 
+// Shift+Delete with an amount's editor open on an "Add" row deletes the
+// row, as from the resting cell, and drops the editor with it.
+TEST_F(CorrDeductees, ShiftDeleteWithTheEditorOpenDeletesTheRowAndItsEditor) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto& p = page();
+    tds::ui::FlexGrid& g = *w->Flx;
+    const int a = g.Rows() - 1, b = a + 1;
+    g.setRows(b + 1);
+    for (int r : {a, b}) {
+        g.setTextMatrix(r, p.ColUpdtMode, QStringLiteral("Add"));
+        g.setTextMatrix(r, p.ColChSrNo, QStringLiteral("1"));
+        g.setTextMatrix(r, p.ColDeName, r == a ? QStringLiteral("Sunil Rao") : QStringLiteral("Beta Ltd"));
+    }
+    tds::test::shiftDeleteWithTheEditorOpen(g, *w->TxtGrd, a, p.ColAmtPaid, p.ColDeName);
+}
+
 // The country of residence of a 27Q correction row is corrected from the
 // country list: a letter typed on the cell opens it at that letter, Space
 // opens it too, and the country chosen is stored with the row.
