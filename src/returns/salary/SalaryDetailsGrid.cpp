@@ -777,10 +777,9 @@ void SalaryDetailsGrid::flxSal_DblClick() {
 
 void SalaryDetailsGrid::typed(int code, QKeyEvent* event) {
     if (code == 3 || code == 22 || code == 27) return;
-    // Enter on an empty look-up cell (the employee) of a row with its mode
-    // opens the list, as a Space does, rather than moving on.
-    code = tds::returns::EnterOnListCell(code, *grid_,
-                                         layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
+    if (layout_.enterOpensEmptyLookup)
+        code = tds::returns::EnterOnListCell(code, *grid_,
+                                             layout_.entry(grid_->Col()) == Entry::Lookup && !modeEmpty(grid_->Row()));
     if (code == 13) {
         grid_->cancelKey();
         if (event) event->accept();

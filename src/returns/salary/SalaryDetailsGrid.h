@@ -139,6 +139,9 @@ struct SalaryEntryLayout {
     // The modes a filed row's list offers ("a|b"), named by the tip that a
     // row's mode comes first.
     QString filedModes;
+    // Enter on an empty look-up cell (the employee) of a row with its mode
+    // opens the list, as a Space does, rather than moving on.
+    bool enterOpensEmptyLookup = false;
     // Before a list column is edited (the mode list of a row).
     std::function<void(tds::ui::FlexGrid&, int row, int col)> beforeListEdit;
     // The employee chosen in a row (the look-up).

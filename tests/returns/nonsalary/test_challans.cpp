@@ -27,6 +27,14 @@ namespace {
 class ChallanTest : public EditorTest {
 protected:
     int challans() { return count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")); }
+    // The challan page of a 26Q with row 1's serial and section filled.
+    Frm2627_Q_NewLatest* openWithAChallanRow() {
+        Frm2627_Q_NewLatest* w = openChallans();
+        if (!w) return nullptr;
+        w->Flx1->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
+        w->Flx1->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
+        return w;
+    }
 };
 
 } // namespace
@@ -476,7 +484,7 @@ void pressInWindow(QWidget* w, Qt::Key k) {
 } // namespace
 
 // The challan grid's keys as the window system sends them: Enter on an empty
-// section stays in the grid and goes on; a letter over a filled Sr. No.
+// section opens its list and the section chosen goes on; a letter over a filled Sr. No.
 // leaves the number; Up and Down store the open cell and move a row; F4
 // over a filled row asks first, and the cell typed after Yes is stored.
 TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
@@ -486,11 +494,14 @@ TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
     typeChallan(w, 1, QStringLiteral("5"), QStringLiteral("14"), QStringLiteral("100"));
     typeChallan(w, 2, QStringLiteral("6"), QStringLiteral("14"), QStringLiteral("955000"));
 
-    // Enter on an empty section.
+    // Enter on an empty section opens its list; the section chosen there
+    // ends the cell and the cursor goes on.
     typeCell(w, 3, w->ChlColSrNo, QStringLiteral("7"));
     ASSERT_EQ(g->Col(), w->ChlColSection);
+    sectionPicks << QStringLiteral("14");
     pressInWindow(g, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->TextMatrix(3, w->ChlColSection), QStringLiteral("194C"));
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(g->Col(), w->ChlColTax);
 
@@ -615,11 +626,9 @@ TEST_F(ChallanTest, EnterOnAnEmptySectionCellOpensTheSectionList) {
 // typed, then Backspace) is left by Enter without a word, the cell blank,
 // the cursor on the bank's name; a date begun and left short is refused.
 TEST_F(ChallanTest, ABlankChequeDateIsLeftBlank) {
-    Frm2627_Q_NewLatest* w = openChallans();
+    Frm2627_Q_NewLatest* w = openWithAChallanRow();
     ASSERT_NE(w, nullptr);
     tds::ui::FlexGrid* g = w->Flx1;
-    g->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
-    g->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
     const qsizetype told = DialogScript::messages().size();
     tds::test::clickCell(*g, 1, w->ChlColChequeDate);
     tds::test::typeOnWindow(g, QStringLiteral("1"));
@@ -646,12 +655,9 @@ TEST_F(ChallanTest, ABlankChequeDateIsLeftBlank) {
 // (Enter) came, also where the order passes over columns (the section's
 // code, the total, the cheque number).
 TEST_F(ChallanTest, ShiftTabOnACellRetracesTheEnterOrder) {
-    Frm2627_Q_NewLatest* w = openChallans();
+    Frm2627_Q_NewLatest* w = openWithAChallanRow();
     ASSERT_NE(w, nullptr);
-    tds::ui::FlexGrid* g = w->Flx1;
-    g->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
-    g->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
-    tds::test::shiftTabRetracesTab(*g, 1, w->ChlColSrNo, 12);
+    tds::test::shiftTabRetracesTab(*w->Flx1, 1, w->ChlColSrNo, 12);
     EXPECT_FALSE(w->TxtGrd1->isOpen());
 }
 
