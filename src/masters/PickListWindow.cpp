@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include "platform/ui/dialogs.h"
 #include "platform/ui/openingkey.h"
+#include "platform/ui/typedkeys.h"
 #include "platform/ui/units.h"
 #include "shell/Color_Schemes.h"
 #include "shell/WindowHelpers.h"
@@ -232,6 +233,31 @@ void PickListWindow::chooseTyped() {
     choose();
 }
 
+void PickListWindow::chooseByTab(const QKeyEvent& key, bool inList) {
+    QTreeWidgetItem* named = inList && highlighted() ? lstList_->currentItem() : nullptr;
+    if (!inList) {
+        QString typed = txtFind_->text();
+        const int from = txtFind_->selectionStart();
+        if (from >= 0 && from + txtFind_->selectedText().size() == typed.size()) typed.truncate(from);
+        typed = typed.toUpper().trimmed();
+        for (int i = 0; i < lstList_->topLevelItemCount() && !named && !typed.isEmpty(); ++i) {
+            QTreeWidgetItem* item = lstList_->topLevelItem(i);
+            for (int c = 0; c < lstList_->columnCount() && !named; ++c)
+                if ((c == 0 || !lstList_->isColumnHidden(c)) && item->text(c).toUpper().trimmed() == typed) named = item;
+        }
+    }
+    if (named) {
+        lstList_->setCurrentItem(named);
+        named->setSelected(true);
+        choose();
+        return;
+    }
+    const QPointer<QWidget> back = opener_;
+    reject();
+    // The key goes on as typed, before the keys typed after it.
+    if (back) tds::ui::typeLater(back, key);
+}
+
 void PickListWindow::setVisible(bool visible) {
     if (visible && !isVisible()) opener_ = QApplication::focusWidget();
     QDialog::setVisible(visible);
@@ -282,6 +308,15 @@ bool PickListWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (windowKeyDown(k, key->modifiers())) return true;
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (watched == txtFind_ || watched == lstList_) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        try {
+            chooseByTab(*key, watched == lstList_);
+        } catch (const std::exception& e) {
+            logFailure(QStringLiteral("Tab"), e);
+        }
+        return true;
+    }
 
     if (watched == txtFind_) {
         if (k == Qt::Key_Down) {

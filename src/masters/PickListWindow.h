@@ -108,6 +108,12 @@ private:
     // Enter in the find box: the entry the typed text selects, or, when the
     // text begins no entry, a message and the window stays.
     void chooseTyped();
+    // Tab (or Shift+Tab) in the window, in the find box (`inList` false)
+    // or the list: the list never keeps the keys. It takes the entry moved
+    // to in the list, or the one the typed text (not the completion shown
+    // after it) names whole, and the opener goes on as after any choice;
+    // with none, it closes unchosen and the key goes on to the opener.
+    void chooseByTab(const QKeyEvent& key, bool inList);
     // The first shown column of `item` whose text begins with `typed`, or -1.
     int beginningColumn(const QTreeWidgetItem* item, const QString& typed) const;
     void findTextChanged();

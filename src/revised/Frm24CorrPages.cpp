@@ -900,7 +900,6 @@ void Corr24Pages::attach() {
     s.modeFirst = [this](int row, int col) {
         tds::returns::ShowModeComesFirst(tip_, *w_.Flx1, row, col, QStringLiteral("Update"));
     };
-    s.enterOpensEmptyList = true;
     s.enterCell = [this] { tip_->hide(); };   // the challan grid has no column tips
     s.lostFocus = [this] { tip_->hide(); };
     challans_ = std::make_unique<tds::nonsalary::ChallanGridEditor>(s);

@@ -237,7 +237,6 @@ void Frm2627_Q_NewLatest::connectChallanGrid() {
     s.modeFirst = [this](int row, int col) {
         tds::returns::ShowModeComesFirst(picTip, *Flx1, row, col, QStringLiteral("Update"), Frame[2]);
     };
-    s.enterOpensEmptyList = true;
     startChallanGrid(std::move(s), this);
 }
 

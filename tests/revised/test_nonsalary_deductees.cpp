@@ -107,6 +107,20 @@ protected:
     }
 
     CorrectionDeducteePage& page() { return static_cast<CorrectionDeducteePage&>(w->deductees()); }
+    // Two "Add" rows of challan 1 below the filed ones, "Sunil Rao" and
+    // "Beta Ltd"; the first one's row.
+    int twoAddedRows() {
+        auto& p = page();
+        tds::ui::FlexGrid& g = *w->Flx;
+        const int a = g.Rows() - 1, b = a + 1;
+        g.setRows(b + 1);
+        for (int r : {a, b}) {
+            g.setTextMatrix(r, p.ColUpdtMode, QStringLiteral("Add"));
+            g.setTextMatrix(r, p.ColChSrNo, QStringLiteral("1"));
+            g.setTextMatrix(r, p.ColDeName, r == a ? QStringLiteral("Sunil Rao") : QStringLiteral("Beta Ltd"));
+        }
+        return a;
+    }
 
     // The rates of the section `secId` for 2024: companies 1.5 % with 10 %
     // surcharge and 3 % cess; others 30 %, no surcharge, 4 % cess.
@@ -1228,13 +1242,7 @@ TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         auto& p = page();
         tds::ui::FlexGrid& g = *w->Flx;
-        const int a = g.Rows() - 1, b = a + 1;
-        g.setRows(b + 1);
-        for (int r : {a, b}) {
-            g.setTextMatrix(r, p.ColUpdtMode, QStringLiteral("Add"));
-            g.setTextMatrix(r, p.ColChSrNo, QStringLiteral("1"));
-            g.setTextMatrix(r, p.ColDeName, r == a ? QStringLiteral("Sunil Rao") : QStringLiteral("Beta Ltd"));
-        }
+        const int a = twoAddedRows(), b = a + 1;
         tds::test::typeIntoCellOnWindow(g, a, p.ColAmtPaid, QStringLiteral("75000"));
         tds::test::typeIntoCellOnWindow(g, b, p.ColAmtPaid, QStringLiteral("50000"));
         // The filed rows paid 1000, 2000 and 50.
@@ -1245,6 +1253,16 @@ TEST_F(CorrDeductees, ACellTypedAfterABoxIsStoredHoweverItIsLeft) {
                                  box, leave);
         w.reset();
     }
+}
+
+// Shift+Delete with an amount's editor open on an "Add" row deletes the
+// row, as from the resting cell, and drops the editor with it.
+TEST_F(CorrDeductees, ShiftDeleteWithTheEditorOpenDeletesTheRowAndItsEditor) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    tds::test::shiftDeleteWithTheEditorOpen(*w->Flx, *w->TxtGrd, twoAddedRows(), page().ColAmtPaid, page().ColDeName);
 }
 
 // The country of residence of a 27Q correction row is corrected from the

@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -140,6 +141,7 @@ int fileMode(const QString& path) {
 }
 
 bool limitAddressSpace(unsigned long long bytes) {
+    mallopt(M_ARENA_MAX, 2);
     rlimit lim{};
     if (getrlimit(RLIMIT_AS, &lim) != 0) return false;
     const rlim_t want = rlim_t(bytes);
@@ -147,6 +149,14 @@ bool limitAddressSpace(unsigned long long bytes) {
     if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur <= want) return true;
     lim.rlim_cur = want;
     return setrlimit(RLIMIT_AS, &lim) == 0;
+}
+
+unsigned long long addressSpacePeak() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
 }
 
 namespace {

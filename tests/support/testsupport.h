@@ -72,7 +72,13 @@ int fileMode(const QString& path);
 
 // Limits the test process's address space to `bytes` (a corpus of damaged
 // files must end in errors, not in runaway allocations); a tighter limit
-// already in force stays. False when the limit could not be set.
+// already in force stays. False when the limit could not be set. The limit
+// is on what the program allocates: the C library's allocator keeps its
+// reserve of address space for threads (64 MB for each thread alive at
+// once, little of it used) to two such reserves, so that checks run on
+// many threads at once do not meet the limit by chance.
 bool limitAddressSpace(unsigned long long bytes);
+// The most address space the test process has held so far, in bytes.
+unsigned long long addressSpacePeak();
 
 } // namespace tds::test

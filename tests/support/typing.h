@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -19,6 +21,42 @@
 #include "platform/ui/grid.h"
 
 namespace tds::test {
+
+// One key as an X server hands it to the program: its modifiers pressed,
+// the key pressed and released, the modifiers released, one after the
+// other, none of them between the events of another key. (QTest's
+// keyClick turns the event loop after each of them: a typist's next key,
+// due there on a busy machine, would come between a modifier's press and
+// its key's, Up between Ctrl and F1.) The key's text is its character, as
+// QTest gives it, unless `text` is given.
+inline void keyClickAsTyped(QWindow* window, Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier,
+                            const QString& given = QString()) {
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = !given.isEmpty() ? given : ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    struct Modifier {
+        Qt::KeyboardModifier flag;
+        Qt::Key key;
+    };
+    static const Modifier modifiers[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                         {Qt::ControlModifier, Qt::Key_Control},
+                                         {Qt::AltModifier, Qt::Key_Alt}};
+    const QPointer<QWindow> to(window);
+    Qt::KeyboardModifiers held;
+    for (const Modifier& mod : modifiers)
+        if (m & mod.flag) {
+            qt_handleKeyEvent(window, QEvent::KeyPress, mod.key, held);
+            held |= mod.flag;
+            if (!to) return;
+        }
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, m, text);
+    if (!to) return;
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, m, text);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers) && to; ++it)
+        if (m & it->flag) {
+            qt_handleKeyEvent(window, QEvent::KeyRelease, it->key, held);
+            held &= ~it->flag;
+        }
+}
 
 // A key as the window system sends it to `window`, the window that has the
 // keyboard: its character, or Enter for "\r".

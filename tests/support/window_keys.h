@@ -88,6 +88,8 @@ inline bool pressButton(QWidget* root, const QString& text) {
 // one of the names "F3", "F4", "F5", "Up", "Down", "Right", "Home", "Tab",
 // "S+Tab", "S+Del" (Shift+Delete), "C+F1" (Ctrl+F1), pressed on `window` as the window
 // system sends it.
+// As the window system sends them, each key whole before the next: its
+// modifiers' presses, its press and release, the modifiers' releases.
 inline void namedKeyToWindow(QWindow* window, const QString& key) {
     static const std::pair<const char*, std::pair<Qt::Key, Qt::KeyboardModifiers>> named[] = {
         {"F3", {Qt::Key_F3, Qt::NoModifier}},         {"F4", {Qt::Key_F4, Qt::NoModifier}},
@@ -97,9 +99,11 @@ inline void namedKeyToWindow(QWindow* window, const QString& key) {
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},       {"S+Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
         {"S+Del", {Qt::Key_Delete, Qt::ShiftModifier}}, {"C+F1", {Qt::Key_F1, Qt::ControlModifier}}};
     for (const auto& [name, k] : named)
-        if (key == QLatin1String(name)) return QTest::keyClick(window, k.first, k.second);
-    if (key == QLatin1String("\b")) return QTest::keyClick(window, Qt::Key_Backspace);
-    keyToWindow(window, key.at(0));
+        if (key == QLatin1String(name)) return keyClickAsTyped(window, k.first, k.second);
+    if (key == QLatin1String("\b")) return keyClickAsTyped(window, Qt::Key_Backspace);
+    if (key.at(0) == u'\r') return keyClickAsTyped(window, Qt::Key_Return);
+    const char c = key.at(0).toLatin1();
+    keyClickAsTyped(window, QTest::asciiToKey(c), Qt::NoModifier, QString(QChar::fromLatin1(c)));
 }
 
 // The keys of `text`, one a character, with a named key wherever `{name}`
@@ -418,6 +422,50 @@ inline void answerShownBox(const std::function<void()>& ask, const QString& butt
     tds::ui::DialogScript::begin();
     EXPECT_TRUE(shown) << "no box showed";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
+}
+
+// From the resting cell (`row`, `col`) of `g`, `tabs` Tabs pressed on its
+// window go along its Enter order; as many Shift+Tabs then go back over
+// the same cells, one by one, to the cell the first Tab left.
+inline void shiftTabRetracesTab(tds::ui::FlexGrid& g, int row, int col, int tabs) {
+    QWindow* window = windowOf(&g);
+    ASSERT_NE(window, nullptr);
+    g.setFocus();
+    g.select(row, col);
+    std::vector<int> path{col};
+    for (int i = 0; i < tabs; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_EQ(g.Row(), row) << "Tab " << i + 1 << " from column " << path.back();
+        path.push_back(g.Col());
+    }
+    for (int i = tabs; i > 0; --i) {
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(g.Row(), row);
+        EXPECT_EQ(g.Col(), path[size_t(i - 1)]) << "Shift+Tab from column " << path[size_t(i)];
+        if (g.Col() != path[size_t(i - 1)]) return;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+}
+
+// "1234" typed into the cell (`row`, `col`) of `g` (its editor `editor`
+// open), then Shift+Delete pressed on the window, the question answered
+// Yes: the row goes as from a resting cell, and its editor with it (closed,
+// the grid with the keyboard); the rows below move up. The row must hold
+// something in `col` of the row below it, told apart by `keyCol`.
+inline void shiftDeleteWithTheEditorOpen(tds::ui::FlexGrid& g, tds::ui::CellEditor& editor, int row, int col,
+                                         int keyCol) {
+    const QString below = g.TextMatrix(row + 1, keyCol);
+    ASSERT_NE(below, g.TextMatrix(row, keyCol));
+    clickCell(g, row, col);
+    typeOnWindow(&g, QStringLiteral("1234"));
+    ASSERT_TRUE(editor.isOpen());
+    tds::ui::DialogScript::answerMessage(tds::ui::MsgResult::Yes);
+    pressOnWindow(&g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(tds::ui::DialogScript::pending(), 0) << "no question asked";
+    EXPECT_FALSE(editor.isOpen());
+    EXPECT_FALSE(editor.widget()->isVisible());
+    EXPECT_EQ(g.TextMatrix(row, keyCol), below);
+    EXPECT_EQ(QApplication::focusWidget(), &g);
 }
 
 // A box shown over a grid and answered as the user does, then a cell typed

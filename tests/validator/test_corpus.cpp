@@ -217,6 +217,10 @@ TEST_F(RetcheckCorpus, EveryDamagedFileEndsInARowNamingItsLineAndField) {
     }
     EXPECT_GT(total, 500);
     EXPECT_TRUE(list.empty()) << "inputs not refused as they should be:\n" << list;
+    // Six runs at once, each with its threads, stay well within the limit:
+    // near it, an allocation of one run fails by chance, and its rows name
+    // the lines it could not read.
+    EXPECT_LT(tds::test::addressSpacePeak(), (1ull << 30) * 3 / 4);
 }
 
 TEST_F(RetcheckCorpus, APanOfTheWrongShapeIsReportedOnItsLine) {

@@ -1106,6 +1106,14 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     const int row = gridRow(current);
     const int col = current.isValid() ? current.column() : -1;
     if (row == prevRow_ && col == prevCol_) return;
+    // The way along the Enter order, for Shift+Tab to go back by.
+    if (row != trailRow_) {
+        trailRow_ = row;
+        cameFrom_.assign(size_t(std::max(0, Cols())), -1);
+    }
+    if (enterOrder_ && row == prevRow_ && prevCol_ >= 0 && col >= 0 && col < int(cameFrom_.size()) &&
+        enterOrder_(row, prevCol_) == col)
+        cameFrom_[size_t(col)] = prevCol_;
     if (prevRow_ >= 0 && prevCol_ >= 0) {
         reportingPrevious_ = true;
         emit leaveCell();
@@ -1134,6 +1142,38 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 QString FlexGrid::takeTypedKey() { return takeOpeningKey(); }
 
+int FlexGrid::columnBefore(int row, int col) const {
+    const int first = FixedCols(), last = Cols();
+    auto shown = [this](int c) { return !ColHidden(c); };
+    // Back the way the cursor came, where Enter came to the cell.
+    if (enterOrder_ && row == trailRow_ && col >= 0 && col < int(cameFrom_.size())) {
+        const int from = cameFrom_[size_t(col)];
+        if (from >= first && from < last && shown(from) && enterOrder_(row, from) == col) return from;
+    }
+    // A column the Enter order walks: one Enter comes to, or the row's first.
+    auto walked = [&](int c) {
+        if (!enterOrder_) return true;
+        for (int x = first; x < last; ++x)
+            if (x != c && shown(x) && enterOrder_(row, x) == c) return true;
+        for (int x = first; x < c; ++x)
+            if (shown(x)) return false;
+        return true;
+    };
+    // The column Enter comes from, one the order walks first: the nearest
+    // on the left, else (an order that turns back) the nearest on the right.
+    int best = -1, bestRank = 4;
+    for (int c = first; c < last; ++c) {
+        if (c == col || !shown(c)) continue;
+        if (enterOrder_ ? enterOrder_(row, c) != col : c > col) continue;
+        const int rank = (walked(c) ? 0 : 2) + (c < col ? 0 : 1);
+        if (rank < bestRank || (rank == bestRank && (c < col ? c > best : false))) {
+            best = c;
+            bestRank = rank;
+        }
+    }
+    return best < 0 ? col : best;
+}
+
 bool FlexGrid::event(QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QTableView::event(e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -1154,8 +1194,14 @@ bool FlexGrid::event(QEvent* e) {
         keyPressEvent(&enter);
         return true;
     }
-    // The shown column before, on the row above from the first.
+    // Back the way Enter (and Tab) came (without an order, the shown
+    // column before); from the row's first, the row above's last.
     int row = Row(), col = Col();
+    if (const int before = columnBefore(row, col); before != col) {
+        select(row, before);
+        showCell(row, before);
+        return true;
+    }
     for (int guard = 0; guard < Cols() * 2 && row >= FixedRows(); ++guard) {
         if (--col < FixedCols()) {
             if (row - 1 < FixedRows()) break;
@@ -1353,33 +1399,6 @@ void CellEditor::leaveToCell(int row, int col) {
     grid_->showCell(row, col);
 }
 
-int CellEditor::columnBefore(int row, int col) const {
-    const int first = grid_->FixedCols(), last = grid_->Cols();
-    auto shown = [this](int c) { return !grid_->ColHidden(c); };
-    // A column the Enter order walks: one Enter comes to, or the row's first.
-    auto walked = [&](int c) {
-        if (!enterOrder_) return true;
-        for (int x = first; x < last; ++x)
-            if (x != c && shown(x) && enterOrder_(row, x) == c) return true;
-        for (int x = first; x < c; ++x)
-            if (shown(x)) return false;
-        return true;
-    };
-    // The column Enter comes from, one the order walks first: the nearest
-    // on the left, else (an order that turns back) the nearest on the right.
-    int best = -1, bestRank = 4;
-    for (int c = first; c < last; ++c) {
-        if (c == col || !shown(c)) continue;
-        if (enterOrder_ ? enterOrder_(row, c) != col : c > col) continue;
-        const int rank = (walked(c) ? 0 : 2) + (c < col ? 0 : 1);
-        if (rank < bestRank || (rank == bestRank && (c < col ? c > best : false))) {
-            best = c;
-            bestRank = rank;
-        }
-    }
-    return best < 0 ? col : best;
-}
-
 // Qt moves the focus of a window that is not the active one without a
 // FocusOut, so that an editor there would never hear that the focus left
 // it, by any key or click. A window the window system hands keys and
@@ -1402,6 +1421,12 @@ void CellEditor::watchWindow() {
     if (window_) window_->removeEventFilter(this);
     window_ = w;
     w->installEventFilter(this);
+}
+
+void CellEditor::keepRefused() {
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* box = lineEdit() ? lineEdit() : comboBox() ? comboBox()->lineEdit() : nullptr) box->selectAll();
 }
 
 void CellEditor::hide() { editor_->hide(); }
@@ -1449,7 +1474,16 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
             e->accept();
             swallowed_ = true;
             if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)) typeKey(QStringLiteral("\r"));
-            else leaveToCell(row_, columnBefore(row_, col_));
+            else leaveToCell(row_, grid_->columnBefore(row_, col_));
+            return true;
+        }
+        if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && inBox) {
+            // Never the box's Cut: the row's delete, as from the resting
+            // cell (the grid asks; the row gone takes its editor with it).
+            e->accept();
+            swallowed_ = true;
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(grid_, &del);
             return true;
         }
         if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && lineEdit() && watched == editor_ &&

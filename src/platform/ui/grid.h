@@ -164,6 +164,16 @@ public:
     // In a keyDown/keyPress handler: the key goes no further.
     void cancelKey();
 
+    // The grid's Enter order: the column Enter goes to from (row, col) in
+    // the same row, -1 when it goes elsewhere. Shift+Tab, on a cell or in
+    // its editor, goes back along it (columnBefore); without an order, to
+    // the shown column before.
+    void setEnterOrder(std::function<int(int row, int col)> next) { enterOrder_ = std::move(next); }
+    // The column Shift+Tab goes back to from (row, col), in the same row:
+    // the one Enter comes from (without an order, the shown column on the
+    // left); `col` itself from the row's first.
+    int columnBefore(int row, int col) const;
+
     // The character of the key press being handled, given once (the one
     // routine of platform/ui/openingkey.h, for boxes and grids alike).
     static QString takeTypedKey();
@@ -193,7 +203,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     // Tab and Shift+Tab move within the grid, Tab as Enter does (the
-    // window's own Enter), Shift+Tab to the shown column before; only
+    // window's own Enter), Shift+Tab back along the Enter order (without
+    // one, to the shown column before, from the first to the row above); only
     // Ctrl+Tab and Ctrl+Shift+Tab leave it for the window's next control.
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -234,6 +245,11 @@ private:
     int headerHeightTwips_ = -1;
     std::vector<int> colTwips_;       // as set; -1 when never set
     std::vector<char> colHidden_;     // hidden by setColHidden
+    std::function<int(int, int)> enterOrder_;
+    // The cells Enter (or Tab) came to along the order in the row
+    // `trailRow_`: the column each came from, -1 for none.
+    int trailRow_ = -1;
+    std::vector<int> cameFrom_;
 };
 
 // A text box (or combo box) laid over one cell of a grid while the cell is
@@ -266,6 +282,10 @@ public:
     // cell's own text, selected, so that Enter stores it back unchanged
     // and the next key typed replaces it.
     void typeOpeningKey(const QString& ch, const QString& cellText);
+    // The text was refused (a box said why): the editor stays on its cell
+    // with the focus and the text selected, so that what is typed next
+    // replaces the refused text.
+    void keepRefused();
     void hide();
     bool isOpen() const;
     // The cell it was opened on: the cell its text belongs to, however the
@@ -279,16 +299,18 @@ public:
     // In a keyDown/keyPress handler: the key goes no further.
     void cancelKey();
 
-    // The grid's Enter order, for Shift+Tab: the column Enter goes to from
-    // (row, col) in the same row, -1 when it goes elsewhere. Without it the
-    // order is that of the shown columns, left to right.
-    void setEnterOrder(std::function<int(int row, int col)> next) { enterOrder_ = std::move(next); }
+    // The grid's Enter order, for Shift+Tab (FlexGrid::setEnterOrder).
+    void setEnterOrder(std::function<int(int row, int col)> next) { grid_->setEnterOrder(std::move(next)); }
 
 signals:
     // Tab, unless a keyDown handler takes it, is Enter: the window stores
     // the text and moves on by its Enter order. Shift+Tab stores the text
     // as Up and Down do and moves to the column before in the Enter order
     // (the one Enter comes from).
+    //
+    // Shift+Delete, unless a keyDown handler takes it, is the grid's, as
+    // on the resting cell (the row's delete); a row deleted drops its
+    // editor.
     //
     // Up and Down, unless a keyDown handler takes them, commit the text (the
     // grid gets the focus back, and with it its window's commit) and move
@@ -315,7 +337,6 @@ private:
     bool swallowed_ = false;     // the last key press went no further than the filter
     bool dropping_ = false;      // its row left the grid: closed, its text stored nowhere
     QPointer<QWindow> window_;   // the window whose keys and clicks are watched
-    std::function<int(int, int)> enterOrder_;
     // The grid's window made the active one, when no window is, as the
     // editor opens and before a key or click reaches the window while it
     // is open (see the definition).
@@ -325,7 +346,6 @@ private:
     void leaveToCell(int row, int col);
     void rowInserted(int row);
     void rowRemoved(int row);
-    int columnBefore(int row, int col) const;
 };
 
 // Before F4 pastes a copied row over `row`: true when the row's cells `cols`

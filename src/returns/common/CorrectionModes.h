@@ -29,8 +29,8 @@ QString ModeComesFirstTip(const QString& filedModes = QStringLiteral("Update|Del
 void ShowModeComesFirst(QWidget* tip, const tds::ui::FlexGrid& grid, int row, int col, const QString& filedModes,
                         QWidget* page = nullptr);
 
-// Enter on a correction grid's empty cell whose pick list would open there
-// (`listOpens`: a list cell, the row's mode chosen, the list's own rules
+// Enter on a grid's empty cell whose pick list would open there
+// (`listOpens`: a list cell, a correction row's mode chosen, the list's own rules
 // met) opens that list, as a Space typed into it does: nothing typed and
 // nothing chosen yet. The key the grid's typing then handles: Space for
 // such an Enter, else `keyAscii`; a filled cell, or one without a list,

@@ -358,7 +358,9 @@ void ChallanGridEditor::moveAfterEnter(int col) {
 void ChallanGridEditor::keyPress(int& keyAscii) {
     FlexGrid* g = s_.grid;
     const ChallanEntryColumns& c = s_.cols;
-    if (keyAscii == 13 && s_.enterOpensEmptyList) {
+    // Enter on an empty section cell opens the section list, as a Space
+    // does, where the list would open; on a filled one it moves on.
+    if (keyAscii == 13) {
         const int row = g->Row();
         const bool listOpens = row >= 1 && g->Col() == c.section && (!hasModes() || !rowMode(row).isEmpty()) &&
                                !g->TextMatrix(row, c.srNo).trimmed().isEmpty();
@@ -631,6 +633,11 @@ bool ChallanGridEditor::commitEditor() {
         // "12,500" is no amount: told, never stored as the 12 it begins with.
         if (!checkAmount(text)) return keepEditing();
         g->setTextMatrix(row, col, text.trimmed().isEmpty() ? QString() : formatAmount(text));
+        stored = true;
+    } else if (col == c.chequeDate && QString(text).remove(u'/').trimmed().isEmpty()) {
+        // A cheque's date is asked only of a challan paid by cheque: left
+        // blank, it is stored blank.
+        g->setTextMatrix(row, col, QString());
         stored = true;
     } else if (col == c.challanDate || col == c.chequeDate) {
         if (text.size() < 10) {

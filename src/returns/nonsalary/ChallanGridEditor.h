@@ -11,8 +11,7 @@
 //    takes no typing outside that column while a row's mode is empty, and no
 //    Delete, F2, F4 or F5 there (typing, Delete, F4 and F5 call the
 //    window's `modeFirst`, which says so); F4 pastes only into an "Add" row;
-//    Ctrl+V and Delete stop at the columns after the type of tax; with
-//    `enterOpensEmptyList` Enter on an empty section cell opens its list;
+//    Ctrl+V and Delete stop at the columns after the type of tax;
 //  * which columns F3 copies and F4 pastes;
 //  * the delete of a stored row (Shift+Delete), the totals, the shading, the
 //    find, the tips and the pop-up menu are the window's routines.
@@ -128,10 +127,6 @@ struct ChallanGridSetup {
     // Delete, F4, F5, F2 on the bank or BSR cell): the window says
     // that the mode comes first.
     std::function<void(int row, int col)> modeFirst;
-    // Enter on an empty section cell opens the section list, as a Space
-    // does, where the list would open (the correction windows); else Enter
-    // moves on as on any cell.
-    bool enterOpensEmptyList = false;
 
     // The 24Q correction's grid: the section list (which gives the code)
     // puts the section's code into the section column (it has no code

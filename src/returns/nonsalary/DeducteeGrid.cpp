@@ -905,7 +905,7 @@ void DeducteeGrid::refuseDate(int row, int col) {
         host_.editor()->widget()->setFocus();
     };
     grid.select(row, col);
-    ed->widget()->setFocus();
+    ed->keepRefused();
     // A click on another cell moves the cursor after the editor has lost the
     // focus: the cursor comes back once the click is done.
     QTimer::singleShot(0, this, back);

@@ -76,8 +76,7 @@ void HideCellEditor(CellEditor* editor, bool& busy, bool clearLimit) {
 bool ReopenCellEditor(FlexGrid* grid, CellEditor* editor, int col, bool& busy) {
     busy = true;
     grid->setCol(col);
-    editor->widget()->show();
-    editor->widget()->setFocus();
+    editor->keepRefused();
     busy = false;
     return false;
 }

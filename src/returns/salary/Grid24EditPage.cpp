@@ -141,7 +141,7 @@ void Grid24EditPage::openEditor(int keyAscii, bool rightAligned) {
 bool Grid24EditPage::refuse(const QString& refusal, int col) {
     tds::ui::msgBox(refusal, MsgButtons::OK, MsgIcon::Information, QString(), host_.window());
     grid_->setCol(col);
-    editor_->widget()->setFocus();
+    editor_->keepRefused();
     return false;
 }
 

@@ -363,7 +363,7 @@ public:
                 if (!refusal.isEmpty()) {
                     tds::ui::msgBox(refusal, tds::ui::MsgButtons::OK, tds::ui::MsgIcon::Information, QString(), &w_);
                     g.setCol(col);
-                    p.e->widget()->setFocus();
+                    p.e->keepRefused();
                     p.committing = false;
                     return;
                 }

@@ -1002,7 +1002,7 @@ void SalaryDetailsGrid::commit() {
             if (!refusal.isEmpty()) {
                 tds::ui::msgBox(refusal, MsgButtons::OK, rule.refusalIcon ? MsgIcon::Information : MsgIcon::None);
                 grid_->select(row, col);
-                editor_->widget()->setFocus();
+                editor_->keepRefused();
                 committing_ = false;
                 return;
             }

@@ -347,7 +347,8 @@ TEST_F(EditorWindows, OnX_F5AfterTypingOnTheDeductorPageAsksFirst) {
 
 // Digits typed into the 27EQ challan grid's Section cell open its list with
 // the digits typed, Enter there takes the entry found; Enter on the empty
-// cell goes on, as in the other forms' grids.
+// cell opens the list as well (the digit then typed into it finds the
+// entry), as in every grid whose cell takes its value from a list.
 TEST_F(EditorWindows, OnX_The27EQSectionCellTakesDigitsAndEnter) {
     if (tds::test::childSetting(kOnX).isEmpty()) GTEST_SKIP() << "run by EditorWindowsOnX.AsUsersMeetThem";
     tds::nonsalary::editorServices().showSection = [](int left, int top, const QString& year, const QString& form) {
@@ -362,22 +363,17 @@ TEST_F(EditorWindows, OnX_The27EQSectionCellTakesDigitsAndEnter) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(tds::test::typeIntoCell(*w->Flx1, *w->TxtGrd1, row, w->ChlColSrNo, QString::number(row)));
         ASSERT_EQ(w->Flx1->Col(), w->ChlColSection);
-        // The list the digit opens is the user's: it closes by their keys.
-        if (row == 1)
-            DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
+        // The list the key opens is the user's: it closes by their keys.
+        DialogScript::answerModal([](QDialog& d) { QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000); });
         const QPoint cell = w->Flx1->viewport()->mapFrom(w->Flx1, w->Flx1->cellRect(row, w->ChlColSection).center());
         tds::test::clickAndTypeOnX(w->Flx1->viewport(), cell,
                                    row == 1 ? QStringList{QStringLiteral("2"), QStringLiteral("Return")}
-                                            : QStringList{QStringLiteral("Return"), QStringLiteral("Return")}, 12);
-        if (row == 1) {
-            EXPECT_EQ(DialogScript::pending(), 0) << "no list opened";
-            EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSection).toStdString(), "206C");
-            EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSectionCode).toStdString(), "6CA");
-            EXPECT_EQ(w->Flx1->Col(), w->ChlColTax);
-        } else {
-            // Enter on an empty section goes on, as in the other forms' grids.
-            EXPECT_EQ(w->Flx1->Col(), w->ChlColSurcharge);
-        }
+                                            : QStringList{QStringLiteral("Return"), QStringLiteral("2"), QStringLiteral("Return")},
+                                   12);
+        EXPECT_EQ(DialogScript::pending(), 0) << "no list opened";
+        EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSection).toStdString(), "206C");
+        EXPECT_EQ(w->Flx1->TextMatrix(row, w->ChlColSectionCode).toStdString(), "6CA");
+        EXPECT_EQ(w->Flx1->Col(), w->ChlColTax);
     }
     DialogScript::answerMessage(MsgResult::No);
     QTest::mouseClick(w->CmdDone, Qt::LeftButton);

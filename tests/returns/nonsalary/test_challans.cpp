@@ -27,6 +27,14 @@ namespace {
 class ChallanTest : public EditorTest {
 protected:
     int challans() { return count(QStringLiteral("SELECT COUNT(*) FROM CHALLAN_TRANS")); }
+    // The challan page of a 26Q with row 1's serial and section filled.
+    Frm2627_Q_NewLatest* openWithAChallanRow() {
+        Frm2627_Q_NewLatest* w = openChallans();
+        if (!w) return nullptr;
+        w->Flx1->setTextMatrix(1, w->ChlColSrNo, QStringLiteral("1"));
+        w->Flx1->setTextMatrix(1, w->ChlColSection, QStringLiteral("194C"));
+        return w;
+    }
 };
 
 } // namespace
@@ -476,7 +484,7 @@ void pressInWindow(QWidget* w, Qt::Key k) {
 } // namespace
 
 // The challan grid's keys as the window system sends them: Enter on an empty
-// section stays in the grid and goes on; a letter over a filled Sr. No.
+// section opens its list and the section chosen goes on; a letter over a filled Sr. No.
 // leaves the number; Up and Down store the open cell and move a row; F4
 // over a filled row asks first, and the cell typed after Yes is stored.
 TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
@@ -486,11 +494,14 @@ TEST_F(ChallanTest, TheKeysKeepTheCursorAndTheRowsInTheGrid) {
     typeChallan(w, 1, QStringLiteral("5"), QStringLiteral("14"), QStringLiteral("100"));
     typeChallan(w, 2, QStringLiteral("6"), QStringLiteral("14"), QStringLiteral("955000"));
 
-    // Enter on an empty section.
+    // Enter on an empty section opens its list; the section chosen there
+    // ends the cell and the cursor goes on.
     typeCell(w, 3, w->ChlColSrNo, QStringLiteral("7"));
     ASSERT_EQ(g->Col(), w->ChlColSection);
+    sectionPicks << QStringLiteral("14");
     pressInWindow(g, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->TextMatrix(3, w->ChlColSection), QStringLiteral("194C"));
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(g->Col(), w->ChlColTax);
 
@@ -583,6 +594,71 @@ TEST_F(ChallanTest, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
         EXPECT_EQ(g->Col(), c.to);
         EXPECT_EQ(QApplication::focusWidget(), g);
     }
+}
+
+// Enter on the empty section cell of a row with its serial opens the
+// section list, as Space does, in the 26Q and the 27EQ editor alike (the
+// list closed without a choice leaves the cell empty, the cursor on it).
+// On a filled section Enter moves on without a list.
+TEST_F(ChallanTest, EnterOnAnEmptySectionCellOpensTheSectionList) {
+    for (int command : {4010, 4013}) {
+        SCOPED_TRACE(command);
+        Frm2627_Q_NewLatest* w = openChallans(command);
+        ASSERT_NE(w, nullptr);
+        tds::ui::FlexGrid* g = w->Flx1;
+        typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+        ASSERT_EQ(g->Col(), w->ChlColSection);
+        sectionForms.clear();
+        tds::test::pressOnWindow(g, Qt::Key_Return);
+        EXPECT_EQ(sectionForms.size(), 1);
+        EXPECT_EQ(g->TextMatrix(1, w->ChlColSection), QString());
+        EXPECT_EQ(g->Col(), w->ChlColSection);
+        g->setTextMatrix(1, w->ChlColSection, command == 4013 ? QStringLiteral("206C") : QStringLiteral("194C"));
+        tds::test::pressOnWindow(g, Qt::Key_Return);
+        EXPECT_EQ(sectionForms.size(), 1);
+        EXPECT_EQ(g->Col(), w->ChlColTax);
+        DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+        closeEditor(w);
+    }
+}
+
+// The cheque's date may stay blank: its editor emptied again (a digit
+// typed, then Backspace) is left by Enter without a word, the cell blank,
+// the cursor on the bank's name; a date begun and left short is refused.
+TEST_F(ChallanTest, ABlankChequeDateIsLeftBlank) {
+    Frm2627_Q_NewLatest* w = openWithAChallanRow();
+    ASSERT_NE(w, nullptr);
+    tds::ui::FlexGrid* g = w->Flx1;
+    const qsizetype told = DialogScript::messages().size();
+    tds::test::clickCell(*g, 1, w->ChlColChequeDate);
+    tds::test::typeOnWindow(g, QStringLiteral("1"));
+    ASSERT_TRUE(w->TxtGrd1->isOpen());
+    tds::test::pressOnWindow(g, Qt::Key_Backspace);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(DialogScript::messages().size(), told) << DialogScript::messages().join(u'|').toStdString();
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
+    EXPECT_EQ(g->TextMatrix(1, w->ChlColChequeDate), QString());
+    EXPECT_EQ(g->Col(), w->ChlColBankName);
+    tds::test::clickCell(*g, 1, w->ChlColChequeDate);
+    tds::test::typeOnWindow(g, QStringLiteral("1"));
+    DialogScript::answerMessage(MsgResult::OK);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    ASSERT_EQ(DialogScript::messages().size(), told + 1);
+    EXPECT_EQ(DialogScript::messages().back(), QStringLiteral("Enter Date in dd/mm/yyyy format"));
+    EXPECT_TRUE(w->TxtGrd1->isOpen());
+    QTest::keyClick(w->TxtGrd1->lineEdit(), Qt::Key_Escape);
+    DialogScript::answerMessage(MsgResult::No);   // the row typed is left unsaved
+    closeEditor(w);
+}
+
+// Shift+Tab on a resting cell of a filled row goes back the way Tab
+// (Enter) came, also where the order passes over columns (the section's
+// code, the total, the cheque number).
+TEST_F(ChallanTest, ShiftTabOnACellRetracesTheEnterOrder) {
+    Frm2627_Q_NewLatest* w = openWithAChallanRow();
+    ASSERT_NE(w, nullptr);
+    tds::test::shiftTabRetracesTab(*w->Flx1, 1, w->ChlColSrNo, 12);
+    EXPECT_FALSE(w->TxtGrd1->isOpen());
 }
 
 // A section chosen from its list ends the cell, as in the deductee grid:

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -965,4 +966,46 @@ TEST_F(EditorTest, KeysTypedAfterTheDeductorsPickReachThePagesFirstAnswer) {
         EXPECT_EQ(QApplication::focusWidget(), w->Combo1[0]);
         EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("Yes"));
     }
+}
+
+namespace {
+
+// Every key press the box is handed, by its key, each taking the program
+// 30 ms: a machine so busy that the typist's next key is due before the
+// one before is handled.
+class SlowKeys : public QObject {
+public:
+    QList<int> pressed;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            pressed << static_cast<QKeyEvent*>(e)->key();
+            QThread::msleep(30);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The typist of the typed-rows tables sends each key whole, as an X server
+// hands the keys on: Ctrl+F1, Up, Shift+Tab and "x" typed at 12 ms a key
+// into a program that is late at every key reach it as Ctrl, F1, Up,
+// Shift, Shift+Tab, x, never a key between a modifier and its key.
+TEST(TypedKeys, AKeyReachesTheWindowWholeThoughTheNextIsDueMeanwhile) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Go"), &window);
+    auto* box = new QLineEdit(&window);
+    box->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    button->setFocusPolicy(Qt::NoFocus);
+    SlowKeys slow;
+    box->installEventFilter(&slow);
+    tds::test::clickThenTypeKeys(button, tds::test::keysOf(QStringLiteral("{C+F1}{Up}{S+Tab}x")), 12);
+    EXPECT_EQ(slow.pressed, (QList<int>{Qt::Key_Control, Qt::Key_F1, Qt::Key_Up, Qt::Key_Shift, Qt::Key_Backtab,
+                                        Qt::Key_X}));
 }

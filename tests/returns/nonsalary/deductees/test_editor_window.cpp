@@ -559,6 +559,43 @@ TEST_F(DeducteeTabInTheWindow, TheRemarkListOffersTheReasonsOfTheFormsYear) {
     }
 }
 
+// Tab in the open reason list never leaves the keys to the list: the
+// entry its typed text names whole ("A") is the remark, and the cursor goes
+// on by the Enter order as Tab does; a text that names no entry ("9")
+// closes the list unchosen and the Tab still moves on.
+TEST_F(DeducteeTabInTheWindow, TabInAnOpenListTakesTheEntryNamedAndMovesOn) {
+    DIZO_Main::PrevEnd = QStringLiteral("2026");
+    Frm2627_Q_NewLatest* w = open(4010);
+    ASSERT_NE(w, nullptr);
+    pickDeductor(w, QStringLiteral("1"));
+    answerLists(w);
+    QTest::mouseClick(w->CmdPrevious, Qt::LeftButton);
+    typeCell(w, 1, w->ChlColSrNo, QStringLiteral("1"));
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    ASSERT_EQ(w->SSTab->currentIndex(), 1);
+    w->flx->setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+    QWindow* window = w->window()->windowHandle();
+    for (const auto& [typed, stored] : {std::pair{Qt::Key_A, "A"}, std::pair{Qt::Key_9, ""}}) {
+        SCOPED_TRACE(stored);
+        w->flx->setTextMatrix(1, ColRemark, QString());
+        bool closed = false;
+        DialogScript::answerModal([&closed](QDialog& d) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+            closed = !d.isVisible();
+        });
+        tds::test::clickCell(*w->flx, 1, ColRemark);
+        QTest::keyClick(window, typed);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(closed) << "the list kept the Tab";
+        EXPECT_EQ(w->flx->TextMatrix(1, ColRemark), QString::fromLatin1(stored));
+        EXPECT_EQ(w->flx->Col(), int(ColCertNoIssuedByAO));
+        EXPECT_EQ(QApplication::focusWidget(), w->flx);
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    DialogScript::answerMessage(MsgResult::No);   // the rows typed are left unsaved
+    closeEditor(w);
+}
+
 // A 27Q row of a deductee without PAN asks for its reference number: the
 // cell looks as the other entry cells (shaded again for a deductee with a
 // PAN), its tip says it is asked for, and Enter after the deductee goes

@@ -312,6 +312,25 @@ TEST_F(DeducteeGridKeys, DatesAreCheckedBeforeTheyAreStored) {
     EXPECT_EQ(grid().Col(), int(ColBookEntry));
 }
 
+// A date refused (answered) and typed again at once, without Home or
+// Backspace, replaces the refused one: Tab stores it and moves on.
+TEST_F(DeducteeGridKeys, ADateTypedAfterItsRefusalReplacesTheRefusedOne) {
+    grid().setTextMatrix(1, ColChallanSrNo, QStringLiteral("1"));
+    tds::test::clickCell(grid(), 1, ColPaymentDate);
+    tds::test::typeOnWindow(&grid(), QStringLiteral("31/04/2025"));
+    ASSERT_TRUE(host->TxtGrd->isOpen());
+    DialogScript::answerMessage(MsgResult::OK);
+    tds::test::pressOnWindow(&grid(), Qt::Key_Tab);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    ASSERT_TRUE(host->TxtGrd->isOpen());
+    tds::test::typeOnWindow(&grid(), QStringLiteral("10/04/2025"));
+    tds::test::pressOnWindow(&grid(), Qt::Key_Tab);
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_FALSE(host->TxtGrd->isOpen());
+    EXPECT_EQ(grid().TextMatrix(1, ColPaymentDate), QStringLiteral("10/04/2025"));
+    EXPECT_EQ(grid().Col(), int(ColBookEntry));
+}
+
 TEST_F(DeducteeGridKeys, EnterFollowsThePathOfTheForm) {
     struct Case {
         const char* form;
@@ -602,6 +621,23 @@ TEST_F(DeducteeGridKeys, TabAndShiftTabStoreTheCellAndMoveAlongTheEnterOrder) {
         EXPECT_EQ(grid().Col(), c.to);
         EXPECT_EQ(QApplication::focusWidget(), &grid());
     }
+}
+
+// Shift+Tab on a resting cell goes back the way Tab (Enter) came, from the
+// challan serial on through the deductee's entries, never one shown column
+// back.
+TEST_F(DeducteeGridKeys, ShiftTabOnACellRetracesTheEnterOrder) {
+    setRow(grid(), 1, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Arun Traders"}, {ColDeCode, "101"}});
+    tds::test::shiftTabRetracesTab(grid(), 1, ColChallanSrNo, 8);
+    EXPECT_FALSE(host->TxtGrd->isOpen());
+}
+
+// Shift+Delete with the amount's editor open deletes the row, as from the
+// resting cell, and drops the editor with it.
+TEST_F(DeducteeGridKeys, ShiftDeleteWithTheEditorOpenDeletesTheRowAndItsEditor) {
+    stored(1, "1", "1", "");
+    setRow(grid(), 2, {{ColChallanSrNo, "1"}, {ColDeducteeName, "Bharat Steel Ltd"}, {ColDeCode, "102"}});
+    tds::test::shiftDeleteWithTheEditorOpen(grid(), *host->TxtGrd, 1, ColAmountPaid, ColDeducteeName);
 }
 
 // F4 over a row that holds entries asks, in a real box. Once it is
