@@ -72,20 +72,30 @@ TEST_F(EFileCommand, UnverifiedChallansStopTheCommand) {
     DialogScript::answerMessage(MsgResult::No);
     DialogScript::answerMessage(MsgResult::OK);
     clickEFile(w_);
-    EXPECT_EQ(messages().last(), QStringLiteral("Challan Verification is mandatory for FVU Generation."));
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Challan Verification is mandatory for FVU Generation.")));
+    // It says where the file comes from.
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("portal's \"Challan Status Inquiry\" page")))
+        << messages().last().toStdString();
     EXPECT_TRUE(tds::process::recordedRequests().empty());
     expectNothingWritten();
 }
 
-TEST_F(EFileCommand, CancelledDialogsEndTheCommandSilently) {
+// A cancelled challan status file says why nothing was made and where the
+// file comes from; a cancelled save box ends the command silently.
+TEST_F(EFileCommand, CancelledDialogsEndTheCommand) {
     DialogScript::answerMessage(MsgResult::Yes);
     DialogScript::answerOpenFile(QString());
+    DialogScript::answerMessage(MsgResult::OK);
     clickEFile(w_);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("No challan status file (.csi) was chosen")));
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("portal's \"Challan Status Inquiry\" page")));
     DialogScript::answerMessage(MsgResult::Yes);
     DialogScript::answerOpenFile(out_ + QStringLiteral("/status.csi"));
     DialogScript::answerSaveFile(QStringLiteral("   "));
     clickEFile(w_);
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().size(), 3);
+    EXPECT_EQ(DialogScript::pending(), 0);
     expectNothingWritten();
 }
 

@@ -66,8 +66,7 @@ TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
          "Do you want to Verify & Download Challan Details from NSDL site?", true},
         {"not verified", true, {MsgResult::No, MsgResult::No}, nullptr, nullptr,
          "Challan Verification is mandatory for FVU Generation.", false},
-        {"no challan file", true, {MsgResult::Yes}, "  ", nullptr, "Do you have Verified Challan Details from NSDL site?",
-         false},
+        {"no challan file", true, {MsgResult::Yes}, "  ", nullptr, "No challan status file (.csi) was chosen", false},
         {"no output", true, {MsgResult::Yes}, "/tmp/x.csi", "", "Do you have Verified Challan Details from NSDL site?",
          false},
     };
@@ -82,10 +81,15 @@ TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
         for (MsgResult r : c.answers) DialogScript::answerMessage(r);
         if (c.answers.size() == 2 && c.answers[1] == MsgResult::No) DialogScript::answerMessage(MsgResult::OK);
         if (c.challanFile) DialogScript::answerOpenFile(QString::fromUtf8(c.challanFile));
+        if (c.challanFile && QString::fromUtf8(c.challanFile).trimmed().isEmpty())
+            DialogScript::answerMessage(MsgResult::OK);
         if (c.output) DialogScript::answerSaveFile(QString::fromUtf8(c.output));
         clickEFile();
         EXPECT_EQ(DialogScript::pending(), 0);
-        EXPECT_EQ(messages().last(), c.lastMessage);
+        EXPECT_TRUE(messages().last().startsWith(c.lastMessage)) << messages().last().toStdString();
+        // A stop for want of the challan status file says where it comes from.
+        if (c.lastMessage.startsWith(QStringLiteral("Challan")) || c.lastMessage.startsWith(QStringLiteral("No ")))
+            EXPECT_TRUE(messages().last().contains(QStringLiteral("\"Challan Status Inquiry\" page")));
         EXPECT_TRUE(QDir(out_).entryList(QDir::Files).isEmpty());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG")), 0);
         EXPECT_TRUE(utilityStarts().empty());
