@@ -41,27 +41,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Hidden on its own (not with its frame, when it is still shown):
         // the editor was closed.
-        if (event->type() == QEvent::Hide && watched == sub_->widget() && static_cast<QWidget*>(watched)->isHidden()) {
+        if (event->type() == QEvent::Hide && watched == sub_->widget() && static_cast<QWidget*>(watched)->isHidden())
             sub_->close();
-            giveKeyboardBack(static_cast<QWidget*>(watched));
-        }
         return QObject::eventFilter(watched, event);
     }
 private:
-    // The keyboard goes back to the main window (the editor shown next in
-    // its workspace, or the window itself) when it was in the closed
-    // editor: a hidden grid keeping the focus would take every key, F5
-    // among them, until the user clicked the main window.
-    void giveKeyboardBack(QWidget* editor) {
-        QWidget* main = sub_->window();
-        QWidget* focus = QApplication::focusWidget();
-        if (!main || (focus && focus->isVisible() && !editor->isAncestorOf(focus) && focus != editor)) return;
-        main->activateWindow();
-        QMdiSubWindow* next = sub_->mdiArea() ? sub_->mdiArea()->activeSubWindow() : nullptr;
-        if (next && next != sub_ && next->widget()) next->widget()->setFocus(Qt::OtherFocusReason);
-        else main->setFocus(Qt::OtherFocusReason);
-    }
-
     QMdiSubWindow* sub_;
 };
 

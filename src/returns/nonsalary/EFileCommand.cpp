@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
@@ -67,7 +68,8 @@ void runEFile(Frm2627_Q_NewLatest& w) {
     if (!ChallansVerified(&w)) return;
     const QString challanFile = PickChallanStatusFile(&w, QStringLiteral("Select csi File"));
     if (challanFile.isEmpty()) return;
-    const QString output = PickStatementOutput(&w);
+    const QString output = PickStatementOutput(
+        &w, DIZO_Main::ProposedStatementName(w.Text1[15]->text(), w.Tag(), w.CurFQuarter, w.YearEnd()));
     if (output.isEmpty()) return;
 
     // A file that was not written completely is neither logged nor handed
@@ -119,9 +121,9 @@ QString PickChallanStatusFile(QWidget* owner, const QString& caption) {
     return QString();
 }
 
-QString PickStatementOutput(QWidget* owner) {
+QString PickStatementOutput(QWidget* owner, const QString& proposed) {
     const QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                                   QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), owner);
+                                                   QStringLiteral("Text files (*.txt)|*.txt"), proposed, QString(), owner);
     return output.trimmed().isEmpty() ? QString() : DIZO_Main::StatementFileName(output);
 }
 

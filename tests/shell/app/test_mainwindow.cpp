@@ -16,11 +16,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QToolButton>
 
 #include "platform/process/process.h"
-#include "platform/ui/grid.h"
 #include "platform/ui/ribbon.h"
 #include "platform/ui/testing.h"
 #include "shell/WindowHelpers.h"
@@ -362,43 +360,6 @@ TEST_F(MainWindow, F5AndChangeYearBringTheYearWindowBack) {
 
     DialogScript::answerModal([](QDialog& d) { static_cast<frmYearSel&>(d).cmdClose->click(); });
     m->RibbonBar()->button(4014)->click();
-    EXPECT_EQ(DialogScript::pending(), 0);
-    EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2021"));
-}
-
-// A statement window closed from its own grid gives the keyboard back to
-// the main window: F5, which the status line offers, opens the year window
-// at once, without a click on the main window first.
-TEST_F(MainWindow, AfterAStatementWindowClosesF5ChangesTheYear) {
-    modetds::RegWrite(QStringLiteral("CloseBtn"), QStringLiteral("Start"));
-    DIZO_Main::PrevEnd = QStringLiteral("2024");
-    frmMain* m = frmMain::instance();
-    m->show();
-    m->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-    auto* editor = new QWidget;
-    auto* grid = new tds::ui::FlexGrid(editor);
-    grid->setCols(3);
-    grid->setRows(4);
-    auto* close = new QPushButton(QStringLiteral("&Close"), editor);
-    auto* layout = new QVBoxLayout(editor);
-    layout->addWidget(grid);
-    layout->addWidget(close);
-    QObject::connect(close, &QPushButton::clicked, editor, &QWidget::close);
-    m->showChild(editor);
-    grid->setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), grid);
-    QTest::mouseClick(close, Qt::LeftButton);   // the window's own Close button
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(m->workspace()->subWindowList().isEmpty() || !editor->isVisible());
-
-    DialogScript::answerModal([](QDialog& d) {
-        auto& w = static_cast<frmYearSel&>(d);
-        w.txtYear->setText(QStringLiteral("2021"));
-        w.cmdDone->click();
-    });
-    QTest::keyClick(m->windowHandle(), Qt::Key_F5);
     EXPECT_EQ(DialogScript::pending(), 0);
     EXPECT_EQ(DIZO_Main::PrevEnd, QStringLiteral("2021"));
 }

@@ -99,6 +99,21 @@ TEST_F(EFileCommand, CancelledDialogsEndTheCommand) {
     expectNothingWritten();
 }
 
+// The save box proposes the statement's usual name: the TAN, the form, the
+// quarter and the financial year.
+TEST_F(EFileCommand, TheSaveBoxProposesTheStatementsName) {
+    w_->Text1[15]->setText(QStringLiteral("MUMA01234B"));
+    answerThrough(out_ + QStringLiteral("/chosen.txt"));
+    clickEFile(w_);
+    const auto& log = DialogScript::log();
+    const auto save = std::find_if(log.begin(), log.end(), [](const tds::ui::DialogRecord& r) {
+        return r.kind == tds::ui::DialogRecord::Kind::SaveFile;
+    });
+    ASSERT_NE(save, log.end());
+    EXPECT_EQ(save->proposed, QStringLiteral("MUMA01234B_26Q_Q3_2024-25.txt"));
+    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("/chosen.txt")));
+}
+
 // The output ends in ".txt" (kept in any case, added, or in place of another
 // extension); the challan status file is taken as picked.
 TEST_F(EFileCommand, FileNamesGetTheirExtensions) {
