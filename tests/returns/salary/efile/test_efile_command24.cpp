@@ -46,6 +46,24 @@ TEST_F(EFile24Test, APickedFileIsTakenAsPickedAndTheOutputEndsInTxt) {
     EXPECT_EQ(starts[0].args.value(8), challanFile);
 }
 
+// The save box proposes the statement's usual name, as every e-file
+// command's does.
+TEST_F(EFile24Test, TheSaveBoxProposesTheStatementsName) {
+    addDeductor();
+    fillPages("2024", 3);
+    w().Text1[14]->setText(QStringLiteral("MUMA01234B"));
+    fillGrid(w().Flx1, {kChallan});
+    fillGrid(w().flx, {kDeduction});
+    answerThrough(out_ + QStringLiteral("/chosen.txt"));
+    clickEFile();
+    const auto& log = DialogScript::log();
+    const auto save = std::find_if(log.begin(), log.end(), [](const tds::ui::DialogRecord& r) {
+        return r.kind == tds::ui::DialogRecord::Kind::SaveFile;
+    });
+    ASSERT_NE(save, log.end());
+    EXPECT_EQ(save->proposed, QStringLiteral("MUMA01234B_24Q_Q4_2023-24.txt"));
+}
+
 // Each way the command stops before the writer: nothing is written or logged.
 TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
     addDeductor();
