@@ -44,6 +44,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// The deductee page's pick lists as they were, given back when the test
+// that answered them itself ends.
+struct PickListsKept {
+    tds::nonsalary::DeducteePickLists lists = tds::nonsalary::deducteePickLists();
+    ~PickListsKept() { tds::nonsalary::deducteePickLists() = lists; }
+};
+
 class CorrDeductees : public revised_test::RunTest {
 protected:
     CorrDeductees() : RunTest("2024") {}
@@ -444,7 +451,7 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     addRates(secId);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
     ASSERT_FALSE(challanKey.isEmpty());
-    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    const PickListsKept kept;
     auto& lists = tds::nonsalary::deducteePickLists();
     QStringList asked;
     lists.showChSrNos = [&](int, int, int drCode, const QString& year, const QString& quarter, const QString& tag,
@@ -455,10 +462,6 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     };
     lists.showDeductees = [](int, int, bool, int) { return QStringLiteral("502"); };
     lists.showReasonCodes = [](int, int, const QString&, const QString&) { return QStringLiteral("A"); };
-    struct Restore {
-        tds::nonsalary::DeducteePickLists s;
-        ~Restore() { tds::nonsalary::deducteePickLists() = s; }
-    } restore{saved};
 
     const int row = 4;
     g->setTextMatrix(row, p.ColUpdtMode, QStringLiteral("Add"));
@@ -1359,16 +1362,12 @@ TEST_F(CorrDeductees, AfterTheNamePickEnterGoesOnAsInTheEditor) {
     auto& p = page();
     auto* g = w->Flx;
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
-    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    const PickListsKept kept;
     auto& lists = tds::nonsalary::deducteePickLists();
     lists.showChSrNos = [&](int, int, int, const QString&, const QString&, const QString&, tds::masters::StatementTables) {
         return challanKey;
     };
     lists.showDeductees = [](int, int, bool, int) { return QStringLiteral("502"); };
-    struct Restore {
-        tds::nonsalary::DeducteePickLists s;
-        ~Restore() { tds::nonsalary::deducteePickLists() = s; }
-    } restore{saved};
     const int row = 4;
     g->setTextMatrix(row, p.ColUpdtMode, QStringLiteral("Add"));
     tds::test::clickCell(*g, row, p.ColChSrNo);

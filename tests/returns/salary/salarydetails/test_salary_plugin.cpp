@@ -515,12 +515,7 @@ TEST_F(SalaryPluginTest, TheFirstKeyTypedAfterTheSalaryButtonReachesTheSalaryGri
 // rows by keys and clicks, is left without a question: nothing on it
 // differs from what is stored.
 TEST_F(SalaryPluginTest, OnlyMovingAlongAStoredSalaryPageIsNoChange) {
-    addDeductorWithThreeEmployees();
-    auto w = std::make_unique<Frm24_Q_NewLatest>();
-    w->resize(1400, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = freshEditor();
     tds::ui::FlexGrid& g = *w->flxSal;
     toSalaryPage(*w);
     tds::test::typeIntoCellOnWindow(g, 2, SD::Sal17_1, QStringLiteral("500000"));
