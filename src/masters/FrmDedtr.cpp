@@ -437,10 +437,6 @@ void FrmDedtr::SetControls(const QString& mode) {
             ButtonEnabled(mode);
             text_[0]->setFocus();
         }
-        // In the edit state a deductor whose state is not in the list stays
-        // without one rather than taking the first state.
-        if (combo1_->currentIndex() < 0 && mode != QLatin1String("EDIT") && combo1_->count() > 0)
-            combo1_->setCurrentIndex(0);
     } catch (const std::exception& e) {
         logFailure(QStringLiteral("- SetControls"), e);
     }
@@ -456,8 +452,9 @@ void FrmDedtr::ButtonEnabled(const QString& mode) {
             cmdPanVerify_->setEnabled(true);
             cmdClose_->setText(QStringLiteral("&Cancel"));
             ClearControls();
+            // The state is chosen by the user: a new deductor starts with
+            // none, and Save asks for it.
             ControlsEnabled(true);
-            if (combo1_->count() > 0) combo1_->setCurrentIndex(0);
         } else if (mode == QLatin1String("CANCEL")) {
             cmdNew_->setText(QStringLiteral("&New"));
             cmdNew_->setEnabled(true);

@@ -484,7 +484,7 @@ SalaryEntryRule corrRule(int c) {
         r.refusalIcon = false;
         return r;
     }
-    if (in(c, {101, 103, 105, 107, 111, 113, 115, 117})) return rule(K::Upper, 10, C::PanCheck);
+    if (in(c, {101, 103, 105, 107, 111, 113, 115, 117})) return rule(K::Upper, 10, C::OptionalPan);
     if (in(c, {102, 104, 106, 108, 112, 114, 116, 118, 120})) return rule(K::Upper, 75, C::AsTyped);
     if (c == 15) return rule(K::Upper, 1, C::AsTyped);
     if (in(c, {11, 84, 85, 90})) return rule(K::Free, 0, C::Formatted);

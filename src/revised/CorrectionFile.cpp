@@ -1100,7 +1100,10 @@ void runCorrectionEFile(const CorrectionEFile& c) {
         if (!tds::nonsalary::ChallansVerified(w)) return;
         const QString challans = tds::nonsalary::PickChallanStatusFile(w, QStringLiteral("Select csi File"));
         if (challans.isEmpty()) return;
-        const QString output = tds::nonsalary::PickStatementOutput(w);
+        const QString tan =
+            Connection().scalar(QStringLiteral("SELECT TAN FROM DEDUCTOR_MASTER WHERE DRCODE = ?"), {c.drCode}).toText();
+        const QString output = tds::nonsalary::PickStatementOutput(
+            w, DIZO_Main::ProposedStatementName(tan, c.formTag, 0, c.yearEnd, true));
         if (output.isEmpty()) return;
         // The files are taken as chosen and must exist.
         for (const QString& input : {consolidated, challans})

@@ -927,7 +927,7 @@ void CorrectionDeducteePage::moveOnEnter(int row, int col) {
     }
     // Enter in the grid goes along these runs, each column to the next, ...
     const std::vector<int> runs[] = {
-        {ColChSrNo, ColSecCode, ColDeName, ColDeducteeCode},
+        {ColChSrNo, ColSecCode, ColDeName, ColDeRefNo},
         {ColBSRCode, ColDtTaxDep, ColChNo, ColSecCode},
         {ColTdsCode, ColTotAlloc, ColInterest, ColFee, ColOthers, ColTotal, ColDeName},
         {ColDeRefNo, ColDeducteeCode},

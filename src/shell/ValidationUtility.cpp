@@ -80,6 +80,22 @@ QString StatementFileName(const QString& chosen) {
     return base + QStringLiteral(".txt");
 }
 
+QString ProposedStatementName(const QString& tan, const QString& formTag, int quarter, const QString& yearEnd,
+                              bool correction) {
+    QStringList parts;
+    QString letters;
+    for (QChar c : tan.trimmed().toUpper())
+        if (c.isLetterOrNumber()) letters += c;
+    if (!letters.isEmpty()) parts << letters;
+    if (!formTag.trimmed().isEmpty()) parts << formTag.trimmed().toUpper() + u'Q';
+    if (quarter >= 1 && quarter <= 4) parts << QStringLiteral("Q%1").arg(quarter);
+    bool ok = false;
+    const int end = yearEnd.trimmed().toInt(&ok);
+    if (ok && end > 1000) parts << QStringLiteral("%1-%2").arg(end - 1).arg(end % 100, 2, 10, QLatin1Char('0'));
+    if (correction) parts << QStringLiteral("Correction");
+    return parts.isEmpty() ? QString() : parts.join(u'_') + QStringLiteral(".txt");
+}
+
 QString FvuFolder() {
     QString f = tds::settings::installationValue(QStringLiteral("FVUFolder")).trimmed();
     if (f.isEmpty()) f = tds::settings::programDir();

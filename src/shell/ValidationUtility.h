@@ -38,6 +38,14 @@ QString FvuJarName(const QString& yearEnd);
 // as picked.
 QString StatementFileName(const QString& chosen);
 
+// The file name the save box of an e-file command proposes for a
+// statement: the deductor's TAN, the form, the quarter and the financial
+// year, "MUMA01234B_26Q_Q4_2024-25.txt" for a 26Q of the fourth quarter of
+// the year ending 2025 (`formTag` "26"); a correction's name ends in
+// "_Correction". What is unknown (no TAN yet, no quarter) is left out.
+QString ProposedStatementName(const QString& tan, const QString& formTag, int quarter, const QString& yearEnd,
+                              bool correction = false);
+
 // The error and upload files of a statement: beside it, its name with every
 // ".txt" (in any case) replaced by ".err" / ".fvu"; a name without ".txt"
 // gets the extension added, so the utility never writes over the statement.

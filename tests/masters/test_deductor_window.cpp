@@ -84,8 +84,10 @@ TEST_F(DeductorWindowTest, DeductorSavedWithEveryFieldAndShownAgain) {
     FrmDedtr w;
     ASSERT_TRUE(clickButton(&w, QStringLiteral("&New")));
     EXPECT_EQ(w.cmdNew()->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(w.Combo1()->currentIndex(), 0);   // the first state, its code copied
-    EXPECT_EQ(w.Text1(6)->text(), w.Combo1()->itemData(0).toString());
+    // No state is chosen for the user: the box starts empty, its code too.
+    EXPECT_EQ(w.Combo1()->currentIndex(), -1);
+    EXPECT_TRUE(w.Combo1()->currentText().isEmpty());
+    EXPECT_TRUE(w.Text1(6)->text().isEmpty());
     EXPECT_FALSE(w.cmbStName()->isEnabled());  // until a government type is chosen
     fillAll(w);
     EXPECT_TRUE(w.Text1(19)->isEnabled());
@@ -568,7 +570,7 @@ TEST_F(DeductorWindowTest, EnterThroughTheWindowMovesNoBox) {
         } landed[] = {{0, "ACME WORKS"}, {1, "12"}, {2, "TOWER"}, {3, "MG ROAD"}, {4, "FORT"},
                       {5, "MUMBAI"},    {7, "400001"}, {8, "MUMA12345B"}, {12, ""}};
         for (const auto& l : landed) EXPECT_EQ(w.Text1(l.box)->text(), QString::fromUtf8(l.text)) << l.box;
-        EXPECT_EQ(w.Combo1()->currentIndex(), 0);   // the state stays the first entry
+        EXPECT_EQ(w.Combo1()->currentIndex(), -1);   // passed by Enter, the state stays unchosen
         w.close();
     }
 }

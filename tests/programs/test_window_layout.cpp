@@ -45,6 +45,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/units.h"
+#include "returns/nonsalary/DeducteeColumns.h"
 #include "returns/nonsalary/EFileCommand.h"
 #include "returns/nonsalary/Frm2627_Q_NewLatest.h"
 #include "returns/nonsalary/NonSalaryCommands.h"
@@ -191,6 +192,17 @@ void openNonSalaryEditor(Look& look, int command) {
     w->flx->setFocus();
     w->flx->select(1, 5);
     look(w, QStringLiteral("deductee page, tip shown"));
+    // A row of a large challan: its amounts, the challan's total among
+    // them, show whole.
+    {
+        using namespace tds::nonsalary;
+        tds::ui::FlexGrid& g = *w->flx;
+        const int amounts[] = {ColChallanTds, ColChallanInterest, ColChallanFee, ColChallanOthers, ColChallanTotal,
+                               ColAmountPaid, ColTds, ColSurcharge, ColCess, ColTotalTaxDeducted, ColTotalTaxDeposited};
+        for (int col : amounts) g.setTextMatrix(1, col, QStringLiteral("27599200.00"));
+        look(w, QStringLiteral("deductee page, a large challan"));
+        for (int col : amounts) g.setTextMatrix(1, col, QString());
+    }
     w->cmd27ANew->click();
     ASSERT_EQ(w->SSTab->currentIndex(), 3);
     look(w, QStringLiteral("Form 27A page"));
@@ -405,6 +417,11 @@ const WindowCase kWindows[] = {
          look(w);
          ASSERT_TRUE(tds::ui::uitest::clickButton(w, QStringLiteral("&New")));
          look(w, QStringLiteral("new entry"));
+         // The names and the address boxes show a long name whole.
+         for (int box : {0, 9, 12, 1, 2, 3, 4, 5})
+             EXPECT_GE(w->box(box)->width(),
+                       w->box(box)->fontMetrics().horizontalAdvance(QStringLiteral("SUBRAMANIAM VENKATARAMAN")) + 8)
+                 << "box " << box << " is " << w->box(box)->width() << " px across";
          for (int box : {8, 11}) {
              w->box(box)->setFocus();
              look(w, QStringLiteral("new entry, tip of box %1").arg(box));

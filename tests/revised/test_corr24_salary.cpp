@@ -991,7 +991,8 @@ TEST_F(Corr24Salary, TheCellEditorsRulesAndMessages) {
         {S::PAN, "abcde1234f", "Enter ValID PAN FORMAT XXXXX9999X", nullptr},
         {S::PAN, "ABCPE1234F", nullptr, "ABCPE1234F"},
         {S::PANOfLandLord1, "PANNOTAVBL", nullptr, "PANNOTAVBL"},
-        {S::PANOfLandLord1, "", "Invalid PAN Number.", nullptr},
+        {S::PANOfLandLord1, "", nullptr, ""},   // optional: left empty
+        {S::PANOfLandLord1, "abc", "Invalid PAN Number.", nullptr},
         {S::DtFromSAF, "1/1/2024", "Enter Date in dd/mm/yyyy format", nullptr},
         {S::DtFromSAF, "31/02/2024", "Invalid Date ", nullptr},
         {S::DtFromSAF, "29/02/2024", nullptr, "29/02/2024"},

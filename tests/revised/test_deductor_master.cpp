@@ -47,7 +47,9 @@ TEST_F(DeductorMaster, NewDeductorSavedInTheShortLayoutAndReadBack) {
         EXPECT_TRUE(w.cmbMinistryName()->isHidden());
         EXPECT_TRUE(w.cmdTanVerify()->isHidden());
         tds::ui::uitest::clickButton(&w, QStringLiteral("New"));
-        EXPECT_EQ(w.Combo1()->currentIndex(), 0);   // the first state
+        EXPECT_EQ(w.Combo1()->currentIndex(), -1);   // no state until one is chosen
+        QTest::keyClicks(w.Combo1(), QStringLiteral("KERALA"));
+        EXPECT_EQ(w.Combo1()->currentText(), QStringLiteral("KERALA"));
         QTest::keyClicks(w.Text1(0), QStringLiteral("acme traders"));
         w.Text1(1)->setText(QStringLiteral("12"));
         w.Text1(8)->setText(QStringLiteral("TANAPPLIED"));

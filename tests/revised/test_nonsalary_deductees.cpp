@@ -44,6 +44,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// The deductee page's pick lists as they were, given back when the test
+// that answered them itself ends.
+struct PickListsKept {
+    tds::nonsalary::DeducteePickLists lists = tds::nonsalary::deducteePickLists();
+    ~PickListsKept() { tds::nonsalary::deducteePickLists() = lists; }
+};
+
 class CorrDeductees : public revised_test::RunTest {
 protected:
     CorrDeductees() : RunTest("2024") {}
@@ -458,7 +465,7 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     addRates(secId);
     const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
     ASSERT_FALSE(challanKey.isEmpty());
-    const tds::nonsalary::DeducteePickLists saved = tds::nonsalary::deducteePickLists();
+    const PickListsKept kept;
     auto& lists = tds::nonsalary::deducteePickLists();
     QStringList asked;
     lists.showChSrNos = [&](int, int, int drCode, const QString& year, const QString& quarter, const QString& tag,
@@ -469,10 +476,6 @@ TEST_F(CorrDeductees, LookUpsFillTheRowAndTheRemarkShowsItsTip) {
     };
     lists.showDeductees = [](int, int, bool, int) { return QStringLiteral("502"); };
     lists.showReasonCodes = [](int, int, const QString&, const QString&) { return QStringLiteral("A"); };
-    struct Restore {
-        tds::nonsalary::DeducteePickLists s;
-        ~Restore() { tds::nonsalary::deducteePickLists() = s; }
-    } restore{saved};
 
     const int row = 4;
     g->setTextMatrix(row, p.ColUpdtMode, QStringLiteral("Add"));
@@ -1322,9 +1325,9 @@ TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) 
     for (int i = 0; i < 14; ++i) toAmount += QStringLiteral("{Right}");
     const QStringList keys = tds::test::keysOf(QStringLiteral(
         "p\r{Down}{Home}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}{S+Tab}abcpr5555k\r"
-        "{Down}{Home}u\r\r\r\r\r1500\r31042024\r\b\b\b\b\b\b\b\b\b\b07062024\r{Down}{Home}d\r"
+        "{Down}{Home}u\r\r\r\r\r\r1500\r31042024\r\b\b\b\b\b\b\b\b\b\b07062024\r{Down}{Home}d\r"
         "{Up}{F3}{Down}{Down}{Home}a{Right}{F4}") + toAmount + QStringLiteral("9999\r{Down}{Home}a{Right}{F4}{Up}{Home}{F5}a{Right}") +
-        QStringLiteral("1\r\rbe\r\r2500\r07062024\r{Down}{S+Del}"));
+        QStringLiteral("1\r\rbe\r\r\r2500\r07062024\r{Down}{S+Del}"));
     tds::test::sameRowsAtEverySpeed([&](int ms, tds::test::TypedRows& got) {
         refile("26");
         Dialogs d;
@@ -1365,3 +1368,39 @@ TEST_F(CorrDeductees, EveryKindOfDeducteeRowTypedAtTwelveMsIsTheRowTypedSlowly) 
 
 }  // namespace
 
+
+// After the deductee's pick the correction's grid goes on as the editor's
+// does: from the name to the reference number, the deductee code, then the
+// amount paid, so the keys a typist types after the pick in the editor
+// fill the same cells here ("20000" the amount, not the date of payment).
+TEST_F(CorrDeductees, AfterTheNamePickEnterGoesOnAsInTheEditor) {
+    fileStatement();
+    Dialogs d;
+    toDeductees(d);
+    auto& p = page();
+    auto* g = w->Flx;
+    const QString challanKey = value(QStringLiteral("SELECT SRNO FROM CHALLAN_TRANS_CORR WHERE CHSRNO = 1"));
+    const PickListsKept kept;
+    auto& lists = tds::nonsalary::deducteePickLists();
+    lists.showChSrNos = [&](int, int, int, const QString&, const QString&, const QString&, tds::masters::StatementTables) {
+        return challanKey;
+    };
+    lists.showDeductees = [](int, int, bool, int) { return QStringLiteral("502"); };
+    const int row = 4;
+    g->setTextMatrix(row, p.ColUpdtMode, QStringLiteral("Add"));
+    tds::test::clickCell(*g, row, p.ColChSrNo);
+    tds::test::typeOnWindow(g, QStringLiteral("x"));
+    ASSERT_EQ(g->TextMatrix(row, p.ColChSrNo), QStringLiteral("1"));
+    tds::test::clickCell(*g, row, p.ColDeName);
+    tds::test::typeOnWindow(g, QStringLiteral("b"));
+    ASSERT_EQ(g->TextMatrix(row, p.ColDeName), QStringLiteral("Beta Ltd"));
+    EXPECT_EQ(g->Col(), p.ColDeRefNo);   // the pick ends the cell, as in the editor
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), p.ColDeducteeCode);
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->Col(), p.ColAmtPaid);
+    tds::test::typeOnWindow(g, QStringLiteral("20000"));
+    tds::test::pressOnWindow(g, Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(row, p.ColAmtPaid), QStringLiteral("20000.00"));
+    EXPECT_NE(g->TextMatrix(row, p.ColDtPaid), QStringLiteral("20/00/0"));
+}

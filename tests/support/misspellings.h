@@ -15,7 +15,7 @@ inline const QStringList& misspellings() {
         "Derails", "Qaualifying", "an deductee", "Assesse ", "Desription", "delete the row.", "Paid / Debited",
         "Women & Senior Citizen", "Responsible  Person", "responsible  Person", "Quarter2",
         "Not specify the percentage", "rate of TDS is IT act", "Certificate No Issued by", "Detailed Report ?",
-        "Dos Report",
+        "Dos Report", "Resdient",
     };
     return words;
 }

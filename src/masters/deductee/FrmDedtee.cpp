@@ -1,6 +1,7 @@
 #include "masters/deductee/FrmDedtee.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFocusEvent>
@@ -196,22 +197,36 @@ void FrmDedtee::BuildControls() {
     // the editors' tabs on a screen 768 pixels high.
     auto* grid = new QGridLayout;
     int row = 0, side = 0;
+    // A long label breaks into two lines rather than take the boxes' room.
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Deductee(PAN) Reference Number  :"));
+    auto label = [&](const QString& text) {
+        auto* l = new QLabel(text, this);
+        if (l->sizeHint().width() > labelWidth) {
+            l->setWordWrap(true);
+            l->setMaximumWidth(labelWidth);
+        }
+        return l;
+    };
     auto addBox = [&](const BoxRow& r) {
         QLineEdit* b = Text1[r.index];
         if (r.maxLength > 0) tds::ui::setTypingLimit(b, r.maxLength);
-        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(r.label)), this), row, side);
+        grid->addWidget(label(words().reword(QString::fromLatin1(r.label))), row, side);
         grid->addWidget(b, row, side + 1, 1, 2);
         ++row;
     };
-    auto addCombo = [&](const char* label, QComboBox*& combo, const char* name) {
+    auto addCombo = [&](const char* caption, QComboBox*& combo, const char* name) {
         combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(name));
         combo->setEditable(false);
-        grid->addWidget(new QLabel(words().reword(QString::fromLatin1(label)), this), row, side);
+        grid->addWidget(label(words().reword(QString::fromLatin1(caption))), row, side);
         grid->addWidget(combo, row, side + 1, 1, 2);
         ++row;
     };
     for (const BoxRow& r : kRowsTop) addBox(r);
+    // The names and the address read whole as typed: their boxes keep the
+    // room of a long name beside the long labels, not what is left over.
+    const int readable = fontMetrics().horizontalAdvance(QStringLiteral("SUBRAMANIAM VENKATARAMAN IYER"));
+    for (const BoxRow& r : kRowsTop) Text1[r.index]->setMinimumWidth(readable);
     side = 3;
     row = 0;
     addCombo("State  :", CmbState, "CmbState");
@@ -219,7 +234,7 @@ void FrmDedtee::BuildControls() {
     addBox({7, "PIN  :", 6});
     // PAN with its verify button beside it.
     tds::ui::setTypingLimit(Text1[8], 10);
-    grid->addWidget(new QLabel(QStringLiteral("Permanent Account Number  :"), this), row, side);
+    grid->addWidget(label(QStringLiteral("Permanent Account Number  :")), row, side);
     grid->addWidget(Text1[8], row, side + 1);
     cmdPanVerify = new QPushButton(QStringLiteral("&PAN Verify"), this);
     cmdPanVerify->setObjectName(QStringLiteral("cmdPanVerify"));
@@ -235,6 +250,12 @@ void FrmDedtee::BuildControls() {
     grid->setColumnStretch(4, 1);
 
     cmbDedType->addItems(deducteeTypes());
+    // The longest types (a sentence of the Act) would make the box, and the
+    // window with it, wider than the screen: the box keeps a reading width
+    // and its list shows every type whole.
+    cmbDedType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbDedType->setMinimumContentsLength(36);
+    cmbDedType->view()->setMinimumWidth(cmbDedType->view()->sizeHintForColumn(0) + 2 * cmbDedType->view()->frameWidth());
     CmbDedCategory->addItems(categoryNames());
     cmbDedType->setCurrentIndex(-1);
     CmbDedCategory->setCurrentIndex(-1);
@@ -362,9 +383,9 @@ void FrmDedtee::setControls(const QString& mode) {
         pumpEvents();
         if (mode == u"NEW" || mode == u"CANCEL" || mode == u"EDIT") BottonEnabled(mode);
         // A stored code that the lists lack stays kept (and unset on
-        // screen); only an empty choice takes the default.
-        if (CmbState->currentIndex() < 0 && Text1[6]->text().isEmpty() && CmbState->count() > 0)
-            CmbState->setCurrentIndex(0);
+        // screen); only an empty country takes India. The state is never
+        // chosen for the user: a new deductee starts with none and Save
+        // asks for it (each address on the certificates carries it).
         if (CmbCountry->currentIndex() < 0 && Text1[16]->text().isEmpty()) {
             const int india = CmbCountry->findText(QStringLiteral("India"));
             if (india >= 0) CmbCountry->setCurrentIndex(india);
@@ -385,7 +406,6 @@ void FrmDedtee::BottonEnabled(const QString& mode) {
             CmdClose->setText(QStringLiteral("&Cancel"));
             ClearControls();
             ControlEnabled(true);
-            if (CmbState->count() > 0) CmbState->setCurrentIndex(0);
         } else if (mode == u"EDIT") {
             ControlEnabled(true);
             CmdNew->setEnabled(false);

@@ -370,6 +370,7 @@ QString saveFileDialog(const QString& title, const QString& filter, const QStrin
     if (DialogScript::active()) {
         auto a = take(Kind::SaveFile, title, title);
         state().log.last().filter = qtFileFilter(filter);
+        state().log.last().proposed = defaultName;
         return a ? a->path : QString();
     }
     return QFileDialog::getSaveFileName(parent, title, startPath(dir, defaultName), qtFileFilter(filter));

@@ -74,6 +74,7 @@ struct DialogRecord {
     QString title;
     std::optional<MsgResult> defaultButton = std::nullopt;   // message boxes: the button Enter presses
     QString filter;   // file dialogs: the filters offered, in Qt's form ("Desc (*.xls);;...")
+    QString proposed; // file dialogs: the file name offered
 };
 
 class DialogScript {

@@ -409,6 +409,13 @@ public:
     std::vector<QString> comboLists_;
     std::vector<QString> comboCodes_;
     std::vector<char> checkCols_;
+    // The entry typing chose (and stored) in a list cell, with the letters
+    // typed for it: the letters typed next on the same cell that go on
+    // spelling it belong to that choice.
+    struct TypedChoice {
+        int row = -1, col = -1;
+        QString typed, entry, code;
+    } typedChoice_;
     StyleLayer<QColor> back_, fore_;
     StyleLayer<bool> bold_;
     StyleLayer<QString> blankText_;
@@ -421,8 +428,9 @@ namespace {
 // note beside the cell.
 class ListCellCombo : public QComboBox {
 public:
-    ListCellCombo(const QStringList& entries, const QStringList& codes, QWidget* parent)
-        : QComboBox(parent), codes_(codes) {
+    ListCellCombo(const QStringList& entries, const QStringList& codes, FlexGridModel::TypedChoice* choice,
+                  const QModelIndex& cell, QWidget* parent)
+        : QComboBox(parent), codes_(codes), choice_(choice), cell_(cell) {
         addItems(entries);
     }
 
@@ -452,7 +460,11 @@ protected:
         typed_ = next;
         setCurrentIndex(at);
         // The one entry the typing can mean is chosen, as with the mouse.
-        if (entriesBegunBy(next) == 1) emit activated(at);
+        if (entriesBegunBy(next) == 1) {
+            if (choice_ && cell_.isValid())
+                *choice_ = {cell_.row(), cell_.column(), next, itemText(at), at < codes_.size() ? codes_[at] : QString()};
+            emit activated(at);
+        }
     }
 
 private:
@@ -472,6 +484,8 @@ private:
     }
 
     QStringList codes_;
+    FlexGridModel::TypedChoice* choice_;
+    QPersistentModelIndex cell_;
     QString typed_;
 };
 
@@ -487,7 +501,8 @@ public:
         if (list.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
         const QString codes = c < model_->comboCodes_.size() ? model_->comboCodes_[c] : QString();
         auto* combo = new ListCellCombo(list.split(QLatin1Char('|')),
-                                        codes.isEmpty() ? QStringList() : codes.split(QLatin1Char('|')), parent);
+                                        codes.isEmpty() ? QStringList() : codes.split(QLatin1Char('|')),
+                                        &model_->typedChoice_, index, parent);
         // A choice made with the mouse ends the edit at once.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             auto* self = const_cast<FlexGridDelegate*>(this);
@@ -1114,6 +1129,7 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (enterOrder_ && row == prevRow_ && prevCol_ >= 0 && col >= 0 && col < int(cameFrom_.size()) &&
         enterOrder_(row, prevCol_) == col)
         cameFrom_[size_t(col)] = prevCol_;
+    model_->typedChoice_ = {};
     if (prevRow_ >= 0 && prevCol_ >= 0) {
         reportingPrevious_ = true;
         emit leaveCell();
@@ -1226,6 +1242,26 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         typeLater(this, *e);
         e->accept();
         return;
+    }
+    // The letters that go on spelling the entry typing has just chosen in
+    // this list cell belong to that choice ("N", "o" is "No"); they start no
+    // choice of their own.
+    auto& choice = model_->typedChoice_;
+    if (choice.row >= 0) {
+        const QModelIndex at = currentIndex();
+        const QString t = e->text();
+        const QString next = choice.typed + t;
+        const bool goesOn = at.row() == choice.row && at.column() == choice.col && state() != EditingState &&
+                            t.size() == 1 && t.at(0).isPrint() &&
+                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                            (choice.entry.startsWith(next, Qt::CaseInsensitive) ||
+                             (!choice.code.isEmpty() && choice.code.startsWith(next, Qt::CaseInsensitive)));
+        if (goesOn) {
+            choice.typed = next;
+            e->accept();
+            return;
+        }
+        choice = {};
     }
     inKeyPress_ = true;
     struct Leave {

@@ -114,8 +114,10 @@ public:
     // text (or code) they begin, without regard to case, the first key
     // counting, and store it at once when it is the only one they begin (a
     // key that would make them begin none starts them afresh; one that
-    // begins none on its own is refused with a note by the cell). Enter
-    // stores what is selected, never an entry typing did not select.
+    // begins none on its own is refused with a note by the cell; the keys
+    // typed next on the cell that go on spelling the stored entry, "o"
+    // after "N" of "No", are part of that choice). Enter stores what is
+    // selected, never an entry typing did not select.
     QString ColComboList(int col) const;
     void setColComboList(int col, const QString& list, const QString& codes = QString());
     // A check-box column (the "Select to Print" boxes): its data cells show a

@@ -140,8 +140,8 @@ struct Layout {
 constexpr Layout kLayout[] = {
     {ColChallanSrNo, kCentre, 800},      {ColBankBranchCode, kCentre, 1000}, {ColChallanDepositDate, kLeft, 1300},
     {ColChallanNo, kLeft, 1000},         {ColSectionCode, kLeft, 1000},      {ColTdsCode, kLeft, -1},
-    {ColChallanTds, kRight, 1300},       {ColChallanInterest, kRight, 1000}, {ColChallanFee, kRight, 1000},
-    {ColChallanOthers, kRight, 1000},    {ColChallanTotal, kRight, 1000},    {ColSrNo, kLeft, 0},
+    {ColChallanTds, kRight, 1300},       {ColChallanInterest, kRight, 1300}, {ColChallanFee, kRight, 1300},
+    {ColChallanOthers, kRight, 1300},    {ColChallanTotal, kRight, 1300},    {ColSrNo, kLeft, 0},
     {ColDeducteeName, kLeft, 3500},      {ColDeCode, kLeft, 0},              {ColPan, kLeft, 1400},
     {ColDeducteeRefNo, kLeft, 2000},     {ColDeducteeCode, kCentre, 1200},   {ColTotalValuePurchases, kRight, -1},
     {ColAmountPaid, kRight, 1800},       {ColPaymentDate, kLeft, 1400},      {ColBookEntry, kCentre, 1000},

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
@@ -29,6 +30,12 @@ using tds::ui::MsgResult;
 namespace {
 
 const QString kTitle = QStringLiteral("Velmar dIZO");
+
+// Where the challan status file comes from, for the messages that stop the
+// e-file command for want of it.
+const QString kChallanStatusSource =
+    QStringLiteral("The challan status file (.csi) is downloaded for the deductor's TAN and the quarter from the "
+                   "portal's \"Challan Status Inquiry\" page.");
 
 MsgResult ask(Frm2627_Q_NewLatest& w, const QString& text, MsgButtons buttons, MsgIcon icon) {
     return tds::ui::msgBox(text, buttons, icon, kTitle, &w);
@@ -61,7 +68,8 @@ void runEFile(Frm2627_Q_NewLatest& w) {
     if (!ChallansVerified(&w)) return;
     const QString challanFile = PickChallanStatusFile(&w, QStringLiteral("Select csi File"));
     if (challanFile.isEmpty()) return;
-    const QString output = PickStatementOutput(&w);
+    const QString output = PickStatementOutput(
+        &w, DIZO_Main::ProposedStatementName(w.Text1[15]->text(), w.Tag(), w.CurFQuarter, w.YearEnd()));
     if (output.isEmpty()) return;
 
     // A file that was not written completely is neither logged nor handed
@@ -97,19 +105,25 @@ bool ChallansVerified(QWidget* owner) {
         modetds::ShellOpen(tds::settings::installationValue(kChallanStatusPageSetting), 1, QString(), QString(),
                            QStringLiteral("open"), owner);
     else
-        ask("Challan Verification is mandatory for FVU Generation.", MsgButtons::OK, MsgIcon::Exclamation);
+        tds::ui::msgBox(QStringLiteral("Challan Verification is mandatory for FVU Generation.\n\n") +
+                            kChallanStatusSource,
+                        MsgButtons::OK, MsgIcon::Exclamation, kTitle, owner);
     return false;
 }
 
 QString PickChallanStatusFile(QWidget* owner, const QString& caption) {
     const QString file =
         tds::ui::openFileDialog(caption, QStringLiteral("csi files (*.csi)|*.csi"), QString(), QString(), owner);
-    return file.trimmed().isEmpty() ? QString() : file;
+    if (!file.trimmed().isEmpty()) return file;
+    tds::ui::msgBox(QStringLiteral("No challan status file (.csi) was chosen, so no e-TDS file was generated.\n\n") +
+                        kChallanStatusSource,
+                    MsgButtons::OK, MsgIcon::Exclamation, kTitle, owner);
+    return QString();
 }
 
-QString PickStatementOutput(QWidget* owner) {
+QString PickStatementOutput(QWidget* owner, const QString& proposed) {
     const QString output = tds::ui::saveFileDialog(QStringLiteral("Save e-TDS file"),
-                                                   QStringLiteral("Text files (*.txt)|*.txt"), QString(), QString(), owner);
+                                                   QStringLiteral("Text files (*.txt)|*.txt"), proposed, QString(), owner);
     return output.trimmed().isEmpty() ? QString() : DIZO_Main::StatementFileName(output);
 }
 

@@ -30,11 +30,12 @@ inline const QString kChallanStatusPageSetting = QStringLiteral("Web/ChallanStat
 //    the portal's challan status page or says verification is mandatory,
 //    and the answer is false;
 //  - the challan status file (.csi) under the dialog caption given;
-//  - the output file, named as every statement file is (".txt").
+//  - the output file, named as every statement file is (".txt"), the save
+//    box proposing `proposed` (DIZO_Main::ProposedStatementName).
 // A file step cancelled gives "".
 bool ChallansVerified(QWidget* owner);
 QString PickChallanStatusFile(QWidget* owner, const QString& caption);
-QString PickStatementOutput(QWidget* owner);
+QString PickStatementOutput(QWidget* owner, const QString& proposed = QString());
 
 void RegisterEFileCommands();
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "platform/core/product.h"
 #include "platform/core/settings.h"
@@ -54,7 +55,8 @@ void runEFile(Frm24_Q_NewLatest& w) {
     if (!tds::nonsalary::ChallansVerified(&w)) return;
     const QString challanFile = tds::nonsalary::PickChallanStatusFile(&w, QStringLiteral("Open Challan Verified File"));
     if (challanFile.isEmpty()) return;
-    const QString output = tds::nonsalary::PickStatementOutput(&w);
+    const QString output = tds::nonsalary::PickStatementOutput(
+        &w, DIZO_Main::ProposedStatementName(w.Text1[14]->text(), w.FormTag, w.QuarterNo, w.PrevYear));
     if (output.isEmpty()) return;
 
     // A file that was not written completely is neither logged nor handed

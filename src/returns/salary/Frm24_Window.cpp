@@ -1081,9 +1081,12 @@ void Frm24_Q_NewLatest::CmdSalary_Click() {
             flxSal->setFocus();
             flxSal->setCol(SalCol::Name);
             if (from == 1) cmd27ANew->setEnabled(true);
-            keepShownPage();
         }
         if (hooks.SetTotals_Salary) hooks.SetTotals_Salary(-1);
+        // The page as loaded is what its totals and figures make of the
+        // stored rows: kept once they are worked out, so that only an
+        // entry differs from it.
+        if (from <= 3) keepShownPage();
         pumpEvents();
     } catch (const std::exception& e) {
         logError(e, " - CmdSalary_Click");

@@ -34,7 +34,8 @@ EditRule columnRule(int col) {
     case Chl::Cess: return {true, 15, Keys::Amount, Chl::Interest};
     case Chl::Interest: return {true, 15, Keys::Amount, Chl::Fee};
     case Chl::Fee: return {true, 15, Keys::Amount, Chl::Others};
-    case Chl::Others: return {true, 15, Keys::Amount, Chl::TotDeposit};
+    // The total after Others is the program's: Enter and Tab pass it by.
+    case Chl::Others: return {true, 15, Keys::Amount, Chl::ChqNo};
     case Chl::ChqNo: return {true, 15, Keys::Free, Chl::BSRCode};
     case Chl::BSRCode: return {true, 7, Keys::Upper, Chl::DtDeposit};
     case Chl::DtDeposit: return {true, 10, Keys::Date, Chl::ChallanNo};
@@ -402,6 +403,16 @@ bool Grid24Challans::pageKey(int key, Qt::KeyboardModifiers) {
         if (!tds::ui::confirmRowPaste(g, g.Row(), tds::ui::columnRange(Chl::SecCode, Chl::TaxAppl))) return true;
         for (int c = Chl::SecCode; c <= Chl::TaxAppl; ++c)
             g.setTextMatrix(g.Row(), c, rowBuffer_.value(c - Chl::SecCode));
+        // The pasted row is a row like a typed one: it takes the next serial
+        // when it has none (a row without one takes no typing), and a blank
+        // row follows the last.
+        if (isBlank(g.TextMatrix(g.Row(), Chl::SrNo))) {
+            long long last = 0;
+            for (int r = 1; r < g.Rows(); ++r) last = std::max(last, g.TextMatrix(r, Chl::SrNo).trimmed().toLongLong());
+            g.setTextMatrix(g.Row(), Chl::SrNo, QString::number(last + 1));
+        }
+        if (g.Row() == g.Rows() - 1) g.addItem(QString());
+        SetTotals_Challan();
         return true;
     default: return false;
     }

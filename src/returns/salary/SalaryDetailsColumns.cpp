@@ -254,23 +254,23 @@ const char* const kTips[kSalaryCols] = {
     nullptr,  // 100
     "Whether aggregate rent payment exceeds rupees one lakh during previous year (Select Yes/No)",  // 101
     "Count of PAN of the landlord (Between 1 to 4)",  // 102
-    "PAN of landlord 1\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 103
+    "PAN of landlord 1\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 103
     "Name of landlord 1",  // 104
-    "PAN of landlord 2\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 105
+    "PAN of landlord 2\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 105
     "Name of landlord 2",  // 106
-    "PAN of landlord 3\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 107
+    "PAN of landlord 3\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 107
     "Name of landlord 3",  // 108
-    "PAN of landlord 4\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 109
+    "PAN of landlord 4\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 109
     "Name of landlord 4",  // 110
     "Whether Interest paid  to the lender under the head 'Income from house property'(Select Yes/No).",  // 111
     "Count of PAN of the lender (Between 1 to 4)",  // 112
-    "In case of deduction of interest under the head income from house property - PAN of lender 1\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 113
+    "In case of deduction of interest under the head income from house property - PAN of lender 1\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 113
     "In case of deduction of interest under the head income from house property - Name of lender 1",  // 114
-    "In case of deduction of interest under the head income from house property - PAN of lender 2\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 115
+    "In case of deduction of interest under the head income from house property - PAN of lender 2\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 115
     "In case of deduction of interest under the head income from house property - Name of lender 2",  // 116
-    "In case of deduction of interest under the head income from house property - PAN of lender 3\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 117
+    "In case of deduction of interest under the head income from house property - PAN of lender 3\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 117
     "In case of deduction of interest under the head income from house property - Name of lender 3",  // 118
-    "In case of deduction of interest under the head income from house property - PAN of lender 4\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resdient -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 119
+    "In case of deduction of interest under the head income from house property - PAN of lender 4\r\rWho have not been issued PAN\rFor Govt. Org.(i.e. Central/State) - 'GOVERNMENT'\rFor Non-Resident -'NONRESDENT'\rFor Others -'OTHERVALUE'",  // 119
     "In case of deduction of interest under the head income from house property - Name of lender 4",  // 120
     "Whether contributions paid by the trustees of an approved superannuation fund",  // 121
     "Name of the superannuation fund",  // 122

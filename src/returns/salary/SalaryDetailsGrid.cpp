@@ -122,7 +122,7 @@ Rule ruleOf(int c) {
     // The period of employment is a pair of dates of the calendar: one
     // that does not exist (31/04) is told, not stored into the annexure.
     if (in(c, {123, 124, 5, 15, 16})) return rule(Keys::Date, 10, Commit::DateCheck);
-    if (in(c, {103, 105, 107, 109, 113, 115, 117, 119})) return rule(Keys::Upper, 10, Commit::PanCheck);
+    if (in(c, {103, 105, 107, 109, 113, 115, 117, 119})) return rule(Keys::Upper, 10, Commit::OptionalPan);
     if (in(c, {104, 106, 108, 110, 114, 116, 118, 120, 122})) return rule(Keys::Upper, 75, Commit::AsTyped);
     if (c == 13) return rule(Keys::Upper, 1, Commit::AsTyped);
     if (c == 0) return rule(Keys::Amount, 5, Commit::AsTyped);
@@ -983,6 +983,12 @@ void SalaryDetailsGrid::commit() {
                 if (text.size() < 10) refusal = QStringLiteral("Enter Date in dd/mm/yyyy format");
                 else if (!V::parseDmy(text)) refusal = QStringLiteral("Invalid Date ");
                 break;
+            case Commit::OptionalPan:
+                if (text.trimmed().isEmpty()) {
+                    value.clear();
+                    break;
+                }
+                [[fallthrough]];
             case Commit::PanCheck:
                 if (!DIZO_Main::IsValidPAN(text))
                     refusal = rule.refusal.isEmpty() ? QStringLiteral("Invalid PAN Number.") : rule.refusal;

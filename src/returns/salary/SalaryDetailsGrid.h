@@ -88,7 +88,9 @@ struct SalaryDetailsControls {
 // What a typed character does in a column, and the cell editor's rules.
 enum class SalaryEntry { None, Text, Amount, List, Lookup };
 using SalaryKeys = grid24::EditKeys;
-enum class SalaryCommit { Formatted, AsTyped, DateCheck, PanCheck, Cap80CCG };
+// OptionalPan: a PAN the row may go without (a landlord's, a lender's): an
+// emptied cell is stored empty, anything typed is checked as PanCheck does.
+enum class SalaryCommit { Formatted, AsTyped, DateCheck, PanCheck, OptionalPan, Cap80CCG };
 struct SalaryEntryRule {
     SalaryKeys keys = SalaryKeys::Free;
     int maxLength = 0;   // 0: no limit

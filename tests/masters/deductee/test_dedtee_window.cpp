@@ -128,7 +128,9 @@ TEST_F(DedteeWindow, NewDeducteeIsSavedAndReadBack) {
     EXPECT_EQ(caption(w, "CmdClose"), QStringLiteral("&Cancel"));
     EXPECT_FALSE(enabled(w, "cmdEdit"));
     EXPECT_FALSE(enabled(w, "CmdDelete"));
-    EXPECT_EQ(w->stateList()->currentIndex(), 0);
+    // No state is chosen for the user: the box starts empty.
+    EXPECT_EQ(w->stateList()->currentIndex(), -1);
+    EXPECT_TRUE(w->stateList()->currentText().isEmpty());
     EXPECT_EQ(w->countryList()->currentText(), QStringLiteral("India"));
     EXPECT_FALSE(w->countryList()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w->box(0));
@@ -497,13 +499,21 @@ protected:
         QTest::qWait(QApplication::keyboardInputInterval() + 100);
         type(text);
     }
-    // The deductor chosen by a key in its box, the name and PAN typed.
+    // The deductor chosen by a key in its box, the name and PAN typed, the
+    // state chosen in its list (reached by Tab from the town).
     void begin(const QString& name, const QString& pan) {
         clickButton("CmdNew");
         nextDeductor = QStringLiteral("1");
         typeInto(10, QStringLiteral("a"));
         typeInto(0, name);
         typeInto(8, pan);
+        chooseState(QStringLiteral("TAMIL"));
+    }
+    void chooseState(const QString& typed) {
+        clickOn(w->box(5));
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->stateList());
+        search(typed);
     }
     // The type and category lists reached by Tab from the designation box,
     // their entries chosen by Down keys (none: the list is passed by).
@@ -710,4 +720,28 @@ TEST_F(DedteeTyping, SaveAndUpdateSaySoInTheStatusLine) {
     EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Deductee \"FIRST\" updated."));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
     frmMain::destroyInstance();
+}
+
+// A new deductee starts with no state: Save asks for it (every address on
+// the certificates carries it) and leaves the keyboard in its list, where
+// the letters typed choose it.
+TEST_F(DedteeTyping, ANewDeducteesStateIsChosenNotGivenInSilence) {
+    clickButton("CmdNew");
+    EXPECT_EQ(w->stateList()->currentIndex(), -1);
+    nextDeductor = QStringLiteral("1");
+    typeInto(10, QStringLiteral("a"));
+    typeInto(0, QStringLiteral("stateless"));
+    typeInto(8, QStringLiteral("ABCPS1234E"));
+    chooseTypeAndCategory(2, 1);
+    dialogs.answer();
+    clickButton("CmdNew");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Please select the state."));
+    EXPECT_EQ(count(QStringLiteral("DEDUCTEE_MASTER")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->stateList());
+    search(QStringLiteral("KERALA"));
+    EXPECT_EQ(w->stateList()->currentText(), QStringLiteral("KERALA"));
+    clickButton("CmdNew");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(loadDeductee(db(), 1)->state, w->stateList()->itemData(w->stateList()->findText(QStringLiteral("KERALA"))).toString());
 }

@@ -73,21 +73,46 @@ TEST_F(EFileCommand, UnverifiedChallansStopTheCommand) {
     DialogScript::answerMessage(MsgResult::No);
     DialogScript::answerMessage(MsgResult::OK);
     clickEFile(w_);
-    EXPECT_EQ(messages().last(), QStringLiteral("Challan Verification is mandatory for FVU Generation."));
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Challan Verification is mandatory for FVU Generation.")));
+    // It says where the file comes from.
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("portal's \"Challan Status Inquiry\" page")))
+        << messages().last().toStdString();
     EXPECT_TRUE(tds::process::recordedRequests().empty());
     expectNothingWritten();
 }
 
-TEST_F(EFileCommand, CancelledDialogsEndTheCommandSilently) {
+// A cancelled challan status file says why nothing was made and where the
+// file comes from; a cancelled save box ends the command silently.
+TEST_F(EFileCommand, CancelledDialogsEndTheCommand) {
     DialogScript::answerMessage(MsgResult::Yes);
     DialogScript::answerOpenFile(QString());
+    DialogScript::answerMessage(MsgResult::OK);
     clickEFile(w_);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("No challan status file (.csi) was chosen")));
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("portal's \"Challan Status Inquiry\" page")));
     DialogScript::answerMessage(MsgResult::Yes);
     DialogScript::answerOpenFile(out_ + QStringLiteral("/status.csi"));
     DialogScript::answerSaveFile(QStringLiteral("   "));
     clickEFile(w_);
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().size(), 3);
+    EXPECT_EQ(DialogScript::pending(), 0);
     expectNothingWritten();
+}
+
+// The save box proposes the statement's usual name: the TAN, the form, the
+// quarter and the financial year.
+TEST_F(EFileCommand, TheSaveBoxProposesTheStatementsName) {
+    w_->Text1[15]->setText(QStringLiteral("MUMA01234B"));
+    answerThrough(out_ + QStringLiteral("/chosen.txt"));
+    clickEFile(w_);
+    const auto& log = DialogScript::log();
+    const auto save = std::find_if(log.begin(), log.end(), [](const tds::ui::DialogRecord& r) {
+        return r.kind == tds::ui::DialogRecord::Kind::SaveFile;
+    });
+    ASSERT_NE(save, log.end());
+    EXPECT_EQ(save->proposed, QStringLiteral("MUMA01234B_26Q_Q3_2024-25.txt"));
+    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("/chosen.txt")));
 }
 
 // The output ends in ".txt" (kept in any case, added, or in place of another

@@ -46,6 +46,24 @@ TEST_F(EFile24Test, APickedFileIsTakenAsPickedAndTheOutputEndsInTxt) {
     EXPECT_EQ(starts[0].args.value(8), challanFile);
 }
 
+// The save box proposes the statement's usual name, as every e-file
+// command's does.
+TEST_F(EFile24Test, TheSaveBoxProposesTheStatementsName) {
+    addDeductor();
+    fillPages("2024", 3);
+    w().Text1[14]->setText(QStringLiteral("MUMA01234B"));
+    fillGrid(w().Flx1, {kChallan});
+    fillGrid(w().flx, {kDeduction});
+    answerThrough(out_ + QStringLiteral("/chosen.txt"));
+    clickEFile();
+    const auto& log = DialogScript::log();
+    const auto save = std::find_if(log.begin(), log.end(), [](const tds::ui::DialogRecord& r) {
+        return r.kind == tds::ui::DialogRecord::Kind::SaveFile;
+    });
+    ASSERT_NE(save, log.end());
+    EXPECT_EQ(save->proposed, QStringLiteral("MUMA01234B_24Q_Q4_2023-24.txt"));
+}
+
 // Each way the command stops before the writer: nothing is written or logged.
 TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
     addDeductor();
@@ -66,8 +84,7 @@ TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
          "Do you want to Verify & Download Challan Details from NSDL site?", true},
         {"not verified", true, {MsgResult::No, MsgResult::No}, nullptr, nullptr,
          "Challan Verification is mandatory for FVU Generation.", false},
-        {"no challan file", true, {MsgResult::Yes}, "  ", nullptr, "Do you have Verified Challan Details from NSDL site?",
-         false},
+        {"no challan file", true, {MsgResult::Yes}, "  ", nullptr, "No challan status file (.csi) was chosen", false},
         {"no output", true, {MsgResult::Yes}, "/tmp/x.csi", "", "Do you have Verified Challan Details from NSDL site?",
          false},
     };
@@ -82,10 +99,15 @@ TEST_F(EFile24Test, StopsBeforeWritingWriteAndLogNothing) {
         for (MsgResult r : c.answers) DialogScript::answerMessage(r);
         if (c.answers.size() == 2 && c.answers[1] == MsgResult::No) DialogScript::answerMessage(MsgResult::OK);
         if (c.challanFile) DialogScript::answerOpenFile(QString::fromUtf8(c.challanFile));
+        if (c.challanFile && QString::fromUtf8(c.challanFile).trimmed().isEmpty())
+            DialogScript::answerMessage(MsgResult::OK);
         if (c.output) DialogScript::answerSaveFile(QString::fromUtf8(c.output));
         clickEFile();
         EXPECT_EQ(DialogScript::pending(), 0);
-        EXPECT_EQ(messages().last(), c.lastMessage);
+        EXPECT_TRUE(messages().last().startsWith(c.lastMessage)) << messages().last().toStdString();
+        // A stop for want of the challan status file says where it comes from.
+        if (c.lastMessage.startsWith(QStringLiteral("Challan")) || c.lastMessage.startsWith(QStringLiteral("No ")))
+            EXPECT_TRUE(messages().last().contains(QStringLiteral("\"Challan Status Inquiry\" page")));
         EXPECT_TRUE(QDir(out_).entryList(QDir::Files).isEmpty());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FILELOG")), 0);
         EXPECT_TRUE(utilityStarts().empty());

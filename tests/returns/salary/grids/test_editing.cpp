@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include "grids_support.h"
+#include "support/window_keys.h"
 
 using namespace grids_test;
 using tds::ui::MsgResult;
@@ -325,4 +326,66 @@ TEST_F(EditingTest, AmountCellsTakeDigitsAndOnePointOnly) {
         EXPECT_EQ(w.deductees().editor()->text(), QStringLiteral("12.34"));
         QTest::keyClick(w.deductees().editor()->lineEdit(), Qt::Key_Escape);
     }
+}
+
+// Tab passes over the cells the program fills: from Others the cursor goes
+// on to the cheque number, typed or only passed, and the BSR code typed
+// after it lands in its own cell.
+TEST_F(EditingTest, TabInTheChallanGridPassesOverTheTotalItFills) {
+    PagesWindow w(db);
+    FlexGrid& c = w.flx1();
+    c.setTextMatrix(1, Chl::SrNo, QStringLiteral("5"));
+    c.setFocus();
+    c.select(1, Chl::TDS);
+    for (const char* amount : {"1000", "0", "0", "0", "0", "25"}) {
+        tds::test::typeOnWindow(&c, QString::fromLatin1(amount));
+        tds::test::pressOnWindow(&c, Qt::Key_Tab);
+    }
+    EXPECT_EQ(c.TextMatrix(1, Chl::TotDeposit), QStringLiteral("1025.00"));
+    EXPECT_EQ(c.Col(), Chl::ChqNo);
+    tds::test::typeOnWindow(&c, QStringLiteral("0"));
+    tds::test::pressOnWindow(&c, Qt::Key_Tab);
+    tds::test::typeOnWindow(&c, QStringLiteral("0510308"));
+    tds::test::pressOnWindow(&c, Qt::Key_Tab);
+    EXPECT_EQ(c.TextMatrix(1, Chl::BSRCode), QStringLiteral("0510308"));
+    EXPECT_EQ(c.TextMatrix(1, Chl::TotDeposit), QStringLiteral("1025.00"));
+    EXPECT_EQ(c.Col(), Chl::DtDeposit);
+    // Only passing the amounts by Tab goes the same way.
+    c.select(1, Chl::Fee);
+    tds::test::pressOnWindow(&c, Qt::Key_Tab);
+    tds::test::pressOnWindow(&c, Qt::Key_Tab);
+    EXPECT_EQ(c.Col(), Chl::ChqNo);
+}
+
+// A challan row copied by F3 and pasted by F4 onto a new row takes typing
+// as a typed row does: it gets the next serial, and its date and challan
+// number are typed over, by a key or a double-click.
+TEST_F(EditingTest, APastedChallanRowTakesTyping) {
+    PagesWindow w(db);
+    FlexGrid& c = w.flx1();
+    c.setTextMatrix(1, Chl::SrNo, QStringLiteral("1"));
+    c.setTextMatrix(1, Chl::SecCode, QStringLiteral("92B"));
+    c.setTextMatrix(1, Chl::TDS, QStringLiteral("1000.00"));
+    c.setTextMatrix(1, Chl::DtDeposit, QStringLiteral("07/05/2024"));
+    c.setTextMatrix(1, Chl::ChallanNo, QStringLiteral("11111"));
+    c.setFocus();
+    c.select(1, Chl::SrNo);
+    tds::test::pressOnWindow(&c, Qt::Key_F3);
+    c.select(2, Chl::SrNo);
+    tds::test::pressOnWindow(&c, Qt::Key_F4);
+    EXPECT_EQ(c.TextMatrix(2, Chl::SecCode), QStringLiteral("92B"));
+    EXPECT_EQ(c.TextMatrix(2, Chl::SrNo), QStringLiteral("2"));
+    EXPECT_GE(c.Rows(), 4);   // a blank row after it
+
+    tds::test::clickCell(c, 2, Chl::DtDeposit);
+    tds::test::typeOnWindow(&c, QStringLiteral("07/06/2024"));
+    tds::test::pressOnWindow(&c, Qt::Key_Return);
+    EXPECT_EQ(c.TextMatrix(2, Chl::DtDeposit), QStringLiteral("07/06/2024"));
+    const QRect cell = c.cellRect(2, Chl::ChallanNo);
+    QTest::mouseDClick(c.viewport(), Qt::LeftButton, {}, c.viewport()->mapFrom(&c, cell.center()));
+    ASSERT_TRUE(w.challans().editor()->isOpen());
+    tds::test::typeOnWindow(&c, QStringLiteral("22222"));
+    tds::test::pressOnWindow(&c, Qt::Key_Return);
+    EXPECT_EQ(c.TextMatrix(2, Chl::ChallanNo), QStringLiteral("22222"));
+    EXPECT_EQ(c.TextMatrix(1, Chl::ChallanNo), QStringLiteral("11111"));
 }

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 #include "platform/ui/dialogs.h"
+#include "support/window_keys.h"
 
 using namespace salary_test;
 using tds::ui::DialogScript;
@@ -545,4 +546,27 @@ TEST_F(SalaryGridTest, PastingOverAFilledRowAsksFirst) {
         EXPECT_EQ(DialogScript::pending(), 0);
     }
     EXPECT_EQ(w.cell(2, SD::Name), QStringLiteral("Bina"));
+}
+
+// A landlord's or lender's PAN may be left out: after a refusal, the cell
+// emptied by the keys is left empty with Enter; the employee's own PAN is
+// checked as before.
+TEST_F(SalaryGridTest, AnEmptiedLandlordPanCellIsLeftEmpty) {
+    PageWindow w(db, k2024);
+    for (int col : {103, 113}) {
+        SCOPED_TRACE(col);
+        tds::test::clickCell(*w.grid, 1, col);
+        tds::test::typeOnWindow(w.grid, QStringLiteral("abc"));
+        DialogScript::answerMessage(MsgResult::OK);
+        tds::test::pressOnWindow(w.grid, Qt::Key_Return);
+        EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Invalid PAN Number."));
+        ASSERT_TRUE(w.page->editor()->isOpen());
+        for (int i = 0; i < 3; ++i) tds::test::pressOnWindow(w.grid, Qt::Key_Backspace);
+        const int shown = int(DialogScript::messages().size());
+        tds::test::pressOnWindow(w.grid, Qt::Key_Return);
+        EXPECT_EQ(DialogScript::messages().size(), shown) << DialogScript::messages().last().toStdString();
+        EXPECT_FALSE(w.page->editor()->isOpen());
+        EXPECT_EQ(w.cell(1, col), QString());
+        EXPECT_NE(w.grid->Col(), col);
+    }
 }

@@ -515,3 +515,30 @@ TEST_F(SalaryPluginTest, TheFirstKeyTypedAfterTheSalaryButtonReachesTheSalaryGri
 }
 
 }  // namespace
+
+// A stored salary page opened again and only looked at, moving along its
+// rows by keys and clicks, is left without a question: nothing on it
+// differs from what is stored.
+TEST_F(SalaryPluginTest, OnlyMovingAlongAStoredSalaryPageIsNoChange) {
+    auto w = freshEditor();
+    tds::ui::FlexGrid& g = *w->flxSal;
+    toSalaryPage(*w);
+    tds::test::typeIntoCellOnWindow(g, 2, SD::Sal17_1, QStringLiteral("500000"));
+    QTest::mouseClick(w->cmdSaveSalary, Qt::LeftButton);
+    frmMain::destroyInstance();
+
+    toSalaryPage(*w);   // by the deductor page: the stored page again
+    ASSERT_EQ(g.TextMatrix(2, SD::Sal17_1), QStringLiteral("500000.00"));
+    tds::test::clickCell(g, 1, SD::Name);
+    for (int i = 0; i < 6; ++i) tds::test::pressOnWindow(&g, Qt::Key_Right);
+    for (int i = 0; i < 4; ++i) tds::test::pressOnWindow(&g, Qt::Key_Tab);
+    tds::test::pressOnWindow(&g, Qt::Key_Down);
+    tds::test::pressOnWindow(&g, Qt::Key_Down);
+    tds::test::clickCell(g, 2, SD::Sal17_1);
+    tds::test::clickCell(g, 3, SD::Regime);
+    tds::test::pressOnWindow(&g, Qt::Key_Up);
+    const int before = int(tds::ui::DialogScript::messages().size());
+    QTest::mouseClick(w->cmdDeductorDet, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 0);
+    EXPECT_EQ(int(tds::ui::DialogScript::messages().size()), before) << tds::ui::DialogScript::messages().join(u'|').toStdString();
+}

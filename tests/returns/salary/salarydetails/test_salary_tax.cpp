@@ -6,6 +6,8 @@
 // clicks reach the page as the window system delivers them.
 #include "salary_details_support.h"
 
+#include <algorithm>
+#include <QComboBox>
 #include <QLabel>
 #include "support/salary_entry_orders.h"
 #include "support/salary_tax_cases.h"
@@ -422,4 +424,28 @@ TEST_F(SalaryTaxTest, ADeductibleAboveItsGrossIsRefusedInEitherOrder) {
     pressOnWindow(w.grid, Qt::Key_Escape);
     EXPECT_EQ(w.cell(2, SD::TTA80Qual), QString());
     EXPECT_EQ(DialogScript::pending(), 0);
+}
+
+// The letters of an entry typed into the regime cell choose it together:
+// "No" is the entry "No" (its "o" opens no second choice that knows no
+// entry beginning with it), and Enter goes on from the cell.
+TEST_F(SalaryTaxTest, TheLettersTypedIntoTheRegimeCellChooseItsEntryTogether) {
+    employee(21, 5, QStringLiteral("Asha"), QStringLiteral("W"), QStringLiteral("ABCPE1231F"));
+    PageWindow w(db, k2026);
+    beginRow(w, 1, 21, "Yes");
+    auto listOpen = [&] {
+        const auto boxes = w.grid->findChildren<QComboBox*>();
+        return std::any_of(boxes.begin(), boxes.end(), [](QComboBox* b) { return b->isVisible(); });
+    };
+    const std::pair<const char*, const char*> typed[] = {{"No", "No"}, {"Yes", "Yes"}, {"no", "No"}, {"ye", "Yes"}};
+    for (const auto& [keys, entry] : typed) {
+        SCOPED_TRACE(keys);
+        tds::test::clickCell(*w.grid, 1, SD::Regime);
+        typeOnWindow(w.grid, QString::fromLatin1(keys));
+        EXPECT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(entry));
+        EXPECT_FALSE(listOpen());
+        pressOnWindow(w.grid, Qt::Key_Return);
+        EXPECT_NE(w.grid->Col(), SD::Regime);
+        EXPECT_EQ(w.cell(1, SD::Regime), QString::fromLatin1(entry));
+    }
 }
