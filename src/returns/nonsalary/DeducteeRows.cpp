@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/values.h"
 #include "platform/db/dbutil.h"
@@ -265,17 +266,14 @@ void copyChallans(const std::vector<ChallanCells>& challans, Get get, Set set) {
     }
 }
 
-// The same for loaded rows before they reach the grid.
-void copyChallans(std::vector<QStringList>& rows, const FlexGrid& ch, const ChallanGridColumns& cc) {
-    const auto bySerial = challanCellsBySerial(ch, cc);
-    for (QStringList& row : rows) {
-        if (row.size() < kDeducteeGridCols) continue;
-        const Decimal serial = numericValue(row[ColChallanSrNo]);
-        if (serial.isZero()) continue;
-        const auto it = bySerial.find(serial);
-        if (it == bySerial.end()) continue;
-        copyChallans(it->second, [&](int col) { return row[col]; }, [&](int col, const QString& t) { row[col] = t; });
-    }
+// The same for a loaded row before it reaches the grid.
+void copyChallans(QStringList& row, const std::map<Decimal, std::vector<ChallanCells>>& bySerial) {
+    if (row.size() < kDeducteeGridCols) return;
+    const Decimal serial = numericValue(row[ColChallanSrNo]);
+    if (serial.isZero()) return;
+    const auto it = bySerial.find(serial);
+    if (it == bySerial.end()) return;
+    copyChallans(it->second, [&](int col) { return row[col]; }, [&](int col, const QString& t) { row[col] = t; });
 }
 
 } // namespace
@@ -513,8 +511,8 @@ private:
     QElapsedTimer t_;
 };
 
-// The columns the grid shows, and only those: the load reads no column it
-// does not show (the statement's key, the challan's own amounts).
+// The columns the grid shows, and the few the save's comparison needs: the
+// load reads no other column (the statement's key, the challan's fee).
 const char* const kLoadedColumns[] = {
     "SRNO", "SECCODE", "DEDUCTCODE", "DECODE", "COLLCODE", "Pan", "AMTPAY", "DtAmtPaid", "TaxDed", "GInd", "AmtDed",
     "DtTaxDed", "DtTaxPaid", "BBC", "ChNo", "DtTaxCert", "NLDed", "Sec_Id", "BookEntry", "CertNo", "DEDSCHG",
@@ -522,8 +520,16 @@ const char* const kLoadedColumns[] = {
     "TDSRatebyIT_DTAA", "Natr_Remit_ID", "Ack_15CCA", "Remit_CtryCode", "AmtCashWitdrwlExces1Cr",
     "AmtCshWitdrwlExces20LkNotExd1CrSubClasAofClasii", "AmtCshWitdrwlAcces1CrSubClasBofClasii",
     "AmtCashWitdrwlExces3Cr", "AmtCshWitdrwlExces20LkNotExd3CrSubClasAofClasii",
-    "AmtCshWitdrwlAcces3CrSubClasBofClasii", "NonResident", "PermntEstblshmntIndia", "CollctOptOutTaxReg115BAC1A"
+    "AmtCshWitdrwlAcces3CrSubClasBofClasii", "NonResident", "PermntEstblshmntIndia", "CollctOptOutTaxReg115BAC1A",
+    // Not shown, but stored by the save from the row's place, the master's
+    // reference number and the challan's cells: read to tell whether a row
+    // as shown stores as it stands.
+    "RowNo", "DeRefNo", "CHDTTAXDEPO", "CHTOTTDS", "CHINTEREST", "CHOTHERS", "CHTOTAL"
 };
+// The dates among them: a blank one is stored as NULL.
+bool isDateColumn(const QString& name) {
+    return name.startsWith(QLatin1String("Dt"), Qt::CaseInsensitive) || name == QLatin1String("CHDTTAXDEPO");
+}
 
 const QString& loadSql() {
     static const QString sql = [] {
@@ -644,6 +650,42 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return v.type() == Value::Type::Integer ? serialTexts.get(v.toInt64(), [&] { return serialCell(v); }) : serialCell(v);
     };
 
+    // The rows that the save would store otherwise than the table holds
+    // them (a NULL it writes as a value, a text it trims, a code, PAN, rate
+    // section or challan cell the load put in place of the stored one, a
+    // row moved from its stored place): the save writes them though no one
+    // edits them, as it writes every row edited.
+    const auto bySerial = challanCellsBySerial(ch, cc);
+    std::vector<int> notAsStored;
+    std::vector<char> dateColumn(size_t(rs.fieldCount()));
+    for (int k = 0; k < rs.fieldCount(); ++k) dateColumn[size_t(k)] = isDateColumn(rs.fieldName(k));
+    QHash<QString, bool> datesStoredAsShown;
+    const auto dateAsStored = [&](const char* name, const QString& shown) {
+        const Value& v = f(name);
+        if (v.isNull()) return shown.trimmed().isEmpty();
+        if (v.type() != Value::Type::Text) return false;
+        const QString stored = v.toText();
+        auto it = datesStoredAsShown.find(stored);
+        if (it == datesStoredAsShown.end()) it = datesStoredAsShown.insert(stored, dateValue(shown) == v);
+        return *it;
+    };
+    const auto amountAsStored = [&](const char* name, const QString& shown) {
+        const Value& v = f(name);
+        return isNumber(v) && v.toDecimal() == numericValue(shown);
+    };
+    const auto valuesAsStored = [&] {
+        for (int k = 0; k < rs.fieldCount(); ++k) {
+            const Value& v = rs.field(k);
+            if (v.isNull()) {
+                if (!dateColumn[size_t(k)]) return false;
+            } else if (v.type() == Value::Type::Text) {
+                const QString t = v.toText();
+                if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) return false;
+            }
+        }
+        return true;
+    };
+
     int i = 0;
     for (; !rs.eof(); rs.moveNext(), ++i) {
         if (progress.step) progress.step();
@@ -715,11 +757,34 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         set(ColPermanentEstablishment, text("PermntEstblshmntIndia"));
         set(ColOptOut115BAC, text("CollctOptOutTaxReg115BAC1A"));
 
+        const QString shownBranch = cells[ColBankBranchCode], shownChallanNo = cells[ColChallanNo],
+                      shownSection = cells[ColSectionCode], shownTdsCode = cells[ColTdsCode];
+        copyChallans(cells, bySerial);
+        const bool asStored =
+            valuesAsStored() && !secId.isZero() && wholeNumber(numericValue(cells[ColInternalSrNo])) != 0 &&
+            wholeNumber(numericValue(cells[ColDDRecNo])) != 0 && cells[ColDeducteeCode] == text("DEDUCTCODE") &&
+            cells[ColPan] == text("Pan") && cells[ColGrossingUp] == text("GInd") &&
+            f("RowNo").toInt64() == i + 1 && cells[ColDeducteeRefNo].trimmed() == text("DeRefNo") &&
+            cells[ColBankBranchCode] == shownBranch && cells[ColChallanNo] == shownChallanNo &&
+            cells[ColSectionCode] == shownSection && cells[ColTdsCode] == shownTdsCode &&
+            dateAsStored("DtAmtPaid", cells[ColPaymentDate]) && dateAsStored("DtTaxDed", cells[ColDeductionDate]) &&
+            dateAsStored("DtTaxPaid", cells[ColTaxDepositedDate]) &&
+            dateAsStored("DtTaxCert", cells[ColCertificateDate]) &&
+            (f("CHDTTAXDEPO").isNull() ? cells[ColChallanDepositDate].trimmed().isEmpty()
+                                       : dateValue(cells[ColChallanDepositDate], false) == f("CHDTTAXDEPO")) &&
+            amountAsStored("CHTOTTDS", cells[ColChallanTds]) &&
+            amountAsStored("CHINTEREST", cells[ColChallanInterest]) &&
+            amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
+        if (!asStored) notAsStored.push_back(i);
+
         grid[size_t(i)] = std::move(cells);
         yield();
     }
-    copyChallans(grid, ch, cc);
     d.setData(std::move(grid));
+    // What the save passes over until a row is edited.
+    const int first = d.FixedRows();
+    d.markRowsUnchanged();
+    for (const int k : notAsStored) d.unmarkRow(first + k);
     ShadeDeducteeColumns(d);
 }
 
@@ -804,10 +869,9 @@ const QString& insertSql() {
 // code the routine has written is read by it again for its later rows.
 class MasterNumbers {
 public:
-    void read(const FlexGrid& g) {
+    void read(const FlexGrid& g, const std::vector<int>& rows) {
         std::vector<std::int64_t> codes;
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (!IsStoredDeducteeRow(g, r)) continue;
+        for (const int r : rows) {
             bool ok = false;
             const long long code = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&ok);
             if (ok) codes.push_back(code);
@@ -885,8 +949,14 @@ void addRowValues(Params& out, const FlexGrid& g, int r, const DeducteeStatement
 bool IsStoredDeducteeRow(const FlexGrid& g, int row) { return !g.TextMatrix(row, ColDeducteeName).isEmpty(); }
 
 void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st, const DeducteeProgress& progress) {
-    const int rows = g.Rows();
-    if (progress.begin) progress.begin(QStringLiteral("Saving..."), rows - 1);
+    // The rows to write: every row with a deductee name but those stored as
+    // they stand, unchanged since the load or the last save marked them (the
+    // load marks only rows that store as they are shown, with their serial
+    // and DD record number; the save, the rows it has stored).
+    std::vector<int> toWrite;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.rowUnchangedSinceMark(r) && IsStoredDeducteeRow(g, r)) toWrite.push_back(r);
+    if (progress.begin) progress.begin(QStringLiteral("Saving..."), int(toWrite.size()));
     struct Written { int row; QString internalSrNo, ddRecNo; };
     std::vector<Written> written;
     try {
@@ -902,12 +972,10 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
         long long nextSrNo = wholeNumber(numericValue(tds::db::getNextNo(c, QStringLiteral("SRNO"), QStringLiteral("Deductee_Trans"))));
         tds::returns::StoredRowUpdate update(c, QStringLiteral("Deductee_Trans"), storedColumns(), QStringLiteral("SRNO = ?"),
                                              tds::returns::StoredRowUpdate::Selects::OneRow);
-        MasterNumbers masterNumbers;
-        masterNumbers.read(g);
         SaveMemos memos;
+        std::unordered_set<long long> deCodesWritten;
 
-        for (int r = 1; r < rows; ++r) {
-            if (!IsStoredDeducteeRow(g, r)) continue;
+        for (const int r : toWrite) {
             if (progress.step) progress.step();
             written.push_back({r, g.TextMatrix(r, ColInternalSrNo), g.TextMatrix(r, ColDDRecNo)});
 
@@ -942,10 +1010,27 @@ void SaveDeducteeDetails(FlexGrid& g, Connection& c, const DeducteeStatement& st
                     if (srno >= nextSrNo) nextSrNo = srno + 1;
                 }
             }
-            masterNumbers.update(deCode, deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
+            deCodesWritten.insert(deCode);
+        }
+        // The master takes the numbers of each deductee's last row in grid
+        // order, for the deductees of the rows written.
+        std::vector<int> lastRows;
+        for (int r = g.Rows() - 1; r >= 1 && !deCodesWritten.empty(); --r) {
+            if (!IsStoredDeducteeRow(g, r)) continue;
+            bool isNumber = false;
+            const long long deCode = g.TextMatrix(r, ColDeCode).trimmed().toLongLong(&isNumber);
+            if (isNumber && deCodesWritten.erase(deCode) > 0) lastRows.push_back(r);
+        }
+        std::sort(lastRows.begin(), lastRows.end());
+        MasterNumbers masterNumbers;
+        masterNumbers.read(g, lastRows);
+        for (const int r : lastRows) {
+            const QString deCodeText = g.TextMatrix(r, ColDeCode).trimmed();
+            masterNumbers.update(deCodeText.toLongLong(), deCodeText, g.TextMatrix(r, ColDeducteeRefNo).trimmed(),
                                  g.TextMatrix(r, ColCertNoIssuedByAO).trimmed());
         }
         tx.commit();
+        g.markRowsUnchanged();
     } catch (...) {
         // Nothing of this save is stored: the rows it numbered are new rows
         // again for the next save.

@@ -1,0 +1,81 @@
+// A 26Q statement of 100,000 deductee rows (50 challans, 5,000 deductees)
+// loaded into the deductee grid as the page loads it (its rows, their
+// deductees, the challans copied in), beside reading the statement's rows
+// in the same run (one select of every column as text), alternated; and the
+// memory the process holds with the grid loaded and after it is gone.
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/bench_common.h"
+#include "common/deductee_rows.h"
+#include "platform/db/connection.h"
+#include "returns/nonsalary/DeducteeRows.h"
+#include "shell/DIZO_Main.h"
+
+using namespace tds::nonsalary;
+using tds::ui::FlexGrid;
+
+namespace {
+const int kRows = tds::bench::benchSize(100000, 200);
+const int kChallans = tds::bench::benchSize(50, 2);
+const int kDeductees = tds::bench::benchSize(5000, 20);
+
+// The process's resident memory, in MB.
+double residentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    tds::db::Connection& c = DIZO_Main::Connection();
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
+    tds::bench::storeDeductorAndDeductees(c, kDeductees);
+    FlexGrid challans;
+    tds::bench::fillChallanGrid(challans, kChallans);
+    const ChallanGridColumns cc;
+    const DeducteeStatement& st = tds::bench::deducteeStatement();
+    {
+        FlexGrid typed;
+        tds::bench::fillDeducteeGrid(typed, kRows, kChallans, kDeductees);
+        SaveDeducteeDetails(typed, c, st);
+    }
+
+    const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
+                          "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
+    tds::bench::Series load, read;
+    double before = 0, loadedMb = 0, afterMb = 0;
+    int shown = 0;
+    tds::bench::alternate({&load, &read}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                before = residentMb();
+                auto grid = std::make_unique<FlexGrid>();
+                load.time([&] { LoadDeducteeDetails(*grid, challans, cc, c, st, QStringLiteral("26")); });
+                loadedMb = residentMb();
+                shown = 0;
+                for (int r = 1; r < grid->Rows(); ++r) shown += !grid->TextMatrix(r, ColDeducteeName).isEmpty();
+                grid.reset();
+                afterMb = residentMb();
+            },
+            [&] { read.keep(tds::bench::plainSelectMs(c, readSql, kRows)); });
+    });
+    std::printf("26Q deductee page of %d rows (%d shown): load %.1f ms; reading the rows %.1f ms; ratio %.2f "
+                "(target at most 2)\n",
+                kRows, shown, load.ms(), read.ms(), load.ms() / read.ms());
+    tds::bench::printSpread("load / reading the rows", load, read);
+    std::printf("  resident memory: %.0f MB before the last load, %.0f MB with the grid loaded, %.0f MB after the grid "
+                "is gone\n",
+                before, loadedMb, afterMb);
+    c.close();
+    return shown == kRows ? 0 : 1;
+}

@@ -1,0 +1,66 @@
+// A 26Q statement of 100,000 deductee rows (50 challans, 5,000 deductees)
+// loaded into the deductee grid, one row's amount changed and the grid
+// saved (what the Save, Form 27A and page buttons run), beside reading the
+// statement's rows in the same run: one select of every column as text.
+#include <cstdio>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "common/bench_common.h"
+#include "common/deductee_rows.h"
+#include "platform/db/connection.h"
+#include "returns/nonsalary/DeducteeRows.h"
+#include "shell/DIZO_Main.h"
+
+using namespace tds::nonsalary;
+using tds::ui::FlexGrid;
+
+namespace {
+const int kRows = tds::bench::benchSize(100000, 200);
+const int kChallans = tds::bench::benchSize(50, 2);
+const int kDeductees = tds::bench::benchSize(5000, 20);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    tds::db::Connection& c = DIZO_Main::Connection();
+    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
+    tds::bench::storeDeductorAndDeductees(c, kDeductees);
+    FlexGrid challans;
+    tds::bench::fillChallanGrid(challans, kChallans);
+    const ChallanGridColumns cc;
+    const DeducteeStatement& st = tds::bench::deducteeStatement();
+    {
+        FlexGrid typed;
+        tds::bench::fillDeducteeGrid(typed, kRows, kChallans, kDeductees);
+        SaveDeducteeDetails(typed, c, st);
+    }
+    FlexGrid grid;
+    LoadDeducteeDetails(grid, challans, cc, c, st, QStringLiteral("26"));
+
+    const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
+                          "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
+    tds::bench::Series save, read;
+    const int row = 1 + kRows / 2;
+    int edits = 0;
+    tds::bench::alternate({&save, &read}, [&](int run) {
+        tds::bench::inOrder(run,
+            [&] {
+                ++edits;
+                grid.setTextMatrix(row, ColAmountPaid, QStringLiteral("%1.00").arg(20000 + edits));
+                save.time([&] { SaveDeducteeDetails(grid, c, st); });
+            },
+            [&] { read.keep(tds::bench::plainSelectMs(c, readSql, kRows)); });
+    });
+    const QString stored = c.scalar(QStringLiteral("SELECT AMTPAY FROM Deductee_Trans WHERE SRNO = ?"),
+                                    {grid.TextMatrix(row, ColInternalSrNo)})
+                               .toText();
+    std::printf("save of one changed row of %d deductee rows: %.1f ms; reading the rows: %.1f ms; ratio %.2f "
+                "(target: the save within 500 ms)\n",
+                kRows, save.ms(), read.ms(), save.ms() / read.ms());
+    tds::bench::printSpread("save of one row / reading the rows", save, read);
+    c.close();
+    return stored == QStringLiteral("%1").arg(20000 + edits) ? 0 : tds::bench::failed("save", QStringLiteral("row not stored: ") + stored);
+}
