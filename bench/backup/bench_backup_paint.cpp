@@ -72,16 +72,7 @@ int main(int argc, char** argv) {
                 if (out.finished) QFile::remove(out.file);
             },
             [&] {
-                const QString base = dir.filePath(QStringLiteral("baseline%1.mdb").arg(copy));
-                QFile::copy(settings::blankDatabasePath(), base);
-                baseline.time([&] {
-                    db::Connection c;
-                    c.open(base, key);
-                    c.attach(settings::mainDatabasePath(), key, QStringLiteral("src"));
-                    c.execute(QStringLiteral("INSERT INTO main.Deductee_Trans SELECT * FROM src.Deductee_Trans"));
-                    c.detach(QStringLiteral("src"));
-                });
-                QFile::remove(base);
+                baseline.keep(bench::insertSelectBaselineMs(key, dir.filePath(QStringLiteral("baseline%1.mdb").arg(copy))));
             });
     });
     if (!out.finished) return bench::failed("backup failed", out.error);

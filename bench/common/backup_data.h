@@ -1,7 +1,10 @@
 #pragma once
 // The data file the backup benchmarks back up: deductors, deductees and
 // deductee rows in the program folder's main database.
+#include <QFile>
 #include <QString>
+
+#include "common/timing.h"
 
 #include "platform/core/settings.h"
 #include "platform/db/connection.h"
@@ -25,6 +28,22 @@ inline void storeBackupRows(const QString& key, int deductors, int deductees, in
                                  "DtAmtPaid, Pan) VALUES (?, ?, ?, '2024', ?, '26', '194C', ?, ?, '2024-06-15', 'BBBBB0001B')"),
                   {i, 1 + i % deductors, 1 + i % deductees, 1 + i % 4, 10000 + i, 1000 + i / 10});
     t.commit();
+}
+
+// The backup's baseline: a fresh copy of the template at `base`, and one
+// INSERT ... SELECT of the main database's deductee rows into it, timed;
+// the copy removed after.
+inline double insertSelectBaselineMs(const QString& key, const QString& base) {
+    QFile::copy(tds::settings::blankDatabasePath(), base);
+    const double ms = timeMs([&] {
+        tds::db::Connection c;
+        c.open(base, key);
+        c.attach(tds::settings::mainDatabasePath(), key, QStringLiteral("src"));
+        c.execute(QStringLiteral("INSERT INTO main.Deductee_Trans SELECT * FROM src.Deductee_Trans"));
+        c.detach(QStringLiteral("src"));
+    });
+    QFile::remove(base);
+    return ms;
 }
 
 } // namespace tds::bench

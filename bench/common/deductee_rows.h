@@ -4,6 +4,10 @@
 // deductee grid as typed.
 #include <vector>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include "common/bench_common.h"
+#include "shell/DIZO_Main.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/grid.h"
@@ -82,6 +86,24 @@ inline void fillDeducteeGrid(FlexGrid& g, int rowCount, int challanCount, int de
         rows[size_t(i)] = std::move(c);
     }
     g.setData(std::move(rows));
+}
+
+// The program's shared connection opened on a new database in dir with
+// deductor 1, deductees 1 to deducteeCount and the challan grid of
+// challans 1 to challanCount; with storedRows > 0 that many rows typed and
+// saved through the editor's save.
+inline tds::db::Connection& openDeducteeStatement(const QTemporaryDir& dir, FlexGrid& challans, int challanCount,
+                                                   int deducteeCount, int storedRows = 0) {
+    tds::db::Connection& c = DIZO_Main::Connection();
+    openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
+    storeDeductorAndDeductees(c, deducteeCount);
+    fillChallanGrid(challans, challanCount);
+    if (storedRows > 0) {
+        FlexGrid typed;
+        fillDeducteeGrid(typed, storedRows, challanCount, deducteeCount);
+        tds::nonsalary::SaveDeducteeDetails(typed, c, deducteeStatement());
+    }
+    return c;
 }
 
 } // namespace tds::bench

@@ -40,13 +40,14 @@ inline bool smokeRun() {
 }
 inline int benchSize(int full, int small) { return smokeRun() ? small : full; }
 
-// The timed runs of each side after the warm-up: 5, TDS_BENCH_RUNS when set
-// (at least 5), one without a warm-up in a smoke run.
+// The timed runs of each side after the warm-up: 5, or TDS_BENCH_RUNS when
+// set; one in a smoke run. Fewer than 5 (a profiler's run) have no warm-up.
 inline int benchRuns() {
     if (smokeRun()) return 1;
     const char* runs = std::getenv("TDS_BENCH_RUNS");
-    return std::max(5, runs ? std::atoi(runs) : 5);
+    return runs ? std::max(1, std::atoi(runs)) : 5;
 }
+inline bool benchWarmUp() { return benchRuns() >= 5; }
 
 // The times of one job (or one baseline) over a benchmark's runs.
 class Series {
@@ -95,7 +96,7 @@ inline Ratio ratioOf(const Series& job, const Series& baseline) {
 // side once; inOrder below puts the sides in turn first.
 template <class Run>
 void alternate(std::initializer_list<Series*> series, Run&& run) {
-    if (!smokeRun()) {
+    if (benchWarmUp()) {
         run(0);
         for (Series* s : series) s->clear();
     }

@@ -37,18 +37,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    tds::db::Connection& c = DIZO_Main::Connection();
-    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
-    tds::bench::storeDeductorAndDeductees(c, kDeductees);
     FlexGrid challans;
-    tds::bench::fillChallanGrid(challans, kChallans);
+    tds::db::Connection& c = tds::bench::openDeducteeStatement(dir, challans, kChallans, kDeductees, kRows);
     const ChallanGridColumns cc;
     const DeducteeStatement& st = tds::bench::deducteeStatement();
-    {
-        FlexGrid typed;
-        tds::bench::fillDeducteeGrid(typed, kRows, kChallans, kDeductees);
-        SaveDeducteeDetails(typed, c, st);
-    }
 
     const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
                           "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";

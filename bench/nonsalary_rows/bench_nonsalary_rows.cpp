@@ -80,12 +80,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    tds::db::Connection& c = DIZO_Main::Connection();
-    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
-
-    tds::bench::storeDeductorAndDeductees(c, kDeductees);
     FlexGrid challans;
-    tds::bench::fillChallanGrid(challans, kChallans);
+    tds::db::Connection& c = tds::bench::openDeducteeStatement(dir, challans, kChallans, kDeductees);
     const ChallanGridColumns cc;
 
     // The save, the load and their baselines alternated, each run from an

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     long long seen = 0;
     int result = 0;
     QStringList messages;
-    for (int round = tds::bench::smokeRun() ? 1 : 0; round <= rounds; ++round) {
+    for (int round = tds::bench::benchWarmUp() ? 0 : 1; round <= rounds; ++round) {
         if (round == 1)
             for (auto* times : {&readTimes, &writeTimes, &checkTimes, &runTimes, &readCpu, &runCpu}) times->clear();
         auto t0 = Clock::now();

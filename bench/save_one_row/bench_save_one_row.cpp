@@ -25,32 +25,30 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    tds::db::Connection& c = DIZO_Main::Connection();
-    tds::bench::openBenchDatabase(dir, c, QStringLiteral("bench-key-0123456789"), QStringLiteral("VDB.mdb"));
-    tds::bench::storeDeductorAndDeductees(c, kDeductees);
     FlexGrid challans;
-    tds::bench::fillChallanGrid(challans, kChallans);
+    tds::db::Connection& c = tds::bench::openDeducteeStatement(dir, challans, kChallans, kDeductees, kRows);
     const ChallanGridColumns cc;
     const DeducteeStatement& st = tds::bench::deducteeStatement();
-    {
-        FlexGrid typed;
-        tds::bench::fillDeducteeGrid(typed, kRows, kChallans, kDeductees);
-        SaveDeducteeDetails(typed, c, st);
-    }
     FlexGrid grid;
     LoadDeducteeDetails(grid, challans, cc, c, st, QStringLiteral("26"));
 
     const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
                           "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
-    tds::bench::Series save, read;
+    // Beside it, the same save with every row counted as changed since the
+    // load: what a save cost when it visited every row.
+    tds::bench::Series save, read, everyRow;
     const int row = 1 + kRows / 2;
     int edits = 0;
-    tds::bench::alternate({&save, &read}, [&](int run) {
+    tds::bench::alternate({&save, &read, &everyRow}, [&](int run) {
         tds::bench::inOrder(run,
             [&] {
                 ++edits;
                 grid.setTextMatrix(row, ColAmountPaid, QStringLiteral("%1.00").arg(20000 + edits));
                 save.time([&] { SaveDeducteeDetails(grid, c, st); });
+                ++edits;
+                grid.setTextMatrix(row, ColAmountPaid, QStringLiteral("%1.00").arg(20000 + edits));
+                for (int r = 1; r < grid.Rows(); ++r) grid.unmarkRow(r);
+                everyRow.time([&] { SaveDeducteeDetails(grid, c, st); });
             },
             [&] { read.keep(tds::bench::plainSelectMs(c, readSql, kRows)); });
     });
@@ -61,6 +59,8 @@ int main(int argc, char** argv) {
                 "(target: the save within 500 ms)\n",
                 kRows, save.ms(), read.ms(), save.ms() / read.ms());
     tds::bench::printSpread("save of one row / reading the rows", save, read);
+    std::printf("  the same save visiting every row: %.1f ms (ratio %.2f to reading the rows)\n", everyRow.ms(),
+                everyRow.ms() / read.ms());
     c.close();
     return stored == QStringLiteral("%1").arg(20000 + edits) ? 0 : tds::bench::failed("save", QStringLiteral("row not stored: ") + stored);
 }

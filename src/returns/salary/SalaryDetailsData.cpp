@@ -267,9 +267,22 @@ QString convertedCell(const Value& v, Conv conv) {
     return t;
 }
 
-void applyMap(const db::Recordset& rs, SalaryRow& row, const LoadMap& m) {
-    row[m.col] = convertedCell(rs.field(QString::fromLatin1(m.column)), m.conv);
-}
+// The fields of a load's maps, each column found once for all rows by its
+// name (a column the rows lack throws, as a look-up by name does).
+class MappedFields {
+public:
+    void add(const db::Recordset& rs, const LoadMap& m) {
+        const int at = rs.indexOf(QString::fromLatin1(m.column));
+        if (at < 0) rs.field(QString::fromLatin1(m.column));   // throws: no such column
+        maps_.push_back({m, at});
+    }
+    void apply(const db::Recordset& rs, SalaryRow& row) const {
+        for (const auto& [m, at] : maps_) row[m.col] = convertedCell(rs.field(at), m.conv);
+    }
+
+private:
+    std::vector<std::pair<LoadMap, int>> maps_;
+};
 
 // A seeded row completed from the employee's deduction row of the quarter.
 void completeFromDeductionRow(db::Connection& c, const StatementKey& key, const db::Recordset& d, SalaryRow& row) {
@@ -850,6 +863,9 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
         for (const auto& stored : rs.rows()) codes.push_back(whole(V::numericValue(stored[size_t(deCodeAt)].toText())));
         const auto masters = mastersOf(c, std::move(codes));
         const auto yearTDS = yearTDSByEmployee(c, key);
+        MappedFields mapped;
+        for (const StoreMap& m : kStore)
+            if (m.load != Conv::None) mapped.add(rs, {m.column, m.col, m.load});
         int r = 1;
         for (; !rs.eof(); rs.moveNext(), ++r) {
             if (progress) progress(r, total);
@@ -860,8 +876,7 @@ SalarySource LoadSalaryDetails(db::Connection& c, const StatementKey& key, Salar
             row[SD::HiddenDecode] = rs.text(QStringLiteral("DECODE"));
             fillFromMasters(masters, row, masterKey(row));
             row[SD::Category] = categoryText(row[SD::Category]);
-            for (const StoreMap& m : kStore)
-                if (m.load != Conv::None) applyMap(rs, row, {m.column, m.col, m.load});
+            mapped.apply(rs, row);
             row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, masterKey(row)));
             row[SD::SDRecNo] = recNoCell(rs.field(QStringLiteral("SDRecNo")));
         }
@@ -904,6 +919,9 @@ void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, Sala
     for (const auto& stored : rs.rows()) codes.push_back(whole(V::numericValue(stored[size_t(deCodeAt)].toText())));
     const auto masters = mastersOf(c, std::move(codes));
     const auto yearTDS = yearTDSByEmployee(c, key);
+    MappedFields mapped;
+    if (!rs.eof())
+        for (const LoadMap& m : kDeductionRowMap) mapped.add(rs, m);
     int done = 0;
     int r = 1;
     for (; !rs.eof(); rs.moveNext()) {
@@ -913,7 +931,7 @@ void LoadDeducteeDetails_Salary(db::Connection& c, const StatementKey& key, Sala
         SalaryRow& row = rows[size_t(r - 1)];
         row[SD::HiddenDecode] = rs.text(QStringLiteral("DeCode"));
         if (fillFromMasters(masters, row, masterKey(row))) row[SD::Category] = categoryText(row[SD::Category]);
-        for (const LoadMap& m : kDeductionRowMap) applyMap(rs, row, m);
+        mapped.apply(rs, row);
         row[SD::YearTDS] = plainNumber(yearTDSOf(yearTDS, masterKey(row)));
         ++r;
     }
