@@ -208,6 +208,19 @@ inline double writeSameBytesMs(const QString& path, qint64 bytes, qint64 lines) 
     return msSince(t0);
 }
 
+// A writer's baseline as the file writers time it: read(), then the
+// file's bytes written plainly to path (writeSameBytesMs); each part kept
+// in its series and their sum in `baseline`.
+template <class Read>
+void keepReadAndWrite(Series& read, Series& write, Series& baseline, Read&& readRows, const QString& path,
+                      qint64 bytes, qint64 lines) {
+    const double readMs = timeMs(readRows);
+    const double writeMs = writeSameBytesMs(path, bytes, lines);
+    read.keep(readMs);
+    write.keep(writeMs);
+    baseline.keep(readMs + writeMs);
+}
+
 // Deductor 7 with employees 1 to employees (PAN "ABCDE0001F" on) and
 // challans 1 to challans of section 92B, second quarter of 2025, in
 // challanTable (CHALLAN_TRANS or CHALLAN_TRANS_CORR). Inside the caller's

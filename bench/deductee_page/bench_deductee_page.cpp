@@ -5,6 +5,7 @@
 // memory the process holds with the grid loaded and after it is gone.
 #include <cstdio>
 #include <memory>
+#include <malloc.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,19 @@ double residentMb() {
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
+
+// The highest resident memory since the last resetPeak(), in MB.
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double peakMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,18 +59,22 @@ int main(int argc, char** argv) {
     const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
                           "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
     tds::bench::Series load, read;
-    double before = 0, loadedMb = 0, afterMb = 0;
+    double before = 0, loadedMb = 0, afterMb = 0, peak = 0;
     int shown = 0;
     tds::bench::alternate({&load, &read}, [&](int run) {
         tds::bench::inOrder(run,
             [&] {
+                malloc_trim(0);   // what the set-up and the runs before freed, given back first
                 before = residentMb();
+                resetPeak();
                 auto grid = std::make_unique<FlexGrid>();
                 load.time([&] { LoadDeducteeDetails(*grid, challans, cc, c, st, QStringLiteral("26")); });
                 loadedMb = residentMb();
+                peak = peakMb();
                 shown = 0;
                 for (int r = 1; r < grid->Rows(); ++r) shown += !grid->TextMatrix(r, ColDeducteeName).isEmpty();
                 grid.reset();
+                malloc_trim(0);
                 afterMb = residentMb();
             },
             [&] { read.keep(tds::bench::plainSelectMs(c, readSql, kRows)); });
@@ -65,9 +83,9 @@ int main(int argc, char** argv) {
                 "(target at most 2)\n",
                 kRows, shown, load.ms(), read.ms(), load.ms() / read.ms());
     tds::bench::printSpread("load / reading the rows", load, read);
-    std::printf("  resident memory: %.0f MB before the last load, %.0f MB with the grid loaded, %.0f MB after the grid "
-                "is gone\n",
-                before, loadedMb, afterMb);
+    std::printf("  resident memory: %.0f MB before the last load, at most %.0f MB during it, %.0f MB with the grid "
+                "loaded, %.0f MB after the grid is gone\n",
+                before, peak, loadedMb, afterMb);
     c.close();
     return shown == kRows ? 0 : 1;
 }

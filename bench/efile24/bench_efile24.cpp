@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             [&] {
                 if (!result.written()) return;   // the warm-up's writer runs first and gives the size
                 seen = rowsRead = 0;
-                const double readMs = tds::bench::timeMs([&] {
+                tds::bench::keepReadAndWrite(read, write, baseline, [&] {
                     for (const char* sql : {"SELECT * FROM CHALLAN_TRANS", "SELECT * FROM [24_DEDUCTEE_TRANS]",
                                             "SELECT * FROM [24_Salary_Trans]", "SELECT * FROM Form_16_Deduct_Others_Annual",
                                             "SELECT DECODE, PAN, DNAME, Ded_Category FROM DEDUCTEE_MASTER"}) {
@@ -107,12 +107,7 @@ int main(int argc, char** argv) {
                         for (; !rs.eof(); rs.moveNext()) seen += rs.field(1).toText().size();
                         rowsRead += rs.recordCount();
                     }
-                });
-                const double writeMs =
-                    tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
-                read.keep(readMs);
-                write.keep(writeMs);
-                baseline.keep(readMs + writeMs);
+                }, dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
             });
     });
     if (!result.written()) return tds::bench::failed("writer failed", result.message);

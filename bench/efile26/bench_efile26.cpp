@@ -77,16 +77,11 @@ int main(int argc, char** argv) {
             [&] {
                 if (!result.written()) return;   // the warm-up's writer runs first and gives the size
                 seen = 0;
-                const double readMs = tds::bench::timeMs([&] {
+                tds::bench::keepReadAndWrite(read, write, baseline, [&] {
                     tds::db::Recordset rs = db.query(QStringLiteral("SELECT DECODE, PAN, ADD1, ADD2, ADD3, ADD4, ADD5, "
                                                                     "PIN, EmailID, PhoneNo, TaxIDNo FROM DEDUCTEE_MASTER"));
                     for (; !rs.eof(); rs.moveNext()) seen += rs.text(QStringLiteral("PAN")).size();
-                });
-                const double writeMs =
-                    tds::bench::writeSameBytesMs(dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
-                read.keep(readMs);
-                write.keep(writeMs);
-                baseline.keep(readMs + writeMs);
+                }, dir.filePath(QStringLiteral("plain.txt")), result.bytes, result.lines);
             });
     });
     if (!result.written()) return tds::bench::failed("writer failed", result.message);

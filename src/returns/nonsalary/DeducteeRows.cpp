@@ -531,14 +531,20 @@ bool isDateColumn(const QString& name) {
     return name.startsWith(QLatin1String("Dt"), Qt::CaseInsensitive) || name == QLatin1String("CHDTTAXDEPO");
 }
 
-const QString& loadSql() {
-    static const QString sql = [] {
-        QStringList names;
-        for (const char* n : kLoadedColumns) names << QString::fromLatin1(n);
-        return QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
-                              "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
-            .arg(names.join(QStringLiteral(", ")));
+const QStringList& loadedNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const char* c : kLoadedColumns) n << QString::fromLatin1(c);
+        return n;
     }();
+    return names;
+}
+
+const QString& loadSql() {
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
+                       "AND QUARTER = ? AND FQUARTER = ? ORDER BY CHSRNO, DDRecNo, RowNo")
+            .arg(loadedNames().join(QStringLiteral(", ")));
     return sql;
 }
 
@@ -555,25 +561,27 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     LayOutDeducteeGrid(d, formNo);
 
     const Params key{Value(st.drCode), Value(st.prevYear), Value(st.formTag), Value(st.quarter), Value(st.fQuarter)};
-    Recordset rs = c.query(loadSql(), key);
-    if (rs.eof()) {
+    // The statement's rows are read as they are shown, one at a time, never
+    // held whole (the grid's cells are what the load keeps): first the
+    // deductee codes they hold and their number, then the rows.
+    std::vector<std::int64_t> codes;
+    int count = 0;
+    c.forEachRow(QStringLiteral("SELECT DECODE FROM Deductee_Trans WHERE DRCODE = ? AND PREV_YEAR = ? AND FMNo = ? "
+                                "AND QUARTER = ? AND FQUARTER = ?"),
+                 key, [&](const tds::db::RowView& row) {
+                     ++count;
+                     const Decimal code = numericValue(row.text(0));
+                     if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
+                 });
+    if (count == 0) {
         LayOutDeducteeGrid(d, formNo);
         return;
     }
-    const int count = rs.recordCount();
     if (progress.begin) progress.begin(QStringLiteral("Loading..."), count);
 
-    // The deductees of the statement, read once by the codes its rows hold
-    // (not by selecting the statement's rows a second time).
+    // The deductees of the statement, read once by the codes its rows hold.
     std::unordered_map<long long, MasterRow> masters;
     {
-        const int deCodeAt = rs.indexOf(QStringLiteral("DECODE"));
-        std::vector<std::int64_t> codes;
-        codes.reserve(rs.rows().size());
-        for (const auto& row : rs.rows()) {
-            const Decimal code = numericValue(row[size_t(deCodeAt)].toText());
-            if (code == Decimal(wholeNumber(code))) codes.push_back(wholeNumber(code));
-        }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         const std::vector<std::int64_t> asked = codes;
@@ -614,16 +622,21 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     const int finalRows = std::max(d.Rows(), count + 2);
     std::vector<QStringList> grid(size_t(finalRows - 1));
     Yielder yield(progress.yield);
-    // Columns by name, each name looked up once for the whole walk.
+    // The row being read, and its columns by name, each name looked up
+    // once for the whole walk.
+    const QStringList& names = loadedNames();
+    const int columns = int(names.size());
+    std::vector<Value> current(static_cast<size_t>(columns));
     std::unordered_map<const char*, int> columnIndex;
     const auto f = [&](const char* name) -> const Value& {
         auto it = columnIndex.find(name);
         if (it == columnIndex.end()) {
-            const int i = rs.indexOf(QString::fromLatin1(name));
-            if (i < 0) return rs.field(QString::fromLatin1(name));   // throws: no such column
+            int i = columns - 1;
+            while (i >= 0 && names[i].compare(QLatin1String(name), Qt::CaseInsensitive) != 0) --i;
+            if (i < 0) throw DbError(QStringLiteral("Deductee_Trans: the load reads no column %1.").arg(QLatin1String(name)));
             it = columnIndex.emplace(name, i).first;
         }
-        return rs.field(it->second);
+        return current[size_t(it->second)];
     };
     // Stored numbers (whole numbers and reals) give their texts through the
     // shared ones, keyed by the number; texts as they stand.
@@ -657,8 +670,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     // edits them, as it writes every row edited.
     const auto bySerial = challanCellsBySerial(ch, cc);
     std::vector<int> notAsStored;
-    std::vector<char> dateColumn(size_t(rs.fieldCount()));
-    for (int k = 0; k < rs.fieldCount(); ++k) dateColumn[size_t(k)] = isDateColumn(rs.fieldName(k));
+    std::vector<char> dateColumn(static_cast<size_t>(columns));
+    for (int k = 0; k < columns; ++k) dateColumn[size_t(k)] = isDateColumn(names[k]);
     QHash<QString, bool> datesStoredAsShown;
     const auto dateAsStored = [&](const char* name, const QString& shown) {
         const Value& v = f(name);
@@ -674,8 +687,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
         return isNumber(v) && v.toDecimal() == numericValue(shown);
     };
     const auto valuesAsStored = [&] {
-        for (int k = 0; k < rs.fieldCount(); ++k) {
-            const Value& v = rs.field(k);
+        for (int k = 0; k < columns; ++k) {
+            const Value& v = current[size_t(k)];
             if (v.isNull()) {
                 if (!dateColumn[size_t(k)]) return false;
             } else if (v.type() == Value::Type::Text) {
@@ -687,7 +700,8 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
     };
 
     int i = 0;
-    for (; !rs.eof(); rs.moveNext(), ++i) {
+    c.forEachRow(loadSql(), key, [&](const tds::db::RowView& row) {
+        for (int k = 0; k < columns; ++k) current[size_t(k)] = row.value(k);
         if (progress.step) progress.step();
         QStringList cells(kDeducteeGridCols);
         const auto set = [&](int col, QString t) { cells[col] = std::move(t); };
@@ -777,9 +791,12 @@ void LoadDeducteeDetails(FlexGrid& d, const FlexGrid& ch, const ChallanGridColum
             amountAsStored("CHOTHERS", cells[ColChallanOthers]) && amountAsStored("CHTOTAL", cells[ColChallanTotal]);
         if (!asStored) notAsStored.push_back(i);
 
+        // (Rows stored between the count and this read: the grid grows.)
+        if (size_t(i) + 1 >= grid.size()) grid.resize(size_t(i) + 2);
         grid[size_t(i)] = std::move(cells);
+        ++i;
         yield();
-    }
+    });
     d.setData(std::move(grid));
     // What the save passes over until a row is edited.
     const int first = d.FixedRows();

@@ -39,8 +39,9 @@ struct DeducteeProgress {
     std::function<void(const QString& status, int maximum)> begin;   // "Loading..." / "Saving..."
     std::function<void()> step;
     std::function<void()> end;
-    // Lets the window handle its pending events (the load calls it as it
-    // goes; the save never does once its transaction has begun).
+    // Lets the window repaint (the load calls it as it goes, while it reads
+    // the statement's rows: no user input is to be handled then; the save
+    // never calls it once its transaction has begun).
     std::function<void()> yield;
 };
 
@@ -189,8 +190,10 @@ bool IsDeducteeAmountColumn(int col);
 // serial, DD record number, grid row at the last save), lays it out afresh
 // first and leaves at least one empty row below the last entry; then shades
 // it and copies the challans in. Every stored row is shown, a NULL reading
-// as empty. The rows are read whole before the grid is filled, so a
-// database failure (thrown) leaves the grid laid out and empty.
+// as empty. The rows are read one at a time into the grid's cells (never
+// held whole), and the grid takes the cells only once every row is read, so
+// a database failure (thrown) leaves the grid laid out and empty. Marks the
+// rows that store as they are shown as unchanged (FlexGrid), for the save.
 void LoadDeducteeDetails(FlexGrid& deductees, const FlexGrid& challans, const ChallanGridColumns& cc,
                          tds::db::Connection& c, const DeducteeStatement& st, const QString& formNo,
                          const DeducteeProgress& progress = {});
