@@ -201,11 +201,14 @@ void LoadDeducteeDetails(FlexGrid& deductees, const FlexGrid& challans, const Ch
 // Whether the save stores grid row `row`: it has a deductee name.
 bool IsStoredDeducteeRow(const FlexGrid& deductees, int row);
 
-// Writes every grid row with a deductee name in one transaction: a row
-// without a DD record number gets the next of its challan, a row without an
-// internal serial is inserted with the next SRNO of the table, any other is
-// updated by its SRNO; the deductee master takes the row's reference and
-// certificate numbers. On success the numbers stand in the grid. On failure
+// Writes every grid row with a deductee name in one transaction, but the
+// rows unchanged since the load or the last save stored them (FlexGrid's
+// mark), which it does not visit: a row without a DD record number gets the
+// next of its challan, a row without an internal serial is inserted with
+// the next SRNO of the table, any other is updated by its SRNO; the
+// deductee master of each row written takes the reference and certificate
+// numbers of that deductee's last row in the grid. On success the numbers
+// stand in the grid and every row is marked as stored. On failure
 // everything is rolled back, the grid's internal serials and DD record
 // numbers are put back as they were before the save, and the error is
 // thrown.
