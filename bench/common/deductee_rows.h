@@ -24,6 +24,13 @@ inline const tds::nonsalary::DeducteeStatement& deducteeStatement() {
     return st;
 }
 
+// The read baseline of the statement's rows: every column, in the load's
+// order (for plainSelectMs).
+inline const char* deducteeStatementSelect() {
+    return "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
+           "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
+}
+
 // Deductor 1 and deductees 1 to deducteeCount, in one transaction.
 inline void storeDeductorAndDeductees(tds::db::Connection& c, int deducteeCount) {
     tds::db::Transaction tx(c);

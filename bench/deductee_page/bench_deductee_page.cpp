@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
     const ChallanGridColumns cc;
     const DeducteeStatement& st = tds::bench::deducteeStatement();
 
-    const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
-                          "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
+    const char* readSql = tds::bench::deducteeStatementSelect();
     tds::bench::Series load, read;
     double before = 0, loadedMb = 0, afterMb = 0, peak = 0;
     int shown = 0;

@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     FlexGrid grid;
     LoadDeducteeDetails(grid, challans, cc, c, st, QStringLiteral("26"));
 
-    const char* readSql = "SELECT * FROM Deductee_Trans WHERE DRCODE = 1 AND PREV_YEAR = '2024' AND FMNo = '26' "
-                          "AND QUARTER = 'Y' AND FQUARTER = 1 ORDER BY CHSRNO, DDRecNo, RowNo";
+    const char* readSql = tds::bench::deducteeStatementSelect();
     // Beside it, the same save with every row counted as changed since the
     // load: what a save cost when it visited every row.
     tds::bench::Series save, read, everyRow;
