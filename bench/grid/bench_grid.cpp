@@ -15,6 +15,9 @@
 namespace {
 
 const int kRows = tds::bench::benchSize(100000, 200);
+// Painted jumps a run (kept small enough for the alternated runs to take
+// about a minute).
+const int kJumps = 100;
 constexpr int kCols = 30;
 
 using tds::bench::Clock;
@@ -49,7 +52,7 @@ private:
 
 double scrollPainted(QTableView& view, const std::function<void(int)>& toRow) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kJumps; ++i) {
         toRow(1 + (i * 499) % kRows);
         view.repaint();
     }
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     // Each job beside its baseline, alternated: the bulk load (building the
     // strings, handing them to the grid, painting the first screen) and the
     // cell-by-cell load of the same rows through setTextMatrix beside
-    // building the strings alone; 200 jumps through the grid, each painted,
+    // building the strings alone; kJumps jumps through the grid, each painted,
     // beside a bare table view over the same strings.
     tds::bench::Series build, load, cell, scroll, bareScroll;
     tds::bench::alternate({&build, &load, &cell, &scroll, &bareScroll}, [&](int run) {
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
     std::printf("build strings in memory : %9.1f ms\n", buildMs);
     std::printf("build + bulk load grid  : %9.1f ms  ratio %.2f\n", loadMs, loadMs / buildMs);
     std::printf("cell-by-cell load       : %9.1f ms  ratio %.2f\n", cellMs, cellMs / buildMs);
-    std::printf("200 scroll jumps painted: %9.1f ms  (%.2f ms each)\n", scrollMs, scrollMs / 200);
+    std::printf("%d scroll jumps painted: %9.1f ms  (%.2f ms each)\n", kJumps, scrollMs, scrollMs / kJumps);
     std::printf("  bare table view, same : %9.1f ms  ratio %.2f\n", plainMs, scrollMs / plainMs);
     tds::bench::printSpread("bulk load / strings", load, build);
     tds::bench::printSpread("cell-by-cell / strings", cell, build);
